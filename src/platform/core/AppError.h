@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace core {
+
+// The program's error: what a trapped error carries (number, description,
+// source). Steps throw it; the step runner and the error reporters read it.
+class AppError : public std::runtime_error {
+public:
+    AppError(long number, QString description, QString source = {});
+
+    long number() const { return number_; }
+    const QString& description() const { return description_; }
+    const QString& source() const { return source_; }
+
+private:
+    long number_;
+    QString description_;
+    QString source_;
+};
+
+// Classic message-box answers; procedures compare against these codes.
+enum Answer : int {
+    kOk = 1,
+    kCancel = 2,
+    kAbort = 3,
+    kRetry = 4,
+    kIgnore = 5,
+    kYes = 6,
+    kNo = 7,
+};
+
+} // namespace core

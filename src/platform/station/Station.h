@@ -1,0 +1,42 @@
+#pragma once
+
+// The workstation: program folder, names, temporary folder, environment,
+// Windows path texts, and starting processes. Everything the program asks of
+// the operating system about "where" and "who" comes through here.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace station {
+
+// The folder of the executable, or the folder named by the environment
+// variable KV000MN_DIR when it is set (tests, read-only installs). No
+// trailing separator.
+QString programFolder();
+
+// A file placed in the program folder, found ignoring case as on Windows:
+// the existing entry's native path, or programFolder()/name when none exists.
+QString programFile(const QString& name);
+
+// Maps a Windows path text ("Imagenes\ImagenesWeb\", "C:\x\y", "\\srv\share\f",
+// relative texts from the program folder) to a native path, resolving each
+// component ignoring case where the exact one does not exist.
+QString nativePath(const QString& windowsPathText);
+
+QString computerName();  // COMPUTERNAME when set, else the host name
+QString userName();      // USERNAME when set, else USER / the login name
+QString tempFolder();    // TEMP, then TMP, then the system's temporary folder
+QString environment(const QString& name);  // empty when unset
+
+// Starts a program with an argument list (never through a shell). Returns
+// false when it could not be started. Replaceable for tests.
+using Launcher = std::function<bool(const QString& program, const QStringList& args)>;
+bool startProcess(const QString& program, const QStringList& args);
+// Opens a document or address with the desktop's opener (xdg-open on Linux).
+bool openWithShell(const QString& target);
+// Tests record launches instead of starting anything; pass {} to restore.
+void setLauncher(Launcher launcher);
+
+} // namespace station

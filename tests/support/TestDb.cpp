@@ -1,0 +1,59 @@
+#include "support/TestDb.h"
+
+#include "platform/ado/Ado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+QString sourceDir() {
+    const QByteArray env = qgetenv("KV_SOURCE_DIR");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    return QStringLiteral(KV_SOURCE_DIR_FALLBACK);
+}
+
+namespace {
+
+// Building from the SQL files once per process and copying the result keeps
+// each test's fresh database cheap.
+const QString& templateFile(bool withDemoRows) {
+    static QTemporaryDir dir;
+    static QString paths[2];
+    QString& path = paths[withDemoRows ? 1 : 0];
+    if (path.isEmpty()) {
+        const QString target = dir.filePath(withDemoRows ? "demo.db" : "empty.db");
+        QStringList files{sourceDir() + "/db/schema.sql"};
+        if (withDemoRows) files << sourceDir() + "/db/demo.sql";
+        const QString error = ado::createFileDatabase(target, files);
+        if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
+        path = target;
+    }
+    return path;
+}
+
+} // namespace
+
+TestDb::TestDb(bool withDemoRows) {
+    path_ = dir_.filePath("DEMO.db");
+    QFile::copy(templateFile(withDemoRows), path_);
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    hadHome_ = qEnvironmentVariableIsSet("KV000MN_DIR");
+    previousHome_ = qgetenv("KV000MN_DIR");
+    qputenv("KV000MN_DIR", dir_.path().toLocal8Bit());
+}
+
+TestDb::~TestDb() {
+    if (hadHome_) qputenv("KV000MN_DIR", previousHome_);
+    else qunsetenv("KV000MN_DIR");
+}
+
+QString TestDb::connectionString() const {
+    return QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;Connect Timeout=5;")
+        .arg(path_);
+}
+
+} // namespace testsupport
