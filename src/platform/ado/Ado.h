@@ -34,6 +34,7 @@ constexpr long kConnectionUnusable = 3709;     // the connection cannot be used
 constexpr long kNotAllowedInContext = 3219;    // e.g. Close with a pending edit
 constexpr long kReadOnly = 3251;               // the recordset does not support updating
 constexpr long kRowCount = -2147217864;        // &H80040E38 row cannot be located for updating
+constexpr long kTruncated = -2147217833;       // &H80040E57 string or binary data would be truncated
 } // namespace err
 
 // SQL Server's native error numbers; the sqlite backend reports under these.
@@ -48,6 +49,9 @@ constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;
 constexpr long kTruncation = 8152;
+// SQLite failures without a SQL Server counterpart: this base + SQLite's
+// extended result code (e.g. 100005 for SQLITE_BUSY).
+constexpr long kSqliteBase = 100000;
 } // namespace native
 
 // One entry of a connection's Errors list.

@@ -1,0 +1,157 @@
+// Reading 100,000 settings rows: raw sqlite3 (the baseline) against
+// ado::Recordset (open, walk, read every field). The recordset should take at
+// most twice the baseline's time.
+//
+//   build/bin/bench_ado_read
+
+#include "platform/ado/Ado.h"
+#include "platform/ado/SqliteFunctions.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+constexpr int kColumns = 8;
+const char* kSelect =
+    "SELECT GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, PoliticaNegocio, fechahora_grabacion, "
+    "FechaHora_Modificacion FROM TA_CONFIGURACION";
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "bench_ado_read: %s\n", what);
+        std::exit(1);
+    }
+}
+
+// The settings-like table, built once per run in a temporary folder.
+const QString& databasePath() {
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty()) return path;
+    path = dir.filePath(QStringLiteral("bench.db"));
+    const QString schema = dir.filePath(QStringLiteral("schema.sql"));
+    QFile f(schema);
+    check(f.open(QIODevice::WriteOnly), "cannot write the schema");
+    f.write(
+        "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50) COLLATE CI_AS NOT NULL, "
+        "CLAVE VARCHAR(100) COLLATE CI_AS NOT NULL, VALOR TEXT COLLATE CI_AS, VALORAUX TEXT COLLATE CI_AS, "
+        "DESCRIPCION VARCHAR(50) COLLATE CI_AS, PoliticaNegocio BIT DEFAULT 0, fechahora_grabacion DATETIME, "
+        "FechaHora_Modificacion DATETIME);\n");
+    f.close();
+    check(ado::createFileDatabase(path, {schema}).isEmpty(), "cannot create the database");
+
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK, "cannot open the database");
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO TA_CONFIGURACION VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert,
+                       nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray grupo = i % 10 ? QByteArrayLiteral("DATOS") : "GRUPO" + QByteArray::number(i % 37);
+        const QByteArray clave = "CLAVE_DE_CONFIGURACION_" + QByteArray::number(i);
+        const QByteArray valor = i % 4 ? QByteArray::number(i * 7) : QByteArrayLiteral("SI");
+        const QByteArray descripcion = QStringLiteral("Descripción de la opción %1").arg(i).toUtf8();
+        const QByteArray alta = QStringLiteral("2024-%1-%2 %3:%4:05")
+                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                    .arg(i % 24, 2, 10, QLatin1Char('0'))
+                                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        sqlite3_bind_text(insert, 1, grupo.constData(), int(grupo.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, clave.constData(), int(clave.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, valor.constData(), int(valor.size()), SQLITE_TRANSIENT);
+        if (i % 3)
+            sqlite3_bind_null(insert, 4);
+        else
+            sqlite3_bind_text(insert, 4, "AUX", 3, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, descripcion.constData(), int(descripcion.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 6, i % 5 == 0 ? 1 : 0);
+        sqlite3_bind_text(insert, 7, alta.constData(), int(alta.size()), SQLITE_TRANSIENT);
+        if (i % 2)
+            sqlite3_bind_null(insert, 8);
+        else
+            sqlite3_bind_text(insert, 8, alta.constData(), int(alta.size()), SQLITE_TRANSIENT);
+        check(sqlite3_step(insert) == SQLITE_DONE, "cannot insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// Baseline: what a hand-written reader does with every column.
+void rawSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READWRITE,
+                          nullptr) == SQLITE_OK,
+          "cannot open the database");
+    ado::sqlite_dialect::registerExtensions(db);
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
+        long rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < kColumns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: {
+                    const sqlite3_int64 value = sqlite3_column_int64(stmt, c);
+                    benchmark::DoNotOptimize(value);
+                    break;
+                }
+                default: {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
+                    benchmark::DoNotOptimize(value);
+                }
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        check(rows == kRows, "wrong row count");
+    }
+    sqlite3_close(db);
+}
+
+void adoRecordset(benchmark::State& state) {
+    ado::Connection cn;
+    cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(databasePath()));
+    const QString sql = QString::fromLatin1(kSelect);
+    const QString clave = QStringLiteral("clave");
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.open(sql, cn);
+        long rows = 0;
+        while (!rs.eof()) {
+            for (int c = 0; c < kColumns; ++c) {
+                QVariant value = rs.fields(c).value();
+                benchmark::DoNotOptimize(value);
+            }
+            QString byName = rs.fields(clave).toString();
+            benchmark::DoNotOptimize(byName);
+            rs.moveNext();
+            ++rows;
+        }
+        rs.close();
+        check(rows == kRows, "wrong row count");
+    }
+}
+
+} // namespace
+
+BENCHMARK(rawSqlite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(adoRecordset)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

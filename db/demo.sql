@@ -1,0 +1,184 @@
+-- Demo rows: a small company ready for the configuration program, with one
+-- administrator (user ADMIN, password ADMIN).
+
+-- The administrator of the suite. The password is stored in the program's encoding.
+INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo, Grupo, UNegocio, CLASEPUSA, verproforma)
+VALUES ('ADMIN', 'kv000mn', '0A127D797E', 1, 0, 'ADMINISTRADORES', '   1', '1', 1);
+INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo)
+VALUES ('ADMINISTRADORES', 'kv000mn', '', 1, 1);
+
+-- Company data and its tax condition.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'NOMBRE', 'EMPRESA DEMO S.A.', 'Razón social'),
+    ('DATOS', 'CUIT', '30-71234567-1', 'CUIT de la empresa'),
+    ('DATOS', 'CALLE', 'AV. CORRIENTES', 'Domicilio'),
+    ('DATOS', 'NUMERO', '1234', 'Número'),
+    ('DATOS', 'PISO', '5', 'Piso'),
+    ('DATOS', 'DEPARTAMENTO', 'B', 'Departamento'),
+    ('DATOS', 'LOCALIDAD', 'CIUDAD AUTONOMA DE BUENOS AIRES', 'Localidad'),
+    ('DATOS', 'PROVINCIA', 'CAPITAL FEDERAL', 'Provincia'),
+    ('DATOS', 'CPOSTAL', 'C1043AAZ', 'Código postal'),
+    ('DATOS', 'PAIS', 'ARGENTINA', 'País'),
+    ('DATOS', 'TELEFONO', '011 4321-0000', 'Teléfono'),
+    ('DATOS', 'CONDIVAEMPRESA', '   1', 'Condición de IVA'),
+    ('DATOS', 'CONDIVA', '1', 'Condición de IVA'),
+    ('FECHA', 'INICIOACTIVIDADES', '01/03/2015', 'Inicio de actividades'),
+    ('DATOS', 'NROINGRESOSBRUTOS', '901-123456-7', 'Ingresos brutos'),
+    ('DATOS', 'UNEGOCIO', '   1', 'Unidad de negocio'),
+    ('DATOS', 'RAZONSOCIALPORUNEG', 'NO', '.');
+
+-- Modules and their menu codes.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'MODULOCOMPRA', 'SI', '.'),
+    ('DATOS', 'MODULOVENTA', 'SI', '.'),
+    ('DATOS', 'MODULOCAJAYBANCO', 'SI', '.'),
+    ('DATOS', 'MODULOSTOCK', 'SI', '.'),
+    ('DATOS', 'MODULOCONTABLE', 'SI', '.'),
+    ('DATOS', 'MODULOPRESUPUESTO', 'NO', '.'),
+    ('DATOS', 'TITCOMPRAS', 'D50', '.'),
+    ('DATOS', 'TITVENTAS', 'D60', '.'),
+    ('DATOS', 'TITCAJAYBANCOS', 'D75', '.'),
+    ('DATOS', 'TITSTOCK', 'D80', '.'),
+    ('DATOS', 'TITCONTABLE', 'D95', '.'),
+    ('DATOS', 'TITPRESUPUESTO', 'D30', '.');
+
+-- Accounting: the current fiscal year, the chart of accounts and the cash account.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'PERIODO', '1', '.'),
+    ('DATOS', 'DESCRIPCION', 'EJERCICIO 2026', '.'),
+    ('FECHA', '[FECHA DESDE]', '01/01/2026', '.'),
+    ('FECHA', '[FECHA HASTA]', '31/12/2026', '.'),
+    ('FECHA', 'FECHAOPERDESDE', '01/01/2026', '.'),
+    ('FECHA', 'FECHAOPERHASTA', '31/12/2026', '.'),
+    ('DATOS', 'NIVEL_1', 'CAPITULO', '.'),
+    ('DATOS', 'NIVEL_2', 'SUB-CAPITULO', '.'),
+    ('DATOS', 'NIVEL_3', 'RUBRO', '.'),
+    ('DATOS', 'NIVEL_4', 'CUENTA', '.'),
+    ('DATOS', 'DIGITOS_CAPITULO', '1', '.'),
+    ('DATOS', 'DIGITOS_SUBCAPITULO', '1', '.'),
+    ('DATOS', 'DIGITOS_RUBRO', '1', '.'),
+    ('DATOS', 'DIGITOS_SUBRUBRO', '2', '.'),
+    ('DATOS', 'DIGITOS_CUENTA', '4', '.'),
+    ('DATOS', 'DIGITOS_SUBCUENTA', '0', '.'),
+    ('VENTAS-FACTURACION', 'MEDIODEPAGOCONTADO', 'EF', '.'),
+    ('MA_CUENTAS', 'CUENTA_CAJA', '111010001', '.'),
+    ('DATOS', 'TITULOCAJA', '11101', '.'),
+    ('DATOS', 'SS_CONFIDENCIALIDAD', 'NO', '.'),
+    ('DATOS', 'VALIDACANTIDADPAÑOL', 'NO', '.'),
+    ('DATOS', 'CANTIDADDECIMALES', '2', '.'),
+    ('DATOS', 'CUENTAVENTASDEFAULTSERV', '411010001', '.'),
+    ('DATOS', 'CUENTAVENTASDEFAULTINS', '411010001', '.'),
+    ('DATOS', 'CUENTAVENTASDEFAULTOTROS', '411010001', '.'),
+    ('DATOS', 'CUENTACPRASDEFAULTSERV', '511010001', '.'),
+    ('DATOS', 'CUENTACPRASDEFAULTINS', '511010001', '.'),
+    ('DATOS', 'CUENTACPRASDEFAULTOTROS', '511010001', '.');
+
+-- Colours of the focused text box: light blue background, black text.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
+    ('DATOS', 'CFONDO', '16774118'),
+    ('DATOS', 'CLETRA', '0');
+
+-- A small chart of accounts: headings (TITULO 1) and posting accounts (TITULO 0).
+INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, CajaYBanco, CodigoOpcional, MedioDePago, Moneda) VALUES
+    ('1', 'ACTIVO', 1, 0, NULL, NULL, '   1'),
+    ('11', 'ACTIVO CORRIENTE', 1, 0, NULL, NULL, '   1'),
+    ('111', 'CAJA Y BANCOS', 1, 0, NULL, NULL, '   1'),
+    ('11101', 'CAJA', 1, 0, NULL, NULL, '   1'),
+    ('111010001', 'CAJA EFECTIVO', 0, 1, 'EF', 'EF', '   1'),
+    ('111010002', 'CAJA CHEQUES DE TERCEROS', 0, 1, 'CHT', 'CH', '   1'),
+    ('11102', 'BANCOS', 1, 0, NULL, NULL, '   1'),
+    ('111020001', 'BANCO NACION CTA. CTE.', 0, 1, NULL, NULL, '   1'),
+    ('112', 'CREDITOS POR VENTAS', 1, 0, NULL, NULL, '   1'),
+    ('112010001', 'DEUDORES POR VENTAS', 0, 0, NULL, NULL, '   1'),
+    ('2', 'PASIVO', 1, 0, NULL, NULL, '   1'),
+    ('211010001', 'PROVEEDORES', 0, 0, NULL, NULL, '   1'),
+    ('4', 'INGRESOS', 1, 0, NULL, NULL, '   1'),
+    ('411010001', 'VENTAS', 0, 0, NULL, NULL, '   1'),
+    ('5', 'EGRESOS', 1, 0, NULL, NULL, '   1'),
+    ('511010001', 'COMPRAS', 0, 0, NULL, NULL, '   1'),
+    ('521010001', 'GASTOS GENERALES', 0, 0, NULL, NULL, '   1');
+
+-- Notes and coins of the cash account.
+INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES
+    ('111010001', 20000),
+    ('111010001', 10000),
+    ('111010001', 2000),
+    ('111010001', 1000),
+    ('111010001', 500),
+    ('111010001', 100);
+
+-- Cash account of the advances to be accounted for.
+INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('CJ', '111010001', 'CAJA EFECTIVO');
+
+-- The current fiscal year.
+INSERT INTO MV_EJERCICIOS (PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado, Cancelacion, Cierre)
+VALUES (1, 'EJERCICIO 2026', '2026-01-01 00:00:00', '2026-12-31 00:00:00', 0, 0, 0);
+
+-- One business unit, one deposit, one cash box.
+INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, razon_social, Cuit, PDV, GRUPO)
+VALUES ('   1', 'CASA CENTRAL', 'EMPRESA DEMO S.A.', '', '0001', '');
+INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, grupo) VALUES ('   1', 'DEPOSITO CENTRAL', '');
+INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION) VALUES ('   1', 'CAJA PRINCIPAL');
+INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('  UN', 'UNIDAD');
+
+-- Menu of the main menu program: the modules and a few of their entries, all granted
+-- to the administrator. None of them is an entry that the settings add themselves.
+INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO) VALUES
+    ('KOVO', 'D', 'D01', 'Utilidades', 'Utilidades', '', 1),
+    ('KOVO', 'D01', 'D0101', 'Configuración del Sistema', 'Utilidades', 'SHELL:KV000CFG.EXE', 1),
+    ('KOVO', 'D', 'D30', 'Presupuestos', 'Factura', '', 0),
+    ('KOVO', 'D', 'D50', 'Compras', 'Factura', '', 1),
+    ('KOVO', 'D50', 'D5001', 'Carga de Comprobantes de Compras', 'Factura', 'SHELL:KV050.EXE', 1),
+    ('KOVO', 'D', 'D60', 'Ventas', 'Factura', '', 1),
+    ('KOVO', 'D60', 'D6002', 'Carga de Comprobantes de Ventas', 'Factura', 'SHELL:KV060.EXE', 1),
+    ('KOVO', 'D60', 'D6003', 'Facturación Por Lote', 'Factura', 'SHELL:KV061.EXE', 1),
+    ('KOVO', 'D', 'D75', 'Caja y Bancos', 'Factura', '', 1),
+    ('KOVO', 'D75', 'D7501', 'Movimientos de Caja', 'Factura', 'SHELL:KV075.EXE', 1),
+    ('KOVO', 'D', 'D80', 'Stock', 'Stock', '', 1),
+    ('KOVO', 'D80', 'D8001', 'Movimientos de Stock', 'Stock', 'SHELL:KV080.EXE', 1),
+    ('KOVO', 'D', 'D95', 'Contabilidad', 'Seguridad', '', 1),
+    ('KOVO', 'D95', 'D9501', 'Asientos Contables', 'Seguridad', 'SHELL:KV095.EXE', 1);
+
+INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA)
+SELECT 'ADMIN', 'KV000MN', CLAVE FROM TA_MENU;
+
+-- VAT conditions, provinces, document types, currencies and conditions of sale.
+INSERT INTO TA_CONDIVA (CODIGO, DESCRIPCION) VALUES
+    ('   1', 'RESPONSABLE INSCRIPTO'),
+    ('   2', 'RESPONSABLE NO INSCRIPTO'),
+    ('   3', 'EXENTO'),
+    ('   4', 'CONSUMIDOR FINAL'),
+    ('   5', 'RESPONSABLE MONOTRIBUTO'),
+    ('   6', 'NO RESPONSABLE'),
+    ('   7', 'SUJETO NO CATEGORIZADO'),
+    ('   8', 'IVA LIBERADO');
+INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES
+    ('   1', 'CAPITAL FEDERAL'),
+    ('   2', 'BUENOS AIRES'),
+    ('   3', 'CORDOBA'),
+    ('   4', 'SANTA FE'),
+    ('   5', 'MENDOZA');
+INSERT INTO TA_TIPODOCUMENTO (CODIGO, DESCRIPCION) VALUES
+    ('  80', 'CUIT'),
+    ('  86', 'CUIL'),
+    ('  96', 'DNI');
+INSERT INTO TA_Monedas (CODIGO, DESCRIPCION) VALUES
+    ('   1', 'PESOS'),
+    ('   2', 'DOLARES');
+INSERT INTO V_TA_CPRA_VTA (IDCOND_CPRA_VTA, DESCRIPCION, CantidadDias, HabilitadoPara, DtoMaximo) VALUES
+    ('   1', 'CONTADO', 0, 'VC', 100),
+    ('   2', 'CUENTA CORRIENTE 30 DIAS', 30, 'VC', 100);
+
+-- Sales voucher types, letters A and B, and their books for point of sale 1.
+INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIENTO, ModificaNumeracion, LETRAS,
+                             Signo, A_SUC_DEFAULT, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA,
+                             B_SUC_DEFAULT, B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA) VALUES
+    ('FC', 'FACTURA', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
+    ('NC', 'NOTA DE CREDITO', 'Ventas', 'H', 'E', 0, '1', 'AB', -1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
+    ('ND', 'NOTA DE DEBITO', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999);
+INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIENTO, ModificaNumeracion, LETRAS,
+                       Signo, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA,
+                       B_SUC_DEFAULT, B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA) VALUES
+    ('FC', 'FACTURA', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
+    ('NC', 'NOTA DE CREDITO', 'Ventas', 'H', 'E', 0, '1', 'AB', -1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
+    ('ND', 'NOTA DE DEBITO', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999);

@@ -1,0 +1,588 @@
+-- The part of the suite's database that the configuration program reads and writes,
+-- as an SQLite file database.
+--
+-- Every text column carries the server's type and size, so the schema queries report
+-- the same defined sizes as on the server, and the collation CI_AS (case-insensitive,
+-- trailing blanks ignored), which the program registers on the connection before this
+-- file runs. Dates are stored as text 'yyyy-MM-dd hh:mm:ss'; BIT columns hold 0 or 1.
+--
+-- The V_ names that the program writes to are plain tables here. The restricted SS_
+-- views at the end select everything from their table: on the file database they
+-- restrict nothing; they exist so that the statements rewritten for users who are
+-- not administrators find their objects.
+
+PRAGMA foreign_keys = OFF;
+
+------------------------------------------------------------------------------------------
+-- Settings, users, menu and permissions
+------------------------------------------------------------------------------------------
+
+-- The database-wide settings of the suite, one row each. The group DATOS finds a key by
+-- CLAVE alone, whatever its group, so nothing keeps a key unique: the first row read wins.
+CREATE TABLE TA_CONFIGURACION (
+    GRUPO VARCHAR(50) COLLATE CI_AS NOT NULL DEFAULT 'DATOS',
+    CLAVE VARCHAR(100) COLLATE CI_AS NOT NULL,
+    VALOR TEXT COLLATE CI_AS,
+    VALORAUX TEXT COLLATE CI_AS,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    PoliticaNegocio BIT DEFAULT 0,
+    fechahora_grabacion DATETIME DEFAULT (datetime('now', 'localtime')),
+    FechaHora_Modificacion DATETIME
+);
+CREATE INDEX IX_TA_CONFIGURACION_CLAVE ON TA_CONFIGURACION (CLAVE, GRUPO);
+
+-- The suite's users, one row per user and program of the suite. Groups of users are
+-- rows with EsGrupo 1; a user's group is named in Grupo.
+CREATE TABLE TA_USUARIOS (
+    NOMBRE VARCHAR(50) COLLATE CI_AS NOT NULL,
+    SISTEMA VARCHAR(20) COLLATE CI_AS NOT NULL,
+    Password VARCHAR(50) COLLATE CI_AS,
+    Administrador SMALLINT DEFAULT 0,
+    EsGrupo BIT DEFAULT 0,
+    Grupo VARCHAR(50) COLLATE CI_AS,
+    UNegocio VARCHAR(4) COLLATE CI_AS,
+    CLASEPUSA VARCHAR(50) COLLATE CI_AS,
+    verproforma BIT DEFAULT 0,
+    IdVendedor VARCHAR(4) COLLATE CI_AS,
+    PRIMARY KEY (NOMBRE, SISTEMA)
+);
+
+-- The menu of the suite's main menu program: one row per entry, CLAVE its code and
+-- TITULO the code of the entry above it. HABILITADO may hold 2 (a grayed switch).
+CREATE TABLE TA_MENU (
+    MENU VARCHAR(20) COLLATE CI_AS,
+    TITULO VARCHAR(20) COLLATE CI_AS,
+    CLAVE VARCHAR(20) COLLATE CI_AS NOT NULL,
+    NOMBRE VARCHAR(100) COLLATE CI_AS,
+    IMAGEN VARCHAR(50) COLLATE CI_AS,
+    PROCESO VARCHAR(255) COLLATE CI_AS,
+    HABILITADO SMALLINT DEFAULT 1,
+    ORDEN VARCHAR(20) COLLATE CI_AS
+);
+CREATE INDEX IX_TA_MENU_CLAVE ON TA_MENU (CLAVE);
+CREATE INDEX IX_TA_MENU_TITULO ON TA_MENU (TITULO);
+
+-- Permissions: a user may run the menu entry TAREA of the program SISTEMA.
+CREATE TABLE TA_TAREAS (
+    USUARIO VARCHAR(50) COLLATE CI_AS NOT NULL,
+    SISTEMA VARCHAR(20) COLLATE CI_AS NOT NULL,
+    TAREA VARCHAR(20) COLLATE CI_AS NOT NULL
+);
+CREATE INDEX IX_TA_TAREAS_USUARIO ON TA_TAREAS (USUARIO, TAREA);
+
+-- Report files chosen per installation, or per workstation and Windows user.
+CREATE TABLE TA_REPORTES (
+    NOMBRE VARCHAR(200) COLLATE CI_AS NOT NULL,
+    Archivo VARCHAR(255) COLLATE CI_AS,
+    Sistema BIT DEFAULT 0,
+    PedirParametros BIT DEFAULT 0
+);
+CREATE INDEX IX_TA_REPORTES_NOMBRE ON TA_REPORTES (NOMBRE);
+
+-- Pictures kept in the database: the company logo (LOGOEMPRESA) and the background
+-- image (FONDO), with the path of the file they came from.
+CREATE TABLE TA_LOGOS (
+    IDLOGO VARCHAR(50) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    ruta VARCHAR(255) COLLATE CI_AS,
+    imagen IMAGE
+);
+
+-- One row each time a user enters a program of the suite.
+CREATE TABLE Control_Acceso (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Maquina VARCHAR(50) COLLATE CI_AS,
+    Usuario VARCHAR(50) COLLATE CI_AS,
+    Formulario VARCHAR(50) COLLATE CI_AS,
+    Tarea VARCHAR(100) COLLATE CI_AS,
+    Ingreso VARCHAR(20) COLLATE CI_AS,
+    NombreUsuario VARCHAR(50) COLLATE CI_AS
+);
+
+------------------------------------------------------------------------------------------
+-- Audit and failed statements
+------------------------------------------------------------------------------------------
+
+-- Actions on vouchers and failed log-ins.
+CREATE TABLE V_MV_CPTEACCIONES (
+    TC VARCHAR(4) COLLATE CI_AS,
+    IdComprobante VARCHAR(50) COLLATE CI_AS,
+    IdComplemento INT DEFAULT 0,
+    Tipo_accion VARCHAR(2) COLLATE CI_AS,
+    FECHAHORA DATETIME,
+    Usuario VARCHAR(50) COLLATE CI_AS,
+    PC VARCHAR(50) COLLATE CI_AS,
+    SYSTEMUSER VARCHAR(255) COLLATE CI_AS,
+    Proceso VARCHAR(255) COLLATE CI_AS,
+    ProcesoLote VARCHAR(255) COLLATE CI_AS,
+    Cuenta VARCHAR(15) COLLATE CI_AS
+);
+
+-- Transaction scripts that failed, with the statement and the error.
+CREATE TABLE AUX_ERR (
+    Proceso VARCHAR(100) COLLATE CI_AS,
+    fecha VARCHAR(20) COLLATE CI_AS,
+    Error INT,
+    Descripcion VARCHAR(250) COLLATE CI_AS,
+    sql TEXT COLLATE CI_AS,
+    PC VARCHAR(50) COLLATE CI_AS,
+    Usuario VARCHAR(50) COLLATE CI_AS
+);
+
+------------------------------------------------------------------------------------------
+-- Chart of accounts and journal
+------------------------------------------------------------------------------------------
+
+-- The chart of accounts. TITULO 1 marks a heading account, which takes no postings;
+-- MedioDePago marks a payment method (EF cash, TJ card, CH cheque, DC other) whose short
+-- code is CodigoOpcional.
+CREATE TABLE MA_CUENTAS (
+    CODIGO VARCHAR(15) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    TITULO BIT DEFAULT 0,
+    AJUSTE BIT DEFAULT 0,
+    INDICE BIT DEFAULT 0,
+    BLOQUEO BIT DEFAULT 0,
+    Libro_Iva_Compras BIT DEFAULT 0,
+    Libro_Iva_Ventas BIT DEFAULT 0,
+    Bienes BIT DEFAULT 0,
+    Dada_De_Baja BIT DEFAULT 0,
+    PideVencimiento BIT DEFAULT 0,
+    CajaYBanco BIT DEFAULT 0,
+    CodigoOpcional VARCHAR(15) COLLATE CI_AS,
+    MedioDePago VARCHAR(2) COLLATE CI_AS,
+    Moneda VARCHAR(4) COLLATE CI_AS,
+    NoPideDatosTarjeta BIT DEFAULT 0,
+    Terceros BIT DEFAULT 0,
+    usaCCostos BIT DEFAULT 0,
+    TIPOVISTA VARCHAR(2) COLLATE CI_AS,
+    MANUAL_HABER VARCHAR(255) COLLATE CI_AS
+);
+
+-- Additional data of accounts.
+CREATE TABLE MA_CUENTASADIC (
+    Codigo VARCHAR(15) COLLATE CI_AS NOT NULL PRIMARY KEY
+);
+
+-- Accounts each group of users may see when account confidentiality is on.
+CREATE TABLE MA_CUENTAS_USUARIOS (
+    GrupoUser VARCHAR(50) COLLATE CI_AS NOT NULL,
+    Cuenta VARCHAR(15) COLLATE CI_AS NOT NULL,
+    PRIMARY KEY (GrupoUser, Cuenta)
+);
+
+-- Journal entry lines: one row per line of an entry. TIPO_REG is the sub-journal that
+-- registered the entry; NUMERO ASIENTO counts within MES_OPERATIVO and PERIODO.
+CREATE TABLE MV_ASIENTOS (
+    TIPO_REG VARCHAR(4) COLLATE CI_AS,
+    PERIODO SMALLINT,
+    MES_OPERATIVO SMALLINT,
+    [NUMERO ASIENTO] INT,
+    FECHA DATETIME,
+    [DEBE-HABER] CHAR(1) COLLATE CI_AS,
+    CUENTA VARCHAR(15) COLLATE CI_AS,
+    Importe MONEY DEFAULT 0,
+    Detalle VARCHAR(100) COLLATE CI_AS,
+    TC VARCHAR(4) COLLATE CI_AS,
+    SUCURSAL INT,
+    NUMERO INT,
+    LETRA CHAR(1) COLLATE CI_AS,
+    CABCUENTA VARCHAR(15) COLLATE CI_AS,
+    CabImporte MONEY DEFAULT 0,
+    ESRESUMEN BIT DEFAULT 0,
+    EsAjuste BIT DEFAULT 0,
+    Ajuste_Hasta DATETIME
+);
+CREATE INDEX IX_MV_ASIENTOS_ASIENTO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
+CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
+
+-- Accounts of the advances to be accounted for: GS expense, AN advance, CJ cash.
+CREATE TABLE V_TA_CUENTASCOMISION (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tipo VARCHAR(2) COLLATE CI_AS,
+    Cuenta VARCHAR(15) COLLATE CI_AS,
+    Descripcion VARCHAR(50) COLLATE CI_AS
+);
+
+-- Denominations of notes and coins counted in each cash account.
+CREATE TABLE TA_MONEDAS_BILLETE (
+    CUENTA VARCHAR(15) COLLATE CI_AS NOT NULL,
+    DENOMINACION MONEY NOT NULL,
+    PRIMARY KEY (CUENTA, DENOMINACION)
+);
+
+-- Daily balances of accounts, and the same per cost centre.
+CREATE TABLE AC_CUENTASDIARIO (
+    CUENTA VARCHAR(15) COLLATE CI_AS NOT NULL,
+    FECHA DATETIME NOT NULL,
+    DEBE MONEY DEFAULT 0,
+    HABER MONEY DEFAULT 0
+);
+CREATE TABLE AC_CUENTASDIARIO_CCOSTO (
+    CUENTA VARCHAR(15) COLLATE CI_AS NOT NULL,
+    CCOSTO VARCHAR(4) COLLATE CI_AS NOT NULL,
+    FECHA DATETIME NOT NULL,
+    DEBE MONEY DEFAULT 0,
+    HABER MONEY DEFAULT 0
+);
+
+------------------------------------------------------------------------------------------
+-- Fiscal years, calendar and exchange rates
+------------------------------------------------------------------------------------------
+
+-- Fiscal years: one row each, numbered by PERIODO.
+CREATE TABLE MV_EJERCICIOS (
+    PERIODO SMALLINT NOT NULL PRIMARY KEY,
+    Descripcion VARCHAR(50) COLLATE CI_AS,
+    [Fecha DESDE] DATETIME,
+    [Fecha Hasta] DATETIME,
+    Cerrado BIT DEFAULT 0,
+    Cancelacion BIT DEFAULT 0,
+    Cierre BIT DEFAULT 0
+);
+
+-- One row per day; nolaborable 1 marks a day without work.
+CREATE TABLE MA_CALENDARIO (
+    Fecha DATETIME NOT NULL PRIMARY KEY,
+    nolaborable BIT DEFAULT 0
+);
+
+-- Exchange rates of the five currencies, one row per day.
+CREATE TABLE TA_COTIZACION (
+    FECHA_HORA DATETIME NOT NULL PRIMARY KEY,
+    Moneda1 MONEY,
+    Moneda2 MONEY,
+    moneda3 MONEY,
+    moneda4 MONEY,
+    moneda5 MONEY
+);
+
+------------------------------------------------------------------------------------------
+-- Business units, deposits, units, articles and stock
+------------------------------------------------------------------------------------------
+
+-- Business units; codes are four characters, right-aligned ("   1").
+CREATE TABLE V_TA_UNIDADNEGOCIO (
+    CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    razon_social VARCHAR(100) COLLATE CI_AS,
+    Cuit VARCHAR(13) COLLATE CI_AS,
+    PDV VARCHAR(4) COLLATE CI_AS,
+    GRUPO VARCHAR(50) COLLATE CI_AS
+);
+
+-- Stock deposits; grupo is the stock group the deposit belongs to.
+CREATE TABLE V_TA_DEPOSITO (
+    IDDEPOSITO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    grupo VARCHAR(50) COLLATE CI_AS
+);
+
+-- Units of measure.
+CREATE TABLE V_TA_UNIDAD (
+    IDUNIDAD VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(100) COLLATE CI_AS
+);
+
+-- Cash boxes and article families.
+CREATE TABLE V_TA_CAJAS (
+    IDCajas VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS
+);
+CREATE TABLE V_TA_FAMILIAS (
+    IDFamilia VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS
+);
+
+-- Articles and their prices per price list.
+CREATE TABLE V_MA_ARTICULOS (
+    IDARTICULO VARCHAR(25) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(100) COLLATE CI_AS,
+    Presentacion VARCHAR(20) COLLATE CI_AS,
+    SUSPENDIDO BIT DEFAULT 0
+);
+CREATE TABLE V_MA_PRECIOS (
+    IDLISTA VARCHAR(4) COLLATE CI_AS NOT NULL,
+    IDARTICULO VARCHAR(25) COLLATE CI_AS NOT NULL,
+    PRECIO MONEY DEFAULT 0,
+    PRIMARY KEY (IDLISTA, IDARTICULO)
+);
+
+-- Stock movements; the settings form sizes its description boxes after Descripcion.
+CREATE TABLE V_MV_STOCK (
+    TC VARCHAR(4) COLLATE CI_AS,
+    FECHA DATETIME,
+    IDARTICULO VARCHAR(25) COLLATE CI_AS,
+    Descripcion VARCHAR(100) COLLATE CI_AS,
+    CANTIDAD FLOAT DEFAULT 0
+);
+
+-- Stock analysis per article, emptied when its period changes.
+CREATE TABLE AC_VentasFormTStock (
+    IDARTICULO VARCHAR(25) COLLATE CI_AS,
+    FECHA DATETIME,
+    CANTIDAD FLOAT DEFAULT 0
+);
+
+------------------------------------------------------------------------------------------
+-- Vouchers, sub-journals and fixed assets
+------------------------------------------------------------------------------------------
+
+-- Voucher types, one row per code. LETRAS lists the letters in which the type is issued;
+-- for each letter L: L_SUC_DEFAULT the point of sale, L_ULTIMO_NRO the last number issued,
+-- L_NRO_DESDE and L_NRO_HASTA the authorised range. SISTEMA is the module of the type.
+CREATE TABLE TA_COMPROBANTES (
+    CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    SISTEMA VARCHAR(20) COLLATE CI_AS,
+    DEBEHABER CHAR(1) COLLATE CI_AS,
+    ES CHAR(1) COLLATE CI_AS,
+    PIDEVENCIMIENTO BIT DEFAULT 0,
+    ModificaNumeracion VARCHAR(10) COLLATE CI_AS,
+    LETRAS VARCHAR(7) COLLATE CI_AS,
+    Signo SMALLINT,
+    A_SUC_DEFAULT INT, A_ULTIMO_NRO INT, A_NRO_DESDE INT, A_NRO_HASTA INT,
+    B_SUC_DEFAULT INT, B_ULTIMO_NRO INT, B_NRO_DESDE INT, B_NRO_HASTA INT,
+    C_SUC_DEFAULT INT, C_ULTIMO_NRO INT, C_NRO_DESDE INT, C_NRO_HASTA INT,
+    X_SUC_DEFAULT INT, X_ULTIMO_NRO INT, X_NRO_DESDE INT, X_NRO_HASTA INT,
+    E_SUC_DEFAULT INT, E_ULTIMO_NRO INT, E_NRO_DESDE INT, E_NRO_HASTA INT,
+    M_SUC_DEFAULT INT, M_ULTIMO_NRO INT, M_NRO_DESDE INT, M_NRO_HASTA INT,
+    R_SUC_DEFAULT INT, R_ULTIMO_NRO INT, R_NRO_DESDE INT, R_NRO_HASTA INT
+);
+
+-- The voucher types as the lookups and the statistics read them.
+CREATE VIEW VT_TA_CPTE AS SELECT * FROM TA_COMPROBANTES;
+
+-- Voucher books: several rows per code, one per book (TALONARIO) of a business unit,
+-- with the numbering of each letter as in TA_COMPROBANTES.
+CREATE TABLE V_TA_CPTE (
+    CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    SISTEMA VARCHAR(20) COLLATE CI_AS,
+    DEBEHABER CHAR(1) COLLATE CI_AS,
+    ES CHAR(1) COLLATE CI_AS,
+    PIDEVENCIMIENTO BIT DEFAULT 0,
+    ModificaNumeracion VARCHAR(10) COLLATE CI_AS,
+    LETRAS VARCHAR(7) COLLATE CI_AS,
+    Signo SMALLINT,
+    UNEGOCIO VARCHAR(4) COLLATE CI_AS,
+    TALONARIO INT,
+    A_SUC_DEFAULT INT, A_ULTIMO_NRO INT, A_NRO_DESDE INT, A_NRO_HASTA INT,
+    B_SUC_DEFAULT INT, B_ULTIMO_NRO INT, B_NRO_DESDE INT, B_NRO_HASTA INT,
+    C_SUC_DEFAULT INT, C_ULTIMO_NRO INT, C_NRO_DESDE INT, C_NRO_HASTA INT,
+    X_SUC_DEFAULT INT, X_ULTIMO_NRO INT, X_NRO_DESDE INT, X_NRO_HASTA INT,
+    E_SUC_DEFAULT INT, E_ULTIMO_NRO INT, E_NRO_DESDE INT, E_NRO_HASTA INT,
+    M_SUC_DEFAULT INT, M_ULTIMO_NRO INT, M_NRO_DESDE INT, M_NRO_HASTA INT,
+    R_SUC_DEFAULT INT, R_ULTIMO_NRO INT, R_NRO_DESDE INT, R_NRO_HASTA INT
+);
+CREATE INDEX IX_V_TA_CPTE_CODIGO ON V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO);
+
+-- Voucher codes registered by each sub-journal.
+CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
+    SUBDIARIO VARCHAR(4) COLLATE CI_AS NOT NULL,
+    TC VARCHAR(4) COLLATE CI_AS NOT NULL,
+    PRIMARY KEY (SUBDIARIO, TC)
+);
+
+-- Summary entries of the sub-journals.
+CREATE TABLE MV_CONTROL_AS_RES (
+    SUBDIARIO VARCHAR(4) COLLATE CI_AS NOT NULL,
+    ID INT NOT NULL,
+    PERIODO SMALLINT NOT NULL,
+    Fecha_Desde DATETIME,
+    Fecha_Hasta DATETIME,
+    Anulado BIT DEFAULT 0
+);
+
+-- Sub-journal listing, one row per line of an entry, debit and credit side by side;
+-- each user has rows of his own.
+CREATE TABLE AUX_SUBDIARIOS (
+    Usuario VARCHAR(50) COLLATE CI_AS,
+    Periodo SMALLINT,
+    Mes_Operativo SMALLINT,
+    [numero asiento] INT,
+    fecha VARCHAR(20) COLLATE CI_AS,
+    TC VARCHAR(4) COLLATE CI_AS,
+    Sucursal INT,
+    Numero INT,
+    Letra CHAR(1) COLLATE CI_AS,
+    CabImporte MONEY,
+    cuenta_D VARCHAR(15) COLLATE CI_AS,
+    descripcion_D VARCHAR(50) COLLATE CI_AS,
+    importe_D MONEY,
+    Concepto VARCHAR(100) COLLATE CI_AS,
+    cuenta_H VARCHAR(15) COLLATE CI_AS,
+    descripcion_H VARCHAR(50) COLLATE CI_AS,
+    importe_H MONEY
+);
+
+-- Fixed assets and their events.
+CREATE TABLE MA_BIENES (
+    CODIGO INT NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS
+);
+CREATE TABLE MA_BIENES_novedades (
+    CODIGO INT NOT NULL,
+    ID INT NOT NULL,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    PRIMARY KEY (CODIGO, ID)
+);
+
+-- Vouchers issued, with the phone recorded on each.
+CREATE TABLE V_MV_CPTE (
+    IDCOMPROBANTE INT,
+    TC VARCHAR(4) COLLATE CI_AS,
+    FECHA DATETIME,
+    CUENTA VARCHAR(15) COLLATE CI_AS,
+    NOMBRE VARCHAR(100) COLLATE CI_AS,
+    TELEFONO VARCHAR(50) COLLATE CI_AS
+);
+
+------------------------------------------------------------------------------------------
+-- Customers, suppliers and the parameter tables the lookups search
+------------------------------------------------------------------------------------------
+
+-- Customers and suppliers; IDVENDEDOR is the salesman who looks after them.
+CREATE TABLE VT_CLIENTES (
+    CODIGO VARCHAR(15) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    RAZON_SOCIAL VARCHAR(100) COLLATE CI_AS,
+    CODIGO_SUCURSAL VARCHAR(4) COLLATE CI_AS,
+    CONTACTO VARCHAR(50) COLLATE CI_AS,
+    TELEFONO VARCHAR(50) COLLATE CI_AS,
+    IDVENDEDOR VARCHAR(4) COLLATE CI_AS,
+    Dada_De_Baja BIT DEFAULT 0
+);
+CREATE TABLE VT_PROVEEDORES (
+    CODIGO VARCHAR(15) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    RAZON_SOCIAL VARCHAR(100) COLLATE CI_AS,
+    TELEFONO VARCHAR(50) COLLATE CI_AS,
+    IDVENDEDOR VARCHAR(4) COLLATE CI_AS,
+    Dada_De_Baja BIT DEFAULT 0
+);
+-- Contacts of customers and suppliers.
+CREATE TABLE MA_CONTACTOS (
+    IdContacto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre_y_Apellido VARCHAR(100) COLLATE CI_AS,
+    Domicilio VARCHAR(100) COLLATE CI_AS,
+    Localidad VARCHAR(50) COLLATE CI_AS,
+    Telefono VARCHAR(50) COLLATE CI_AS
+);
+
+-- Vehicle models, listed by name.
+CREATE TABLE MA_MODELOS (
+    NOMBRE VARCHAR(50) COLLATE CI_AS NOT NULL
+);
+
+-- Payment methods: the accounts that carry a payment-method type.
+CREATE VIEW VT_MP_PAGOS AS
+    SELECT CODIGO, DESCRIPCION, CodigoOpcional, MedioDePago FROM MA_CUENTAS
+    WHERE MedioDePago IS NOT NULL AND MedioDePago <> '';
+
+-- Parameter tables coded CODIGO: VAT conditions, provinces, document types, currencies,
+-- cost centres and the other small tables maintained from the lookups.
+CREATE TABLE TA_CONDIVA (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_ESTADOS (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_TIPODOCUMENTO (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_Monedas (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_CCOSTO (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_CLASIFICACIONES (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_TIPOVEHICULO (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_MARCAVEHICULO (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_PAISES (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE TA_TIPICOS (CODIGO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+
+-- Postal codes and their localities.
+CREATE TABLE ta_codigospostales (
+    cp VARCHAR(8) COLLATE CI_AS NOT NULL,
+    LOCALIDAD VARCHAR(50) COLLATE CI_AS NOT NULL,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    PRIMARY KEY (cp, LOCALIDAD)
+);
+
+-- Parameter tables coded ID followed by the table's own name.
+CREATE TABLE V_TA_Bancos (IDBanco VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_CATEGORIA (IDCATEGORIA VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_CATEGORIAARTICULO (idcategoria VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_DESTINO (IDDESTINO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_ORIGEN (IDORIGEN VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_MotivoStock (IDMotivoStock VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_Rubros (IDRubro VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_TipoArticulo (IDTIPO VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_Tareas (IDTarea VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_Tecnicos (IDTecnico VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, NOMBRE VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_VENDEDORES (idvendedor VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, NOMBRE VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_PERCEPCION (IDPERCEPCION VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_RETENCIONES (IDRETENCION VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_ta_PoliticaPrecios (codigo VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, Descripcion VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_MotivoVta (IDMotivoVta VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+CREATE TABLE V_TA_MotivoCpra (IDMotivoCpra VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CI_AS);
+
+-- Conditions of sale and purchase.
+CREATE TABLE V_TA_CPRA_VTA (
+    IDCOND_CPRA_VTA VARCHAR(4) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    CantidadDias INT DEFAULT 0,
+    HabilitadoPara VARCHAR(2) COLLATE CI_AS,
+    DtoMaximo MONEY DEFAULT 0,
+    FechaHora_Grabacion DATETIME
+);
+
+-- Maintenance plans of a customer's account.
+CREATE TABLE V_MA_MANTENIMIENTOS (
+    CODIGO VARCHAR(25) COLLATE CI_AS NOT NULL PRIMARY KEY,
+    DESCRIPCION VARCHAR(50) COLLATE CI_AS,
+    CUENTA VARCHAR(15) COLLATE CI_AS
+);
+
+-- Accounts posted for each sales motive and VAT condition.
+CREATE TABLE V_TA_Input_Ventas (
+    IdMotivoVta VARCHAR(4) COLLATE CI_AS NOT NULL,
+    CondIva VARCHAR(4) COLLATE CI_AS NOT NULL,
+    Repuestos VARCHAR(15) COLLATE CI_AS, Servicios VARCHAR(15) COLLATE CI_AS, Otros VARCHAR(15) COLLATE CI_AS,
+    V_DFI_CTAVTA VARCHAR(15) COLLATE CI_AS, V_DFI_IMPINT VARCHAR(15) COLLATE CI_AS,
+    V_DFI_PERCIB VARCHAR(15) COLLATE CI_AS, V_DFI_PERCIVA VARCHAR(15) COLLATE CI_AS,
+    V_DFI_PERCGAN VARCHAR(15) COLLATE CI_AS, V_DFI_DESCUENTO VARCHAR(15) COLLATE CI_AS,
+    C_CFI_CTACPRA VARCHAR(15) COLLATE CI_AS, C_CFI_IMPINT VARCHAR(15) COLLATE CI_AS,
+    C_CFI_PERCIB VARCHAR(15) COLLATE CI_AS, C_CFI_PERCIVA VARCHAR(15) COLLATE CI_AS,
+    C_CFI_PERCGAN VARCHAR(15) COLLATE CI_AS, C_CFI_DESCUENTO VARCHAR(15) COLLATE CI_AS,
+    PG_DESCUENTO VARCHAR(15) COLLATE CI_AS, PG_RETGAN VARCHAR(15) COLLATE CI_AS, PG_RETIB VARCHAR(15) COLLATE CI_AS,
+    PG_RETIVA VARCHAR(15) COLLATE CI_AS, PG_ANTICIPOS VARCHAR(15) COLLATE CI_AS,
+    CB_DESCUENTO VARCHAR(15) COLLATE CI_AS, CB_RETGAN VARCHAR(15) COLLATE CI_AS, CB_RETIB VARCHAR(15) COLLATE CI_AS,
+    CB_RETIVA VARCHAR(15) COLLATE CI_AS, CB_ANTICIPOS VARCHAR(15) COLLATE CI_AS,
+    DFI_IVARI VARCHAR(15) COLLATE CI_AS, DFI_IVARNI VARCHAR(15) COLLATE CI_AS,
+    COSTO_MERCADERIA VARCHAR(15) COLLATE CI_AS, V_DFI_IMPITC VARCHAR(15) COLLATE CI_AS,
+    PRIMARY KEY (IdMotivoVta, CondIva)
+);
+
+-- Accounts posted for each purchase motive and VAT condition.
+CREATE TABLE V_TA_Input_Compras (
+    IdMotivoCpra VARCHAR(4) COLLATE CI_AS NOT NULL,
+    CondIva VARCHAR(4) COLLATE CI_AS NOT NULL,
+    Repuestos VARCHAR(15) COLLATE CI_AS, Servicios VARCHAR(15) COLLATE CI_AS, Otros VARCHAR(15) COLLATE CI_AS,
+    V_DFI_CTAVTA VARCHAR(15) COLLATE CI_AS, V_DFI_IMPINT VARCHAR(15) COLLATE CI_AS,
+    V_DFI_PERCIB VARCHAR(15) COLLATE CI_AS, V_DFI_PERCIVA VARCHAR(15) COLLATE CI_AS,
+    V_DFI_PERCGAN VARCHAR(15) COLLATE CI_AS, V_DFI_DESCUENTO VARCHAR(15) COLLATE CI_AS,
+    C_CFI_CTACPRA VARCHAR(15) COLLATE CI_AS, C_CFI_IMPINT VARCHAR(15) COLLATE CI_AS,
+    C_CFI_PERCIB VARCHAR(15) COLLATE CI_AS, C_CFI_PERCIVA VARCHAR(15) COLLATE CI_AS,
+    C_CFI_PERCGAN VARCHAR(15) COLLATE CI_AS, C_CFI_DESCUENTO VARCHAR(15) COLLATE CI_AS,
+    PG_DESCUENTO VARCHAR(15) COLLATE CI_AS, PG_RETGAN VARCHAR(15) COLLATE CI_AS, PG_RETIB VARCHAR(15) COLLATE CI_AS,
+    PG_RETIVA VARCHAR(15) COLLATE CI_AS, PG_ANTICIPOS VARCHAR(15) COLLATE CI_AS,
+    CB_DESCUENTO VARCHAR(15) COLLATE CI_AS, CB_RETGAN VARCHAR(15) COLLATE CI_AS, CB_RETIB VARCHAR(15) COLLATE CI_AS,
+    CB_RETIVA VARCHAR(15) COLLATE CI_AS, CB_ANTICIPOS VARCHAR(15) COLLATE CI_AS,
+    CFI_IVARI VARCHAR(15) COLLATE CI_AS, CFI_IVARNI VARCHAR(15) COLLATE CI_AS,
+    C_CFI_IMPITC VARCHAR(15) COLLATE CI_AS, CFI_IVARI1 VARCHAR(15) COLLATE CI_AS, CFI_IVARI2 VARCHAR(15) COLLATE CI_AS,
+    PRIMARY KEY (IdMotivoCpra, CondIva)
+);
+
+------------------------------------------------------------------------------------------
+-- Restricted views for users who are not administrators
+------------------------------------------------------------------------------------------
+
+-- On the server these show each user only what the user may see; on the file database
+-- they show everything.
+CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS;
+CREATE VIEW SS_V_TA_DEPOSITO AS SELECT * FROM V_TA_DEPOSITO;
+CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS;
+CREATE VIEW SS_V_TA_FAMILIAS AS SELECT * FROM V_TA_FAMILIAS;
+CREATE VIEW SS_V_TA_CAJAS AS SELECT * FROM V_TA_CAJAS;
+CREATE VIEW SS_AC_CUENTASDIARIO AS SELECT * FROM AC_CUENTASDIARIO;
+CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS SELECT * FROM AC_CUENTASDIARIO_CCOSTO;

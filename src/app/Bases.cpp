@@ -1,0 +1,158 @@
+#include "app/Bases.h"
+
+#include "app/Parametros.h"
+#include "app/Texto1252.h"
+#include "platform/core/AppError.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kv {
+
+namespace {
+
+constexpr long kErrorArchivo = 75;  // path or file access error
+
+QByteArray leerArchivo(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!archivo.exists()) return {};
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ")
+                                                + archivo.errorString());
+    }
+    return archivo.readAll();
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& contenido) {
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size()
+        || !archivo.commit()) {
+        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo escribir ") + ruta
+                                                + QStringLiteral(": ") + archivo.errorString());
+    }
+}
+
+// The fields of one line: a field that begins with a double quote runs to
+// the next one; any other ends at a comma.
+QStringList camposDeLinea(const QString& linea) {
+    QStringList campos;
+    qsizetype i = 0;
+    const qsizetype n = linea.size();
+    while (i <= n) {
+        while (i < n && linea[i].isSpace()) ++i;
+        QString campo;
+        if (i < n && linea[i] == u'"') {
+            const qsizetype cierre = linea.indexOf(u'"', i + 1);
+            campo = linea.mid(i + 1, cierre < 0 ? -1 : cierre - i - 1);
+            i = cierre < 0 ? n : cierre + 1;
+            const qsizetype coma = linea.indexOf(u',', i);
+            i = coma < 0 ? n : coma;
+        } else {
+            const qsizetype coma = linea.indexOf(u',', i);
+            campo = linea.mid(i, coma < 0 ? -1 : coma - i);
+            i = coma < 0 ? n : coma;
+        }
+        campos << campo.trimmed();
+        ++i;  // past the comma (or past the end)
+    }
+    return campos;
+}
+
+// A field as written: without double quotes, and between double quotes when
+// it holds a comma, so that it reads back as one field.
+QString campoEscrito(const QString& valor) {
+    QString campo = valor.trimmed();
+    campo.remove(u'"');
+    return campo.contains(u',') ? u'"' + campo + u'"' : campo;
+}
+
+QByteArray lineaDe(const ConexionRegistrada& c) {
+    const QStringList campos = {campoEscrito(c.clave), campoEscrito(c.base), campoEscrito(c.usuario),
+                                campoEscrito(c.password), campoEscrito(c.servidor)};
+    return aWindows1252(campos.join(u',')) + "\r\n";
+}
+
+}  // namespace
+
+QString RutaBases() {
+    return station::programFile(kArchivoBases);
+}
+
+std::vector<ConexionRegistrada> LeerBases(const QString& ruta) {
+    std::vector<ConexionRegistrada> registros;
+    QString texto = deWindows1252(leerArchivo(ruta));
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
+    for (const QString& linea : texto.split(u'\n')) {
+        if (linea.trimmed().isEmpty()) continue;
+        QStringList campos = camposDeLinea(linea);
+        while (campos.size() < 5) campos << QString();
+        registros.push_back({campos[0], campos[1], campos[2], campos[3], campos[4]});
+    }
+    return registros;
+}
+
+void AgregarBase(const QString& Clave, const QString& Base, const QString& Usuario, const QString& Password,
+                 const QString& Servidor) {
+    const QString ruta = RutaBases();
+    QByteArray contenido = leerArchivo(ruta);
+    // A file whose last line has no line break gets one, so that the new
+    // record starts a line of its own.
+    const qsizetype ultimoSalto = contenido.lastIndexOf("\r\n");
+    const QByteArray ultimaParte = ultimoSalto < 0 ? contenido : contenido.mid(ultimoSalto + 2);
+    if (!ultimaParte.trimmed().isEmpty()) contenido += "\r\n";
+    contenido += lineaDe({Clave, Base, Usuario, qinw::util().Encriptar(Password.trimmed()), Servidor});
+    escribirArchivo(ruta, contenido);
+}
+
+void QuitarBaseArchivo(const QString& Clave, const QString& Ruta) {
+    const QString ruta = Ruta.trimmed().isEmpty() ? RutaBases() : Ruta;
+    if (!QFile::exists(ruta)) return;
+    QByteArray contenido;
+    for (const ConexionRegistrada& registro : LeerBases(ruta)) {
+        if (registro.clave.compare(Clave.trimmed(), Qt::CaseInsensitive) != 0) contenido += lineaDe(registro);
+    }
+    escribirArchivo(ruta, contenido);
+}
+
+void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Servidor) {
+    if (Servidor.isEmpty()) Servidor = qinw::estacion().NombrePC();
+    NuevaClave = qinw::util().LimpiarTexto(NuevaClave).replace(u',', u' ');
+    try {
+        const QString ruta = RutaBases();
+        if (!QFile::exists(ruta)) return;
+        for (const ConexionRegistrada& registro : LeerBases(ruta)) {
+            if (ObtieneIP(registro.servidor).trimmed().compare(Servidor.trimmed(), Qt::CaseInsensitive) != 0
+                || registro.base.compare(Base.trimmed(), Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            // A failed removal still leads to the append: the record is then
+            // found under both keys rather than lost.
+            try {
+                QuitarBaseArchivo(registro.clave, ruta);
+            } catch (const core::AppError&) {
+            }
+            AgregarBase(NuevaClave, registro.base, registro.usuario, registro.base, registro.servidor);
+            return;
+        }
+    } catch (const core::AppError&) {
+    }
+}
+
+bool ValidarCuit(QString& Cuit) {
+    Cuit.remove(u'-').remove(u'/').remove(u' ');
+    if (Cuit.size() != 11) return false;
+    static constexpr int kPesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int suma = 0;
+    for (int i = 0; i < 11; ++i) {
+        const char16_t c = Cuit[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        suma += (c - u'0') * kPesos[i];
+    }
+    return suma % 11 == 0;
+}
+
+}  // namespace kv

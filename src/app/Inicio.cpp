@@ -1,0 +1,422 @@
+#include "app/Inicio.h"
+
+#include "app/Acceso.h"
+#include "app/Consultas.h"
+#include "app/Parametros.h"
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "config/Preload.h"
+#include "config/Programa.h"
+#include "config/Tema.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "maintenance/ScriptTransaccion.h"
+#include "maintenance/SentenciasSQL.h"
+#include "platform/core/AppError.h"
+#include "platform/qinw/QinWConsulta.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/qinw/QinWReporte.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+constexpr long kArgumentoNoValido = 5;  // invalid procedure call or argument
+
+const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
+
+// Workstation settings of the built-in credentials, beside the SQL logins of
+// the data-access layer: section "LoginSQL" of the workstation INI, passwords
+// stored encoded.
+const QString kSeccionLogin = QStringLiteral("LoginSQL");
+const QString kClavePasswordEstadisticas = QStringLiteral("Password_QZ_ESTADISTICAS");
+const QString kPasswordEstadisticasPorDefecto = QStringLiteral("DM_KSOTRUQVXGTB");
+const QString kClaveUltimoUsuarioPorDefecto = QStringLiteral("UltimoUsuarioPorDefecto");
+const QString kClaveUltimaPasswordPorDefecto = QStringLiteral("UltimaPasswordPorDefecto");
+const QString kUltimoUsuarioPorDefecto = QStringLiteral("Quintor");
+const QString kUltimaPasswordPorDefecto = QStringLiteral("brezalu");
+
+// The SQL login that counts as the supervisor of the database server.
+const QString kCuentaSupervisor = QStringLiteral("sa");
+
+// The suite's main menu program: its entries are recorded by the menu itself.
+const QString kProgramaMenuPrincipal = QStringLiteral("KV000MN");
+
+[[noreturn]] void terminar(int codigo) {
+    gCartel().CartelCerrar();
+    ui::interaction().endProgram(codigo);
+    Q_UNREACHABLE();
+}
+
+// Runs one step of the sequence under its failure rule: an invalid-argument
+// failure closes the progress notice and the sequence goes on; any other
+// failure closes it and ends the program.
+template <typename F>
+void paso(F&& cuerpo) {
+    try {
+        cuerpo();
+    } catch (const core::AppError& e) {
+        if (e.number() == kArgumentoNoValido) {
+            gCartel().CartelCerrar();
+            return;
+        }
+        terminar(1);
+    } catch (const std::exception&) {
+        terminar(1);
+    }
+}
+
+QString leerIni(const QString& seccion, const QString& clave, const QString& porDefecto) {
+    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, seccion, clave, porDefecto);
+}
+
+// A workstation setting holding an encoded password, with its default in clear.
+QString passwordDeIni(const QString& seccion, const QString& clave, const QString& porDefecto) {
+    const QString guardada = leerIni(seccion, clave, QString());
+    return guardada.isEmpty() ? porDefecto : qinw::util().Desencriptar(guardada);
+}
+
+// The parameter string rebuilt from the last-connection section of the workstation INI.
+QString lineaUltimaConexion() {
+    const qinw::QinWEstacion& estacion = qinw::estacion();
+    const qinw::QinWUtil& util = qinw::util();
+    const QString seccion = SeccionUltimaConexion(estacion.NombrePC(), estacion.UsuarioWindows());
+    const QString usuarioPorDefecto =
+        leerIni(kSeccionLogin, kClaveUltimoUsuarioPorDefecto, kUltimoUsuarioPorDefecto);
+    const QString passwordPorDefecto =
+        passwordDeIni(kSeccionLogin, kClaveUltimaPasswordPorDefecto, kUltimaPasswordPorDefecto);
+    const auto sinBarras = [&](const QString& v) { return util.QuitarCaracteres(v, QStringLiteral("|")); };
+    const QString servidor = sinBarras(leerIni(seccion, kClaveServidor, QString()));
+    const QString base = sinBarras(leerIni(seccion, kClaveDbName, QString()));
+    const QString usuario =
+        sinBarras(util.Desencriptar(leerIni(seccion, kClaveUsuario, util.Encriptar(usuarioPorDefecto))));
+    const QString password = sinBarras(
+        util.Desencriptar(leerIni(seccion, kClaveUserPassWord, util.Encriptar(passwordPorDefecto))));
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base
+           + QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password
+           + QStringLiteral("; @ParametroAdicional=; @Caja=1;") + kMarcaLanzamiento;
+}
+
+// What this start connects to: from the parameter string, then from the
+// login form when the user picks another database or server.
+struct Conexion {
+    QString servidor;
+    QString base;
+    QString usuario;   // SQL user of the parameter string ("@Usuario")
+    QString password;  // "@Password" as given
+};
+
+// Reads the items of the parameter string into the run globals and the connection of this start.
+Conexion leerParametros(const QString& linea) {
+    Conexion c;
+    const auto valor = [&](const char* nombre) { return ValorParametro(linea, QString::fromLatin1(nombre)); };
+    gParametroAdicional = valor("@ParametroAdicional").value_or(QString());
+    gMenu = valor("@Menu").value_or(QString());
+    c.servidor = valor("@Server").value_or(QString());
+    c.base = valor("@DbName").value_or(QString());
+    c.usuario = valor("@Usuario").value_or(QString());
+    gUsuarioLogeado = valor("@UsuarioLogeado").value_or(QString());
+    if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = c.usuario.trimmed();
+    if (const auto password = valor("@Password")) {
+        c.password = *password;
+        // Only the connection's own SQL password asks for the stored one.
+        gPassword =
+            (!c.password.isEmpty() && c.password == sqlPasswordFor(c.base)) ? kClaveGuardada : c.password;
+    }
+    gCaja = valor("@Caja").value_or(QStringLiteral("1"));
+    return c;
+}
+
+// A server written with "#" first is an Oracle server: the "#" goes, and unless the caller
+// handed in a connection text, the Oracle one is built from the values of this start.
+void prepararOracle(Conexion& c, bool cadenaDada, QString& cadenaConexion) {
+    const QString servidor = c.servidor.trimmed();
+    if (servidor.isEmpty() || !servidor.startsWith(u'#')) return;
+    c.servidor = servidor.mid(1);
+    if (cadenaDada) return;
+    cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base
+                     + QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=") + c.password
+                     + u';';
+}
+
+// Opens the connection of this start (through the login form when the server or the SQL
+// user is missing) and the statistics one; ends the program when it cannot be opened.
+void conectar(const Conexion& c, const QString& cadenaConexion, int cursorLocation) {
+    DB_Dll& db = gDB();
+    paso([&] {
+        db.gDBName = c.base;
+        db.gUsuario = sqlLoginFor(c.base);
+        db.gUserPassWord = sqlPasswordFor(c.base);
+        db.gServidor = ObtieneIP(c.servidor);
+    });
+    paso([&] {
+        const bool pideParametros = c.servidor.trimmed().isEmpty() || c.usuario.trimmed().isEmpty();
+        db.OpenServerADODB(pideParametros, cursorLocation, cadenaConexion, true, true);
+    });
+    if (!db.gOpenFlag) terminar(1);
+    paso([] {
+        VerificaConexionQZ();
+        gDB().gCnn->setCommandTimeout(gTimeOut);
+    });
+}
+
+// Report printing, the lookup dialog and its definitions file, and the preload of settings.
+void prepararServicios(const QString& carpeta) {
+    DB_Dll& db = gDB();
+    if (db.gDBName.isEmpty()) return;
+    paso([&] {
+        gConexionReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
+                            + QStringLiteral("; PWD=") + db.gUserPassWord;
+    });
+    paso([&] { qinw::reporte().RutaAplicacion = carpeta; });
+    paso([&] { db.gCnn->setDefaultDatabase(db.gDBName); });
+    paso([&] {
+        qinw::QinWConsulta& consulta = qinw::consulta();
+        consulta.CadenaConexion = db.gConnString;
+        consulta.Habilitada = true;
+        consulta.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
+    });
+    paso([] {
+        if (!QFileInfo::exists(qinw::consulta().ArchivoConsultas)) CrearConsultasPorDefecto();
+    });
+    paso([&] { CfgMasUsadas(carpeta); });
+}
+
+// The marker "* *" takes the user's stored password from the user table.
+void tomarClaveGuardada(const Conexion& c) {
+    if (gPassword != kClaveGuardada) return;
+    DB_Dll& db = gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
+                          + db.SQLValue(gUsuarioLogeado, QStringLiteral("'")),
+                      rs);
+    if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
+        gPassword =
+            qinw::util().Desencriptar(qinw::util().SinNulo(rs->fields(QStringLiteral("Password")).value()));
+    } else if (gUsuarioLogeado.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
+        // The database name as user has no row: the password given, which is
+        // the connection's SQL password, is its password.
+        gPassword = c.password;
+    }
+    db.CierraRecordset(rs);
+}
+
+// Up to three attempts in the login form. True when the user picked
+// another database or server, which c then holds.
+bool intentosDeAcceso(Conexion& c) {
+    ui::Interaction& ui = ui::interaction();
+    ui.messageBox(
+        QStringLiteral("El usuario o clave en la base de datos es incorrecto!\nIntentelo nuevamente"),
+        ui::kCritical, QStringLiteral("Atencion!"));
+    DB_Dll& db = gDB();
+    for (int intento = 1; intento <= 3; ++intento) {
+        LoginPrompt acceso;
+        acceso.TxtDbName = db.gDBName;
+        acceso.TxtServidor = db.gServidor;
+        acceso.TxtUserId = gUsuarioLogeado;
+        acceso.TxtUserPassword = gPassword;
+        acceso.CboPlataformaDB = 0;
+        MostrarAcceso(acceso);
+        if (!acceso.Aceptar) terminar(0);
+        if (UsuarioValido(gUsuarioLogeado, gPassword)) {
+            if (acceso.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0
+                && acceso.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+                return false;
+            }
+            c.base = acceso.TxtDbName;
+            c.servidor = acceso.TxtServidor;
+            return true;
+        }
+        ui.messageBox(QStringLiteral("Usuario o Clave incorrecta"), ui::kInformation,
+                      QStringLiteral("Atencion"));
+        QString complemento = QStringLiteral("0");
+        RegistraAccionCpte(QString(), QString(), complemento, true, false, false,
+                           QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+    }
+    ui.messageBox(
+        QStringLiteral(
+            "Demasiados intentos para iniciar sesion!\nComuniquese con el administrador de sistemas"),
+        ui::kCritical, QStringLiteral("Atencion!"));
+    terminar(1);
+}
+
+}  // namespace
+
+void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& CadenaConexion,
+                      int CursorLocation) {
+    InstalarFormularioAcceso();
+    Dll_Display& cartel = gCartel();
+    QString carpeta;
+    QString linea;
+    Conexion conexion;
+    const bool cadenaDada = !CadenaConexion.isEmpty();
+
+    paso([&] {
+        cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+        bool cancelado = false;
+        cartel.CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
+                             QStringLiteral("Espere por favor"));
+    });
+    paso([&] { carpeta = qinw::util().AgregarBarra(station::programFolder()); });
+    paso([] {
+        gCFondo = kBlanco;
+        gCLetra = kNegro;
+    });
+    paso([&] {
+        linea = Parametros.isEmpty() ? QCoreApplication::arguments().mid(1).join(u' ') : Parametros;
+        if (linea.trimmed().isEmpty() && UltimoValor) linea = lineaUltimaConexion();
+    });
+    paso([] {
+        SeccionPuesto = SeccionPuestoActual();
+        gFlatToolbars = int(ValorNumerico(qinw::iniFile().LeerClaveIni(
+            kArchivoIniPuesto, SeccionPuesto, kClaveFlatToolbars, QStringLiteral("1"))));
+    });
+
+    bool conectarAhora = !gDB().gOpenFlag;
+    if (conectarAhora) {
+        paso([&] {
+            conexion = leerParametros(linea);
+            prepararOracle(conexion, cadenaDada, CadenaConexion);
+        });
+    }
+    for (;;) {
+        if (conectarAhora) conectar(conexion, CadenaConexion, CursorLocation);
+        prepararServicios(carpeta);
+        paso([&] { tomarClaveGuardada(conexion); });
+        bool aceptado = false;
+        paso([&] { aceptado = UsuarioValido(gUsuarioLogeado, gPassword); });
+        if (aceptado) break;
+        bool otraConexion = false;
+        paso([&] { otraConexion = intentosDeAcceso(conexion); });
+        if (!otraConexion) break;
+        // Another database or server: connect again and check the user anew.
+        // A connection text built for the first server no longer applies.
+        if (!cadenaDada) CadenaConexion.clear();
+        conectarAhora = true;
+    }
+    paso([] { RegistraIngresoTarea(QString()); });
+    cartel.CartelCerrar();
+}
+
+bool UsuarioValido(const QString& Usuario, const QString& Clave) {
+    DB_Dll& db = gDB();
+    if (Usuario.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
+        gUsuarioLogeado = Usuario;
+        return Clave == sqlPasswordFor(db.gDBName);
+    }
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ")
+                          + db.SQLValue(Usuario.trimmed(), QStringLiteral("'"))
+                          + QStringLiteral(" AND (SISTEMA = 'kv000mn' OR SISTEMA = 'KOVO')"),
+                      rs);
+    if (!rs || rs->state() != ado::adStateOpen) {
+        throw core::AppError(ado::err::kClosed, QStringLiteral("No se pudo leer la tabla de usuarios"),
+                             QStringLiteral("UsuarioValido"));
+    }
+    bool valido = false;
+    if (!rs->eof()) {
+        const qinw::QinWUtil& util = qinw::util();
+        gUsuarioLogeado = Usuario;
+        const QString guardada =
+            util.Desencriptar(util.SinNulo(rs->fields(QStringLiteral("Password")).value()));
+        valido = Clave.compare(guardada, Qt::CaseInsensitive) == 0;
+        const ado::Field administrador = rs->fields(QStringLiteral("Administrador"));
+        db.gEsAdmin = !administrador.isNull() && administrador.toDouble() != 0;
+    }
+    db.CierraRecordset(rs);
+    return valido;
+}
+
+void VerificaConexionQZ() {
+    gTimeOut = 45;
+    DB_Dll& estadisticas = gDBEstadisticas();
+    try {
+        if (estadisticas.gCnn->state() == ado::adStateOpen) estadisticas.gCnn->close();
+    } catch (const std::exception&) {
+    }
+    estadisticas.gOpenFlag = false;
+    estadisticas.gProveedor = gDB().pSQLOLEDB();
+    estadisticas.gServidor = gDB().gServidor;
+    estadisticas.gDBName = kBaseEstadisticas;
+    estadisticas.gUsuario = sqlLoginFor(kBaseEstadisticas);
+    estadisticas.gUserPassWord =
+        passwordDeIni(kSeccionLogin, kClavePasswordEstadisticas, kPasswordEstadisticasPorDefecto);
+    try {
+        estadisticas.OpenServerADODB(false, 3, QString(), true, false);
+        if (estadisticas.gOpenFlag) {
+            estadisticas.gCnn->setDefaultDatabase(kBaseEstadisticas);
+            QString aux;
+            const double valor = RedondearPar(ValorNumerico(CfgQZ(QStringLiteral("TimeOut"), aux)));
+            gTimeOut = (valor < 0 || valor > 32767) ? 45 : int(valor);
+            if (gTimeOut == 0) {
+                GrabaCfgQZ(QStringLiteral("TimeOut"), 0, QString(), false, QStringLiteral("BaseDeDatos"),
+                           true);
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    if (gTimeOut == 0) gTimeOut = 45;
+}
+
+void RegistraIngresoTarea(const QString& Programa) {
+    const QString ejecutable = NombreEjecutable();
+    const QString programa = Programa.isEmpty() ? ejecutable : Programa;
+    DB_Dll& db = gDB();
+    if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = db.gUsuario;
+
+    QString tarea;
+    ado::RecordsetPtr rs;
+    try {
+        // The blank after the user is the suite's; the comparison ignores trailing blanks.
+        db.AbrirRecordset(
+            QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
+                + QStringLiteral(
+                    " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
+                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + SqlEscape(gUsuarioLogeado)
+                + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + SqlEscape(programa)
+                + QStringLiteral("%')"),
+            rs);
+        if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
+            tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
+        } else if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) {
+            tarea = QStringLiteral("Menu Principal");
+        } else if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0
+                   || db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
+            tarea = ejecutable;
+        }
+    } catch (const std::exception&) {
+    }
+    db.CierraRecordset(rs);
+    if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) return;
+
+    const QString ingreso = QDateTime::currentDateTime().toString(FmtFecha() + u' ' + FmtHora());
+    const QString comilla = QStringLiteral("'");
+    AgregarCampoValor(QStringLiteral("Maquina"), qinw::estacion().NombrePC().trimmed().toUpper(), comilla,
+                      true);
+    AgregarCampoValor(QStringLiteral("Usuario"), gUsuarioLogeado.trimmed().toUpper(), comilla, false);
+    AgregarCampoValor(QStringLiteral("Formulario"), programa.trimmed().toUpper(), comilla, false);
+    AgregarCampoValor(QStringLiteral("Tarea"), tarea.trimmed().toUpper(), comilla, false);
+    AgregarCampoValor(QStringLiteral("Ingreso"), ingreso, comilla, false);
+    AgregarCampoValor(QStringLiteral("NombreUsuario"), gUsuarioLogeado, comilla, false);
+    QStringList sentencias;
+    QString donde;
+    ArmarSentenciaSQL(ParesCampoValor, sentencias, QStringLiteral("Control_Acceso"), false, donde, false);
+    bool huboError = false;
+    long numero = 0;
+    QString script;
+    QString textoError;
+    GActualizarDatoScript(sentencias, huboError, numero, false, false, script, textoError, true);
+}
+
+}  // namespace kv

@@ -1,0 +1,157 @@
+#include "app/Lanzador.h"
+
+#include "app/Parametros.h"
+#include "config/Errores.h"
+#include "config/Programa.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace kv {
+
+namespace {
+
+constexpr long kArchivoNoEncontrado = 53;
+
+AbrirModuloWeb& moduloWeb() {
+    static AbrirModuloWeb hook;
+    return hook;
+}
+
+// Starts the program with the parameter string as its one argument; throws
+// when it could not be started, so that the error reporter is asked.
+void iniciarPrograma(const QString& programa, const QString& parametros) {
+    if (!station::startProcess(programa, {parametros})) {
+        throw core::AppError(kArchivoNoEncontrado, QStringLiteral("No se pudo iniciar ") + programa,
+                             NombreEjecutable());
+    }
+}
+
+}  // namespace
+
+void setAbrirModuloWeb(AbrirModuloWeb hook) {
+    moduloWeb() = std::move(hook);
+}
+
+QString ParametrosTraspaso(const QString& ParametroAdicional) {
+    const DB_Dll& db = gDB();
+    return QStringLiteral(" ; @server=") + db.gServidor + QStringLiteral("; @dbname=") + db.gDBName
+           + QStringLiteral("; @usuario=") + gUsuarioLogeado + QStringLiteral("; @Password=") + gPassword
+           + QStringLiteral("; @ParametroAdicional=") + ParametroAdicional + QStringLiteral("; ")
+           + kMarcaLanzamiento + QStringLiteral(" ; @UsuarioLogeado = ") + gUsuarioLogeado
+           + QStringLiteral("; @Caja=") + gCaja + u';';
+}
+
+void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
+    const qsizetype blanco = ParametroAdicional.indexOf(u' ');
+    if (blanco >= 0) ParametroAdicional = ParametroAdicional.mid(blanco + 1);
+    const QString parametros = ParametrosTraspaso(ParametroAdicional);
+
+    QString comando = Comando.trimmed();
+    if (comando.left(6).compare(QLatin1String("shell:"), Qt::CaseInsensitive) == 0)
+        comando = comando.mid(6).trimmed();
+    if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0
+        || comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
+        if ((moduloWeb() && moduloWeb()(comando, true)) || AbrirConEdge(comando)) {
+            Resultado = 1;
+            return;
+        }
+        ui::interaction().messageBox(QStringLiteral("No se pudo abrir Microsoft Edge.\n") + comando,
+                                     ui::kCritical, QStringLiteral("Atencion"));
+        return;
+    }
+
+    const std::vector<core::Step> pasos = {
+        [&] {
+            if (Comando.contains(u'\\')) {
+                iniciarPrograma(station::nativePath(Comando.mid(6)), parametros);
+                Resultado = 1;
+            } else if (Comando.contains(QLatin1String("http://localhost:5055/"), Qt::CaseInsensitive)) {
+                Comando.remove(QStringLiteral("shell:"), Qt::CaseInsensitive);
+                // The database server's host, without a named instance.
+                QString host = gDB().gServidor;
+                host = host.left(host.indexOf(u'/'));
+                host = host.left(host.indexOf(u'\\'));
+                Comando.replace(QStringLiteral("localhost"), host, Qt::CaseInsensitive);
+                AbrirURL(Comando);
+                Resultado = 1;
+            } else {
+                const QString nombre =
+                    Comando.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? Comando.mid(6) : Comando;
+                iniciarPrograma(station::programFile(nombre.trimmed()), parametros);
+                Resultado = 1;
+            }
+        },
+        [&] {
+            if (Resultado == 0) {
+                ui::interaction().messageBox(
+                    QStringLiteral("Opcion no Implementada!\nComuniquese con su proveedor de sistemas"),
+                    ui::kCritical, QStringLiteral("Atencion"));
+            }
+        },
+    };
+    core::runSteps(
+        pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("MenuExes")); });
+}
+
+bool AbrirConEdge(const QString& Comando) {
+    const QString comando = Comando.trimmed();
+    const QString argumentos = comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)
+                                   ? comando.mid(7).trimmed()
+                                   : QString();
+    const QStringList lista = QProcess::splitCommand(argumentos);
+#ifdef Q_OS_WIN
+    if (station::startProcess(QStringLiteral("msedge.exe"), lista)) return true;
+#endif
+    const QString ruta = RutaEdge();
+    return !ruta.isEmpty() && station::startProcess(ruta, lista);
+}
+
+QString RutaEdge() {
+#ifdef Q_OS_WIN
+    for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "LocalAppData"}) {
+        const QString base = station::environment(QString::fromLatin1(variable));
+        if (base.isEmpty()) continue;
+        const QString candidata = base + QStringLiteral("\\Microsoft\\Edge\\Application\\msedge.exe");
+        if (QFileInfo(candidata).isFile()) return candidata;
+    }
+    return {};
+#else
+    for (const char* nombre : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
+                               "google-chrome-stable", "chromium", "chromium-browser"}) {
+        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
+        if (!ruta.isEmpty()) return ruta;
+    }
+    return {};
+#endif
+}
+
+void AbrirURL(const QString& URL) {
+    const QString url = URL.trimmed();
+    if (url.isEmpty()) {
+        ui::interaction().messageBox(QStringLiteral("URL vacia"), ui::kExclamation);
+        return;
+    }
+    if (!station::openWithShell(url)) {
+        // The desktop's opener gives no code of its own.
+        ui::interaction().messageBox(
+            QStringLiteral("No se pudo abrir la URL: ") + url + QStringLiteral("\nCodigo: 0"),
+            ui::kCritical);
+    }
+}
+
+void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado) {
+    QString archivo = Archivo.trimmed();
+    if (archivo.size() >= 2 && archivo.startsWith(u'"') && archivo.endsWith(u'"'))
+        archivo = archivo.mid(1, archivo.size() - 2);
+    qinw::estacion().Ejecutar(archivo);
+}
+
+}  // namespace kv

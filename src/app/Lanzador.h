@@ -1,0 +1,60 @@
+#pragma once
+
+// Starting the suite's other programs and opening its web pages, with the
+// current connection and user handed over as a parameter string.
+//
+// Programs start with an argument list, never through a shell; the handed
+// over parameter string is one argument, as the suite's programs read it.
+// Documents and addresses open with the desktop's opener.
+
+#include <QString>
+
+#include <functional>
+
+namespace kv {
+
+// The parameter string handed to a started program (see Parametros.h).
+QString ParametrosTraspaso(const QString& ParametroAdicional);
+
+// Starts Comando:
+//  - "msedge [arguments]" (after an optional "shell:"): a web module of the
+//    suite's back-end when the web-module hook takes it, else the browser in
+//    application mode with those arguments;
+//  - a command holding "\": the program at the path after its first six
+//    characters (the "shell:" prefix);
+//  - a command holding "http://localhost:5055/": that page of the suite's
+//    local web service, on the database server's host;
+//  - a command holding "SHELL": the program named after its first six
+//    characters, in the program folder;
+//  - anything else: the program of that name in the program folder.
+// A ParametroAdicional with a blank keeps what follows its first blank (the
+// caller's variable too). Resultado becomes non-zero when something started;
+// otherwise "Opcion no Implementada!" is shown. Failures go to the error
+// reporter with the routine "MenuExes": 4 tries again, 5 goes on.
+void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado);
+
+// Opens the browser in application mode with the arguments after "msedge ";
+// false when no browser could be started.
+bool AbrirConEdge(const QString& Comando);
+
+// The browser that takes Edge's place: on Windows msedge.exe under
+// "ProgramFiles", "ProgramFiles(x86)" or "LocalAppData"; elsewhere the first
+// of Edge, Chrome and Chromium found on the PATH. Empty when none.
+QString RutaEdge();
+
+// Opens an address with its default handler; a message when it is blank or
+// could not be opened.
+void AbrirURL(const QString& URL);
+
+// Opens a document or program with the desktop's opener. A path between
+// double quotes loses them (the opener takes it as one argument). Minimizado
+// is accepted for the callers' sake: the desktop's opener decides the window.
+void EjecutarArchivo(const QString& Archivo, bool Minimizado);
+
+// The web modules of the suite's back-end: given the command and the
+// show-errors flag, true when the hook opened it. Installed by the online
+// services; without a hook every "msedge" command goes to the browser.
+using AbrirModuloWeb = std::function<bool(const QString& comando, bool mostrarErrores)>;
+void setAbrirModuloWeb(AbrirModuloWeb hook);
+
+}  // namespace kv

@@ -1,0 +1,47 @@
+#include "app/Texto1252.h"
+
+namespace kv {
+
+namespace {
+
+// Bytes 0x80..0x9F; the five that Windows leaves undefined map to themselves.
+constexpr char16_t kAltos[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+QString deWindows1252(const QByteArray& bytes) {
+    QString texto;
+    texto.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        texto += (b >= 0x80 && b <= 0x9F) ? QChar(kAltos[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
+
+QByteArray aWindows1252(const QString& texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += char(u);
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kAltos[i] == u) {
+                byte = char(0x80 + i);
+                break;
+            }
+        }
+        bytes += byte;
+    }
+    return bytes;
+}
+
+}  // namespace kv

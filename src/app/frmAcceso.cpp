@@ -1,0 +1,411 @@
+#include "app/frmAcceso.h"
+
+#include "app/Bases.h"
+#include "app/Lanzador.h"
+#include "app/Parametros.h"
+#include "config/Errores.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace kv {
+
+namespace {
+
+// Positions are designed in twips, 15 to a pixel.
+QRect twips(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(izquierda / 15, arriba / 15, ancho / 15, alto / 15);
+}
+
+QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setGeometry(lugar);
+    return l;
+}
+
+QLabel* titulo(QWidget* padre, int indice, const QString& texto, const QRect& lugar, const QString& fondo) {
+    QLabel* l = etiqueta(padre, QStringLiteral("Label1"), texto, lugar);
+    l->setProperty("Index", indice);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: %1; font-weight: bold; }").arg(fondo));
+    return l;
+}
+
+QLineEdit* caja(QWidget* padre, const QString& nombre, const QRect& lugar, const QString& ayuda) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(nombre);
+    t->setGeometry(lugar);
+    t->setToolTip(ayuda);
+    return t;
+}
+
+QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar,
+                   bool negrita) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setGeometry(lugar);
+    if (negrita) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    return b;
+}
+
+// A value of a connection text between double quotes when it could
+// otherwise end its item or start another.
+QString valorConexion(const QString& valor) {
+    if (!valor.contains(u';') && !valor.contains(u'"') && !valor.contains(u'\'') && valor == valor.trimmed())
+        return valor;
+    QString v = valor;
+    v.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + v + u'"';
+}
+
+// One argument of a desktop entry's Exec line: quoted, with its reserved
+// characters escaped, then escaped again as the entry's string values are.
+QString argumentoExec(const QString& argumento) {
+    QString citado;
+    for (const QChar c : argumento) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') citado += u'\\';
+        citado += c;
+    }
+    citado = u'"' + citado + u'"';
+    citado.replace(u'%', QStringLiteral("%%"));
+    citado.replace(u'\\', QStringLiteral("\\\\"));
+    return citado;
+}
+
+QString tituloAplicacion() {
+    const QString titulo = QCoreApplication::applicationName().trimmed();
+    return titulo.isEmpty() ? kExecutableName : titulo;
+}
+
+}  // namespace
+
+frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmAcceso"));
+    setWindowTitle(QStringLiteral("Control de Acceso"));
+    setFixedSize(8685 / 15, 4695 / 15);
+    setModal(true);
+
+    titulo(this, 2, QStringLiteral("Control de Acceso"), twips(0, 0, 8775, 375), QStringLiteral("black"));
+    QLabel* marca =
+        etiqueta(this, QStringLiteral("Label7"), QStringLiteral("KOVO QIN"), twips(0, 360, 8775, 735));
+    marca->setAlignment(Qt::AlignCenter);
+    marca->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(35,35,35); font-family: Tahoma; font-size: 24pt; "
+                       "font-weight: bold; }"));
+    Label8 = etiqueta(this, QStringLiteral("Label8"),
+                      QStringLiteral("<a href=\"%1\" style=\"color: blue;\">%2</a>")
+                          .arg(kSitioWeb, QString(kSitioWeb).remove(QStringLiteral("https://"))),
+                      twips(0, 900, 8775, 255));
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setCursor(Qt::PointingHandCursor);
+    connect(Label8, &QLabel::linkActivated, this, [this] { Label8_Click(); });
+    titulo(this, 0, QStringLiteral("AUTENTICACION"), twips(240, 1200, 4575, 255),
+           QStringLiteral("rgb(35,95,185)"));
+    titulo(this, 1, QStringLiteral("Conexiones registradas"), twips(5040, 1200, 3375, 255),
+           QStringLiteral("rgb(35,95,185)"));
+
+    auto* marco = new QFrame(this);
+    marco->setObjectName(QStringLiteral("framAcceso"));
+    marco->setFrameShape(QFrame::NoFrame);
+    marco->setGeometry(twips(120, 1440, 4695, 2340));
+    etiqueta(marco, QStringLiteral("Label2"), QStringLiteral("Usuario"), twips(0, 240, 1425, 285));
+    TxtUserId = caja(marco, QStringLiteral("TxtUserId"), twips(1440, 240, 3135, 285),
+                     QStringLiteral("Ingrese el nombre de usuario"));
+    etiqueta(marco, QStringLiteral("Label3"), QStringLiteral("Contraseña"), twips(0, 600, 1425, 285));
+    TxtUserPassword = caja(marco, QStringLiteral("TxtUserPassword"), twips(1440, 600, 3135, 285),
+                           QStringLiteral("Ingrese la contraseña"));
+    TxtUserPassword->setEchoMode(QLineEdit::Password);
+    etiqueta(marco, QStringLiteral("Label4"), QStringLiteral("Base de datos"), twips(0, 960, 1425, 285));
+    TxtDbName = caja(marco, QStringLiteral("TxtDbName"), twips(1440, 960, 3135, 285),
+                     QStringLiteral("ingrese el nombre de la base de datos"));
+    etiqueta(marco, QStringLiteral("Label5"), QStringLiteral("Servidor"), twips(0, 1320, 1425, 285));
+    TxtServidor = caja(marco, QStringLiteral("TxtServidor"), twips(1440, 1320, 3135, 285),
+                       QStringLiteral("ingrese el nombre del servidor e instancia"));
+    etiqueta(marco, QStringLiteral("Label6"), QStringLiteral("Plataforma"), twips(0, 1890, 1425, 315));
+    CboPlataformaDB = new QComboBox(marco);
+    CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    CboPlataformaDB->setGeometry(twips(1425, 1890, 2190, 315));
+    TxtPuerto = caja(marco, QStringLiteral("TxtPuerto"), twips(3840, 1920, 735, 285),
+                     QStringLiteral("Ingrese el Puerto "));
+    TxtPuerto->setText(QStringLiteral("1433"));
+    // The four boxes are white with black text whatever the theme says.
+    for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) {
+        t->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
+        t->installEventFilter(this);
+    }
+
+    lstBases = new QListWidget(this);
+    lstBases->setObjectName(QStringLiteral("lstBases"));
+    lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    lstBases->setGeometry(twips(5040, 1440, 3375, 1830));
+    connect(lstBases, &QListWidget::currentRowChanged, this, [this] { AsignarDatosBase(); });
+    connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] {
+        AsignarDatosBase();
+        bcAceptar_Click();
+    });
+
+    CmdRegistrar = boton(this, QStringLiteral("CmdRegistrar"), QStringLiteral("Registrar"),
+                         twips(5040, 3480, 1095, 255), false);
+    CmdLineaComando = boton(this, QStringLiteral("CmdLineaComando"), QStringLiteral("Crear Acceso Directo"),
+                            twips(6360, 3480, 1950, 255), false);
+    auto* linea = new QFrame(this);
+    linea->setObjectName(QStringLiteral("Line1"));
+    linea->setFrameShape(QFrame::HLine);
+    linea->setGeometry(twips(240, 3945, 8160, 30));
+    bcAceptar = boton(this, QStringLiteral("bcAceptar"), QStringLiteral("Conectar"),
+                      twips(2527, 4200, 1590, 375), true);
+    bcCancelar = boton(this, QStringLiteral("bcCancelar"), QStringLiteral("Cancelar"),
+                       twips(4567, 4200, 1590, 372), true);
+    bcCancelar->setProperty("Cancel", true);
+    connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });
+    connect(CmdLineaComando, &QPushButton::clicked, this, [this] { CmdLineaComando_Click(); });
+    connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
+    connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
+
+    // Load.
+    qinw::util().PrepararFormulario(this);
+    llenarlist();
+    // Hints are placeholders: a box never holds its hint as text.
+    TxtUserId->setPlaceholderText(QStringLiteral("Ingrese el usuario"));
+    TxtDbName->setPlaceholderText(QStringLiteral("ingrese el nombre de la base de datos"));
+    TxtServidor->setPlaceholderText(QStringLiteral("ingrese el nombre del servidor e instancia"));
+    AplicarEstilo(this, true, -1);
+}
+
+bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (objeto == TxtUserId)
+                TxtUserPassword->setFocus();
+            else if (objeto == TxtUserPassword)
+                TxtDbName->setFocus();
+            else if (objeto == TxtDbName)
+                TxtServidor->setFocus();
+            else if (objeto == TxtServidor)
+                bcAceptar->setFocus();
+            else
+                return QDialog::eventFilter(objeto, evento);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QString frmAcceso::claveDeCajas() const {
+    QString servidor = TxtServidor->text().trimmed().toUpper();
+    const qsizetype dosPuntos = servidor.indexOf(u':');
+    if (dosPuntos >= 0) servidor = servidor.left(dosPuntos);
+    return TxtDbName->text().trimmed().toUpper() + QStringLiteral(" / ") + servidor;
+}
+
+void frmAcceso::llenarlist() {
+    const std::vector<core::Step> pasos = {[this] {
+        lstBases->clear();
+        const QString ruta = RutaBases();
+        if (!QFile::exists(ruta)) return;
+        QSignalBlocker bloqueo(lstBases);
+        for (const ConexionRegistrada& registro : LeerBases(ruta)) {
+            if (!registro.clave.trimmed().isEmpty()) lstBases->addItem(registro.clave);
+        }
+    }};
+    core::runSteps(
+        pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("FormLoad")); });
+    // Selecting the first entry copies it into the boxes.
+    if (lstBases->count() > 0) lstBases->setCurrentRow(0);
+}
+
+void frmAcceso::DatosBase(const QString& Nombre) {
+    try {
+        const QString ruta = RutaBases();
+        if (!QFile::exists(ruta)) return;
+        for (const ConexionRegistrada& registro : LeerBases(ruta)) {
+            if (registro.clave.trimmed() != Nombre.trimmed()) continue;
+            actual_.servidor = registro.servidor;
+            actual_.base = registro.base;
+            actual_.usuario = registro.usuario;
+            actual_.password = qinw::util().Desencriptar(registro.password);
+            return;
+        }
+    } catch (const core::AppError& e) {
+        TratamientoErrores(e, 18, QStringLiteral("DatosBase"));
+    }
+}
+
+void frmAcceso::AsignarDatosBase() {
+    const QListWidgetItem* elegido = lstBases->currentItem();
+    if (!elegido) return;
+    DatosBase(elegido->text().trimmed());
+    const qsizetype dosPuntos = actual_.servidor.indexOf(u':');
+    if (dosPuntos >= 0) {
+        puerto_ = actual_.servidor.mid(dosPuntos + 1);
+        actual_.servidor = actual_.servidor.left(dosPuntos).toUpper().trimmed();
+    }
+    TxtServidor->setText(actual_.servidor);
+    TxtUserId->clear();
+    TxtUserPassword->clear();
+    TxtDbName->setText(actual_.base);
+    TxtPuerto->setText(puerto_);
+}
+
+bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
+                                  const QString& Password, const QString& Proveedor) {
+    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=")
+                          + valorConexion(Servidor) + QStringLiteral(";Database =") + valorConexion(Dbname)
+                          + QStringLiteral(";UId=") + valorConexion(Usuario) + QStringLiteral(";Pwd=")
+                          + valorConexion(Password) + u';';
+    try {
+        ado::Connection prueba;
+        prueba.open(texto);
+        prueba.close();
+        return true;
+    } catch (const core::AppError&) {
+        return false;
+    }
+}
+
+void frmAcceso::bcAceptar_Click() {
+    const QString clave = claveDeCajas();
+    actual_.servidor.clear();
+    DatosBase(clave);
+    gUsuarioLogeado = TxtUserId->text();
+    gPassword = TxtUserPassword->text();
+    if (actual_.servidor.isEmpty()) {
+        actual_ = {TxtServidor->text(), TxtDbName->text(), TxtUserId->text(), TxtUserPassword->text()};
+    }
+    Aceptar = true;
+    RegistrarBases();
+    QDialog::accept();
+}
+
+void frmAcceso::bcCancelar_Click() {
+    Aceptar = false;
+    QDialog::reject();
+}
+
+void frmAcceso::reject() {
+    bcCancelar_Click();
+}
+
+void frmAcceso::RegistrarBases() {
+    if (!QFile::exists(RutaBases())) CmdRegistrar_Click();
+}
+
+void frmAcceso::CmdRegistrar_Click() {
+    ui::Interaction& ui = ui::interaction();
+    QString servidor;
+    try {
+        const QString clave = claveDeCajas();
+        actual_.servidor.clear();
+        DatosBase(clave);
+        if (!actual_.servidor.trimmed().isEmpty()) {
+            ui.messageBox(QStringLiteral("La conexion que intenta registrar ya existe "), ui::kInformation,
+                          QStringLiteral("Atencion"));
+            return;
+        }
+        const double puerto = qinw::util().TextoAMoneda(TxtPuerto->text());
+        puerto_ = QString::number(puerto == 0 ? 1433 : puerto);
+        for (QLineEdit* t : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
+            t->setText(t->text().trimmed());
+        servidor = TxtServidor->text();
+        const QString base = TxtDbName->text();
+        const QString baseMayusculas = base.toUpper();
+        // First with the suite's SQL login of the database, then with the
+        // user and password typed in the form; both on a test connection.
+        const bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
+                                            sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB"))
+                          || ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
+                                               QStringLiteral("SQLOLEDB"));
+        if (!abre) {
+            ui.messageBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor
+                              + QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+                          ui::kInformation, QStringLiteral("AVISO AL OPERADOR"));
+            return;
+        }
+        AgregarBase(clave, base, base, base, servidor);
+    } catch (const core::AppError& e) {
+        const QString numero =
+            (e.number() >= 0 ? QStringLiteral(" ") : QString()) + QString::number(e.number());
+        ui.messageBox(
+            QStringLiteral("SQL Server start failed.  \nSQL-DMO error:  ") + numero + u' ' + e.description(),
+            ui::kOkOnly);
+    }
+    const QString herramienta = station::programFile(QStringLiteral("ODBC.exe"));
+    if (QFileInfo(herramienta).isFile()) {
+        station::startProcess(herramienta, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=")
+                                            + TxtDbName->text() + u';'});
+    }
+    llenarlist();
+}
+
+QString frmAcceso::RutaAccesoDirecto() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+        .filePath(tituloAplicacion() + QStringLiteral(".desktop"));
+}
+
+void frmAcceso::CmdLineaComando_Click() {
+    ui::Interaction& ui = ui::interaction();
+    const QString archivo = RutaAccesoDirecto();
+    if (QFileInfo::exists(archivo)) {
+        ui.messageBox(QStringLiteral("El acceso directo ya existe."), ui::kInformation,
+                      QStringLiteral("Acceso Directo"));
+        return;
+    }
+    // The password is never written into the shortcut.
+    const QString argumentos = QStringLiteral(" ; @server=") + TxtServidor->text()
+                               + QStringLiteral("; @dbname=") + TxtDbName->text()
+                               + QStringLiteral("; @usuario=") + TxtUserId->text()
+                               + QStringLiteral("; @Password=; @ParametroAdicional=; ") + kMarcaLanzamiento
+                               + QStringLiteral(" ; @UsuarioLogeado = ; @Caja=;");
+    QString exec = argumentoExec(QCoreApplication::applicationFilePath()) + u' ' + argumentoExec(argumentos);
+    const QString carpetaPrograma = station::environment(QStringLiteral("KV000MN_DIR"));
+    if (!carpetaPrograma.isEmpty()) {
+        exec = QStringLiteral("env ") + argumentoExec(QStringLiteral("KV000MN_DIR=") + carpetaPrograma) + u' '
+               + exec;
+    }
+    const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + tituloAplicacion()
+                              + QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
+    QDir().mkpath(QFileInfo(archivo).absolutePath());
+    QSaveFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(contenido.toUtf8()) < 0 || !salida.commit()) {
+        ui.messageBox(QStringLiteral("Se ha producido un error: ") + salida.errorString(), ui::kCritical,
+                      QStringLiteral("Error"));
+        return;
+    }
+    QFile::setPermissions(archivo, QFile::permissions(archivo) | QFile::ExeOwner);
+    ui.messageBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."), ui::kInformation,
+                  QStringLiteral("Acceso Directo"));
+}
+
+void frmAcceso::Label8_Click() {
+    EjecutarArchivo(kSitioWeb, true);
+}
+
+}  // namespace kv

@@ -1,0 +1,183 @@
+#include "config/Cartel.h"
+
+#include "config/Tema.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/Interaction.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+constexpr int kCuadros = 12;
+constexpr int kIntervaloAnimacion = 100;
+const QString kCaptionCancelar = QStringLiteral("&Cancelar");
+const QString kCaptionAbortado = QStringLiteral("Abortado");
+
+// One frame of the busy animation: a ring of dots with the current one dark.
+QPixmap cuadroAnimacion(int numero, const QSize& tamano) {
+    QPixmap cuadro(tamano);
+    cuadro.fill(Qt::transparent);
+    QPainter pintor(&cuadro);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QPointF centro(tamano.width() / 2.0, tamano.height() / 2.0);
+    const double radio = std::min(tamano.width(), tamano.height()) * 0.36;
+    for (int i = 0; i < kCuadros; ++i) {
+        const double angulo = 2.0 * M_PI * i / kCuadros - M_PI / 2.0;
+        const int distancia = (numero - 1 - i + kCuadros) % kCuadros;
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(QColor(40, 90, 160, 255 - distancia * 18));
+        pintor.drawEllipse(centro + QPointF(std::cos(angulo), std::sin(angulo)) * radio, 4.0, 4.0);
+    }
+    return cuadro;
+}
+
+QString VariantATexto(const QVariant& valor) {
+    return valor.isNull() || !valor.isValid() ? QString() : valor.toString();
+}
+
+} // namespace
+
+// The notice window (sizes from the form's twips at 15 to a pixel).
+class Lbf_CtrlDisplay : public QWidget {
+public:
+    Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+        setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFixedSize(523, 186);
+        QPalette blanco = palette();
+        blanco.setColor(QPalette::Window, Qt::white);
+        setPalette(blanco);
+        setAutoFillBackground(true);
+
+        QFont letra(QStringLiteral("MS Sans Serif"));
+        letra.setPointSize(12);
+        letra.setBold(true);
+        for (int i = 0; i < 3; ++i) {
+            auto* linea = new QLabel(this);
+            linea->setObjectName(QStringLiteral("LblCtrol"));
+            linea->setProperty("Index", i);
+            linea->setGeometry(0, 8 + 24 * i, 521, 19);
+            linea->setAlignment(Qt::AlignCenter);
+            linea->setFont(letra);
+            linea->setAutoFillBackground(true);
+            lineas[i] = linea;
+        }
+
+        imagen = new QLabel(this);
+        imagen->setObjectName(QStringLiteral("Image1"));
+        imagen->setGeometry(232, 88, 73, 65);
+        for (int i = 0; i < kCuadros; ++i) cuadros[i] = cuadroAnimacion(i + 1, imagen->size());
+
+        reloj = new QTimer(this);
+        reloj->setObjectName(QStringLiteral("Timer1"));
+        QObject::connect(reloj, &QTimer::timeout, this, [this] { avanzarCuadro(); });
+
+        cancelar = new QPushButton(this);
+        cancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
+        cancelar->setGeometry(208, 160, 113, 25);
+        cancelar->hide();
+        QObject::connect(cancelar, &QPushButton::clicked, this,
+                         [this] { cancelar->setText(kCaptionAbortado); });
+    }
+
+    // Themed, centred, first frame showing, translucent and animating, as the form is at its load.
+    void preparar() {
+        AplicarEstilo(this, true);
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+            const QRect area = pantalla->geometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
+        cancelar->setText(kCaptionCancelar);
+        imagen->setPixmap(cuadros[0]);
+        setWindowOpacity(200.0 / 255.0);
+        reloj->start(kIntervaloAnimacion);
+    }
+
+    void avanzarCuadro() {
+        ++cuadro;
+        imagen->setPixmap(cuadros[(cuadro - 1) % kCuadros]);
+        if (cuadro >= kCuadros) cuadro = 0;
+    }
+
+    std::array<QLabel*, 3> lineas{};
+    QLabel* imagen = nullptr;
+    QTimer* reloj = nullptr;
+    QPushButton* cancelar = nullptr;
+    std::array<QPixmap, kCuadros> cuadros;
+    qint16 cuadro = 0;
+};
+
+Dll_Display::Dll_Display() = default;
+
+// A window cannot outlive the application object: when that is already gone at
+// program end, the window simply ends with the process.
+Dll_Display::~Dll_Display() {
+    if (QCoreApplication::instance()) delete ventana_.data();
+}
+
+QWidget* Dll_Display::ventana() const { return ventana_.data(); }
+
+Lbf_CtrlDisplay* Dll_Display::ventanaCreada() {
+    if (!ventana_) {
+        ventana_ = new Lbf_CtrlDisplay;
+        ventana_->preparar();
+    }
+    return ventana_.data();
+}
+
+void Dll_Display::CartelInicio(const QString& Titulo, int PermiteCancelar) {
+    Lbf_CtrlDisplay* v = ventanaCreada();
+    v->reloj->start(kIntervaloAnimacion);
+    v->setWindowTitle(Titulo);
+    v->cancelar->setVisible(PermiteCancelar != 0);
+    v->show();
+}
+
+void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1,
+                                const std::optional<QVariant>& l2, const std::optional<QVariant>& l3) {
+    Lbf_CtrlDisplay* v = ventanaCreada();
+    const std::optional<QVariant>* dados[3] = {&L1, &l2, &l3};
+    for (int i = 0; i < 3; ++i) {
+        if (dados[i]->has_value()) v->lineas[i]->setText(ado::maskSecrets(VariantATexto(**dados[i])));
+    }
+    v->repaint();
+    Cancelado = v->cancelar->text() == kCaptionAbortado;
+    ui::interaction().processEvents();
+}
+
+void Dll_Display::CartelCerrar() {
+    Lbf_CtrlDisplay* v = ventana_.data();
+    if (!v) return;
+    ventana_ = nullptr;
+    v->reloj->stop();
+    v->hide();
+    delete v;
+}
+
+void Dll_Display::setSiempre_Visible(bool vNewValue) {
+    Lbf_CtrlDisplay* v = ventanaCreada();
+    const QRect lugar = v->geometry();
+    const bool visible = v->isVisible();
+    v->setWindowFlag(Qt::WindowStaysOnTopHint, vNewValue);
+    v->setGeometry(lugar);
+    if (visible) v->show();
+}
+
+Dll_Display& gCartel() {
+    static Dll_Display cartel;
+    return cartel;
+}
+
+} // namespace kv

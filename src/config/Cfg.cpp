@@ -1,0 +1,331 @@
+#include "config/Cfg.h"
+
+#include "config/Errores.h"
+#include "config/Programa.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <optional>
+
+namespace kv {
+
+QString gTablaConfiguracion;
+
+namespace {
+
+// The cache: created on first use; complete once the whole table is in.
+std::optional<QHash<QString, QPair<QString, QString>>> gCacheCfg;
+bool gCacheCfgCompleta = false;
+
+const QString kTablaPorDefecto = QStringLiteral("TA_CONFIGURACION");
+const QString kFaltante = QStringLiteral(" ");
+
+void tablaPorDefecto() {
+    if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
+}
+
+bool esGrupoDatos(const QString& grupo) {
+    return grupo.compare(QStringLiteral("DATOS"), Qt::CaseInsensitive) == 0;
+}
+
+QString literal(const QString& valor) { return u'\'' + SqlEscape(valor) + u'\''; }
+
+// "SELECT VALOR, valoraux FROM <tabla> with(nolock)  WHERE CLAVE = '<clave>'"
+QString lecturaPorClave(const QString& tabla, const QString& clave) {
+    return QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla +
+           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(clave.trimmed());
+}
+
+// The fiscal-year date keys are read with the whole statement in upper case.
+QString conReglaDeFechas(const QString& clave, const QString& sql) {
+    const QString k = clave.trimmed().toUpper();
+    return k == u"[FECHA DESDE]" || k == u"[FECHA HASTA]" ? sql.toUpper() : sql;
+}
+
+QString valorMostrado(const QString& clave, const QString& valor) {
+    if (clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && valor.trimmed().isEmpty())
+        return QStringLiteral("1");
+    return valor;
+}
+
+// The box's answer as the readers take it: Ignore goes on, anything else leaves.
+core::Reporter lectorSinReintento(const QString& rutina) {
+    return [rutina](const core::AppError& e) {
+        const int respuesta = TratamientoErrores(e, 18, rutina);
+        return respuesta == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
+    };
+}
+
+// AbrirRecordset reports its own failure and leaves the recordset closed; the
+// step that needs its rows fails then, as it would on any closed recordset.
+void exigirAbierto(const ado::RecordsetPtr& rs) {
+    if (!rs || rs->state() != ado::adStateOpen)
+        throw ado::Error(ado::err::kClosed,
+                         QStringLiteral("Operation is not allowed when the object is closed."),
+                         QStringLiteral("ADODB.Recordset"));
+}
+
+QString textoDeValor(const QVariant& valor, bool recortar) {
+    const QString texto = qinw::util().SinNulo(valor);
+    return recortar ? texto.trimmed() : texto;
+}
+
+// The write of GrabaCfg and GrabaCfgQZ on one data-access object: every step
+// runs, failures are skipped and noted.
+bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVariant& Valor,
+                const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool Recortar,
+                bool Borrar) {
+    ado::RecordsetPtr rs;
+    bool fallo = false;
+    bool borrado = false;
+    const std::vector<core::Step> pasos = {
+        [&] {
+            db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+            if (!rs) rs = std::make_shared<ado::Recordset>();
+            exigirAbierto(rs);
+        },
+        [&] {
+            if (!Borrar) return;
+            borrado = true;
+            if (!rs->eof()) rs->deleteCurrent();
+        },
+        [&] {
+            if (!borrado && rs->eof()) rs->addNew();
+        },
+        [&] {
+            if (!borrado) rs->fields(QStringLiteral("Grupo")).setValue(qinw::util().SinNulo(Grupo));
+        },
+        [&] {
+            if (!borrado)
+                rs->fields(QStringLiteral("Clave")).setValue(qinw::util().SinNulo(Clave.trimmed().toUpper()));
+        },
+        [&] {
+            if (!borrado) rs->fields(QStringLiteral("valor")).setValue(textoDeValor(Valor, Recortar));
+        },
+        [&] {
+            if (!borrado) rs->fields(QStringLiteral("PoliticaNegocio")).setValue(PoliticaNegocio);
+        },
+        [&] {
+            if (!borrado && !ValorAux.isEmpty())
+                rs->fields(QStringLiteral("ValorAux")).setValue(Recortar ? ValorAux.trimmed() : ValorAux);
+        },
+        [&] {
+            if (!borrado) rs->update();
+        },
+        [&] { db.CierraRecordset(rs); },
+    };
+    core::runSteps(pasos, [&](const core::AppError&) {
+        fallo = true;
+        return int(core::kIgnore);
+    });
+    return !fallo;
+}
+
+} // namespace
+
+QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag) return {};
+    tablaPorDefecto();
+
+    if (EsProgramaVentas()) {
+        QString valor;
+        QString aux;
+        if (CfgCacheObtener(Clave, valor, aux, Grupo)) {
+            ValorAux = aux;
+            return valor;
+        }
+    }
+
+    QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
+    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + literal(Grupo);
+    sql = conReglaDeFechas(Clave, sql);
+
+    ado::RecordsetPtr rs;
+    QString resultado;
+    const std::vector<core::Step> pasos = {
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            exigirAbierto(rs);
+            if (rs->eof()) {
+                resultado = kFaltante;
+                ValorAux.clear();
+            } else {
+                resultado = qinw::util().SinNulo(rs->fields(QStringLiteral("VALOR")).value());
+                ValorAux = qinw::util().SinNulo(rs->fields(QStringLiteral("valoraux")).value());
+            }
+        },
+        [&] { db.CierraRecordset(rs); },
+        [&] { resultado = valorMostrado(Clave, resultado); },
+        [&] {
+            if (EsProgramaVentas()) CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
+        },
+    };
+    if (!core::runSteps(pasos, lectorSinReintento(QStringLiteral("Cfg")))) {
+        db.CierraRecordset(rs);
+        return {};
+    }
+    return resultado;
+}
+
+QString Cfg(const QString& Clave, const QString& Grupo) {
+    QString aux;
+    return Cfg(Clave, aux, Grupo);
+}
+
+QString CfgAux(const QString& Clave, const QString& Valor) {
+    DB_Dll& db = gDB();
+    tablaPorDefecto();
+    QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
+    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + literal(Valor);
+    sql = conReglaDeFechas(Clave, sql);
+
+    ado::RecordsetPtr rs;
+    QString resultado;
+    const std::vector<core::Step> pasos = {
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            exigirAbierto(rs);
+            resultado =
+                rs->eof() ? kFaltante : qinw::util().SinNulo(rs->fields(QStringLiteral("Valoraux")).value());
+        },
+        [&] { db.CierraRecordset(rs); },
+    };
+    if (!core::runSteps(pasos, lectorSinReintento(QStringLiteral("CfgAux")))) {
+        db.CierraRecordset(rs);
+        return {};
+    }
+    return resultado;
+}
+
+bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool Recortar, bool Borrar) {
+    // A blank table name would only make the write fail; the readers' default serves here too.
+    tablaPorDefecto();
+    QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion +
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(Clave);
+    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + literal(Grupo);
+    const bool escrito =
+        grabarFila(gDB(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Borrar);
+    CfgCacheInvalidar(Clave, Grupo);
+    return escrito;
+}
+
+QString CfgQZ(const QString& Clave, QString& ValorAux) {
+    DB_Dll& db = gDBEstadisticas();
+    const QString sql = conReglaDeFechas(Clave, lecturaPorClave(kTablaPorDefecto, Clave));
+
+    ado::RecordsetPtr rs;
+    QString resultado;
+    const std::vector<core::Step> pasos = {
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            exigirAbierto(rs);
+            if (rs->eof()) {
+                resultado = kFaltante;
+                ValorAux.clear();
+            } else {
+                resultado = qinw::util().SinNulo(rs->fields(QStringLiteral("VALOR")).value());
+                ValorAux = qinw::util().SinNulo(rs->fields(QStringLiteral("valoraux")).value());
+            }
+        },
+        [&] { db.CierraRecordset(rs); },
+        [&] { resultado = valorMostrado(Clave, resultado); },
+    };
+    const bool completo = core::runSteps(
+        pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CfgQZ")); });
+    if (!completo) {
+        db.CierraRecordset(rs);
+        return {};
+    }
+    return resultado;
+}
+
+bool GrabaCfgQZ(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool Recortar) {
+    const QString sql = QStringLiteral("SELECT * FROM ") + kTablaPorDefecto +
+                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(Clave);
+    return grabarFila(gDBEstadisticas(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar,
+                      false);
+}
+
+QString ClaveCacheCfg(const QString& Clave, const QString& Grupo) {
+    tablaPorDefecto();
+    return gTablaConfiguracion.trimmed().toUpper() + u'|' + Grupo.trimmed().toUpper() + u'|' +
+           Clave.trimmed().toUpper();
+}
+
+void AsegurarCacheCfg() {
+    if (!gCacheCfg) gCacheCfg.emplace();
+}
+
+bool CfgCacheObtener(const QString& Clave, QString& Valor, QString& ValorAux, const QString& Grupo) {
+    AsegurarCacheCfg();
+    const auto entrada = gCacheCfg->constFind(ClaveCacheCfg(Clave, Grupo));
+    if (entrada == gCacheCfg->constEnd()) return false;
+    Valor = entrada->first;
+    ValorAux = entrada->second;
+    return true;
+}
+
+void CfgCacheGuardar(const QString& Clave, const QString& Valor, const QString& ValorAux,
+                     const QString& Grupo) {
+    AsegurarCacheCfg();
+    gCacheCfg->insert(ClaveCacheCfg(Clave, Grupo), {Valor, ValorAux});
+}
+
+void CfgCacheInvalidar(const QString& Clave, const QString& Grupo) {
+    if (!gCacheCfg) return;
+    if (!Clave.trimmed().isEmpty()) {
+        gCacheCfg->remove(ClaveCacheCfg(Clave, Grupo));
+        return;
+    }
+    gCacheCfg->clear();
+    gCacheCfgCompleta = false;
+}
+
+void CfgCachePrecargarConfiguracion(bool Forzar) {
+    DB_Dll& db = gDB();
+    if (!EsProgramaVentas() || !db.gOpenFlag) return;
+    tablaPorDefecto();
+    AsegurarCacheCfg();
+    if (gCacheCfgCompleta && !Forzar) return;
+
+    gCacheCfg->clear();
+    const QString limite = QStringLiteral("8000");
+    const QString sql =
+        QStringLiteral("SELECT CLAVE, GRUPO,") + QStringLiteral(" CASE WHEN DATALENGTH(VALOR) > ") + limite +
+        QStringLiteral(" THEN NULL ELSE VALOR END AS VALOR,") +
+        QStringLiteral(" CASE WHEN DATALENGTH(VALORAUX) > ") + limite +
+        QStringLiteral(" THEN NULL ELSE VALORAUX END AS VALORAUX,") +
+        QStringLiteral(" CASE WHEN DATALENGTH(VALOR) > ") + limite +
+        QStringLiteral(" OR DATALENGTH(VALORAUX) > ") + limite +
+        QStringLiteral(" THEN 1 ELSE 0 END AS Excedido,") +
+        QStringLiteral(" DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux") +
+        QStringLiteral(" FROM ") + gTablaConfiguracion + QStringLiteral(" with(nolock)");
+    ado::RecordsetPtr rs;
+    const bool completa = core::runSteps(
+        {[&] {
+            db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            exigirAbierto(rs);
+            const qinw::QinWUtil& u = qinw::util();
+            for (; !rs->eof(); rs->moveNext()) {
+                QString grupo = u.SinNulo(rs->fields(QStringLiteral("GRUPO")).value()).trimmed();
+                if (grupo.isEmpty()) grupo = QStringLiteral("DATOS");
+                if (ValorNumerico(u.SinNulo(rs->fields(QStringLiteral("Excedido")).value())) == 1.0) continue;
+                CfgCacheGuardar(u.SinNulo(rs->fields(QStringLiteral("CLAVE")).value()),
+                                u.SinNulo(rs->fields(QStringLiteral("VALOR")).value()),
+                                u.SinNulo(rs->fields(QStringLiteral("VALORAUX")).value()), grupo);
+            }
+        }},
+        [](const core::AppError&) { return int(core::kAbort); });
+    db.CierraRecordset(rs);
+    if (completa) gCacheCfgCompleta = true;
+}
+
+} // namespace kv

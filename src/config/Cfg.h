@@ -1,0 +1,72 @@
+#pragma once
+
+// The configuration store: every database-wide setting is one row of
+// TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION,
+// PoliticaNegocio, fechahora_grabacion, FechaHora_Modificacion).
+//
+// Rules the whole program relies on:
+// - With the group "DATOS" (any case) a key is found in any group; with any
+//   other group by key and group. Keys are matched ignoring case.
+// - A setting that does not exist reads as one blank (" ").
+// - GrabaCfg stores the key trimmed and upper-cased, and never clears
+//   VALORAUX (an empty auxiliary value leaves the stored one).
+//
+// Every value reaches the statements escaped (SqlEscape), so a quote in a
+// key, group or value neither breaks nor changes a statement.
+
+#include <QString>
+#include <QVariant>
+
+namespace kv {
+
+// The settings table the readers and GrabaCfg name. Empty at first; the
+// readers default it to "TA_CONFIGURACION", the start-up preload sets
+// "ta_configuracion".
+extern QString gTablaConfiguracion;
+
+// The value of a setting, handing back its VALORAUX in ValorAux. " " (and an
+// empty ValorAux) when it does not exist; empty at once (ValorAux untouched)
+// when the shared connection is not open. The key "THEME" missing or empty
+// reads "1". An error goes to TratamientoErrores ("Cfg"): Ignore goes on with
+// the next step, any other answer gives an empty text.
+QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo = QStringLiteral("DATOS"));
+// The same, for callers that do not want VALORAUX.
+QString Cfg(const QString& Clave, const QString& Grupo = QStringLiteral("DATOS"));
+
+// VALORAUX of the key (of its row whose VALOR equals Valor when Valor is not
+// empty), whatever the group; " " when there is no such row. Errors as Cfg,
+// routine "CfgAux".
+QString CfgAux(const QString& Clave, const QString& Valor = {});
+
+// Inserts or updates the setting (or deletes it with Borrar): GRUPO = Grupo,
+// CLAVE = the key trimmed and upper-cased, VALOR = the value's text (trimmed
+// with Recortar), PoliticaNegocio, and VALORAUX only when ValorAux is not
+// empty. With "DATOS" the row found may belong to any group and is rewritten
+// with that group. Every failing step is skipped without a word, as callers
+// expect; the result tells the callers that look whether everything was
+// written (deleting a key that does not exist is a success).
+bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
+              bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
+              bool Recortar = true, bool Borrar = false);
+
+// Cfg and GrabaCfg on the statistics database (gDBEstadisticas), always on
+// "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry.
+QString CfgQZ(const QString& Clave, QString& ValorAux);
+bool GrabaCfgQZ(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
+                bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
+                bool Recortar = true);
+
+// The settings cache, switched on only in the suite's sales programs
+// (EsProgramaVentas in config/Programa.h); in this program it stays empty.
+// Entries belong to the group as asked: TABLE|GROUP|KEY, trimmed and upper-cased.
+QString ClaveCacheCfg(const QString& Clave, const QString& Grupo);
+void AsegurarCacheCfg();
+// Loads the whole table into the cache (values over 8000 bytes stay out).
+void CfgCachePrecargarConfiguracion(bool Forzar);
+bool CfgCacheObtener(const QString& Clave, QString& Valor, QString& ValorAux, const QString& Grupo);
+void CfgCacheGuardar(const QString& Clave, const QString& Valor, const QString& ValorAux,
+                     const QString& Grupo);
+// Removes one entry, or every entry when Clave is blank.
+void CfgCacheInvalidar(const QString& Clave, const QString& Grupo);
+
+} // namespace kv

@@ -1,0 +1,107 @@
+#include "config/IniPuesto.h"
+
+#include "config/Utilidades.h"
+#include "platform/ini/Ini.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/qinw/QinWIni.h"
+
+namespace kv {
+
+namespace {
+
+QString leer(const QString& seccion, const QString& clave, const QString& porDefecto) {
+    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, seccion, clave, porDefecto);
+}
+
+bool estiloValido(const QString& valor) {
+    bool ok = false;
+    const int n = valor.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 99;
+}
+
+} // namespace
+
+QString RutaIniPuesto() { return qinw::QinWIni::resolve(kArchivoIniPuesto); }
+
+QString SeccionPuestoDe(const QString& pc, const QString& usuario) {
+    const QString seccion = pc.toUpper() + u'|' + usuario.toUpper();
+    return seccion.trimmed().size() > 50 ? seccion.left(50) : seccion;
+}
+
+QString SeccionUltimaConexion(const QString& pc, const QString& usuario) {
+    return pc.toUpper() + u'|' + usuario.toUpper() + QStringLiteral("BaseDeDatos");
+}
+
+QString SeccionFuente(const QString& usuario, const QString& db) {
+    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("Font");
+}
+
+QString SeccionTamanoFuente(const QString& usuario, const QString& db) {
+    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("FontSize");
+}
+
+QString SeccionEstilos(const QString& usuario, const QString& db) {
+    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("Styles");
+}
+
+QString SeccionEstilosUsuario(const QString& usuario) { return usuario.toUpper() + QStringLiteral("Styles"); }
+
+QString SeccionBarra(const QString& db) { return QStringLiteral("UtilQinBar_") + db.toUpper(); }
+
+QString ClaveImagenFondo(const QString& nombreEmpresa) {
+    return QStringLiteral("ImagenFondo") + nombreEmpresa;
+}
+
+QString SeccionPuestoActual() {
+    return SeccionPuestoDe(qinw::estacion().NombrePC(), qinw::estacion().UsuarioWindows());
+}
+
+int LeerCasillaPuesto(const QString& seccion, const QString& tag) {
+    return int(RedondearPar(ValorNumerico(leer(seccion, tag, QStringLiteral("0")))));
+}
+
+bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor) {
+    return qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, seccion, tag, QString::number(valor));
+}
+
+EstiloUsuario LeerEstiloUsuario(const QString& usuario, const QString& db) {
+    return {leer(SeccionFuente(usuario, db), kClaveFont, kFuentePorDefecto).trimmed(),
+            leer(SeccionTamanoFuente(usuario, db), kClaveFontSize, kTamanoFuentePorDefecto).trimmed(),
+            leer(SeccionEstilos(usuario, db), kClaveStyles, kEstiloPorDefecto).trimmed()};
+}
+
+bool GrabarEstiloUsuario(const QString& usuario, const QString& db, int estilo) {
+    const QString valor = QString::number(estilo);
+    const bool conBase =
+        qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, SeccionEstilos(usuario, db), kClaveStyles, valor);
+    const bool delUsuario = qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, SeccionEstilosUsuario(usuario),
+                                                           kClaveStyles, valor);
+    return conBase && delUsuario;
+}
+
+QString EstiloBarraNavegacion(const QString& pc, const QString& usuario, const QString& db) {
+    const QString pcUsuario = pc.toUpper() + u'|' + usuario.toUpper();
+    const QString candidatas[] = {
+        SeccionEstilosUsuario(usuario), pcUsuario + QStringLiteral("Styles"),
+        SeccionEstilos(usuario, db),    pcUsuario + u'_' + db.toUpper() + QStringLiteral("Styles"),
+        SeccionEstilos(db, db),
+    };
+    for (const QString& seccion : candidatas) {
+        const QString valor = leer(seccion, kClaveStyles, QString());
+        if (estiloValido(valor)) return valor.trimmed();
+    }
+    for (const QString& seccion : ini::sections(RutaIniPuesto())) {
+        if (seccion.toUpper().endsWith(QStringLiteral("STYLES"))) {
+            const QString valor = leer(seccion, kClaveStyles, QString());
+            if (estiloValido(valor)) return valor.trimmed();
+            break;
+        }
+    }
+    QString valor =
+        leer(SeccionEstilosUsuario(qinw::estacion().UsuarioWindows()), kClaveStyles, QStringLiteral("0"))
+            .trimmed();
+    if (valor.isEmpty()) valor = leer(SeccionBarra(db), kClaveEstilo, QString()).trimmed();
+    return valor.isEmpty() ? kEstiloPorDefecto : valor;
+}
+
+} // namespace kv

@@ -1,0 +1,97 @@
+#include "config/MsgBoxTemporal.h"
+
+#include "config/Tema.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <limits>
+
+namespace kv {
+
+void FrmMsgBox::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (cierre_ && !cierre_->isActive()) cierre_->start();
+}
+
+int FrmMsgBox::ImagenDeEstilo(int Estilo) {
+    switch (Estilo) {
+    case 16:
+        return 0;
+    case 64:
+        return 1;
+    case 32:
+        return 2;
+    case 48:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+// Sizes and places from the form's twips at 15 to a pixel.
+FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, int Estilo)
+    : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FrmMsgBox"));
+    setFixedSize(448, 134);
+    setWindowTitle(Titulo);
+
+    auto* mensaje = new QLabel(Mensaje, this);
+    mensaje->setObjectName(QStringLiteral("LblMensaje"));
+    mensaje->setGeometry(96, 8, 329, 73);
+    mensaje->setAlignment(Qt::AlignCenter);
+    mensaje->setWordWrap(true);
+    mensaje->setTextFormat(Qt::PlainText);
+
+    const QStyle::StandardPixmap iconos[5] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
+                                              QStyle::SP_ComputerIcon};
+    for (int i = 0; i < 5; ++i) {
+        imagenes_[i] = new QLabel(this);
+        imagenes_[i]->setObjectName(QStringLiteral("Image1"));
+        imagenes_[i]->setProperty("Index", i);
+        imagenes_[i]->setGeometry(8, 16, 68, 60);
+        imagenes_[i]->setScaledContents(true);
+        imagenes_[i]->setPixmap(style()->standardIcon(iconos[i]).pixmap(64, 64));
+        imagenes_[i]->setVisible(i == ImagenDeEstilo(Estilo));
+    }
+
+    auto* linea = new QFrame(this);
+    linea->setObjectName(QStringLiteral("Line1"));
+    linea->setFrameShape(QFrame::HLine);
+    linea->setGeometry(88, 87, 344, 2);
+
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    aceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    aceptar->setGeometry(136, 96, 225, 33);
+    aceptar->setDefault(true);
+    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect area = pantalla->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    AplicarEstilo(this, true);
+
+    // A timer measures the wait on a monotonic clock and leaves the box responsive meanwhile.
+    if (Espera > 0) {
+        cierre_ = new QTimer(this);
+        cierre_->setObjectName(QStringLiteral("TmrCierre"));
+        cierre_->setSingleShot(true);
+        cierre_->setInterval(int(qMin<qint64>(qint64(Espera) * 1000, std::numeric_limits<int>::max())));
+        connect(cierre_, &QTimer::timeout, this, &QWidget::hide);
+    }
+}
+
+void MostrarMensajeTemporal(const QString& Mensaje, int Estilo, const QString& Titulo, int Espera) {
+    FrmMsgBox caja(Titulo, Mensaje, Espera, Estilo);
+    caja.exec();
+}
+
+} // namespace kv

@@ -1,0 +1,130 @@
+#include "config/Reportes.h"
+
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QTableWidget>
+
+namespace kv {
+
+namespace {
+
+bool reportesPorPcUsuario() {
+    return Cfg(QStringLiteral("ReportesPorPCUsuario")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) ==
+           0;
+}
+
+QString celda(const QTableWidget* grilla, int fila, int columna) {
+    const QTableWidgetItem* item = grilla->item(fila, columna);
+    return item ? item->text() : QString();
+}
+
+void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto) {
+    if (QTableWidgetItem* item = grilla->item(fila, columna))
+        item->setText(texto);
+    else
+        grilla->setItem(fila, columna, new QTableWidgetItem(texto));
+}
+
+// Opens rs on the report's row (updatable when asked); true when it exists.
+bool buscarFila(const QString& nombre, ado::RecordsetPtr& rs, bool soloLectura, const QString& igual) {
+    const QString condicion =
+        QStringLiteral(" WHERE (SISTEMA = 1) AND NOMBRE") + igual + u'\'' + SqlEscape(nombre) + u'\'';
+    return gDB().ExisteEnTabla(QStringLiteral("TA_REPORTES"), QString(), QStringLiteral("NOMBRE"), &rs, 8,
+                               condicion, soloLectura);
+}
+
+} // namespace
+
+const QList<Reporte>& ListaReportes() {
+    static const QList<Reporte> lista{
+        {"CREALES", "Control de Cargos Reales"},
+        {"MA_TEC1", "Maestro de Tecnicos"},
+        {"Ctrl1", "Control de Tareas Diarias(Por ID)"},
+        {"Ctrl2", "Control de Tareas Diarias(Por Tecnico)"},
+        {"Ctrl3", "Control de Tareas Diarias (Por Fecha)"},
+        {"Ctrl4", "Control de Tareas Diarias (Por O. Trabajo)"},
+        {"mv_pr", "Control de Presupuestos (Resumido)"},
+        {"mv_pr2", "Control de Presupuestos (Detallado)"},
+        {"mv_pr3", "Control de Presupuestos (Estadisticos)"},
+        {"Ma_Art1", "Maestro de Articulos (Standar)"},
+        {"MA_Art2", "Maestro de Articulos (C. de Barras)"},
+        {"RP_CartaCtaCte", "Notificacion de Saldos de Clientes"},
+        {"Ma_Cli1", "Maestro de Clientes (Resumido)"},
+        {"Ma_Cli2", "Maestro de Clientes (Detallado)"},
+        {"Ma_Prov", "Maestro de Proveedores (Resumido)"},
+        {"Ma_Prov2", "Maestro de Proveedores (Detallado)"},
+        {"RankingConsumo", "Ranking de Consumo"},
+        {"RankingConsumoClientes", "Ranking de Consumo por Cliente"},
+        {"RankingConsumoProveedor", "Ranking de Consumo por Proveedor"},
+        {"RankingConsumoRubro", "Ranking de Consumo por Rubro"},
+        {"Recibo", "Recibos de Compra"},
+        {"CB", "Recibo de Cobranza"},
+        {"Stk", "Reporte de Stock (Control de Saldos)"},
+        {"Stk2", "Reporte de Stock (Ficha de Stock)"},
+        {"Stk3", "Reporte de Stock (Control de Cargas)"},
+        {"Stk4", "Reporte de Stock (Ficha de Stock Agrupado por Lote)"},
+        {"Stk5", "Reporte de Stock (Testigo de Carga)"},
+        {"Stk7", "Transferencias de Stock (Testigo de Carga)"},
+        {"RP_Cn056", "Libro de IVA Compras"},
+        {"RP_Cn057", "Libro de IVA Ventas"},
+    };
+    return lista;
+}
+
+QString NombreReporteGuardado(const QString& clave, bool porPcUsuario) {
+    if (!porPcUsuario) return clave;
+    return qinw::estacion().NombrePC() + u'|' + qinw::estacion().UsuarioWindows() + u'|' + clave;
+}
+
+void CargarReportes(QTableWidget* grilla) {
+    const bool porPcUsuario = reportesPorPcUsuario();
+    grilla->clear();
+    grilla->setColumnCount(3);
+    grilla->setRowCount(0);
+    ado::RecordsetPtr rs;
+    for (const Reporte& reporte : ListaReportes()) {
+        const int fila = grilla->rowCount();
+        grilla->insertRow(fila);
+        ponerCelda(grilla, fila, 0, reporte.titulo);
+        QString archivo = reporte.clave;
+        if (buscarFila(NombreReporteGuardado(reporte.clave, porPcUsuario), rs, true, QStringLiteral("="))) {
+            const QString guardado =
+                qinw::util().SinNulo(rs->fields(QStringLiteral("Archivo")).value()).trimmed();
+            if (!guardado.isEmpty()) archivo = guardado;
+        }
+        ponerCelda(grilla, fila, 1, archivo);
+        ponerCelda(grilla, fila, 2, reporte.clave);
+    }
+    gDB().CierraRecordset(rs);
+    grilla->setColumnWidth(0, 200);
+    grilla->setColumnWidth(1, grilla->width() - 224);
+    grilla->setColumnHidden(2, true);
+    grilla->setHorizontalHeaderLabels(
+        {QStringLiteral("Nombre"), QStringLiteral("Archivo"), QStringLiteral("nombre")});
+}
+
+void GrabarReportes(QTableWidget* grilla) {
+    const bool porPcUsuario = reportesPorPcUsuario();
+    ado::RecordsetPtr rs;
+    for (int fila = 0; fila < grilla->rowCount(); ++fila) {
+        if (celda(grilla, fila, 0).trimmed().isEmpty()) continue;
+        const QString clave = celda(grilla, fila, 2).trimmed();
+        const QString nombre = NombreReporteGuardado(clave, porPcUsuario);
+        if (!buscarFila(nombre, rs, false, QStringLiteral(" = "))) {
+            if (celda(grilla, fila, 1).trimmed().isEmpty()) continue;
+            rs->addNew();
+        }
+        if (celda(grilla, fila, 1).trimmed().isEmpty()) ponerCelda(grilla, fila, 1, clave);
+        rs->fields(QStringLiteral("Nombre")).setValue(nombre);
+        rs->fields(QStringLiteral("Archivo")).setValue(celda(grilla, fila, 1).trimmed());
+        rs->fields(QStringLiteral("Sistema")).setValue(true);
+        rs->fields(QStringLiteral("PedirParametros")).setValue(false);
+        rs->update();
+    }
+    gDB().CierraRecordset(rs);
+}
+
+} // namespace kv

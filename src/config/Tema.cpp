@@ -1,0 +1,360 @@
+#include "config/Tema.h"
+
+#include "config/IniPuesto.h"
+#include "config/Programa.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
+
+namespace kv {
+
+namespace {
+
+bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Controls whose inner widgets are their own business, not controls of the form.
+bool esControlCerrado(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || TipoControl(w).startsWith(QStringLiteral("UtilQin"));
+}
+
+// The controls of a form in the order the form holds them, containers before their contents.
+void recorrerControles(QWidget* contenedor, const std::function<void(QWidget*)>& visitar) {
+    for (QObject* hijo : contenedor->children()) {
+        QWidget* w = qobject_cast<QWidget*>(hijo);
+        if (!w || w->isWindow()) continue;
+        visitar(w);
+        if (!esControlCerrado(w)) recorrerControles(w, visitar);
+    }
+}
+
+qint32 rolColor(const QWidget* w, QPalette::ColorRole rol) { return ColorRgb(w->palette().color(rol)); }
+
+void ponerColor(QWidget* w, QPalette::ColorRole rol, qint32 color) {
+    QPalette paleta = w->palette();
+    paleta.setColor(rol, ColorQt(color));
+    w->setPalette(paleta);
+}
+
+void ponerColor(QWidget* w, QPalette::ColorRole rol, const QColor& color) {
+    QPalette paleta = w->palette();
+    paleta.setColor(rol, color);
+    w->setPalette(paleta);
+}
+
+// The button face of the desktop's colour scheme.
+QColor caraBoton() { return QApplication::palette().color(QPalette::Button); }
+
+void fondoDeContenedor(QWidget* w, const Paleta& p) {
+    if (EstaEnSSTab(w))
+        ponerColor(w, QPalette::Window, caraBoton());
+    else
+        ponerColor(w, QPalette::Window, p.fondoFormulario);
+    w->setAutoFillBackground(true);
+}
+
+void colorearEtiqueta(QLabel* etiqueta, const Paleta& p) {
+    static const QStringList intocables{"LblDescAux", "LblTotal", "LblVuelto"};
+    if (intocables.contains(etiqueta->objectName(), Qt::CaseInsensitive)) return;
+    if (rolColor(etiqueta, QPalette::WindowText) != kBlanco) {
+        ponerColor(etiqueta, QPalette::WindowText, p.texto);
+        etiqueta->setAutoFillBackground(false);
+    } else if (etiqueta->autoFillBackground()) {
+        ponerColor(etiqueta, QPalette::WindowText,
+                   EsColorOscuro(rolColor(etiqueta, QPalette::Window)) ? kBlanco : kNegro);
+    } else {
+        ponerColor(etiqueta, QPalette::Window, kNegro);
+        etiqueta->setAutoFillBackground(true);
+        ponerColor(etiqueta, QPalette::WindowText, kBlanco);
+    }
+}
+
+void colorearBoton(QPushButton* boton, const Paleta& p, bool plano) {
+    if (!plano) {
+        ponerColor(boton, QPalette::ButtonText, p.textoBoton);
+        return;
+    }
+    boton->setFlat(true);
+    boton->setAutoFillBackground(true);
+    qint32 color = p.baseBoton;
+    switch (TipoBoton(boton)) {
+    case 1:
+        color = MezclarColor(p.baseBoton, kAcentoAceptar, kFactorMezcla);
+        break;
+    case 2:
+        color = MezclarColor(p.baseBoton, kAcentoCancelar, kFactorMezcla);
+        break;
+    default:
+        break;
+    }
+    ponerColor(boton, QPalette::Button, color);
+    ponerColor(boton, QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
+}
+
+void colorearGrilla(QTableView* grilla, const Paleta& p) {
+    ponerColor(grilla, QPalette::Base, p.fondoCampo);
+    ponerColor(grilla, QPalette::Text, p.texto);
+    grilla->setStyleSheet(
+        QStringLiteral("QTableView { gridline-color: %1; }").arg(ColorQt(p.lineasGrilla).name()));
+    for (QHeaderView* cabecera : {grilla->horizontalHeader(), grilla->verticalHeader()}) {
+        ponerColor(cabecera, QPalette::Button, p.fondoFijoGrilla);
+        ponerColor(cabecera, QPalette::ButtonText, p.texto);
+        ponerColor(cabecera, QPalette::Mid, p.lineasFijasGrilla);
+    }
+}
+
+void colorear(QWidget* w, const QString& tipo, const Paleta& p, bool plano) {
+    if (tipo == u"Label") {
+        if (auto* etiqueta = qobject_cast<QLabel*>(w)) colorearEtiqueta(etiqueta, p);
+    } else if (tipo == u"Frame") {
+        fondoDeContenedor(w, p);
+        ponerColor(w, QPalette::WindowText, p.textoMarco);
+    } else if (tipo == u"TextBox") {
+        if (rolColor(w, QPalette::Base) != kBlanco) {
+            ponerColor(w, QPalette::Base, p.fondoCampo);
+            ponerColor(w, QPalette::Text, p.texto);
+        }
+        if (plano) {
+            if (auto* linea = qobject_cast<QLineEdit*>(w))
+                linea->setFrame(true);
+            else if (auto* marco = qobject_cast<QFrame*>(w))
+                marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+    } else if (tipo == u"ComboBox" || tipo == u"ListBox" || tipo == u"ListView") {
+        ponerColor(w, QPalette::Base, p.fondoCampo);
+        ponerColor(w, QPalette::Text, p.texto);
+        if (plano && tipo == u"ComboBox") {
+            if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setFrame(true);
+        }
+    } else if (tipo == u"CheckBox" || tipo == u"OptionButton") {
+        fondoDeContenedor(w, p);
+        ponerColor(w, QPalette::WindowText, p.texto);
+    } else if (tipo == u"CommandButton") {
+        if (auto* boton = qobject_cast<QPushButton*>(w)) colorearBoton(boton, p, plano);
+    } else if (tipo == u"SSTab") {
+        ponerColor(w, QPalette::Window, caraBoton());
+        ponerColor(w, QPalette::WindowText, p.texto);
+    } else if (tipo == u"MSFlexGrid") {
+        if (auto* grilla = qobject_cast<QTableView*>(w)) colorearGrilla(grilla, p);
+    }
+}
+
+void cambiarFuente(QWidget* w, const QString& tipo, const QString& fuente, double tamano) {
+    static const QStringList tipos{"CommandButton", "Label",      "TextBox", "CheckBox",
+                                   "OptionButton",  "ComboBox",   "ListBox", "SSTab",
+                                   "ListView",      "MSFlexGrid", "Frame"};
+    if (!tipos.contains(tipo) || tamano <= 0) return;
+    QFont f = w->font();
+    if (mismoNombre(f.family(), QStringLiteral("Marlett")) || f.pointSizeF() > 12) return;
+    f.setFamily(fuente);
+    f.setPointSizeF(tamano);
+    w->setFont(f);
+}
+
+// A member of a navigation bar reached by name at run time; a bar that lacks it is left alone.
+void temaDeBarra(QWidget* barra, int tema) {
+    if (barra->metaObject()->indexOfProperty("Theme") >= 0) barra->setProperty("Theme", tema);
+    QMetaObject::invokeMethod(barra, "ApplyColorStyle", Q_ARG(int, tema));
+}
+
+} // namespace
+
+QColor ColorQt(qint32 rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+qint32 ColorRgb(const QColor& color) { return Rgb(color.red(), color.green(), color.blue()); }
+
+Paleta PaletaDeEstilo(int estilo, bool ventanaPrincipal) {
+    switch (estilo) {
+    case 0:
+        return {Rgb(239, 245, 250), Rgb(255, 255, 255), Rgb(34, 48, 62),
+                Rgb(78, 94, 110),   Rgb(216, 229, 242), Rgb(28, 44, 60),
+                Rgb(214, 228, 240), Rgb(210, 222, 234), Rgb(184, 202, 218)};
+    case 1:
+        if (ventanaPrincipal)
+            return {Rgb(38, 40, 42),    Rgb(47, 50, 54), Rgb(238, 238, 238),
+                    Rgb(190, 194, 198), Rgb(64, 67, 72), Rgb(245, 245, 245),
+                    Rgb(52, 54, 58),    Rgb(70, 74, 80), Rgb(88, 92, 98)};
+        return {Rgb(205, 208, 211), Rgb(242, 243, 244), Rgb(0, 0, 0),
+                Rgb(20, 20, 20),    Rgb(218, 220, 222), Rgb(0, 0, 0),
+                Rgb(184, 188, 192), Rgb(198, 202, 206), Rgb(170, 176, 182)};
+    case 2:
+        return {Rgb(242, 241, 225), Rgb(255, 255, 244), Rgb(58, 56, 46),
+                Rgb(95, 92, 76),    Rgb(224, 221, 205), Rgb(54, 52, 42),
+                Rgb(220, 218, 200), Rgb(212, 208, 188), Rgb(188, 184, 164)};
+    case 3:
+        return {Rgb(238, 238, 244), Rgb(255, 255, 255), Rgb(48, 48, 62),
+                Rgb(86, 86, 104),   Rgb(220, 220, 232), Rgb(42, 42, 56),
+                Rgb(222, 222, 232), Rgb(210, 210, 222), Rgb(188, 188, 206)};
+    case 4:
+        return {Rgb(235, 236, 238), Rgb(255, 255, 255), Rgb(42, 44, 46),
+                Rgb(88, 90, 92),    Rgb(218, 221, 224), Rgb(36, 38, 40),
+                Rgb(218, 220, 222), Rgb(210, 212, 214), Rgb(188, 192, 196)};
+    default:
+        return {Rgb(244, 245, 247), Rgb(255, 255, 255), Rgb(38, 42, 46),
+                Rgb(86, 90, 96),    Rgb(224, 229, 234), Rgb(34, 38, 42),
+                Rgb(232, 235, 239), Rgb(214, 219, 224), Rgb(190, 198, 206)};
+    }
+}
+
+QString TipoControl(const QWidget* control) {
+    const QVariant declarado = control->property("TypeName");
+    if (declarado.isValid() && !declarado.toString().isEmpty()) return declarado.toString();
+    if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("CommandButton");
+    if (qobject_cast<const QLabel*>(control)) return QStringLiteral("Label");
+    if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QTextEdit*>(control) ||
+        qobject_cast<const QPlainTextEdit*>(control))
+        return QStringLiteral("TextBox");
+    if (qobject_cast<const QCheckBox*>(control)) return QStringLiteral("CheckBox");
+    if (qobject_cast<const QRadioButton*>(control)) return QStringLiteral("OptionButton");
+    if (qobject_cast<const QComboBox*>(control)) return QStringLiteral("ComboBox");
+    if (qobject_cast<const QTableView*>(control)) return QStringLiteral("MSFlexGrid");
+    if (qobject_cast<const QTreeView*>(control)) return QStringLiteral("ListView");
+    if (qobject_cast<const QListView*>(control)) return QStringLiteral("ListBox");
+    if (qobject_cast<const QTabWidget*>(control)) return QStringLiteral("SSTab");
+    if (qobject_cast<const QGroupBox*>(control)) return QStringLiteral("Frame");
+    return QString::fromLatin1(control->metaObject()->className());
+}
+
+void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
+    if (!Frm) return;
+    const EstiloUsuario ini = LeerEstiloUsuario(qinw::estacion().UsuarioWindows(), gDB().gDBName);
+    const int estilo = Estilo >= 0 ? Estilo : int(RedondearPar(ValorNumerico(ini.estilo)));
+    const int tema = TemaUtilQin(estilo);
+    const bool esVentanaPrincipal = mismoNombre(Frm->objectName(), QStringLiteral("FRMMDI"));
+    const Paleta p = PaletaDeEstilo(estilo, esVentanaPrincipal);
+
+    MostrarEstado(QStringLiteral("Aplicando estilo liviano..."), true);
+    ponerColor(Frm, QPalette::Window, p.fondoFormulario);
+
+    if (!esVentanaPrincipal) {
+        const bool cambiaFuentes = !mismoNombre(NombreEjecutable(), kExecutableName);
+        const double tamano = ValorNumerico(ini.tamanoFuente);
+        recorrerControles(Frm, [&](QWidget* w) {
+            const QString tipo = TipoControl(w);
+            if (cambiaFuentes) cambiarFuente(w, tipo, ini.fuente, tamano);
+            colorear(w, tipo, p, Plano);
+        });
+    }
+    recorrerControles(Frm, [&](QWidget* w) {
+        const QString tipo = TipoControl(w);
+        if (mismoNombre(tipo, QStringLiteral("UtilQinBar")) || mismoNombre(tipo, QStringLiteral("UtilQin")))
+            temaDeBarra(w, tema);
+    });
+}
+
+void MostrarEstado(const QString& Texto, bool PermitirEventos) {
+    const QString texto = Texto.trimmed().isEmpty() ? QStringLiteral("...") : Texto.trimmed();
+    for (QWidget* forma : QApplication::topLevelWidgets()) {
+        const QString nombre = forma->objectName().toLower();
+        if (nombre == u"frmsplash") {
+            forma->setWindowTitle(QStringLiteral("KOVO GESTION - ") + texto);
+            if (auto* version = forma->findChild<QLabel*>(QStringLiteral("lblVersion"))) {
+                version->setText(texto);
+                version->setVisible(true);
+                version->repaint();
+            }
+            forma->repaint();
+        } else if (nombre == u"frmmdi") {
+            if (auto* leyenda = forma->findChild<QLabel*>(QStringLiteral("LblDescBotonera"))) {
+                leyenda->setText(texto);
+                leyenda->repaint();
+            }
+        }
+    }
+    if (PermitirEventos) ui::interaction().processEvents();
+}
+
+void AsignarIcono(QWidget* Frm) {
+    if (!Frm) return;
+    const QString recurso = QStringLiteral(":/VUZAZERIDEZ");
+    const QString archivo = station::programFile(QStringLiteral("quintor.ico"));
+    if (QFile::exists(recurso))
+        Frm->setWindowIcon(QIcon(recurso));
+    else if (QFile::exists(archivo))
+        Frm->setWindowIcon(QIcon(archivo));
+
+    if (mismoNombre(Frm->objectName(), QStringLiteral("FRMMDI"))) return;
+    for (const QString& nombre :
+         {QStringLiteral("UtilQin1"), QStringLiteral("TBarRep1"), QStringLiteral("Util0011")}) {
+        QWidget* barra = Frm->findChild<QWidget*>(nombre);
+        if (barra && barra->metaObject()->indexOfProperty("StyleBar") >= 0)
+            barra->setProperty("StyleBar", gFlatToolbars);
+    }
+    ui::interaction().processEvents();
+}
+
+bool EstaEnSSTab(const QWidget* Control) {
+    const QWidget* contenedor = Control ? Control->parentWidget() : nullptr;
+    for (int paso = 0; paso < 15 && contenedor; ++paso) {
+        if (contenedor->isWindow()) return false;
+        if (mismoNombre(TipoControl(contenedor), QStringLiteral("SSTab"))) return true;
+        contenedor = contenedor->parentWidget();
+    }
+    return false;
+}
+
+int TipoBoton(const QPushButton* Boton) {
+    if (Boton->property("Cancel").toBool()) return 2;
+    if (Boton->isDefault() || Boton->property("Default").toBool()) return 1;
+    const QString texto = Boton->text().toUpper();
+    auto contiene = [&](std::initializer_list<const char*> palabras) {
+        for (const char* palabra : palabras) {
+            if (texto.contains(QLatin1String(palabra))) return true;
+        }
+        return false;
+    };
+    if (contiene({"ACEPTAR", "CARGAR", "GUARDAR", "GRABAR", "CONFIRMAR", "CONECTAR"})) return 1;
+    if (contiene({"CANCELAR", "BORRAR", "ELIMINAR", "SALIR", "CERRAR"})) return 2;
+    return 0;
+}
+
+qint32 MezclarColor(qint32 a, qint32 b, float f) {
+    auto canal = [](qint32 color, int desplazamiento) { return double((color >> desplazamiento) & 0xFF); };
+    int canales[3];
+    for (int i = 0; i < 3; ++i) {
+        const double desde = canal(a, 8 * i);
+        const double valor = desde + double(f) * (canal(b, 8 * i) - desde);
+        canales[i] = int(std::clamp<qint64>(RedondearPar(valor), 0, 255));
+    }
+    return Rgb(canales[0], canales[1], canales[2]);
+}
+
+bool EsColorOscuro(qint32 color) {
+    const float luminancia = 0.299f * float(color & 0xFF) + 0.587f * float((color >> 8) & 0xFF) +
+                             0.114f * float((color >> 16) & 0xFF);
+    return luminancia < 140.0f;
+}
+
+int TemaUtilQin(int estilo) { return estilo >= 0 && estilo <= 4 ? estilo + 1 : 2; }
+
+} // namespace kv

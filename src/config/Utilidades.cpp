@@ -1,0 +1,158 @@
+#include "config/Utilidades.h"
+
+#include "config/Preload.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+bool legible(const QString& nativa) {
+    if (QFileInfo(nativa).isDir()) return false;
+    QFile archivo(nativa);
+    return archivo.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+bool ExisteArchivo(const QString& Ruta) {
+    if (Ruta.trimmed().isEmpty()) return false;
+    return legible(station::nativePath(Ruta));
+}
+
+bool ExisteArchivoSinComillas(const QString& Ruta) { return ExisteArchivo(QString(Ruta).remove(u'"')); }
+
+bool CopiarArchivo(const QString& Origen, const QString& Destino) {
+    if (!ExisteArchivoSinComillas(Origen)) return false;
+
+    // The source is opened as given: a path that still holds quotes fails here.
+    QFile origen(station::nativePath(Origen));
+    if (QFileInfo(origen.fileName()).isDir() || !origen.open(QIODevice::ReadOnly)) return false;
+
+    const QString destinoNativo = station::nativePath(Destino);
+    const QString canonOrigen = QFileInfo(origen.fileName()).canonicalFilePath();
+    if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath()) return false;
+
+    QSaveFile destino(destinoNativo);
+    if (!destino.open(QIODevice::WriteOnly)) return false;
+    constexpr qint64 kBloque = 64 * 1024;
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(kBloque);
+        if (bloque.isEmpty() && origen.error() != QFileDevice::NoError) {
+            destino.cancelWriting();
+            return false;
+        }
+        if (destino.write(bloque) != bloque.size()) {
+            destino.cancelWriting();
+            return false;
+        }
+    }
+    return destino.commit();
+}
+
+int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde) {
+    for (int i = qMax(Desde, 0); i < Arreglo.size(); ++i) {
+        if (Arreglo.at(i).compare(Texto, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo) {
+    Arreglo = QStringList{QString()};
+    while (!Texto.isEmpty()) {
+        const qsizetype donde = Separador.isEmpty() ? -1 : Texto.indexOf(Separador, 0, Qt::CaseInsensitive);
+        const QString pieza = donde < 0 ? Texto : Texto.left(donde);
+        Arreglo.last() = pieza;
+        Texto.remove(0, donde < 0 ? Texto.size() : pieza.size() + Separador.size());
+        Arreglo.append(QString());
+    }
+}
+
+int DecimalesMonedaLocal() {
+    // QLocale keeps the currency digits to itself; its currency text shows them.
+    const QLocale local;
+    const QString texto = local.toCurrencyString(1.0, QStringLiteral("X"));
+    const qsizetype punto = texto.lastIndexOf(local.decimalPoint());
+    if (punto < 0) return 0;
+    int digitos = 0;
+    for (qsizetype i = punto + 1; i < texto.size() && texto.at(i).isDigit(); ++i) ++digitos;
+    return digitos;
+}
+
+QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
+    if (Decimales == -3) return Valor;
+
+    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gCantidadDecimales))) : Decimales;
+    if (n == 0) n = DecimalesMonedaLocal();
+    if (n < 0) n = 0;
+
+    // The amount as the currency type holds it: a whole number of ten-thousandths.
+    const qint64 diezMilesimos = RedondearPar(qinw::util().TextoAMoneda(Valor) * 10000.0);
+    double importe = double(diezMilesimos) / 10000.0;
+    if (n < 4) {
+        const qint64 paso = qint64(std::pow(10.0, 4 - n));
+        importe = double(RedondearPar(double(diezMilesimos) / double(paso))) * double(paso) / 10000.0;
+    }
+
+    QLocale local;
+    local.setNumberOptions(Miles ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    QString texto = local.toString(importe, 'f', n);
+    if (n == 0 && (texto.endsWith(u'.') || texto.endsWith(u','))) texto.chop(1);
+
+    if (Ancho > 0) {
+        if (Ancho > 25) Ancho = 25;
+        texto = qinw::util().AjustarAncho(texto, Ancho);
+    }
+    return texto;
+}
+
+double ValorNumerico(const QString& texto) {
+    QString limpio;
+    for (const QChar c : texto) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') limpio.append(c);
+    }
+    qsizetype i = 0;
+    const qsizetype largo = limpio.size();
+    auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < largo && limpio.at(i) >= u'0' && limpio.at(i) <= u'9') ++i;
+        return i - desde;
+    };
+    if (i < largo && (limpio.at(i) == u'+' || limpio.at(i) == u'-')) ++i;
+    qsizetype cifras = digitos();
+    if (i < largo && limpio.at(i) == u'.') {
+        ++i;
+        cifras += digitos();
+    }
+    if (cifras == 0) return 0.0;
+    qsizetype fin = i;
+    if (i < largo && (limpio.at(i).toUpper() == u'E' || limpio.at(i).toUpper() == u'D')) {
+        qsizetype j = i + 1;
+        if (j < largo && (limpio.at(j) == u'+' || limpio.at(j) == u'-')) ++j;
+        i = j;
+        if (digitos() > 0) fin = i;
+    }
+    QString numero = limpio.left(fin);
+    numero.replace(u'D', u'E').replace(u'd', u'E');
+    bool ok = false;
+    const double valor = numero.toDouble(&ok);
+    return ok ? valor : 0.0;
+}
+
+qint64 RedondearPar(double valor) {
+    const double entero = std::floor(valor);
+    const double resto = valor - entero;
+    if (resto > 0.5) return qint64(entero) + 1;
+    if (resto < 0.5) return qint64(entero);
+    return std::fmod(entero, 2.0) == 0.0 ? qint64(entero) : qint64(entero) + 1;
+}
+
+} // namespace kv

@@ -1,0 +1,58 @@
+#pragma once
+
+// Small shared routines: file tests and copy, text arrays, numbers read the
+// way the program's settings hold them, and the amount formatter.
+//
+// Paths are the program's path texts (Windows style or native); each is
+// mapped to a native path only at the moment the file is opened.
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// True when the file can be opened for reading (a folder cannot).
+bool ExisteArchivo(const QString& Ruta);
+// As ExisteArchivo, for the path with every double quote removed.
+bool ExisteArchivoSinComillas(const QString& Ruta);
+
+// Copies Origen byte for byte into Destino, creating or replacing it.
+// The copy is written beside Destino and renamed over it only when complete,
+// so a failure never leaves Destino half written or emptied. False, with
+// Destino untouched, when Origen cannot be read (double quotes in its path
+// are ignored for that test only), when both name the same file, or when any
+// later step fails.
+bool CopiarArchivo(const QString& Origen, const QString& Destino);
+
+// The first index from Desde to the end whose element equals Texto ignoring
+// case; -1 when there is none.
+int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde);
+
+// Splits Texto at each Separador (found ignoring case) into Arreglo, in
+// order, always followed by one extra empty element; an empty Texto gives that
+// single element. Texto is consumed (empty afterwards). An empty Separador
+// does not split.
+void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo);
+
+// The amount text formatted for a person. Decimales: -3 returns Valor as it
+// is; -1 takes the setting "CantidadDecimales" loaded at start-up; -2 means
+// no decimals; 0 (also reached through -1) takes the currency decimals of
+// the locale (QLocale()); any other value that many decimals (other negative
+// values: none). The amount is read by TextoAMoneda, rounded half to even and
+// grouped in thousands when Miles is set, with the locale's separators. When
+// Ancho is above 0 it is capped at 25 (also in the caller's variable) and the
+// text is fitted to that width.
+QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
+
+// The number of currency decimals of the current locale (QLocale()).
+int DecimalesMonedaLocal();
+
+// The leading number of a text, 0 when there is none ("12abc" is 12, "x" is
+// 0): blanks are skipped, a sign, digits, a "." fraction and an exponent are
+// read. The way settings that hold numbers are read.
+double ValorNumerico(const QString& texto);
+
+// The nearest whole number, halves to the even one (2.5 is 2, 3.5 is 4).
+qint64 RedondearPar(double valor);
+
+} // namespace kv

@@ -1,0 +1,275 @@
+#include "data/DB_Dll.h"
+
+#include "data/Globals.h"
+#include "data/SqlText.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+
+namespace kv {
+
+using sqltext::containsCI;
+
+namespace {
+
+LoginPromptHook& loginPromptHook() {
+    static LoginPromptHook hook;
+    return hook;
+}
+
+std::unique_ptr<DB_Dll>& sharedObject(int which) {
+    static std::unique_ptr<DB_Dll> objects[2];
+    return objects[which];
+}
+
+const QString kIniFile = QStringLiteral("KV000mn.INI");
+const QString kLoginSection = QStringLiteral("LoginSQL");
+
+// A value of a built connection string. Ordinary values are written as they
+// are; one that holds ";" or a quote, or starts or ends with a blank, is
+// enclosed in double quotes (inner ones doubled) so that it can never add
+// or change an item of the string.
+QString connectionValue(const QString& value) {
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
+                       !value.contains(QLatin1Char('\'')) && value.trimmed() == value;
+    if (plain) return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The connection-error question, from the first entry of the error list.
+QString connectionErrorText(const ado::ErrorItem& e) {
+    const QString cr = QStringLiteral("\r");
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr +
+           QStringLiteral("Numero de Error: ") + QString::number(e.number) + cr +
+           QStringLiteral("Descripcion: ") + ado::maskSecrets(e.description) + cr +
+           QStringLiteral("Codigo Nativo: ") + QString::number(e.nativeError) + cr + crlf +
+           QStringLiteral("Nombre de Proceso: ") + kExecutableName + cr + crlf + crlf +
+           QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf +
+           QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+                          "instancia, por ejemplo : ") +
+           gDB().gServidor + QStringLiteral("\\KOVOQIN") + crlf +
+           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
+           QStringLiteral(" existe") + crlf + crlf + crlf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+} // namespace
+
+void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
+
+QString sqlLoginFor(const QString& dbName) {
+    return qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Usuario_") + dbName, dbName);
+}
+
+QString sqlPasswordFor(const QString& dbName) {
+    const QString stored =
+        qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Password_") + dbName, QString());
+    return stored.isEmpty() ? dbName : qinw::QinWUtil().Desencriptar(stored);
+}
+
+QString SqlEscape(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return escaped;
+}
+
+DB_Dll& gDB() {
+    std::unique_ptr<DB_Dll>& object = sharedObject(0);
+    if (!object) object = std::make_unique<DB_Dll>();
+    return *object;
+}
+
+DB_Dll& gDBEstadisticas() {
+    std::unique_ptr<DB_Dll>& object = sharedObject(1);
+    if (!object) object = std::make_unique<DB_Dll>();
+    return *object;
+}
+
+void resetSharedObjects() {
+    sharedObject(0).reset();
+    sharedObject(1).reset();
+}
+
+DB_Dll::DB_Dll() : gCnn(std::make_shared<ado::Connection>()) {}
+
+DB_Dll::~DB_Dll() = default;
+
+ado::Connection& DB_Dll::cnn() {
+    if (!gCnn) gCnn = std::make_shared<ado::Connection>();
+    return *gCnn;
+}
+
+bool DB_Dll::isOracleConnection() const {
+    return gCnn && containsCI(gCnn->connectionString(), QStringLiteral("ORACLE"));
+}
+
+// ---- connection opening -------------------------------------------------------
+
+void DB_Dll::buildConnectionString() {
+    if (gServidor.contains(QLatin1Char('#'))) {
+        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=%1;User Id=%2;Password=%3;")
+                          .arg(connectionValue(gDBName), connectionValue(gUsuario), connectionValue(gUserPassWord));
+        return;
+    }
+    QString s = QStringLiteral("PROVIDER=%1;Server=%2;Database =%3;UId=%4;Pwd=%5;")
+                    .arg(pSQLOLEDB(), connectionValue(gServidor), connectionValue(gDBName),
+                         connectionValue(gUsuario), connectionValue(gUserPassWord));
+    if (!containsCI(s, QStringLiteral("Connect Timeout="))) s += QStringLiteral("Connect Timeout=5;");
+    gConnString = s + gExtended;
+}
+
+void DB_Dll::promptLogin() {
+    LoginPrompt prompt;
+    prompt.TxtDbName = gDBName;
+    prompt.TxtServidor = gServidor;
+    prompt.TxtUserId = gUsuarioLogeado;
+    prompt.TxtUserPassword = gPassword;
+    prompt.CboPlataformaDB = 0;
+    if (loginPromptHook()) loginPromptHook()(prompt);
+    if (!prompt.Aceptar) {
+        gOpenFlag = false;
+        return;
+    }
+    gOpenFlag = true;
+    gDBName = prompt.TxtDbName;
+    gServidor = prompt.TxtServidor;
+    gUsuario = sqlLoginFor(gDBName);
+    gUserPassWord = sqlPasswordFor(gDBName);
+    if (prompt.CboPlataformaDB > 0) {
+        gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+        if (!gServidor.contains(QLatin1Char('#'))) gServidor = QLatin1Char('#') + gServidor;
+    } else {
+        gProveedor = gDB().pSQLOLEDB();
+    }
+}
+
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString& ConnString, bool ValidaAdmin,
+                             bool MuestraError) {
+    bool closedOnce = false;
+    gOpenFlag = true;
+    if (gProveedor.isEmpty()) gProveedor = pSQLOLEDB();
+    if (ConnString.trimmed().isEmpty()) buildConnectionString();
+    else gConnString = ConnString;
+    if (PideParametrosSQL) {
+        promptLogin();
+        if (!gOpenFlag) return;
+        buildConnectionString();
+    }
+
+    enum Stage { Open, Admin, Done } stage = Open;
+    while (stage != Done) {
+        try {
+            if (stage == Open) {
+                cnn().setConnectionTimeout(3);
+                cnn().setCursorLocation(lCursor);
+                cnn().open(gConnString);
+                stage = Admin;
+            }
+            if (stage == Admin) {
+                settleAdministrator(ValidaAdmin, MuestraError);
+                stage = Done;
+            }
+        } catch (const core::AppError& e) {
+            if (e.number() == ado::err::kAlreadyOpen && !closedOnce) {
+                closedOnce = true;
+                try {
+                    cnn().close();
+                } catch (const core::AppError&) {
+                }
+                continue;
+            }
+            if (!MuestraError) {
+                gOpenFlag = false;
+                return;
+            }
+            ado::Errors& errors = cnn().errors();
+            if (errors.empty()) {
+                ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kOkOnly, ui::defaultTitle());
+                gOpenFlag = false;
+                return;
+            }
+            const int answer = ui::interaction().messageBox(connectionErrorText(errors[0]),
+                                                            ui::kYesNo | ui::kCritical,
+                                                            QStringLiteral(" Error de Conexion a Base de Datos"));
+            if (answer != core::kYes) {
+                gOpenFlag = false;
+                return;
+            }
+            errors.clear();
+            promptLogin();
+            if (!gOpenFlag) return;
+            buildConnectionString();
+        }
+    }
+}
+
+void DB_Dll::settleAdministrator(bool ValidaAdmin, bool MuestraError) {
+    if (!ValidaAdmin) {
+        gEsAdmin = true;
+        return;
+    }
+    if (gDBName.trimmed().isEmpty()) return;
+    cnn().setDefaultDatabase(gDBName);
+    if (!gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) return;
+    if (!MuestraError) {
+        gEsAdmin = true;
+        return;
+    }
+    const QVariant administrador = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado,
+                                              QStringLiteral("Administrador"), QStringLiteral("nombre"), 8,
+                                              QString(), true, false);
+    gEsAdmin = sqltext::val(administrador.toString()) == 1.0;
+}
+
+void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
+    QString passwordItem;
+    for (;;) {
+        if (gDBName.trimmed().isEmpty() && !askLocalFile()) return;
+        const QString s = ConnString.isEmpty() ? QStringLiteral("PROVIDER=%1;Data Source =%2;%3=%4;%5=%6;")
+                                                         .arg(gProveedor, connectionValue(gDBName), CadenaID,
+                                                              connectionValue(gUsuario), CadenaPWD,
+                                                              connectionValue(gUserPassWord)) +
+                                                     gExtended + passwordItem
+                                               : ConnString + passwordItem;
+        try {
+            cnn().open(s);
+            gConnString = s;
+            return;
+        } catch (const core::AppError& e) {
+            const ado::Errors& errors = cnn().errors();
+            const QString state = errors.empty() ? QString() : errors[0].sqlState.trimmed();
+            if (state == QLatin1String("3024") || state == QLatin1String("3051") || state == QLatin1String("3044")) {
+                if (!askLocalFile()) return;
+                continue;
+            }
+            if (state == QLatin1String("3031")) {
+                if (gIgnoraPassWord) {
+                    passwordItem = QStringLiteral("Jet OLEDB:Database Password=") +
+                                   connectionValue(gUserPassWord) + QStringLiteral(";");
+                } else {
+                    const std::optional<QString> typed = ui::interaction().inputBox(
+                        QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"), {}, true);
+                    passwordItem = QStringLiteral(" Jet OLEDB:Database Password=") +
+                                   connectionValue(typed.value_or(QString())) + QStringLiteral(";");
+                }
+                continue;
+            }
+            ui::interaction().messageBox(QString::number(e.number()) + QStringLiteral("  ") +
+                                             ado::maskSecrets(e.description()),
+                                         ui::kCritical, ui::defaultTitle());
+            return;
+        }
+    }
+}
+
+bool DB_Dll::askLocalFile() {
+    const std::optional<QString> file = ui::interaction().openFileName(
+        QStringLiteral("Buscar Base de Datos"), QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
+    if (!file) return false;
+    gDBName = *file;
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,228 @@
+#pragma once
+
+// The data-access object: the program's single gateway to its database.
+// One object holds one connection with the values that built it; the
+// program keeps two shared objects, gDB() for the suite's database and
+// gDBEstadisticas() for the statistics database.
+//
+// Statements never raise and show nothing but the lost-connection question:
+// a caller that must know whether a statement failed reads gCnn->errors()
+// right after it. Opening a recordset reports failures through the utility
+// class's error box after the lost-connection policy has had its say.
+//
+// Every value that a lookup writes into a statement goes through
+// SqlEscape() (quotes doubled), so a quote in a value never breaks or
+// changes a statement.
+
+#include "platform/ado/Ado.h"
+#include "platform/core/AppError.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+// What the login prompt of OpenServerADODB shows and hands back. The login
+// form (start-up layer) installs a hook that shows itself with these values,
+// copies its boxes back and sets Aceptar when the user confirmed.
+struct LoginPrompt {
+    QString TxtDbName;
+    QString TxtServidor;
+    QString TxtUserId;
+    QString TxtUserPassword;
+    int CboPlataformaDB = 0;  // 0 = SQL Server, any higher index = Oracle
+    bool Aceptar = false;
+};
+using LoginPromptHook = std::function<void(LoginPrompt&)>;
+// Without a hook the prompt counts as refused.
+void setLoginPromptHook(LoginPromptHook hook);
+
+// The SQL login and password used for a database chosen in the login prompt.
+// Workstation settings in "KV000mn.INI", section "LoginSQL", keys
+// "Usuario_<database>" and "Password_<database>" (the password stored
+// encoded as the INI's other passwords); both default to the database name.
+QString sqlLoginFor(const QString& dbName);
+QString sqlPasswordFor(const QString& dbName);
+
+// The one escaping function of the layer: a value written between quotes
+// in a statement, with every quote doubled.
+QString SqlEscape(const QString& value);
+
+class DB_Dll {
+public:
+    DB_Dll();
+    ~DB_Dll();
+    DB_Dll(const DB_Dll&) = delete;
+    DB_Dll& operator=(const DB_Dll&) = delete;
+
+    // ---- public state -------------------------------------------------------
+    bool gOpenFlag = false;          // the connection is taken as open
+    bool gIgnoraPassWord = false;    // a local file database that asks for a password gets gUserPassWord
+    std::shared_ptr<ado::Connection> gCnn;  // the object's connection; made again when a caller drops it
+    QString gProveedor;              // "SQLOLEDB" or "OraOLEDB.Oracle.1"
+    QString gServidor;               // a "#" anywhere marks an Oracle connection
+    QString gDBName;                 // database name (Oracle: the data source)
+    QString gUsuario;                // SQL login
+    bool gEsAdmin = false;           // the application user is an administrator
+    QString gUserPassWord;           // SQL password
+    QString gConnString;             // string of the last opening; reconnection reuses it
+    QString gExtended;               // appended to a built SQL Server string
+    QString gLogErr;                 // full path of the error log; empty = program folder
+
+    // ---- lookups and maxima ---------------------------------------------------
+    // Tipo absent (invalid QVariant) or any code but 7: the maximum as a double
+    // (0 for a Null maximum); 7: the raw value. Invalid QVariant when no row.
+    // A blank Condicion adds no WHERE. A failing statement throws ado::Error.
+    QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo = {},
+                         const QString& Condicion = {});
+    QVariant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo = {},
+                         const QString& Condicion = {});
+    QVariant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo = 8,
+                               const QString& Condicion = {});
+
+    // Data-type codes: 8 text, 7 date (a ready literal), 3/4/5 numbers, anything
+    // else: the value written unchanged. LRCS, when given, is opened on the row
+    // found and left open for the caller: read-only, or updatable (keyset,
+    // optimistic) when SoloLectura is false. Failures are asked about here
+    // (lost connection: reconnect, then "AVISO AL OPERADOR"; others: Abort,
+    // Retry, Ignore); Abort gives false.
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = "Codigo",
+                       ado::RecordsetPtr* LRCS = nullptr, const QVariant& Tipodato = 8,
+                       const QString& Condicion = {}, bool SoloLectura = true);
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = "Codigo",
+                         ado::RecordsetPtr* LRCS = nullptr, const QVariant& Tipodato = 8,
+                         const QString& Condicion = {}, bool SoloLectura = false);
+    // The text of column CampoDevuelto of the first matching row; an empty
+    // text when no row matches, the column is Null, or the query failed and
+    // its error box was answered; an invalid QVariant when the connection is
+    // not open. IgnoraError: a failure reading the row gives an empty text
+    // without a message.
+    QVariant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                        const QString& Campo = "Codigo", const QVariant& Tipodato = 8,
+                        const QString& Condicion = {}, bool UsaTrim = true, bool IgnoraError = false);
+
+    // ADO field-type classes.
+    bool adodate(const QVariant& Qtype) const;
+    QString ADOComilla(const QVariant& Qtype) const;  // "'" for dates and texts, else empty
+    bool ADOText(const QVariant& Qtype) const;
+    bool ADONumeric(const QVariant& Qtype) const;
+    bool ADOCurrency(const QVariant& Qtype) const;
+    bool ADOBoolean(const QVariant& Qtype) const;
+
+    // ---- connection opening -----------------------------------------------------
+    // Opens gCnn; the caller reads gOpenFlag (false after every failure that is
+    // not recovered). PideParametrosSQL shows the login prompt (see
+    // setLoginPromptHook) and builds the string from its values.
+    void OpenServerADODB(bool PideParametrosSQL = false, int lCursor = 3, const QString& ConnString = {},
+                         bool ValidaAdmin = true, bool MuestraError = true);
+    void OpenLocalADODB(const QString& ConnString = {}, const QString& CadenaID = "User Id",
+                        const QString& CadenaPWD = "Password");
+    QString pJETOLEDB40() const { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
+    QString pJETOLEDB35() const { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
+    QString pSQLOLEDB() const { return QStringLiteral("SQLOLEDB"); }
+
+    // ---- statements and recordsets ----------------------------------------------
+    // The statement is handed back filtered and rewritten. LRCS, when given,
+    // receives the recordset the statement returns.
+    void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                            ado::RecordsetPtr* LRCS = nullptr);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                            ado::RecordsetPtr* LRCS = nullptr);
+    // Variant with a connection check first and an error box; no reconnection.
+    // No part of the program calls it.
+    void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                             ado::RecordsetPtr* LRCS = nullptr);
+
+    // LRCS is closed when open (created when null) and opened on the rewritten
+    // statement, client-side; a bare table name opens the whole table.
+    // Conexionactiva, when given, becomes gCnn. A failure goes to the
+    // lost-connection policy, then to the error box ("AbrirRecordset"); when the
+    // operator leaves, the caller's recordset is closed.
+    void AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                        std::shared_ptr<ado::Connection> Conexionactiva = nullptr,
+                        int CursorType = ado::adOpenForwardOnly, int LockType = ado::adLockReadOnly,
+                        long Options = -1, bool ConvOracle = true);
+    void AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                        std::shared_ptr<ado::Connection> Conexionactiva = nullptr,
+                        int CursorType = ado::adOpenForwardOnly, int LockType = ado::adLockReadOnly,
+                        long Options = -1, bool ConvOracle = true);
+    // Closes when open; a pending edit is cancelled first. Null is fine.
+    void CierraRecordset(ado::RecordsetPtr& LrcsTemp);
+
+    // Does nothing; every argument comes back unchanged.
+    void QConsulta(const QString& TB, double& Rsp, const QString& Cl1, const QString& Cl2,
+                   const QString& CmpDisplay = "Codigo", const QVariant& SQLWHERE = {});
+
+    // ---- restricted objects and Oracle --------------------------------------------
+    QString SS_TSinonimos(const QString& sql) const;
+    QString ORACLE_Dicc(const QString& valor) const;
+
+    // ---- literals, names and schema -----------------------------------------------
+    // Tipo "'": quoted text (quotes doubled); "@": a number with "."; other:
+    // the value bare. A Null value gives NULL ("@": 0).
+    QString SQLValue(const QVariant& valor, const QString& Tipo = "'") const;
+    QString SQLValue2(const QVariant& valor, const QString& Tipo = "'") const;
+    QString stSTF(QString& rsName, int rnPart) const;
+    QString AddBrackets(const QString& rObjName) const;
+    QString StripConnect(const QString& rsTblName) const;
+    QString StripBrackets(const QString& rsObjName) const;
+    QString StripOwner(QString& rsTblName) const;
+    QString StripFileName(const QString& rsFileName) const;
+    // ValorDefault absent (invalid QVariant): no default constraint.
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                  const QVariant& ValorDefault = {});
+    bool ExisteTablaDB(const QString& Tabla);
+    bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+    bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar = true, const QString& Tipo = {},
+                    bool PermiteNulos = false, const QVariant& ValorDefault = {});
+
+    // ---- errors and recovery ---------------------------------------------------------
+    // Shows the error (default buttons 18: Abort, Retry, Ignore, critical),
+    // appends a line to the layer's log and returns the answer; 0 for error 0.
+    int TratamientoErrores(const core::AppError& CodErr, int Botones = 18, const QString& Rutina = {});
+    bool AsegurarConexion();
+    bool ReintentaConectar();
+
+private:
+    // Answer of the lost-connection policy to its caller.
+    enum class Perdida { NoManejada = 0, Reconectada = 1, Terminar = 2 };
+
+    ado::Connection& cnn();
+    bool isOracleConnection() const;
+
+    void promptLogin();
+    void buildConnectionString();
+    void settleAdministrator(bool ValidaAdmin, bool MuestraError);
+    bool askLocalFile();
+
+    QString filterStatement(const QString& sql) const;
+    void runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS);
+    void EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
+    bool askLostConnection() const;
+
+    bool existeEnTabla(const QString& sql, ado::Connection& cn, ado::RecordsetPtr* LRCS, bool SoloLectura,
+                       bool translate);
+    bool lookupLostConnection(ado::Connection& ran, int& contador, bool datosTabla);
+    int lookupError(const core::AppError& e, ado::Connection& ran, int& contador, bool datosTabla);
+    QVariant aggregate(const QString& sql, const QString& column, bool raw, bool* startsWithZero);
+
+    Perdida ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina);
+    bool ReconectarConDialogo(int intentos, const QString& rutina);
+
+    qinw::QinWUtil util_;
+    int contadorAbrirRecordset_ = 0;
+    int contadorAsegurarConexion_ = 0;
+    bool preguntaEnPantalla_ = false;
+};
+
+// The shared objects, created on first use and kept until the program ends.
+DB_Dll& gDB();
+DB_Dll& gDBEstadisticas();
+// Tests: drop both shared objects so the next use creates fresh ones.
+void resetSharedObjects();
+
+} // namespace kv

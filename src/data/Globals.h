@@ -1,0 +1,34 @@
+#pragma once
+
+// Run globals of the program. The start-up sequence sets them, the login
+// form sets the user and password, the preload of the most used settings
+// sets the confidentiality flag; every layer reads them. They live here
+// because the data-access layer is the lowest layer that reads them.
+
+#include <QString>
+
+namespace kv {
+
+// The program's executable name: the program identity in the suite
+// (permission rows, error boxes, the parameter string of launched programs).
+inline const QString kExecutableName = QStringLiteral("KV000MN");
+
+extern QString gUsuarioLogeado;      // logged-in application user
+extern QString gPassword;            // that user's application password
+extern QString gCaja;                // cash box, "1" by default
+extern QString gParametroAdicional;  // start mode ("A", "Logo", ...)
+extern QString gMenu;
+extern QString SeccionPuesto;        // workstation INI section of this computer and user
+extern int gFlatToolbars;            // workstation key "FlatToolbars", 1 by default
+extern QString gConexionReportes;    // ODBC text handed to report printing
+extern int gTimeOut;                 // command time-out in seconds, 45 by default
+
+// Account confidentiality: the setting "SS_Confidencialidad" holds "SI".
+// Set once by the preload of the most used settings; read by the
+// restricted-object rewrite of the data-access layer.
+extern bool gSSConfidencialidad;
+
+// Puts every global back to its start value (tests).
+void resetGlobals();
+
+} // namespace kv

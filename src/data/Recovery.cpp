@@ -1,0 +1,196 @@
+#include "data/DB_Dll.h"
+
+#include "data/SqlText.h"
+#include "data/frmReconectar.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace kv {
+
+using sqltext::containsCI;
+
+namespace {
+
+QString answerWord(int answer) {
+    switch (answer) {
+    case core::kRetry: return QStringLiteral("Reintentar");
+    case core::kIgnore: return QStringLiteral("Ignorar");
+    case core::kAbort: return QStringLiteral("Abortar");
+    case core::kCancel: return QStringLiteral("Cancelar");
+    case core::kYes: return QStringLiteral("Sí");
+    case core::kNo: return QStringLiteral("No");
+    default: return QString();
+    }
+}
+
+// The log is shared with the suite's other programs, which write Windows-1252.
+QByteArray toWindows1252(const QString& text) {
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(char(u));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i)
+            if (high[i] != 0 && high[i] == u) mapped = char(0x80 + i);
+        bytes.append(mapped);
+    }
+    return bytes;
+}
+
+QString logFile(const QString& gLogErr) {
+    if (!gLogErr.isEmpty()) return station::nativePath(gLogErr);
+    return station::programFile(QStringLiteral("QZERR.LOG"));
+}
+
+// The provider's unspecified error is also how the file database reports a
+// statement it cannot run; only a failure of the link itself (SQL state class
+// 08, or the lost-connection and cannot-open numbers) calls for reconnecting,
+// else a failing query would be reconnected and run again for ever.
+bool isConnectionLoss(const core::AppError& error) {
+    if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable) return true;
+    if (error.number() != ado::err::kProvider) return false;
+    const auto* adoError = dynamic_cast<const ado::Error*>(&error);
+    if (!adoError) return true;
+    return adoError->sqlState().startsWith(QLatin1String("08")) ||
+           adoError->nativeError() == ado::native::kLostConnection ||
+           adoError->nativeError() == ado::native::kCannotOpenDatabase;
+}
+
+// Visual Basic rounds halves to the even number.
+int roundHalfEven(double value) { return int(std::nearbyint(value)); }
+
+} // namespace
+
+int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
+    if (CodErr.number() == 0) return 0;
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.number()) +
+                            QStringLiteral(") ") + ado::maskSecrets(CodErr.description()).trimmed();
+    const QString rutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
+    const int answer = ui::interaction().messageBox(
+        mensaje, Botones, CodErr.source() + rutina + QStringLiteral(" Aviso al operador!!! - 5 "));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line = now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
+                         now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + rutina.trimmed() +
+                         QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
+                         answerWord(answer) + QStringLiteral("\r\n");
+    QFile file(logFile(gLogErr));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(toWindows1252(line));
+    return answer;
+}
+
+bool DB_Dll::AsegurarConexion() {
+    const QString rutina = QStringLiteral("AsegurarConexion");
+    for (;;) {
+        try {
+            if (cnn().state() != ado::adStateOpen) cnn().open(gConnString);
+            gOpenFlag = cnn().state() == ado::adStateOpen;
+            return gOpenFlag;
+        } catch (const core::AppError& e) {
+            switch (ManejaPerdidaConexion(e, contadorAsegurarConexion_, rutina)) {
+            case Perdida::Reconectada: continue;
+            case Perdida::Terminar: ui::interaction().endProgram(0);
+            case Perdida::NoManejada: break;
+            }
+            if (util_.MostrarError(e, 0, rutina) != core::kRetry) return false;
+        }
+    }
+}
+
+bool DB_Dll::ReintentaConectar() {
+    gOpenFlag = false;
+    QString s = gConnString;
+    try {
+        if (cnn().state() != ado::adStateClosed) cnn().close();
+    } catch (const core::AppError&) {
+    }
+    try {
+        if (s.isEmpty()) s = cnn().connectionString();
+        if (s.isEmpty()) return false;
+        if (!containsCI(s, QStringLiteral("Connect Timeout="))) s += QStringLiteral(";Connect Timeout=5");
+        cnn().setConnectionTimeout(5);
+        cnn().setCommandTimeout(10);
+        cnn().open(s);
+        gOpenFlag = cnn().state() == ado::adStateOpen;
+    } catch (const core::AppError&) {
+        gOpenFlag = false;
+    }
+    return gOpenFlag;
+}
+
+DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina) {
+    if (!isConnectionLoss(error)) return Perdida::NoManejada;
+    if (contador < 2) {
+        ++contador;
+        if (ReintentaConectar()) {
+            contador = 0;
+            return Perdida::Reconectada;
+        }
+    }
+    if (preguntaEnPantalla_) return Perdida::NoManejada;
+
+    preguntaEnPantalla_ = true;
+    const QString crlf = QStringLiteral("\r\n");
+    const int answer = ui::interaction().messageBox(
+        QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + gDB().gServidor + QStringLiteral(") ") + crlf +
+            crlf + QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + crlf +
+            QStringLiteral("o cerrar la aplicación (No)?"),
+        ui::kYesNo | ui::kCritical, QStringLiteral("Conexión a la base de datos"));
+    preguntaEnPantalla_ = false;
+    if (answer != core::kYes) return Perdida::Terminar;
+    if (ReconectarConDialogo(10, rutina)) {
+        contador = 0;
+        return Perdida::Reconectada;
+    }
+    return Perdida::Terminar;
+}
+
+bool DB_Dll::ReconectarConDialogo(int intentos, const QString& rutina) {
+    frmReconectar form;
+    bool result = false;
+    int n = intentos;
+    for (;;) {
+        form.Cancelar = false;
+        form.Reintentar = false;
+        form.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...\n") + rutina);
+        form.prgIntentos->setValue(0);
+        form.update();
+        form.show();
+        form.update();
+        ui::interaction().processEvents();
+
+        for (int i = 1; i <= n; ++i) {
+            if (form.Cancelar || form.Reintentar) break;
+            form.prgIntentos->setValue(roundHalfEven(i * 100.0 / n));
+            form.CmdReintentar->setEnabled(i == n);
+            ui::interaction().processEvents();
+            if (ReintentaConectar()) {
+                result = true;
+                break;
+            }
+            ui::interaction().sleep(500);
+            ui::interaction().processEvents();
+        }
+
+        if (form.Cancelar || gOpenFlag) return result;
+        n = 10;
+    }
+}
+
+} // namespace kv

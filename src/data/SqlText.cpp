@@ -1,0 +1,78 @@
+#include "data/SqlText.h"
+
+#include "platform/core/AppError.h"
+
+#include <cmath>
+
+namespace kv::sqltext {
+
+QString trimBlanks(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
+    while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
+    return s.mid(begin, end - begin);
+}
+
+bool containsCI(const QString& text, const QString& part) {
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+QString replaceCI(QString text, const QString& from, const QString& to) {
+    if (from.isEmpty()) return text;
+    return text.replace(from, to, Qt::CaseInsensitive);
+}
+
+double val(const QString& text) {
+    QString digits;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    bool seenExponent = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            seenDigit = true;
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
+                   (digits.isEmpty() || digits.endsWith(QLatin1Char('E')))) {
+            digits += c;
+        } else if (c == QLatin1Char('.') && !seenPoint && !seenExponent) {
+            digits += c;
+            seenPoint = true;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
+                    c == QLatin1Char('D')) &&
+                   seenDigit && !seenExponent) {
+            digits += QLatin1Char('E');
+            seenExponent = true;
+        } else {
+            break;
+        }
+    }
+    // A dangling exponent or sign reads as if it were absent.
+    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.'))
+        digits.chop(1);
+    if (!seenDigit) return 0.0;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString formatNumber(double value) {
+    if (value == 0.0) return QStringLiteral("0");
+    if (std::floor(value) == value && std::fabs(value) < 1e15)
+        return QString::number(static_cast<long long>(value));
+    QString text = QString::number(value, 'f', 10);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+QString typeCode(const QVariant& code) {
+    return code.toString().trimmed();
+}
+
+void throwInvalidArgument(const QString& routine) {
+    throw core::AppError(5, QStringLiteral("Argumento o llamada a procedimiento no válida"), routine);
+}
+
+} // namespace kv::sqltext

@@ -1,0 +1,290 @@
+#include "data/DB_Dll.h"
+
+#include "data/Globals.h"
+#include "data/OracleDialect.h"
+#include "data/SqlText.h"
+#include "data/TestHooks.h"
+#include "platform/core/StepRunner.h"
+#include "platform/ui/Interaction.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace kv {
+
+using sqltext::containsCI;
+using sqltext::replaceCI;
+
+namespace {
+
+// &H80040001: raised when the connection cannot be restored before an opening.
+constexpr long kNoConnection = -2147221503;
+
+QString withoutAdminMarker(const QString& sql) {
+    return replaceCI(sql, QStringLiteral("@Admin_"), QString());
+}
+
+// One row of the restricted-object table: a name, its restricted view and
+// the characters that must stand around the name for it to be rewritten.
+struct Restricted {
+    QLatin1String name;
+    QLatin1String view;
+    bool withBrace;  // the "{" name "." form as well
+};
+
+const Restricted kRestricted[] = {
+    {QLatin1String("MA_CUENTAS"), QLatin1String("SS_MA_CUENTAS"), true},
+    {QLatin1String("V_TA_DEPOSITO"), QLatin1String("SS_V_TA_DEPOSITO"), false},
+    {QLatin1String("MV_ASIENTOS"), QLatin1String("SS_MV_ASIENTOS"), false},
+    {QLatin1String("V_TA_FAMILIAS"), QLatin1String("SS_V_TA_FAMILIAS"), false},
+    {QLatin1String("V_TA_CAJAS"), QLatin1String("SS_V_TA_CAJAS"), false},
+    {QLatin1String("AC_CUENTASDIARIO"), QLatin1String("SS_AC_CUENTASDIARIO"), false},
+    {QLatin1String("AC_CUENTASDIARIO_CCOSTO"), QLatin1String("SS_AC_CUENTAS_DIARIO_CCOSTO"), false},
+};
+
+QString rewrite(QString sql, const Restricted& row) {
+    const QString name = row.name;
+    const QString view = row.view;
+    const QString forms[][2] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}, {"{", "."}};
+    const int count = row.withBrace ? 6 : 5;
+    for (int i = 0; i < count; ++i)
+        sql = replaceCI(sql, forms[i][0] + name + forms[i][1], forms[i][0] + view + forms[i][1]);
+    return sql;
+}
+
+// The statement runner's connection for the Oracle script runner.
+class ConnectionTarget : public oracle::ScriptTarget {
+public:
+    explicit ConnectionTarget(ado::Connection& cn) : cn_(cn) {}
+    void beginTrans() override { cn_.beginTrans(); }
+    void commitTrans() override { cn_.commitTrans(); }
+    void rollbackTrans() override { cn_.rollbackTrans(); }
+    long execute(const QString& sql) override {
+        long affected = 0;
+        testhooks::execute(cn_, sql, &affected);
+        return affected;
+    }
+    ado::Errors& errors() override { return cn_.errors(); }
+
+private:
+    ado::Connection& cn_;
+};
+
+// A bare table name opens the whole table, as ADO opens it.
+bool isBareName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("^\\s*[\\w\\[\\]\\.#$@]+\\s*$"));
+    return name.match(text).hasMatch();
+}
+
+bool isTransactionText(const QString& sql) { return containsCI(sql, QStringLiteral("TRANS")); }
+
+// A truncation warning (8152) is no failure for the program: the value was
+// stored cut to its column.
+void clearTruncationWarning(ado::Connection& cn, const QString& sql) {
+    ado::Errors& errors = cn.errors();
+    if ((errors.count() == 1 || errors.count() == 2) && !isTransactionText(sql) &&
+        errors[0].nativeError == ado::native::kTruncation)
+        errors.clear();
+}
+
+QString lostConnectionText(const DB_Dll& db) {
+    const QString crlf = QStringLiteral("\r\n");
+    return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName + crlf +
+           QStringLiteral(" Servidor ") + db.gServidor + crlf + crlf +
+           QStringLiteral("Elija SI para reintentar conectarse") + crlf +
+           QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
+}
+
+} // namespace
+
+// ---- restricted objects ----------------------------------------------------------
+
+QString DB_Dll::SS_TSinonimos(const QString& sql) const {
+    if (gEsAdmin) return withoutAdminMarker(sql);
+    if (containsCI(sql, QStringLiteral("MV_ASIENTOS")) && !gSSConfidencialidad) return withoutAdminMarker(sql);
+
+    QString s = rewrite(sql, kRestricted[0]);
+    // One marker anywhere keeps every reference to the accounts table real.
+    if (containsCI(s, QStringLiteral("@admin_"))) {
+        s = replaceCI(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        s = replaceCI(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+    }
+    for (std::size_t i = 1; i < std::size(kRestricted); ++i) s = rewrite(s, kRestricted[i]);
+    return withoutAdminMarker(s);
+}
+
+// ---- Oracle ------------------------------------------------------------------------
+
+QString DB_Dll::ORACLE_Dicc(const QString& valor) const {
+    if (!containsCI(gConnString, QStringLiteral("ORACLE"))) return valor;
+    return oracle::translate(valor);
+}
+
+void DB_Dll::EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
+    ConnectionTarget target(cnn());
+    oracle::runScript(SentenciaSQL, RecordsAffected, target);
+}
+
+// ---- statements --------------------------------------------------------------------
+
+QString DB_Dll::filterStatement(const QString& sql) const {
+    const bool rewriteRestricted = containsCI(sql, QStringLiteral("CREATE")) &&
+                                   containsCI(sql, QStringLiteral("DROP")) &&
+                                   !containsCI(sql, QStringLiteral("DELETE")) &&
+                                   !containsCI(sql, QStringLiteral("@ADMIN_"));
+    return rewriteRestricted ? SS_TSinonimos(sql) : withoutAdminMarker(sql);
+}
+
+void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+    if (isOracleConnection()) {
+        // The script runner consumes its text; a retry must run the whole script again.
+        QString script = sql;
+        long affected = 0;
+        EjecutaScriptOracle(script, affected);
+        if (RecordsAffected) *RecordsAffected += affected;
+        return;
+    }
+    ado::RecordsetPtr result = testhooks::execute(cnn(), sql, RecordsAffected);
+    if (LRCS) *LRCS = result;
+}
+
+bool DB_Dll::askLostConnection() const {
+    const int answer = ui::interaction().messageBox(lostConnectionText(*this), ui::kYesNo | ui::kCritical,
+                                                    QStringLiteral("AVISO AL OPERADOR"));
+    return answer == core::kYes;
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+    SentenciaSQL = filterStatement(SentenciaSQL);
+    int contador = 0;
+    for (;;) {
+        try {
+            runStatement(SentenciaSQL, RecordsAffected, LRCS);
+            clearTruncationWarning(cnn(), SentenciaSQL);
+            return;
+        } catch (const core::AppError&) {
+            ado::Errors& errors = cnn().errors();
+            if (errors.empty() || isTransactionText(SentenciaSQL)) return;
+            if (errors[0].nativeError == ado::native::kLostConnection) {
+                if (ReintentaConectar()) {
+                    if (++contador < 3) continue;
+                    return;
+                }
+                // Further silent attempts, then one attempt per "Sí" of the operator.
+                for (;;) {
+                    if (ReintentaConectar()) break;
+                    if (++contador < 3) continue;
+                    if (!askLostConnection()) ui::interaction().endProgram(0);
+                }
+                continue;
+            }
+            if (errors[0].nativeError == ado::native::kTruncation) errors.clear();
+            return;
+        }
+    }
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+    QString sql = SentenciaSQL;
+    EjecutaConsultaSQL(sql, RecordsAffected, LRCS);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+    SentenciaSQL = filterStatement(SentenciaSQL);
+    try {
+        if (!isOracleConnection() && !AsegurarConexion()) {
+            ui::interaction().messageBox(
+                QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."),
+                ui::kExclamation, ui::defaultTitle());
+            return;
+        }
+        runStatement(SentenciaSQL, RecordsAffected, LRCS);
+        clearTruncationWarning(cnn(), SentenciaSQL);
+    } catch (const core::AppError& e) {
+        if (isTransactionText(SentenciaSQL)) return;
+        ado::Errors& errors = cnn().errors();
+        if (!errors.empty() && errors[0].nativeError == ado::native::kTruncation) {
+            errors.clear();
+            return;
+        }
+        const long quiet[] = {ado::err::kProvider, ado::err::kSyntax, ado::err::kInvalidObject,
+                              ado::err::kIntegrity};
+        if (std::find(std::begin(quiet), std::end(quiet), e.number()) == std::end(quiet))
+            ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kCritical,
+                                         QStringLiteral("Aviso al operador!!!"));
+    }
+}
+
+// ---- recordsets --------------------------------------------------------------------
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                            std::shared_ptr<ado::Connection> Conexionactiva, int CursorType, int LockType,
+                            long Options, bool ConvOracle) {
+    const QString rutina = QStringLiteral("AbrirRecordset");
+    QString texto;
+    const std::vector<core::Step> steps = {
+        [&] { CierraRecordset(LRCS); },
+        [&] {
+            if (!LRCS) LRCS = std::make_shared<ado::Recordset>();
+            LRCS->setCursorLocation(ado::adUseClient);
+        },
+        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+        [&] {
+            if (!AsegurarConexion())
+                throw ado::Error(kNoConnection, QStringLiteral("No hay conexión con la base de datos."), rutina);
+        },
+        [&] {
+            const bool oracle = gCnn && gCnn->connectionString().mid(1).contains(QLatin1String("ORACLE"),
+                                                                                Qt::CaseInsensitive);
+            texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+        },
+        [&] {
+            if (Conexionactiva) gCnn = Conexionactiva;
+            LRCS->open(isBareName(texto) ? QStringLiteral("SELECT * FROM ") + texto.trimmed() : texto, cnn(),
+                       CursorType, LockType, Options);
+        },
+        [&] { ui::interaction().processEvents(); },
+    };
+    core::runSteps(steps, [&](const core::AppError& e) {
+        switch (ManejaPerdidaConexion(e, contadorAbrirRecordset_, rutina)) {
+        case Perdida::Reconectada: return int(core::kRetry);
+        case Perdida::Terminar: ui::interaction().endProgram(0);
+        case Perdida::NoManejada: break;
+        }
+        return util_.MostrarError(e, 0, rutina);
+    });
+}
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                            std::shared_ptr<ado::Connection> Conexionactiva, int CursorType, int LockType,
+                            long Options, bool ConvOracle) {
+    QString sql = SentenciaSQL;
+    AbrirRecordset(sql, LRCS, std::move(Conexionactiva), CursorType, LockType, Options, ConvOracle);
+}
+
+void DB_Dll::CierraRecordset(ado::RecordsetPtr& LrcsTemp) {
+    if (!LrcsTemp) return;
+    core::runSteps(
+        {[&] {
+            try {
+                if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
+            } catch (const core::AppError& e) {
+                if (e.number() != ado::err::kNotAllowedInContext) throw;
+                // A pending edit: drop it and close.
+                try {
+                    LrcsTemp->cancelUpdate();
+                } catch (const core::AppError&) {
+                }
+                try {
+                    if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
+                } catch (const core::AppError&) {
+                }
+            }
+        }},
+        [&](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CierraRecordset")); });
+}
+
+void DB_Dll::QConsulta(const QString&, double&, const QString&, const QString&, const QString&, const QVariant&) {}
+
+} // namespace kv

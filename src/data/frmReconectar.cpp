@@ -1,0 +1,67 @@
+#include "data/frmReconectar.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kv {
+
+namespace {
+
+frmReconectar::Themer& themer() {
+    static frmReconectar::Themer instance;
+    return instance;
+}
+
+// The form is laid out in twips, as designed; 15 twips make a pixel at 96 dpi.
+int px(int twips) { return twips / 15; }
+
+} // namespace
+
+void frmReconectar::setThemer(Themer t) { themer() = std::move(t); }
+
+frmReconectar::frmReconectar(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    const QString caption = QStringLiteral("Intentando reconectar con el servidor…");
+    setObjectName(QStringLiteral("frmReconectar"));
+    setWindowTitle(caption);
+    setFixedSize(px(4560), px(1905));
+
+    lblMensaje = new QLabel(caption, this);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje->setAlignment(Qt::AlignCenter);
+    lblMensaje->setWordWrap(true);
+    lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 9.75));
+    lblMensaje->setGeometry(px(120), px(120), px(4215), px(615));
+
+    prgIntentos = new QProgressBar(this);
+    prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
+    prgIntentos->setRange(0, 100);
+    prgIntentos->setGeometry(0, px(960), px(4575), px(375));
+
+    CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
+    CmdReintentar->setGeometry(px(600), px(1440), px(1455), px(375));
+    CmdReintentar->setEnabled(false);
+
+    cmdCancelar = new QPushButton(QStringLiteral("Cerrar Sistema"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setGeometry(px(2400), px(1440), px(1455), px(375));
+
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar = true; });
+    connect(CmdReintentar, &QPushButton::clicked, this, [this] { Reintentar = true; });
+
+    // Load: centred on the screen, flags cleared, bar at 0, the program's theme.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+    Cancelar = false;
+    prgIntentos->setValue(0);
+    if (themer()) themer()(*this);
+}
+
+} // namespace kv

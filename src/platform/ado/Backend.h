@@ -1,0 +1,122 @@
+#pragma once
+
+// Internal to platform/ado: what Connection, Recordset and Command need of a
+// database backend (sqlite or odbc), and the result of a statement.
+
+#include "platform/ado/Ado.h"
+#include "platform/ado/RowStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+// How an updatable recordset finds its row again when writing back.
+struct WriteTarget {
+    enum class Key {
+        None,       // read-only: not a single-table query
+        Columns,    // the table's primary key columns
+        Rowid,      // SQLite's rowid, fetched as a hidden last column
+        AllValues,  // every comparable original value; exactly one row must match
+    };
+    QStringList table;  // name parts without quotes ("dbo", "TA_X")
+    Key key = Key::None;
+    std::vector<int> keyColumns;  // Columns: indexes of the visible columns
+};
+
+// The rows of one statement, row-major. A hidden rowid column, when present,
+// follows the visible columns inside each row.
+struct ResultSet {
+    bool hasRows = false;             // the statement returned a result (maybe empty)
+    std::vector<ColumnInfo> columns;  // visible columns
+    std::vector<QString> baseNames;   // column names in the source table; empty for expressions
+    int stride = 0;                   // values per row
+    int rowidColumn = -1;
+    RowStore values;
+    WriteTarget target;
+
+    long rowCount() const { return stride > 0 ? long(values.size() / size_t(stride)) : 0; }
+};
+
+class Backend : public std::enable_shared_from_this<Backend> {
+public:
+    explicit Backend(Errors& errors) : errors_(errors) {}
+    virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    virtual bool isFileDatabase() const = 0;
+    virtual QString sourceName() const = 0;  // ErrorItem::source of this backend's entries
+
+    // The owning connection's Errors list.
+    Errors& errors() { return errors_; }
+    // Records an entry and throws it.
+    [[noreturn]] void fail(ErrorItem item);
+
+    // Called once at the start of every public operation; fails (records and
+    // throws) when the link is known to be gone.
+    virtual void beginOperation() {}
+
+    // Runs a T-SQL batch. `result` (may be null) receives the rows of the last
+    // statement that returned rows; `forUpdate` asks for the write-back
+    // analysis of that statement. Failures are recorded and the batch goes on;
+    // at the end the first recorded failure is thrown.
+    virtual void executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) = 0;
+
+    // One statement with "?" markers bound in order. `translate`: the text is
+    // the program's T-SQL (else it is already in the backend's dialect).
+    virtual void executeStatement(const QString& sql, const std::vector<QVariant>& params, ResultSet* result,
+                                  long* affected, bool translate) = 0;
+
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+
+    virtual QStringList tables() = 0;
+    virtual std::vector<ColumnInfo> columns(const QString& table) = 0;
+
+    virtual void setDefaultDatabase(const QString& name) = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+
+    // Write-back support.
+    virtual QString quoteIdentifier(const QString& name) const = 0;
+    // The rowid of the row the last INSERT created; null where unknown.
+    virtual QVariant lastInsertRowid() = 0;
+
+protected:
+    // Throws the entry at `index` of the Errors list as an ado::Error.
+    [[noreturn]] void throwEntry(int index) const;
+
+    Errors& errors_;
+};
+
+// Helpers shared by the backends (BackendCommon.cpp).
+
+// The single table a SELECT reads from, as name parts without quotes; empty
+// when the text is not a SELECT on exactly one table (joins, several tables,
+// subqueries in FROM, UNION ...).
+QStringList singleSourceTable(const QString& selectSql);
+
+// Position in `selectSql` of the top-level FROM keyword, -1 when none.
+int topLevelFrom(const QString& selectSql);
+
+// Index of a column whose base or visible name equals `name` (ignoring case).
+int findColumn(const ResultSet& rs, const QString& name);
+
+// ADO's own errors (not the provider's): 3021, 3704, 3705, 3709, 3219, 3251,
+// 3265, with ADO's descriptions; never recorded in Errors.
+Error adoError(long number, const char* source);
+
+// Makes local-time conversions cheap for the rest of the process (see the
+// definition); called when a connection opens.
+void settleLocalTimeZone();
+
+// Text stored for a date in the file database: "yyyy-MM-dd hh:mm:ss[.zzz]".
+QString dateTimeText(const QDateTime& value);
+
+} // namespace ado

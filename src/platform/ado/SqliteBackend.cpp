@@ -1,0 +1,668 @@
+#include "platform/ado/SqliteBackend.h"
+
+#include "platform/ado/SqliteDialect.h"
+#include "platform/ado/SqliteFunctions.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+
+namespace ado {
+
+namespace {
+
+using Step = sqlite_dialect::Step;
+
+std::atomic<int> g_injectedLosses{0};
+
+QString sqliteSource() { return QStringLiteral("KV000MN SQLite"); }
+
+bool takeInjectedLoss() {
+    int n = g_injectedLosses.load();
+    while (n > 0) {
+        if (g_injectedLosses.compare_exchange_weak(n, n - 1)) return true;
+    }
+    return false;
+}
+
+ErrorItem lostConnection() {
+    return {err::kProvider, QStringLiteral("Communication link failure"), sqliteSource(),
+            QStringLiteral("08S01"), native::kLostConnection};
+}
+
+// SQLite's failures under SQL Server's numbers where the meaning is the same,
+// so that the program's recovery logic runs unchanged. Anything without a
+// counterpart is reported as native::kSqliteBase + SQLite's extended code.
+ErrorItem mapError(int extended, const QString& message) {
+    auto item = [&](long number, const char* state, long nativeError) {
+        return ErrorItem{number, message, sqliteSource(), QString::fromLatin1(state), nativeError};
+    };
+    auto says = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    switch (extended & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return item(err::kProvider, "08S01", native::kLostConnection);
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return item(err::kIntegrity, "23000", native::kDuplicateKey);
+        return item(err::kIntegrity, "23000", native::kConstraint);
+    case SQLITE_ERROR:
+        if (says("no such table") || says("no such view"))
+            return item(err::kInvalidObject, "42S02", native::kMissingObject);
+        if (says("no such column") || says("has no column named"))
+            return item(err::kSyntax, "42S22", native::kMissingColumn);
+        if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
+        if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
+            return item(err::kSyntax, "42000", native::kSyntax);
+        break;
+    default: break;
+    }
+    return item(err::kProvider, "HY000", native::kSqliteBase + extended);
+}
+
+// How a column's stored values become QVariants.
+enum class Conv : unsigned char { Auto, Int, BigInt, Bool, Double, DateTime, Text, Blob };
+
+struct Declared {
+    int type = adEmpty;
+    long size = 0;
+    Conv conv = Conv::Auto;
+};
+
+constexpr long kLongSize = 2147483647;
+
+// The ADO type, defined size and reading of a declared column type.
+Declared declaredType(const char* decl) {
+    if (!decl || !*decl) return {};
+    const QByteArray d = QByteArray(decl).trimmed().toUpper();
+    const qsizetype paren = d.indexOf('(');
+    const QByteArray base = (paren < 0 ? d : d.left(paren)).trimmed();
+    QByteArray arg;
+    if (paren >= 0) {
+        const qsizetype close = d.indexOf(')', paren);
+        arg = d.mid(paren + 1, (close < 0 ? d.size() : close) - paren - 1).split(',').value(0).trimmed();
+    }
+    const long n = arg.toLong();
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (base == name) return true;
+        return false;
+    };
+    if (is({"INT", "INTEGER", "MEDIUMINT"})) return {adInteger, 4, Conv::Int};
+    if (is({"SMALLINT"})) return {adSmallInt, 2, Conv::Int};
+    if (is({"TINYINT"})) return {adTinyInt, 1, Conv::Int};
+    if (is({"BIGINT"})) return {adBigInt, 8, Conv::BigInt};
+    if (is({"BIT", "BOOLEAN"})) return {adBoolean, 2, Conv::Bool};
+    if (is({"REAL", "FLOAT", "DOUBLE", "DOUBLE PRECISION"})) return {adDouble, 8, Conv::Double};
+    if (is({"MONEY", "SMALLMONEY"})) return {adCurrency, 8, Conv::Double};
+    if (is({"DECIMAL", "NUMERIC"})) return {adNumeric, 19, Conv::Double};
+    if (is({"DATETIME", "DATE", "SMALLDATETIME", "DATETIME2"})) return {adDBTimeStamp, 16, Conv::DateTime};
+    if (is({"VARCHAR", "NVARCHAR", "VARCHAR2", "NVARCHAR2", "CHARACTER VARYING"})) {
+        if (n > 0) return {adVarChar, n, Conv::Text};
+        return {adLongVarChar, kLongSize, Conv::Text};
+    }
+    if (is({"CHAR", "NCHAR", "CHARACTER"})) return {adChar, n > 0 ? n : 1, Conv::Text};
+    if (is({"TEXT", "NTEXT", "CLOB"})) return {adLongVarChar, kLongSize, Conv::Text};
+    if (is({"BLOB", "IMAGE", "VARBINARY", "BINARY"})) return {adLongVarBinary, kLongSize, Conv::Blob};
+    // Other names: SQLite's own affinity rules.
+    if (d.contains("INT")) return {adInteger, 4, Conv::Int};
+    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+        return {adLongVarChar, kLongSize, Conv::Text};
+    if (d.contains("BLOB")) return {adLongVarBinary, kLongSize, Conv::Blob};
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB")) return {adDouble, 8, Conv::Double};
+    return {};
+}
+
+bool twoDigits(const char* p, int& out) {
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return false;
+    out = (p[0] - '0') * 10 + (p[1] - '0');
+    return true;
+}
+
+// "yyyy-MM-dd[( |T)hh:mm[:ss[.fff]]]" as stored by the file database, as a
+// Julian day and milliseconds since midnight; false for anything else.
+bool parseStoredDate(const char* p, int n, qint64& julianDay, int& msecsOfDay) {
+    int y1 = 0, y2 = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (n < 10 || p[4] != '-' || p[7] != '-' || !twoDigits(p, y1) || !twoDigits(p + 2, y2) ||
+        !twoDigits(p + 5, mo) || !twoDigits(p + 8, d))
+        return false;
+    if (n > 10) {
+        if (n < 16 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' || !twoDigits(p + 11, h) ||
+            !twoDigits(p + 14, mi))
+            return false;
+        if (n > 16 && (n < 19 || p[16] != ':' || !twoDigits(p + 17, s))) return false;
+        if (n > 19 && p[19] == '.') {
+            int scale = 100;
+            for (int i = 20; i < n && i < 23 && p[i] >= '0' && p[i] <= '9'; ++i, scale /= 10)
+                ms += (p[i] - '0') * scale;
+        }
+    }
+    const QDate date(y1 * 100 + y2, mo, d);
+    if (!date.isValid() || h > 23 || mi > 59 || s > 59) return false;
+    julianDay = date.toJulianDay();
+    msecsOfDay = ((h * 60 + mi) * 60 + s) * 1000 + ms;
+    return true;
+}
+
+void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(st, c);
+        switch (conv) {
+        case Conv::Bool: return out.appendBool(v != 0);
+        case Conv::Double: return out.appendDouble(double(v));
+        case Conv::Text: return out.appendText(QString::number(v));
+        case Conv::BigInt: return out.appendLongLong(v);
+        default: return out.appendInt(v);
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, c);
+        if (conv == Conv::Bool) return out.appendBool(v != 0.0);
+        if (conv == Conv::Text) return out.appendText(QString::number(v, 'g', 17));
+        return out.appendDouble(v);
+    }
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const int n = sqlite3_column_bytes(st, c);
+        qint64 julianDay = 0;
+        int msecs = 0;
+        if (conv == Conv::DateTime && parseStoredDate(p, n, julianDay, msecs))
+            return out.appendDateTime(julianDay, msecs);
+        return out.appendUtf8(p, n);
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+        return out.append(QByteArray(p, sqlite3_column_bytes(st, c)));
+    }
+    default: return out.appendNull();
+    }
+}
+
+int typeOfValue(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: return adInteger;
+    case QMetaType::LongLong: return adBigInt;
+    case QMetaType::Double: return adDouble;
+    case QMetaType::QByteArray: return adLongVarBinary;
+    default: return adVarChar;
+    }
+}
+
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull()) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        QString text;
+        if (v.typeId() == QMetaType::QDateTime)
+            text = dateTimeText(v.toDateTime());
+        else if (v.typeId() == QMetaType::QDate)
+            text = dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+        else
+            text = v.toString();
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+struct StmtGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StmtGuard() { sqlite3_finalize(stmt); }
+};
+
+// Columns and reading rules of a prepared statement's first `visible`
+// columns. `table` is the FROM table of an updatable query: columns read from
+// it keep their names there as base names.
+std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs) {
+    std::vector<Conv> conv;
+    const int stride = sqlite3_column_count(st);
+    conv.reserve(size_t(stride));
+    rs.columns.reserve(size_t(visible));
+    rs.baseNames.reserve(size_t(visible));
+    for (int i = 0; i < visible; ++i) {
+        ColumnInfo info;
+        info.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const Declared decl = declaredType(sqlite3_column_decltype(st, i));
+        info.type = decl.type;
+        info.definedSize = decl.size;
+        QString base;
+        const char* origin = sqlite3_column_origin_name(st, i);
+        const char* originTable = sqlite3_column_table_name(st, i);
+        if (origin && originTable) {
+            int notNull = 0;
+            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(st, i), originTable, origin,
+                                              nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+                info.nullable = notNull == 0;
+            // Read through a view: the view's column carries the name to write.
+            base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
+                       ? QString::fromUtf8(origin)
+                       : info.name;
+        }
+        rs.columns.push_back(std::move(info));
+        rs.baseNames.push_back(std::move(base));
+        conv.push_back(decl.conv);
+    }
+    for (int i = visible; i < stride; ++i) conv.push_back(Conv::BigInt);
+    rs.stride = stride;
+    rs.rowidColumn = visible < stride ? visible : -1;
+    rs.hasRows = true;
+    return conv;
+}
+
+// Expression columns take their type from their first value; text when
+// every value is null.
+void typeExpressionColumns(ResultSet& rs) {
+    const long rows = rs.rowCount();
+    for (size_t c = 0; c < rs.columns.size(); ++c) {
+        if (rs.columns[c].type != adEmpty) continue;
+        rs.columns[c].type = adVarChar;
+        for (long r = 0; r < rows; ++r) {
+            const size_t at = size_t(r) * size_t(rs.stride) + c;
+            if (!rs.values.isNull(at)) {
+                rs.columns[c].type = typeOfValue(rs.values.at(at));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// One run of a batch or statement.
+struct SqliteBackend::Run {
+    ResultSet* result = nullptr;
+    bool forUpdate = false;
+    long affected = 0;
+};
+
+SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors) {}
+
+QString SqliteBackend::sourceName() const { return sqliteSource(); }
+
+SqliteBackend::~SqliteBackend() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void SqliteBackend::recordItem(ErrorItem item) { errors_.append(std::move(item)); }
+
+void SqliteBackend::record(int code) {
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    const QString message =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    recordItem(mapError(extended ? extended : code, message));
+}
+
+void SqliteBackend::open(const QString& path, int busyTimeoutSeconds) {
+    if (takeInjectedLoss()) fail(lostConnection());
+    path_ = path;
+    // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
+    // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_);
+    // Reading the schema proves the file is a database at all.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fail({err::kProvider,
+              QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                  .arg(path),
+              sqliteSource(), QStringLiteral("42000"), native::kCannotOpenDatabase});
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    setCommandTimeout(busyTimeoutSeconds);
+}
+
+void SqliteBackend::setCommandTimeout(int seconds) {
+    if (db_) sqlite3_busy_timeout(db_, seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
+}
+
+void SqliteBackend::beginOperation() {
+    // A file that vanished under an open handle would silently swallow every
+    // later write; treat it as the broken link it is.
+    if (takeInjectedLoss() || !QFileInfo::exists(path_)) fail(lostConnection());
+}
+
+bool SqliteBackend::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    record(rc);
+    return false;
+}
+
+void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
+    const int before = errors_.count();
+    Run run;
+    run.result = result;
+    run.forUpdate = forUpdate;
+    runSteps(sqlite_dialect::translateBatch(sql), run);
+    if (affected) *affected = run.affected;
+    if (errors_.count() > before) throwEntry(before);
+}
+
+void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Sql: runSql(step.sql, run); break;
+        case Step::Kind::IfExists: {
+            const int before = errors_.count();
+            const bool found = rowExists(step.sql);
+            // A failing condition runs neither branch, as on SQL Server.
+            if (errors_.count() == before) runSteps(found != step.negated ? step.then : step.otherwise, run);
+            break;
+        }
+        case Step::Kind::Transaction: transaction(int(step.tx)); break;
+        case Step::Kind::Nothing: break;
+        }
+        // SQLite rolls back by itself on some failures; follow it.
+        if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
+    }
+}
+
+void SqliteBackend::runSql(const QString& sql, Run& run) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = end;
+        const int rc = sqlite3_prepare_v2(db_, p, int(end - p), &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            record(rc);
+            return;
+        }
+        if (!stmt) return;  // only blanks or comments left
+        p = tail;
+        runStatement(stmt, run);
+    }
+}
+
+// Runs a prepared statement and finalizes it.
+void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
+    StmtGuard guard{stmt};
+    const int totalBefore = sqlite3_total_changes(db_);
+    int rc = SQLITE_DONE;
+    if (sqlite3_column_count(stmt) > 0 && run.result) {
+        ResultSet rs;
+        if (run.forUpdate) guard.stmt = prepareForUpdate(guard.stmt, rs);
+        const int stride = sqlite3_column_count(guard.stmt);
+        const std::vector<Conv> conv =
+            describe(db_, guard.stmt, rs.rowidColumn >= 0 ? stride - 1 : stride,
+                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs);
+        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+            for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
+        }
+        typeExpressionColumns(rs);
+        *run.result = std::move(rs);
+    } else {
+        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+        }
+    }
+    if (rc != SQLITE_DONE) record(rc);
+    if (sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
+}
+
+// Decides how rows of this query will be written back, and asks for the
+// rowid alongside when that is the key. Returns the statement to run.
+sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs) {
+    const QString text = QString::fromUtf8(sqlite3_sql(stmt));
+    const QStringList table = singleSourceTable(text);
+    if (table.isEmpty()) return stmt;
+    rs.target.table = table;
+    const QString name = table.last();
+
+    QString kind;
+    QStringList key;
+    {
+        StmtGuard q;
+        if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", -1,
+                               &q.stmt, nullptr) == SQLITE_OK) {
+            bindValue(q.stmt, 1, name);
+            if (sqlite3_step(q.stmt) == SQLITE_ROW)
+                kind = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
+        }
+    }
+    if (kind == QLatin1String("table")) {
+        StmtGuard q;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", -1,
+                               &q.stmt, nullptr) == SQLITE_OK) {
+            bindValue(q.stmt, 1, name);
+            while (sqlite3_step(q.stmt) == SQLITE_ROW)
+                key << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
+        }
+    }
+
+    if (!key.isEmpty()) {
+        ResultSet probe;
+        describe(db_, stmt, sqlite3_column_count(stmt), name, probe);
+        std::vector<int> indexes;
+        for (const QString& k : key) {
+            const int c = findColumn(probe, k);
+            if (c < 0) break;
+            indexes.push_back(c);
+        }
+        if (indexes.size() == size_t(key.size())) {
+            rs.target.key = WriteTarget::Key::Columns;
+            rs.target.keyColumns = indexes;
+            return stmt;
+        }
+    }
+    rs.target.key = WriteTarget::Key::AllValues;
+    if (kind != QLatin1String("table")) return stmt;
+
+    const int from = topLevelFrom(text);
+    const QByteArray withRowid = (text.left(from) + QStringLiteral(", _rowid_ ") + text.mid(from)).toUtf8();
+    sqlite3_stmt* replacement = nullptr;
+    if (from < 0 || sqlite3_prepare_v2(db_, withRowid.constData(), int(withRowid.size()), &replacement,
+                                       nullptr) != SQLITE_OK) {
+        sqlite3_finalize(replacement);
+        return stmt;
+    }
+    sqlite3_finalize(stmt);
+    rs.target.key = WriteTarget::Key::Rowid;
+    rs.rowidColumn = sqlite3_column_count(replacement) - 1;
+    return replacement;
+}
+
+bool SqliteBackend::rowExists(const QString& sql) {
+    StmtGuard q;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &q.stmt, nullptr);
+    if (rc != SQLITE_OK || !q.stmt) {
+        record(rc);
+        return false;
+    }
+    rc = sqlite3_step(q.stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) record(rc);
+    return false;
+}
+
+void SqliteBackend::transaction(int tx) {
+    switch (Step::Tx(tx)) {
+    case Step::Tx::Begin:
+        if (tranCount_ == 0 && !exec("BEGIN")) return;
+        ++tranCount_;
+        return;
+    case Step::Tx::Commit:
+        if (tranCount_ == 0) {
+            recordItem(
+                {err::kSyntax,
+                 QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                 sqliteSource(), QStringLiteral("25000"), 3902});
+            return;
+        }
+        if (tranCount_ == 1 && !exec("COMMIT")) return;
+        --tranCount_;
+        return;
+    case Step::Tx::Rollback:
+        if (tranCount_ == 0) {
+            recordItem(
+                {err::kSyntax,
+                 QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                 sqliteSource(), QStringLiteral("25000"), 3903});
+            return;
+        }
+        exec("ROLLBACK");
+        tranCount_ = 0;
+        return;
+    }
+}
+
+void SqliteBackend::beginTrans() {
+    const int before = errors_.count();
+    transaction(int(Step::Tx::Begin));
+    if (errors_.count() > before) throwEntry(before);
+}
+
+void SqliteBackend::commitTrans() {
+    const int before = errors_.count();
+    transaction(int(Step::Tx::Commit));
+    if (errors_.count() > before) throwEntry(before);
+}
+
+void SqliteBackend::rollbackTrans() {
+    const int before = errors_.count();
+    transaction(int(Step::Tx::Rollback));
+    if (errors_.count() > before) throwEntry(before);
+}
+
+void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
+                                     ResultSet* result, long* affected, bool translate) {
+    const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
+    const int before = errors_.count();
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        record(rc);
+        sqlite3_finalize(stmt);
+        throwEntry(before);
+    }
+    const int markers = sqlite3_bind_parameter_count(stmt);
+    if (markers != int(params.size())) {
+        sqlite3_finalize(stmt);
+        fail(mapError(SQLITE_RANGE,
+                      QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
+                          .arg(markers)
+                          .arg(params.size())));
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        rc = bindValue(stmt, int(i) + 1, params[i]);
+        if (rc != SQLITE_OK) {
+            record(rc);
+            sqlite3_finalize(stmt);
+            throwEntry(before);
+        }
+    }
+    Run run;
+    run.result = result;
+    runStatement(stmt, run);
+    if (affected) *affected = run.affected;
+    if (errors_.count() > before) throwEntry(before);
+}
+
+QStringList SqliteBackend::tables() {
+    ResultSet rs;
+    executeStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                     {}, &rs, nullptr, false);
+    QStringList names;
+    for (size_t i = 0; i < rs.values.size(); ++i) names << rs.values.at(i).toString();
+    return names;
+}
+
+std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) {
+    // The program may name a table with owner and brackets ("dbo.[X]").
+    QString name = table.trimmed();
+    name = name.mid(name.lastIndexOf(u'.') + 1);
+    if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
+    ResultSet rs;
+    executeStatement(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), {name}, &rs,
+                     nullptr, false);
+    std::vector<ColumnInfo> out;
+    for (long r = 0; r < rs.rowCount(); ++r) {
+        const size_t at = size_t(r) * 3;
+        const Declared decl = declaredType(rs.values.at(at + 1).toString().toUtf8().constData());
+        out.push_back({rs.values.at(at).toString(), decl.type == adEmpty ? adVarChar : decl.type, decl.size,
+                       rs.values.at(at + 2).toInt() == 0});
+    }
+    return out;
+}
+
+QString SqliteBackend::quoteIdentifier(const QString& name) const {
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }
+
+void injectConnectionLoss(int operations) { g_injectedLosses = operations > 0 ? operations : 0; }
+
+QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
+    // Built under a temporary name beside the target and renamed over it at
+    // the end, so a failure never leaves a half-built database in its place.
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) return QStringLiteral("%1: cannot create the file").arg(path);
+    temp.close();
+
+    sqlite3* db = nullptr;
+    QString error;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp.fileName()).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db);
+    if (rc != SQLITE_OK) error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    for (const QString& file : sqlFiles) {
+        if (!error.isEmpty()) break;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("%1: cannot read the file").arg(file);
+            break;
+        }
+        const QByteArray text = f.readAll();
+        char* message = nullptr;
+        if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error =
+                QStringLiteral("%1: %2").arg(file, QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
+        }
+        sqlite3_free(message);
+    }
+    sqlite3_close_v2(db);
+    if (!error.isEmpty()) return error;
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return QStringLiteral("%1: cannot replace the file").arg(path);
+    temp.setAutoRemove(false);
+    return {};
+}
+
+} // namespace ado

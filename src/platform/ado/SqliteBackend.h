@@ -1,0 +1,57 @@
+#pragma once
+
+// Internal to platform/ado: the SQLite file database backend.
+
+#include "platform/ado/Backend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado {
+
+namespace sqlite_dialect {
+struct Step;
+}
+
+class SqliteBackend : public Backend {
+public:
+    explicit SqliteBackend(Errors& errors);
+    ~SqliteBackend() override;
+
+    // Opens an existing file (never creates one); records and throws on failure.
+    void open(const QString& path, int busyTimeoutSeconds);
+
+    bool isFileDatabase() const override { return true; }
+    QString sourceName() const override;
+    void beginOperation() override;
+    void executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) override;
+    void executeStatement(const QString& sql, const std::vector<QVariant>& params, ResultSet* result,
+                          long* affected, bool translate) override;
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    QStringList tables() override;
+    std::vector<ColumnInfo> columns(const QString& table) override;
+    void setDefaultDatabase(const QString&) override {}
+    void setCommandTimeout(int seconds) override;
+    QString quoteIdentifier(const QString& name) const override;
+    QVariant lastInsertRowid() override;
+
+private:
+    struct Run;
+    void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
+    void runSql(const QString& sql, Run& run);
+    void runStatement(sqlite3_stmt* stmt, Run& run);
+    bool rowExists(const QString& sql);
+    void transaction(int tx);
+    sqlite3_stmt* prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs);
+    void record(int code);  // the connection's last failure, or `code`
+    void recordItem(ErrorItem item);
+    bool exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
+};
+
+} // namespace ado

@@ -1,0 +1,1493 @@
+#include "platform/ado/SqliteDialect.h"
+
+#include "platform/ado/SqliteFunctions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The program writes its statements for SQL Server. On the SQLite file database each batch is cut
+// into statements and every statement is rewritten here; the functions and the collation named below
+// are registered on the connection by SqliteFunctions.cpp.
+//
+//  T-SQL as the program sends it                     SQLite text or step
+//  ------------------------------------------------  ----------------------------------------------------
+//  statements joined by ";", CR, LF or CR LF,         one step each; a line break splits only before a
+//  or run together ("DELETE t ... INSERT ...")        statement keyword; INSERT/UPDATE/DELETE/IF/EXEC/
+//                                                     COMMIT/ROLLBACK/BEGIN also split inside a line
+//  GO on a line of its own                            ends a batch, runs nothing
+//  -- and /* */ comments                              dropped
+//  IF [NOT] EXISTS (query) stmt [ELSE stmt]           IfExists step: query, negated, then/otherwise steps
+//  IF cond BEGIN ... END [ELSE BEGIN ... END]         IfExists on "SELECT 1 WHERE cond"
+//  BEGIN TRAN[SACTION], COMMIT/ROLLBACK [TRAN...]     Transaction steps
+//  BEGIN ... END (block)                              its statements
+//  SET NOCOUNT ON, SET TRANSACTION ..., SET options   Nothing
+//  USE db, PRINT ...                                  Nothing
+//  a batch that DECLAREs variables or uses GOTO       one step with the batch as written: it fails
+//  CREATE/ALTER PROCEDURE, TRIGGER, FUNCTION          one step as written (server-only): it fails
+//  t with(nolock), t WITH (NOLOCK, INDEX(x)), t (NOLOCK)   t
+//  dbo.t, [dbo].[t], db..t, db.dbo.t                  t, [t]
+//  SELECT [DISTINCT] TOP n | TOP (n) ...              SELECT [DISTINCT] ... LIMIT n, at the end of that
+//                                                     SELECT's own level (subqueries keep their own)
+//                                                     (a TOP in the first SELECT of a UNION limits the
+//                                                     whole UNION: the program writes none)
+//  TOP 100 PERCENT                                    dropped
+//  DELETE t [WHERE], DELETE t FROM t WHERE            DELETE FROM t [WHERE]
+//  TRUNCATE TABLE t                                   DELETE FROM t
+//  INSERT t (...)                                     INSERT INTO t (...)
+//  ALTER TABLE t ADD c VARCHAR(n) ...                 ALTER TABLE t ADD c VARCHAR(n) COLLATE CI_AS ...
+//  N'text'                                            'text'
+//  'x' + col, LTRIM(a) + b (a string operand)         'x' || col (only where an operand is a string
+//                                                     literal or a function that yields text)
+//  ISNULL(a, b)                                       (ifnull(a, b) COLLATE CI_AS)
+//  LTRIM/RTRIM/UPPER/LOWER/REPLACE(...)               (CAST(f(...) AS TEXT) COLLATE CI_AS)
+//  SUBSTRING(x, s, n)                                 (CAST(substr(x, s, n) AS TEXT) COLLATE CI_AS)
+//  LEFT(x, n)                                         (CAST(substr(x, 1, n) AS TEXT) COLLATE CI_AS)
+//  RIGHT(x, n)                                        (CAST("right"(x, n) AS TEXT) COLLATE CI_AS)
+//  CONVERT(type, x [, style])                         CONVERT('type', x [, style]); text types wrapped
+//  CAST(x AS [n]varchar(n)/char/text)                 (CAST(x AS TEXT) COLLATE CI_AS)
+//  CAST(x AS int/bigint/smallint/tinyint)             CAST(x AS INTEGER)
+//  CAST(x AS datetime/decimal/money/bit/...)          CONVERT('type', x)
+//  DATENAME(dw, x)                                    (DATENAME('dw', x) COLLATE CI_AS): "Domingo" ...
+//  GETDATE(), LEN, DATALENGTH, CHARINDEX,             registered functions of the same name
+//  YEAR, MONTH, DAY
+//  x LIKE 'a%[0-9]_'                                  unchanged: like() is replaced by a T-SQL matcher
+//  'yyyy-MM-ddThh:mm:ss' anywhere                     'yyyy-MM-dd hh:mm:ss' (the stored form)
+//  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd' [time]      'yyyy-MM-dd hh:mm:ss', only where the literal is
+//  compared with, or inserted into, a column whose    compared (=, <>, <, >, <=, >=, BETWEEN) with or
+//  name holds FECHA                                   inserted into such a column; elsewhere a quoted
+//                                                     text of that shape may be a code or a setting
+//  EXEC proc ..., proc 'a','b'                        unchanged
+//
+// Text functions lose the column's collation in SQLite, so their results get CI_AS back; the CAST gives
+// them text affinity, so "RTRIM(LTRIM(PERIODO)) = 2024" still compares as SQL Server does. SELECT ...
+// INTO is not used by the program and is not translated.
+
+namespace ado::sqlite_dialect {
+namespace {
+
+enum class Kw : quint8 {
+    None,
+    Add,
+    All,
+    Alter,
+    And,
+    As,
+    Asc,
+    Begin,
+    Between,
+    By,
+    Case,
+    Collate,
+    Commit,
+    Create,
+    Cross,
+    Declare,
+    Delete,
+    Deny,
+    Desc,
+    Distinct,
+    Drop,
+    Else,
+    End,
+    Escape,
+    Except,
+    Exec,
+    Execute,
+    Exists,
+    From,
+    Full,
+    Function,
+    Go,
+    Goto,
+    Grant,
+    Group,
+    Having,
+    If,
+    In,
+    Index,
+    Inner,
+    Insert,
+    Intersect,
+    Into,
+    Is,
+    Join,
+    Left,
+    Like,
+    Not,
+    Null,
+    On,
+    Or,
+    Order,
+    Outer,
+    Percent,
+    Print,
+    Proc,
+    Procedure,
+    Raiserror,
+    Return,
+    Revoke,
+    Right,
+    Rollback,
+    Select,
+    Set,
+    Table,
+    Then,
+    Ties,
+    Top,
+    Tran,
+    Transaction,
+    Trigger,
+    Truncate,
+    Union,
+    Update,
+    Use,
+    Values,
+    View,
+    When,
+    Where,
+    While,
+    With,
+    Work
+};
+
+struct Named {
+    std::string_view name;
+    int value;
+};
+
+// Words that start, end or divide statements and expressions.
+constexpr Named kKeywords[] = {
+    {"ADD", int(Kw::Add)},
+    {"ALL", int(Kw::All)},
+    {"ALTER", int(Kw::Alter)},
+    {"AND", int(Kw::And)},
+    {"AS", int(Kw::As)},
+    {"ASC", int(Kw::Asc)},
+    {"BEGIN", int(Kw::Begin)},
+    {"BETWEEN", int(Kw::Between)},
+    {"BY", int(Kw::By)},
+    {"CASE", int(Kw::Case)},
+    {"COLLATE", int(Kw::Collate)},
+    {"COMMIT", int(Kw::Commit)},
+    {"CREATE", int(Kw::Create)},
+    {"CROSS", int(Kw::Cross)},
+    {"DECLARE", int(Kw::Declare)},
+    {"DELETE", int(Kw::Delete)},
+    {"DENY", int(Kw::Deny)},
+    {"DESC", int(Kw::Desc)},
+    {"DISTINCT", int(Kw::Distinct)},
+    {"DROP", int(Kw::Drop)},
+    {"ELSE", int(Kw::Else)},
+    {"END", int(Kw::End)},
+    {"ESCAPE", int(Kw::Escape)},
+    {"EXCEPT", int(Kw::Except)},
+    {"EXEC", int(Kw::Exec)},
+    {"EXECUTE", int(Kw::Execute)},
+    {"EXISTS", int(Kw::Exists)},
+    {"FROM", int(Kw::From)},
+    {"FULL", int(Kw::Full)},
+    {"FUNCTION", int(Kw::Function)},
+    {"GO", int(Kw::Go)},
+    {"GOTO", int(Kw::Goto)},
+    {"GRANT", int(Kw::Grant)},
+    {"GROUP", int(Kw::Group)},
+    {"HAVING", int(Kw::Having)},
+    {"IF", int(Kw::If)},
+    {"IN", int(Kw::In)},
+    {"INDEX", int(Kw::Index)},
+    {"INNER", int(Kw::Inner)},
+    {"INSERT", int(Kw::Insert)},
+    {"INTERSECT", int(Kw::Intersect)},
+    {"INTO", int(Kw::Into)},
+    {"IS", int(Kw::Is)},
+    {"JOIN", int(Kw::Join)},
+    {"LEFT", int(Kw::Left)},
+    {"LIKE", int(Kw::Like)},
+    {"NOT", int(Kw::Not)},
+    {"NULL", int(Kw::Null)},
+    {"ON", int(Kw::On)},
+    {"OR", int(Kw::Or)},
+    {"ORDER", int(Kw::Order)},
+    {"OUTER", int(Kw::Outer)},
+    {"PERCENT", int(Kw::Percent)},
+    {"PRINT", int(Kw::Print)},
+    {"PROC", int(Kw::Proc)},
+    {"PROCEDURE", int(Kw::Procedure)},
+    {"RAISERROR", int(Kw::Raiserror)},
+    {"RETURN", int(Kw::Return)},
+    {"REVOKE", int(Kw::Revoke)},
+    {"RIGHT", int(Kw::Right)},
+    {"ROLLBACK", int(Kw::Rollback)},
+    {"SELECT", int(Kw::Select)},
+    {"SET", int(Kw::Set)},
+    {"TABLE", int(Kw::Table)},
+    {"THEN", int(Kw::Then)},
+    {"TIES", int(Kw::Ties)},
+    {"TOP", int(Kw::Top)},
+    {"TRAN", int(Kw::Tran)},
+    {"TRANSACTION", int(Kw::Transaction)},
+    {"TRIGGER", int(Kw::Trigger)},
+    {"TRUNCATE", int(Kw::Truncate)},
+    {"UNION", int(Kw::Union)},
+    {"UPDATE", int(Kw::Update)},
+    {"USE", int(Kw::Use)},
+    {"VALUES", int(Kw::Values)},
+    {"VIEW", int(Kw::View)},
+    {"WHEN", int(Kw::When)},
+    {"WHERE", int(Kw::Where)},
+    {"WHILE", int(Kw::While)},
+    {"WITH", int(Kw::With)},
+    {"WORK", int(Kw::Work)},
+};
+
+enum class Fn : quint8 {
+    None,
+    Cast,
+    Charindex,
+    Coalesce,
+    Convert,
+    Datalength,
+    Datename,
+    Getdate,
+    Isnull,
+    Left,
+    Len,
+    Lower,
+    Ltrim,
+    Nullif,
+    Replace,
+    Right,
+    Rtrim,
+    Substring,
+    Upper
+};
+
+constexpr Named kFunctions[] = {
+    {"CAST", int(Fn::Cast)},       {"CHARINDEX", int(Fn::Charindex)},   {"COALESCE", int(Fn::Coalesce)},
+    {"CONVERT", int(Fn::Convert)}, {"DATALENGTH", int(Fn::Datalength)}, {"DATENAME", int(Fn::Datename)},
+    {"GETDATE", int(Fn::Getdate)}, {"ISNULL", int(Fn::Isnull)},         {"LEFT", int(Fn::Left)},
+    {"LEN", int(Fn::Len)},         {"LOWER", int(Fn::Lower)},           {"LTRIM", int(Fn::Ltrim)},
+    {"NULLIF", int(Fn::Nullif)},   {"REPLACE", int(Fn::Replace)},       {"RIGHT", int(Fn::Right)},
+    {"RTRIM", int(Fn::Rtrim)},     {"SUBSTRING", int(Fn::Substring)},   {"UPPER", int(Fn::Upper)},
+};
+
+// Words inside WITH (...) or (...) after a table that make the group a table hint.
+constexpr Named kHints[] = {
+    {"FORCESCAN", 1},      {"FORCESEEK", 1},
+    {"HOLDLOCK", 1},       {"INDEX", 1},
+    {"NOEXPAND", 1},       {"NOLOCK", 1},
+    {"NOWAIT", 1},         {"PAGLOCK", 1},
+    {"READCOMMITTED", 1},  {"READCOMMITTEDLOCK", 1},
+    {"READPAST", 1},       {"READUNCOMMITTED", 1},
+    {"REPEATABLEREAD", 1}, {"ROWLOCK", 1},
+    {"SERIALIZABLE", 1},   {"SNAPSHOT", 1},
+    {"TABLOCK", 1},        {"TABLOCKX", 1},
+    {"UPDLOCK", 1},        {"XLOCK", 1},
+};
+
+enum class TypeClass { Other, Text, Integer, Converted };
+
+constexpr Named kTypes[] = {
+    {"BIGINT", int(TypeClass::Integer)},      {"BIT", int(TypeClass::Converted)},
+    {"CHAR", int(TypeClass::Text)},           {"CHARACTER", int(TypeClass::Text)},
+    {"DATE", int(TypeClass::Converted)},      {"DATETIME", int(TypeClass::Converted)},
+    {"DATETIME2", int(TypeClass::Converted)}, {"DECIMAL", int(TypeClass::Converted)},
+    {"FLOAT", int(TypeClass::Converted)},     {"INT", int(TypeClass::Integer)},
+    {"INTEGER", int(TypeClass::Integer)},     {"MONEY", int(TypeClass::Converted)},
+    {"NCHAR", int(TypeClass::Text)},          {"NTEXT", int(TypeClass::Text)},
+    {"NUMERIC", int(TypeClass::Converted)},   {"NVARCHAR", int(TypeClass::Text)},
+    {"REAL", int(TypeClass::Converted)},      {"SMALLDATETIME", int(TypeClass::Converted)},
+    {"SMALLINT", int(TypeClass::Integer)},    {"SMALLMONEY", int(TypeClass::Converted)},
+    {"SYSNAME", int(TypeClass::Text)},        {"TEXT", int(TypeClass::Text)},
+    {"TIME", int(TypeClass::Converted)},      {"TINYINT", int(TypeClass::Integer)},
+    {"VARCHAR", int(TypeClass::Text)},
+};
+
+// Names ordered by length first, so that most probes of a lookup end without comparing characters.
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The name of a table that the word is, ignoring case; 0 when none.
+template <std::size_t N>
+int lookup(const Named (&table)[N], QStringView w) {
+    static const std::vector<Named> sorted = [&] {
+        std::vector<Named> v(std::begin(table), std::end(table));
+        std::sort(v.begin(), v.end(),
+                  [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
+        return v;
+    }();
+    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size()))
+        return 0;
+    char buf[32];
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        const char16_t c = w[i].unicode();
+        if (c >= 0x80)
+            return 0;
+        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+    }
+    const std::string_view key(buf, size_t(w.size()));
+    const auto it =
+        std::lower_bound(sorted.begin(), sorted.end(), key,
+                         [](const Named& n, std::string_view k) { return shorterOrBefore(n.name, k); });
+    return (it != sorted.end() && it->name == key) ? it->value : 0;
+}
+
+bool equalsAscii(QStringView w, const char* upper) {
+    const auto n = qsizetype(std::strlen(upper));
+    if (w.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = w[i].unicode();
+        if (c >= 'a' && c <= 'z')
+            c -= 32;
+        if (c != char16_t(upper[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Token {
+    enum Type : quint8 { Word, Quoted, String, NString, Number, Variable, Punct };
+    Type type = Punct;
+    Kw kw = Kw::None;
+    bool lineStart = false;   // first token of its line
+    bool gapComment = false;  // the blanks before it hold a comment
+    char16_t op = 0;          // Punct: the character; 'N' <> or !=, 'L' <=, 'G' >=
+    int gap = 0;              // start of the blanks and comments before the token
+    int begin = 0;
+    int end = 0;
+};
+
+inline bool isWordStart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '#' || u == '@';
+    return c.isLetter();
+}
+
+inline bool isWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+               u == '#' || u == '@' || u == '$';
+    return c.isLetterOrNumber();
+}
+
+std::vector<Token> tokenize(const QString& s) {
+    std::vector<Token> out;
+    out.reserve(size_t(s.size() / 4 + 8));
+    const QChar* p = s.constData();
+    const int n = int(s.size());
+    int i = 0;
+    bool newLine = true;
+    while (i < n) {
+        const int gap = i;
+        bool comment = false;
+        // Blanks and comments.
+        for (;;) {
+            if (i >= n)
+                break;
+            const char16_t c = p[i].unicode();
+            if (c == '\r' || c == '\n') {
+                newLine = true;
+                ++i;
+            } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+                ++i;
+            } else if (c == '-' && i + 1 < n && p[i + 1] == u'-') {
+                comment = true;
+                while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
+            } else if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
+                // T-SQL block comments nest.
+                comment = true;
+                int depth = 0;
+                while (i < n) {
+                    if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
+                        ++depth;
+                        i += 2;
+                    } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
+                        i += 2;
+                        if (--depth == 0)
+                            break;
+                    } else {
+                        if (p[i] == u'\r' || p[i] == u'\n')
+                            newLine = true;
+                        ++i;
+                    }
+                }
+            } else {
+                break;
+            }
+        }
+        if (i >= n)
+            break;
+        Token t;
+        t.gap = gap;
+        t.gapComment = comment;
+        t.lineStart = newLine;
+        newLine = false;
+        t.begin = i;
+        const QChar c = p[i];
+        const char16_t u = c.unicode();
+        auto quoted = [&](char16_t close) {
+            ++i;
+            while (i < n) {
+                if (p[i].unicode() == close) {
+                    if (i + 1 < n && p[i + 1].unicode() == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    return;
+                }
+                ++i;
+            }
+        };
+        if (u == '\'') {
+            t.type = Token::String;
+            quoted('\'');
+        } else if ((u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'') {
+            t.type = Token::NString;
+            ++i;
+            quoted('\'');
+        } else if (u == '[') {
+            t.type = Token::Quoted;
+            quoted(']');
+        } else if (u == '"') {
+            t.type = Token::Quoted;
+            quoted('"');
+        } else if ((u >= '0' && u <= '9') || (u == '.' && i + 1 < n && p[i + 1].isDigit())) {
+            t.type = Token::Number;
+            ++i;
+            while (i < n) {
+                const char16_t d = p[i].unicode();
+                if ((d == '+' || d == '-') && (p[i - 1] == u'e' || p[i - 1] == u'E'))
+                    ++i;
+                else if (d == '.' || isWordChar(p[i]))
+                    ++i;
+                else
+                    break;
+            }
+        } else if (isWordStart(c)) {
+            t.type = u == '@' ? Token::Variable : Token::Word;
+            ++i;
+            while (i < n && isWordChar(p[i])) ++i;
+            if (t.type == Token::Word)
+                t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
+        } else {
+            t.type = Token::Punct;
+            t.op = u;
+            ++i;
+            if (i < n) {
+                const char16_t d = p[i].unicode();
+                if ((u == '<' && d == '>') || (u == '!' && d == '=')) {
+                    t.op = 'N';
+                    ++i;
+                } else if ((u == '<' || u == '!') && d == '=') {
+                    t.op = 'L';
+                    ++i;
+                } else if ((u == '>' || u == '!') && d == '=') {
+                    t.op = 'G';
+                    ++i;
+                } else if (u == '!' && d == '<') {
+                    t.op = 'G';
+                    ++i;
+                } else if (u == '!' && d == '>') {
+                    t.op = 'L';
+                    ++i;
+                }
+            }
+        }
+        t.end = i;
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool isComparison(char16_t op) {
+    return op == '=' || op == '<' || op == '>' || op == 'N' || op == 'L' || op == 'G';
+}
+
+// ---- Translation --------------------------------------------------------------------------------
+
+enum Flag : quint8 { kConcat = 1, kDateValue = 2 };
+
+class Translator {
+public:
+    explicit Translator(const QString& src) : src_(src), tk_(tokenize(src)) {
+        match_.assign(tk_.size(), -1);
+        flags_.assign(tk_.size(), 0);
+        std::vector<int> stack;
+        for (int i = 0; i < int(tk_.size()); ++i) {
+            if (isPunct(i, '(')) {
+                stack.push_back(i);
+            } else if (isPunct(i, ')') && !stack.empty()) {
+                match_[size_t(stack.back())] = i;
+                match_[size_t(i)] = stack.back();
+                stack.pop_back();
+            }
+        }
+    }
+
+    std::vector<Step> run() {
+        std::vector<Step> steps;
+        const int n = int(tk_.size());
+        int b = 0;
+        for (int i = 0; i <= n; ++i) {
+            if (i == n || isGo(i)) {
+                batch(b, i, steps);
+                if (i < n) {
+                    // "GO n" repeats the batch on the server; here the count is only skipped.
+                    if (i + 1 < n && tk_[size_t(i + 1)].type == Token::Number &&
+                        !tk_[size_t(i + 1)].lineStart)
+                        ++i;
+                }
+                b = i + 1;
+            }
+        }
+        return steps;
+    }
+
+private:
+    const Token& t(int i) const { return tk_[size_t(i)]; }
+    bool isPunct(int i, char16_t op) const {
+        return i >= 0 && i < int(tk_.size()) && t(i).type == Token::Punct && t(i).op == op;
+    }
+    Kw kwAt(int i, int end) const { return (i >= 0 && i < end) ? t(i).kw : Kw::None; }
+    QStringView text(int i) const { return QStringView(src_).mid(t(i).begin, t(i).end - t(i).begin); }
+    QString original(int b, int e) const {
+        return e > b ? src_.mid(t(b).begin, t(e - 1).end - t(b).begin) : QString();
+    }
+    bool isName(int i, int end) const {
+        return i < end && (t(i).type == Token::Quoted || (t(i).type == Token::Word && t(i).kw == Kw::None));
+    }
+    // The word inside [..] or "..", or the word itself.
+    QStringView bareName(int i) const {
+        QStringView v = text(i);
+        return t(i).type == Token::Quoted ? v.mid(1, v.size() - 2) : v;
+    }
+    int groupEnd(int open, int end) const {
+        const int m = match_[size_t(open)];
+        return (m < 0 || m >= end) ? end : m;
+    }
+
+    bool isGo(int i) const {
+        if (t(i).kw != Kw::Go || !t(i).lineStart)
+            return false;
+        const int next = i + 1;
+        if (next >= int(tk_.size()) || t(next).lineStart)
+            return true;
+        return t(next).type == Token::Number && (next + 1 >= int(tk_.size()) || t(next + 1).lineStart);
+    }
+
+    // A batch whose statements share variables or jump to labels only makes sense on the server: it is
+    // kept whole, so that it fails as one statement instead of running statement by statement.
+    bool serverOnlyBatch(int b, int e) const {
+        for (int i = b; i < e; ++i)
+            if (t(i).kw == Kw::Declare || t(i).kw == Kw::Goto)
+                return true;
+        return false;
+    }
+
+    void batch(int b, int e, std::vector<Step>& out) {
+        if (b >= e)
+            return;
+        if (serverOnlyBatch(b, e)) {
+            Step s;
+            s.original = original(b, e);
+            s.sql = s.original;
+            out.push_back(std::move(s));
+            return;
+        }
+        sequence(b, e, false, out);
+    }
+
+    // Statements up to e, or up to the END that closes a block; returns where it stopped.
+    int sequence(int i, int e, bool inBlock, std::vector<Step>& out) {
+        while (i < e) {
+            if (isPunct(i, ';')) {
+                ++i;
+                continue;
+            }
+            if (inBlock && t(i).kw == Kw::End)
+                return i;
+            i = statement(i, e, false, inBlock, out);
+        }
+        return i;
+    }
+
+    int skipSemicolon(int i, int e) const { return (i < e && isPunct(i, ';')) ? i + 1 : i; }
+
+    int statement(int i, int e, bool inIf, bool inBlock, std::vector<Step>& out) {
+        const Kw kw = t(i).kw;
+        if (kw == Kw::If)
+            return ifStatement(i, e, inBlock, out);
+        if (kw == Kw::Begin) {
+            const Kw next = kwAt(i + 1, e);
+            if (next == Kw::Tran || next == Kw::Transaction)
+                return transaction(i, i + 2, e, Step::Tx::Begin, out);
+            const int stop = sequence(i + 1, e, true, out);
+            return skipSemicolon(stop < e ? stop + 1 : stop, e);
+        }
+        if (kw == Kw::Commit || kw == Kw::Rollback) {
+            int j = i + 1;
+            const Kw next = kwAt(j, e);
+            if (next == Kw::Tran || next == Kw::Transaction || next == Kw::Work) {
+                ++j;
+                if (j < e && t(j).type == Token::Word && t(j).kw == Kw::None && !t(j).lineStart)
+                    ++j;  // the transaction's name
+            }
+            return transaction(i, j, e, kw == Kw::Commit ? Step::Tx::Commit : Step::Tx::Rollback, out);
+        }
+        const int stop = statementEnd(i, e, inIf, inBlock);
+        Step s;
+        s.original = original(i, stop);
+        if (kw == Kw::Use || kw == Kw::Print ||
+            (kw == Kw::Set && !(i + 1 < e && t(i + 1).type == Token::Variable)))
+            s.kind = Step::Kind::Nothing;
+        else
+            s.sql = simple(i, stop);
+        out.push_back(std::move(s));
+        return skipSemicolon(stop, e);
+    }
+
+    int transaction(int b, int stop, int e, Step::Tx tx, std::vector<Step>& out) {
+        Step s;
+        s.kind = Step::Kind::Transaction;
+        s.tx = tx;
+        s.original = original(b, stop);
+        out.push_back(std::move(s));
+        return skipSemicolon(stop, e);
+    }
+
+    static bool startsBody(Kw kw) {
+        switch (kw) {
+            case Kw::Select:
+            case Kw::Insert:
+            case Kw::Update:
+            case Kw::Delete:
+            case Kw::Begin:
+            case Kw::Exec:
+            case Kw::Execute:
+            case Kw::Set:
+            case Kw::Commit:
+            case Kw::Rollback:
+            case Kw::Drop:
+            case Kw::Create:
+            case Kw::Alter:
+            case Kw::Truncate:
+            case Kw::Print:
+            case Kw::Return:
+            case Kw::Goto:
+            case Kw::Declare:
+            case Kw::If:
+            case Kw::Raiserror:
+            case Kw::While:
+            case Kw::Use:
+            case Kw::Grant:
+            case Kw::Revoke:
+            case Kw::Deny: return true;
+            default: return false;
+        }
+    }
+
+    int ifStatement(int i, int e, bool inBlock, std::vector<Step>& out) {
+        const int c = i + 1;
+        int body = c;
+        while (body < e) {
+            if (isPunct(body, '(')) {
+                body = groupEnd(body, e) + 1;
+                continue;
+            }
+            if (startsBody(t(body).kw))
+                break;
+            ++body;
+        }
+        Step s;
+        s.kind = Step::Kind::IfExists;
+        int q = c;
+        const bool negated = kwAt(q, body) == Kw::Not;
+        if (negated)
+            ++q;
+        if (kwAt(q, body) == Kw::Exists && isPunct(q + 1, '(') && groupEnd(q + 1, e) == body - 1) {
+            s.negated = negated;
+            s.sql = level(q + 2, body - 1);
+        } else {
+            s.sql = QStringLiteral("SELECT 1 WHERE ") + level(c, body);
+        }
+        int j = body;
+        if (j < e)
+            j = statement(j, e, true, inBlock, s.then);
+        if (j < e && t(j).kw == Kw::Else)
+            j = j + 1 < e ? statement(j + 1, e, true, inBlock, s.otherwise) : e;
+        s.original = original(i, j);
+        if (s.original.endsWith(QLatin1Char(';')))
+            s.original.chop(1);
+        out.push_back(std::move(s));
+        return j;
+    }
+
+    // Where a plain statement that starts at b ends: a ";", an ELSE or END that belongs to an enclosing
+    // IF or block, or the start of the next statement.
+    int statementEnd(int b, int e, bool inIf, bool inBlock) const {
+        const Kw head = t(b).kw;
+        if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e))
+            return e;
+        if (head == Kw::Create && kwAt(b + 1, e) == Kw::View)
+            return e;
+        int caseDepth = 0;
+        bool seenSet = false;
+        bool seenRows = false;  // INSERT: VALUES or SELECT already met
+        for (int j = b + 1; j < e; ++j) {
+            const Token& k = t(j);
+            if (k.type == Token::Punct) {
+                if (k.op == '(')
+                    j = groupEnd(j, e);
+                else if (k.op == ';')
+                    return j;
+                continue;
+            }
+            const Kw prev = kwAt(j - 1, e);
+            switch (k.kw) {
+                case Kw::Case: ++caseDepth; break;
+                case Kw::End:
+                    if (caseDepth > 0)
+                        --caseDepth;
+                    else if (inBlock)
+                        return j;
+                    break;
+                case Kw::Else:
+                    if (caseDepth == 0 && inIf)
+                        return j;
+                    break;
+                case Kw::Values: seenRows = true; break;
+                case Kw::Insert:
+                case Kw::Delete:
+                case Kw::Update:
+                    if (prev == Kw::On)
+                        break;  // ON DELETE / ON UPDATE of a key
+                    return j;
+                case Kw::If:
+                    if (prev == Kw::Table || prev == Kw::View || prev == Kw::Index || prev == Kw::Procedure ||
+                        prev == Kw::Proc || prev == Kw::Trigger || prev == Kw::Function)
+                        break;  // DROP TABLE IF EXISTS
+                    return j;
+                case Kw::Truncate:
+                case Kw::Exec:
+                case Kw::Execute:
+                case Kw::Print:
+                case Kw::Commit:
+                case Kw::Rollback:
+                case Kw::Declare:
+                case Kw::Use:
+                case Kw::Raiserror:
+                case Kw::Goto:
+                case Kw::Return:
+                case Kw::While:
+                case Kw::Begin: return j;
+                case Kw::Set:
+                    if (head == Kw::Update && !seenSet) {
+                        seenSet = true;
+                        break;
+                    }
+                    if (k.lineStart && head != Kw::Alter)
+                        return j;
+                    break;
+                case Kw::Select:
+                    if (head == Kw::Insert && !seenRows) {
+                        seenRows = true;
+                        break;
+                    }
+                    if (k.lineStart && prev != Kw::Union && prev != Kw::All && prev != Kw::Except &&
+                        prev != Kw::Intersect && prev != Kw::As)
+                        return j;
+                    break;
+                case Kw::Create:
+                case Kw::Grant:
+                case Kw::Revoke:
+                case Kw::Deny:
+                    if (k.lineStart)
+                        return j;
+                    break;
+                case Kw::Drop:
+                case Kw::Alter:
+                    if (k.lineStart && head != Kw::Alter)
+                        return j;
+                    break;
+                default: break;
+            }
+        }
+        return e;
+    }
+
+    bool isModule(int i, int e) const {
+        if (i < e && t(i).kw == Kw::Or)  // CREATE OR ALTER
+            i += 2;
+        const Kw k = kwAt(i, e);
+        return k == Kw::Proc || k == Kw::Procedure || k == Kw::Trigger || k == Kw::Function;
+    }
+
+    // ---- One statement ----
+
+    QString simple(int b, int e) {
+        const Kw head = t(b).kw;
+        if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e))
+            return original(b, e);  // server-only: fails on SQLite as written
+        QString out;
+        out.reserve(t(e - 1).end - t(b).begin + 32);
+        atStart_ = true;
+        analyze(b, e);
+        if (head == Kw::Delete && kwAt(b + 1, e) != Kw::From) {
+            int name = nameEnd(b + 1, e);
+            out += QLatin1String("DELETE FROM");
+            atStart_ = false;
+            // DELETE t FROM t WHERE ...: the FROM clause names the table.
+            emitLevel(out, kwAt(name, e) == Kw::From ? name + 1 : b + 1, e);
+            return out;
+        }
+        if (head == Kw::Truncate && kwAt(b + 1, e) == Kw::Table) {
+            out += QLatin1String("DELETE FROM");
+            atStart_ = false;
+            emitLevel(out, b + 2, e);
+            return out;
+        }
+        if (head == Kw::Insert) {
+            markInsertDates(b, e);
+            if (kwAt(b + 1, e) != Kw::Into) {
+                out += QLatin1String("INSERT INTO");
+                atStart_ = false;
+                emitLevel(out, b + 1, e);
+                return out;
+            }
+        }
+        if (head == Kw::Alter && kwAt(b + 1, e) == Kw::Table)
+            return alterTable(b, e);
+        emitLevel(out, b, e);
+        return out;
+    }
+
+    // End of a (possibly qualified) object name starting at i.
+    int nameEnd(int i, int e) const {
+        while (i < e && (isName(i, e) || isPunct(i, '.'))) ++i;
+        return i;
+    }
+
+    // Columns added to a table get the collation that every text column of the database has.
+    QString alterTable(int b, int e) {
+        QString out;
+        int typeEnd = -1;
+        int add = b + 2;
+        while (add < e && t(add).kw != Kw::Add) ++add;
+        if (add + 2 < e && t(add + 1).type != Token::Punct &&
+            lookup(kTypes, bareName(add + 2)) == int(TypeClass::Text)) {
+            typeEnd = add + 3;
+            if (isPunct(typeEnd, '('))
+                typeEnd = groupEnd(typeEnd, e) + 1;
+            for (int j = typeEnd; j < e; ++j)
+                if (t(j).kw == Kw::Collate)
+                    typeEnd = -1;
+        }
+        if (typeEnd < 0 || typeEnd > e) {
+            emitLevel(out, b, e);
+            return out;
+        }
+        emitRange(out, b, typeEnd);
+        out += QLatin1String(" COLLATE CI_AS");
+        emitRange(out, typeEnd, e);
+        return out;
+    }
+
+    void markInsertDates(int b, int e) {
+        int open = b + 1;
+        while (open < e && !isPunct(open, '(') && t(open).kw != Kw::Values && t(open).kw != Kw::Select)
+            ++open;
+        if (!isPunct(open, '('))
+            return;
+        const int close = groupEnd(open, e);
+        std::vector<bool> dateCols{false};
+        for (int j = open + 1; j < close; ++j) {
+            if (isPunct(j, ','))
+                dateCols.push_back(false);
+            else if (t(j).type == Token::Word || t(j).type == Token::Quoted)
+                dateCols.back() = dateCols.back() || isDateName(j);
+        }
+        int v = close + 1;
+        if (kwAt(v, e) != Kw::Values)
+            return;
+        ++v;
+        while (isPunct(v, '(')) {
+            const int vc = groupEnd(v, e);
+            size_t col = 0;
+            int start = v + 1;
+            for (int j = v + 1; j <= vc; ++j) {
+                if (isPunct(j, '(')) {
+                    j = groupEnd(j, vc);
+                    continue;
+                }
+                if (j == vc || isPunct(j, ',')) {
+                    if (j - start == 1 && col < dateCols.size() && dateCols[col] &&
+                        (t(start).type == Token::String || t(start).type == Token::NString))
+                        flags_[size_t(start)] |= kDateValue;
+                    ++col;
+                    start = j + 1;
+                }
+            }
+            v = vc + 1;
+            if (!isPunct(v, ','))
+                break;
+            ++v;
+        }
+    }
+
+    bool isDateName(int i) const { return bareName(i).contains(QLatin1String("FECHA"), Qt::CaseInsensitive); }
+    bool isDateColumn(int i, int b) const {
+        return i >= b && (t(i).type == Token::Quoted || (t(i).type == Token::Word && t(i).kw == Kw::None)) &&
+               isDateName(i);
+    }
+
+    // A quoted literal compared with a date column, or inserted into one.
+    bool inDateContext(int i) const {
+        if (flags_[size_t(i)] & kDateValue)
+            return true;
+        const int n = int(tk_.size());
+        if (i >= 2 && t(i - 1).type == Token::Punct && isComparison(t(i - 1).op) && isDateColumn(i - 2, 0))
+            return true;
+        if (i + 2 < n && t(i + 1).type == Token::Punct && isComparison(t(i + 1).op) && isDateColumn(i + 2, 0))
+            return true;
+        if (i >= 2 && t(i - 1).kw == Kw::Between && isDateColumn(i - 2, 0))
+            return true;
+        return i >= 4 && t(i - 1).kw == Kw::And && t(i - 3).kw == Kw::Between && isDateColumn(i - 4, 0);
+    }
+
+    void emitString(QString& out, int i) {
+        QStringView v = text(i);
+        if (t(i).type == Token::NString)
+            v = v.mid(1);
+        if (v.size() >= 10 && v.size() <= 25 && v.back() == u'\'') {
+            const QStringView inner = v.mid(1, v.size() - 2);
+            const bool isoT = inner.size() > 10 && inner[10] == u'T';
+            DateParts d;
+            if ((isoT || inDateContext(i)) && parseDateText(inner, d)) {
+                out += QLatin1Char('\'') + storedDateText(d) + QLatin1Char('\'');
+                return;
+            }
+        }
+        out += v;
+    }
+
+    // ---- String concatenation ----
+
+    // Marks the "+" of this level that join texts.
+    void analyze(int b, int e) {
+        int seg = b;
+        bool plus = false;
+        for (int j = b; j <= e; ++j) {
+            bool boundary = j == e;
+            if (!boundary) {
+                const Token& k = t(j);
+                if (k.type == Token::Punct) {
+                    if (k.op == '(') {
+                        j = groupEnd(j, e);
+                        continue;
+                    }
+                    if (k.op == '+')
+                        plus = true;
+                    boundary = k.op != '+' && k.op != '-' && k.op != '*' && k.op != '/' && k.op != '%' &&
+                               k.op != '.';
+                } else if (k.type == Token::Word && k.kw != Kw::None && !isPunct(j + 1, '(')) {
+                    boundary = true;
+                }
+            }
+            if (boundary) {
+                if (plus && textExpr(seg, j))
+                    for (int p = seg; p < j; ++p) {
+                        if (isPunct(p, '('))
+                            p = groupEnd(p, j);
+                        else if (isPunct(p, '+'))
+                            flags_[size_t(p)] |= kConcat;
+                    }
+                seg = j + 1;
+                plus = false;
+            }
+        }
+    }
+
+    // True when a "+" chain between b and e has an operand that is surely text.
+    bool textExpr(int b, int e) const {
+        int op = b;
+        for (int j = b; j <= e; ++j) {
+            if (j < e && isPunct(j, '(')) {
+                j = groupEnd(j, e);
+                continue;
+            }
+            if (j == e || isPunct(j, '+')) {
+                if (textOperand(op, j))
+                    return true;
+                op = j + 1;
+            }
+        }
+        return false;
+    }
+
+    bool textOperand(int b, int e) const {
+        if (e - b == 1)
+            return t(b).type == Token::String || t(b).type == Token::NString;
+        if (e - b >= 2 && isPunct(b, '(') && groupEnd(b, e) == e - 1)
+            return textExpr(b + 1, e - 1);
+        if (e - b >= 3 && t(b).type == Token::Word && isPunct(b + 1, '(') && groupEnd(b + 1, e) == e - 1)
+            return textCall(b, e - 1);
+        return false;
+    }
+
+    // name ( ... ) with the ")" at close.
+    bool textCall(int name, int close) const {
+        switch (Fn(lookup(kFunctions, text(name)))) {
+            case Fn::Ltrim:
+            case Fn::Rtrim:
+            case Fn::Upper:
+            case Fn::Lower:
+            case Fn::Left:
+            case Fn::Right:
+            case Fn::Substring:
+            case Fn::Replace:
+            case Fn::Datename: return true;
+            case Fn::Convert: return lookup(kTypes, text(name + 2)) == int(TypeClass::Text);
+            case Fn::Cast: {
+                const int as = topLevelKw(name + 2, close, Kw::As);
+                return as >= 0 && as + 1 < close && lookup(kTypes, text(as + 1)) == int(TypeClass::Text);
+            }
+            case Fn::Isnull:
+            case Fn::Coalesce:
+            case Fn::Nullif: {
+                int a = name + 2;
+                for (int j = a; j <= close; ++j) {
+                    if (j < close && isPunct(j, '(')) {
+                        j = groupEnd(j, close);
+                        continue;
+                    }
+                    if (j == close || isPunct(j, ',')) {
+                        if (textExpr(a, j))
+                            return true;
+                        a = j + 1;
+                    }
+                }
+                return false;
+            }
+            default: return false;
+        }
+    }
+
+    int topLevelKw(int b, int e, Kw kw) const {
+        for (int j = b; j < e; ++j) {
+            if (isPunct(j, '('))
+                j = groupEnd(j, e);
+            else if (t(j).kw == kw)
+                return j;
+        }
+        return -1;
+    }
+
+    // ---- Emission ----
+
+    // A level: a statement or the inside of a parenthesis. TOP of a SELECT of this level becomes a
+    // LIMIT at its end.
+    QString level(int b, int e) {
+        QString out;
+        atStart_ = true;
+        analyze(b, e);
+        emitLevel(out, b, e);
+        return out;
+    }
+
+    void emitLevel(QString& out, int b, int e) {
+        QString saved;
+        std::swap(saved, limit_);
+        emitRange(out, b, e);
+        if (!limit_.isEmpty())
+            out += QLatin1String(" LIMIT ") + limit_;
+        std::swap(saved, limit_);
+    }
+
+    void emitGap(QString& out, int i) {
+        if (atStart_) {
+            atStart_ = false;
+            skipped_ = -1;
+            return;
+        }
+        const Token& k = t(i);
+        QStringView gap = QStringView(src_).mid(k.gap, k.begin - k.gap);
+        const bool closing = k.type == Token::Punct && (k.op == ')' || k.op == ',' || k.op == ';');
+        if (gap.isEmpty() && skipped_ >= 0 && !closing) {
+            // Tokens were dropped right before this one: keep the blank that stood before them.
+            const Token& s = t(skipped_);
+            gap = QStringView(src_).mid(s.gap, s.begin - s.gap);
+        }
+        skipped_ = -1;
+        if (k.gapComment || (gap.isEmpty() && skippedComment_)) {
+            out += gap.contains(u'\n') || gap.contains(u'\r') ? QLatin1Char('\n') : QLatin1Char(' ');
+        } else {
+            out += gap;
+        }
+        skippedComment_ = false;
+    }
+
+    void skip(int from) {
+        if (skipped_ < 0)
+            skipped_ = from;
+        if (t(from).gapComment)
+            skippedComment_ = true;
+    }
+
+    // WITH (NOLOCK, INDEX(ix)): the first word names a hint.
+    bool isHintGroup(int open, int e) const {
+        const int close = groupEnd(open, e);
+        if (close >= e || close == open + 1)
+            return false;
+        return t(open + 1).type == Token::Word && lookup(kHints, text(open + 1)) != 0;
+    }
+
+    // t (NOLOCK): without WITH only a group of plain hint words counts, so that a column list such as
+    // "INSERT INTO t (INDEX, ...)" is never taken for one.
+    bool isBareHintGroup(int open, int e) const {
+        const int close = groupEnd(open, e);
+        if (close >= e || close == open + 1)
+            return false;
+        for (int j = open + 1; j < close; ++j) {
+            if (isPunct(j, ','))
+                continue;
+            if (t(j).type != Token::Word || t(j).kw == Kw::Index || lookup(kHints, text(j)) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    void emitRange(QString& out, int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const Token& k = t(i);
+            switch (k.type) {
+                case Token::Punct:
+                    if (k.op == '(') {
+                        const int close = groupEnd(i, e);
+                        emitGap(out, i);
+                        out += QLatin1Char('(');
+                        analyze(i + 1, close);
+                        emitLevel(out, i + 1, close);
+                        if (close < e) {
+                            emitGap(out, close);
+                            out += QLatin1Char(')');
+                        }
+                        i = close;
+                    } else {
+                        emitGap(out, i);
+                        out += (k.op == '+' && (flags_[size_t(i)] & kConcat)) ? QStringView(u"||") : text(i);
+                    }
+                    break;
+                case Token::String:
+                case Token::NString:
+                    emitGap(out, i);
+                    emitString(out, i);
+                    break;
+                case Token::Word: i = emitWord(out, i, e); break;
+                case Token::Quoted: i = emitName(out, i, e); break;
+                default:
+                    emitGap(out, i);
+                    out += text(i);
+                    break;
+            }
+        }
+    }
+
+    // Drops the owner and database parts of a qualified name; returns the last token handled.
+    int emitName(QString& out, int i, int e) {
+        if (isPunct(i + 1, '.')) {
+            if (equalsAscii(bareName(i), "DBO") && !isPunct(i - 1, '.')) {
+                skip(i);
+                return i + 1;
+            }
+            if (!isSystemDatabase(i)) {
+                if (isPunct(i + 2, '.')) {  // db..t
+                    skip(i);
+                    return i + 2;
+                }
+                if (i + 3 < e && isName(i + 2, e) && equalsAscii(bareName(i + 2), "DBO") &&
+                    isPunct(i + 3, '.')) {
+                    skip(i);
+                    return i + 3;
+                }
+            }
+        }
+        emitGap(out, i);
+        out += text(i);
+        // t (NOLOCK): the old form of a table hint.
+        if (isPunct(i + 1, '(') && isBareHintGroup(i + 1, e)) {
+            const int close = groupEnd(i + 1, e);
+            skip(i + 1);
+            return close;
+        }
+        return i;
+    }
+
+    bool isSystemDatabase(int i) const {
+        const QStringView n = bareName(i);
+        return equalsAscii(n, "MSDB") || equalsAscii(n, "MASTER") || equalsAscii(n, "TEMPDB") ||
+               equalsAscii(n, "MODEL");
+    }
+
+    int emitWord(QString& out, int i, int e) {
+        const Token& k = t(i);
+        if (k.kw == Kw::With && isPunct(i + 1, '(') && isHintGroup(i + 1, e)) {
+            skip(i);
+            return groupEnd(i + 1, e);
+        }
+        if (k.kw == Kw::Select) {
+            emitGap(out, i);
+            out += text(i);
+            return selectTop(out, i, e);
+        }
+        if (isPunct(i + 1, '(') && (k.kw == Kw::None || k.kw == Kw::Left || k.kw == Kw::Right)) {
+            const Fn fn = Fn(lookup(kFunctions, text(i)));
+            if (fn != Fn::None)
+                return function(out, i, fn, e);
+        }
+        if (k.kw == Kw::None)
+            return emitName(out, i, e);
+        emitGap(out, i);
+        out += text(i);
+        return i;
+    }
+
+    // SELECT [DISTINCT | ALL] TOP n | TOP (n) [PERCENT] [WITH TIES]; returns the last token handled.
+    int selectTop(QString& out, int i, int e) {
+        int j = i + 1;
+        if (kwAt(j, e) == Kw::Distinct || kwAt(j, e) == Kw::All) {
+            emitGap(out, j);
+            out += text(j);
+            i = j++;
+        }
+        if (kwAt(j, e) != Kw::Top || j + 1 >= e)
+            return i;
+        QString count;
+        int last = j + 1;
+        if (isPunct(last, '(')) {
+            const int close = groupEnd(last, e);
+            const bool start = atStart_;
+            atStart_ = true;
+            analyze(last + 1, close);
+            emitRange(count, last + 1, close);
+            atStart_ = start;
+            last = close;
+        } else {
+            count = text(last).toString();
+        }
+        if (kwAt(last + 1, e) == Kw::Percent) {
+            ++last;
+            count.clear();  // TOP 100 PERCENT: every row
+        }
+        if (kwAt(last + 1, e) == Kw::With && kwAt(last + 2, e) == Kw::Ties)
+            last += 2;
+        skip(j);
+        limit_ = count;
+        return last;
+    }
+
+    // Arguments of name ( ... ), split at the commas of that level.
+    std::vector<std::pair<int, int>> arguments(int open, int close) const {
+        std::vector<std::pair<int, int>> args;
+        int a = open + 1;
+        for (int j = a; j <= close; ++j) {
+            if (j < close && isPunct(j, '(')) {
+                j = groupEnd(j, close);
+                continue;
+            }
+            if (j == close || isPunct(j, ',')) {
+                if (j > a)
+                    args.emplace_back(a, j);
+                a = j + 1;
+            }
+        }
+        return args;
+    }
+
+    QString argument(std::pair<int, int> r, bool bare) {
+        QString out;
+        atStart_ = true;
+        const auto& [b, e] = r;
+        // A text function that is only the argument of another one needs no collation of its own.
+        if (bare && e - b >= 3 && t(b).type == Token::Word && isPunct(b + 1, '(') &&
+            groupEnd(b + 1, e) == e - 1) {
+            const Fn fn = Fn(lookup(kFunctions, text(b)));
+            if (fn != Fn::None) {
+                bareCall_ = true;
+                function(out, b, fn, e);
+                return out;
+            }
+        }
+        emitRange(out, b, e);
+        return out;
+    }
+
+    QString typeText(std::pair<int, int> r) const {
+        QString s;
+        for (int j = r.first; j < r.second; ++j) s += text(j);
+        return s.replace(QLatin1Char('\''), QLatin1String("''"));
+    }
+
+    int function(QString& out, int name, Fn fn, int e) {
+        const bool bare = std::exchange(bareCall_, false);
+        const int open = name + 1;
+        const int close = groupEnd(open, e);
+        if (close >= e) {  // unbalanced: leave it to SQLite to complain
+            emitGap(out, name);
+            out += text(name);
+            return name;
+        }
+        analyze(open + 1, close);
+        const auto args = arguments(open, close);
+        const QString saved = std::exchange(limit_, QString());
+        emitGap(out, name);
+        QString call;
+        bool textResult = true;
+        auto join = [&](const char* fname, bool bareArgs, qsizetype from = 0) {
+            call += QLatin1String(fname);
+            call += QLatin1Char('(');
+            for (qsizetype a = from; a < qsizetype(args.size()); ++a) {
+                if (a > from)
+                    call += QLatin1String(", ");
+                call += argument(args[size_t(a)], bareArgs);
+            }
+            call += QLatin1Char(')');
+        };
+        switch (fn) {
+            case Fn::Ltrim:
+            case Fn::Rtrim:
+            case Fn::Upper:
+            case Fn::Lower:
+            case Fn::Replace: join(text(name).toLatin1().constData(), true); break;
+            case Fn::Substring: join("substr", true); break;
+            case Fn::Left:
+                if (args.size() == 2) {
+                    call = QLatin1String("substr(") + argument(args[0], true) + QLatin1String(", 1, ") +
+                           argument(args[1], false) + QLatin1Char(')');
+                } else {
+                    join("substr", true);
+                }
+                break;
+            case Fn::Right: join("\"right\"", true); break;
+            case Fn::Isnull:
+                join("ifnull", false);
+                textResult = false;
+                break;
+            case Fn::Len:
+            case Fn::Datalength:
+            case Fn::Charindex:
+                join(text(name).toLatin1().constData(), true);
+                textResult = false;
+                break;
+            case Fn::Datename:
+                call = QLatin1String("DATENAME(");
+                if (!args.empty()) {
+                    call += QLatin1Char('\'') + typeText(args[0]) + QLatin1Char('\'');
+                    for (size_t a = 1; a < args.size(); ++a)
+                        call += QLatin1String(", ") + argument(args[a], false);
+                }
+                call += QLatin1Char(')');
+                out += QLatin1Char('(') + call + QLatin1String(" COLLATE CI_AS)");
+                limit_ = saved;
+                return close;
+            case Fn::Convert:
+                if (args.size() >= 2) {
+                    textResult = lookup(kTypes, text(args[0].first)) == int(TypeClass::Text);
+                    call = QLatin1String("CONVERT('") + typeText(args[0]) + QLatin1String("', ");
+                    call += argument(args[1], true);
+                    for (size_t a = 2; a < args.size(); ++a)
+                        call += QLatin1String(", ") + argument(args[a], false);
+                    call += QLatin1Char(')');
+                } else {
+                    join("CONVERT", false);
+                }
+                break;
+            case Fn::Cast: {
+                const int as = topLevelKw(open + 1, close, Kw::As);
+                if (as < 0 || as + 1 >= close) {
+                    join("CAST", false);
+                    textResult = false;
+                    break;
+                }
+                const std::pair<int, int> value{open + 1, as};
+                const std::pair<int, int> type{as + 1, close};
+                switch (TypeClass(lookup(kTypes, text(as + 1)))) {
+                    case TypeClass::Text:
+                        call = QLatin1String("CAST(") + argument(value, true) + QLatin1String(" AS TEXT)");
+                        out += bare ? call : QLatin1Char('(') + call + QLatin1String(" COLLATE CI_AS)");
+                        limit_ = saved;
+                        return close;
+                    case TypeClass::Integer:
+                        call =
+                            QLatin1String("CAST(") + argument(value, false) + QLatin1String(" AS INTEGER)");
+                        break;
+                    case TypeClass::Converted:
+                        call = QLatin1String("CONVERT('") + typeText(type) + QLatin1String("', ") +
+                               argument(value, false) + QLatin1Char(')');
+                        break;
+                    case TypeClass::Other:
+                        call = QLatin1String("CAST(") + argument(value, false) + QLatin1String(" AS ") +
+                               typeText(type) + QLatin1Char(')');
+                        break;
+                }
+                textResult = false;
+                break;
+            }
+            default:  // registered under their own names or SQLite's own
+                call = text(name).toString();
+                call += QLatin1Char('(');
+                {
+                    const bool start = atStart_;
+                    atStart_ = true;
+                    emitRange(call, open + 1, close);
+                    atStart_ = start;
+                }
+                call += QLatin1Char(')');
+                textResult = false;
+                break;
+        }
+        limit_ = saved;
+        if (bare)
+            out += call;
+        else if (fn == Fn::Isnull)
+            out += QLatin1Char('(') + call + QLatin1String(" COLLATE CI_AS)");
+        else if (textResult)
+            out += QLatin1String("(CAST(") + call + QLatin1String(" AS TEXT) COLLATE CI_AS)");
+        else
+            out += call;
+        return close;
+    }
+
+    const QString& src_;
+    std::vector<Token> tk_;
+    std::vector<int> match_;
+    std::vector<quint8> flags_;
+    QString limit_;
+    bool atStart_ = true;
+    bool bareCall_ = false;
+    bool skippedComment_ = false;
+    int skipped_ = -1;
+};
+
+}  // namespace
+
+std::vector<Step> translateBatch(const QString& tsql) {
+    return Translator(tsql).run();
+}
+
+// The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...).
+QString translateStatement(const QString& tsql) {
+    for (const Step& s : translateBatch(tsql))
+        if (s.kind == Step::Kind::Sql)
+            return s.sql;
+    return {};
+}
+
+}  // namespace ado::sqlite_dialect

@@ -1,0 +1,21 @@
+// platform/ado/SqliteFunctions.h
+#pragma once
+struct sqlite3;
+namespace ado::sqlite_dialect {
+inline constexpr const char* kCollation = "CI_AS";  // case-insensitive, trailing blanks ignored
+int registerExtensions(sqlite3* db);  // SQLITE_OK or an error code
+}
+
+#include <QString>
+
+namespace ado::sqlite_dialect {
+// A date as the data layer, the database or a person writes it, shared by the statement translation and
+// the registered date functions: 'yyyy-MM-dd[ hh:mm[:ss[.fff]]]', 'yyyy-MM-ddThh:mm[:ss[.fff]]',
+// 'yyyyMMdd[ hh:mm...]' and 'dd/mm/yyyy[ hh:mm...]' (day first, as the program's users write dates).
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+};
+bool parseDateText(QStringView text, DateParts& out);
+// The stored form: 'yyyy-MM-dd hh:mm:ss', with '.zzz' only when the milliseconds are not zero.
+QString storedDateText(const DateParts& d);
+}

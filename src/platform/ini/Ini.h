@@ -1,0 +1,28 @@
+#pragma once
+
+// Settings files in the Windows private-profile layout, read and written as
+// Windows does: sections and keys compared ignoring case, Windows-1252 text,
+// CR LF line ends.
+
+#include <QString>
+#include <QStringList>
+
+namespace ini {
+
+// The value of key in section, or defaultValue when the file, the section or
+// the key is missing. Blanks around the value and one pair of surrounding
+// double quotes are removed. The first matching section and key win.
+QString readKey(const QString& path, const QString& section, const QString& key, const QString& defaultValue);
+
+// Sets key in section, keeping every other line of the file as it was. The
+// key is replaced in place, appended at the end of its section, or appended
+// with a new section at the end of the file; the file is created when
+// missing. Returns false, leaving the file untouched, when the write fails or
+// a name cannot be stored (a section holding "]", a key holding "=", line
+// breaks anywhere).
+bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// The names of the file's sections in file order (empty when it is missing).
+QStringList sections(const QString& path);
+
+} // namespace ini

@@ -1,0 +1,33 @@
+#include "platform/qinw/QinWIni.h"
+
+#include "platform/ini/Ini.h"
+#include "platform/station/Station.h"
+
+namespace qinw {
+
+QString QinWIni::resolve(const QString& file) {
+    if (!file.contains(u'\\') && !file.contains(u'/')) return station::programFile(file);
+    return station::nativePath(file);
+}
+
+QString QinWIni::LeerClaveIni(const QString& file, const QString& section, const QString& key,
+                              const QString& defaultValue) const {
+    return ini::readKey(resolve(file), section, key, defaultValue);
+}
+
+QString QinWIni::LeerClaveIni(const QString& file, const QString& section, const QString& key,
+                              int defaultValue) const {
+    return LeerClaveIni(file, section, key, QString::number(defaultValue));
+}
+
+bool QinWIni::GrabarClaveIni(const QString& file, const QString& section, const QString& key,
+                             const QString& value) const {
+    return ini::writeKey(resolve(file), section, key, value);
+}
+
+QinWIni& iniFile() {
+    static QinWIni shared;
+    return shared;
+}
+
+}  // namespace qinw

@@ -1,0 +1,30 @@
+#pragma once
+
+// Keys of initialization files through the private-profile rules of
+// platform/ini. A bare file name ("KV000mn.INI") is the file of that name in
+// the program folder, found ignoring case; any other text is a Windows path
+// text mapped to a native path.
+
+#include <QString>
+
+namespace qinw {
+
+class QinWIni {
+public:
+    // The key's value, or defaultValue when the file, the section or the key is missing.
+    QString LeerClaveIni(const QString& file, const QString& section, const QString& key,
+                         const QString& defaultValue = {}) const;
+    QString LeerClaveIni(const QString& file, const QString& section, const QString& key,
+                         int defaultValue) const;
+    // Writes the key, creating the file, section and key when missing. False when it could not.
+    bool GrabarClaveIni(const QString& file, const QString& section, const QString& key,
+                        const QString& value) const;
+
+    // The native path a file text stands for (see above).
+    static QString resolve(const QString& file);
+};
+
+// The program's shared instance, created on first use.
+QinWIni& iniFile();
+
+}  // namespace qinw

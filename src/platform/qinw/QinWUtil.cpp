@@ -1,0 +1,289 @@
+#include "platform/qinw/QinWUtil.h"
+
+#include "platform/ui/Interaction.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qinw {
+
+namespace {
+
+// Reads a number written with either decimal convention (see the header).
+std::optional<double> parseNumber(const QString& input) {
+    QString t = input.trimmed();
+    bool negative = false;
+    for (int round = 0; round < 2 && !t.isEmpty(); ++round) {
+        if (t.front() == u'-' || t.front() == u'+') {
+            negative = t.front() == u'-';
+            t = t.mid(1).trimmed();
+        } else if (t.front() == u'$') {
+            t = t.mid(1).trimmed();
+        }
+    }
+    if (t.isEmpty()) return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit() && c != u',' && c != u'.') return std::nullopt;
+
+    const qsizetype commas = t.count(u','), dots = t.count(u'.');
+    QChar decimal, thousands;
+    if (commas > 0 && dots > 0) {
+        decimal = t.lastIndexOf(u',') > t.lastIndexOf(u'.') ? QChar(u',') : QChar(u'.');
+        thousands = decimal == u',' ? QChar(u'.') : QChar(u',');
+        if (t.count(decimal) != 1) return std::nullopt;
+    } else if (commas + dots == 1) {
+        decimal = commas ? QChar(u',') : QChar(u'.');
+    } else if (commas + dots > 1) {
+        thousands = commas ? QChar(u',') : QChar(u'.');
+    }
+
+    QString whole = t, fraction;
+    if (!decimal.isNull()) {
+        const qsizetype at = t.indexOf(decimal);
+        whole = t.left(at);
+        fraction = t.mid(at + 1);
+        if (!thousands.isNull() && fraction.contains(thousands)) return std::nullopt;
+    }
+    if (!thousands.isNull()) {
+        const QStringList groups = whole.split(thousands);
+        if (groups.first().isEmpty() || groups.first().size() > 3) return std::nullopt;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3) return std::nullopt;
+        whole.remove(thousands);
+    }
+    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
+
+    bool ok = false;
+    const double value = (QStringLiteral("0") + whole + u'.' + fraction + u'0').toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return negative ? -value : value;
+}
+
+const QByteArray kKey = QByteArrayLiteral("KV000MN");
+
+QinWUtil::CalendarPicker& calendarPicker() {
+    static QinWUtil::CalendarPicker picker;
+    return picker;
+}
+
+std::optional<QDate> showCalendar(const QDate& initial) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Calendario"));
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return calendar->selectedDate();
+}
+
+bool waitCursorOn = false;
+
+}  // namespace
+
+QString QinWUtil::SinNulo(const QVariant& value) const {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+        case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            QString text = dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+            if (dt.time() != QTime(0, 0)) text += dt.time().toString(QStringLiteral(" HH:mm:ss"));
+            return text;
+        }
+        default: return value.toString();
+    }
+}
+
+QString QinWUtil::AgregarBarra(const QString& path) const {
+    if (path.isEmpty()) return {};
+    QString folder = path;
+    while (folder.endsWith(u'\\') || folder.endsWith(u'/')) folder.chop(1);
+    return folder + u'\\';
+}
+
+double QinWUtil::TextoAMoneda(const QString& text) const {
+    const std::optional<double> value = parseNumber(text);
+    return value ? std::round(*value * 10000.0) / 10000.0 : 0.0;
+}
+
+qint64 QinWUtil::TextoAEntero(const QString& text) const {
+    const std::optional<double> value = parseNumber(text);
+    if (!value) return 0;
+    const double rounded = std::round(*value);
+    if (std::fabs(rounded) >= 9.2e18) return 0;
+    return static_cast<qint64>(rounded);
+}
+
+bool QinWUtil::EsNumerico(const QString& text) const { return parseNumber(text).has_value(); }
+
+bool QinWUtil::EsNumerico(const QVariant& value) const {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort: return true;
+        case QMetaType::QString:
+        case QMetaType::QByteArray: return EsNumerico(value.toString());
+        default: return false;
+    }
+}
+
+QString QinWUtil::QuitarCaracteres(const QString& text, const QString& character) const {
+    if (character.isEmpty()) return text;
+    return QString(text).remove(character);
+}
+
+QString QinWUtil::Reemplazar(const QString& text, const QString& part, const QString& replacement) const {
+    if (part.isEmpty()) return text;
+    return QString(text).replace(part, replacement);
+}
+
+int QinWUtil::CantidadPalabras(const QString& text) const {
+    return int(text.simplified().split(u' ', Qt::SkipEmptyParts).size());
+}
+
+QString QinWUtil::CortarTexto(const QString& text, int length) const {
+    return length <= 0 ? QString() : text.left(length);
+}
+
+QString QinWUtil::AjustarAncho(const QString& text, int width) const {
+    if (width <= 0) return {};
+    return text.left(width).leftJustified(width, u' ');
+}
+
+QString QinWUtil::FormatoCodigo(const QString& code, int width) const {
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() >= width) return trimmed;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(trimmed).hasMatch()) return trimmed.rightJustified(width, u'0');
+    return trimmed.leftJustified(width, u' ');
+}
+
+QString QinWUtil::LimpiarTexto(const QString& text) const {
+    QString cleaned = text;
+    for (QChar& c : cleaned)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    return cleaned.simplified();
+}
+
+QString QinWUtil::FechaSQL(const QString& dateText) const {
+    static const QRegularExpression dayFirst(
+        QStringLiteral(R"(^(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    const QString text = dateText.trimmed();
+    QDate date;
+    QRegularExpressionMatch m = dayFirst.match(text);
+    if (m.hasMatch()) {
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    } else if ((m = yearFirst.match(text)).hasMatch()) {
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid()) return QStringLiteral("NULL");
+    return u'\'' + date.toString(QStringLiteral("yyyy-MM-dd")) + u'T'
+           + time.toString(QStringLiteral("HH:mm:ss")) + u'\'';
+}
+
+void QinWUtil::DividirRuta(const QString& path, QString& folder, QString& name, QString& extension) const {
+    const qsizetype slash = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    folder = path.left(slash + 1);
+    const QString file = path.mid(slash + 1);
+    const qsizetype dot = file.lastIndexOf(u'.');
+    if (dot <= 0) {  // no dot, or a name that only starts with one (".profile")
+        name = file;
+        extension.clear();
+    } else {
+        name = file.left(dot);
+        extension = file.mid(dot + 1);
+    }
+}
+
+// Obfuscation shared with the suite's other programs, which read the same
+// stored values; it keeps passwords from being read at a glance and is not a
+// protection.
+QString QinWUtil::Encriptar(const QString& text) const {
+    QByteArray bytes = text.toUtf8();
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ kKey[i % kKey.size()]);
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString QinWUtil::Desencriptar(const QString& stored) const {
+    static const QRegularExpression hex(QStringLiteral("^(?:[0-9A-Fa-f]{2})+$"));
+    if (!hex.match(stored).hasMatch()) return stored;
+    QByteArray bytes = QByteArray::fromHex(stored.toLatin1());
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ kKey[i % kKey.size()]);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return stored;
+    return text;
+}
+
+int QinWUtil::MostrarError(const core::AppError& error, int buttons, const QString& routine) const {
+    QString text = QStringLiteral("Error %1: %2").arg(QString::number(error.number()), error.description());
+    if (!routine.isEmpty()) text += QStringLiteral("\r\n\r\nRutina: ") + routine;
+    const int flags = buttons == 0 ? (ui::kAbortRetryIgnore | ui::kCritical) : buttons;
+    return ui::interaction().messageBox(text, flags, ui::defaultTitle());
+}
+
+bool QinWUtil::MostrarCalendario(QString& date) const {
+    QDate initial = QDate::fromString(date.trimmed().section(u' ', 0, 0), QStringLiteral("d/M/yyyy"));
+    if (!initial.isValid()) initial = QDate::currentDate();
+    const CalendarPicker& picker = calendarPicker();
+    const std::optional<QDate> chosen = picker ? picker(initial) : showCalendar(initial);
+    if (!chosen || !chosen->isValid()) return false;
+    date = chosen->toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
+void QinWUtil::setCalendarPicker(CalendarPicker picker) { calendarPicker() = std::move(picker); }
+
+void QinWUtil::PrepararFormulario(QWidget* form, int) const {
+    if (!form) return;
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+void QinWUtil::CursorEspera(bool on) const {
+    if (on == waitCursorOn) return;
+    waitCursorOn = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QinWUtil& util() {
+    static QinWUtil shared;
+    return shared;
+}
+
+}  // namespace qinw

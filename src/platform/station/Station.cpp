@@ -1,0 +1,198 @@
+#include "platform/station/Station.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSysInfo>
+
+namespace station {
+namespace {
+
+Launcher& launcherSlot()
+{
+    static Launcher launcher;
+    return launcher;
+}
+
+QString firstSet(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+// The entry of folder named name, found ignoring case when the exact one does
+// not exist; name itself when there is none.
+QString matchEntry(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return name;
+    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList entries = dir.entryList(filter, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return name;
+}
+
+// Appends the components of relative (separated by "/") to base, each one
+// found ignoring case. "." is skipped and ".." goes up but never above floor,
+// as Windows works on the text before looking at the disk and stops at the
+// root of a drive.
+QString resolveBelow(QString base, const QString& relative, const QString& floor)
+{
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            const qsizetype slash = base.lastIndexOf(u'/');
+            if (base.size() > floor.size())
+                base.truncate(qMax(slash, qsizetype(1)));
+            continue;
+        }
+        const QString entry = matchEntry(base, part);
+        base = base.endsWith(u'/') ? base + entry : base + u'/' + entry;
+    }
+    return base;
+}
+
+QString driveRoot(QChar letter)
+{
+    const QChar upper = letter.toUpper();
+    const QString fromEnv = qEnvironmentVariable(qPrintable(QStringLiteral("KV000MN_DRIVE_") + upper));
+    if (!fromEnv.isEmpty())
+        return withoutTrailingSeparator(fromEnv);
+    if (upper == u'C')
+        return QStringLiteral("/");
+    return QStringLiteral("/mnt/") + upper.toLower();
+}
+
+QString uncRoot()
+{
+    const QString fromEnv = qEnvironmentVariable("KV000MN_UNC_ROOT");
+    return fromEnv.isEmpty() ? QStringLiteral("/mnt") : withoutTrailingSeparator(fromEnv);
+}
+
+} // namespace
+
+QString programFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("KV000MN_DIR");
+    if (!fromEnv.isEmpty())
+        return withoutTrailingSeparator(QDir::cleanPath(QDir(fromEnv).absolutePath()));
+    if (QCoreApplication::instance())
+        return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
+    return withoutTrailingSeparator(QDir::currentPath());
+}
+
+QString programFile(const QString& name)
+{
+    return resolveBelow(programFolder(), QString(name).replace(u'\\', u'/'), QStringLiteral("/"));
+}
+
+// How a Windows path text becomes a native path:
+//   "\\server\share\rest"  -> KV000MN_UNC_ROOT (default "/mnt") + "/server/share/rest"
+//   "X:\rest" or "X:rest"  -> KV000MN_DRIVE_X + "/rest"; the defaults are "/" for C and
+//                             "/mnt/x" for any other letter
+//   "\rest" or "/rest"     -> "/rest", so native absolute paths pass unchanged
+//   anything else          -> relative to the program folder
+// Below that root each component is found ignoring case, and ".." stops at the
+// root as it does at a Windows drive's root. A text ending in a separator keeps
+// one, so a file name can still be appended to it.
+QString nativePath(const QString& windowsPathText)
+{
+    QString text = windowsPathText.trimmed();
+    text.replace(u'\\', u'/');
+    const bool folderText = text.endsWith(u'/');
+
+    QString root;
+    QString rest = text;
+    // ".." may leave the program folder, as on Windows, but not a mapped root.
+    QString floor;
+    if (text.startsWith(u"//")) {
+        root = floor = uncRoot();
+        rest = text.mid(2);
+    } else if (text.size() >= 2 && text[1] == u':' && text[0].isLetter() && text[0].unicode() < 0x80) {
+        root = floor = driveRoot(text[0]);
+        rest = text.mid(2);
+    } else if (text.startsWith(u'/')) {
+        root = floor = QStringLiteral("/");
+    } else {
+        root = programFolder();
+        floor = QStringLiteral("/");
+    }
+
+    QString path = resolveBelow(root, rest, floor);
+    if (folderText && !path.endsWith(u'/'))
+        path.append(u'/');
+    return path;
+}
+
+QString computerName()
+{
+    const QString name = qEnvironmentVariable("COMPUTERNAME");
+    return name.isEmpty() ? QSysInfo::machineHostName() : name;
+}
+
+QString userName()
+{
+    return firstSet({"USERNAME", "USER", "LOGNAME"});
+}
+
+QString tempFolder()
+{
+    const QString folder = firstSet({"TEMP", "TMP"});
+    return withoutTrailingSeparator(folder.isEmpty() ? QDir::tempPath() : folder);
+}
+
+QString environment(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString exact = qEnvironmentVariable(qPrintable(name));
+    if (!exact.isEmpty())
+        return exact;
+    // Windows names are not case-sensitive: "ComputerName" finds COMPUTERNAME.
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return env.value(key);
+    }
+    return {};
+}
+
+bool startProcess(const QString& program, const QStringList& args)
+{
+    if (program.isEmpty())
+        return false;
+    if (const Launcher& launcher = launcherSlot())
+        return launcher(program, args);
+    return QProcess::startDetached(program, args);
+}
+
+bool openWithShell(const QString& target)
+{
+    if (target.isEmpty())
+        return false;
+    return startProcess(QStringLiteral("xdg-open"), {target});
+}
+
+void setLauncher(Launcher launcher)
+{
+    launcherSlot() = std::move(launcher);
+}
+
+} // namespace station

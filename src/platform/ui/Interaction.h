@@ -1,0 +1,88 @@
+#pragma once
+
+// The interaction service: every message box, input box, file/folder/colour
+// picker, wait and program end goes through interaction(), so that tests can
+// install a scripted stand-in (see ScriptedInteraction.h) and drive the
+// program without a person at the screen.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ui {
+
+// Classic message-box flags (buttons | icon | default button), as the program passes them.
+enum MsgFlags : int {
+    kOkOnly = 0,
+    kOkCancel = 1,
+    kAbortRetryIgnore = 2,
+    kYesNoCancel = 3,
+    kYesNo = 4,
+    kRetryCancel = 5,
+    kCritical = 16,
+    kQuestion = 32,
+    kExclamation = 48,
+    kInformation = 64,
+    kDefaultButton2 = 256,
+    kDefaultButton3 = 512,
+};
+
+// Masks to take the parts apart.
+constexpr int kButtonsMask = 0x0F;
+constexpr int kIconMask = 0xF0;
+constexpr int kDefaultMask = 0xF00;
+
+// One message box as it was shown, with the answer it gave.
+struct MessageShown {
+    QString text;
+    QString title;
+    int flags;
+    int answer;
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // Returns the classic answer code (core::Answer: 1 OK .. 7 No).
+    virtual int messageBox(const QString& text, int flags = kOkOnly, const QString& title = {}) = 0;
+    // Returns std::nullopt when cancelled. masked: password echo.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultValue = {}, bool masked = false) = 0;
+    // filter in the classic form "Description|*.ext|Description2|*.ext2".
+    virtual std::optional<QString> openFileName(const QString& title, const QString& filter,
+                                                const QString& initialPath = {}) = 0;
+    virtual std::optional<QString> saveFileName(const QString& title, const QString& filter,
+                                                const QString& initialPath = {}) = 0;
+    virtual std::optional<QString> folder(const QString& title, const QString& initialPath = {}) = 0;
+    virtual std::optional<QColor> colour(const QColor& initial) = 0;
+    virtual void processEvents() = 0;
+    // Lets the event loop run while waiting.
+    virtual void sleep(int milliseconds) = 0;
+    // The program ends here: never returns.
+    [[noreturn]] virtual void endProgram(int code = 0) = 0;
+};
+
+// The current one (the Qt one by default).
+Interaction& interaction();
+// Tests install a scripted one; nullptr restores the Qt one. Does not take ownership.
+void setInteraction(Interaction* i);
+
+// The program's default message-box title (the application name "KV000MN" unless set).
+QString defaultTitle();
+void setDefaultTitle(const QString& title);
+
+// The answers a message box with these flags offers, in button order
+// (e.g. kYesNoCancel -> {6, 7, 2}).
+QList<int> answersFor(int flags);
+// The answer of the default button: the first button unless kDefaultButton2/3
+// names another one that exists.
+int defaultAnswer(int flags);
+
+// Converts the classic filter "Texto|*.txt|Todos|*.*" to Qt's
+// "Texto (*.txt);;Todos (*.*)". A text without '|' is returned unchanged.
+QString qtFilter(const QString& classicFilter);
+
+}  // namespace ui

@@ -1,0 +1,203 @@
+#include "settings/SettingsCatalogue.h"
+
+#include <QHash>
+
+namespace settings {
+
+std::vector<CatalogueEntry> catalogueRows();  // SettingsCatalogueRows.cpp
+
+namespace {
+
+// The tables here are plain constants, ready whenever the catalogue is first asked for.
+
+// The main tab control's tabs by index, each with its inner tabs in order, separated by "|".
+const char* const kTabs[][2] = {
+    {"Empresa", "Datos|Modulos|Ret. IIBB - OnLine / Padron|FC Electronica"},
+    {"Gestión Contable", "General|Ejercicio"},
+    {"Compras", "General|Secuencia|Otros"},
+    {"Ventas", "Varios|Facturación|Otros|Secuencia"},
+    {"Caja y Bancos", "Movimientos de Caja y Bancos|Cierre de Caja|Otros"},
+    {"Stock", "Stock|Otros"},
+    {"Presupuesto", "Textos|Otros"},
+    {"Ordenes de Trabajo", ""},
+    {"Pantalla", ""},
+    {"Otros Parámetros", "General|Opciones |Nombres|Impuestos"},
+    {"Reportes", ""},
+    {"Seguridad", ""},
+    {"Articulos", "Articulos|Otros"},
+    {"Rubro de Negocio", ""},
+    {"Estadísticas", ""},
+    {"Trabajos Programados", ""},
+    {"Produccion", ""},
+};
+
+std::vector<CatalogueTab> buildTabs() {
+    std::vector<CatalogueTab> tabs;
+    for (const auto& [caption, innerTabs] : kTabs) {
+        tabs.push_back({int(tabs.size()), QString::fromUtf8(caption),
+                        QString::fromUtf8(innerTabs).split(QLatin1Char('|'), Qt::SkipEmptyParts)});
+    }
+    return tabs;
+}
+
+// Passwords and keys of other services and of the cashier: never shown in clear.
+const char* const kMaskedKeys[] = {
+    "COT_PASS",      "web_password",   "SAT_Password",      "IBX_Password",
+    "IBX_Password2", "PasswordRentas", "TPV_ClaveCancelar",
+};
+
+// Controls that the form names on their own rather than as elements of its arrays.
+struct NamedControl {
+    const char* key;  // empty for a workstation check box, found by its Tag
+    const char* tag;
+    const char* name;
+};
+const NamedControl kNamedControls[] = {
+    {"CUENTA_CAJA", "", "TxtCtaCaja"},
+    {"Denominacion", "", "TxtBilletes"},
+    {"Cantidad", "", "TxtCantidad"},
+    {"ValidaCantidadPañol", "", "ChkValidastkPañol"},
+    {"IBX_TC", "", "cboIBXTC"},
+    {"ImportaMov", "", "CmbImportaMov"},
+    {"", "EJERCICIO_CERRADO", "ChkCerrado"},
+};
+
+struct KeyNumber {
+    const char* key;
+    int number;
+};
+
+// Array indexes the form's handlers rely on.
+const KeyNumber kKnownIndexes[] = {
+    {"cfondo", 141}, {"cletra", 142}, {"OBS_ENC", 0}, {"OBS_PP", 1}, {"TPV_MENSAJECAJERO", 2},
+};
+
+// The fiscal-year boxes: its name and its dates.
+const KeyNumber kMaxLengths[] = {
+    {"DESCRIPCION", 50},    {"[FECHA DESDE]", 10},  {"[FECHA Hasta]", 10},
+    {"FECHAOPERDESDE", 10}, {"FECHAOPERHasta", 10},
+};
+
+template <size_t N>
+int numberFor(const KeyNumber (&table)[N], const QString& key, int otherwise) {
+    for (const KeyNumber& row : table)
+        if (key == QString::fromUtf8(row.key)) return row.number;
+    return otherwise;
+}
+
+bool isMasked(const CatalogueEntry& e) {
+    if (e.kind != ControlKind::TextBox) return false;
+    for (const char* key : kMaskedKeys)
+        if (e.key == QString::fromUtf8(key)) return true;
+    return false;
+}
+
+QString defaultName(const CatalogueEntry& e) {
+    switch (e.kind) {
+    case ControlKind::TextBox: return QStringLiteral("txtfields");
+    case ControlKind::CheckBox: return e.isWorkstation() ? QString() : QStringLiteral("ChkFields");
+    case ControlKind::RichText: return QStringLiteral("txtfields2");
+    case ControlKind::ComboBox: return QString();
+    }
+    return QString();
+}
+
+QString controlName(const CatalogueEntry& e) {
+    for (const NamedControl& named : kNamedControls) {
+        const bool match =
+            e.isWorkstation() ? e.tag == QString::fromUtf8(named.tag) : e.key == QString::fromUtf8(named.key);
+        if (match) return QString::fromUtf8(named.name);
+    }
+    return defaultName(e);
+}
+
+std::vector<CatalogueEntry> buildCatalogue() {
+    std::vector<CatalogueEntry> entries = catalogueRows();
+    const std::vector<CatalogueTab>& tabs = settingsTabs();
+    QHash<QString, int> elementsSoFar;  // arrays whose elements share one key: index by occurrence
+    for (size_t i = 0; i < entries.size(); ++i) {
+        CatalogueEntry& e = entries[i];
+        e.order = int(i);
+        e.name = controlName(e);
+        e.index = numberFor(kKnownIndexes, e.key, -1);
+        if (e.name == QLatin1String("TxtBilletes") || e.name == QLatin1String("TxtCantidad")) {
+            e.index = elementsSoFar[e.name]++;
+        }
+        if (e.caption.isEmpty()) e.caption = captionFromKey(e.key);
+        e.masked = isMasked(e);
+        e.hidden = !tabs[size_t(e.tab)].innerTabs.isEmpty() && e.innerTab.isEmpty();
+        e.multiline = e.kind == ControlKind::RichText;
+        e.numeric = e.kind == ControlKind::TextBox &&
+                    (e.key.startsWith(QLatin1String("CSec_")) || e.key.startsWith(QLatin1String("Sec_")));
+        e.maxLength = numberFor(kMaxLengths, e.key, 0);
+    }
+    return entries;
+}
+
+bool isUpperWord(const QString& word) {
+    bool letters = false;
+    for (QChar c : word) {
+        if (c.isLower()) return false;
+        letters = letters || c.isLetter();
+    }
+    return letters;
+}
+
+}  // namespace
+
+QString CatalogueEntry::group() const {
+    if (isWorkstation()) return QString();
+    const QString trimmed = tag.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("DATOS") : trimmed.toUpper();
+}
+
+QString CatalogueEntry::lookupTag() const {
+    if (kind != ControlKind::TextBox || tag.trimmed().isEmpty()) return QString();
+    return tag;
+}
+
+const std::vector<CatalogueTab>& settingsTabs() {
+    static const std::vector<CatalogueTab> tabs = buildTabs();
+    return tabs;
+}
+
+const std::vector<CatalogueEntry>& settingsCatalogue() {
+    static const std::vector<CatalogueEntry> catalogue = buildCatalogue();
+    return catalogue;
+}
+
+QString captionFromKey(const QString& key) {
+    QStringList words;
+    QString word;
+    auto flush = [&] {
+        if (!word.isEmpty()) words << word;
+        word.clear();
+    };
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key[i];
+        if (c == QLatin1Char('_') || c.isSpace()) {
+            flush();
+            continue;
+        }
+        if (!word.isEmpty()) {
+            const QChar prev = word.back();
+            const bool nextIsLower = i + 1 < key.size() && key[i + 1].isLower();
+            if ((prev.isLower() && c.isUpper()) || (prev.isUpper() && c.isUpper() && nextIsLower) ||
+                (prev.isLetter() && c.isDigit()) || (prev.isDigit() && c.isLetter()))
+                flush();
+        }
+        word += c;
+    }
+    flush();
+    if (words.isEmpty()) return QString();
+
+    // An all-capitals key reads as plain words; inside a mixed-case key a run of capitals is an acronym.
+    const bool allCapitals = isUpperWord(key);
+    for (QString& w : words) {
+        if (allCapitals || !isUpperWord(w) || w.size() < 2) w = w.toLower();
+    }
+    words.first()[0] = words.first()[0].toUpper();
+    return words.join(QLatin1Char(' '));
+}
+
+}  // namespace settings

@@ -1,0 +1,274 @@
+#include "Ayuda.h"
+
+#include "app/Acceso.h"
+#include "app/FrmConfiguracionPro.h"
+#include "app/frmAcceso.h"
+#include "config/Cartel.h"
+#include "config/Preload.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using prueba::escribir;
+using prueba::leer;
+
+namespace {
+
+// Sets an environment variable for the object's life.
+class Entorno {
+public:
+    Entorno(const char* nombre, const QString& valor)
+        : nombre_(nombre), anterior_(qgetenv(nombre)), habia_(qEnvironmentVariableIsSet(nombre)) {
+        qputenv(nombre, valor.toLocal8Bit());
+    }
+    ~Entorno() {
+        if (habia_)
+            qputenv(nombre_, anterior_);
+        else
+            qunsetenv(nombre_);
+    }
+
+private:
+    const char* nombre_;
+    QByteArray anterior_;
+    bool habia_;
+};
+
+struct Lanzamiento {
+    QString programa;
+    QStringList argumentos;
+};
+
+class FormularioAccesoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedObjects();
+        resetGlobals();
+        station::setLauncher([this](const QString& programa, const QStringList& argumentos) {
+            lanzados_.push_back({programa, argumentos});
+            return true;
+        });
+    }
+    void TearDown() override {
+        station::setLauncher({});
+        setPresentadorAcceso({});
+        gCartel().CartelCerrar();
+        resetSharedObjects();
+        resetGlobals();
+        reiniciarPrecarga();
+    }
+    QString bases() const { return QDir(db_.folder()).filePath(QStringLiteral("BASES.TXT")); }
+    QByteArray cifrada(const char* texto) const {
+        return qinw::util().Encriptar(QString::fromUtf8(texto)).toLatin1();
+    }
+    static void llenar(frmAcceso& f, const QString& usuario, const QString& clave, const QString& base,
+                       const QString& servidor) {
+        f.TxtUserId->setText(usuario);
+        f.TxtUserPassword->setText(clave);
+        f.TxtDbName->setText(base);
+        f.TxtServidor->setText(servidor);
+    }
+    QStringList textos() const {
+        QStringList t;
+        for (const ui::MessageShown& m : ui_.messages()) t << m.text;
+        return t;
+    }
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scope_{ui_};
+    std::vector<Lanzamiento> lanzados_;
+};
+
+TEST_F(FormularioAccesoTest, SinArchivoLaListaEstaVaciaYLasAyudasNoSonTexto) {
+    frmAcceso f;
+    EXPECT_EQ(f.objectName(), QStringLiteral("frmAcceso"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Control de Acceso"));
+    EXPECT_EQ(f.lstBases->count(), 0);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_EQ(f.TxtUserId->text(), QString());
+    EXPECT_EQ(f.TxtUserId->placeholderText(), QStringLiteral("Ingrese el usuario"));
+    EXPECT_EQ(f.TxtDbName->placeholderText(), QStringLiteral("ingrese el nombre de la base de datos"));
+    EXPECT_EQ(f.TxtServidor->placeholderText(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+    EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1433"));
+    EXPECT_EQ(f.CboPlataformaDB->itemText(0), QStringLiteral("SQL Server"));
+    EXPECT_EQ(f.CboPlataformaDB->itemText(1), QStringLiteral("ORACLE"));
+}
+
+TEST_F(FormularioAccesoTest, ElegirUnaEntradaLlenaLasCajas) {
+    escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase")
+                          + ",srv01:1500\r\n , ,x,x,x\r\nOTRA / SRV2,otra,otra," + cifrada("otra")
+                          + ",srv2\r\n");
+    frmAcceso f;
+    ASSERT_EQ(f.lstBases->count(), 2);
+    EXPECT_EQ(f.lstBases->item(1)->text(), QStringLiteral("OTRA / SRV2"));
+    // The first entry is picked on load.
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("SRV01"));
+    EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500"));
+    EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("mibase"));
+    llenar(f, QStringLiteral("ANA"), QStringLiteral("x"), f.TxtDbName->text(), f.TxtServidor->text());
+    QTest::keyClick(f.lstBases, Qt::Key_Down);
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("srv2"));
+    EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("otra"));
+    EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500")) << "the last port set stays";
+    EXPECT_EQ(f.TxtUserId->text(), QString());
+    EXPECT_EQ(f.TxtUserPassword->text(), QString());
+}
+
+TEST_F(FormularioAccesoTest, ConectarSinArchivoRegistraLaConexion) {
+    escribir(QDir(db_.folder()).filePath(QStringLiteral("ODBC.exe")), "");
+    frmAcceso f;
+    llenar(f, QStringLiteral("ADMIN"), QStringLiteral("clave"), QStringLiteral(" DEMO.db "),
+           QStringLiteral("sqlite"));
+    QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
+    EXPECT_EQ(gPassword, QStringLiteral("clave"));
+    EXPECT_EQ(leer(bases()), "DEMO.DB / SQLITE,DEMO.db,DEMO.db," + cifrada("DEMO.db") + ",sqlite\r\n");
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join(u'\n').toStdString();
+    ASSERT_EQ(lanzados_.size(), 1u);
+    EXPECT_EQ(lanzados_[0].programa, QDir(db_.folder()).filePath(QStringLiteral("ODBC.exe")));
+    EXPECT_EQ(lanzados_[0].argumentos, QStringList{QStringLiteral("Server=sqlite;DB=DEMO.db;")});
+    EXPECT_FALSE(gDB().gOpenFlag) << "the program's connection is not touched";
+    EXPECT_EQ(f.lstBases->count(), 1);
+}
+
+TEST_F(FormularioAccesoTest, ConectarConArchivoNoRegistraNada) {
+    const QByteArray antes = "OTRA / SRV2,otra,otra,00,srv2\r\n";
+    escribir(bases(), antes);
+    frmAcceso f;
+    llenar(f, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("DEMO.db"),
+           QStringLiteral("sqlite"));
+    QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(leer(bases()), antes);
+}
+
+TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
+    const QByteArray antes = "DEMO.DB / SQLITE,DEMO.db,DEMO.db,00,sqlite\r\n";
+    escribir(bases(), antes);
+    frmAcceso f;
+    llenar(f, QString(), QString(), QStringLiteral("demo.db"), QStringLiteral("SQLite:1433"));
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    llenar(f, QString(), QString(), QStringLiteral("NOESTA.db"), QStringLiteral("sqlite"));
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    EXPECT_EQ(textos(),
+              (QStringList{QStringLiteral("La conexion que intenta registrar ya existe "),
+                           QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite VERIFIQUE EL NOMBRE DE "
+                                          "USUARIO Y PASSWORD INGRESADO")}));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
+    EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("AVISO AL OPERADOR"));
+    EXPECT_EQ(leer(bases()), antes);
+    EXPECT_FALSE(QFile::exists(QDir(db_.folder()).filePath(QStringLiteral("NOESTA.db"))));
+    EXPECT_FALSE(f.Aceptar) << "Registrar leaves the form open";
+}
+
+TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
+    QTemporaryDir casa;
+    Entorno home("HOME", casa.path());
+    Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+    frmAcceso f;
+    llenar(f, QStringLiteral("ANA"), QStringLiteral("secreta"), QStringLiteral("DEMO.db"),
+           QStringLiteral("srv$1"));
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    const QString archivo = frmAcceso::RutaAccesoDirecto();
+    EXPECT_TRUE(archivo.startsWith(casa.path()));
+    const QByteArray contenido = leer(archivo);
+    EXPECT_TRUE(contenido.startsWith("[Desktop Entry]\nType=Application\n"));
+    EXPECT_TRUE(
+        contenido.contains("@server=srv\\\\$1; @dbname=DEMO.db; @usuario=ANA; @Password=; "
+                           "@ParametroAdicional=; KVLNZ ; @UsuarioLogeado = ; @Caja=;"))
+        << contenido.toStdString();
+    EXPECT_FALSE(contenido.contains("secreta"));
+    EXPECT_TRUE(QFileInfo(archivo).permissions() & QFile::ExeOwner);
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("Acceso directo creado correctamente en el escritorio."),
+                                     QStringLiteral("El acceso directo ya existe.")}));
+    EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("Acceso Directo"));
+    EXPECT_EQ(leer(archivo), contenido);
+}
+
+TEST_F(FormularioAccesoTest, EnterPasaDeCajaEnCajaYEscCancela) {
+    frmAcceso f;
+    f.show();
+    f.TxtUserId->setFocus();
+    const std::pair<QWidget*, QWidget*> pasos[] = {{f.TxtUserId, f.TxtUserPassword},
+                                                   {f.TxtUserPassword, f.TxtDbName},
+                                                   {f.TxtDbName, f.TxtServidor},
+                                                   {f.TxtServidor, f.bcAceptar}};
+    for (const auto& [desde, hasta] : pasos) {
+        QTest::keyClick(desde, Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), hasta) << desde->objectName().toStdString();
+    }
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST_F(FormularioAccesoTest, DobleClicConectaConLaEntrada) {
+    escribir(bases(), "DEMO.DB / SQLITE,DEMO.db,DEMO.db,00,sqlite\r\n");
+    frmAcceso f;
+    f.lstBases->itemDoubleClicked(f.lstBases->item(0));
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("DEMO.db"));
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("sqlite"));
+}
+
+TEST_F(FormularioAccesoTest, LaDireccionAbreElSitio) {
+    frmAcceso f;
+    emit f.Label8->linkActivated(kSitioWeb);
+    ASSERT_EQ(lanzados_.size(), 1u);
+    EXPECT_EQ(lanzados_[0].argumentos, QStringList{kSitioWeb});
+}
+
+// The whole start through the real login form: no parameter string, the
+// person types the demo connection and user.
+TEST_F(FormularioAccesoTest, ElFormularioPrincipalArrancaPorElFormularioDeAcceso) {
+    int vistos = 0;
+    QTimer temporizador;
+    QObject::connect(&temporizador, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!f) return;
+        ++vistos;
+        llenar(*f, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("DEMO.db"),
+               QStringLiteral("sqlite"));
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+    });
+    temporizador.start(10);
+    FrmConfiguracionPro formulario;
+    formulario.Form_Load();
+    temporizador.stop();
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(formulario.objectName(), QStringLiteral("FrmConfiguracionPro"));
+    EXPECT_EQ(formulario.windowTitle(), QStringLiteral("Configuración del Sistema"));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gCnn->state(), ado::adStateOpen);
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(leer(bases()).startsWith("DEMO.DB / SQLITE,DEMO.db,"));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join(u'\n').toStdString();
+}
+
+}  // namespace

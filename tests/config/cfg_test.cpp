@@ -1,0 +1,252 @@
+#include "BaseDePrueba.h"
+
+namespace {
+
+class Configuracion : public BaseDePrueba {
+protected:
+    Configuracion() {
+        ejecutar(
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+            "('DATOS', 'CLAVEA', 'valorA', 'auxA'),"
+            "('Mercado_Pago', 'MPKEY', 'mp', 'mpaux'),"
+            "('OTRO', 'SOLOOTRO', 'x', NULL),"
+            "('DATOS', 'NULO', NULL, NULL),"
+            "('DATOS', 'O''HARA', 'con comilla', NULL)");
+    }
+};
+
+TEST_F(Configuracion, LecturasPorClaveYGrupo) {
+    struct Caso {
+        QString clave;
+        QString grupo;
+        QString valor;
+        QString aux;
+    };
+    const Caso casos[] = {
+        {"CLAVEA", "DATOS", "valorA", "auxA"},
+        {"  clavea ", "DATOS", "valorA", "auxA"}, // trimmed, any case
+        {"CLAVEA", "datos", "valorA", "auxA"},    // "datos" is the default group too
+        {"SOLOOTRO", "DATOS", "x", ""},           // DATOS finds a key of any group
+        {"MPKEY", "Mercado_Pago", "mp", "mpaux"},
+        {"CLAVEA", "Mercado_Pago", " ", ""}, // another group: key and group
+        {"NOEXISTE", "DATOS", " ", ""},      // missing: one blank
+        {"NULO", "DATOS", "", ""},
+        {"O'HARA", "DATOS", "con comilla", ""}, // a quote neither breaks nor changes the read
+        {"X' OR '1'='1", "DATOS", " ", ""},
+        {"[fecha desde]", "DATOS", "01/01/2026", ""},
+        {"THEME", "DATOS", "1", ""}, // missing THEME reads "1"
+    };
+    for (const Caso& c : casos) {
+        QString aux = "previo";
+        EXPECT_EQ(kv::Cfg(c.clave, aux, c.grupo), c.valor)
+            << c.clave.toStdString() << " / " << c.grupo.toStdString();
+        EXPECT_EQ(aux, c.aux) << c.clave.toStdString();
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(kv::gTablaConfiguracion, "TA_CONFIGURACION");
+}
+
+TEST_F(Configuracion, ThemeVacioLeeUno) {
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'THEME', '  ')");
+    EXPECT_EQ(kv::Cfg("THEME"), "1");
+    EXPECT_EQ(kv::Cfg("theme"), "1");
+    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = '3' WHERE CLAVE = 'THEME'");
+    EXPECT_EQ(kv::Cfg("THEME"), "3");
+}
+
+TEST_F(Configuracion, SinConexionLeeVacioSinSentencia) {
+    kv::gDB().gOpenFlag = false;
+    QString aux = "intacto";
+    EXPECT_EQ(kv::Cfg("CLAVEA", aux), "");
+    EXPECT_EQ(aux, "intacto");
+    EXPECT_TRUE(kv::gTablaConfiguracion.isEmpty()); // nothing was even prepared
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(Configuracion, UnErrorVaAlReporteroYSoloIgnorarSigue) {
+    kv::gTablaConfiguracion = "TABLA_QUE_NO_EXISTE";
+    ui_.queueMessageAnswer(core::kAbort); // the data layer's box for the failed opening
+    ui_.queueMessageAnswer(core::kRetry); // Cfg does not run a step again
+    EXPECT_EQ(kv::Cfg("THEME"), "");
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_TRUE(ui_.messages()[1].title.contains(" - Cfg Aviso al operador!!! - 2 "));
+    EXPECT_TRUE(ui_.messages()[1].text.startsWith("Ha ocurrido el Siguiente Error ("));
+
+    ui_.queueMessageAnswer(core::kAbort);
+    ui_.queueMessageAnswer(core::kIgnore); // goes on: the THEME rule still runs
+    EXPECT_EQ(kv::Cfg("THEME"), "1");
+    EXPECT_EQ(ui_.messages().size(), 4);
+}
+
+TEST_F(Configuracion, CfgAuxPorClaveYValor) {
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+        "('DATOS', 'MSG', 'v1', 'cuerpo1'), ('OTRO', 'MSG', 'v2', 'cuerpo2')");
+    EXPECT_EQ(kv::CfgAux("MSG"), "cuerpo1");
+    EXPECT_EQ(kv::CfgAux(" msg ", "v2"), "cuerpo2");
+    EXPECT_EQ(kv::CfgAux("MSG", "v3"), " ");
+    EXPECT_EQ(kv::CfgAux("NADA"), " ");
+    EXPECT_EQ(kv::CfgAux("SOLOOTRO"), "");
+}
+
+TEST_F(Configuracion, GrabaCfgFilaEscrita) {
+    struct Caso {
+        QString clave;
+        QVariant valor;
+        QString aux;
+        QString grupo;
+        bool recortar;
+        QString claveGuardada;
+        QStringList filas; // GRUPO|CLAVE|VALOR|VALORAUX of every row of the stored key
+    };
+    const Caso casos[] = {
+        {"MiClave ", " valor ", "", "DATOS", true, "MICLAVE", {"DATOS|MICLAVE|valor|<null>"}},
+        {"SoloOtro", "nuevo", "", "DATOS", true, "SOLOOTRO", {"DATOS|SOLOOTRO|nuevo|<null>"}}, // group
+                                                                                               // rewritten
+        {"CLAVEA", "otro", "", "DATOS", true, "CLAVEA", {"DATOS|CLAVEA|otro|auxA"}},           // aux kept
+        {"CLAVEA", "otro", " aux2 ", "DATOS", true, "CLAVEA", {"DATOS|CLAVEA|otro|aux2"}},
+        {"Sin Recorte", "  a  ", " b ", "DATOS", false, "SIN RECORTE", {"DATOS|SIN RECORTE|  a  | b "}},
+        {"MPKEY", "mp2", "", "Mercado_Pago", true, "MPKEY", {"Mercado_Pago|MPKEY|mp2|mpaux"}},
+        {"CLAVEA",
+         "mp",
+         "",
+         "Mercado_Pago",
+         true,
+         "CLAVEA",
+         {"DATOS|CLAVEA|otro|aux2", "Mercado_Pago|CLAVEA|mp|<null>"}}, // a row of its own
+        {"COLOR", 16774118, "", "DATOS", true, "COLOR", {"DATOS|COLOR|16774118|<null>"}},
+        {"DECIMAL", 1.5, "", "DATOS", true, "DECIMAL", {"DATOS|DECIMAL|1.5|<null>"}},
+        {"O'Brien", "it's", "", "DATOS", true, "O'BRIEN", {"DATOS|O'BRIEN|it's|<null>"}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(kv::GrabaCfg(c.clave, c.valor, c.aux, false, c.grupo, c.recortar))
+            << c.clave.toStdString();
+        EXPECT_EQ(filasConfig(c.claveGuardada), c.filas) << c.clave.toStdString();
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(Configuracion, GrabaCfgYCfgSeEncuentranConCualquierMayuscula) {
+    ASSERT_TRUE(kv::GrabaCfg("MPMasUtilizados1", "EF"));
+    EXPECT_EQ(kv::Cfg("MpMasUtilizados1"), "EF");
+    ASSERT_TRUE(kv::GrabaCfg("mpmasutilizados1", "TC"));
+    EXPECT_EQ(filasConfig("MPMASUTILIZADOS1"), QStringList{"DATOS|MPMASUTILIZADOS1|TC|<null>"});
+    EXPECT_EQ(filas("SELECT typeof(PoliticaNegocio) || ':' || PoliticaNegocio FROM TA_CONFIGURACION WHERE "
+                    "CLAVE = 'MPMASUTILIZADOS1'"),
+              QStringList{"integer:0"});
+}
+
+TEST_F(Configuracion, BorrarQuitaLaFilaONoHaceNada) {
+    EXPECT_TRUE(kv::GrabaCfg("CLAVEA", "", "", false, "DATOS", true, true));
+    EXPECT_TRUE(filasConfig("CLAVEA").isEmpty());
+    const QStringList antes = filas("SELECT * FROM TA_CONFIGURACION ORDER BY rowid");
+    EXPECT_TRUE(kv::GrabaCfg("NOEXISTE", "", "", false, "DATOS", true, true));
+    EXPECT_EQ(filas("SELECT * FROM TA_CONFIGURACION ORDER BY rowid"), antes);
+    EXPECT_TRUE(kv::GrabaCfg("MPKEY", "", "", false, "OTRO", true, true)); // another group's row stays
+    EXPECT_EQ(filasConfig("MPKEY").size(), 1);
+}
+
+TEST_F(Configuracion, UnaEscrituraFallidaSeInformaYNoCambiaNada) {
+    const QStringList antes = filas("SELECT * FROM TA_CONFIGURACION ORDER BY rowid");
+    kv::gTablaConfiguracion = "TABLA_QUE_NO_EXISTE";
+    EXPECT_FALSE(kv::GrabaCfg("CLAVEA", "nuevo"));
+    EXPECT_FALSE(kv::GrabaCfg("CLAVEA", "", "", false, "DATOS", true, true));
+    EXPECT_EQ(filas("SELECT * FROM TA_CONFIGURACION ORDER BY rowid"), antes);
+    for (const ui::MessageShown& m : ui_.messages()) EXPECT_FALSE(m.title.contains("GrabaCfg"));
+}
+
+// The statistics database is another file; both objects stay apart.
+class ConfiguracionEstadisticas : public BaseDePrueba {
+protected:
+    ConfiguracionEstadisticas() { abrir(kv::gDBEstadisticas(), estadisticas_); }
+
+    QStringList filasEstadisticas(const QString& clave) {
+        ado::Connection cn;
+        cn.open(estadisticas_.connectionString());
+        QStringList resultado;
+        ado::RecordsetPtr rs = cn.execute("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " +
+                                          ado::quoteLiteral(clave));
+        for (; !rs->eof(); rs->moveNext())
+            resultado << rs->fields(0).toString() + '|' + rs->fields(1).toString() + '|' +
+                             rs->fields(2).toString();
+        return resultado;
+    }
+    void ejecutarEstadisticas(const QString& sql) {
+        ado::Connection cn;
+        cn.open(estadisticas_.connectionString());
+        cn.execute(sql);
+    }
+
+    testsupport::TestDb estadisticas_{false};
+};
+
+TEST_F(ConfiguracionEstadisticas, LeeYGrabaEnLaBaseDeEstadisticas) {
+    ASSERT_TRUE(kv::GrabaCfgQZ("TimeOut", 30, "", false, "BaseDeDatos"));
+    EXPECT_EQ(filasEstadisticas("TIMEOUT"), QStringList{"BaseDeDatos|TIMEOUT|30"});
+    EXPECT_TRUE(filasConfig("TIMEOUT").isEmpty());
+    QString aux = "x";
+    EXPECT_EQ(kv::CfgQZ(" timeout ", aux), "30");
+    EXPECT_EQ(aux, "");
+    EXPECT_EQ(kv::CfgQZ("NOEXISTE", aux), " ");
+    EXPECT_EQ(kv::CfgQZ("THEME", aux), "1");
+
+    ASSERT_TRUE(kv::GrabaCfgQZ("timeout", 60, "", false, "DATOS")); // found by key alone
+    EXPECT_EQ(filasEstadisticas("TIMEOUT"), QStringList{"DATOS|TIMEOUT|60"});
+}
+
+TEST_F(ConfiguracionEstadisticas, SoloCfgQZVuelveAIntentar) {
+    ejecutarEstadisticas("DROP TABLE TA_CONFIGURACION");
+    ui_.queueMessageAnswer(core::kAbort); // the data layer's box
+    ui_.queueMessageAnswer(core::kRetry);
+    ui_.queueMessageAnswer(core::kAbort);
+    QString aux;
+    EXPECT_EQ(kv::CfgQZ("TimeOut", aux), "");
+    ASSERT_EQ(ui_.messages().size(), 3);
+    EXPECT_TRUE(ui_.messages()[1].title.contains(" - CfgQZ "));
+    EXPECT_TRUE(ui_.messages()[2].title.contains(" - CfgQZ "));
+    EXPECT_FALSE(kv::GrabaCfgQZ("TimeOut", 30));
+}
+
+// In the suite's sales programs the whole table is read once into the cache.
+class CacheDeVentas : public Configuracion {
+protected:
+    CacheDeVentas() { kv::setNombreEjecutable("kv000vt"); }
+};
+
+TEST_F(CacheDeVentas, RespondeDesdeLaCacheHastaQueSeGraba) {
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+        "('  ', 'SINGRUPO', 'sg', 'sgaux'), ('DATOS', 'LARGO', '" +
+        QString(8001, 'x') + "', NULL)");
+    kv::CfgCachePrecargarConfiguracion(true);
+    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'cambiado'");
+
+    QString aux;
+    EXPECT_EQ(kv::Cfg("clavea", aux), "valorA"); // from the cache
+    EXPECT_EQ(aux, "auxA");
+    EXPECT_EQ(kv::Cfg("SINGRUPO", aux), "sg"); // a blank group is cached as DATOS
+    EXPECT_EQ(aux, "sgaux");
+    EXPECT_EQ(kv::Cfg("LARGO"), "cambiado"); // over 8000 bytes: never cached
+    EXPECT_EQ(kv::Cfg("MPKEY", "Mercado_Pago"), "mp");
+
+    ASSERT_TRUE(kv::GrabaCfg("CLAVEA", "grabado"));
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "grabado");
+    EXPECT_EQ(kv::ClaveCacheCfg(" theme ", "datos"), "TA_CONFIGURACION|DATOS|THEME");
+}
+
+TEST_F(CacheDeVentas, UnaLecturaQuedaEnLaCache) {
+    EXPECT_EQ(kv::Cfg("NOEXISTE"), " ");
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOEXISTE', 'ya')");
+    EXPECT_EQ(kv::Cfg("NOEXISTE"), " ");
+    kv::CfgCacheInvalidar(" ", "DATOS"); // a blank key empties the cache
+    EXPECT_EQ(kv::Cfg("NOEXISTE"), "ya");
+}
+
+TEST_F(Configuracion, EsteProgramaNoUsaLaCache) {
+    kv::CfgCachePrecargarConfiguracion(true);
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "valorA");
+    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'cambiado' WHERE CLAVE = 'CLAVEA'");
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "cambiado");
+}
+
+} // namespace

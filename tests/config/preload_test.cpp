@@ -1,0 +1,196 @@
+#include "BaseDePrueba.h"
+
+#include <optional>
+
+namespace {
+
+class Precarga : public BaseDePrueba {
+protected:
+    Precarga() { kv::gUsuarioLogeado = "ADMIN"; }
+
+    // Sets a setting of the group DATOS on the test's own connection; nullopt removes it.
+    void poner(const QString& clave, const std::optional<QString>& valor) {
+        ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+        if (valor)
+            ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', " +
+                     ado::quoteLiteral(clave) + ", " + ado::quoteLiteral(*valor) + ")");
+    }
+    QString valor(const QString& clave) {
+        const QStringList f =
+            filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+        return f.isEmpty() ? "<sin fila>" : f.join(',');
+    }
+    void unidad(const QString& codigo, const QString& cuit, const QString& pdv) {
+        ejecutar("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, razon_social, Cuit, PDV) VALUES (" +
+                 ado::quoteLiteral(codigo) + ", 'U', 'RAZON DE LA UNIDAD', " + ado::quoteLiteral(cuit) +
+                 ", " + ado::quoteLiteral(pdv) + ")");
+    }
+};
+
+TEST_F(Precarga, ColoresDelCampoConFoco) {
+    struct Caso {
+        std::optional<QString> fondo;
+        std::optional<QString> letra;
+        qint32 gFondo;
+        qint32 gLetra;
+        QString fondoGuardado;
+        QString letraGuardada;
+    };
+    const Caso casos[] = {
+        {std::nullopt, std::nullopt, 16774118, 0, "16774118", "0"}, // a new database
+        {"255", "255", 16774118, 0, "16774118", "0"},               // text in its own back colour
+        {"16776960", "0", 16774118, 0, "16776960", "0"},            // cyan: light blue, not written
+        {"0", "255", 15072511, 255, "0", "255"},                    // black: cream, not written
+        {"123", "456", 123, 456, "123", "456"},
+    };
+    for (const Caso& c : casos) {
+        poner("CFondo", c.fondo);
+        poner("CLetra", c.letra);
+        kv::gCFondo = kv::gCLetra = -1;
+        kv::CfgMasUsadas("/kv/");
+        EXPECT_EQ(kv::gCFondo, c.gFondo) << c.fondo.value_or("<falta>").toStdString();
+        EXPECT_EQ(kv::gCLetra, c.gLetra) << c.fondo.value_or("<falta>").toStdString();
+        EXPECT_EQ(valor("CFONDO"), c.fondoGuardado);
+        EXPECT_EQ(valor("CLETRA"), c.letraGuardada);
+    }
+}
+
+TEST_F(Precarga, BanderasSegunElValorGuardado) {
+    struct Caso {
+        QString clave;
+        std::optional<QString> guardado;
+        const bool* global;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"ModuloOrdenDeTrabajo", std::nullopt, &kv::gModuloOrdenDeTrabajo, true},
+        {"ModuloOrdenDeTrabajo", "NO", &kv::gModuloOrdenDeTrabajo, false},
+        {"ModuloOrdenDeTrabajo", "no", &kv::gModuloOrdenDeTrabajo, false},
+        {"MADERERA", std::nullopt, &kv::gMaderera, false},
+        {"MADERERA", "NO", &kv::gMaderera, false},
+        {"MADERERA", "SI", &kv::gMaderera, true},
+        {"MADERERA", "X", &kv::gMaderera, true},
+        {"UTILIZARFECHADIA", "si", &kv::gUtilizarFechaDia, true},
+        {"UTILIZARFECHADIA", " SI", &kv::gUtilizarFechaDia, false},
+        {"SS_CONFIDENCIALIDAD", "Si", &kv::gSSConfidencialidad, true},
+        {"VALIDACODIGOBARRA", " si ", &kv::gValidaCodigoBarra, true},
+        {"VALIDACODIGOBARRA", std::nullopt, &kv::gValidaCodigoBarra, false},
+        {"PideClave_StockNeg", "NO", &kv::gPideClaveStockNeg, false},
+        {"PideClave_StockNeg", "SI", &kv::gPideClaveStockNeg, true},
+    };
+    for (const Caso& c : casos) {
+        poner(c.clave, c.guardado);
+        kv::CfgMasUsadas("/kv/");
+        EXPECT_EQ(*c.global, c.esperado)
+            << c.clave.toStdString() << " = " << c.guardado.value_or("<falta>").toStdString();
+    }
+}
+
+TEST_F(Precarga, TextosYNumeros) {
+    poner("Top_Default", std::nullopt);
+    poner("PERIODO", "2.5");
+    poner("MaxDto", " 12,5 ");
+    poner("TituloClientes", "  Clientes  ");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gTopDefault, "1000");
+    EXPECT_EQ(kv::gPeriodo, 2);
+    EXPECT_DOUBLE_EQ(kv::gMaxDto, 12.5);
+    EXPECT_EQ(kv::gTituloClientes, "Clientes");
+    EXPECT_EQ(kv::gCantidadDecimales, "2");
+    EXPECT_EQ(kv::gArchivoTareas, "/kv/QZDOCTareas.qzx");
+    EXPECT_EQ(kv::gTablaConfiguracion, "ta_configuracion");
+
+    poner("Top_Default", "50");
+    poner("PERIODO", "abc");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gTopDefault, "50");
+    EXPECT_EQ(kv::gPeriodo, 0);
+}
+
+TEST_F(Precarga, DecimalesDeVentasSoloEnLosProgramasDeVentas) {
+    poner("CantidadDecimalesVentas", "3");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gCantidadDecimales, "2");
+    kv::setNombreEjecutable("KV000PD");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gCantidadDecimales, "3");
+}
+
+TEST_F(Precarga, DatosDelUsuario) {
+    ejecutar(
+        "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, UNegocio, CLASEPUSA, verproforma) VALUES "
+        "('ANA', 'kv000mn', NULL, ' 1,2,3 ', 0), ('BETO', 'kv000mn', 'AB', '', 1)");
+    poner("UsaFacturaProforma", "SI");
+
+    kv::gUsuarioLogeado = "ANA";
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gUNegocio, "   1");
+    EXPECT_EQ(kv::gClasesPrecioUsuario, "123");
+    EXPECT_FALSE(kv::gUsaFacturaProforma);
+
+    kv::gUsuarioLogeado = "BETO";
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gUNegocio, "AB");
+    EXPECT_TRUE(kv::gUsaFacturaProforma);
+
+    kv::reiniciarPrecarga();
+    kv::gUsuarioLogeado = "O'NADIE"; // no row, and a quote that must not break the statement
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gUNegocio, "   1");
+    EXPECT_TRUE(kv::gUsaFacturaProforma);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(Precarga, UnidadSinCuitUsaLosDatosDeLaEmpresaYSuPuntoDeVenta) {
+    unidad("AB  ", "", "0007");
+    QString razon, cuit, inicio, iibb, condIva, pdv, domicilio;
+    kv::DatosEmpresaUNegocio("AB", razon, cuit, inicio, iibb, condIva, pdv, domicilio);
+    EXPECT_EQ(razon, "EMPRESA DEMO S.A.");
+    EXPECT_EQ(cuit, "30-71234567-1");
+    EXPECT_EQ(inicio, "01/03/2015");
+    EXPECT_EQ(iibb, "901-123456-7");
+    EXPECT_EQ(condIva, "   1");
+    EXPECT_EQ(domicilio, "AV. CORRIENTES 1234  5 B");
+    EXPECT_EQ(pdv, "0007");
+    EXPECT_EQ(kv::gCondicionIvaTexto, "   1");
+    EXPECT_EQ(kv::gCondIva, 1);
+}
+
+TEST_F(Precarga, UnidadConCuitUsaSusPropiosDatos) {
+    unidad("CD  ", "30-11111111-1", "0003");
+    poner("INICIO_ACTIVIDADES_UN_CD", " 01/01/2020 ");
+    poner("INGRESOS_BRUTOS_UN_CD", "IB-CD");
+    poner("CONDICIONIVA_UN_CD", "6");
+    poner("DOMICILIO_UN_CD", "CALLE CD 1");
+    QString razon, cuit, inicio, iibb, condIva, pdv, domicilio;
+    kv::DatosEmpresaUNegocio("CD", razon, cuit, inicio, iibb, condIva, pdv, domicilio);
+    EXPECT_EQ(razon, "RAZON DE LA UNIDAD");
+    EXPECT_EQ(cuit, "30-11111111-1");
+    EXPECT_EQ(inicio, "01/01/2020");
+    EXPECT_EQ(iibb, "IB-CD");
+    EXPECT_EQ(condIva, "6");
+    EXPECT_EQ(domicilio, "CALLE CD 1");
+    EXPECT_EQ(pdv, "0003");
+    EXPECT_EQ(kv::gCondIva, 6);
+}
+
+TEST_F(Precarga, CondicionDeIvaQueNoEsNumero) {
+    unidad("CD  ", "30-11111111-1", "0003");
+    poner("CONDICIONIVA_UN_CD", "RI");
+    ejecutar("UPDATE TA_USUARIOS SET UNegocio = 'CD' WHERE NOMBRE = 'ADMIN'");
+
+    QString razon, cuit, inicio, iibb, condIva, pdv, domicilio;
+    EXPECT_THROW(kv::DatosEmpresaUNegocio("CD", razon, cuit, inicio, iibb, condIva, pdv, domicilio),
+                 core::AppError);
+
+    poner("CONDIVAEMPRESA", "4");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gCondicionIvaTexto, "RI");
+    EXPECT_EQ(kv::gCondIva, 4);
+
+    poner("CONDIVAEMPRESA", "0");
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gCondIva, 1);
+}
+
+} // namespace

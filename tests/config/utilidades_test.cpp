@@ -1,0 +1,184 @@
+#include "config/Preload.h"
+#include "ImprimirQt.h"
+#include "config/Utilidades.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Amounts are shown the Argentine way whatever the machine's locale.
+class LocaleArgentino : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previo_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    }
+    void TearDown() override {
+        QLocale::setDefault(previo_);
+        kv::gCantidadDecimales.clear();
+    }
+
+private:
+    QLocale previo_;
+};
+
+QString escribir(const QString& ruta, const QByteArray& contenido) {
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+    return ruta;
+}
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
+}
+
+TEST(SepararTexto, PartesEnOrdenConUnElementoVacioAlFinal) {
+    struct Caso {
+        QString texto;
+        QString separador;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"1,2,3", ",", {"1", "2", "3", ""}},
+        {"a,,b", ",", {"a", "", "b", ""}},
+        {"a,b,", ",", {"a", "b", ""}},
+        {"", ",", {""}},
+        {"sinseparador", ",", {"sinseparador", ""}},
+        {"unoXdosxtres", "x", {"uno", "dos", "tres", ""}}, // the separator is found ignoring case
+        {"a,b", "", {"a,b", ""}},                          // an empty separator does not split (nor hang)
+    };
+    for (const Caso& c : casos) {
+        QString texto = c.texto;
+        QStringList partes{"basura"};
+        kv::SepararTexto(texto, c.separador, partes);
+        EXPECT_EQ(partes, c.esperado) << c.texto.toStdString();
+        EXPECT_TRUE(texto.isEmpty()) << c.texto.toStdString();
+    }
+}
+
+TEST(BuscarEnArreglo, PrimerIndiceIgualSinDistinguirMayusculas) {
+    const QStringList arreglo{"uno", "ABC", "dos", "abc"};
+    EXPECT_EQ(kv::BuscarEnArreglo(arreglo, "abc", 0), 1);
+    EXPECT_EQ(kv::BuscarEnArreglo(arreglo, "abc", 2), 3);
+    EXPECT_EQ(kv::BuscarEnArreglo(arreglo, "tres", 0), -1);
+    EXPECT_EQ(kv::BuscarEnArreglo(arreglo, "uno", 4), -1); // from beyond the last element
+    EXPECT_EQ(kv::BuscarEnArreglo({}, "uno", 0), -1);
+}
+
+TEST_F(LocaleArgentino, FmtMonedaSegunDecimalesYMiles) {
+    struct Caso {
+        QString valor;
+        int decimales;
+        bool miles;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"1234,5", 2, true, "1.234,50"},
+        {"1234.5", 2, true, "1.234,50"},
+        {"1234,5", 2, false, "1234,50"},
+        {"1234,5", -2, true, "1.234"}, // no decimals; a half goes to the even neighbour
+        {"1235,5", -2, true, "1.236"},
+        {"1234,5", 0, true, "1.234,50"}, // 0 asks for the locale's currency decimals
+        {"0,125", 2, true, "0,12"},      // halves to even at two decimals too
+        {"0,135", 2, true, "0,14"},
+        {"-1234,5", 1, true, "-1.234,5"},
+        {"1234567,891", 3, true, "1.234.567,891"},
+        {"1.234,56", -3, true, "1.234,56"}, // -3 returns the text as it is
+        {"texto", -3, true, "texto"},
+    };
+    for (const Caso& c : casos) {
+        int ancho = 0;
+        EXPECT_EQ(kv::FmtMoneda(c.valor, c.decimales, c.miles, ancho), c.esperado)
+            << c.valor.toStdString() << " con " << c.decimales;
+    }
+}
+
+TEST_F(LocaleArgentino, FmtMonedaToma_LosDecimalesDeLaConfiguracionYAjustaElAncho) {
+    kv::gCantidadDecimales = "3";
+    int ancho = 0;
+    EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,000");
+    kv::gCantidadDecimales = " "; // a missing setting: the locale's decimals
+    EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,00");
+
+    ancho = 30;
+    const QString ajustado = kv::FmtMoneda("10", 2, true, ancho);
+    EXPECT_EQ(ancho, 25);
+    EXPECT_EQ(ajustado.size(), 25);
+    EXPECT_EQ(ajustado.trimmed(), "10,00");
+}
+
+TEST_F(LocaleArgentino, DecimalesDeMonedaDelLocale) {
+    EXPECT_EQ(kv::DecimalesMonedaLocal(), 2);
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(kv::DecimalesMonedaLocal(), 0);
+}
+
+TEST(ValorNumerico, NumeroDelComienzoDelTexto) {
+    const std::pair<QString, double> casos[] = {
+        {"12", 12},  {" 12abc", 12}, {"abc", 0},    {"", 0},   {" ", 0},    {"-3.5", -3.5},
+        {"1 2", 12}, {"2,5", 2},     {"1e3", 1000}, {"4x", 4}, {".5", 0.5}, {"+7", 7},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_DOUBLE_EQ(kv::ValorNumerico(texto), esperado) << texto.toStdString();
+}
+
+TEST(RedondearPar, MitadesAlPar) {
+    const std::pair<double, qint64> casos[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4, 2},
+                                               {2.6, 3}, {0.5, 0}, {1.5, 2}};
+    for (const auto& [valor, esperado] : casos) EXPECT_EQ(kv::RedondearPar(valor), esperado) << valor;
+}
+
+TEST(ExisteArchivo, SoloArchivosLegibles) {
+    QTemporaryDir dir;
+    const QString archivo = escribir(dir.filePath("datos.txt"), "x");
+    EXPECT_TRUE(kv::ExisteArchivo(archivo));
+    EXPECT_FALSE(kv::ExisteArchivo(dir.path())); // a folder
+    EXPECT_FALSE(kv::ExisteArchivo(dir.filePath("falta.txt")));
+    EXPECT_FALSE(kv::ExisteArchivo('"' + archivo + '"')); // quoted
+    EXPECT_TRUE(kv::ExisteArchivoSinComillas('"' + archivo + '"'));
+    EXPECT_FALSE(kv::ExisteArchivoSinComillas('"' + dir.path() + '"'));
+    EXPECT_FALSE(kv::ExisteArchivo(""));
+}
+
+TEST(CopiarArchivo, CopiaByteAByteDeCualquierTamano) {
+    QTemporaryDir dir;
+    for (const int tamano : {0, 1, 32768, 32769, 200000}) {
+        QByteArray contenido(tamano, '\0');
+        for (int i = 0; i < tamano; ++i) contenido[i] = char(i * 7 + i / 251);
+        const QString origen = escribir(dir.filePath(QString("o%1.bin").arg(tamano)), contenido);
+        const QString destino = dir.filePath(QString("d%1.bin").arg(tamano));
+        ASSERT_TRUE(kv::CopiarArchivo(origen, destino)) << tamano;
+        EXPECT_EQ(leer(destino), contenido) << tamano;
+    }
+}
+
+TEST(CopiarArchivo, ReemplazaElDestinoExistente) {
+    QTemporaryDir dir;
+    const QString origen = escribir(dir.filePath("o.txt"), "nuevo");
+    const QString destino = escribir(dir.filePath("d.txt"), "contenido anterior y mas largo");
+    ASSERT_TRUE(kv::CopiarArchivo(origen, destino));
+    EXPECT_EQ(leer(destino), "nuevo");
+}
+
+TEST(CopiarArchivo, UnFalloNoTocaElDestino) {
+    QTemporaryDir dir;
+    const QString origen = escribir(dir.filePath("o.txt"), "origen");
+    const QString destino = escribir(dir.filePath("d.txt"), "destino");
+
+    EXPECT_FALSE(kv::CopiarArchivo(dir.filePath("falta.txt"), destino));
+    EXPECT_FALSE(kv::CopiarArchivo('"' + origen + '"', destino)); // passes the test, then cannot be opened
+    EXPECT_FALSE(kv::CopiarArchivo(destino, destino));            // the same file is not emptied
+    EXPECT_FALSE(kv::CopiarArchivo(origen, dir.filePath("no/existe/d.txt")));
+    EXPECT_FALSE(kv::CopiarArchivo(origen, dir.path())); // a folder as target
+    EXPECT_EQ(leer(destino), "destino");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// Opening the connection: the connection strings, the login prompt, the
+// administrator check and the connection-error question.
+
+#include "DataFixture.h"
+
+#include "platform/qinw/QinWIni.h"
+#include "platform/qinw/QinWUtil.h"
+
+namespace {
+
+class OpeningTest : public datatest::DataTest {
+protected:
+    kv::DB_Dll& prepared() {
+        kv::DB_Dll& db = kv::gDB();
+        db.gServidor = "sqlite";
+        db.gDBName = db_->path();
+        db.gUsuario = "DEMO";
+        db.gUserPassWord = "DEMO";
+        return db;
+    }
+
+    // The login form's part: answers the prompt and records what it was shown.
+    void answerPrompt(bool aceptar, const QString& db, const QString& server, int platform = 0) {
+        kv::setLoginPromptHook([=, this](kv::LoginPrompt& p) {
+            shown = p;
+            p.TxtDbName = db;
+            p.TxtServidor = server;
+            p.TxtUserId = "ignorado";
+            p.TxtUserPassword = "ignorado";
+            p.CboPlataformaDB = platform;
+            p.Aceptar = aceptar;
+            ++prompts;
+        });
+    }
+
+    kv::LoginPrompt shown;
+    int prompts = 0;
+};
+
+TEST_F(OpeningTest, BuildsTheSqlServerString) {
+    kv::DB_Dll& db = prepared();
+    db.OpenServerADODB(false, 3, {}, false, false);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gConnString,
+              "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";UId=DEMO;Pwd=DEMO;Connect Timeout=5;");
+    EXPECT_EQ(db.gProveedor, "SQLOLEDB");
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+
+    kv::DB_Dll other;
+    other.gServidor = "sqlite";
+    other.gDBName = db_->path();
+    other.gExtended = "Application Name=KV000MN;";
+    other.OpenServerADODB(false, 3, {}, false, false);
+    EXPECT_TRUE(other.gConnString.endsWith(";Connect Timeout=5;Application Name=KV000MN;"));
+    EXPECT_TRUE(other.gOpenFlag);
+}
+
+TEST_F(OpeningTest, AValueCannotAddItemsToTheString) {
+    kv::DB_Dll& db = prepared();
+    db.gUserPassWord = "a;Server=otro;\"b\"";
+    db.OpenServerADODB(false, 3, {}, false, false);
+    EXPECT_TRUE(db.gConnString.contains(";Pwd=\"a;Server=otro;\"\"b\"\"\";"));
+    EXPECT_TRUE(db.gOpenFlag);
+}
+
+TEST_F(OpeningTest, BuildsTheOracleString) {
+    kv::DB_Dll& db = kv::gDB();
+    db.gServidor = "srv#1";
+    db.gDBName = "XE";
+    db.gUsuario = "u";
+    db.gUserPassWord = "p";
+    db.gExtended = "X=1;";
+    db.OpenServerADODB(false, 3, {}, true, false);
+    EXPECT_EQ(db.gConnString, "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;");
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(OpeningTest, AGivenStringIsUsedUnchanged) {
+    kv::DB_Dll& db = kv::gDB();
+    const QString given = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";";
+    db.OpenServerADODB(false, 3, given, false, false);
+    EXPECT_EQ(db.gConnString, given);
+    EXPECT_TRUE(db.gOpenFlag);
+}
+
+TEST_F(OpeningTest, ThePromptReplacesTheGivenStringAndSetsTheLogin) {
+    kv::gUsuarioLogeado = "ADMIN";
+    kv::gPassword = "clave";
+    kv::DB_Dll& db = kv::gDB();
+    db.gDBName = "VIEJA";
+    db.gServidor = "viejo";
+    answerPrompt(true, db_->path(), "sqlite");
+    db.OpenServerADODB(true, 3, "PROVIDER=SQLOLEDB;Server=otro;Database =x;", false, false);
+    ASSERT_EQ(prompts, 1);
+    EXPECT_EQ(shown.TxtDbName, "VIEJA");
+    EXPECT_EQ(shown.TxtServidor, "viejo");
+    EXPECT_EQ(shown.TxtUserId, "ADMIN");
+    EXPECT_EQ(shown.TxtUserPassword, "clave");
+    EXPECT_EQ(shown.CboPlataformaDB, 0);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gDBName, db_->path());
+    EXPECT_EQ(db.gUsuario, db_->path());
+    EXPECT_EQ(db.gUserPassWord, db_->path());
+    EXPECT_EQ(db.gProveedor, "SQLOLEDB");
+    EXPECT_TRUE(db.gConnString.startsWith("PROVIDER=SQLOLEDB;Server=sqlite;Database ="));
+}
+
+TEST_F(OpeningTest, TheSqlLoginOfTheWorkstationReplacesTheDatabaseName) {
+    const qinw::QinWIni ini;
+    ini.GrabarClaveIni("KV000mn.INI", "LoginSQL", "Usuario_EMPRESA", "sa");
+    ini.GrabarClaveIni("KV000mn.INI", "LoginSQL", "Password_EMPRESA", qinw::QinWUtil().Encriptar("s3cr'eta"));
+    EXPECT_EQ(kv::sqlLoginFor("EMPRESA"), "sa");
+    EXPECT_EQ(kv::sqlPasswordFor("EMPRESA"), "s3cr'eta");
+    EXPECT_EQ(kv::sqlLoginFor("OTRA"), "OTRA");
+    EXPECT_EQ(kv::sqlPasswordFor("OTRA"), "OTRA");
+}
+
+TEST_F(OpeningTest, ChoosingOracleInThePrompt) {
+    kv::DB_Dll& db = kv::gDB();
+    for (const QString& server : {QStringLiteral("ORA"), QStringLiteral("#ORA")}) {
+        answerPrompt(true, "XE", server, 1);
+        db.OpenServerADODB(true, 3, {}, true, false);
+        EXPECT_EQ(db.gServidor, "#ORA");
+        EXPECT_EQ(db.gProveedor, "OraOLEDB.Oracle.1");
+        EXPECT_EQ(db.gConnString, "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=XE;Password=XE;");
+        EXPECT_FALSE(db.gOpenFlag);
+    }
+}
+
+TEST_F(OpeningTest, RefusingThePromptOpensNothing) {
+    kv::DB_Dll& db = prepared();
+    answerPrompt(false, db_->path(), "sqlite");
+    db.OpenServerADODB(true);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateClosed);
+    kv::setLoginPromptHook({});
+    db.OpenServerADODB(true);
+    EXPECT_FALSE(db.gOpenFlag);
+}
+
+TEST_F(OpeningTest, OpeningAnOpenObjectReopensIt) {
+    kv::DB_Dll& db = prepared();
+    db.OpenServerADODB(false, 3, {}, false);
+    db.OpenServerADODB(false, 3, {}, false);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(OpeningTest, TheAdministratorCheck) {
+    struct Case {
+        QString user;
+        bool validaAdmin;
+        bool muestraError;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"ADMIN", true, true, true},     {" admin ", true, true, true}, {"CAJERO", true, true, false},
+        {"NADIE", true, true, false},    {"CAJERO", false, true, true}, {"CAJERO", true, false, true},
+    };
+    kv::gDB().OpenServerADODB(false, 3, db_->connectionString(), false, false);
+    kv::gDB().EjecutaConsultaSQL(
+        "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Administrador) VALUES ('CAJERO', 'kv000mn', 0)");
+    kv::resetSharedObjects();
+    for (const Case& c : cases) {
+        kv::gUsuarioLogeado = c.user;
+        kv::DB_Dll& db = prepared();
+        db.gEsAdmin = !c.expected;
+        db.OpenServerADODB(false, 3, {}, c.validaAdmin, c.muestraError);
+        EXPECT_TRUE(db.gOpenFlag);
+        EXPECT_EQ(db.gEsAdmin, c.expected) << qPrintable(c.user);
+        kv::resetSharedObjects();
+    }
+}
+
+TEST_F(OpeningTest, WithoutAUserTableTheFlagStays) {
+    kv::DB_Dll& db = prepared();
+    db.OpenServerADODB(false, 3, {}, false, false);
+    db.EjecutaConsultaSQL("DROP TABLE TA_USUARIOS");
+    for (bool before : {true, false}) {
+        db.gEsAdmin = before;
+        db.OpenServerADODB(false, 3, {}, true, true);
+        EXPECT_EQ(db.gEsAdmin, before);
+    }
+}
+
+TEST_F(OpeningTest, TheConnectionErrorQuestion) {
+    kv::DB_Dll& db = prepared();
+    db.gDBName = db_->folder() + "/NO_EXISTE.db";
+    ui_.queueMessageAnswer(core::kNo);
+    db.OpenServerADODB();
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    const ui::MessageShown& m = ui_.messages()[0];
+    EXPECT_EQ(m.title, " Error de Conexion a Base de Datos");
+    EXPECT_EQ(m.flags, ui::kYesNo | ui::kCritical);
+    const ado::ErrorItem& e = db.gCnn->errors()[0];
+    EXPECT_EQ(m.text, " Estado de Sql: " + e.sqlState + "\rNumero de Error: " + QString::number(e.number) +
+                          "\rDescripcion: " + ado::maskSecrets(e.description) + "\rCodigo Nativo: " + QString::number(e.nativeError) +
+                          "\r\r\nNombre de Proceso: KV000MN\r\r\n\r\n"
+                          "1. Verifique el Usuario, contraseña y base de datos\r\n"
+                          "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+                          "instancia, por ejemplo : sqlite\\KOVOQIN\r\n"
+                          "3. Verifique si el inicio de sesion para el usuario DEMO existe\r\n\r\n\r\n"
+                          " - Desea Intentarlo Nuevamente??? ");
+}
+
+TEST_F(OpeningTest, YesAsksForTheConnectionAgain) {
+    kv::DB_Dll& db = prepared();
+    db.gDBName = db_->folder() + "/NO_EXISTE.db";
+    ui_.queueMessageAnswer(core::kYes);
+    answerPrompt(true, db_->path(), "sqlite");
+    db.OpenServerADODB(false, 3, {}, false, true);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+    EXPECT_EQ(db.gDBName, db_->path());
+}
+
+TEST_F(OpeningTest, TheProviderNames) {
+    kv::DB_Dll db;
+    EXPECT_EQ(db.pSQLOLEDB(), "SQLOLEDB");
+    EXPECT_EQ(db.pJETOLEDB40(), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(db.pJETOLEDB35(), "Microsoft.Jet.OLEDB.3.51");
+}
+
+TEST_F(OpeningTest, ALocalFileDatabase) {
+    kv::DB_Dll& db = kv::gDB();
+    ui_.queueFile(std::nullopt);
+    db.OpenLocalADODB();
+    ASSERT_EQ(ui_.dialogs().size(), 1);
+    EXPECT_EQ(ui_.dialogs()[0].title, "Buscar Base de Datos");
+    EXPECT_EQ(ui_.dialogs()[0].filter, "Base de Datos de Microsoft Access |*.MDB");
+    EXPECT_EQ(db.gCnn->state(), ado::adStateClosed);
+
+    db.gDBName = db_->path();
+    db.OpenLocalADODB(db_->connectionString());
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+    EXPECT_EQ(db.gConnString, db_->connectionString());
+}
+
+} // namespace

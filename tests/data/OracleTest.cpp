@@ -1,0 +1,166 @@
+// The Oracle dialect: the translation rules and the script runner, tested as
+// text against a recording target (no Oracle server here).
+
+#include "DataFixture.h"
+#include "data/OracleDialect.h"
+
+namespace {
+
+struct TranslateCase {
+    const char* name;
+    QString input;
+    QString expected;
+};
+
+class OracleTranslateTest : public ::testing::TestWithParam<TranslateCase> {};
+
+TEST_P(OracleTranslateTest, Translates) {
+    EXPECT_EQ(kv::oracle::translate(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, OracleTranslateTest,
+    ::testing::Values(
+        TranslateCase{"SingleWordLen", "len", "LENGTH"},
+        TranslateCase{"SingleWordOther", "ISNULL(A,B)", "ISNULL(A,B)"},
+        TranslateCase{"TopWithWhereAndOrder", "SELECT TOP 10 * FROM T WHERE A = 1 ORDER BY B",
+                      "SELECT  * FROM T WHERE A = 1    AND ROWNUM <= 10  ORDER BY B"},
+        TranslateCase{"TopWithoutWhere", "SELECT TOP 5 CODIGO FROM T", "SELECT  CODIGO FROM T  WHERE ROWNUM <= 5  "},
+        TranslateCase{"TopWithGroup", "SELECT TOP 3 A, COUNT(*) FROM T WHERE B = 2 GROUP BY A",
+                      "SELECT  A, COUNT(*) FROM T WHERE B = 2    AND ROWNUM <= 3  GROUP BY A "},
+        TranslateCase{"LenWithBlanks", "SELECT  LEN (NOMBRE) FROM T", "SELECT  LENGTH(NOMBRE) FROM T"},
+        TranslateCase{"LenWithoutBlank", "SELECT X FROM T WHERE LEN(A) > 0", "SELECT X FROM T WHERE LENGTH(A) > 0"},
+        TranslateCase{"Brackets", "SELECT [Fecha Desde] FROM T", "SELECT \"Fecha Desde\" FROM T"},
+        TranslateCase{"DateLiteral", "SELECT * FROM T WHERE F = '31/12/2024'",
+                      "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')"},
+        TranslateCase{"ShortDateLiteral", "SELECT * FROM T WHERE F >= '1/2/2024'",
+                      "SELECT * FROM T WHERE F >= TO_DATE('01/02/2024','DD/MM/YYYY')"},
+        TranslateCase{"TextLiteralStays", "SELECT * FROM T WHERE N = 'hola'", "SELECT * FROM T WHERE N = 'hola'"},
+        TranslateCase{"DateInsideToDateOnce", "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')",
+                      "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')"},
+        TranslateCase{"EmptyComparisonsAfterWhere", "SELECT * FROM T WHERE NOMBRE = '' AND CODIGO=''",
+                      "SELECT * FROM T WHERE NOMBRE  IS NULL  AND CODIGO IS NULL "},
+        TranslateCase{"EmptyComparisonsBeforeWhereStay", "UPDATE T SET A = '' WHERE B = ''",
+                      "UPDATE T SET A = '' WHERE B  IS NULL "},
+        TranslateCase{"ConvertStyle103", "SELECT CONVERT(NVARCHAR,FECHA,103) FROM T",
+                      "SELECT TO_CHAR(FECHA,'DD/MM/YYYY') FROM T"},
+        TranslateCase{"Other103Stays", "SELECT * FROM T WHERE A = 103", "SELECT * FROM T WHERE A = 103"},
+        TranslateCase{"Functions", "SELECT Charindex('a',B), SUBSTRING(B,1,2), ISNULL(C,0), CONVERT(INT,D) FROM T",
+                      "SELECT InStr('a',B), SUBSTR(B,1,2), NVL(C,0), TO_NUMBER(D) FROM T"}),
+    [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
+
+TEST(OracleTranslate, TextsTheRulesCannotCutFailWithInvalidArgument) {
+    for (const QString& text : {QStringLiteral("SELECT * FROM T WHERE A = 'x"), QStringLiteral("SELECT A TOP 5")}) {
+        try {
+            kv::oracle::translate(text);
+            ADD_FAILURE() << qPrintable(text);
+        } catch (const core::AppError& e) {
+            EXPECT_EQ(e.number(), 5);
+        }
+    }
+}
+
+TEST(OracleTranslate, OnlyOracleConnectionsTranslate) {
+    kv::DB_Dll db;
+    const QString sql = "SELECT TOP 5 CODIGO FROM T";
+    db.gConnString = "PROVIDER=SQLOLEDB;Server=s;Database =d;UId=u;Pwd=p;";
+    EXPECT_EQ(db.ORACLE_Dicc(sql), sql);
+    db.gConnString = "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;";
+    EXPECT_EQ(db.ORACLE_Dicc(sql), "SELECT  CODIGO FROM T  WHERE ROWNUM <= 5  ");
+    EXPECT_EQ(db.ORACLE_Dicc("Len"), "LENGTH");
+}
+
+// Records what the script runner asks of the server.
+class RecordingTarget : public kv::oracle::ScriptTarget {
+public:
+    void beginTrans() override { calls << "BEGIN"; }
+    void commitTrans() override { calls << "COMMIT"; }
+    void rollbackTrans() override { calls << "ROLLBACK"; }
+    long execute(const QString& sql) override {
+        calls << sql;
+        if (sql.contains("FALLA")) throw ado::Error(ado::err::kSyntax, "ORA-00942", "Oracle", 942);
+        return 2;
+    }
+    ado::Errors& errors() override { return errors_; }
+
+    QStringList calls;
+    ado::Errors errors_;
+};
+
+struct ScriptCase {
+    const char* name;
+    QString script;
+    QStringList calls;
+};
+
+class OracleScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(OracleScriptTest, RunsStatementByStatement) {
+    RecordingTarget target;
+    QString script = GetParam().script;
+    long affected = 0;
+    kv::oracle::runScript(script, affected, target);
+    EXPECT_EQ(target.calls, GetParam().calls);
+    long executed = 0;
+    for (const QString& call : target.calls)
+        if (call != "BEGIN" && call != "COMMIT" && call != "ROLLBACK") ++executed;
+    EXPECT_EQ(affected, 2 * executed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, OracleScriptTest,
+    ::testing::Values(
+        ScriptCase{"Transaction", "BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nCOMMIT TRANSACTION",
+                   {"BEGIN", "INSERT INTO T VALUES (1)", "COMMIT"}},
+        ScriptCase{"RollbackTrans", "BEGIN TRANS\r\nDELETE FROM T\r\nROLLBACK TRANS", {"BEGIN", "DELETE FROM T", "ROLLBACK"}},
+        ScriptCase{"GuardDiscarded", "SET NOCOUNT ON\r\nIF NOT EXISTS (SELECT * FROM T WHERE A = 1)\r\nINSERT INTO T VALUES (1)",
+                   {"INSERT INTO T VALUES (1)"}},
+        ScriptCase{"LoneQueryRunsNothing", "SELECT * FROM T", {}},
+        ScriptCase{"KeywordInsideSplits", "CREATE TRIGGER TR ON T FOR INSERT AS UPDATE T SET A = 1",
+                   {"CREATE TRIGGER TR ON T FOR", "INSERT AS", "UPDATE T SET A = 1"}},
+        ScriptCase{"BatchSeparators", "INSERT INTO T VALUES (1)\r\nGO\r\nINSERT INTO T VALUES (2)",
+                   {"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
+        ScriptCase{"StatementsTranslated", "UPDATE T SET A = ISNULL(B,0)", {"UPDATE T SET A = NVL(B,0)"}}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+TEST(OracleScript, AFailingStatementStopsTheScriptAndReachesTheCaller) {
+    RecordingTarget target;
+    QString script = "INSERT INTO T VALUES (1)\r\nINSERT INTO FALLA VALUES (2)\r\nINSERT INTO T VALUES (3)";
+    long affected = 0;
+    EXPECT_THROW(kv::oracle::runScript(script, affected, target), ado::Error);
+    EXPECT_EQ(target.calls, QStringList({"INSERT INTO T VALUES (1)", "INSERT INTO FALLA VALUES (2)"}));
+    EXPECT_EQ(affected, 2);
+}
+
+TEST(OracleScript, ALoneWarningIsCleared) {
+    for (int entries : {1, 2}) {
+        RecordingTarget target;
+        for (int i = 0; i < entries; ++i) target.errors_.append({265929, "warning", "Oracle", "", 0});
+        QString script = "INSERT INTO T VALUES (1)";
+        long affected = 0;
+        kv::oracle::runScript(script, affected, target);
+        EXPECT_EQ(target.errors_.count(), entries == 1 ? 0 : 2);
+    }
+}
+
+class OracleStatementTest : public datatest::DataTest {};
+
+TEST_F(OracleStatementTest, StatementsOnAnOracleConnectionGoThroughTheScriptRunner) {
+    kv::DB_Dll& db = kv::gDB();
+    db.gConnString = "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;";
+    db.gCnn->setConnectionString(db.gConnString);
+    QStringList executed;
+    kv::testhooks::setExecute([&](ado::Connection&, const QString& sql, long* affected) {
+        executed << sql;
+        if (affected) *affected = 1;
+        return ado::RecordsetPtr();
+    });
+    QString sql = "SET NOCOUNT ON\r\nUPDATE T SET A = ISNULL(B,0) WHERE C = ''\r\nGO\r\nDELETE FROM U";
+    long affected = 0;
+    db.EjecutaConsultaSQL(sql, &affected);
+    EXPECT_EQ(executed, QStringList({"UPDATE T SET A = NVL(B,0) WHERE C  IS NULL ", "DELETE FROM U"}));
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(sql, "SET NOCOUNT ON\r\nUPDATE T SET A = ISNULL(B,0) WHERE C = ''\r\nGO\r\nDELETE FROM U");
+}
+
+} // namespace

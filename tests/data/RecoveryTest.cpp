@@ -1,0 +1,295 @@
+// Lost-connection recovery, for real through the file database's fault
+// injection: silent reconnections, the questions, the reconnection dialog and
+// the end of the program.
+
+#include "DataFixture.h"
+#include "data/frmReconectar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kCrlf = "\r\n";
+
+class RecoveryTest : public datatest::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        openMain();
+    }
+
+    QString statementQuestion() const {
+        const kv::DB_Dll& db = kv::gDB();
+        return kCrlf + kCrlf + kCrlf + "Se perdio la conexion con la base de datos " + db.gDBName + kCrlf +
+               " Servidor " + db.gServidor + kCrlf + kCrlf + "Elija SI para reintentar conectarse" + kCrlf +
+               "Elija NO para cerrar la aplicacion" + kCrlf + kCrlf + kCrlf;
+    }
+
+    static QString recordsetQuestion() {
+        return "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (sqlite) " + kCrlf + kCrlf +
+               "¿Querés que intentemos reconectar (Sí) " + kCrlf + "o cerrar la aplicación (No)?";
+    }
+
+    int rowsOf(const QString& clave) {
+        return column("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = '" + clave + "'").size();
+    }
+};
+
+// ---- statements ------------------------------------------------------------------------
+
+struct StatementLoss {
+    const char* name;
+    int failures;  // operations that fail: the statement, then reconnections
+    std::vector<int> answers;
+    int questions;
+    bool ends;
+};
+
+class StatementLossTest : public RecoveryTest, public ::testing::WithParamInterface<StatementLoss> {};
+
+TEST_P(StatementLossTest, ReconnectsAndRunsTheStatementAgain) {
+    const StatementLoss& c = GetParam();
+    for (int answer : c.answers) ui_.queueMessageAnswer(answer);
+    ado::injectConnectionLoss(c.failures);
+    const auto run = [] {
+        kv::gDB().EjecutaConsultaSQL("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC','1')");
+    };
+    if (c.ends) {
+        EXPECT_THROW(run(), ui::ProgramEnded);
+    } else {
+        run();
+        EXPECT_EQ(rowsOf("REC"), 1);
+        EXPECT_TRUE(kv::gDB().gOpenFlag);
+    }
+    ASSERT_EQ(ui_.messages().size(), c.questions);
+    for (const ui::MessageShown& m : ui_.messages()) {
+        EXPECT_EQ(m.text, statementQuestion());
+        EXPECT_EQ(m.title, "AVISO AL OPERADOR");
+        EXPECT_EQ(m.flags, ui::kYesNo | ui::kCritical);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementLossTest,
+    ::testing::Values(StatementLoss{"OneSilentReconnection", 1, {}, 0, false},
+                      StatementLoss{"SilentAttemptsFirst", 4, {}, 0, false},
+                      StatementLoss{"ThenTheQuestion", 5, {core::kYes}, 1, false},
+                      StatementLoss{"EachYesIsOneAttempt", 6, {core::kYes, core::kYes}, 2, false},
+                      StatementLoss{"NoEndsTheProgram", 5, {core::kNo}, 1, true}),
+    [](const ::testing::TestParamInfo<StatementLoss>& info) { return std::string(info.param.name); });
+
+TEST_F(RecoveryTest, ATransactionStatementIsNotRunAgain) {
+    ado::injectConnectionLoss(1);
+    kv::gDB().EjecutaConsultaSQL(
+        "BEGIN TRANSACTION\r\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE) VALUES ('DATOS','REC')\r\nCOMMIT TRANSACTION");
+    ASSERT_FALSE(kv::gDB().gCnn->errors().empty());
+    EXPECT_EQ(kv::gDB().gCnn->errors()[0].nativeError, ado::native::kLostConnection);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(RecoveryTest, ThreeReconnectionsThatDoNotHelpEndTheStatementSilently) {
+    int runs = 0;
+    kv::testhooks::setExecute([&](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
+        ++runs;
+        cn.errors().clear();
+        cn.errors().append({ado::err::kProvider, "Communication link failure", "server", "08S01", 11});
+        throw ado::Error(ado::err::kProvider, "Communication link failure", "server", 11);
+    });
+    kv::gDB().EjecutaConsultaSQL("UPDATE TA_USUARIOS SET Grupo = 'X'");
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// ---- recordsets --------------------------------------------------------------------------
+
+TEST_F(RecoveryTest, ARecordsetReconnectsOnceSilently) {
+    ado::injectConnectionLoss(1);
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs);
+    EXPECT_EQ(rs->state(), ado::adStateOpen);
+    EXPECT_FALSE(rs->eof());
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(RecoveryTest, NoToTheQuestionEndsTheProgram) {
+    ado::injectConnectionLoss(2);
+    ui_.queueMessageAnswer(core::kNo);
+    ado::RecordsetPtr rs;
+    EXPECT_THROW(kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs), ui::ProgramEnded);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, recordsetQuestion());
+    EXPECT_EQ(ui_.messages()[0].title, "Conexión a la base de datos");
+    EXPECT_EQ(ui_.messages()[0].flags, ui::kYesNo | ui::kCritical);
+}
+
+struct Attempt {
+    int progress;
+    bool retryEnabled;
+    QString label;
+};
+
+TEST_F(RecoveryTest, TheDialogTriesInSeriesOfTenUntilTheServerAnswers) {
+    // The opening, the silent reconnection and ten attempts of the first series fail.
+    ado::injectConnectionLoss(12);
+    ui_.queueMessageAnswer(core::kYes);
+    std::vector<Attempt> attempts;
+    ui_.setSleepHook([&](int ms) {
+        EXPECT_EQ(ms, 500);
+        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        attempts.push_back({form->prgIntentos->value(), form->CmdReintentar->isEnabled(), form->lblMensaje->text()});
+    });
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs);
+
+    ASSERT_EQ(attempts.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(attempts[i].progress, (i + 1) * 10);
+        EXPECT_EQ(attempts[i].retryEnabled, i == 9);
+        EXPECT_EQ(attempts[i].label, "Intentando reconectar con el servidor...\nAbrirRecordset");
+    }
+    EXPECT_EQ(ui_.sleptMilliseconds(), 5000);
+    EXPECT_EQ(reconnectForm(), nullptr);
+    EXPECT_EQ(rs->state(), ado::adStateOpen);
+    EXPECT_FALSE(rs->eof());
+}
+
+TEST_F(RecoveryTest, ReintentarStartsANewSeries) {
+    ado::injectConnectionLoss(1000);
+    ui_.queueMessageAnswer(core::kYes);
+    std::vector<int> progress;
+    ui_.setSleepHook([&](int) {
+        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        ASSERT_NE(form, nullptr);
+        progress.push_back(form->prgIntentos->value());
+        if (progress.size() == 10) form->CmdReintentar->click();
+        if (progress.size() == 13) form->Reintentar = true;  // a press early in a series
+        if (progress.size() == 15) ado::injectConnectionLoss(0);
+    });
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs);
+    EXPECT_EQ(progress, std::vector<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 10, 20, 30, 10, 20}));
+    EXPECT_EQ(rs->state(), ado::adStateOpen);
+}
+
+TEST_F(RecoveryTest, CerrarSistemaEndsTheProgram) {
+    ado::injectConnectionLoss(1000);
+    ui_.queueMessageAnswer(core::kYes);
+    ui_.setSleepHook([&](int) {
+        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        ASSERT_NE(form, nullptr);
+        form->cmdCancelar->click();
+    });
+    ado::RecordsetPtr rs;
+    EXPECT_THROW(kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs), ui::ProgramEnded);
+    EXPECT_EQ(ui_.sleepCalls(), 1);
+    EXPECT_EQ(reconnectForm(), nullptr);
+    ado::injectConnectionLoss(0);
+}
+
+TEST_F(RecoveryTest, OtherErrorsGoStraightToTheErrorBox) {
+    ado::RecordsetPtr rs;
+    ui_.queueMessageAnswer(core::kRetry);
+    ui_.queueMessageAnswer(core::kIgnore);
+    kv::gDB().AbrirRecordset("SELECT * FROM NO_EXISTE", rs);
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(rs->state(), ado::adStateClosed);
+
+    // A query the file database refuses with the provider's unspecified error
+    // is no lost connection: it is shown, not reconnected for ever.
+    ui_.queueMessageAnswer(core::kAbort);
+    kv::gDB().AbrirRecordset("SELECT 1 UNION SELECT 1, 2", rs);
+    ASSERT_EQ(ui_.messages().size(), 3);
+    EXPECT_TRUE(ui_.messages()[2].text.contains("AbrirRecordset"));
+}
+
+// ---- lookups --------------------------------------------------------------------------------
+
+TEST_F(RecoveryTest, LookupsReconnectAndAskWhenTheServerStaysAway) {
+    ado::injectConnectionLoss(1);
+    EXPECT_TRUE(kv::gDB().ExisteEnTabla("TA_USUARIOS", "ADMIN", "NOMBRE"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    // The query, the first and the second reconnection fail: the question comes.
+    ado::injectConnectionLoss(3);
+    ui_.queueMessageAnswer(core::kYes);
+    EXPECT_TRUE(kv::gDB().ExisteEnTabla("TA_USUARIOS", "ADMIN", "NOMBRE"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, statementQuestion());
+    EXPECT_EQ(ui_.messages()[0].title, "AVISO AL OPERADOR");
+
+    ado::injectConnectionLoss(3);
+    ui_.queueMessageAnswer(core::kNo);
+    EXPECT_THROW(kv::gDB().ExisteEnTabla("TA_USUARIOS", "ADMIN", "NOMBRE"), ui::ProgramEnded);
+}
+
+// ---- connection check and silent reconnection --------------------------------------------------
+
+TEST_F(RecoveryTest, TheConnectionCheckReopensAClosedConnection) {
+    kv::DB_Dll& db = kv::gDB();
+    EXPECT_TRUE(db.AsegurarConexion());
+    db.gCnn->close();
+    db.gOpenFlag = false;
+    EXPECT_TRUE(db.AsegurarConexion());
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+}
+
+TEST_F(RecoveryTest, SilentReconnection) {
+    kv::DB_Dll& db = kv::gDB();
+    const QString built = db.gConnString;
+    ASSERT_TRUE(built.contains("Connect Timeout=5;"));
+
+    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";UId=DEMO;Pwd=DEMO;";
+    EXPECT_TRUE(db.ReintentaConectar());
+    EXPECT_EQ(db.gCnn->connectionString(), db.gConnString + ";Connect Timeout=5");
+    EXPECT_EQ(db.gCnn->commandTimeout(), 10);
+
+    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";connect timeout=7;";
+    EXPECT_TRUE(db.ReintentaConectar());
+    EXPECT_EQ(db.gCnn->connectionString(), db.gConnString);
+
+    // Without a string of its own it reuses the connection's.
+    db.gConnString.clear();
+    EXPECT_TRUE(db.ReintentaConectar());
+    EXPECT_TRUE(db.gConnString.isEmpty());
+
+    kv::DB_Dll fresh;
+    EXPECT_FALSE(fresh.ReintentaConectar());
+    EXPECT_FALSE(fresh.gOpenFlag);
+}
+
+// ---- the form ------------------------------------------------------------------------------------
+
+TEST(ReconnectForm, HasItsControlsAndFlags) {
+    kv::frmReconectar form;
+    EXPECT_EQ(form.windowTitle(), "Intentando reconectar con el servidor…");
+    EXPECT_EQ(form.lblMensaje->objectName(), "lblMensaje");
+    EXPECT_EQ(form.lblMensaje->text(), "Intentando reconectar con el servidor…");
+    EXPECT_EQ(form.prgIntentos->objectName(), "prgIntentos");
+    EXPECT_EQ(form.prgIntentos->maximum(), 100);
+    EXPECT_EQ(form.prgIntentos->value(), 0);
+    EXPECT_EQ(form.CmdReintentar->text(), "Reintentar");
+    EXPECT_FALSE(form.CmdReintentar->isEnabled());
+    EXPECT_EQ(form.cmdCancelar->text(), "Cerrar Sistema");
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+    form.CmdReintentar->setEnabled(true);
+    form.CmdReintentar->click();
+    EXPECT_TRUE(form.Reintentar);
+    EXPECT_FALSE(form.Cancelar);
+    form.cmdCancelar->click();
+    EXPECT_TRUE(form.Cancelar);
+}
+
+TEST(ReconnectForm, TakesTheProgramsTheme) {
+    kv::frmReconectar::setThemer([](QWidget& w) { w.setProperty("themed", true); });
+    kv::frmReconectar form;
+    EXPECT_TRUE(form.property("themed").toBool());
+    kv::frmReconectar::setThemer({});
+}
+
+} // namespace

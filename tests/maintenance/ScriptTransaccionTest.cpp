@@ -1,0 +1,203 @@
+#include "config/Programa.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "maintenance/ScriptTransaccion.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+class ScriptTransaccionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedObjects();
+        resetGlobals();
+        gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
+        ASSERT_TRUE(gDB().gOpenFlag);
+        gDB().EjecutaConsultaSQL(
+            QStringLiteral("CREATE TABLE PRUEBA (ID INT PRIMARY KEY, NOMBRE VARCHAR(20))"));
+    }
+    void TearDown() override { resetSharedObjects(); }
+
+    // The rows of a query, each as its fields joined by "|".
+    QStringList filas(const QString& sql) {
+        QStringList resultado;
+        ado::RecordsetPtr rs = gDB().gCnn->execute(sql);
+        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
+            resultado << campos.join(u'|');
+        }
+        return resultado;
+    }
+
+    struct Resultado {
+        bool huboError = false;
+        long numero = -1;
+        QString script;
+        QString texto;
+    };
+    Resultado correr(const QStringList& sentencias, bool ignorarDuplicados = false, bool mostrar = true) {
+        Resultado r;
+        GActualizarDatoScript(sentencias, r.huboError, r.numero, ignorarDuplicados, false, r.script, r.texto,
+                              mostrar);
+        return r;
+    }
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scope_{ui_};
+};
+
+TEST_F(ScriptTransaccionTest, SinErroresConfirmaTodo) {
+    const Resultado r =
+        correr({QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"), QStringLiteral("  "),
+                QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (2, 'B')")});
+    EXPECT_FALSE(r.huboError);
+    EXPECT_EQ(r.numero, 0);
+    EXPECT_EQ(r.script,
+              QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"
+                             "\rINSERT INTO PRUEBA (ID, NOMBRE) VALUES (2, 'B')\r"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID FROM PRUEBA ORDER BY ID")), (QStringList{"1", "2"}));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM AUX_ERR")).isEmpty());
+}
+
+TEST_F(ScriptTransaccionTest, UnErrorDeshaceTodoRegistraLaFallaYAvisa) {
+    gUsuarioLogeado = QStringLiteral("ANA");
+    const Resultado r = correr({QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"),
+                                QStringLiteral("INSERT INTO NO_EXISTE (ID) VALUES (2)")});
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(r.numero, ado::native::kMissingObject);
+    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("208 : "))) << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(filas(QStringLiteral("SELECT ID FROM PRUEBA")).isEmpty())
+        << "the first insert is rolled back";
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador!"));
+    EXPECT_EQ(ui_.messages()[0].text, r.texto);
+    EXPECT_EQ(ui_.messages()[0].flags & ui::kIconMask, ui::kCritical);
+    const QStringList errores =
+        filas(QStringLiteral("SELECT Proceso, Error, Descripcion, sql, PC, Usuario FROM AUX_ERR"));
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_EQ(errores[0], QStringList({NombreEjecutable(), QStringLiteral("208"), r.texto, r.script,
+                                       qinw::estacion().NombrePC(), QStringLiteral("ANA")})
+                              .join(u'|'));
+}
+
+TEST_F(ScriptTransaccionTest, ClaveDuplicadaSilenciadaSeDeshaceSinMensaje) {
+    gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"));
+    const Resultado r = correr({QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (2, 'B')"),
+                                QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'otra')")},
+                               true);
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(r.numero, ado::native::kDuplicateKey);
+    EXPECT_FALSE(r.texto.isEmpty());
+    EXPECT_FALSE(r.texto.contains(QStringLiteral("2627 : "))) << "the bare description";
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID, NOMBRE FROM PRUEBA")), QStringList{"1|A"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Error, Descripcion FROM AUX_ERR")), QStringList{"2627|"});
+}
+
+TEST_F(ScriptTransaccionTest, ClaveDuplicadaSinSilenciarSeMuestraSiSePide) {
+    gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"));
+    Resultado r = correr({QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'B')")}, false, false);
+    EXPECT_TRUE(r.huboError);
+    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("2627 : ")));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "MostrarMensaje false shows nothing";
+    r = correr({QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'B')")});
+    EXPECT_EQ(ui_.messages().size(), 1);
+}
+
+TEST_F(ScriptTransaccionTest, ListaVaciaOEnBlancoNoEnviaNada) {
+    for (const QStringList& lista : {QStringList{}, QStringList{QStringLiteral(" "), QString()}}) {
+        bool huboError = true;
+        long numero = 77;
+        QString script = QStringLiteral("sin tocar");
+        QString texto;
+        GActualizarDatoScript(lista, huboError, numero, false, false, script, texto, true);
+        EXPECT_FALSE(huboError);
+        EXPECT_EQ(numero, 77);
+        EXPECT_EQ(script, QStringLiteral("sin tocar"));
+    }
+}
+
+TEST_F(ScriptTransaccionTest, ErrorSqlRecortaLaDescripcionYCompletaLaRutina) {
+    QString rutina;
+    RegistraErrorSQL(QStringLiteral("SELECT 1"), rutina, 99, QString(300, u'x'));
+    EXPECT_EQ(rutina, NombreEjecutable());
+    const QStringList errores =
+        filas(QStringLiteral("SELECT Proceso, Error, length(Descripcion), fecha FROM AUX_ERR"));
+    ASSERT_EQ(errores.size(), 1);
+    const QStringList campos = errores[0].split(u'|');
+    EXPECT_EQ(campos.mid(0, 3), (QStringList{NombreEjecutable(), "99", "250"}));
+    EXPECT_TRUE(QDateTime::fromString(campos[3], QStringLiteral("dd/MM/yy HH:mm")).isValid())
+        << campos[3].toStdString();
+}
+
+TEST_F(ScriptTransaccionTest, AccionDeAuditoria) {
+    gUsuarioLogeado = QStringLiteral("O'HARA");
+    gParametroAdicional = QStringLiteral("A");
+    struct Caso {
+        bool alta, modificacion, esError;
+        const char* accion;
+    };
+    const Caso casos[] = {{true, true, false, "A"},
+                          {false, true, false, "M"},
+                          {false, false, false, "B"},
+                          {true, true, true, "ER"}};
+    for (const Caso& caso : casos) {
+        QString complemento;
+        RegistraAccionCpte(QStringLiteral("7"), QStringLiteral("X-1"), complemento, caso.alta,
+                           caso.modificacion, false, QStringLiteral("Intento de inicio de sesion fallido"),
+                           QStringLiteral("  1.1.01 "), caso.esError);
+        EXPECT_EQ(complemento, QStringLiteral("0"));
+        const QStringList fila =
+            filas(QStringLiteral("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, Usuario, PC, "
+                                 "SYSTEMUSER, Proceso, ProcesoLote, Cuenta FROM V_MV_CPTEACCIONES "
+                                 "WHERE Tipo_accion = '")
+                  + QString::fromLatin1(caso.accion) + u'\'');
+        ASSERT_EQ(fila.size(), 1) << caso.accion;
+        EXPECT_EQ(fila[0], QStringList({"0007", "X-1", "0", caso.accion, "O'HARA",
+                                        qinw::estacion().NombrePC(), "Intento de inicio de sesion fallido",
+                                        NombreEjecutable() + " A", "", "1.1.01"})
+                               .join(u'|'));
+    }
+}
+
+TEST_F(ScriptTransaccionTest, AuditoriaRecortaDetalleYCuentaYGuardaLaHoraDelServidor) {
+    QString complemento = QStringLiteral("12");
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    RegistraAccionCpte(QString(), QString(), complemento, true, false, false, QString(300, u'd'),
+                       QStringLiteral("CUENTA-DE-VEINTE-CARACTERES"), false);
+    const QStringList fila = filas(
+        QStringLiteral("SELECT IdComplemento, length(SYSTEMUSER), Cuenta, FECHAHORA FROM V_MV_CPTEACCIONES"));
+    ASSERT_EQ(fila.size(), 1);
+    const QStringList campos = fila[0].split(u'|');
+    EXPECT_EQ(campos.mid(0, 3), (QStringList{"12", "255", "CUENTA-DE-VEINT"}));
+    ado::RecordsetPtr rs = gDB().gCnn->execute(QStringLiteral("SELECT FECHAHORA FROM V_MV_CPTEACCIONES"));
+    const QDateTime hora = rs->fields(0).value().toDateTime();
+    EXPECT_TRUE(hora.isValid()) << campos[3].toStdString();
+    EXPECT_LE(antes, hora);
+}
+
+TEST_F(ScriptTransaccionTest, ComplementoQueNoEsNumeroNoAgregaNadaALaSentencia) {
+    QString complemento = QStringLiteral("0); DELETE FROM PRUEBA; --");
+    gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"));
+    RegistraAccionCpte(QString(), QString(), complemento, true, false, false, QString(), QString(), false);
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID FROM PRUEBA")), QStringList{"1"});
+}
+
+TEST_F(ScriptTransaccionTest, FechaServidorEnSegundosEnteros) {
+    const QDateTime fecha = FechaServidor();
+    ASSERT_TRUE(fecha.isValid());
+    EXPECT_EQ(fecha.time().msec(), 0);
+    EXPECT_LE(qAbs(fecha.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "ScratchDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using adotest::errorNumber;
+using adotest::firstColumn;
+using adotest::ScratchDb;
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE T (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20) COLLATE CI_AS NOT NULL UNIQUE, CANT INT);
+CREATE TABLE LOG (TEXTO VARCHAR(30));
+)sql";
+
+class SqliteConnection : public ::testing::Test {
+protected:
+    void SetUp() override { cn.open(db.connectionString()); }
+    void TearDown() override { ado::injectConnectionLoss(0); }
+
+    ScratchDb db{QString::fromUtf8(kSchema)};
+    ado::Connection cn;
+};
+
+TEST_F(SqliteConnection, OpensAnExistingFileOnly) {
+    EXPECT_EQ(cn.state(), ado::adStateOpen);
+    EXPECT_TRUE(cn.isFileDatabase());
+    EXPECT_EQ(errorNumber([&] { cn.open(); }), ado::err::kAlreadyOpen);
+
+    const QString missing = db.folder() + QStringLiteral("/missing.db");
+    ado::Connection other;
+    try {
+        other.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;UId=u;Pwd=p;").arg(missing));
+        FAIL() << "a missing file opened";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::err::kProvider);
+        EXPECT_EQ(e.nativeError(), ado::native::kCannotOpenDatabase);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Cannot open database")));
+    }
+    EXPECT_EQ(other.state(), ado::adStateClosed);
+    EXPECT_EQ(other.errors().count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(SqliteConnection, FindsARelativeFileInTheProgramFolder) {
+    const QByteArray previous = qgetenv("KV000MN_DIR");
+    qputenv("KV000MN_DIR", db.folder().toLocal8Bit());
+    ado::Connection other;
+    other.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =SCRATCH.DB;UId=u;Pwd=p;"));
+    EXPECT_EQ(other.state(), ado::adStateOpen);
+    EXPECT_EQ(firstColumn(other, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{0});
+    qputenv("KV000MN_DIR", previous);
+}
+
+TEST_F(SqliteConnection, OperationsOnAClosedConnectionFail) {
+    cn.close();
+    EXPECT_EQ(errorNumber([&] { cn.execute(QStringLiteral("SELECT 1")); }), ado::err::kClosed);
+    EXPECT_EQ(errorNumber([&] { cn.close(); }), ado::err::kClosed);
+    ado::Recordset rs;
+    EXPECT_EQ(errorNumber([&] { rs.open(QStringLiteral("SELECT 1"), cn); }), ado::err::kConnectionUnusable);
+}
+
+struct Failure {
+    const char* sql;
+    long number;
+    long nativeError;
+    const char* sqlState;
+};
+
+TEST_F(SqliteConnection, ReportsFailuresUnderSqlServerNumbers) {
+    cn.execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) VALUES (1, 'uno')"));
+    const Failure cases[] = {
+        {"SELECT * FROM NO_EXISTE", ado::err::kInvalidObject, 208, "42S02"},
+        {"SELECT NO_EXISTE FROM T", ado::err::kSyntax, 207, "42S22"},
+        {"SELEC 1", ado::err::kSyntax, 102, "42000"},
+        {"INSERT INTO T (ID, NOMBRE) VALUES (1, 'otro')", ado::err::kIntegrity, 2627, "23000"},
+        {"INSERT INTO T (ID, NOMBRE) VALUES (2, 'UNO')", ado::err::kIntegrity, 2627, "23000"},
+        {"INSERT INTO T (ID) VALUES (3)", ado::err::kIntegrity, 547, "23000"},
+        {"CREATE TABLE T (X INT)", ado::err::kSyntax, 2714, "42S01"},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            cn.execute(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no failure";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.nativeError(), c.nativeError);
+        }
+        ASSERT_EQ(cn.errors().count(), 1);
+        EXPECT_EQ(cn.errors()[0].number, c.number);
+        EXPECT_EQ(cn.errors()[0].nativeError, c.nativeError);
+        EXPECT_EQ(cn.errors()[0].sqlState, QString::fromLatin1(c.sqlState));
+        EXPECT_FALSE(cn.errors()[0].description.isEmpty());
+    }
+    cn.execute(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(cn.errors().empty()) << "each operation starts with an empty list";
+}
+
+TEST_F(SqliteConnection, ABatchGoesOnPastAFailingStatement) {
+    long affected = -1;
+    try {
+        cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('uno')\n"
+                                  "INSERT INTO NO_EXISTE VALUES ('dos')\n"
+                                  "INSERT INTO LOG VALUES ('tres')\n"
+                                  "UPDATE LOG SET NO_EXISTE = 4\n"
+                                  "INSERT INTO LOG VALUES ('cinco')"),
+                   &affected);
+        FAIL() << "the batch reported no failure";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.nativeError(), 208) << "the first failure is the one thrown";
+    }
+    ASSERT_EQ(cn.errors().count(), 2);
+    EXPECT_EQ(cn.errors()[1].nativeError, 207);
+    EXPECT_EQ(affected, 3);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT TEXTO FROM LOG ORDER BY rowid")),
+              (QVariantList{QStringLiteral("uno"), QStringLiteral("tres"), QStringLiteral("cinco")}));
+}
+
+TEST_F(SqliteConnection, ExecuteReturnsTheLastRowsAndCountsChanges) {
+    long affected = -1;
+    ado::RecordsetPtr rs = cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('a')\n"
+                                                     "INSERT INTO LOG VALUES ('b')\n"
+                                                     "SELECT COUNT(*) AS N FROM LOG\n"
+                                                     "UPDATE LOG SET TEXTO = 'c'"),
+                                      &affected);
+    EXPECT_EQ(affected, 4);
+    ASSERT_EQ(rs->state(), ado::adStateOpen);
+    EXPECT_EQ(rs->fields(QStringLiteral("n")).toLongLong(), 2);
+
+    rs = cn.execute(QStringLiteral("DELETE FROM LOG"), &affected);
+    EXPECT_EQ(rs->state(), ado::adStateClosed);
+    EXPECT_EQ(affected, 2);
+}
+
+TEST_F(SqliteConnection, RunsTheBranchTheConditionChooses) {
+    const QString insertOnce = QStringLiteral(
+        "IF NOT EXISTS (SELECT * FROM LOG WHERE TEXTO = 'a')\n"
+        "INSERT INTO LOG VALUES ('a')\n"
+        "ELSE\n"
+        "INSERT INTO LOG VALUES ('otra vez')");
+    cn.execute(insertOnce);
+    cn.execute(insertOnce);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT TEXTO FROM LOG ORDER BY rowid")),
+              (QVariantList{QStringLiteral("a"), QStringLiteral("otra vez")}));
+
+    // A condition that fails runs neither branch.
+    EXPECT_NE(errorNumber([&] {
+                  cn.execute(
+                      QStringLiteral("IF EXISTS (SELECT * FROM NO_EXISTE) INSERT INTO LOG VALUES ('x') "
+                                     "ELSE INSERT INTO LOG VALUES ('y')"));
+              }),
+              0);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM LOG")), QVariantList{2});
+}
+
+TEST_F(SqliteConnection, TransactionsNestAsOnSqlServer) {
+    cn.execute(QStringLiteral("BEGIN TRANSACTION"));
+    cn.execute(QStringLiteral("BEGIN TRANSACTION"));
+    cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('x')"));
+    cn.execute(QStringLiteral("COMMIT TRANSACTION"));  // inner: only counts
+    cn.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM LOG")), QVariantList{0});
+
+    cn.beginTrans();
+    cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('y')"));
+    cn.commitTrans();
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM LOG")), QVariantList{1});
+
+    const std::pair<const char*, long> unmatched[] = {{"COMMIT TRANSACTION", 3902},
+                                                      {"ROLLBACK TRANSACTION", 3903}};
+    for (const auto& [sql, nativeError] : unmatched) {
+        EXPECT_NE(errorNumber([&] { cn.execute(QString::fromLatin1(sql)); }), 0);
+        ASSERT_EQ(cn.errors().count(), 1);
+        EXPECT_EQ(cn.errors()[0].nativeError, nativeError);
+    }
+    EXPECT_NE(errorNumber([&] { cn.commitTrans(); }), 0);
+}
+
+TEST_F(SqliteConnection, InjectedLossesFailThenRecover) {
+    ado::injectConnectionLoss(1);
+    try {
+        cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('x')"));
+        FAIL() << "no loss";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::err::kProvider);
+        EXPECT_EQ(e.nativeError(), ado::native::kLostConnection);
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08S01"));
+    }
+    EXPECT_EQ(cn.state(), ado::adStateOpen) << "a broken link still looks open";
+    EXPECT_EQ(cn.errors()[0].nativeError, 11);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM LOG")), QVariantList{0});
+
+    // Reconnection: the first two openings fail, the third succeeds.
+    cn.close();
+    ado::injectConnectionLoss(2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            cn.open();
+            FAIL() << "open succeeded during the loss";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.nativeError(), 11);
+        }
+        EXPECT_EQ(cn.state(), ado::adStateClosed);
+    }
+    cn.open();
+    EXPECT_EQ(cn.state(), ado::adStateOpen);
+}
+
+TEST_F(SqliteConnection, AVanishedFileIsALostConnection) {
+    ASSERT_TRUE(QFile::remove(db.path()));
+    try {
+        cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('x')"));
+        FAIL() << "wrote into a deleted file";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.nativeError(), ado::native::kLostConnection);
+    }
+}
+
+TEST_F(SqliteConnection, ComparesTextIgnoringCaseAndTrailingBlanks) {
+    cn.execute(
+        QStringLiteral("INSERT INTO T (ID, NOMBRE) VALUES (1, 'ABC')\n"
+                       "INSERT INTO T (ID, NOMBRE) VALUES (2, 'VALIDACANTIDADPAÑOL')"));
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT ID FROM T WHERE NOMBRE = 'abc  '")), QVariantList{1});
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT ID FROM T WHERE NOMBRE = 'validacantidadpañol'")),
+              QVariantList{2});
+}
+
+TEST_F(SqliteConnection, CommandBindsParametersInOrder) {
+    ado::Command cmd(cn);
+    cmd.setCommandText(QStringLiteral("INSERT INTO T (ID, NOMBRE, CANT) VALUES (?, ?, ?)"));
+    cmd.addParameter(7);
+    cmd.addParameter(QStringLiteral("O'Brien; DROP TABLE T"));
+    cmd.addParameter(QVariant());
+    long affected = 0;
+    cmd.execute(&affected);
+    EXPECT_EQ(affected, 1);
+
+    cmd.setCommandText(QStringLiteral("SELECT ID, CANT FROM T WHERE NOMBRE = ?"));
+    cmd.clearParameters();
+    cmd.addParameter(QStringLiteral("o'brien; drop table t"));
+    ado::RecordsetPtr rs = cmd.execute();
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->fields(0).toLongLong(), 7);
+    EXPECT_TRUE(rs->fields(1).isNull());
+}
+
+TEST_F(SqliteConnection, SchemaQueriesGiveTypesAndSizes) {
+    cn.execute(
+        QStringLiteral("CREATE TABLE TIPOS (A INT NOT NULL, B VARCHAR(30), C CHAR(2), D TEXT, E DATETIME, "
+                       "F MONEY, G BIT, H FLOAT, I IMAGE, J DECIMAL(18,4), K NVARCHAR(15))"));
+    cn.execute(QStringLiteral("CREATE VIEW V_T AS SELECT ID FROM T"));
+    const QStringList tables = cn.tables();
+    EXPECT_TRUE(tables.contains(QStringLiteral("TIPOS")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("V_T")));
+    for (const QString& t : tables) EXPECT_FALSE(t.startsWith(QStringLiteral("sqlite_"))) << t.toStdString();
+
+    struct Expected {
+        int type;
+        long size;
+    };
+    const Expected expected[] = {
+        {ado::adInteger, 4},
+        {ado::adVarChar, 30},
+        {ado::adChar, 2},
+        {ado::adLongVarChar, 2147483647},
+        {ado::adDBTimeStamp, 16},
+        {ado::adCurrency, 8},
+        {ado::adBoolean, 2},
+        {ado::adDouble, 8},
+        {ado::adLongVarBinary, 2147483647},
+        {ado::adNumeric, 19},
+        {ado::adVarChar, 15},
+    };
+    const std::vector<ado::ColumnInfo> columns = cn.columns(QStringLiteral("dbo.[tipos]"));
+    ASSERT_EQ(columns.size(), std::size(expected));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(columns[i].name.toStdString());
+        EXPECT_EQ(columns[i].type, expected[i].type);
+        EXPECT_EQ(columns[i].definedSize, expected[i].size);
+    }
+    EXPECT_FALSE(columns[0].nullable);
+    EXPECT_TRUE(columns[1].nullable);
+    EXPECT_TRUE(cn.columns(QStringLiteral("NO_EXISTE")).empty());
+}
+
+TEST(CreateFileDatabase, ReplacesTheTargetOnlyWhenEveryFileRan) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("x.db"));
+    const QString good = dir.filePath(QStringLiteral("good.sql"));
+    const QString bad = dir.filePath(QStringLiteral("bad.sql"));
+    auto write = [](const QString& path, const char* text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(good, "CREATE TABLE A (X INT);\nINSERT INTO A VALUES (1);\n");
+    write(bad, "CREATE TABLE B (X INT);\nINSERT INTO NOPE VALUES (1);\n");
+
+    ASSERT_EQ(ado::createFileDatabase(target, {good}), QString());
+    const QString error = ado::createFileDatabase(target, {good, bad});
+    EXPECT_TRUE(error.contains(QStringLiteral("bad.sql"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("NOPE"))) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no leftovers beside the target";
+
+    ado::Connection cn;
+    cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;").arg(target));
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT X FROM A")), QVariantList{1})
+        << "the earlier file is intact";
+    cn.close();
+
+    ASSERT_EQ(ado::createFileDatabase(target, {good}), QString());
+    cn.open();
+    EXPECT_EQ(cn.tables(), QStringList{QStringLiteral("A")});
+}
+
+} // namespace

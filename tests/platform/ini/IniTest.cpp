@@ -1,0 +1,186 @@
+#include "platform/ini/Ini.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFile : public ::testing::Test {
+protected:
+    QString path() const { return dir_.filePath("KV000mn.INI"); }
+
+    void put(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+struct ReadCase {
+    const char* what;
+    QByteArray file;
+    QString section;
+    QString key;
+    QString expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+class IniRead : public IniFile, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IniRead, ReadsAsWindowsDoes)
+{
+    const ReadCase& c = GetParam();
+    put(c.file);
+    EXPECT_EQ(ini::readKey(path(), c.section, c.key, "dflt"), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRead,
+    ::testing::Values(
+        ReadCase{"names ignore case", "[PC|Ana]\r\nFlatToolbars=0\r\n", "pc|ANA", "FLATTOOLBARS", "0"},
+        ReadCase{"missing section", "[A]\r\nk=1\r\n", "B", "k", "dflt"},
+        ReadCase{"missing key", "[A]\r\nk=1\r\n", "A", "j", "dflt"},
+        ReadCase{"empty names match nothing", "[]\r\n=1\r\n[A]\r\n=2\r\n", "A", " ", "dflt"},
+        ReadCase{"key of another section", "[A]\r\n[B]\r\nk=1\r\n", "A", "k", "dflt"},
+        ReadCase{"key before any section", "k=1\r\n[A]\r\n", "A", "k", "dflt"},
+        ReadCase{"first key wins", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
+        ReadCase{"first section wins", "[A]\r\nj=1\r\n[B]\r\n[a]\r\nk=2\r\n", "A", "k", "dflt"},
+        ReadCase{"blanks trimmed", "  [ A ]  \r\n\t k \t=  v w \t\r\n", "A", "k", "v w"},
+        ReadCase{"no-break space is text", "[A]\r\nk=\xA0v\xA0\r\n", "A", "k", "\u00A0v\u00A0"},
+        ReadCase{"quotes removed", "[A]\r\nk= \" v \" \r\n", "A", "k", " v "},
+        ReadCase{"one quote kept", "[A]\r\nk=\"v\r\n", "A", "k", "\"v"},
+        ReadCase{"empty value is a value", "[A]\r\nk=\r\n", "A", "k", ""},
+        ReadCase{"value holds =", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+        ReadCase{"comment ignored", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "2"},
+        ReadCase{"line without = ignored", "[A]\r\nk\r\nk=2\r\n", "A", "k", "2"},
+        ReadCase{"LF-only file", "[A]\nj=1\nk=2\n", "A", "k", "2"},
+        ReadCase{"no final line end", "[A]\r\nk=2", "A", "k", "2"},
+        ReadCase{"Windows-1252 text", "[USA CONTRASE\xD1" "A]\r\nk=\x80 \xF1\r\n", "usa contraseña", "k",
+                 "€ ñ"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(IniFile, MissingFileReadsDefaultAndHasNoSections)
+{
+    EXPECT_EQ(ini::readKey(path(), "A", "k", "Segoe UI"), "Segoe UI");
+    EXPECT_TRUE(ini::sections(path()).isEmpty());
+}
+
+TEST_F(IniFile, SectionsInFileOrderWithTheirSpelling)
+{
+    put("; head\r\n[Zeta]\r\nk=1\r\n[alfaStyles]\nx\n[ Beta ]\r\n[Zeta]\r\n[not a section\r\n");
+    EXPECT_EQ(ini::sections(path()), QStringList({"Zeta", "alfaStyles", "Beta", "Zeta"}));
+}
+
+struct WriteCase {
+    const char* what;
+    QByteArray before;
+    QString section;
+    QString key;
+    QString value;
+    QByteArray after;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+
+class IniWrite : public IniFile, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(IniWrite, KeepsEveryOtherByte)
+{
+    const WriteCase& c = GetParam();
+    put(c.before);
+    ASSERT_TRUE(ini::writeKey(path(), c.section, c.key, c.value)) << c.what;
+    EXPECT_EQ(bytes(), c.after) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWrite,
+    ::testing::Values(
+        WriteCase{"replaced in place with the key's spelling",
+                  "; c\r\n[A]\nFontSize = 9 \r\nz=1\n\r\n[B]\r\nfontsize=7\r\n", "a", "FONTSIZE", "11",
+                  "; c\r\n[A]\nFontSize=11\r\nz=1\n\r\n[B]\r\nfontsize=7\r\n"},
+        WriteCase{"first of two keys replaced", "[A]\r\nk=1\r\nk=2\r\n", "A", "k", "3",
+                  "[A]\r\nk=3\r\nk=2\r\n"},
+        WriteCase{"appended at the end of its section", "[A]\r\nj=1\r\n; note\r\n\r\n[B]\r\nk=2\r\n", "A",
+                  "k", "v", "[A]\r\nj=1\r\n; note\r\nk=v\r\n\r\n[B]\r\nk=2\r\n"},
+        WriteCase{"empty section gets the key", "[A]\r\n[B]\r\n", "a", "k", "v", "[A]\r\nk=v\r\n[B]\r\n"},
+        WriteCase{"first of two sections", "[A]\r\n[B]\r\n[A]\r\nk=1\r\n", "A", "k", "2",
+                  "[A]\r\nk=2\r\n[B]\r\n[A]\r\nk=1\r\n"},
+        WriteCase{"section appended at the end", "[A]\r\nk=1\r\n", "B", "k", "2",
+                  "[A]\r\nk=1\r\n[B]\r\nk=2\r\n"},
+        WriteCase{"unterminated last line ended first", "[A]\r\nk=1", "B", "k", "2",
+                  "[A]\r\nk=1\r\n[B]\r\nk=2\r\n"},
+        WriteCase{"unterminated last key stays so", "[A]\r\nk=1", "A", "k", "2", "[A]\r\nk=2"},
+        WriteCase{"unterminated section end", "[A]\r\nj=1", "A", "k", "2", "[A]\r\nj=1\r\nk=2\r\n"},
+        WriteCase{"Windows-1252 bytes", "", "USA CONTRASEÑA", "Fondo€", "ñ ł 😀",
+                  "[USA CONTRASE\xD1" "A]\r\nFondo\x80=\xF1 ? ?\r\n"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(IniFile, CreatesTheFileAndReadsBack)
+{
+    ASSERT_TRUE(ini::writeKey(path(), "PC|ANA", "USA CONTRASEÑA", "1"));
+    ASSERT_TRUE(ini::writeKey(path(), "ANA_DEMOStyles", "Styles", "2"));
+    ASSERT_TRUE(ini::writeKey(path(), "pc|ana", "usa contraseña", "0"));
+    EXPECT_EQ(bytes(), "[PC|ANA]\r\nUSA CONTRASE\xD1" "A=0\r\n[ANA_DEMOStyles]\r\nStyles=2\r\n");
+    EXPECT_EQ(ini::readKey(path(), "PC|ANA", "USA CONTRASEÑA", "x"), "0");
+}
+
+TEST_F(IniFile, NameOutsideWindows1252FoundAgainAfterWriting)
+{
+    ASSERT_TRUE(ini::writeKey(path(), "Łódź", "k", "1"));
+    ASSERT_TRUE(ini::writeKey(path(), "Łódź", "k", "2"));
+    EXPECT_EQ(bytes(), "[?\xF3" "d?]\r\nk=2\r\n");
+    EXPECT_EQ(ini::readKey(path(), "łódź", "K", "x"), "2");
+}
+
+TEST_F(IniFile, RefusesNamesThatWouldReadBackAsSomethingElse)
+{
+    const QByteArray before = "[A]\r\nk=1\r\n";
+    put(before);
+    const struct {
+        QString section, key, value;
+    } refused[] = {
+        {"A", "k=j", "1"}, {"A]", "k", "1"}, {"A", "[k", "1"}, {"A", ";k", "1"}, {"A\r\nB", "k", "1"},
+        {"A", "k\nj", "1"}, {"A", "k", "1\r\n[B]"}, {"A", "", "1"}, {"", "k", "1"}, {" ", "k", "1"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(ini::writeKey(path(), r.section, r.key, r.value)) << qPrintable(r.section + "/" + r.key);
+        EXPECT_EQ(bytes(), before);
+    }
+}
+
+TEST_F(IniFile, RefusedWriteCreatesNoFile)
+{
+    EXPECT_FALSE(ini::writeKey(path(), "A", "k=j", "1"));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFile, UnreadableFileIsNotReplaced)
+{
+    put("[A]\r\nk=1\r\n");
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    QFile probe(path());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_FALSE(ini::writeKey(path(), "B", "k", "2"));
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n");
+}
+
+TEST_F(IniFile, WriteIntoMissingFolderFails)
+{
+    EXPECT_FALSE(ini::writeKey(dir_.filePath("no/such/KV000mn.INI"), "A", "k", "1"));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "platform/qinw/QinWUtil.h"
+
+#include "platform/ui/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QDialog>
+#include <QTimer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+using qinw::util;
+
+TEST(QinWUtilNumbers, BothDecimalConventions) {
+    struct Case {
+        QString text;
+        bool numeric;
+        double amount;
+        qint64 whole;
+    };
+    const Case cases[] = {
+        {"1.234,56", true, 1234.56, 1235},
+        {"1234.56", true, 1234.56, 1235},
+        {"1,234.56", true, 1234.56, 1235},
+        {"1.234.567", true, 1234567, 1234567},
+        {"1.234.567,891", true, 1234567.891, 1234568},
+        {"12,5", true, 12.5, 13},
+        {"-12,5", true, -12.5, -13},
+        {"  $ 10 ", true, 10, 10},
+        {"-$3,25", true, -3.25, -3},
+        {",5", true, 0.5, 1},
+        {"0,123456", true, 0.1235, 0},
+        {"42", true, 42, 42},
+        {"", false, 0, 0},
+        {"   ", false, 0, 0},
+        {"-", false, 0, 0},
+        {"abc", false, 0, 0},
+        {"12a", false, 0, 0},
+        {"1,2,3", false, 0, 0},      // groups of thousands have three digits
+        {"1.234,5,6", false, 0, 0},  // two decimal separators
+        {"1,234.567.8", false, 0, 0},
+        {"1e5", false, 0, 0},
+        {"99999999999999999999999", true, 1e23, 0},  // does not fit a whole number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(util().EsNumerico(c.text), c.numeric);
+        EXPECT_DOUBLE_EQ(util().TextoAMoneda(c.text), c.amount);
+        EXPECT_EQ(util().TextoAEntero(c.text), c.whole);
+    }
+    EXPECT_TRUE(util().EsNumerico(QVariant(3.5)));
+    EXPECT_TRUE(util().EsNumerico(QVariant(QString("7,5"))));
+    EXPECT_FALSE(util().EsNumerico(QVariant()));
+    EXPECT_FALSE(util().EsNumerico(QVariant(QDate(2024, 1, 1))));
+}
+
+TEST(QinWUtilText, SmallTextRoutines) {
+    EXPECT_EQ(util().QuitarCaracteres("20-12345678-9", "-"), "20123456789");
+    EXPECT_EQ(util().QuitarCaracteres("abc", ""), "abc");
+    EXPECT_EQ(util().Reemplazar("a'b'c", "'", "''"), "a''b''c");
+    EXPECT_EQ(util().Reemplazar("Casa casa", "casa", "X"), "Casa X");
+    EXPECT_EQ(util().Reemplazar("abc", "", "X"), "abc");
+    EXPECT_EQ(util().CantidadPalabras("  uno  dos\ttres\r\ncuatro "), 4);
+    EXPECT_EQ(util().CantidadPalabras("   "), 0);
+    EXPECT_EQ(util().CortarTexto("Configuración", 6), "Config");
+    EXPECT_EQ(util().CortarTexto("ab", 6), "ab");
+    EXPECT_EQ(util().CortarTexto("ab", -1), "");
+    EXPECT_EQ(util().AjustarAncho("ab", 4), "ab  ");
+    EXPECT_EQ(util().AjustarAncho("abcdef", 4), "abcd");
+    EXPECT_EQ(util().AjustarAncho("abc", 0), "");
+    EXPECT_EQ(util().LimpiarTexto("  Razón\r\nsocial\t S.A.  "), "Razón social S.A.");
+    EXPECT_EQ(util().AgregarBarra("C:\\Kovo"), "C:\\Kovo\\");
+    EXPECT_EQ(util().AgregarBarra("C:\\Kovo\\\\"), "C:\\Kovo\\");
+    EXPECT_EQ(util().AgregarBarra("Imagenes/"), "Imagenes\\");
+    EXPECT_EQ(util().AgregarBarra(""), "");
+}
+
+TEST(QinWUtilText, FormatoCodigoGivesTheStoredForm) {
+    const std::pair<QString, QString> cases[] = {
+        {"1", "0001"},  {" 12 ", "0012"},   {"0001", "0001"}, {"AB", "AB  "},
+        {"A1", "A1  "}, {"12345", "12345"}, {"", ""},         {"  ", ""},
+    };
+    for (const auto& [code, stored] : cases)
+        EXPECT_EQ(util().FormatoCodigo(code, 4), stored) << code.toStdString();
+    // One code in two spellings is one stored code.
+    EXPECT_EQ(util().FormatoCodigo("7", 4), util().FormatoCodigo("0007 ", 4));
+}
+
+TEST(QinWUtilDates, FechaSQLIsAnUnambiguousLiteral) {
+    const std::pair<QString, QString> cases[] = {
+        {"05/01/2024", "'2024-01-05T00:00:00'"},
+        {"5/1/2024", "'2024-01-05T00:00:00'"},
+        {" 31-12-2023 ", "'2023-12-31T00:00:00'"},
+        {"29/02/2024 13:45", "'2024-02-29T13:45:00'"},
+        {"01/06/2024 08:05:09", "'2024-06-01T08:05:09'"},
+        {"2024-03-15", "'2024-03-15T00:00:00'"},
+        {"29/02/2023", "NULL"},
+        {"31/04/2024", "NULL"},
+        {"01/13/2024", "NULL"},
+        {"01/01/2024 25:00", "NULL"},
+        {"", "NULL"},
+        {"ayer", "NULL"},
+        {"01/01/24", "NULL"},
+    };
+    for (const auto& [text, literal] : cases) EXPECT_EQ(util().FechaSQL(text), literal) << text.toStdString();
+}
+
+TEST(QinWUtilValues, SinNuloGivesTextForEveryValue) {
+    EXPECT_EQ(util().SinNulo(QVariant()), "");
+    EXPECT_EQ(util().SinNulo(QVariant(QMetaType(QMetaType::QString))), "");
+    EXPECT_EQ(util().SinNulo(QString("  x ")), "  x ");
+    EXPECT_EQ(util().SinNulo(12), "12");
+    EXPECT_EQ(util().SinNulo(1234.5), "1234.5");
+    EXPECT_EQ(util().SinNulo(QDate(2024, 1, 5)), "05/01/2024");
+    EXPECT_EQ(util().SinNulo(QDateTime(QDate(2024, 1, 5), QTime(0, 0))), "05/01/2024");
+    EXPECT_EQ(util().SinNulo(QDateTime(QDate(2024, 1, 5), QTime(9, 3, 1))), "05/01/2024 09:03:01");
+}
+
+TEST(QinWUtilPaths, DividirRuta) {
+    struct Case {
+        QString path, folder, name, extension;
+    };
+    const Case cases[] = {
+        {"C:\\Kovo\\Imagenes\\logo.bmp", "C:\\Kovo\\Imagenes\\", "logo", "bmp"},
+        {"/tmp/a/b.tar.gz", "/tmp/a/", "b.tar", "gz"},
+        {"archivo", "", "archivo", ""},
+        {"C:\\Kovo\\", "C:\\Kovo\\", "", ""},
+        {"\\\\srv\\x\\.config", "\\\\srv\\x\\", ".config", ""},
+    };
+    for (const Case& c : cases) {
+        QString folder = "old", name = "old", extension = "old";
+        util().DividirRuta(c.path, folder, name, extension);
+        EXPECT_EQ(folder, c.folder) << c.path.toStdString();
+        EXPECT_EQ(name, c.name) << c.path.toStdString();
+        EXPECT_EQ(extension, c.extension) << c.path.toStdString();
+    }
+}
+
+TEST(QinWUtilPasswords, EncriptarKnownValuesAndRoundTrip) {
+    EXPECT_EQ(util().Encriptar("ADMIN"), "0A127D797E");
+    EXPECT_EQ(util().Encriptar("DEMO"), "0F137D7F");
+    EXPECT_EQ(util().Encriptar(""), "");
+    EXPECT_EQ(util().Desencriptar("0A127D797E"), "ADMIN");
+    EXPECT_EQ(util().Desencriptar("0a127d797e"), "ADMIN");
+
+    const QString texts[] = {"ADMIN",   "Contraseña",           "ñandú,Ñ",
+                             "a,b;c=d", "\"entre comillas\"",   "línea\r\notra",
+                             "KV000MN", "12345678901234567890", " "};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QString stored = util().Encriptar(text);
+        EXPECT_FALSE(stored.contains(u','));
+        EXPECT_FALSE(stored.contains(u'\r') || stored.contains(u'\n'));
+        EXPECT_FALSE(stored.startsWith(u'"'));
+        EXPECT_NE(stored, text);
+        EXPECT_EQ(util().Desencriptar(stored), text);
+    }
+}
+
+TEST(QinWUtilPasswords, DesencriptarKeepsValuesThatAreNotEncoded) {
+    const QString plain[] = {"ADMIN", "clave secreta", "ABC", "0G12", ""};
+    for (const QString& text : plain) EXPECT_EQ(util().Desencriptar(text), text) << text.toStdString();
+    // Whole hex that does not decode to UTF-8 is kept as well.
+    EXPECT_EQ(util().Desencriptar("CAFE"), "CAFE");
+}
+
+TEST(QinWUtilErrors, MostrarErrorAsksThroughTheInteraction) {
+    ui::ScriptedInteraction scripted;
+    ui::ScopedInteraction guard(scripted);
+    scripted.queueMessageAnswer(core::kRetry);
+    const core::AppError error(208, "Invalid object name 'TA_X'.", "ado");
+    EXPECT_EQ(util().MostrarError(error, 0, "FrmConfiguracionPro.Form_Load"), core::kRetry);
+    EXPECT_EQ(util().MostrarError(error, ui::kOkOnly | ui::kExclamation), core::kOk);
+    EXPECT_EQ(util().MostrarError(error), core::kAbort);  // unanswered: the first button
+
+    ASSERT_EQ(scripted.messages().size(), 3);
+    const ui::MessageShown& first = scripted.messages()[0];
+    EXPECT_EQ(first.flags, ui::kAbortRetryIgnore | ui::kCritical);
+    EXPECT_EQ(first.title, ui::defaultTitle());
+    EXPECT_TRUE(first.text.contains("208"));
+    EXPECT_TRUE(first.text.contains("Invalid object name 'TA_X'."));
+    EXPECT_TRUE(first.text.contains("FrmConfiguracionPro.Form_Load"));
+    EXPECT_EQ(scripted.messages()[1].flags, ui::kOkOnly | ui::kExclamation);
+    EXPECT_FALSE(scripted.messages()[2].text.contains("Rutina"));
+}
+
+TEST(QinWUtilCalendar, ChosenDateIsWrittenBackAndCancelKeepsTheText) {
+    QDate seen;
+    std::optional<QDate> answer = QDate(2024, 7, 9);
+    qinw::QinWUtil::setCalendarPicker([&](const QDate& initial) {
+        seen = initial;
+        return answer;
+    });
+    QString date = "3/2/2024";
+    EXPECT_TRUE(util().MostrarCalendario(date));
+    EXPECT_EQ(seen, QDate(2024, 2, 3));
+    EXPECT_EQ(date, "09/07/2024");
+
+    answer = std::nullopt;
+    EXPECT_FALSE(util().MostrarCalendario(date));
+    EXPECT_EQ(date, "09/07/2024");
+
+    QString empty;
+    answer = QDate(2025, 1, 1);
+    EXPECT_TRUE(util().MostrarCalendario(empty));
+    EXPECT_EQ(seen, QDate::currentDate());
+    qinw::QinWUtil::setCalendarPicker({});
+}
+
+TEST(QinWUtilCalendar, TheDialogStartsOnTheDateAndGivesTheChosenOne) {
+    auto answerWith = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* calendar = dialog->findChild<QCalendarWidget*>();
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_EQ(calendar->selectedDate(), QDate(2024, 2, 3));
+            calendar->setSelectedDate(QDate(2024, 2, 20));
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    QString date = "03/02/2024";
+    answerWith(false);
+    EXPECT_FALSE(util().MostrarCalendario(date));
+    EXPECT_EQ(date, "03/02/2024");
+    answerWith(true);
+    EXPECT_TRUE(util().MostrarCalendario(date));
+    EXPECT_EQ(date, "20/02/2024");
+}
+
+TEST(QinWUtilWindows, WaitCursorDoesNotStack) {
+    util().CursorEspera(true);
+    util().CursorEspera(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    util().CursorEspera(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    util().CursorEspera(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QinWUtilWindows, PrepararFormularioCentresTheForm) {
+    QWidget form;
+    form.resize(300, 200);
+    form.move(0, 0);
+    util().PrepararFormulario(&form, 0);
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_LE(std::abs(form.frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(form.frameGeometry().center().y() - screen.center().y()), 1);
+    util().PrepararFormulario(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include "settings/SettingsCatalogue.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using settings::CatalogueEntry;
+using settings::ControlKind;
+using settings::settingsCatalogue;
+using settings::settingsTabs;
+
+namespace {
+
+std::vector<const CatalogueEntry*> withKey(const QString& key) {
+    std::vector<const CatalogueEntry*> found;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.key == key) found.push_back(&e);
+    return found;
+}
+
+const CatalogueEntry& only(const QString& key) {
+    const auto found = withKey(key);
+    EXPECT_EQ(found.size(), 1u) << key.toStdString();
+    static const CatalogueEntry none;
+    return found.empty() ? none : *found.front();
+}
+
+const CatalogueEntry* workstationBox(const QString& iniKey) {
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.isWorkstation() && e.tag == iniKey) return &e;
+    return nullptr;
+}
+
+QStringList keysOf(int tab, const QString& innerTab) {
+    QStringList keys;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.tab == tab && e.innerTab == innerTab && !e.isWorkstation()) keys << e.key;
+    return keys;
+}
+
+int orderOf(const QString& key) { return only(key).order; }
+
+}  // namespace
+
+TEST(Catalogue, HoldsTheFormsBoundControlsAndKeys) {
+    std::map<ControlKind, int> byKind;
+    QSet<QString> keys;
+    QSet<QString> keysIgnoringCase;
+    int bound = 0;
+    for (const CatalogueEntry& e : settingsCatalogue()) {
+        if (e.isWorkstation()) continue;
+        ++bound;
+        ++byKind[e.kind];
+        keys.insert(e.key);
+        keysIgnoringCase.insert(e.key.toLower());
+    }
+    EXPECT_EQ(bound, 732);
+    EXPECT_EQ(byKind[ControlKind::TextBox], 432);
+    EXPECT_EQ(byKind[ControlKind::CheckBox], 294);
+    EXPECT_EQ(byKind[ControlKind::ComboBox], 3);
+    EXPECT_EQ(byKind[ControlKind::RichText], 3);
+    EXPECT_EQ(keys.size(), 707);
+    EXPECT_EQ(keysIgnoringCase.size(), 707);
+}
+
+TEST(Catalogue, TabsAndPlacesAreConsistent) {
+    const auto& tabs = settingsTabs();
+    ASSERT_EQ(tabs.size(), 17u);
+    EXPECT_EQ(tabs[1].caption, QStringLiteral("Gestión Contable"));
+    EXPECT_EQ(tabs[9].innerTabs,
+              (QStringList{"General", "Opciones ", "Nombres", QStringLiteral("Impuestos")}));
+    EXPECT_EQ(tabs[0].innerTabs.last(), QStringLiteral("FC Electronica"));
+    EXPECT_EQ(tabs[15].caption, QStringLiteral("Trabajos Programados"));
+
+    const auto& rows = settingsCatalogue();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CatalogueEntry& e = rows[i];
+        SCOPED_TRACE(e.key.isEmpty() ? e.tag.toStdString() : e.key.toStdString());
+        EXPECT_EQ(e.order, int(i));
+        ASSERT_GE(e.tab, 0);
+        ASSERT_LT(e.tab, 17);
+        EXPECT_NE(e.tab, 15) << "the scheduled-jobs tab has no controls";
+        EXPECT_TRUE(e.innerTab.isEmpty() || tabs[size_t(e.tab)].innerTabs.contains(e.innerTab));
+        EXPECT_TRUE(e.parentFrame.isEmpty() || !e.frame.isEmpty());
+        EXPECT_FALSE(e.caption.isEmpty());
+        EXPECT_TRUE(!e.isWorkstation() || e.kind == ControlKind::CheckBox);
+    }
+}
+
+TEST(Catalogue, TabsListTheirKeysInTheFormsOrder) {
+    EXPECT_EQ(keysOf(0, QStringLiteral("Ret. IIBB - OnLine / Padron")),
+              (QStringList{"AgenteRecaudacionIIBBNoValidaFechaPadron", "RUTA_PADRON_IIBB_AGIP",
+                           "RUTA_PADRON_IIBB_PCIA_BSAS", "URLRentas", "UserRentas", "PasswordRentas",
+                           "PuntoVentaRentas"}));
+    EXPECT_EQ(keysOf(13, QString()),
+              (QStringList{"MAD_ML_M2", "MAD_M2_P2", "MAD_ML_P2", "MAD_HOJAS", "MAD_TIRAS", "MAD_P2",
+                           "MAD_ML", "MAD_M2", "Embotelladora", "TurIva", "usaMatadero", "Encomiendas",
+                           "Corralon", "UsaModuloRestaurante", "CutSystem", "SincronizaPrecios",
+                           "ModuloTransporte", "UsaModuloAerotaller", "TransporteCombustibles",
+                           "Personalizado", "Maderera", "Retail"}));
+    EXPECT_EQ(keysOf(14, QString()),
+              (QStringList{"EstMultiEmpresasCpra", "EstBaseVinculadaCpra", "EstUNegVinculadaCpra",
+                           "EstAutoAgentCpra", "EstHorarioCpra", "EstMultiEmpresas", "EstBaseVinculada",
+                           "EstUNegVinculada", "EstAutoAgent", "EstHorario", "RkgVtas_SelectCols"}));
+    EXPECT_EQ(keysOf(16, QString()), (QStringList{"CargaInsumosProduccion", "DescargaInsumosProduccion",
+                                                  "AsignacionAutomaticaDeLoteINGOP", "GeneraSPNLDesdeOP",
+                                                  "GeneraSubOP", "RubroDesposte"}));
+    EXPECT_EQ(keysOf(9, QStringLiteral("Impuestos")),
+              (QStringList{"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2", "ValorTopeRG1547"}));
+    EXPECT_EQ(keysOf(1, QStringLiteral("Ejercicio")),
+              (QStringList{"FechaUltimaDepuracion", "[FECHA Hasta]", "[FECHA DESDE]", "DESCRIPCION",
+                           "PERIODO", "FECHAOPERDESDE", "FECHAOPERHasta"}));
+    EXPECT_EQ(keysOf(2, QStringLiteral("Secuencia")).size(), 36);
+    EXPECT_EQ(keysOf(3, QStringLiteral("Facturación")).size(), 49);
+}
+
+TEST(Catalogue, KeysKeepTheirExactSpelling) {
+    // Looked up exactly: blanks, brackets and letters outside ASCII are part of the key.
+    for (const QString& key : {QStringLiteral("ValidaCantidadPañol"), QStringLiteral("[FECHA Hasta]"),
+                               QStringLiteral("UtilitarioCD-W"), QStringLiteral("TIT_FLIA_NIVEL_1"),
+                               QStringLiteral("TIT_FLIA_NIVEL2"), QStringLiteral("xxxxxIDPROVINCIA")})
+        EXPECT_EQ(withKey(key).size(), 1u) << key.toStdString();
+    EXPECT_EQ(only(QStringLiteral("MAD_M2")).frame, QStringLiteral(" Configuración Maderera "));
+    EXPECT_EQ(only(QStringLiteral("tituloBancos")).frame, QStringLiteral("Movimientos de Caja y  Bancos"));
+    EXPECT_EQ(only(QStringLiteral("PideSerie")).innerTab, QStringLiteral("Opciones "));
+}
+
+TEST(Catalogue, GroupsFollowTheTag) {
+    const std::map<QString, QString> cases = {
+        {"CSec_CUENTA", "VT_PROVEEDORES"},
+        {"MaxDto", "VENTAS-FACTURACION"},
+        {"UsaTakeAway", "VENTAS-FACTURACION"},
+        {"PreciosFinales", "VENTAS-FACTURACION"},
+        {"analizaCambioPreciosNP", "DATOS"},
+        {"FacturaRapida", "DATOS"},
+        {"NOVALIDARFECHAOC", "MOSTRARORDENESDETRABAJOUSUARIO"},
+        {"entregado_mostrador", "MOSTRARORDENESDETRABAJOUSUARIO"},
+        {"DatosAdicionalesTareasOT", "MOSTRARORDENESDETRABAJOUSUARIO"},
+        {"PlanCuentas_CLyPR", "USADIGITOVERIFICADOR"},
+        {"SIFEREWEB_FECHACONTABLE", "SIFEREWEB_FECHACONTABLE"},
+        {"DepositoEntregaOC", "V_TA_DEPOSITO"},
+        {"Cuenta_Corriente", "V_TA_CPRA_VTA"},
+        {"INICIOACTIVIDADES", "FECHA"},
+        {"RubroDesposte", "V_TA_RUBROS"},
+        {"MINUTOS_COTIZACION", "FMTHORA"},
+        {"ART_CuentaContableC", "MA_CUENTAS"},
+        {"CUENTA_CAJA", "MA_CUENTAS"},
+        {"ComprobanteLiquidacion", "V_TA_CPTE"},
+        {"PERIODO", "DATOS"},  // a Tag of one blank counts as none
+        {"NOMBRE", "DATOS"},
+        {"IBX_TC", "DATOS"},
+    };
+    for (const auto& [key, group] : cases)
+        EXPECT_EQ(only(key).group(), group) << key.toStdString();
+
+    int salesGroup = 0;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.kind == ControlKind::CheckBox && e.group() == QLatin1String("VENTAS-FACTURACION")) ++salesGroup;
+    EXPECT_EQ(salesGroup, 87);
+}
+
+TEST(Catalogue, TextBoxesLookUpTheirTag) {
+    const std::map<QString, QString> cases = {
+        {"INICIOACTIVIDADES", "FECHA"},
+        {"Sec_Fecha", "FECHA"},
+        {"CSec_IDLISTA", "V_MA_PRECIOS"},
+        {"CSec_AP_NUMERO", "AP_COMPROBANTES"},
+        {"xxxxCONDICIONIVA", "TA_CONDIVA"},
+        {"DepositoEntregaOC", "v_ta_deposito"},  // as the control carries it
+        {"MonedaCompras", "TA_Monedas"},
+        {"Cuenta_Corriente", "V_TA_Cpra_Vta"},
+        {"CSec_CODIGOIMPUTACION", "IMPUTACION"},
+        {"DEPOSITO_CENTRODISTRIBUCION", "V_TA_DEPOSITO"},
+        {"HORARIOATENCIONHASTA", "FMTHORA"},
+        {"MaxDto", "VENTAS-FACTURACION"},
+        {"DESCRIPCION", ""},
+        {"CSec_Nombre", ""},
+        {"NOVALIDARFECHAOC", ""},  // a check box's Tag is only its group
+    };
+    for (const auto& [key, lookup] : cases)
+        EXPECT_EQ(only(key).lookupTag(), lookup) << key.toStdString();
+    EXPECT_EQ(only(QStringLiteral("PERIODO")).tag, QStringLiteral(" "));
+}
+
+TEST(Catalogue, WorkstationBoxesKeepTheirIniKeyInTheTag) {
+    const std::map<QString, int> boxes = {
+        {"MostrarOrdenesDeTrabajoUsuario", 7},
+        {"SeguridadSql", 11},
+        {"USACCOSTO", 1},
+        {"Rubro_Imputable", 1},
+        {"CuentasAlfanumericas", 1},
+        {"USADIGITOVERIFICADOR", 1},
+        {"EJERCICIO_CERRADO", 1},
+        {"ESCRIBE_SOLO_MAYUSCULAS", 1},
+        {"MODIFICA_ASIENTO", 1},
+        {"USA BIENES DE USO", 1},
+        {"USA CONTRASEÑA", 1},
+    };
+    int workstation = 0;
+    for (const CatalogueEntry& e : settingsCatalogue()) {
+        if (!e.isWorkstation()) continue;
+        ++workstation;
+        ASSERT_TRUE(boxes.count(e.tag)) << e.tag.toStdString();
+        EXPECT_EQ(e.tab, boxes.at(e.tag));
+        EXPECT_TRUE(e.group().isEmpty());
+    }
+    EXPECT_EQ(workstation, 11);
+
+    // The workstation key and the table key of the same name are separate controls.
+    ASSERT_NE(workstationBox(QStringLiteral("Rubro_Imputable")), nullptr);
+    EXPECT_EQ(workstationBox(QStringLiteral("Rubro_Imputable"))->caption,
+              QStringLiteral("Permite 3º nivel Imputable"));
+    EXPECT_EQ(only(QStringLiteral("Rubro_Imputable")).tab, 9);
+    EXPECT_EQ(workstationBox(QStringLiteral("EJERCICIO_CERRADO"))->name, QStringLiteral("ChkCerrado"));
+    EXPECT_EQ(workstationBox(QStringLiteral("EJERCICIO_CERRADO"))->frame,
+              QStringLiteral("Ejercicio contable"));
+}
+
+TEST(Catalogue, PasswordsAndKeysAreMasked) {
+    const QSet<QString> expected = {"COT_PASS",      "web_password",   "SAT_Password",     "IBX_Password",
+                                    "IBX_Password2", "PasswordRentas", "TPV_ClaveCancelar"};
+    QSet<QString> masked;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.masked) masked.insert(e.key);
+    EXPECT_EQ(masked, expected);
+    // Options about asking for a key are check boxes, nothing to hide.
+    EXPECT_FALSE(only(QStringLiteral("PideClave_Descuentos")).masked);
+}
+
+TEST(Catalogue, KeysOnSeveralControlsOrOnNoTab) {
+    const auto convierte = withKey(QStringLiteral("CONVIERTE_AUTO_FPFC_CIERRE"));
+    ASSERT_EQ(convierte.size(), 2u);
+    EXPECT_EQ(convierte[0]->tab, 3);
+    EXPECT_EQ(convierte[1]->tab, 4);
+
+    QSet<QString> hidden;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.hidden) hidden.insert(e.key);
+    EXPECT_EQ(hidden,
+              (QSet<QString>{"CuentaDifMercaderia", "CuentaDifMercaderiaIVA", "ToleranciaRedondeoNCPE",
+                             "CuentaRedondeoNCPE", "DepuracionAutomatica_Dias", "InterfaceEnvioUnegocio",
+                             "Top_Default", "NombreArticulos"}));
+    const auto difMercaderia = withKey(QStringLiteral("CuentaDifMercaderia"));
+    ASSERT_EQ(difMercaderia.size(), 2u);
+    EXPECT_EQ(difMercaderia[0]->innerTab, QStringLiteral("Otros"));
+    EXPECT_FALSE(difMercaderia[0]->hidden);
+    EXPECT_TRUE(difMercaderia[1]->hidden);
+
+    // The cash-closing float: twelve rows of a denomination box and a quantity box.
+    for (const QString& key : {QStringLiteral("Denominacion"), QStringLiteral("Cantidad")}) {
+        const auto boxes = withKey(key);
+        ASSERT_EQ(boxes.size(), 12u);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(boxes[size_t(i)]->index, i);
+        EXPECT_EQ(boxes[0]->name, key == QLatin1String("Cantidad") ? "TxtCantidad" : "TxtBilletes");
+    }
+}
+
+TEST(Catalogue, NamedControlsAndArrayIndexes) {
+    EXPECT_EQ(only(QStringLiteral("IBX_TC")).name, QStringLiteral("cboIBXTC"));
+    EXPECT_NE(only(QStringLiteral("IBX_TC2")).name.toLower(), QStringLiteral("cboibxtc"));
+    EXPECT_EQ(only(QStringLiteral("ImportaMov")).name, QStringLiteral("CmbImportaMov"));
+    EXPECT_EQ(only(QStringLiteral("CUENTA_CAJA")).name, QStringLiteral("TxtCtaCaja"));
+    EXPECT_EQ(only(QStringLiteral("ValidaCantidadPañol")).name, QStringLiteral("ChkValidastkPañol"));
+    EXPECT_EQ(only(QStringLiteral("Retail")).name, QStringLiteral("ChkFields"));
+    EXPECT_EQ(only(QStringLiteral("NOMBRE")).name, QStringLiteral("txtfields"));
+    EXPECT_EQ(only(QStringLiteral("cfondo")).index, 141);
+    EXPECT_EQ(only(QStringLiteral("cletra")).index, 142);
+    const std::map<QString, int> richText = {{"OBS_ENC", 0}, {"OBS_PP", 1}, {"TPV_MENSAJECAJERO", 2}};
+    for (const auto& [key, index] : richText) {
+        const CatalogueEntry& e = only(key);
+        EXPECT_EQ(e.kind, ControlKind::RichText);
+        EXPECT_EQ(e.name, QStringLiteral("txtfields2"));
+        EXPECT_EQ(e.index, index);
+        EXPECT_TRUE(e.multiline);
+    }
+}
+
+TEST(Catalogue, BusinessTypePresetsComeBeforeTheFieldsTheyWrite) {
+    // A load that checks a business type runs its preset; the fields the preset writes must be loaded
+    // afterwards so that they end with their stored values, and the timber fields before, so that the
+    // timber preset only fills those left blank.
+    EXPECT_LT(orderOf(QStringLiteral("Personalizado")), orderOf(QStringLiteral("Maderera")));
+    EXPECT_LT(orderOf(QStringLiteral("Maderera")), orderOf(QStringLiteral("Retail")));
+    for (const char* timber :
+         {"MAD_P2", "MAD_ML", "MAD_M2", "MAD_TIRAS", "MAD_HOJAS", "MAD_ML_P2", "MAD_M2_P2", "MAD_ML_M2"})
+        EXPECT_LT(orderOf(timber), orderOf(QStringLiteral("Personalizado"))) << timber;
+
+    QStringList written = {"ClasePrecioListaProv",
+                           "ClasePrecioVenta",
+                           "ClasePrecioOferta",
+                           "ClasePrecioSugerido",
+                           "ClasePrecioCompulsa",
+                           "FliaDefault",
+                           "UsaProductosExentos",
+                           "UsaNroLote",
+                           "UsaNroSerie",
+                           "HistorialPrecios",
+                           "MultiplesDescuentosArticulos",
+                           "DeshabilitarPoliticaEnListas",
+                           "ActualizaArticuloDesdeLista",
+                           "PreciosArticulosPorBorrador",
+                           "C_GeneraNCPE",
+                           "CantidadDecimales",
+                           "CantidadDecimalesArticulos"};
+    for (int i = 1; i <= 8; ++i)
+        written << QStringLiteral("NOM_PCLASE%1").arg(i);
+    for (const QString& key : written)
+        EXPECT_GT(orderOf(key), orderOf(QStringLiteral("Retail"))) << key.toStdString();
+    for (const char* key : {"PideNroReparto", "UsaModuloRepartos", "FijarEgresoPorReparto"})
+        EXPECT_GT(orderOf(key), orderOf(QStringLiteral("TransporteCombustibles"))) << key;
+}
+
+TEST(Catalogue, CaptionsAndDesignTexts) {
+    const std::map<QString, QString> captions = {
+        {"Retail", "Aplicar configuración RETAIL"},
+        {"CobranzaPFSoloEfectivo", "Cobranzas Proforma solo en Efectivo"},
+        {"NOMBRE", "Razón Social:"},
+        {"EstAutoAgentCpra", "Ejecutar al Iniciar el Agent SQL Server"},
+        {"CuentaDifMercaderiaIVA", "Cuenta dif mercaderia IVA"},  // none given: made from the key
+        {"PN_NIVEL10", "Pn nivel 10"},
+    };
+    for (const auto& [key, caption] : captions)
+        EXPECT_EQ(withKey(key).front()->caption, caption) << key.toStdString();
+
+    const std::map<QString, QString> designTexts = {
+        {"TitPresupuesto", "D30"},
+        {"TitOrdenDeCompra", "D5080"},
+        {"CONDIVAEMPRESA", "   1"},
+        {"CarpetaAyuda", QStringLiteral(" \\HtmlHelp\\Comercial\\")},
+        {"PN_NIVEL5", "4"},
+        {"TIT_FLIA_NIVEL_1", "NIVEL 1"},
+        {"PLURAL_LAYOUT_NIVEL_4", "NIVEL 1"},
+        {"Sec_IdVendedor", "5"},
+        {"tituloGastos", " 421"},
+        {"PIVA", "21.00"},
+        {"NOMBRE", ""},
+    };
+    for (const auto& [key, text] : designTexts)
+        EXPECT_EQ(only(key).designText, text) << key.toStdString();
+}
+
+TEST(CaptionFromKey, MakesReadableWords) {
+    const std::map<QString, QString> cases = {
+        {"CuentaVentasDefaultServ", "Cuenta ventas default serv"},
+        {"cfgRecargoTJTSinIVA", "Cfg recargo TJT sin IVA"},
+        {"IBX_FechaDesde", "IBX fecha desde"},
+        {"BLOQUEA_NP_STK_REAL_NEGATIVO", "Bloquea np stk real negativo"},
+        {"ValidaCantidadPañol", "Valida cantidad pañol"},
+        {"IBX_Password2", "IBX password 2"},
+        {"web_email", "Web email"},
+        {"", ""},
+    };
+    for (const auto& [key, caption] : cases)
+        EXPECT_EQ(settings::captionFromKey(key), caption) << key.toStdString();
+}
