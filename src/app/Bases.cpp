@@ -1,7 +1,7 @@
 #include "app/Bases.h"
 
 #include "app/Parametros.h"
-#include "app/Texto1252.h"
+#include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
@@ -72,7 +72,7 @@ QString campoEscrito(const QString& valor) {
 QByteArray lineaDe(const ConexionRegistrada& c) {
     const QStringList campos = {campoEscrito(c.clave), campoEscrito(c.base), campoEscrito(c.usuario),
                                 campoEscrito(c.password), campoEscrito(c.servidor)};
-    return aWindows1252(campos.join(u',')) + "\r\n";
+    return core::toWindows1252(campos.join(u',')) + "\r\n";
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ QString RutaBases() {
 
 std::vector<ConexionRegistrada> LeerBases(const QString& ruta) {
     std::vector<ConexionRegistrada> registros;
-    QString texto = deWindows1252(leerArchivo(ruta));
+    QString texto = core::fromWindows1252(leerArchivo(ruta));
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(u'\r', u'\n');
     for (const QString& linea : texto.split(u'\n')) {

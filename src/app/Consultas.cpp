@@ -1,6 +1,6 @@
 #include "app/Consultas.h"
 
-#include "app/Texto1252.h"
+#include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWConsulta.h"
 
@@ -32,7 +32,7 @@ constexpr DefinicionConsulta kConsultasPorDefecto[] = {
 
 // The text as Windows-1252 bytes, cut or filled with blanks to exactly largo bytes.
 QByteArray campoFijo(const QString& texto, int largo) {
-    QByteArray bytes = aWindows1252(texto).left(largo);
+    QByteArray bytes = core::toWindows1252(texto).left(largo);
     bytes.append(largo - bytes.size(), ' ');
     return bytes;
 }

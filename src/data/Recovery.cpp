@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "platform/core/Windows1252.h"
 
 #include "data/SqlText.h"
 #include "data/frmReconectar.h"
@@ -31,27 +32,6 @@ QString answerWord(int answer) {
     }
 }
 
-// The log is shared with the suite's other programs, which write Windows-1252.
-QByteArray toWindows1252(const QString& text) {
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] != 0 && high[i] == u) mapped = char(0x80 + i);
-        bytes.append(mapped);
-    }
-    return bytes;
-}
 
 QString logFile(const QString& gLogErr) {
     if (!gLogErr.isEmpty()) return station::nativePath(gLogErr);
@@ -91,7 +71,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
                          QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
                          answerWord(answer) + QStringLiteral("\r\n");
     QFile file(logFile(gLogErr));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(toWindows1252(line));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(core::toWindows1252(line));
     return answer;
 }
 

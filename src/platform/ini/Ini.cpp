@@ -1,56 +1,18 @@
 #include "platform/ini/Ini.h"
 
+#include "platform/core/Windows1252.h"
+
 #include <QFile>
 #include <QSaveFile>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace ini {
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes Windows leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the same code point, as Windows'
-// own conversion does, so they survive a read and a write.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decode1252(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
-
-char encodeChar(char32_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == u)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
-QByteArray encode1252(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    // Code points, so a character outside the basic plane becomes one "?".
-    for (char32_t u : text.toUcs4())
-        bytes.append(encodeChar(u));
-    return bytes;
-}
+using core::fromWindows1252;
+using core::toWindows1252;
 
 // Blanks as the C library sees them; a no-break space is text, not a blank.
 bool isBlank(QChar c)
@@ -73,7 +35,7 @@ QString trimmed(const QString& text)
 // "?" when written, so a name is looked up the same way.
 QString storedName(const QString& name)
 {
-    return decode1252(encode1252(trimmed(name)));
+    return fromWindows1252(toWindows1252(trimmed(name)));
 }
 
 // One line of the file: its bytes exactly as read (terminator included) and
@@ -92,7 +54,7 @@ Line parseLine(const QByteArray& raw)
     QByteArray body = raw;
     while (body.endsWith('\n') || body.endsWith('\r'))
         body.chop(1);
-    const QString text = trimmed(decode1252(body));
+    const QString text = trimmed(fromWindows1252(body));
     if (text.startsWith(u';'))
         return line;
     if (text.startsWith(u'[')) {
@@ -222,7 +184,7 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
             found = i;
             break;
         }
-        if (!trimmed(decode1252(line.raw)).isEmpty())
+        if (!trimmed(fromWindows1252(line.raw)).isEmpty())
             last = i;
     }
 
@@ -237,16 +199,16 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
             ending = crlf;
         else if (line.raw.endsWith('\n'))
             ending = "\n";
-        line.raw = encode1252(line.name + u'=' + value) + ending;
+        line.raw = toWindows1252(line.name + u'=' + value) + ending;
     } else if (header) {
         terminate(*last);
         const auto at = lines.begin() + std::ptrdiff_t(*last + 1);
-        lines.insert(at, parseLine(encode1252(keyName + u'=' + value) + crlf));
+        lines.insert(at, parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     } else {
         if (!lines.empty())
             terminate(lines.size() - 1);
-        lines.push_back(parseLine(encode1252(u'[' + sectionName + u']') + crlf));
-        lines.push_back(parseLine(encode1252(keyName + u'=' + value) + crlf));
+        lines.push_back(parseLine(toWindows1252(u'[' + sectionName + u']') + crlf));
+        lines.push_back(parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     }
 
     QSaveFile file(path);
