@@ -2,6 +2,7 @@
 #include "ImprimirQt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,8 +20,9 @@ namespace {
 // the loop run before it shows.
 void conLaCaja(std::function<void(kv::FrmMsgBox*)> accion) {
     auto* buscador = new QTimer;
-    auto vueltas = std::make_shared<int>(0);
-    QObject::connect(buscador, &QTimer::timeout, [buscador, vueltas, accion] {
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    QObject::connect(buscador, &QTimer::timeout, [buscador, reloj, accion] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "FrmMsgBox" && w->isVisible()) {
                 buscador->stop();
@@ -29,13 +31,16 @@ void conLaCaja(std::function<void(kv::FrmMsgBox*)> accion) {
                 return;
             }
         }
-        if (++*vueltas > 10000) {
+        // A box that never shows must fail the test, not hang the run: close
+        // whatever modal window is up so the call under test returns.
+        if (reloj->elapsed() > 10000) {
             buscador->stop();
             buscador->deleteLater();
             ADD_FAILURE() << "no box is showing";
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         }
     });
-    buscador->start(0);
+    buscador->start(1);
 }
 
 int imagenVisible(const QWidget* caja) {

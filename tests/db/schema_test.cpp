@@ -193,6 +193,26 @@ TEST_F(DemoDb, TheAdministratorLogsInAsTheProgramAsks) {
     EXPECT_EQ(rs["EsGrupo"].toLongLong(), 0);
 }
 
+// Numeric columns compared the way the program writes its conditions: quoted numbers,
+// and numbers against trimmed texts, as the server converts them.
+TEST_F(DemoDb, JournalLinesAreFoundByTheProgramsConditions) {
+    cn.execute("INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA,"
+               " [DEBE-HABER], CUENTA, Importe, TC, SUCURSAL, NUMERO, LETRA)"
+               " VALUES ('VEN', 1, 3, 45, '2026-03-10 00:00:00', 'D', '112010001', 1210, 'FC', 1, 125, 'A')");
+    const char* const queries[] = {
+        "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'VEN' AND [NUMERO ASIENTO] = 45"
+        " AND MES_OPERATIVO = 3 AND RTRIM(LTRIM(PERIODO)) = 1 AND [DEBE-HABER] = 'D' ORDER BY CUENTA",
+        "SELECT * FROM MV_ASIENTOS  WITH(NOLOCK) WHERE TC = 'FC' AND SUCURSAL = '0001'"
+        " AND NUMERO = '00000125' AND LETRA = 'A'",
+        "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WHERE MES_OPERATIVO = 3"
+        " AND PERIODO = '1' AND TIPO_REG = 'VEN' ",
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(count(QString::fromUtf8(sql)), 1);
+    }
+}
+
 // The CUIT check digit: weights 5,4,3,2,7,6,5,4,3,2 over the first ten digits.
 bool cuitIsValid(QString cuit) {
     cuit.remove('-');

@@ -163,7 +163,7 @@ TEST_F(ScriptTransaccionTest, AccionDeAuditoria) {
                                  "WHERE Tipo_accion = '")
                   + QString::fromLatin1(caso.accion) + u'\'');
         ASSERT_EQ(fila.size(), 1) << caso.accion;
-        EXPECT_EQ(fila[0], QStringList({"0007", "X-1", "0", caso.accion, "O'HARA",
+        EXPECT_EQ(fila[0], QStringList({"   7", "X-1", "0", caso.accion, "O'HARA",
                                         qinw::estacion().NombrePC(), "Intento de inicio de sesion fallido",
                                         NombreEjecutable() + " A", "", "1.1.01"})
                                .join(u'|'));

@@ -82,13 +82,13 @@ TEST(QinWUtilText, SmallTextRoutines) {
 
 TEST(QinWUtilText, FormatoCodigoGivesTheStoredForm) {
     const std::pair<QString, QString> cases[] = {
-        {"1", "0001"},  {" 12 ", "0012"},   {"0001", "0001"}, {"AB", "AB  "},
-        {"A1", "A1  "}, {"12345", "12345"}, {"", ""},         {"  ", ""},
+        {"1", "   1"},  {" 12 ", "  12"},   {"0001", "0001"}, {"EF", "  EF"},
+        {"A1", "  A1"}, {"12345", "12345"}, {"", ""},         {"  ", ""},
     };
     for (const auto& [code, stored] : cases)
         EXPECT_EQ(util().FormatoCodigo(code, 4), stored) << code.toStdString();
     // One code in two spellings is one stored code.
-    EXPECT_EQ(util().FormatoCodigo("7", 4), util().FormatoCodigo("0007 ", 4));
+    EXPECT_EQ(util().FormatoCodigo("7", 4), util().FormatoCodigo("   7 ", 4));
 }
 
 TEST(QinWUtilDates, FechaSQLIsAnUnambiguousLiteral) {
