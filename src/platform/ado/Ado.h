@@ -45,6 +45,7 @@ constexpr long kMissingObject = 208;
 constexpr long kMissingColumn = 207;
 constexpr long kConversion = 245;
 constexpr long kConstraint = 547;
+constexpr long kMissingProcedure = 2812;
 constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;

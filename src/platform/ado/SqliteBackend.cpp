@@ -6,12 +6,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
 
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <cstdio>
 
 namespace ado {
@@ -66,6 +68,28 @@ ErrorItem mapError(int extended, const QString& message) {
     default: break;
     }
     return item(err::kProvider, "HY000", native::kSqliteBase + extended);
+}
+
+// T-SQL procedures, triggers and functions and the server's own procedures
+// (Agent jobs, msdb) exist only on SQL Server. On the file database they fail
+// like any failed statement, with a description that says why.
+std::optional<ErrorItem> serverOnly(const QString& tsql) {
+    static const QRegularExpression definition(
+        QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression call(
+        QStringLiteral(R"(^\s*EXEC(UTE)?\s+(\[?(msdb|master)\]?\.|\[?sp_))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (definition.match(tsql).hasMatch())
+        return ErrorItem{err::kSyntax,
+                         QStringLiteral("Server-only object: procedures, triggers and functions are not "
+                                        "available on the file database"),
+                         sqliteSource(), QStringLiteral("42000"), native::kSyntax};
+    if (call.match(tsql).hasMatch())
+        return ErrorItem{err::kSyntax,
+                         QStringLiteral("Server-only procedure: not available on the file database"),
+                         sqliteSource(), QStringLiteral("42000"), native::kMissingProcedure};
+    return std::nullopt;
 }
 
 // How a column's stored values become QVariants.
@@ -371,7 +395,10 @@ void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* af
 void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
     for (const Step& step : steps) {
         switch (step.kind) {
-        case Step::Kind::Sql: runSql(step.sql, run); break;
+        case Step::Kind::Sql:
+            if (auto refused = serverOnly(step.original)) recordItem(*refused);
+            else runSql(step.sql, run);
+            break;
         case Step::Kind::IfExists: {
             const int before = errors_.count();
             const bool found = rowExists(step.sql);
