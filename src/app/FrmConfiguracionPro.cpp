@@ -1,18 +1,301 @@
 #include "app/FrmConfiguracionPro.h"
 
 #include "app/Inicio.h"
+#include "config/Cfg.h"
+#include "config/Preload.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
+#include "settings/Imagenes.h"
+#include "settings/Menus.h"
+#include "settings/CambiosEstadisticas.h"
+#include "settings/CierreCaja.h"
+#include "settings/Confidencialidad.h"
+#include "settings/GruposStock.h"
+#include "settings/ReglasOpciones.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <memory>
 
 namespace kv {
 
-FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr long kRutaNoEncontrada = 76;
+
+const QString kRutaImagenesPorDefecto = QStringLiteral("Imagenes\\ImagenesWeb\\");
+// The example address of the article-barcode web service shown beside its setting.
+const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
+
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+void correr(const settings::FormularioConfiguracion::Paso& paso, settings::FormularioConfiguracion& f) {
+    if (paso) paso(f);
+}
+
+}  // namespace
+
+ModoInicio ModoDeInicio(bool vuelveDeModo, const QString& iniciaModoAvanzado,
+                        const QString& parametroAdicional) {
+    if (vuelveDeModo) return ModoInicio::Completo;
+    if (igual(iniciaModoAvanzado.trimmed(), QStringLiteral("SI"))) return ModoInicio::Avanzado;
+    if (igual(parametroAdicional, QStringLiteral("A")) || igual(parametroAdicional, QStringLiteral("Logo")))
+        return ModoInicio::Asistente;
+    return ModoInicio::Completo;
+}
+
+const QStringList& LayoutsImportacion() {
+    static const QStringList layouts = {
+        QStringLiteral("Codigo,Descripcion,Cantidad (Sep: TAB)"),
+        QStringLiteral("Codigo,Descripcion,Cantidad (Sep: ,) coma"),
+        QStringLiteral("Codigo,Cantidad             (Sep: TAB)"),
+        QStringLiteral("Codigo,Cantidad             (Sep: ,) coma"),
+        QStringLiteral("Codigo,Cantidad             (Sep: +) Simbolo mas"),
+        QStringLiteral("Codigo (Solo para productos Pesables)"),
+        QStringLiteral("Cantidad; Codigo; Descripcion; otro (sep ;)"),
+    };
+    return layouts;
+}
+
+FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
+    : QMainWindow(parent), formulario_(new settings::FormularioConfiguracion(this)) {
     setObjectName(QStringLiteral("FrmConfiguracionPro"));
     setWindowTitle(QStringLiteral("Configuración del Sistema"));
-    resize(900, 640);
+    setCentralWidget(formulario_);
+    resize(1000, 700);
+
+    conectarPasos();
+    connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(formulario_->cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(formulario_->cmdAsisitente, &QPushButton::clicked, this, [this] {
+        if (MostrarAsistente) MostrarAsistente(*this);
+    });
+    connect(formulario_->CmdAvanzado, &QPushButton::clicked, this, [this] {
+        if (MostrarAvanzado && MostrarAvanzado(*this)) hide();
+    });
+}
+
+FrmConfiguracionPro::~FrmConfiguracionPro() = default;
+
+// The steps of the settings editor that live in their own units, joined to the form in one place.
+void FrmConfiguracionPro::conectarPasos() {
+    settings::FormularioConfiguracion& f = *formulario_;
+    f.alCambiarChk = [this](settings::FormularioConfiguracion& form, int index) {
+        settings::ChkFields_Click(form, index, cargando_);
+    };
+    f.CargarCierreCaja = settings::CargarCierreCaja;
+    f.RenombrarGruposDepositos = settings::RenombrarGruposDepositos;
+    f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
+    f.EvaluaEstadisticas = settings::EvaluaEstadisticas;
+    f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
+    f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
+        settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
+    };
 }
 
 void FrmConfiguracionPro::Form_Load() {
-    QString cadenaConexion;
-    VerificaConexion(false, QString(), cadenaConexion, 3);
+    settings::FormularioConfiguracion& f = *formulario_;
+    bool modoTomado = false;
+
+    const std::vector<core::Step> inicio = {
+        [] {
+            QString cadenaConexion;
+            VerificaConexion(false, QString(), cadenaConexion, 3);
+        },
+        [this] { AplicarEstilo(this, true, -1); },
+        [this] {
+            RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+            elegirOpcionImagen();
+        },
+        [&f] { f.OptImagen[4]->setText(QStringLiteral("Imagenes\\") + gDB().gDBName.trimmed()); },
+        [&f] { correr(f.CrearCarpetaImagenesWeb, f); },
+        [this, &f] {
+            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty())
+                GrabaCfg(QStringLiteral("RutaImagenes"), kRutaImagenesPorDefecto);
+            RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+            f.RutaImagenes = RutaImagenesActual;
+        },
+        [this] { AsignarIcono(this); },
+        [this] { qinw::util().PrepararFormulario(this, 0); },
+        [this, &f, &modoTomado] {
+            const ModoInicio modo =
+                ModoDeInicio(f.VuelveDeModo, Cfg(QStringLiteral("INICIAMODOAVANZADO_") + gUsuarioLogeado),
+                             gParametroAdicional);
+            std::function<bool(FrmConfiguracionPro&)> mostrar;
+            if (modo == ModoInicio::Avanzado) mostrar = MostrarAvanzado;
+            if (modo == ModoInicio::Asistente) mostrar = MostrarAsistente;
+            if (mostrar && mostrar(*this)) {
+                hide();
+                modoTomado = true;
+            }
+        },
+    };
+    const std::vector<core::Step> formularioCompleto = {
+        [] {
+            if (Cfg(QStringLiteral("HabilitaGridTPV")).trimmed().isEmpty())
+                GrabaCfg(QStringLiteral("HabilitaGridTPV"), QStringLiteral("SI"));
+        },
+        [this, &f] {
+            cargando_ = true;
+            const std::unique_ptr<bool, void (*)(bool*)> fin(&cargando_, [](bool* b) { *b = false; });
+            f.CargarCfg();
+        },
+        [this] { GrabaCfg(QStringLiteral("LenDescripcion"), FnLenDesc()); },
+        [this] { mostrarFondo(); },
+        [&f] { f.SSTab1->setCurrentIndex(0); },
+        [&f] {
+            QLineEdit* ayuda = f.txt(QStringLiteral("CarpetaAyuda"));
+            if (ayuda->text().trimmed().isEmpty())
+                ayuda->setText(qinw::util().AgregarBarra(station::programFolder()) +
+                               QStringLiteral("HTMLHELP\\"));
+        },
+        [&f] { f.SSTab8->setCurrentIndex(0); },
+        [&f] {
+            f.ConfidencialidadAlCargar =
+                igual(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
+        },
+        [&f] { correr(f.CargarUnegGrupos, f); },
+        [&f] {
+            f.CmbImportaMov->clear();
+            f.CmbImportaMov->addItems(LayoutsImportacion());
+            f.CmbImportaMov->setEditText(Cfg(QStringLiteral("ImportaMov")));
+        },
+        [&f] { f.chk(QStringLiteral("CobranzaPFSoloEfectivo"))->setVisible(gUsaFacturaProforma); },
+        [&f] {
+            f.TxtCtaDifMercaderia->setText(Cfg(QStringLiteral("CuentaDifMercaderia")));
+            f.TxtCtaDifMercaderiaIVA->setText(Cfg(QStringLiteral("CuentaDifMercaderiaIVA")));
+        },
+        [&f] { correr(f.CargarCierreCaja, f); },
+        [&f] { f.Text2->setText(kEjemploServicioArticulos); },
+        // What the save compares with: the values as the form shows them after the whole start.
+        [&f] { settings::RecordarValoresCargados(f); },
+    };
+
+    const core::Reporter informar = [](const core::AppError& error) {
+        if (error.number() == kRutaNoEncontrada) return int(core::kIgnore);
+        return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
+    };
+    if (!core::runSteps(inicio, informar) || modoTomado) return;
+    core::runSteps(formularioCompleto, informar);
+}
+
+// Selects the image-folder option the stored folder names; the last test that holds wins.
+void FrmConfiguracionPro::elegirOpcionImagen() {
+    settings::FormularioConfiguracion& f = *formulario_;
+    const QString carpeta = RutaImagenesActual;
+    int elegida = -1;
+    if (carpeta.contains(QLatin1String("ImagenesWeb1"), Qt::CaseInsensitive)) elegida = 1;
+    if (carpeta.contains(QLatin1String("ImagenesWeb2"), Qt::CaseInsensitive)) elegida = 2;
+    if (carpeta.contains(QLatin1String("ImagenesWeb3"), Qt::CaseInsensitive)) elegida = 3;
+    const QString base = gDB().gDBName.trimmed();
+    if (!base.isEmpty() && carpeta.contains(base, Qt::CaseInsensitive)) elegida = 4;
+    if (elegida < 0) return;
+    f.OptImagen[elegida]->setChecked(true);
+    if (f.alElegirOpcionImagen) f.alElegirOpcionImagen(f, elegida);
+}
+
+// The background picture stored in TA_LOGOS; without the row the picture keeps what it showed.
+void FrmConfiguracionPro::mostrarFondo() {
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_LOGOS WHERE IDLOGO = 'FONDO'"), rs, nullptr,
+                         ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
+        QPixmap fondo;
+        if (fondo.loadFromData(rs->fields(QStringLiteral("imagen")).value().toByteArray()))
+            settings::Escalar_Imagen(fondo, formulario_->Imagen1);
+    }
+    gDB().CierraRecordset(rs);
+}
+
+int FrmConfiguracionPro::FnLenDesc() {
+    int largo = 100;
+    try {
+        ado::RecordsetPtr rs;
+        gDB().AbrirRecordset(QStringLiteral("Select top 1 descripcion from v_mv_stock"), rs, nullptr,
+                             ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
+            const long definido = rs->fields(QStringLiteral("Descripcion")).definedSize();
+            if (definido > 0) largo = int(definido);
+        }
+        gDB().CierraRecordset(rs);
+    } catch (const core::AppError&) {
+        // Any failure answers the usual size.
+    }
+    return largo;
+}
+
+void FrmConfiguracionPro::CmdAceptar_Click() {
+    settings::FormularioConfiguracion& f = *formulario_;
+    f.CampoInvalido = true;
+    if (f.GruposDepositosValidos && !f.GruposDepositosValidos(f)) return;
+
+    f.RutaFondo = f.RutaFondoNueva;
+    // The background lives in the workstation INI and the logo table; this row is always blanked.
+    GrabaCfg(QStringLiteral("ImgFondo"), QString());
+    correr(f.GrabarRutaImagen, f);
+
+    // The checks compare the stored values with the form, so they run before anything is saved.
+    if (f.EvaluaEstadisticas && f.EvaluaEstadisticas(f)) estadisticasVentasPendientes_ = true;
+    if (f.EvaluaEstadisticasCpra && f.EvaluaEstadisticasCpra(f)) estadisticasComprasPendientes_ = true;
+
+    GrabaCfg(QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia->text().trimmed());
+    GrabaCfg(QStringLiteral("CuentaDifMercaderiaIVA"), f.TxtCtaDifMercaderiaIVA->text().trimmed());
+    correr(f.RenombrarGruposDepositos, f);
+
+    const QString periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"))->text();
+    if (!igual(Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo))
+        gDB().EjecutaConsultaSQL(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
+
+    // A failed save has said what failed and left the form as it was: the operator corrects it and
+    // accepts again, instead of the program ending with half the settings written.
+    if (!settings::GrabarCfg(f)) return;
+
+    correr(f.CrearUnidadesMaderera, f);
+    if (estadisticasVentasPendientes_) correr(f.InstalarEstadisticasVentas, f);
+    if (estadisticasComprasPendientes_) correr(f.InstalarEstadisticasCompras, f);
+    estadisticasVentasPendientes_ = estadisticasComprasPendientes_ = false;
+    settings::AgregarMenusRubros(f);
+    if (f.HabilitarFCElectronica) {
+        QCheckBox* fce = f.chk(QStringLiteral("UsaFCElectronica"));
+        f.HabilitarFCElectronica(f, fce->checkState() != Qt::Unchecked);
+    }
+    Form_Unload();
+}
+
+void FrmConfiguracionPro::cmdCancelar_Click() { Form_Unload(); }
+
+void FrmConfiguracionPro::Form_Unload() {
+    hide();
+    ui::interaction().endProgram(0);
+}
+
+void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void FrmConfiguracionPro::keyPressEvent(QKeyEvent* event) {
+    int tecla = event->key();
+    if (KeyAnalisis) KeyAnalisis(*this, tecla);
+    if (tecla == 0)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 }  // namespace kv

@@ -1,21 +1,83 @@
 #pragma once
 
-// The main settings form. Its load step starts the program: the start-up
-// sequence connects and checks the user (ending the program when it cannot)
-// before anything else is done.
+// The main settings form. Its load step starts the program: the start-up sequence connects and checks
+// the user (ending the program when it cannot), then the form is themed, the image folders settled and
+// one of three modes chosen: the advanced editor, the setup wizard or the full tabbed form, whose
+// controls the generic load fills. Closing the form in any way ends the program; "&Aceptar" saves
+// every setting first.
 
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace settings {
+class FormularioConfiguracion;
+}
 
 namespace kv {
+
+// The three ways the program can start.
+enum class ModoInicio { Avanzado, Asistente, Completo };
+
+// The start mode: nothing but the full form on a re-entry; else the advanced editor when the user's
+// "INICIAMODOAVANZADO_" setting reads "SI" (trimmed, any case), the wizard when the additional
+// parameter is "A" or "Logo" (any case), the full form otherwise.
+ModoInicio ModoDeInicio(bool vuelveDeModo, const QString& iniciaModoAvanzado,
+                        const QString& parametroAdicional);
+
+// The import layouts offered by CmbImportaMov, in order.
+const QStringList& LayoutsImportacion();
 
 class FrmConfiguracionPro : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit FrmConfiguracionPro(QWidget* parent = nullptr);
+    ~FrmConfiguracionPro() override;
 
-    // The load step; the program calls it before showing the form.
+    // The tabbed body with its controls, state and hooks.
+    settings::FormularioConfiguracion& formulario() const { return *formulario_; }
+
+    // The load step; the program calls it before showing the form, the advanced editor and the wizard
+    // call it again after setting VuelveDeModo.
     void Form_Load();
+    // "&Aceptar": stores every setting with its side effects, then ends the program. When the save
+    // fails the form stays open (the save has shown what failed) and nothing after it runs.
+    void CmdAceptar_Click();
+    // "&Cancelar": ends the program without saving.
+    void cmdCancelar_Click();
+    // Every close of the form: hides it and ends the program.
+    void Form_Unload();
+    // The defined size of v_mv_stock's Descripcion; 100 when it cannot be read.
+    int FnLenDesc();
+
+    // The image folder as "RutaImagenes" held when last read.
+    QString RutaImagenesActual;
+
+    // The modes that do not exist yet. Each returns true when it took over (this form is then hidden
+    // and the load ends); unset or false, the full form loads.
+    std::function<bool(FrmConfiguracionPro&)> MostrarAvanzado;
+    std::function<bool(FrmConfiguracionPro&)> MostrarAsistente;
+    // The key handling of the focused field (F5 looks up its code); the hook may clear the key.
+    std::function<void(FrmConfiguracionPro&, int& tecla)> KeyAnalisis;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void elegirOpcionImagen();
+    void mostrarFondo();
+    void conectarPasos();
+
+    settings::FormularioConfiguracion* formulario_;
+    // Statistics changes noted by an Accept whose save failed, so that the next Accept still rebuilds.
+    bool estadisticasVentasPendientes_ = false;
+    bool estadisticasComprasPendientes_ = false;
+    // True while the load fills the boxes: the option rules run, but nothing that changes the database.
+    bool cargando_ = false;
 };
 
 }  // namespace kv

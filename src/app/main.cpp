@@ -1,10 +1,19 @@
 #include "app/FrmConfiguracionPro.h"
+#include "app/Lanzador.h"
+#include "config/Tema.h"
+#include "data/Globals.h"
+#include "data/frmReconectar.h"
+#include "maintenance/EjecutarScript.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("KV000MN"));
+    app.setApplicationName(kv::kExecutableName);
+
+    // Lower layers reach these services of the upper ones through hooks.
+    kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
+    kv::setAbrirArchivoScript([](const QString& ruta) { kv::EjecutarArchivo(ruta, true); });
 
     kv::FrmConfiguracionPro formulario;
     formulario.Form_Load();

@@ -1,0 +1,511 @@
+#include "maintenance/EjecutarScript.h"
+
+#include "config/Cfg.h"
+#include "config/Errores.h"
+#include "config/MsgBoxTemporal.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/core/StepRunner.h"
+#include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWEstacion.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kv {
+
+namespace {
+
+const QString kRutina = QStringLiteral("Ejecutar");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAsteriscos = QString(112, u'*');
+
+// The code the suite has always asked for before a table is dropped; the
+// setting replaces it where an installation chose its own.
+const QString kClaveBorradoPorDefecto = QStringLiteral("ZOMP@");
+const QString kSettingClaveBorrado = QStringLiteral("ClaveBorradoScript");
+
+// Server errors a script meets when it runs again over objects it already
+// made (or before the object it needs exists): missing object, primary key
+// already there, default already there, index exists, object exists,
+// procedure group exists.
+constexpr long kToleradas[] = {208, 1779, 1781, 1913, 2714, 2729};
+constexpr int kPasadasMaximas = 20;
+
+RelojScript& reloj() {
+    static RelojScript instancia;
+    return instancia;
+}
+
+QDateTime ahora() { return reloj() ? reloj()() : QDateTime::currentDateTime(); }
+
+AbrirArchivoScript& abrirArchivo() {
+    static AbrirArchivoScript instancia;
+    return instancia;
+}
+
+QString& ultimoLog() {
+    static QString ruta;
+    return ruta;
+}
+
+bool contiene(const QString& texto, const QString& parte) {
+    return texto.contains(parte, Qt::CaseInsensitive);
+}
+
+bool iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Every occurrence of the marker, letters compared ignoring case.
+QString reemplazarTodo(QString texto, const QString& marca, const QString& valor) {
+    return texto.replace(marca, valor, Qt::CaseInsensitive);
+}
+
+// Dates reach the statements as ISO 8601 with a time part, which the server
+// reads the same way whatever its date format.
+QString fechaSql(const QDate& fecha) {
+    return fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00");
+}
+
+QString reemplazarMarcas(QString texto) {
+    const QDateTime momento = ahora();
+    const QDate hoy = momento.date();
+    const QDate primeroDelMes(hoy.year(), hoy.month(), 1);
+    texto = reemplazarTodo(texto, QStringLiteral("<DATE>"), fechaSql(hoy));
+    texto = reemplazarTodo(texto, QStringLiteral("<NOW>"),
+                           momento.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+    texto = reemplazarTodo(texto, QStringLiteral("<DATE+YEAR>"), fechaSql(primeroDelMes.addYears(1)));
+    texto = reemplazarTodo(texto, QStringLiteral("<DATE-YEAR>"), fechaSql(primeroDelMes.addYears(-1)));
+    return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), gDB().gDBName.toUpper());
+}
+
+// The lines of the script: a line ends at CR, CR LF or LF (scripts edited on
+// either system); a final line without an end counts too.
+QStringList lineasDe(const QString& texto) {
+    QStringList lineas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lineas << texto.mid(inicio, i - inicio);
+        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n') ++i;
+        inicio = i + 1;
+    }
+    if (inicio < texto.size()) lineas << texto.mid(inicio);
+    return lineas;
+}
+
+// The UTF-8 byte-order mark as the single-byte reading shows it.
+QString sinMarcaUtf8(const QString& linea) {
+    static const QString marca = QStringLiteral("\u00EF\u00BB\u00BF");
+    const QString recortada = linea.trimmed();
+    return recortada.startsWith(marca) ? recortada.mid(marca.size()) : linea;
+}
+
+bool esFinDeLote(const QString& linea) {
+    const QString recortada = linea.trimmed();
+    return iguales(recortada, QStringLiteral("GO")) || recortada == u'/';
+}
+
+bool esBorradoDeTabla(const QString& linea) {
+    if (!contiene(linea, QStringLiteral("drop table")) && !contiene(linea, QStringLiteral("truncate table")))
+        return false;
+    // Work tables the suite's own scripts empty on every run.
+    for (const QString& permitido :
+         {QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"),
+          QStringLiteral("TRUNCATE TABLE MA_CUENTAS_SALDOS"), QStringLiteral("DROP TABLE #TTEmp")}) {
+        if (contiene(linea, permitido)) return false;
+    }
+    return true;
+}
+
+QString cuerpoVistaCuentas(bool confidencial) {
+    if (confidencial) {
+        return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ")
+               + QStringLiteral(" SELECT MA_CUENTAS.* ")
+               + QStringLiteral(" FROM MA_CUENTAS_USUARIOS INNER JOIN ") + QStringLiteral(" MA_CUENTAS ON  ")
+               + QStringLiteral(" MA_CUENTAS_USUARIOS.Cuenta = MA_CUENTAS.CODIGO INNER  ")
+               + QStringLiteral(" Join TA_USUARIOS ON ")
+               + QStringLiteral(" MA_CUENTAS_USUARIOS.GrupoUser = TA_USUARIOS.Grupo  ")
+               + QStringLiteral(" Where (TA_USUARIOS.Nombre = SYSTEM_USER)");
+    }
+    return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ")
+           + QStringLiteral(" SELECT * ") + QStringLiteral(" FROM MA_CUENTAS");
+}
+
+ado::Errors& errores() {
+    DB_Dll& db = gDB();
+    if (!db.gCnn) db.gCnn = std::make_shared<ado::Connection>();
+    return db.gCnn->errors();
+}
+
+void procesarEventos() { ui::interaction().processEvents(); }
+
+// The folder of the logs: made once per program run inside the temporary
+// folder, readable by its owner only, and made again if it went away. Logs
+// stay after the run so the user can read them.
+QString carpetaLogs() {
+    static QString base;
+    static QString carpeta;
+    QString temporal = station::environment(QStringLiteral("TEMP")).trimmed();
+    if (temporal.isEmpty()) temporal = qinw::estacion().CarpetaTemporal();
+    temporal = QDir::fromNativeSeparators(temporal);
+    if (carpeta.isEmpty() || base != temporal || !QDir(carpeta).exists()) {
+        QTemporaryDir nueva(QDir(temporal).filePath(QStringLiteral("KV000MN-Scripts-XXXXXX")));
+        if (!nueva.isValid()) {
+            throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + temporal,
+                                 kExecutableName);
+        }
+        nueva.setAutoRemove(false);
+        QFile::setPermissions(nueva.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        base = temporal;
+        carpeta = nueva.path();
+    }
+    return carpeta;
+}
+
+// One call of the runner.
+class Corrida {
+public:
+    Corrida(const QString& ruta, QWidget* frm, const QString& filtro, bool& borradoAutorizado,
+            bool modoInsert)
+        : ruta_(ruta),
+          frm_(frm),
+          filtro_(filtro),
+          borradoAutorizado_(borradoAutorizado),
+          modoInsert_(modoInsert) {}
+
+    void correr();
+
+private:
+    // Runs one step under the error reporter: Retry runs it again, Ignore goes
+    // on, anything else leaves (false).
+    bool paso(const std::function<void()>& accion) {
+        return core::runSteps({accion},
+                              [](const core::AppError& e) { return TratamientoErrores(e, 18, kRutina); });
+    }
+    bool progreso(const QString& texto) {
+        return paso([&] { MostrarProgreso(texto, frm_); });
+    }
+
+    void abrirLog();
+    void abrirScript();
+    bool autorizarBorrado(const QString& linea);
+    void registrarFalla(const QString& texto);
+    bool insertarInmediato(const QString& linea);
+    bool enviarPendiente(bool alFinal);
+    bool avisarErrorInsert();
+    void pasadas();
+    void terminar();
+
+    const QString ruta_;
+    QWidget* const frm_;
+    const QString filtro_;
+    bool& borradoAutorizado_;
+    const bool modoInsert_;
+
+    QFile log_;
+    QStringList lineas_;
+    QStringList lotes_{QString()};
+    QStringList pendiente_;  // insert mode: the lines of the batch being gathered
+    bool confidencial_ = false;
+    bool mostrarErrores_ = true;
+    bool primeraLinea_ = true;
+    bool erroresRegistrados_ = false;
+};
+
+void Corrida::abrirLog() {
+    const QTime hora = ahora().time();
+    const QString nombre =
+        QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
+    log_.setFileName(QDir(carpetaLogs()).filePath(nombre));
+    ultimoLog() = log_.fileName();
+    if (!log_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + log_.fileName(),
+                             kExecutableName);
+    }
+}
+
+void Corrida::abrirScript() {
+    QFile archivo(station::nativePath(ruta_));
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
+    }
+    lineas_ = lineasDe(core::fromWindows1252(archivo.readAll()));
+}
+
+// The operator types the access code for a line that drops or empties a
+// table. Once accepted, the rest of the run (and the caller) is authorised.
+bool Corrida::autorizarBorrado(const QString& linea) {
+    const std::optional<QString> respuesta = ui::interaction().inputBox(
+        QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..") + kCrLf + linea,
+        QStringLiteral("Atencion"), QString(), true);
+    QString clave = Cfg(kSettingClaveBorrado).trimmed();
+    clave = clave.isEmpty() ? kClaveBorradoPorDefecto : qinw::util().Desencriptar(clave);
+    if (respuesta && iguales(*respuesta, clave)) {
+        borradoAutorizado_ = true;
+        return true;
+    }
+    MostrarMensajeTemporal(
+        QStringLiteral("SE HA DETECTADO UN COMANDO DE ELIMINACION DE TABLA... NO ESTA PERMITIDO "
+                       "LA EJECUCION DE ESTOS COMANDOS...")
+            + kCrLf + QStringLiteral("OPERACION ABORTADA!!!"),
+        16, QStringLiteral("ATENCION!"), 0);
+    return false;
+}
+
+void Corrida::registrarFalla(const QString& texto) {
+    const ado::ErrorItem& error = errores()[0];
+    const QDateTime momento = ahora();
+    const QString entrada = kAsteriscos + kCrLf + momento.toString(QStringLiteral("dd/MM/yyyy"))
+                            + QStringLiteral(" - ") + momento.toString(QStringLiteral("HH:mm:ss")) + kCrLf
+                            + QStringLiteral("  Error ") + QString::number(error.nativeError) + u' '
+                            + error.description + kCrLf + kAsteriscos + kCrLf + texto + kCrLf + kAsteriscos
+                            + kCrLf;
+    log_.write(core::toWindows1252(entrada));
+    log_.flush();
+    erroresRegistrados_ = true;
+}
+
+// False when the operator chose to leave the run.
+bool Corrida::avisarErrorInsert() {
+    ado::Errors& errs = errores();
+    if (errs.empty()) return true;
+    if (mostrarErrores_) {
+        const int respuesta = ui::interaction().messageBox(
+            QStringLiteral("Ocurrio el siguiente error ") + errs[0].description + kCrLf
+                + QStringLiteral("- De continuar los errores, desea seguir visualizandolos?"),
+            ui::kYesNo, QStringLiteral("Atencion"));
+        if (respuesta == core::kNo) mostrarErrores_ = false;
+    }
+    errs.clear();
+    return progreso(QStringLiteral("Ejecutando... ERROR"));
+}
+
+// Sends a line holding an INSERT at once, from its keyword on. False when the
+// operator chose to leave.
+bool Corrida::insertarInmediato(const QString& linea) {
+    const qsizetype desde = linea.indexOf(QStringLiteral("INSERT INTO"), 0, Qt::CaseInsensitive);
+    gDB().EjecutaConsultaSQL(reemplazarMarcas(linea.mid(desde)));
+    return avisarErrorInsert();
+}
+
+// Insert mode: the gathered lines go as one line, a blank between them, so
+// two words on either side of a line break never run together. Nothing is
+// sent for a batch without text. False when the operator chose to leave.
+bool Corrida::enviarPendiente(bool alFinal) {
+    const QString texto = pendiente_.join(u' ');
+    pendiente_.clear();
+    if (texto.trimmed().isEmpty()) return true;
+    gDB().EjecutaConsultaSQL(std::as_const(texto));
+    if (!alFinal) return avisarErrorInsert();
+    ado::Errors& errs = errores();
+    if (!errs.empty()) {
+        MostrarMensajeTemporal(errs[0].description, 0, QStringLiteral("ATENCION"), 0);
+        errs.clear();
+    }
+    return true;
+}
+
+void Corrida::pasadas() {
+    gDB().EjecutaConsultaSQL(QStringLiteral("SET NOCOUNT ON"));
+    if (!errores().empty()) {
+        MostrarMensajeTemporal(errores()[0].description, 0, QStringLiteral("ATENCION"), 0);
+        errores().clear();
+    }
+    const bool esScriptDeVistas =
+        contiene(ruta_, QStringLiteral("VISTAS")) || contiene(ruta_, QStringLiteral("COMPLETO"));
+    const int ultimo = int(lotes_.size()) - 1;
+    bool reintentar = false;
+    for (int pasada = 1; pasada <= kPasadasMaximas; ++pasada) {
+        for (int i = 0; i <= ultimo; ++i) {
+            QString texto = reemplazarMarcas(lotes_[i]);
+            procesarEventos();
+            const bool filtrado = !filtro_.isEmpty() && !contiene(texto, filtro_);
+            if (!filtrado) {
+                if (esScriptDeVistas && contiene(texto, QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS")))
+                    texto = cuerpoVistaCuentas(confidencial_);
+                // From the first batch on, a failure of the runner itself does
+                // not stop the script.
+                try {
+                    MostrarProgreso(QStringLiteral("Ciclo: %1(%2 de %3)").arg(pasada).arg(i).arg(ultimo),
+                                    frm_);
+                } catch (const core::AppError&) {
+                }
+                const bool unicode = texto.contains(QStringLiteral("\u00FF\u00FE"));
+                const bool retenido = pasada == 1 ? contiene(texto, QStringLiteral("FMT_ESTADISTICAFH"))
+                                                  : contiene(texto, QStringLiteral("drop "));
+                if (!unicode && !retenido && !texto.trimmed().isEmpty())
+                    gDB().EjecutaConsultaSQL(std::as_const(texto));
+                const ado::Errors& errs = errores();
+                if (!unicode && !errs.empty()) {
+                    const long nativo = errs[0].nativeError;
+                    if (std::find(std::begin(kToleradas), std::end(kToleradas), nativo)
+                        == std::end(kToleradas))
+                        registrarFalla(texto);
+                    if (nativo == ado::native::kMissingObject) reintentar = true;
+                }
+            }
+            errores().clear();
+            procesarEventos();
+        }
+        if (!reintentar) break;
+        reintentar = false;
+    }
+}
+
+void Corrida::terminar() {
+    log_.close();
+    if (!erroresRegistrados_ || iguales(gParametroAdicional, QStringLiteral("Automatica"))) return;
+    MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + log_.fileName(), 0,
+                           QStringLiteral("ATENCION"), 2);
+    if (abrirArchivo())
+        abrirArchivo()(log_.fileName());
+    else
+        station::openWithShell(log_.fileName());
+}
+
+void Corrida::correr() {
+    if (!paso([&] { abrirLog(); })) return;
+    if (!paso([&] {
+            if (contiene(ruta_, QStringLiteral("VISTAS"))) {
+                QString aux;
+                confidencial_ =
+                    iguales(Cfg(QStringLiteral("SS_Confidencialidad"), aux, QStringLiteral("DATOS")),
+                            QStringLiteral("SI"));
+            }
+        }))
+        return;
+    if (!paso([&] { abrirScript(); })) return;
+
+    for (const QString& leida : std::as_const(lineas_)) {
+        const QString linea = sinMarcaUtf8(leida);
+        if (!progreso(QStringLiteral("Analizando Script %1").arg(lotes_.size() - 1))) return;
+
+        const bool inmediato =
+            modoInsert_ && contiene(linea, QStringLiteral("INSERT INTO")) && !linea.contains(u'#');
+        if (inmediato) {
+            if (!insertarInmediato(linea)) return;
+            continue;
+        }
+        if (esBorradoDeTabla(linea) && !borradoAutorizado_ && !autorizarBorrado(linea)) {
+            terminar();
+            return;
+        }
+        if (!modoInsert_) {
+            if (esFinDeLote(linea))
+                lotes_ << QString();
+            else if (!linea.trimmed().isEmpty())
+                lotes_.last() += linea + kCrLf;
+            procesarEventos();
+            continue;
+        }
+        if (esFinDeLote(linea)) {
+            if (!enviarPendiente(false)) return;
+            continue;
+        }
+        if (!primeraLinea_
+            && linea.left(13).compare(QStringLiteral("IF NOT EXISTS"), Qt::CaseInsensitive) == 0) {
+            if (!enviarPendiente(false)) return;
+            pendiente_ << linea;
+        } else if (!linea.trimmed().isEmpty()) {
+            pendiente_ << linea;
+        }
+        procesarEventos();
+        if (!progreso(QStringLiteral("Ejecutando... ") + qinw::util().CortarTexto(linea, 100))) return;
+        primeraLinea_ = false;
+    }
+
+    if (modoInsert_)
+        enviarPendiente(true);
+    else
+        pasadas();
+    terminar();
+}
+
+float& ultimoValorDibujado() {
+    static float valor = 0;
+    return valor;
+}
+
+}  // namespace
+
+void Ejecutar(const QString& RutaScript, QWidget* Frm, const QString& Filtro, bool& BorradoAutorizado,
+              bool ModoInsert) {
+    if (RutaScript.isEmpty()) return;
+    Corrida(RutaScript, Frm, Filtro, BorradoAutorizado, ModoInsert).correr();
+}
+
+void MostrarProgreso(const QString& Caption, QWidget* Frm) {
+    if (!Frm) return;
+    auto* caja = Frm->findChild<QLabel*>(QStringLiteral("picStatus"));
+    if (!caja)
+        throw core::AppError(730, QStringLiteral("No se encontró el control 'picStatus'"), kExecutableName);
+    DibujarProgreso(caja, -1, 100, false, Caption);
+}
+
+void DibujarProgreso(QLabel* Pic, float Valor, float Maximo, bool Extremos, const QString& Caption) {
+    float& ultimo = ultimoValorDibujado();
+    float fraccion = 0;
+    if (Maximo > 0) {
+        if (Valor == -1) {
+            fraccion = 100 * ultimo / Maximo / 100;
+        } else {
+            fraccion = Valor / Maximo;
+            ultimo = Valor;
+        }
+    }
+    int porcentaje = int(std::floor(fraccion * 100 + 0.5));
+    if (!Extremos) {
+        if (porcentaje == 0)
+            porcentaje = 1;
+        else if (porcentaje == 100)
+            porcentaje = 99;
+    }
+    const QString texto = Caption + u' ' + QString::number(porcentaje) + u'%';
+
+    const QColor frente(0x00, 0x00, 0x80);
+    const QSize tamano = Pic->size().expandedTo(QSize(1, 1));
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter pintor(&imagen);
+        pintor.setFont(Pic->font());
+        const QFontMetrics medidas(Pic->font());
+        const QSize medida(medidas.horizontalAdvance(texto), medidas.height());
+        const QPoint posicion(int(std::lround(tamano.width() / 2.0 - medida.width() / 2.0)),
+                              int(std::lround(tamano.height() / 2.0 - medida.height() / 2.0)));
+        const QRect marco(posicion, medida);
+        pintor.fillRect(marco, Qt::white);
+        pintor.setPen(frente);
+        pintor.drawText(marco, Qt::AlignLeft | Qt::AlignTop, texto);
+        // The bar inverts what it covers, so the caption stays readable on it.
+        if (fraccion > 0) {
+            pintor.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            pintor.fillRect(QRectF(0, 0, tamano.width() * fraccion, tamano.height()), frente);
+        }
+    }
+    Pic->setPixmap(QPixmap::fromImage(imagen));
+    // The drawn caption, for assistive tools that cannot read a picture.
+    Pic->setAccessibleName(texto);
+    Pic->repaint();
+}
+
+QString LogErroresScript() { return ultimoLog(); }
+
+void setAbrirArchivoScript(AbrirArchivoScript abrir) { abrirArchivo() = std::move(abrir); }
+
+void setRelojScript(RelojScript nuevo) { reloj() = std::move(nuevo); }
+
+}  // namespace kv

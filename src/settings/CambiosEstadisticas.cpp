@@ -1,0 +1,50 @@
+#include "settings/CambiosEstadisticas.h"
+
+#include "config/Cfg.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace settings {
+
+namespace {
+
+struct Ajuste {
+    const char* clave;
+    bool casilla;
+};
+
+// In the order they are compared; the first difference answers.
+const Ajuste kAjustes[] = {
+    {"EstHorario", false},       {"EstAutoAgent", true},      {"EstMultiEmpresas", true},
+    {"EstBaseVinculada", false}, {"EstUnegVinculada", false},
+};
+
+QString siNo(bool si) { return si ? QStringLiteral("SI") : QStringLiteral("NO"); }
+
+bool cambiaron(const FormularioConfiguracion& form, const QString& sufijo) {
+    for (const Ajuste& a : kAjustes) {
+        const QString clave = QString::fromLatin1(a.clave) + sufijo;
+        QString guardado = kv::Cfg(clave).trimmed();
+        QString enForm;
+        if (a.casilla) {
+            const QCheckBox* casilla = form.chk(clave);
+            enForm = siNo(casilla && casilla->checkState() != Qt::Unchecked);
+            guardado = siNo(guardado.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+        } else {
+            const QLineEdit* caja = form.txt(clave);
+            enForm = caja ? caja->text().trimmed() : QString();
+        }
+        if (enForm.compare(guardado, Qt::CaseInsensitive) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EvaluaEstadisticas(FormularioConfiguracion& form) { return cambiaron(form, QString()); }
+
+bool EvaluaEstadisticasCpra(FormularioConfiguracion& form) { return cambiaron(form, QStringLiteral("Cpra")); }
+
+}  // namespace settings

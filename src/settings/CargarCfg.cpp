@@ -1,0 +1,230 @@
+// The generic load of the settings form: one pass over every control in definition order, then the
+// settings that live elsewhere (budget text files, the commission accounts view, the logo, grids, lists,
+// tab visibility and the cashier's message kept in VALORAUX).
+
+#include "settings/FormularioConfiguracion.h"
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "platform/core/StepRunner.h"
+#include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "settings/GrabarCfg.h"
+#include "settings/Imagenes.h"
+#include "settings/SettingsCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace settings {
+
+namespace {
+
+const QString kTituloCartel = QStringLiteral("Cargando Datos Configuración");
+
+// What the notice shows of a control before it is loaded; never the value of a masked box.
+QString valorComoTexto(QWidget* control, const CatalogueEntry* e) {
+    if (e && e->masked) return QString();
+    if (auto* caja = qobject_cast<QLineEdit*>(control)) return caja->text();
+    if (auto* casilla = qobject_cast<QCheckBox*>(control)) return QString::number(valorCasilla(casilla));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    if (auto* texto = qobject_cast<QTextEdit*>(control)) return texto->toPlainText();
+    return QString();
+}
+
+bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+void cargarControl(QWidget* control) {
+    const QString campo = control->property("DataField").toString();
+    if (auto* caja = qobject_cast<QLineEdit*>(control)) {
+        // A box without a key reads the empty key, which no row has: it is emptied.
+        caja->setText(campo.isEmpty() ? QString() : kv::Cfg(campo).trimmed());
+        caja->setCursorPosition(0);
+    } else if (auto* casilla = qobject_cast<QCheckBox*>(control)) {
+        if (!campo.trimmed().isEmpty()) {
+            casilla->setChecked(esSi(kv::Cfg(campo)));
+            return;
+        }
+        const QString tag = control->property("Tag").toString();
+        if (tag.trimmed().isEmpty()) return;
+        bool numero = false;
+        const int valor = qinw::iniFile()
+                              .LeerClaveIni(kv::kArchivoIniPuesto, kv::SeccionPuestoActual(), tag, 0)
+                              .trimmed()
+                              .toInt(&numero);
+        // A value that is not a box state leaves the box as it was.
+        if (!numero || valor < 0 || valor > 2) return;
+        setValorCasilla(casilla, valor);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (control->objectName().compare(QLatin1String("cboIBXTC"), Qt::CaseInsensitive) != 0) return;
+        const QString valor = kv::Cfg(campo);
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i).compare(valor, Qt::CaseInsensitive) == 0) combo->setCurrentIndex(i);
+        }
+    }
+}
+
+// A colour swatch: the box's text is a colour number, shown as both its text and background colour.
+void pintarColor(QLineEdit* caja) {
+    if (!caja) return;
+    bool numero = false;
+    const qint32 color = qint32(caja->text().trimmed().toLongLong(&numero));
+    if (!numero) return;
+    QPalette paleta = caja->palette();
+    paleta.setColor(QPalette::Text, kv::ColorQt(color));
+    paleta.setColor(QPalette::Base, kv::ColorQt(color));
+    caja->setPalette(paleta);
+}
+
+// The lines of a shared text file, in the workstation's code page; a line ends at CR, LF or CR LF.
+QStringList lineasDeArchivo(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw core::AppError(75, QStringLiteral("No se pudo leer el archivo ") + ruta,
+                             QStringLiteral("CagarCfg"));
+    QString texto = core::fromWindows1252(archivo.readAll());
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
+}
+
+// The budget text file of the program folder (found ignoring case), created empty when missing.
+QString archivoPresupuesto(const QString& nombre) {
+    const QString ruta = station::programFile(nombre);
+    if (!QFile::exists(ruta)) {
+        QFile nuevo(ruta);
+        if (!nuevo.open(QIODevice::WriteOnly))
+            throw core::AppError(75, QStringLiteral("No se pudo crear el archivo ") + ruta,
+                                 QStringLiteral("CagarCfg"));
+    }
+    return ruta;
+}
+
+ado::RecordsetPtr cuentasComision(const QString& tipo) {
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset(
+        QStringLiteral("SELECT * FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(TIPO)) = '%1' ORDER BY ID ")
+            .arg(tipo),
+        rs);
+    return rs;
+}
+
+bool tieneFilas(const ado::RecordsetPtr& rs) { return rs && rs->state() == ado::adStateOpen && !rs->eof(); }
+
+// The first account goes into the grid's last (empty) row, each further one into a new row.
+void llenarGrilla(QTableWidget* grilla, const QString& tipo) {
+    ado::RecordsetPtr rs = cuentasComision(tipo);
+    const qinw::QinWUtil& u = qinw::util();
+    for (bool primero = true; tieneFilas(rs); rs->moveNext(), primero = false) {
+        if (!primero) grilla->setRowCount(grilla->rowCount() + 1);
+        const int fila = grilla->rowCount() - 1;
+        grilla->setItem(
+            fila, 0, new QTableWidgetItem(u.SinNulo(rs->fields(QStringLiteral("Cuenta")).value()).trimmed()));
+        grilla->setItem(
+            fila, 1,
+            new QTableWidgetItem(u.SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed()));
+    }
+    kv::gDB().CierraRecordset(rs);
+}
+
+void correr(const FormularioConfiguracion::Paso& paso, FormularioConfiguracion& f) {
+    if (paso) paso(f);
+}
+
+}  // namespace
+
+QString textoConCrLf(const QTextEdit* caja) {
+    return caja ? caja->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) : QString();
+}
+
+void FormularioConfiguracion::CargarCfg() {
+    kv::Dll_Display& cartel = kv::gCartel();
+    bool cancelado = false;
+    cartel.CartelInicio(kTituloCartel, 0);
+
+    std::vector<core::Step> pasos;
+    const QList<QWidget*> controles = controlesEnOrden();
+    pasos.reserve(size_t(controles.size()) + 16);
+    for (QWidget* control : controles) {
+        pasos.push_back([this, control, &cartel, &cancelado] {
+            cartel.CartelMostrar(cancelado, QStringLiteral("Cargando datos"),
+                                 valorComoTexto(control, entrada(control)));
+            cargarControl(control);
+        });
+    }
+
+    for (const char* clave : {"cfondo", "cletra", "Stk_Nivel1", "Stk_Nivel2", "Stk_Nivel3", "Stk_Nivel4"}) {
+        pasos.push_back([this, clave] { pintarColor(txt(QString::fromLatin1(clave))); });
+    }
+    pasos.push_back([this] {
+        if (QLineEdit* servidor = txt(QStringLiteral("Supervisor_Activo")))
+            servidor->setText(kv::gDB().gServidor);
+    });
+    pasos.push_back([this] {
+        const QString encabezado = archivoPresupuesto(QStringLiteral("DADOZOV.ENC"));
+        const QString pie = archivoPresupuesto(QStringLiteral("DADOZOV.PDP"));
+        for (const auto& [ruta, clave] :
+             {std::pair{encabezado, QStringLiteral("OBS_ENC")}, std::pair{pie, QStringLiteral("OBS_PP")}}) {
+            QTextEdit* caja = rtf(clave);
+            caja->clear();
+            caja->setPlainText(lineasDeArchivo(ruta).join(QLatin1Char('\n')));
+        }
+    });
+    pasos.push_back([this] { correr(InicializaGrids, *this); });
+    pasos.push_back([this] {
+        AbrirFilaLogo(RsLogos);
+        const QPixmap logo = LogoDeCarpeta(RutaImagenes);
+        if (!logo.isNull()) {
+            imglogo = logo;
+            Escalar_Imagen(imglogo, PicLogo);
+        }
+        RutaFondo = qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
+                                                 QStringLiteral("ImagenFondo"), QString());
+    });
+    pasos.push_back([this] { llenarGrilla(MSFlexGrid4, QStringLiteral("GS")); });
+    pasos.push_back([this] { llenarGrilla(MSFlexGrid2, QStringLiteral("AN")); });
+    pasos.push_back([this] {
+        ado::RecordsetPtr rs = cuentasComision(QStringLiteral("CJ"));
+        if (tieneFilas(rs))
+            TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
+        kv::gDB().CierraRecordset(rs);
+    });
+    pasos.push_back([this] { correr(CargarImputaciones, *this); });
+    pasos.push_back([this] { correr(CargarReportes, *this); });
+    pasos.push_back([this] { correr(CargarMenuUsuario, *this); });
+    pasos.push_back([this, &cartel, &cancelado] {
+        cartel.CartelMostrar(cancelado, kTituloCartel, QStringLiteral("Cargando Grupos de Depositos...."));
+        correr(CargarGruposDepositos, *this);
+    });
+    pasos.push_back([this] {
+        auto marcada = [this](const char* clave) {
+            QCheckBox* casilla = chk(QString::fromLatin1(clave));
+            return casilla && casilla->checkState() != Qt::Unchecked;
+        };
+        setTabEmpresaVisible(3, marcada("UsaFCElectronica"));
+        setTabEmpresaVisible(2, marcada("UsaIIBBRetPercOnLine") || marcada("UsaIIBBRetPercAGIP"));
+    });
+    pasos.push_back([this] {
+        QString mensaje = kv::CfgAux(QStringLiteral("TPV_MENSAJECAJERO"));
+        mensaje.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        rtf(QStringLiteral("TPV_MENSAJECAJERO"))->setPlainText(mensaje);
+    });
+
+    core::runSteps(pasos, [](const core::AppError& error) {
+        return qinw::util().MostrarError(error, 0, QStringLiteral("CagarCfg"));
+    });
+    // Also when the operator left the load early: a notice left open would stay over the form for good.
+    cartel.CartelCerrar();
+    RecordarValoresCargados(*this);
+}
+
+}  // namespace settings

@@ -1,0 +1,522 @@
+#include "settings/FormularioConfiguracion.h"
+
+#include "config/Reportes.h"
+#include "platform/station/Station.h"
+#include "settings/Imagenes.h"
+#include "settings/Menus.h"
+#include "settings/SettingsCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace settings {
+
+namespace {
+
+// Controls sit in rows of this many cells; a text box takes its label's column and its own.
+constexpr int kCeldasPorFila = 3;
+
+// A container being filled: its grid and the next free cell.
+struct Caja {
+    QWidget* widget = nullptr;
+    QGridLayout* grilla = nullptr;
+    int fila = 0;
+    int celda = 0;
+
+    void saltarFila() {
+        if (celda > 0) {
+            ++fila;
+            celda = 0;
+        }
+    }
+    void agregar(QWidget* control, QLabel* etiqueta = nullptr) {
+        if (celda == kCeldasPorFila) saltarFila();
+        if (etiqueta) {
+            grilla->addWidget(etiqueta, fila, celda * 2);
+            grilla->addWidget(control, fila, celda * 2 + 1);
+        } else {
+            grilla->addWidget(control, fila, celda * 2, 1, 2);
+        }
+        ++celda;
+    }
+    void agregarFilaEntera(QWidget* control) {
+        saltarFila();
+        grilla->addWidget(control, fila++, 0, 1, kCeldasPorFila * 2);
+    }
+};
+
+const QStringList kTiposIBX = {QStringLiteral("FC"), QStringLiteral("TK"), QStringLiteral("TKFC")};
+
+QTableWidget* nuevaGrilla(const QString& nombre, QWidget* padre) {
+    auto* grilla = new QTableWidget(padre);
+    grilla->setObjectName(nombre);
+    grilla->horizontalHeader()->setVisible(false);
+    grilla->verticalHeader()->setVisible(false);
+    grilla->horizontalHeader()->setStretchLastSection(true);
+    grilla->setMinimumHeight(140);
+    return grilla;
+}
+
+}  // namespace
+
+struct FormularioConfiguracion::Impl {
+    FormularioConfiguracion* q = nullptr;
+    QList<QWidget*> orden;
+    QHash<const QWidget*, const CatalogueEntry*> entradas;
+    QHash<QString, QList<QWidget*>> porClave;  // lower-cased key
+    QHash<QString, QCheckBox*> puestoPorTag;
+    std::vector<QWidget*> paginas;             // main tab pages
+    std::vector<QTabWidget*> internos;         // inner tab controls by main tab
+    QHash<QString, QWidget*> paginasInternas;  // inner tab pages by "tab|caption"
+    std::map<QString, Caja> cajas;             // containers by path (references stay valid on insert)
+    int marcos = 0;
+
+    void anotar(QWidget* w) { orden << w; }
+
+    // The scrolling page that holds the controls of a main tab or of one of its inner tabs.
+    Caja& pagina(int tab, const QString& interno) {
+        const QString ruta = QString::number(tab) + QLatin1Char('|') + interno;
+        auto it = cajas.find(ruta);
+        if (it != cajas.end()) return it->second;
+
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* contenido = new QWidget;
+        contenido->setObjectName(QStringLiteral("Pagina%1").arg(tab) +
+                                 (interno.isEmpty() ? QString() : QLatin1Char('_') + interno.trimmed()));
+        auto* grilla = new QGridLayout(contenido);
+        grilla->setAlignment(Qt::AlignTop);
+        scroll->setWidget(contenido);
+        QWidget* destino = interno.isEmpty() ? paginas[size_t(tab)] : paginasInternas.value(ruta);
+        destino->layout()->addWidget(scroll);
+        anotar(contenido);
+        return cajas.emplace(ruta, Caja{contenido, grilla}).first->second;
+    }
+
+    // A captioned frame inside a container, made the first time it is named.
+    Caja& marco(const QString& rutaPadre, Caja& padre, const QString& titulo) {
+        const QString ruta = rutaPadre + QLatin1Char('/') + titulo;
+        auto it = cajas.find(ruta);
+        if (it != cajas.end()) return it->second;
+        auto* caja = new QGroupBox(titulo);
+        caja->setObjectName(QStringLiteral("Frame%1").arg(++marcos));
+        auto* grilla = new QGridLayout(caja);
+        padre.agregarFilaEntera(caja);
+        anotar(caja);
+        return cajas.emplace(ruta, Caja{caja, grilla}).first->second;
+    }
+
+    Caja& contenedor(const CatalogueEntry& e) {
+        Caja& base = pagina(e.tab, e.innerTab);
+        const QString rutaBase = QString::number(e.tab) + QLatin1Char('|') + e.innerTab;
+        if (e.parentFrame.isEmpty()) return e.frame.isEmpty() ? base : marco(rutaBase, base, e.frame);
+        Caja& exterior = marco(rutaBase, base, e.parentFrame);
+        return e.frame.isEmpty() ? exterior
+                                 : marco(rutaBase + QLatin1Char('/') + e.parentFrame, exterior, e.frame);
+    }
+
+    void construirPaginas() {
+        const auto& tabs = settingsTabs();
+        paginas.resize(tabs.size());
+        internos.resize(tabs.size(), nullptr);
+        for (const CatalogueTab& tab : tabs) {
+            auto* pagina = new QWidget;
+            pagina->setObjectName(QStringLiteral("Tab%1").arg(tab.index));
+            auto* capa = new QVBoxLayout(pagina);
+            capa->setContentsMargins(4, 4, 4, 4);
+            q->SSTab1->addTab(pagina, tab.caption);
+            paginas[size_t(tab.index)] = pagina;
+            anotar(pagina);
+            if (tab.innerTabs.isEmpty()) continue;
+            auto* interno = new QTabWidget(pagina);
+            interno->setObjectName(tab.index == 0 ? QStringLiteral("SSTab8")
+                                                  : QStringLiteral("SSTabInterno%1").arg(tab.index));
+            capa->addWidget(interno);
+            internos[size_t(tab.index)] = interno;
+            anotar(interno);
+            for (const QString& caption : tab.innerTabs) {
+                auto* paginaInterna = new QWidget;
+                auto* capaInterna = new QVBoxLayout(paginaInterna);
+                capaInterna->setContentsMargins(2, 2, 2, 2);
+                interno->addTab(paginaInterna, caption);
+                paginasInternas.insert(QString::number(tab.index) + QLatin1Char('|') + caption,
+                                       paginaInterna);
+                anotar(paginaInterna);
+            }
+        }
+    }
+
+    void registrar(QWidget* control, const CatalogueEntry& e, const QString& nombre, int indice) {
+        control->setObjectName(nombre);
+        control->setProperty("DataField", e.key);
+        control->setProperty("Tag", e.tag);
+        control->setProperty("Index", indice);
+        if (e.numeric) control->setProperty("Numerico", true);
+        entradas.insert(control, &e);
+        if (!e.key.isEmpty()) porClave[e.key.toLower()] << control;
+        anotar(control);
+    }
+
+    QWidget* construirControl(const CatalogueEntry& e) {
+        // The container first, so that it comes before its contents in the walking order.
+        Caja* destino = e.hidden ? nullptr : &contenedor(e);
+        QWidget* padreOculto = e.hidden ? paginas[size_t(e.tab)] : nullptr;
+        QWidget* control = nullptr;
+        QLabel* etiqueta = nullptr;
+        switch (e.kind) {
+            case ControlKind::TextBox: {
+                auto* caja = new QLineEdit(e.designText, padreOculto);
+                if (e.masked) caja->setEchoMode(QLineEdit::Password);
+                if (e.maxLength > 0) caja->setMaxLength(e.maxLength);
+                registrar(caja, e, e.name, int(q->txtfields.size()));
+                q->txtfields << caja;
+                if (e.name == QLatin1String("TxtCtaCaja")) q->TxtCtaCaja = caja;
+                if (e.name == QLatin1String("TxtBilletes")) q->TxtBilletes << caja;
+                if (e.name == QLatin1String("TxtCantidad")) q->TxtCantidad << caja;
+                control = caja;
+                etiqueta = new QLabel(e.caption);
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* casilla = new QCheckBox(e.caption, padreOculto);
+                if (e.isWorkstation()) {
+                    registrar(casilla, e, e.name.isEmpty() ? QStringLiteral("ChkPuesto") : e.name,
+                              int(q->ChkPuesto.size()));
+                    q->ChkPuesto << casilla;
+                    puestoPorTag.insert(e.tag, casilla);
+                    if (e.name == QLatin1String("ChkCerrado")) q->ChkCerrado = casilla;
+                } else {
+                    const int indice = int(q->ChkFields.size());
+                    registrar(casilla, e, e.name, indice);
+                    q->ChkFields << casilla;
+                    // A state set by code raises the rules exactly as a click does.
+                    QObject::connect(casilla, &QCheckBox::stateChanged, q, [this, indice] {
+                        if (q->alCambiarChk) q->alCambiarChk(*q, indice);
+                    });
+                }
+                control = casilla;
+                break;
+            }
+            case ControlKind::ComboBox: {
+                auto* combo = new QComboBox(padreOculto);
+                QString nombre = e.name;
+                if (e.key.compare(QLatin1String("IBX_TC"), Qt::CaseInsensitive) == 0) {
+                    combo->addItems(kTiposIBX);
+                    combo->setCurrentIndex(-1);
+                    q->cboIBXTC = combo;
+                } else if (e.key.compare(QLatin1String("IBX_TC2"), Qt::CaseInsensitive) == 0) {
+                    combo->addItems(kTiposIBX);
+                    combo->setCurrentIndex(-1);
+                    nombre = QStringLiteral("cboIBXTC2");
+                    q->cboIBXTC2 = combo;
+                } else if (e.name == QLatin1String("CmbImportaMov")) {
+                    // Shows any stored text, but only the listed layouts can be chosen.
+                    combo->setEditable(true);
+                    combo->lineEdit()->setReadOnly(true);
+                    q->CmbImportaMov = combo;
+                }
+                registrar(combo, e, nombre, int(q->combos.size()));
+                q->combos << combo;
+                control = combo;
+                etiqueta = new QLabel(e.caption);
+                break;
+            }
+            case ControlKind::RichText: {
+                auto* texto = new QTextEdit(padreOculto);
+                texto->setAcceptRichText(false);
+                texto->setMinimumHeight(90);
+                registrar(texto, e, e.name, int(q->txtfields2.size()));
+                q->txtfields2 << texto;
+                control = texto;
+                break;
+            }
+        }
+        if (!destino) {
+            control->hide();
+            delete etiqueta;
+            return control;
+        }
+        if (e.kind == ControlKind::RichText) {
+            destino->agregarFilaEntera(control);
+        } else {
+            if (etiqueta) etiqueta->setBuddy(control);
+            destino->agregar(control, etiqueta);
+        }
+        return control;
+    }
+
+    Caja& marcoDe(int tab, const QString& interno, const QStringList& marcosAnidados) {
+        Caja* caja = &pagina(tab, interno);
+        QString ruta = QString::number(tab) + QLatin1Char('|') + interno;
+        for (const QString& titulo : marcosAnidados) {
+            caja = &marco(ruta, *caja, titulo);
+            ruta += QLatin1Char('/') + titulo;
+        }
+        return *caja;
+    }
+
+    // The grids, lists, pictures and buttons that are not settings of their own.
+    void construirComplementos() {
+        auto grillaEn = [this](Caja& caja, const QString& nombre) {
+            QTableWidget* grilla = nuevaGrilla(nombre, caja.widget);
+            caja.agregarFilaEntera(grilla);
+            anotar(grilla);
+            return grilla;
+        };
+
+        q->MSFlexGrid5 = grillaEn(pagina(2, QStringLiteral("Otros")), QStringLiteral("MSFlexGrid5"));
+        q->MSFlexGrid3 = grillaEn(pagina(3, QStringLiteral("Varios")), QStringLiteral("MSFlexGrid3"));
+
+        // "Vales a Rendir": the expense and advance grids on a small tab control beside the cash account.
+        Caja& vales =
+            marcoDe(4, QStringLiteral("Movimientos de Caja y Bancos"),
+                    {QStringLiteral("Movimientos de Caja y  Bancos"), QStringLiteral("Vales a Rendir")});
+        q->SSTabVales = new QTabWidget(vales.widget);
+        q->SSTabVales->setObjectName(QStringLiteral("SSTabVales"));
+        vales.agregarFilaEntera(q->SSTabVales);
+        anotar(q->SSTabVales);
+        q->MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), q->SSTabVales);
+        q->MSFlexGrid2 = nuevaGrilla(QStringLiteral("MSFlexGrid2"), q->SSTabVales);
+        q->SSTabVales->addTab(q->MSFlexGrid4, QStringLiteral("Cuentas de Gastos"));
+        q->SSTabVales->addTab(q->MSFlexGrid2, QStringLiteral("Cuentas de Anticipos"));
+        anotar(q->MSFlexGrid4);
+        anotar(q->MSFlexGrid2);
+
+        Caja& billetes =
+            marcoDe(4, QStringLiteral("Cierre de Caja"),
+                    {QStringLiteral("Ingrese la cantidad de Billetes a dejar en caja para CAMBIO")});
+        q->LblCierreCaja = new QLabel(billetes.widget);
+        q->LblCierreCaja->setObjectName(QStringLiteral("LblCierreCaja"));
+        billetes.agregarFilaEntera(q->LblCierreCaja);
+
+        Caja& grupos =
+            marcoDe(5, QStringLiteral("Otros"), {QStringLiteral("Configuracion de Grupos de Depositos")});
+        auto* filaGrupos = new QWidget(grupos.widget);
+        auto* capaGrupos = new QHBoxLayout(filaGrupos);
+        capaGrupos->setContentsMargins(0, 0, 0, 0);
+        for (int n = 1; n <= 4; ++n) {
+            // The member lists carry each group's deposits from the load to the save; they are never shown.
+            auto* miembros = new QListWidget(filaGrupos);
+            miembros->setObjectName(QStringLiteral("lst_GRUPO%1").arg(n));
+            miembros->setSelectionMode(QAbstractItemView::MultiSelection);
+            miembros->hide();
+            q->lst_GRUPO << miembros;
+            anotar(miembros);
+            auto* unidades = new QListWidget(filaGrupos);
+            unidades->setObjectName(QStringLiteral("lstUnegG%1").arg(n));
+            unidades->setSelectionMode(QAbstractItemView::NoSelection);
+            unidades->setMaximumHeight(90);
+            capaGrupos->addWidget(unidades);
+            q->lstUnegG << unidades;
+            anotar(unidades);
+        }
+        grupos.agregarFilaEntera(filaGrupos);
+
+        Caja& pantalla = pagina(8, QString());
+        Caja& logo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Logo de la Empresa"));
+        q->PicLogo = new QLabel(logo.widget);
+        q->PicLogo->setObjectName(QStringLiteral("PicLogo"));
+        q->PicLogo->setFixedSize(220, 140);
+        q->PicLogo->setAlignment(Qt::AlignCenter);
+        q->PicLogo->setFrameShape(QFrame::Box);
+        logo.agregar(q->PicLogo);
+        anotar(q->PicLogo);
+        Caja& ubicacion =
+            marco(QStringLiteral("8|"), pantalla, QStringLiteral("Elija la ubicacion de las imagenes"));
+        const QStringList opciones = {QStringLiteral("Imagenes"), QStringLiteral("Imagenes1"),
+                                      QStringLiteral("Imagenes2"), QStringLiteral("Imagenes3"),
+                                      QStringLiteral("Nombre Base")};
+        for (int i = 0; i < opciones.size(); ++i) {
+            auto* opcion = new QRadioButton(opciones[i], ubicacion.widget);
+            opcion->setObjectName(QStringLiteral("OptImagen"));
+            opcion->setProperty("Index", i);
+            ubicacion.agregar(opcion);
+            q->OptImagen << opcion;
+            anotar(opcion);
+        }
+        q->OptImagen.first()->setChecked(true);
+        Caja& fondo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Imagen de fondo"));
+        q->Imagen1 = new QLabel(fondo.widget);
+        q->Imagen1->setObjectName(QStringLiteral("Imagen1"));
+        q->Imagen1->setFixedSize(220, 140);
+        q->Imagen1->setAlignment(Qt::AlignCenter);
+        q->Imagen1->setFrameShape(QFrame::Box);
+        fondo.agregar(q->Imagen1);
+        anotar(q->Imagen1);
+
+        Caja& menu = marcoDe(9, QStringLiteral("General"), {QStringLiteral("Menú del Usuario ")});
+        q->MSFlexGrid6 = grillaEn(menu, QStringLiteral("MSFlexGrid6"));
+        q->MSFlexGrid1 = grillaEn(pagina(10, QString()), QStringLiteral("MSFlexGrid1"));
+
+        // The example address of the article web service, beside its setting.
+        Caja& articulos = pagina(12, QStringLiteral("Otros"));
+        q->Text2 = new QLineEdit(articulos.widget);
+        q->Text2->setObjectName(QStringLiteral("Text2"));
+        q->Text2->setReadOnly(true);
+        articulos.agregar(q->Text2, new QLabel(QStringLiteral("Ejemplo:")));
+        anotar(q->Text2);
+
+        // Tab 15 holds no controls; its page still gets its (empty) scrolling page.
+        pagina(15, QString());
+    }
+};
+
+FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Impl>()) {
+    d->q = this;
+    setObjectName(QStringLiteral("FormularioConfiguracion"));
+    // Building hundreds of widgets is much cheaper while nothing is shown or laid out.
+    setUpdatesEnabled(false);
+
+    auto* capa = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setUsesScrollButtons(true);
+    capa->addWidget(SSTab1, 1);
+    d->anotar(SSTab1);
+    d->construirPaginas();
+    SSTab8 = d->internos[0];
+
+    for (const CatalogueEntry& e : settingsCatalogue()) d->construirControl(e);
+    // The rich-text boxes keep the array indexes the form's code names them by.
+    std::stable_sort(txtfields2.begin(), txtfields2.end(),
+                     [this](QTextEdit* a, QTextEdit* b) { return entrada(a)->index < entrada(b)->index; });
+    for (int i = 0; i < txtfields2.size(); ++i) txtfields2[i]->setProperty("Index", i);
+    TxtCtaDifMercaderia = txt(QStringLiteral("CuentaDifMercaderia"));
+    TxtCtaDifMercaderiaIVA = txt(QStringLiteral("CuentaDifMercaderiaIVA"));
+    d->construirComplementos();
+
+    auto* botones = new QHBoxLayout;
+    auto boton = [&](const QString& nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nombre);
+        botones->addWidget(b);
+        d->anotar(b);
+        return b;
+    };
+    cmdAsisitente = boton(QStringLiteral("cmdAsisitente"), QStringLiteral("Asistente"));
+    CmdAvanzado = boton(QStringLiteral("CmdAvanzado"), QStringLiteral("Avanzado"));
+    botones->addStretch(1);
+    cmdCancelar = boton(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    CmdAceptar = boton(QStringLiteral("CmdAceptar"), QStringLiteral("&Aceptar"));
+    capa->addLayout(botones);
+
+    InicializaGrids = [](FormularioConfiguracion& f) { f.prepararGrillas(); };
+    CargarReportes = [](FormularioConfiguracion& f) { kv::CargarReportes(f.MSFlexGrid1); };
+    HabilitarFCElectronica = [](FormularioConfiguracion&, bool valor) {
+        settings::HabilitarFCElectronica(valor);
+    };
+    setUpdatesEnabled(true);
+}
+
+FormularioConfiguracion::~FormularioConfiguracion() = default;
+
+int valorCasilla(const QCheckBox* casilla) {
+    switch (casilla->checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+    }
+    return 0;
+}
+
+void setValorCasilla(QCheckBox* casilla, int valor) {
+    if (valor == 2) casilla->setTristate(true);
+    casilla->setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+QList<QWidget*> FormularioConfiguracion::controlesEnOrden() const { return d->orden; }
+
+const CatalogueEntry* FormularioConfiguracion::entrada(const QWidget* control) const {
+    return d->entradas.value(control, nullptr);
+}
+
+QList<QWidget*> FormularioConfiguracion::controlesDeClave(const QString& clave) const {
+    return d->porClave.value(clave.toLower());
+}
+
+namespace {
+template <typename T>
+T* primero(const QList<QWidget*>& controles) {
+    for (QWidget* w : controles)
+        if (auto* t = qobject_cast<T*>(w)) return t;
+    return nullptr;
+}
+}  // namespace
+
+QLineEdit* FormularioConfiguracion::txt(const QString& clave) const {
+    return primero<QLineEdit>(controlesDeClave(clave));
+}
+QCheckBox* FormularioConfiguracion::chk(const QString& clave) const {
+    return primero<QCheckBox>(controlesDeClave(clave));
+}
+QTextEdit* FormularioConfiguracion::rtf(const QString& clave) const {
+    return primero<QTextEdit>(controlesDeClave(clave));
+}
+QComboBox* FormularioConfiguracion::cbo(const QString& clave) const {
+    return primero<QComboBox>(controlesDeClave(clave));
+}
+
+QCheckBox* FormularioConfiguracion::chkPuesto(const QString& tag) const { return d->puestoPorTag.value(tag); }
+
+QTabWidget* FormularioConfiguracion::tabInterno(int tab) const {
+    return tab >= 0 && size_t(tab) < d->internos.size() ? d->internos[size_t(tab)] : nullptr;
+}
+
+void FormularioConfiguracion::setTabEmpresaVisible(int indice, bool visible) {
+    SSTab8->setTabVisible(indice, visible);
+}
+
+bool FormularioConfiguracion::tabEmpresaVisible(int indice) const { return SSTab8->isTabVisible(indice); }
+
+void FormularioConfiguracion::elegirFondo(const QString& ruta) {
+    RutaFondoNueva = ruta;
+    FondoCambiado = true;
+    Escalar_Imagen(QPixmap(station::nativePath(ruta)), Imagen1);
+}
+
+void FormularioConfiguracion::quitarFondo() {
+    RutaFondoNueva.clear();
+    RutaFondo.clear();
+    FondoCambiado = true;
+    Imagen1->clear();
+}
+
+void FormularioConfiguracion::prepararGrillas() {
+    auto preparar = [](QTableWidget* grilla, const QStringList& titulos) {
+        grilla->clear();
+        grilla->setColumnCount(int(titulos.size()));
+        grilla->setRowCount(2);
+        for (int c = 0; c < titulos.size(); ++c) grilla->setItem(0, c, new QTableWidgetItem(titulos[c]));
+    };
+    const QStringList cuentas = {QStringLiteral("Cuenta"), QStringLiteral("Descripción")};
+    preparar(MSFlexGrid6, {QStringLiteral("Nombre"), QStringLiteral("Proceso")});
+    preparar(MSFlexGrid4, cuentas);
+    preparar(MSFlexGrid2, cuentas);
+    preparar(MSFlexGrid3,
+             {QStringLiteral("NombreCfg"), QStringLiteral("Imputación"), QStringLiteral("Cuenta")});
+}
+
+}  // namespace settings

@@ -1,0 +1,195 @@
+#pragma once
+
+// The tabbed body of the main settings form: the seventeen tabs built from the settings catalogue in
+// definition order, the control arrays the load and save walk, the grids, lists and pictures, and the
+// form state they share. The window that hosts it (app/FrmConfiguracionPro) adds the start-up, the
+// modes and the buttons' commands.
+//
+// Every bound control carries objectName, the dynamic properties "DataField" (the setting key) and
+// "Tag" (group, lookup source or workstation INI key), "Numerico" where the value is a whole number and
+// "Index" (its position in its control array). Steps that belong to later parts of the editor are
+// std::function hooks that do nothing until those parts fill them in.
+
+#include "platform/ado/Ado.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+
+namespace settings {
+
+struct CatalogueEntry;
+
+class FormularioConfiguracion : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormularioConfiguracion(QWidget* parent = nullptr);
+    ~FormularioConfiguracion() override;
+
+    // ---- Walking and finding controls -------------------------------------------------------------
+
+    // Every control of the form in definition order, a container (tab page, inner tab page, frame)
+    // before what it holds. The generic load and save walk this list.
+    QList<QWidget*> controlesEnOrden() const;
+    // The catalogue row a bound control was built from; nullptr for any other widget.
+    const CatalogueEntry* entrada(const QWidget* control) const;
+    // The first control in definition order bound to the key (ignoring case), or nullptr.
+    QLineEdit* txt(const QString& clave) const;
+    QCheckBox* chk(const QString& clave) const;
+    QTextEdit* rtf(const QString& clave) const;
+    QComboBox* cbo(const QString& clave) const;
+    // Every control bound to the key (ignoring case), in definition order.
+    QList<QWidget*> controlesDeClave(const QString& clave) const;
+    // The workstation check box whose Tag is the INI key (as written), or nullptr.
+    QCheckBox* chkPuesto(const QString& tag) const;
+
+    // ---- Control arrays (definition order; the "Index" property is the position) ----------------
+
+    QList<QLineEdit*> txtfields;   // text boxes with a key (TxtBilletes/TxtCantidad/TxtCtaCaja included)
+    QList<QCheckBox*> ChkFields;   // check boxes with a key
+    QList<QTextEdit*> txtfields2;  // rich-text boxes: 0 "OBS_ENC", 1 "OBS_PP", 2 "TPV_MENSAJECAJERO"
+    QList<QCheckBox*> ChkPuesto;   // workstation check boxes: Tag only, kept in the INI
+    QList<QComboBox*> combos;      // the bound combo boxes: cboIBXTC, cboIBXTC2, CmbImportaMov
+
+    // ---- Named controls ----------------------------------------------------------------------------
+
+    QComboBox* cboIBXTC = nullptr;             // "IBX_TC": "FC", "TK", "TKFC"
+    QComboBox* cboIBXTC2 = nullptr;            // "IBX_TC2": same list; neither loaded nor saved generically
+    QComboBox* CmbImportaMov = nullptr;        // "ImportaMov": the import layouts, filled by the start-up
+    QLineEdit* TxtCtaCaja = nullptr;           // "CUENTA_CAJA"
+    QList<QLineEdit*> TxtBilletes;             // twelve "Denominacion" boxes
+    QList<QLineEdit*> TxtCantidad;             // twelve "Cantidad" boxes
+    QLineEdit* TxtCtaDifMercaderia = nullptr;  // the visible "CuentaDifMercaderia" box (Compras > Otros)
+    QLineEdit* TxtCtaDifMercaderiaIVA = nullptr;  // the visible "CuentaDifMercaderiaIVA" box
+    QCheckBox* ChkCerrado = nullptr;              // workstation box "EJERCICIO_CERRADO"
+    QLineEdit* Text2 = nullptr;                   // unbound: example address beside "WSArticulos"
+    QLabel* LblCierreCaja = nullptr;              // the cash account shown on the cash-closing frame
+
+    // ---- Tabs --------------------------------------------------------------------------------------
+
+    QTabWidget* SSTab1 = nullptr;      // the seventeen main tabs
+    QTabWidget* SSTab8 = nullptr;      // inner tabs of "Empresa": Datos, Modulos, Ret. IIBB, FC Electronica
+    QTabWidget* SSTabVales = nullptr;  // "Cuentas de Gastos" / "Cuentas de Anticipos" in "Vales a Rendir"
+    // The inner tab control of main tab i; nullptr for tabs without one.
+    QTabWidget* tabInterno(int tab) const;
+    // Shows or hides inner tab `indice` of SSTab8 (the tab keeps its place).
+    void setTabEmpresaVisible(int indice, bool visible);
+    bool tabEmpresaVisible(int indice) const;
+
+    // ---- Grids (row 0 is the header row, as the editor's grids keep it) --------------------------
+
+    QTableWidget* MSFlexGrid1 = nullptr;  // reports (Reportes): title, file, key (hidden)
+    QTableWidget* MSFlexGrid2 = nullptr;  // "Cuentas de Anticipos": Cuenta, Descripción
+    QTableWidget* MSFlexGrid3 = nullptr;  // sales imputation: NombreCfg, Imputación, Cuenta
+    QTableWidget* MSFlexGrid4 = nullptr;  // "Cuentas de Gastos": Cuenta, Descripción
+    QTableWidget* MSFlexGrid5 = nullptr;  // purchase imputation: NombreCfg, Imputación, Cuenta
+    QTableWidget* MSFlexGrid6 = nullptr;  // user menu: Nombre, Proceso
+
+    // ---- Lists of the stock tab -------------------------------------------------------------------
+
+    QList<QListWidget*> lst_GRUPO;  // four hidden deposit-group member lists (groups 1 to 4)
+    QList<QListWidget*> lstUnegG;   // four business-unit lists (groups 1 to 4)
+
+    // ---- Pictures and the "Pantalla" tab ------------------------------------------------------------
+
+    QPixmap imglogo;                 // the company logo as loaded (null when there is none)
+    QLabel* PicLogo = nullptr;       // the logo box: the logo painted fitted and centred
+    QLabel* Imagen1 = nullptr;       // "Imagen de fondo": the background picture
+    QList<QRadioButton*> OptImagen;  // image-folder options 0 to 4
+    ado::RecordsetPtr RsLogos;       // the open TA_LOGOS row "LOGOEMPRESA" the load leaves behind
+
+    // ---- Buttons -----------------------------------------------------------------------------------
+
+    QPushButton* cmdAsisitente = nullptr;  // "Asistente"
+    QPushButton* CmdAvanzado = nullptr;    // "Avanzado"
+    QPushButton* cmdCancelar = nullptr;    // "&Cancelar"
+    QPushButton* CmdAceptar = nullptr;     // "&Aceptar"
+
+    // ---- Form state --------------------------------------------------------------------------------
+
+    QString RutaImagenes;                   // the image folder (setting "RutaImagenes")
+    QString RutaFondo;                      // background path stored by the save
+    QString RutaFondoNueva;                 // background path chosen for storing; empty when opened
+    bool FondoCambiado = false;             // a background was chosen or removed since the form opened
+    bool ConfidencialidadAlCargar = false;  // "SS_Confidencialidad" held "SI" when the form started
+    bool CampoInvalido = false;             // the invalid-field flag of grid and lookup validation
+    bool VuelveDeModo = false;              // set by the advanced editor and the wizard before re-entry
+
+    // The background's choose and remove actions: set RutaFondoNueva (empty on removal), show or clear
+    // the picture and mark the change, so the save writes the background's INI key only then.
+    void elegirFondo(const QString& ruta);
+    void quitarFondo();
+
+    // ---- Hooks of later parts (unset ones do nothing; three have the defaults noted) -------------
+
+    using Paso = std::function<void(FormularioConfiguracion&)>;
+
+    // Raised by every change of a ChkFields box's state, by code or by click (the option rules).
+    std::function<void(FormularioConfiguracion&, int index)> alCambiarChk;
+
+    Paso InicializaGrids;           // default: prepares the grids' headers with one empty row (see below)
+    Paso CargarImputaciones;        // fills MSFlexGrid3 and MSFlexGrid5
+    Paso CargarMenuUsuario;         // fills MSFlexGrid6
+    Paso CargarReportes;            // fills MSFlexGrid1 (default: the report list of the configuration store)
+    Paso CargarGruposDepositos;     // fills lst_GRUPO
+    Paso GrabarGruposDepositos;     // writes lst_GRUPO back
+    Paso CargarUnegGrupos;          // fills lstUnegG
+    Paso CargarCierreCaja;          // fills TxtBilletes / TxtCantidad from the cash currency
+    Paso CrearUnidadesMaderera;     // timber units after the save
+    Paso RenombrarGruposDepositos;  // stock-group names into the business units, before the save
+    std::function<void(FormularioConfiguracion&, bool conSeguridad)> Crear_SS;  // confidentiality view
+    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticas;           // sales statistics changed?
+    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticasCpra;  // purchase statistics changed?
+    Paso InstalarEstadisticasVentas;
+    Paso InstalarEstadisticasCompras;
+    // The invoicing menu entries (default: settings::HabilitarFCElectronica of Menus.h).
+    std::function<void(FormularioConfiguracion&, bool valor)> HabilitarFCElectronica;
+    Paso GrabarRutaImagen;         // stores "RutaImagenes" from the selected image-folder option
+    Paso CrearCarpetaImagenesWeb;  // creates the missing image folders
+    // The click handling of image-folder option `index`, raised when the start-up selects one.
+    std::function<void(FormularioConfiguracion&, int index)> alElegirOpcionImagen;
+    // The deposit-group check of the Accept action: false when the groups conflict (the check shows
+    // its own message and nothing is saved). Unset, the groups count as fine.
+    std::function<bool(FormularioConfiguracion&)> GruposDepositosValidos;
+
+    // What InicializaGrids does before a later part replaces it: every grid it prepares holds its
+    // header row and one empty row (user menu, expense, advance and sales-imputation grids).
+    void prepararGrillas();
+
+    // ---- Load (CargarCfg.cpp) ----------------------------------------------------------------------
+
+    // The generic load: every bound control from the configuration store or the workstation INI, then
+    // the budget texts, accounts, logo, grids, lists, tab visibility and the cashier's message.
+    void CargarCfg();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A check box's value as the settings keep it: 0 unchecked, 1 checked, 2 grayed (Qt numbers the last
+// two the other way round). Setting 2 makes the box tristate.
+int valorCasilla(const QCheckBox* casilla);
+void setValorCasilla(QCheckBox* casilla, int valor);
+
+// The text of a rich-text box with its lines joined by CR LF, as the shared text files keep them (the
+// box itself holds Qt's plain text, lines joined by "\n").
+QString textoConCrLf(const QTextEdit* caja);
+
+}  // namespace settings

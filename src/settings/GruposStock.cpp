@@ -1,0 +1,71 @@
+#include "settings/GruposStock.h"
+
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWUtil.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStringList>
+
+namespace settings {
+
+namespace {
+
+QString literal(const QString& valor) { return QLatin1Char('\'') + kv::SqlEscape(valor) + QLatin1Char('\''); }
+
+struct UnidadMadera {
+    const char* clave;
+    const char* descripcion;
+};
+
+const UnidadMadera kUnidades[] = {
+    {"MAD_P2", "Pie Cuadrado"},
+    {"MAD_ML", "Metro Lineal"},
+    {"MAD_M2", "Metro Cuadrado"},
+    {"MAD_TIRAS", "Unidad física de las Maderas (Tiras, Tablas, Listones)"},
+    {"MAD_HOJAS", "Unidad física de las Placas (Hojas)"},
+};
+
+}  // namespace
+
+void RenombrarGruposDepositos(FormularioConfiguracion& form) {
+    // Every renamed group maps its old name to its new one inside a single CASE, so a name that one
+    // group gives up and another takes is never renamed twice.
+    QStringList casos;
+    QStringList anteriores;
+    for (int grupo = 1; grupo <= 4; ++grupo) {
+        const QString anterior = kv::Cfg(QStringLiteral("Stock_Grupo%1_Nombre").arg(grupo)).trimmed();
+        if (anterior.isEmpty()) continue;
+        const QLineEdit* caja = form.txt(QStringLiteral("Stock_Grupo%1_nombre").arg(grupo));
+        if (!caja) continue;
+        // Trimmed as the save stores the setting, so the units keep matching their group's name.
+        const QString nuevo = caja->text().trimmed();
+        if (nuevo == anterior) continue;
+        casos << QStringLiteral("WHEN ") + literal(anterior) + QStringLiteral(" THEN ") + literal(nuevo);
+        anteriores << literal(anterior);
+    }
+    if (casos.isEmpty()) return;
+    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = CASE GRUPO ") +
+                                 casos.join(QLatin1Char(' ')) + QStringLiteral(" END WHERE GRUPO IN (") +
+                                 anteriores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+void CrearUnidadesMaderera(FormularioConfiguracion& form) {
+    const QCheckBox* maderera = form.chk(QStringLiteral("Maderera"));
+    if (!maderera || maderera->checkState() != Qt::Checked) return;
+    kv::DB_Dll& db = kv::gDB();
+    for (const UnidadMadera& u : kUnidades) {
+        const QLineEdit* caja = form.txt(QString::fromLatin1(u.clave));
+        if (!caja || caja->text().trimmed().isEmpty()) continue;
+        const QString codigo = qinw::util().FormatoCodigo(caja->text(), 4);
+        if (db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"), nullptr, 8))
+            continue;
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
+                              literal(codigo) + QLatin1Char(',') + literal(QString::fromUtf8(u.descripcion)) +
+                              QLatin1Char(')'));
+    }
+}
+
+}  // namespace settings

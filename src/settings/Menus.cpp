@@ -1,0 +1,252 @@
+#include "settings/Menus.h"
+
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QCheckBox>
+
+namespace settings {
+
+namespace {
+
+const QString kMenu = QStringLiteral("KOVO");
+const QString kSistema = QStringLiteral("KV000MN");
+const QString kRestaurante = QStringLiteral("D6000");
+
+QString literal(const QString& valor) { return u'\'' + kv::SqlEscape(valor) + u'\''; }
+
+// Runs one statement; true when the database reported no error.
+bool ejecutar(const QString& sql) {
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL(sql);
+    return db.gCnn && db.gCnn->errors().empty();
+}
+
+std::optional<ado::ErrorItem> primerError() {
+    const kv::DB_Dll& db = kv::gDB();
+    if (!db.gCnn || db.gCnn->errors().empty()) return std::nullopt;
+    return db.gCnn->errors()[0];
+}
+
+// Commits the open transaction; a commit the database refuses leaves nothing half done: the
+// transaction is rolled back and the commit's error stays in the connection's list.
+bool confirmar() {
+    if (ejecutar(QStringLiteral("COMMIT TRANSACTION"))) return true;
+    const std::optional<ado::ErrorItem> error = primerError();
+    kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+    if (error && kv::gDB().gCnn) {
+        kv::gDB().gCnn->errors().clear();
+        kv::gDB().gCnn->errors().append(*error);
+    }
+    return false;
+}
+
+EntradaMenu entradaRestaurante() {
+    return {QStringLiteral("D60"), kRestaurante, QStringLiteral("Control de Mesas"), QStringLiteral("Factura"),
+            QStringLiteral("SHELL:") + programa::kControlMesas};
+}
+
+bool existeEntrada(const QString& clave) {
+    return kv::gDB().ExisteEnTabla(QStringLiteral("ta_menu"), clave, QStringLiteral("clave"));
+}
+
+// Grants the entry first, so that the menu never shows it to nobody, then inserts it.
+bool insertarConPermisos(const EntradaMenu& entrada) {
+    OtorgarTarea(entrada.clave);
+    return ejecutar(SentenciaEntradaMenu(entrada));
+}
+
+}  // namespace
+
+QString SentenciaEntradaMenu(const EntradaMenu& e) {
+    return QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES(") +
+           literal(kMenu) + u',' + literal(e.titulo) + u',' + literal(e.clave) + u',' + literal(e.nombre) +
+           u',' + literal(e.imagen) + u',' + literal(e.proceso) + QStringLiteral(",1 )");
+}
+
+QList<EntradaMenu> EntradasRubro(const QString& claveOpcion) {
+    const QString shell = QStringLiteral("SHELL:");
+    const auto es = [&](const char* clave) {
+        return claveOpcion.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0;
+    };
+    if (es("UsaModuloRestaurante")) {
+        return {entradaRestaurante(),
+                {QStringLiteral("D60"), QStringLiteral("D6054"), QStringLiteral("Carga de Comprobantes - MODO GRAFICO"),
+                 QStringLiteral("Factura"), shell + programa::kPuntoDeVentaGrafico}};
+    }
+    if (es("CutSystem")) {
+        return {{QStringLiteral("D60"), QStringLiteral("D6045"), QStringLiteral("Optimizador de Cortes"),
+                 QStringLiteral("RtoLote"), shell + programa::kOptimizadorCortes}};
+    }
+    if (es("SincronizaPrecios")) {
+        return {{QStringLiteral("D01"), QStringLiteral("D0160"), QStringLiteral("Interfaces"), QStringLiteral("Seguridad"),
+                 QString()},
+                {QStringLiteral("D0160"), QStringLiteral("D016015"),
+                 QStringLiteral("Sincronizacion Listas de Precios Proveedores"), kImagenSincronizaPrecios,
+                 shell + programa::kSincronizaPrecios}};
+    }
+    if (es("Encomiendas")) {
+        return {{QStringLiteral("D60"), QStringLiteral("D6051"), QStringLiteral("Carga y Control de Encomiendas"),
+                 QStringLiteral("Factura"), shell + programa::kEncomiendas}};
+    }
+    if (es("Corralon")) {
+        return {{QStringLiteral("D80"), QStringLiteral("D8056"), QStringLiteral("Pendientes de Entrega "),
+                 QStringLiteral("Stock"), QStringLiteral("Shell:") + programa::kPendientesEntrega}};
+    }
+    return {};
+}
+
+QList<QString> OpcionesRubro() {
+    return {QStringLiteral("UsaModuloRestaurante"), QStringLiteral("CutSystem"), QStringLiteral("SincronizaPrecios"),
+            QStringLiteral("Encomiendas"), QStringLiteral("Corralon")};
+}
+
+void OtorgarTarea(const QString& tarea) {
+    kv::DB_Dll& db = kv::gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios where esgrupo = 0"), rs);
+    if (!rs || rs->state() != ado::adStateOpen) return;
+    QStringList sentencias;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString usuario = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
+        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + literal(usuario) +
+                          u',' + literal(kSistema) + u',' + literal(tarea) + u')';
+    }
+    db.CierraRecordset(rs);
+    for (const QString& sql : sentencias) db.EjecutaConsultaSQL(sql);
+}
+
+void AgregarEntradasRubro(const QString& claveOpcion) {
+    for (const EntradaMenu& entrada : EntradasRubro(claveOpcion)) {
+        if (!existeEntrada(entrada.clave)) insertarConPermisos(entrada);
+    }
+}
+
+void AgregarMenusRubros(FormularioConfiguracion& form) {
+    for (const QString& opcion : OpcionesRubro()) {
+        const QCheckBox* casilla = form.chk(opcion);
+        if (casilla && casilla->checkState() != Qt::Unchecked) AgregarEntradasRubro(opcion);
+    }
+}
+
+bool HabilitarFCElectronica(bool enUso) {
+    const QString shell = QStringLiteral("SHELL:");
+    const QString crlf = QStringLiteral("\r\n");
+    const EntradaMenu cargaAgrupada{QStringLiteral("D60"), QStringLiteral("D6001"),
+                                    QStringLiteral("Carga de Comprobantes"), QStringLiteral("Factura"), QString()};
+    const QList<EntradaMenu> conElectronica = {
+        cargaAgrupada,
+        {QStringLiteral("D6001"), QStringLiteral("D600101"), QStringLiteral("Facturación"), QStringLiteral("Factura"),
+         shell + programa::kVentas},
+        {QStringLiteral("D6001"), QStringLiteral("D600102"), QStringLiteral("Facturación Electrónica"),
+         QStringLiteral("Factura"), shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
+        {QStringLiteral("D0160"), QStringLiteral("D016018"), QStringLiteral("Almacenamiento de Duplicados Electrónicos"),
+         QStringLiteral("AutorizacionTareas"), shell + programa::kDuplicadosElectronicos},
+    };
+
+    QString lote;
+    if (enUso) {
+        lote = QStringLiteral("BEGIN TRANSACTION");
+        for (const EntradaMenu& e : conElectronica) lote += crlf + SentenciaEntradaMenu(e);
+    } else {
+        EntradaMenu directa = cargaAgrupada;
+        directa.proceso = shell + programa::kVentas;
+        lote = QStringLiteral("BEGIN TRANSACTION ") + crlf + SentenciaEntradaMenu(directa);
+    }
+
+    kv::DB_Dll& db = kv::gDB();
+    if (!ejecutar(lote)) {
+        db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+        return false;
+    }
+    if (!confirmar()) return false;
+    if (enUso) {
+        for (const EntradaMenu& e : conElectronica) OtorgarTarea(e.clave);
+    }
+    return true;
+}
+
+bool HabilitarModulo(int valor, const QString& codigoModulo) {
+    return ejecutar(QStringLiteral("update ta_menu set habilitado = ") + QString::number(valor) +
+                    QStringLiteral(" where titulo = ") + literal(codigoModulo));
+}
+
+bool HabilitarMenusPorLote(int valor) {
+    return ejecutar(QStringLiteral("update ta_menu set habilitado = ") + QString::number(valor) +
+                    QStringLiteral(" where Nombre like '%Por Lote'"));
+}
+
+bool MenuRestaurante(bool marcado) {
+    const QString habilitar = QStringLiteral("update ta_menu set habilitado = %1 where clave = ") + literal(kRestaurante);
+    if (!marcado) return ejecutar(habilitar.arg(0));
+    if (!existeEntrada(kRestaurante)) return insertarConPermisos(entradaRestaurante());
+    return ejecutar(habilitar.arg(1));
+}
+
+const QList<InterruptorModulo>& InterruptoresModulo() {
+    static const QList<InterruptorModulo> interruptores = {
+        {QStringLiteral("ModuloPresupuesto"), QStringLiteral("TitPresupuesto")},
+        {QStringLiteral("ModuloOrdenDeTrabajo"), QStringLiteral("TitOrdenDeTrabajo")},
+        {QStringLiteral("ModuloOrdenDeProduccion"), QStringLiteral("TitOrdenDeProduccion")},
+        {QStringLiteral("ModuloCompra"), QStringLiteral("TitCompras")},
+        {QStringLiteral("ModuloOrdenDeCompra"), QStringLiteral("TitOrdenDeCompra")},
+        {QStringLiteral("ModuloOrdenDePago"), QStringLiteral("TitOrdenDePago")},
+        {QStringLiteral("ModuloVenta"), QStringLiteral("TitVentas")},
+        {QStringLiteral("ModuloCajaYBanco"), QStringLiteral("TitCajayBancos")},
+        {QStringLiteral("ModuloStock"), QStringLiteral("TitStock")},
+        {QStringLiteral("ModuloContable"), QStringLiteral("TitContable")},
+    };
+    return interruptores;
+}
+
+QString ClaveTituloModulo(const QString& claveCasilla) {
+    for (const InterruptorModulo& i : InterruptoresModulo()) {
+        if (i.claveCasilla.compare(claveCasilla.trimmed(), Qt::CaseInsensitive) == 0) return i.claveTitulo;
+    }
+    return {};
+}
+
+std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
+                                                    const std::function<void(int i)>& antesDe) {
+    kv::DB_Dll& db = kv::gDB();
+    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) return primerError();
+    for (int i = 0; i < sentencias.size(); ++i) {
+        if (antesDe) antesDe(i);
+        if (!ejecutar(sentencias[i])) {
+            const std::optional<ado::ErrorItem> error = primerError();
+            db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+            return error;
+        }
+    }
+    if (!confirmar()) return primerError();
+    return std::nullopt;
+}
+
+bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
+                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
+    if (filas.isEmpty()) return true;
+    const QString columnas =
+        QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
+    QStringList sentencias = {
+        QStringLiteral("Delete from Ta_Menu Where Titulo = 'D96'"),
+        QStringLiteral("Delete from Ta_Menu Where Clave = 'D96'"),
+        columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')"),
+    };
+    const int primeraEntrada = int(sentencias.size());
+    for (const FilaMenuUsuario& f : filas) {
+        const QString clave = QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));
+        sentencias << columnas + literal(kMenu) + QStringLiteral(",'D96',") + literal(clave) + u',' +
+                          literal(f.nombre) + QStringLiteral(",'Utilidades',") + literal(f.proceso) +
+                          QStringLiteral(",1,'D9601')");
+    }
+    const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {
+        if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
+    });
+    if (!error) return true;
+    ui::interaction().messageBox(ado::maskSecrets(error->description), ui::kOkOnly);
+    return false;
+}
+
+}  // namespace settings

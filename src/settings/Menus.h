@@ -1,0 +1,119 @@
+#pragma once
+
+// The entries of the suite's main menu program that the settings write: rows of TA_MENU (MENU "KOVO",
+// TITULO the parent's code, CLAVE the entry's code, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN on the
+// user menu's rows only) and, per user that is not a group, the grants of TA_TAREAS (USUARIO, SISTEMA
+// "KV000MN", TAREA the entry's CLAVE). Every value reaches the statements through the data-access
+// layer's escaping. Statements run on the shared connection.
+
+#include "platform/ado/Ado.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace settings {
+
+class FormularioConfiguracion;
+
+// Executable names of the suite's programs that the standard entries start. They belong to the
+// installation; these are the names it ships with.
+namespace programa {
+inline const QString kVentas = QStringLiteral("KV060.EXE");
+inline const QString kControlMesas = QStringLiteral("KV060MESAS.EXE");
+inline const QString kPuntoDeVentaGrafico = QStringLiteral("KV060TPV.EXE");
+inline const QString kOptimizadorCortes = QStringLiteral("KV060CORTES.EXE");
+inline const QString kSincronizaPrecios = QStringLiteral("KV001SINCPRE.EXE");
+inline const QString kEncomiendas = QStringLiteral("KV060ENCOM.EXE");
+inline const QString kPendientesEntrega = QStringLiteral("KV080PEND.EXE");
+inline const QString kDuplicadosElectronicos = QStringLiteral("KV001DUPLI.EXE");
+}  // namespace programa
+// The picture of the supplier price-list entry.
+inline const QString kImagenSincronizaPrecios = QStringLiteral("Proveedores");
+
+// One entry of TA_MENU as the system inserts it (MENU "KOVO", HABILITADO 1, no ORDEN).
+struct EntradaMenu {
+    QString titulo;
+    QString clave;
+    QString nombre;
+    QString imagen;
+    QString proceso;
+};
+
+// "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES('KOVO',...,1 )".
+QString SentenciaEntradaMenu(const EntradaMenu& entrada);
+
+// The standard entries a business-type check box brings, in the order they are inserted; empty for
+// any other key. Keys: "UsaModuloRestaurante", "CutSystem", "SincronizaPrecios", "Encomiendas",
+// "Corralon" (compared ignoring case).
+QList<EntradaMenu> EntradasRubro(const QString& claveOpcion);
+
+// The business-type check boxes, in the order the Accept action handles them.
+QList<QString> OpcionesRubro();
+
+// Grants the entry to every user that is not a group (TA_USUARIOS.esgrupo = 0).
+void OtorgarTarea(const QString& tarea);
+
+// Inserts each entry of the option that TA_MENU does not hold yet, granting it first. Entries present
+// are left alone, grants included.
+void AgregarEntradasRubro(const QString& claveOpcion);
+
+// The Accept action's business-type step: AgregarEntradasRubro for every business-type box of the
+// form that is checked, in the order of OpcionesRubro().
+void AgregarMenusRubros(FormularioConfiguracion& form);
+
+// The invoicing entries, as one transaction: with electronic invoicing "Carga de Comprobantes" groups
+// "Facturación", "Facturación Electrónica" and the electronic duplicates' entry; without it
+// "Carga de Comprobantes" starts the sales program itself. Committed when the database reported no
+// error, else rolled back. After a commit with electronic invoicing the four entries are granted.
+// True when committed.
+bool HabilitarFCElectronica(bool enUso);
+
+// The switches below run while the settings are saved; each returns false when the database
+// reported an error, leaving the error in the shared connection's list.
+
+// A module's switch: every entry directly under the module's code gets the check box's value
+// (0, 1 or 2) in HABILITADO; the module's own row is not touched.
+bool HabilitarModulo(int valor, const QString& codigoModulo);
+
+// The batch-invoicing switch: the entries whose name ends with "Por Lote".
+bool HabilitarMenusPorLote(int valor);
+
+// The restaurant tables entry "D6000" follows its box: checked, it is created (granted first) when
+// missing and enabled; unchecked, it is disabled when present.
+bool MenuRestaurante(bool marcado);
+
+// A module check box key and the key of the setting that holds the module's menu code.
+struct InterruptorModulo {
+    QString claveCasilla;
+    QString claveTitulo;
+};
+// The ten module switches.
+const QList<InterruptorModulo>& InterruptoresModulo();
+// The title key of a module check box key (ignoring case); empty for any other key.
+QString ClaveTituloModulo(const QString& claveCasilla);
+
+// Runs the statements one by one on the shared connection inside one transaction: committed when
+// every statement ran without an error, else rolled back at the first error, which is handed back.
+// antesDe, when given, runs before statement i.
+std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
+                                                    const std::function<void(int i)>& antesDe = {});
+
+// One named row of the user-menu grid: its row number (1 based) and its two cells.
+struct FilaMenuUsuario {
+    int fila = 0;
+    QString nombre;
+    QString proceso;
+};
+
+// Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
+// rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
+// the stored user menu is left as it is. On a database error the first error's description is
+// shown, the rebuild is rolled back and the result is false.
+bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
+                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
+
+}  // namespace settings

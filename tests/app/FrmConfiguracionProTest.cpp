@@ -1,0 +1,309 @@
+// The main settings form: the start-mode choice, the load step on the demo database, the Accept action
+// with its order of steps and the program's end, and the close path.
+
+#include "app/FrmConfiguracionPro.h"
+#include "app/Inicio.h"
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "config/Preload.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/qinw/QinWConsulta.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "support/TestDb.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+const QString kDemo =
+    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
+
+TEST(ModoDeInicioTest, TablaDeCasos) {
+    const struct {
+        bool vuelve;
+        const char* avanzado;
+        const char* parametro;
+        ModoInicio modo;
+    } casos[] = {
+        {false, "SI", "", ModoInicio::Avanzado},         {false, " si ", "", ModoInicio::Avanzado},
+        {false, "SI", "A", ModoInicio::Avanzado},        {false, "NO", "A", ModoInicio::Asistente},
+        {false, " ", "logo", ModoInicio::Asistente},     {false, " ", "LOGO", ModoInicio::Asistente},
+        {false, " ", "Asistente", ModoInicio::Completo}, {false, " ", "Automatica", ModoInicio::Completo},
+        {false, "S", "", ModoInicio::Completo},          {true, "SI", "A", ModoInicio::Completo},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ModoDeInicio(c.vuelve, c.avanzado, c.parametro), c.modo)
+            << c.vuelve << " '" << c.avanzado << "' '" << c.parametro << "'";
+    }
+}
+
+class FrmConfiguracionProTest : public ::testing::Test {
+protected:
+    FrmConfiguracionProTest() : scoped_(ui_) {
+        reiniciar();
+        QString cadena;
+        VerificaConexion(false, kDemo, cadena, 3);
+        mirada_.open(db_.connectionString());
+    }
+    ~FrmConfiguracionProTest() override { reiniciar(); }
+    static void reiniciar() {
+        gCartel().CartelCerrar();
+        resetSharedObjects();
+        resetGlobals();
+        reiniciarPrecarga();
+        qinw::consulta() = qinw::QinWConsulta();
+    }
+
+    QStringList filas(const QString& sql) {
+        QStringList resultado;
+        ado::RecordsetPtr rs = mirada_.execute(sql);
+        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
+            resultado << campos.join(u'|');
+        }
+        return resultado;
+    }
+    QString valor(const QString& clave) {
+        const QStringList v =
+            filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+        return v.isEmpty() ? QStringLiteral("<none>") : v.first();
+    }
+    QStringList textos() const {
+        QStringList t;
+        for (const ui::MessageShown& m : ui_.messages()) t << m.text;
+        return t;
+    }
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scoped_;
+    ado::Connection mirada_;
+};
+
+// The three start modes through the real load step: the mode that takes over hides the form and the
+// full form's steps do not run.
+TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
+    const struct {
+        const char* avanzado;  // "INICIAMODOAVANZADO_ADMIN"
+        const char* parametro;
+        bool vuelve;
+        const char* mostrado;  // the hook called; "" for none
+        bool lleno;
+    } casos[] = {
+        {"SI", "A", false, "Avanzado", false},
+        {"NO", "Logo", false, "Asistente", false},
+        {"NO", "", false, "", true},
+        {"SI", "A", true, "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.avanzado) + "/" + c.parametro + "/" + (c.vuelve ? "re-entry" : "first"));
+        GrabaCfg(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QString::fromUtf8(c.avanzado));
+        gParametroAdicional = QString::fromUtf8(c.parametro);
+        FrmConfiguracionPro frm;
+        QStringList mostrados;
+        frm.MostrarAvanzado = [&](FrmConfiguracionPro&) { return mostrados << "Avanzado", true; };
+        frm.MostrarAsistente = [&](FrmConfiguracionPro&) { return mostrados << "Asistente", true; };
+        frm.formulario().VuelveDeModo = c.vuelve;
+        frm.show();
+        frm.Form_Load();
+        EXPECT_EQ(mostrados.join(""), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(frm.isVisible(), c.lleno);
+        EXPECT_EQ(frm.formulario().txt("NOMBRE")->text() == "EMPRESA DEMO S.A.", c.lleno);
+    }
+}
+
+TEST_F(FrmConfiguracionProTest, SinModoPropioSeCargaElFormularioCompleto) {
+    gParametroAdicional = QStringLiteral("A");
+    FrmConfiguracionPro frm;  // no wizard installed: the full form loads
+    frm.Form_Load();
+    EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+TEST_F(FrmConfiguracionProTest, CargaDelFormularioCompleto) {
+    GrabaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Otro formato"));
+    GrabaCfg(QStringLiteral("CuentaDifMercaderia"), QStringLiteral("521010001"));
+    QPixmap fondo(8, 4);
+    fondo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    fondo.save(&buffer, "PNG");
+    ado::Command insertar(mirada_);
+    insertar.setCommandText(QStringLiteral("INSERT INTO TA_LOGOS (IDLOGO, imagen) VALUES ('FONDO', ?)"));
+    insertar.addParameter(png);
+    insertar.execute();
+
+    FrmConfiguracionPro frm;
+    settings::FormularioConfiguracion& f = frm.formulario();
+    f.SSTab1->setCurrentIndex(5);
+    frm.Form_Load();
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join('\n').toStdString();
+
+    EXPECT_EQ(valor("HabilitaGridTPV"), QStringLiteral("SI"));
+    EXPECT_TRUE(f.chk("HabilitaGridTPV")->isChecked()) << "stored before the load";
+    EXPECT_EQ(valor("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
+    EXPECT_EQ(frm.RutaImagenesActual, QStringLiteral("Imagenes\\ImagenesWeb\\"));
+    EXPECT_EQ(valor("LenDescripcion"), QStringLiteral("100"));
+    EXPECT_EQ(f.OptImagen[4]->text(), QStringLiteral("Imagenes\\DEMO.db"));
+    EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(f.txt("CarpetaAyuda")->text().endsWith("\\HTMLHELP\\"));
+    EXPECT_EQ(f.CmbImportaMov->count(), 7);
+    EXPECT_EQ(f.CmbImportaMov->currentText(), QStringLiteral("Otro formato"));
+    EXPECT_EQ(f.TxtCtaDifMercaderia->text(), QStringLiteral("521010001"));
+    EXPECT_FALSE(f.ConfidencialidadAlCargar);
+    EXPECT_TRUE(f.chk("CobranzaPFSoloEfectivo")->isHidden()) << "the demo has no proforma";
+    EXPECT_FALSE(f.Text2->text().isEmpty());
+    EXPECT_FALSE(f.Imagen1->pixmap().isNull()) << "the stored background";
+}
+
+TEST_F(FrmConfiguracionProTest, TamanoDeLaDescripcion) {
+    FrmConfiguracionPro frm;
+    EXPECT_EQ(frm.FnLenDesc(), 100) << "no rows";
+    mirada_.execute("DROP TABLE V_MV_STOCK");
+    mirada_.execute("CREATE TABLE V_MV_STOCK (Descripcion VARCHAR(60))");
+    mirada_.execute("INSERT INTO V_MV_STOCK VALUES ('x')");
+    // The program's connection learns of another connection's schema change at its next statement.
+    gDB().EjecutaConsultaSQL(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK"));
+    EXPECT_EQ(frm.FnLenDesc(), 60);
+    mirada_.execute("DROP TABLE V_MV_STOCK");
+    ui_.queueMessageAnswer(5);
+    EXPECT_EQ(frm.FnLenDesc(), 100) << "missing view";
+}
+
+TEST_F(FrmConfiguracionProTest, AceptarGuardaEnOrdenYTerminaElPrograma) {
+    FrmConfiguracionPro frm;
+    settings::FormularioConfiguracion& f = frm.formulario();
+    frm.Form_Load();
+    QStringList pasos;
+    auto anotar = [&](const char* nombre) {
+        return [&pasos, nombre](settings::FormularioConfiguracion&) { pasos << nombre; };
+    };
+    f.GrabarRutaImagen = anotar("GrabarRutaImagen");
+    f.EvaluaEstadisticas = [&](settings::FormularioConfiguracion&) {
+        pasos << QStringLiteral("EvaluaEstadisticas:") + valor("NOMBRE");
+        return true;
+    };
+    f.EvaluaEstadisticasCpra = [&](settings::FormularioConfiguracion&) {
+        return pasos << "EvaluaEstadisticasCpra", false;
+    };
+    f.RenombrarGruposDepositos = anotar("RenombrarGruposDepositos");
+    f.CrearUnidadesMaderera = [&](settings::FormularioConfiguracion&) {
+        pasos << QStringLiteral("CrearUnidadesMaderera:") + valor("NOMBRE");
+    };
+    f.InstalarEstadisticasVentas = anotar("InstalarEstadisticasVentas");
+    f.InstalarEstadisticasCompras = anotar("InstalarEstadisticasCompras");
+    f.HabilitarFCElectronica = [&](settings::FormularioConfiguracion&, bool v) {
+        pasos << QStringLiteral("HabilitarFCElectronica:%1").arg(v);
+    };
+
+    mirada_.execute("INSERT INTO AC_VentasFormTStock (IDARTICULO, CANTIDAD) VALUES ('A', 1)");
+    f.txt("NOMBRE")->setText("Nueva Razon");
+    f.TxtCtaDifMercaderia->setText(" 521010001 ");
+    f.txt("STOCK_DIASANALISIS")->setText("30");
+    f.show();
+
+    EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_EQ(ui_.endedWith(), 0);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(pasos, (QStringList{"GrabarRutaImagen", "EvaluaEstadisticas:EMPRESA DEMO S.A.",
+                                  "EvaluaEstadisticasCpra", "RenombrarGruposDepositos",
+                                  "CrearUnidadesMaderera:Nueva Razon", "InstalarEstadisticasVentas",
+                                  "HabilitarFCElectronica:0"}));
+    EXPECT_EQ(valor("NOMBRE"), QStringLiteral("Nueva Razon"));
+    EXPECT_EQ(valor("ImgFondo"), QString());
+    EXPECT_EQ(valor("STOCK_DIASANALISIS"), QStringLiteral("30"));
+    EXPECT_TRUE(filas("SELECT * FROM AC_VentasFormTStock").isEmpty()) << "the analysis period changed";
+}
+
+// The background's INI key keeps a path chosen before unless this visit chose or removed one.
+TEST_F(FrmConfiguracionProTest, LaClaveDelFondoSoloSeEscribeSiSeEligioOQuito) {
+    const QString clave = QStringLiteral("ImagenFondoEMPRESA DEMO S.A.");
+    for (const bool quitar : {false, true}) {
+        SCOPED_TRACE(quitar ? "removed" : "untouched");
+        qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, kSeccionInicio, clave,
+                                       QStringLiteral("C:\\fondo.jpg"));
+        FrmConfiguracionPro frm;
+        frm.Form_Load();
+        if (quitar) frm.formulario().quitarFondo();
+        EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+        EXPECT_EQ(
+            qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionInicio, clave, QStringLiteral("<none>")),
+            quitar ? QString() : QStringLiteral("C:\\fondo.jpg"));
+    }
+}
+
+TEST_F(FrmConfiguracionProTest, ElPeriodoDeAnalisisSoloVaciaLaTablaSiCambio) {
+    const struct {
+        const char* guardado;  // nullptr: no row
+        const char* caja;
+        bool vacia;
+    } casos[] = {{"30", "30", false}, {"abc", "ABC", false}, {"30", "30 ", true}, {nullptr, "", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.guardado ? c.guardado : "<none>") + "/" + c.caja);
+        mirada_.execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'STOCK_DIASANALISIS'");
+        if (c.guardado) GrabaCfg(QStringLiteral("STOCK_DIASANALISIS"), QString::fromUtf8(c.guardado));
+        mirada_.execute("INSERT INTO AC_VentasFormTStock (IDARTICULO, CANTIDAD) VALUES ('A', 1)");
+        FrmConfiguracionPro frm;
+        frm.Form_Load();
+        frm.formulario().txt("STOCK_DIASANALISIS")->setText(QString::fromUtf8(c.caja));
+        EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+        EXPECT_EQ(filas("SELECT * FROM AC_VentasFormTStock").isEmpty(), c.vacia);
+        mirada_.execute("DELETE FROM AC_VentasFormTStock");
+    }
+}
+
+TEST_F(FrmConfiguracionProTest, ConflictoDeGruposNoGuardaNada) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    frm.formulario().GruposDepositosValidos = [](settings::FormularioConfiguracion&) { return false; };
+    frm.formulario().txt("NOMBRE")->setText("Otra");
+    EXPECT_NO_THROW(frm.CmdAceptar_Click());
+    EXPECT_TRUE(frm.formulario().CampoInvalido);
+    EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+}
+
+// A save that fails leaves the form open: the later steps do not run and the program goes on.
+TEST_F(FrmConfiguracionProTest, UnaGrabacionFallidaDejaElFormularioAbierto) {
+    FrmConfiguracionPro frm;
+    settings::FormularioConfiguracion& f = frm.formulario();
+    frm.Form_Load();
+    bool unidades = false;
+    f.CrearUnidadesMaderera = [&](settings::FormularioConfiguracion&) { unidades = true; };
+    frm.show();
+    mirada_.execute("ALTER TABLE TA_CONFIGURACION RENAME TO TA_CONFIGURACION_FUERA");
+    for (int i = 0; i < 20; ++i) ui_.queueMessageAnswer(3);
+    EXPECT_NO_THROW(frm.CmdAceptar_Click());
+    EXPECT_FALSE(ui_.endedWith().has_value());
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_FALSE(unidades);
+    EXPECT_FALSE(ui_.messages().isEmpty()) << "the save said what failed";
+}
+
+TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    frm.formulario().txt("NOMBRE")->setText("Otra");
+    frm.show();
+    EXPECT_THROW(frm.cmdCancelar_Click(), ui::ProgramEnded);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The generic load through the real widgets on a fresh demo database: the generic pass, the workstation
+// check boxes of the INI, the budget text files, the accounts, colours, tab visibility and the cashier's
+// message, the progress notice and the load's error trap.
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "config/Preload.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using settings::FormularioConfiguracion;
+
+namespace {
+
+class CargarCfgTest : public ::testing::Test {
+protected:
+    CargarCfgTest() : scoped_(ui_) {
+        kv::gCartel().CartelCerrar();
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+        kv::reiniciarPrecarga();
+        kv::gTablaConfiguracion.clear();
+        kv::gDB().gServidor = QStringLiteral("sqlite");
+        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
+        mirada_.open(db_.connectionString());
+    }
+    ~CargarCfgTest() override {
+        kv::gCartel().CartelCerrar();
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+    }
+
+    void guardar(const QString& clave, const QString& valor, const QString& valorAux = {},
+                 const QString& grupo = QStringLiteral("DATOS")) {
+        mirada_.execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+        mirada_.execute("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES (" +
+                        ado::quoteLiteral(grupo) + ", " + ado::quoteLiteral(clave) + ", " +
+                        ado::quoteLiteral(valor) + ", " + ado::quoteLiteral(valorAux) + ")");
+    }
+    void borrar(const QString& clave) {
+        mirada_.execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+    }
+    QString archivo(const QString& nombre) const { return QDir(db_.folder()).filePath(nombre); }
+    static QByteArray leer(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void escribir(const QString& ruta, const QByteArray& bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scoped_;
+    ado::Connection mirada_;
+    FormularioConfiguracion f;
+};
+
+TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
+    guardar("NOMBRE", "  Mi Empresa  ");
+    guardar("Top_Default", "250");  // a box no tab shows
+    borrar("PN_NIVEL5");            // designed with "4"
+    guardar("CSec_CUENTA", "2", {}, "VT_PROVEEDORES");
+    f.txtfields.first()->setText("tecleado");
+    f.Text2->setText("sin clave");
+    f.CargarCfg();
+    EXPECT_EQ(f.txt("NOMBRE")->text(), QStringLiteral("Mi Empresa"));
+    EXPECT_EQ(f.txt("top_default")->text(), QStringLiteral("250"));
+    EXPECT_EQ(f.txt("PN_NIVEL5")->text(), QString()) << "an absent key empties the design text";
+    EXPECT_EQ(f.txt("CSec_CUENTA")->text(), QStringLiteral("2")) << "read in any group";
+    EXPECT_EQ(f.txt("CONDIVAEMPRESA")->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.Text2->text(), QString()) << "a box without a key is emptied";
+    EXPECT_EQ(f.txt("Supervisor_Activo")->text(), QStringLiteral("sqlite")) << "the current server";
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(CargarCfgTest, CasillasMarcadasSoloConSi) {
+    const struct {
+        const char* valor;  // nullptr: no row
+        bool marcada;
+    } casos[] = {{"SI", true}, {"si", true},   {"Si", true},  {"S", false},
+                 {"1", false}, {"YES", false}, {"NO", false}, {nullptr, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "<none>");
+        if (c.valor)
+            guardar("UsaTakeAway", c.valor, {}, "VENTAS-FACTURACION");
+        else
+            borrar("UsaTakeAway");
+        f.chk("UsaTakeAway")->setChecked(!c.marcada);
+        f.CargarCfg();
+        EXPECT_EQ(f.chk("UsaTakeAway")->isChecked(), c.marcada);
+    }
+}
+
+TEST_F(CargarCfgTest, UnaClaveEnDosCasillasMuestraElMismoValorEnAmbas) {
+    guardar("CONVIERTE_AUTO_FPFC_CIERRE", "SI");
+    f.CargarCfg();
+    for (QWidget* w : f.controlesDeClave("CONVIERTE_AUTO_FPFC_CIERRE"))
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(w)->isChecked());
+}
+
+TEST_F(CargarCfgTest, LasCasillasQueCambianAvisanALasReglasDuranteLaCarga) {
+    guardar("Maderera", "SI");
+    QStringList avisadas;
+    f.alCambiarChk = [&](FormularioConfiguracion& form, int i) {
+        avisadas << form.ChkFields[i]->property("DataField").toString();
+    };
+    f.CargarCfg();
+    EXPECT_TRUE(avisadas.contains("Maderera"));
+    avisadas.clear();
+    f.CargarCfg();
+    EXPECT_FALSE(avisadas.contains("Maderera")) << "a second load raises only what changed";
+}
+
+TEST_F(CargarCfgTest, CasillasDelPuestoDesdeElIni) {
+    const QString seccion = kv::SeccionPuestoActual();
+    auto& ini = qinw::iniFile();
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "USA BIENES DE USO", "1");
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "USACCOSTO", "0");
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "MODIFICA_ASIENTO", "x");
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, "OTRAPC|OTRO", "SeguridadSql", "1");
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "EJERCICIO_CERRADO", "2");
+    f.chkPuesto("USACCOSTO")->setChecked(true);
+    f.chkPuesto("SeguridadSql")->setChecked(true);
+    f.chkPuesto("MODIFICA_ASIENTO")->setChecked(true);
+    f.CargarCfg();
+    EXPECT_TRUE(f.chkPuesto("USA BIENES DE USO")->isChecked());
+    EXPECT_FALSE(f.chkPuesto("USACCOSTO")->isChecked());
+    EXPECT_FALSE(f.chkPuesto("SeguridadSql")->isChecked())
+        << "absent here: 0; another workstation's does not count";
+    EXPECT_TRUE(f.chkPuesto("MODIFICA_ASIENTO")->isChecked()) << "a value that is not a state leaves the box";
+    EXPECT_EQ(f.ChkCerrado->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(kv::Cfg("USA BIENES DE USO"), QStringLiteral(" ")) << "nothing of it in the table";
+}
+
+TEST_F(CargarCfgTest, TipoDeComprobanteIbx) {
+    const struct {
+        const char* valor;
+        int antes;
+        int despues;
+    } casos[] = {{"tkfc", 0, 2}, {"FC", 2, 0}, {"TK", -1, 1}, {"", 1, 1}, {"XX", 2, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        guardar("IBX_TC", c.valor);
+        f.cboIBXTC->setCurrentIndex(c.antes);
+        f.CargarCfg();
+        EXPECT_EQ(f.cboIBXTC->currentIndex(), c.despues);
+    }
+}
+
+TEST_F(CargarCfgTest, CuadrosDeColor) {
+    guardar("cfondo", "255");
+    guardar("Stk_Nivel1", "");
+    const QPalette antes = f.txt("Stk_Nivel1")->palette();
+    f.CargarCfg();
+    const QPalette fondo = f.txt("cfondo")->palette();
+    EXPECT_EQ(fondo.color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(fondo.color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(f.txt("cletra")->palette().color(QPalette::Base), kv::ColorQt(0)) << "demo: black";
+    EXPECT_EQ(f.txt("Stk_Nivel1")->palette().color(QPalette::Base), antes.color(QPalette::Base));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "a blank colour goes on silently";
+}
+
+TEST_F(CargarCfgTest, TextosDelPresupuestoDesdeSusArchivos) {
+    // Without files: both are created empty and the boxes are emptied.
+    f.rtf("OBS_ENC")->setPlainText("viejo");
+    f.CargarCfg();
+    EXPECT_EQ(leer(archivo("DADOZOV.ENC")), QByteArray());
+    EXPECT_EQ(leer(archivo("DADOZOV.PDP")), QByteArray());
+    EXPECT_EQ(f.rtf("OBS_ENC")->toPlainText(), QString());
+
+    // The file found ignoring case, read in the workstation's code page; the box keeps the lines.
+    QFile::remove(archivo("DADOZOV.ENC"));
+    const QByteArray encabezado =
+        "A\r\nCa\xf1"
+        "a\r\n";
+    escribir(archivo("dadozov.enc"), encabezado);
+    escribir(archivo("DADOZOV.PDP"), "Pie\r\n\r\nfin");
+    f.CargarCfg();
+    EXPECT_EQ(f.rtf("OBS_ENC")->toPlainText(), QStringLiteral("A\nCaña"));
+    EXPECT_EQ(settings::textoConCrLf(f.rtf("OBS_ENC")), QStringLiteral("A\r\nCaña"));
+    EXPECT_EQ(core::toWindows1252(settings::textoConCrLf(f.rtf("OBS_PP"))), QByteArray("Pie\r\n\r\nfin"));
+    EXPECT_EQ(leer(archivo("dadozov.enc")), encabezado) << "the load never writes an existing file";
+    EXPECT_FALSE(QFile::exists(archivo("DADOZOV.ENC")) && !QFile::exists(archivo("dadozov.enc")));
+}
+
+TEST_F(CargarCfgTest, CuentasDeValesYCaja) {
+    mirada_.execute(
+        "INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES "
+        "('GS', ' 521010001 ', 'GASTOS  '), ('GS', '111010002', NULL), ('GS', '211010001', 'PROV'), "
+        "('CJ', '111020001 ', 'BANCO')");
+    guardar("CUENTA_CAJA", "999", {}, "MA_CUENTAS");
+    f.CargarCfg();
+    QTableWidget* gastos = f.MSFlexGrid4;
+    ASSERT_EQ(gastos->rowCount(), 4);
+    EXPECT_EQ(gastos->item(0, 0)->text(), QStringLiteral("Cuenta"));
+    EXPECT_EQ(gastos->item(1, 0)->text(), QStringLiteral("521010001"));
+    EXPECT_EQ(gastos->item(1, 1)->text(), QStringLiteral("GASTOS"));
+    EXPECT_EQ(gastos->item(2, 1)->text(), QString());
+    EXPECT_EQ(gastos->item(3, 0)->text(), QStringLiteral("211010001"));
+    EXPECT_EQ(f.MSFlexGrid2->rowCount(), 2) << "no advance account: the one empty row";
+    EXPECT_EQ(f.MSFlexGrid2->item(1, 0), nullptr);
+    EXPECT_EQ(f.TxtCtaCaja->text(), QStringLiteral("111010001")) << "the first cash row, as stored";
+
+    mirada_.execute("DELETE FROM V_TA_CUENTASCOMISION WHERE Tipo = 'CJ'");
+    f.CargarCfg();
+    EXPECT_EQ(f.TxtCtaCaja->text(), QStringLiteral("999")) << "without a cash row the setting stays";
+    EXPECT_EQ(f.MSFlexGrid4->rowCount(), 4) << "a second load starts the grids afresh";
+}
+
+TEST_F(CargarCfgTest, PestanasSegunSusCasillas) {
+    const struct {
+        const char* fce;
+        const char* online;
+        const char* agip;
+        bool tabFce;
+        bool tabIibb;
+    } casos[] = {{"NO", "NO", "NO", false, false},
+                 {"SI", "NO", "NO", true, false},
+                 {"NO", "SI", "NO", false, true},
+                 {"NO", "NO", "SI", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.fce) + c.online + c.agip);
+        guardar("UsaFCElectronica", c.fce);
+        guardar("UsaIIBBRetPercOnLine", c.online);
+        guardar("UsaIIBBRetPercAGIP", c.agip);
+        f.CargarCfg();
+        EXPECT_EQ(f.tabEmpresaVisible(3), c.tabFce);
+        EXPECT_EQ(f.tabEmpresaVisible(2), c.tabIibb);
+    }
+}
+
+TEST_F(CargarCfgTest, ElMensajeDelCajeroSaleDeValorAux) {
+    guardar("TPV_MENSAJECAJERO", "VALOR", "Linea 1\r\nLinea 2");
+    f.CargarCfg();
+    EXPECT_EQ(f.rtf("TPV_MENSAJECAJERO")->toPlainText(), QStringLiteral("Linea 1\nLinea 2"));
+}
+
+TEST_F(CargarCfgTest, ElAvisoNuncaMuestraUnaClave) {
+    guardar("COT_PASS", "secreto1");
+    guardar("web_password", "secreto2");
+    f.txt("COT_PASS")->setText("secreto0");
+    QStringList lineas;
+    ui_.setProcessEventsHook([&] {
+        if (QWidget* v = kv::gCartel().ventana())
+            for (QLabel* l : v->findChildren<QLabel*>("LblCtrol")) lineas << l->text();
+    });
+    f.CargarCfg();
+    f.CargarCfg();
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_TRUE(lineas.contains("Cargando datos"));
+    EXPECT_TRUE(lineas.contains("Cargando Grupos de Depositos...."));
+    for (const QString& l : lineas) EXPECT_FALSE(l.contains("secreto")) << l.toStdString();
+    EXPECT_EQ(f.txt("COT_PASS")->text(), QStringLiteral("secreto1"));
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr) << "closed at the end";
+}
+
+TEST_F(CargarCfgTest, LosPasosPosterioresSeLlamanEnOrden) {
+    QStringList pasos;
+    auto anotar = [&](const char* nombre) {
+        return [&pasos, nombre](FormularioConfiguracion&) { pasos << nombre; };
+    };
+    f.InicializaGrids = anotar("InicializaGrids");
+    f.CargarImputaciones = anotar("CargarImputaciones");
+    f.CargarReportes = anotar("CargarReportes");
+    f.CargarMenuUsuario = anotar("CargarMenuUsuario");
+    f.CargarGruposDepositos = anotar("CargarGruposDepositos");
+    f.CargarCfg();
+    EXPECT_EQ(pasos, (QStringList{"InicializaGrids", "CargarImputaciones", "CargarReportes",
+                                  "CargarMenuUsuario", "CargarGruposDepositos"}));
+}
+
+// A failing step asks the operator: Ignore goes on with the next steps, any other answer leaves.
+TEST_F(CargarCfgTest, UnErrorPreguntaYSigueOSale) {
+    QDir(db_.folder()).mkdir("DADOZOV.ENC");  // cannot be read as a file
+    guardar("TPV_MENSAJECAJERO", "", "hola");
+    ui_.queueMessageAnswer(5);
+    f.CargarCfg();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains("CagarCfg")) << ui_.messages()[0].text.toStdString();
+    EXPECT_EQ(f.rtf("TPV_MENSAJECAJERO")->toPlainText(), QStringLiteral("hola"));
+
+    FormularioConfiguracion otro;
+    ui_.queueMessageAnswer(3);
+    otro.CargarCfg();
+    EXPECT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(otro.rtf("TPV_MENSAJECAJERO")->toPlainText(), QString()) << "the later steps were skipped";
+    EXPECT_EQ(otro.txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A.")) << "the pass before ran";
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+}
+
+}  // namespace

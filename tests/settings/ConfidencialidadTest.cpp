@@ -1,0 +1,83 @@
+// Rebuilding the restricted accounts view after the save switched account confidentiality: the
+// operator's confirmation, the stored setting put back on No, and the two sections of "VISTAS.SQL".
+
+#include "ReglasFixture.h"
+
+#include "settings/Confidencialidad.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using Confidencialidad = FormularioConReglas;
+
+const QString kPregunta = QStringLiteral(
+    "El sistema cambiara la configuracion de Confidencialidad de cuentas, recuerde que debe tener permisos "
+    "de "
+    "administrador de base de datos\r\n-Confirma???");
+
+struct Corrida {
+    QString ruta;
+    QString filtro;
+};
+
+TEST_F(Confidencialidad, ConfirmacionYRestauracion) {
+    const struct {
+        const char* caso;
+        bool conSeguridad;
+        int respuesta;
+        QString guardadoAntes;  // what the save just stored
+        QString guardadoDespues;
+        bool corre;
+    } casos[] = {
+        {"activar y No", true, core::kNo, "SI", "NO", false},
+        {"desactivar y No", false, core::kNo, "NO", "SI", false},
+        {"activar y Si", true, core::kYes, "SI", "SI", true},
+        {"desactivar y Si", false, core::kYes, "NO", "NO", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        guardar("SS_Confidencialidad", c.guardadoAntes);
+        ui::ScriptedInteraction interaccion;
+        ui::ScopedInteraction usar(interaccion);
+        interaccion.queueMessageAnswer(c.respuesta);
+        QList<Corrida> corridas;
+
+        settings::Crear_SS(c.conSeguridad, [&](const QString& ruta, const QString& filtro) {
+            // The runner reads the stored setting to choose the view's body.
+            EXPECT_EQ(kv::Cfg("SS_Confidencialidad"), c.guardadoDespues);
+            corridas << Corrida{ruta, filtro};
+        });
+
+        ASSERT_EQ(interaccion.messages().size(), 1);
+        EXPECT_EQ(interaccion.messages()[0].text, kPregunta);
+        EXPECT_EQ(interaccion.messages()[0].title, QStringLiteral("Aviso al Operador!"));
+        EXPECT_EQ(interaccion.messages()[0].flags, ui::kYesNo | ui::kQuestion);
+        EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"),
+                  QStringList{c.guardadoDespues});
+        if (c.corre) {
+            ASSERT_EQ(corridas.size(), 2);
+            const QString ruta = QDir(db_.folder()).filePath("VISTAS.SQL");
+            EXPECT_EQ(corridas[0].ruta, ruta);
+            EXPECT_EQ(corridas[0].filtro, QStringLiteral("drop view [dbo].[SS_MA_CUENTAS]"));
+            EXPECT_EQ(corridas[1].ruta, ruta);
+            EXPECT_EQ(corridas[1].filtro, QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS"));
+        } else {
+            EXPECT_TRUE(corridas.isEmpty());
+        }
+    }
+}
+
+TEST_F(Confidencialidad, ElScriptSeBuscaSinDistinguirMayusculas) {
+    const QString ruta = QDir(db_.folder()).filePath("vistas.sql");
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    ui_.queueMessageAnswer(core::kYes);
+    QStringList rutas;
+    settings::Crear_SS(true, [&](const QString& r, const QString&) { rutas << r; });
+    EXPECT_EQ(rutas, (QStringList{ruta, ruta}));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The settings form built from the catalogue: the bound controls and their properties, the walking
+// order, the check boxes' rule hook, the grids the load relies on, and the picture helpers.
+
+#include "platform/station/Station.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/Imagenes.h"
+#include "settings/SettingsCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace settings;
+
+namespace {
+
+QString texto(const QString& s) { return s; }
+
+class FormularioTest : public ::testing::Test {
+protected:
+    FormularioConfiguracion f;
+};
+
+TEST_F(FormularioTest, CadaFilaDelCatalogoEsUnControlConSusPropiedades) {
+    const auto& catalogo = settingsCatalogue();
+    int textos = 0, casillas = 0, puestos = 0, combos = 0, ricos = 0;
+    QList<QWidget*> enlazados;
+    for (QWidget* w : f.controlesEnOrden())
+        if (f.entrada(w)) enlazados << w;
+    ASSERT_EQ(enlazados.size(), qsizetype(catalogo.size()));
+
+    for (size_t i = 0; i < catalogo.size(); ++i) {
+        const CatalogueEntry& e = catalogo[i];
+        QWidget* w = enlazados[qsizetype(i)];
+        SCOPED_TRACE(e.key.toStdString() + " / " + e.tag.toStdString());
+        EXPECT_EQ(f.entrada(w), &e) << "definition order";
+        EXPECT_EQ(w->property("DataField").toString(), e.key);
+        EXPECT_EQ(w->property("Tag").toString(), e.tag);
+        EXPECT_EQ(w->property("Numerico").toBool(), e.numeric);
+        EXPECT_FALSE(w->objectName().isEmpty());
+        const int indice = w->property("Index").toInt();
+        switch (e.kind) {
+            case ControlKind::TextBox: {
+                ++textos;
+                auto* caja = qobject_cast<QLineEdit*>(w);
+                ASSERT_TRUE(caja);
+                EXPECT_EQ(f.txtfields.value(indice), caja);
+                EXPECT_EQ(caja->echoMode() == QLineEdit::Password, e.masked);
+                EXPECT_EQ(caja->text(), e.designText);
+                break;
+            }
+            case ControlKind::CheckBox:
+                if (e.isWorkstation()) {
+                    ++puestos;
+                    EXPECT_EQ(f.ChkPuesto.value(indice), w);
+                    EXPECT_EQ(f.chkPuesto(e.tag), w);
+                } else {
+                    ++casillas;
+                    EXPECT_EQ(f.ChkFields.value(indice), w);
+                }
+                break;
+            case ControlKind::ComboBox:
+                ++combos;
+                EXPECT_EQ(f.combos.value(indice), w);
+                break;
+            case ControlKind::RichText:
+                ++ricos;
+                EXPECT_EQ(f.txtfields2.value(indice), w);
+                break;
+        }
+        // A control on no inner tab is loaded and saved but never shown.
+        EXPECT_EQ(w->isHidden(), e.hidden);
+    }
+    EXPECT_EQ(textos, f.txtfields.size());
+    EXPECT_EQ(casillas, f.ChkFields.size());
+    EXPECT_EQ(puestos, f.ChkPuesto.size());
+    EXPECT_EQ(combos, f.combos.size());
+    EXPECT_EQ(ricos, f.txtfields2.size());
+}
+
+TEST_F(FormularioTest, LosContenedoresVanAntesQueLoQueContienen) {
+    const QList<QWidget*> orden = f.controlesEnOrden();
+    const QSet<QWidget*> enLista(orden.begin(), orden.end());
+    EXPECT_EQ(enLista.size(), orden.size()) << "each control once";
+    QSet<QWidget*> vistos;
+    for (QWidget* w : orden) {
+        for (QWidget* p = w->parentWidget(); p && p != &f; p = p->parentWidget()) {
+            if (enLista.contains(p)) {
+                EXPECT_TRUE(vistos.contains(p)) << w->objectName().toStdString();
+            }
+        }
+        vistos.insert(w);
+    }
+}
+
+TEST_F(FormularioTest, ControlesConNombrePropio) {
+    EXPECT_EQ(f.TxtCtaCaja, f.txt("CUENTA_CAJA"));
+    EXPECT_EQ(f.TxtCtaCaja->objectName(), texto("TxtCtaCaja"));
+    ASSERT_EQ(f.TxtBilletes.size(), 12);
+    ASSERT_EQ(f.TxtCantidad.size(), 12);
+    EXPECT_EQ(f.TxtCantidad[11]->property("DataField").toString(), texto("Cantidad"));
+    EXPECT_EQ(f.cboIBXTC->objectName(), texto("cboIBXTC"));
+    EXPECT_EQ(f.cboIBXTC->count(), 3);
+    EXPECT_EQ(f.cboIBXTC->currentIndex(), -1);
+    EXPECT_EQ(f.CmbImportaMov, f.cbo("importamov"));
+    EXPECT_EQ(f.ChkCerrado, f.chkPuesto("EJERCICIO_CERRADO"));
+    EXPECT_EQ(f.rtf("TPV_MENSAJECAJERO"), f.txtfields2[2]);
+    EXPECT_EQ(f.rtf("OBS_ENC"), f.txtfields2[0]);
+    // The visible stock-difference boxes are the ones on "Compras" > "Otros"; their twins are hidden.
+    ASSERT_EQ(f.controlesDeClave("CuentaDifMercaderia").size(), 2);
+    EXPECT_FALSE(f.TxtCtaDifMercaderia->isHidden());
+    EXPECT_TRUE(f.controlesDeClave("CuentaDifMercaderia")[1]->isHidden());
+    EXPECT_FALSE(f.TxtCtaDifMercaderiaIVA->isHidden());
+    EXPECT_EQ(f.controlesDeClave("CONVIERTE_AUTO_FPFC_CIERRE").size(), 2);
+}
+
+TEST_F(FormularioTest, PestanasDelFormulario) {
+    ASSERT_EQ(f.SSTab1->count(), 17);
+    EXPECT_EQ(f.SSTab1->tabText(1), texto("Gestión Contable"));
+    EXPECT_EQ(f.SSTab1->tabText(16), texto("Produccion"));
+    ASSERT_EQ(f.SSTab8->count(), 4);
+    EXPECT_EQ(f.SSTab8->tabText(3), texto("FC Electronica"));
+    EXPECT_EQ(f.tabInterno(9)->tabText(1), texto("Opciones "));
+    EXPECT_EQ(f.tabInterno(7), nullptr);
+    f.setTabEmpresaVisible(3, false);
+    EXPECT_FALSE(f.tabEmpresaVisible(3));
+    EXPECT_EQ(f.CmdAceptar->text(), texto("&Aceptar"));
+    EXPECT_EQ(f.cmdCancelar->text(), texto("&Cancelar"));
+    EXPECT_EQ(f.cmdAsisitente->text(), texto("Asistente"));
+    EXPECT_EQ(f.CmdAvanzado->text(), texto("Avanzado"));
+}
+
+// The option rules hear every change of a box, whether code or a click made it.
+TEST_F(FormularioTest, UnaCasillaCambiadaPorCodigoAvisaComoUnClic) {
+    QList<int> avisos;
+    f.alCambiarChk = [&](FormularioConfiguracion& form, int indice) {
+        EXPECT_EQ(&form, &f);
+        avisos << indice;
+    };
+    QCheckBox* maderera = f.chk("Maderera");
+    const int indice = maderera->property("Index").toInt();
+    maderera->setChecked(true);
+    maderera->setChecked(true);  // no change, no notice
+    f.show();
+    f.SSTab1->setCurrentIndex(13);
+    QTest::mouseClick(maderera, Qt::LeftButton, {}, QPoint(5, maderera->height() / 2));
+    EXPECT_EQ(avisos, (QList<int>{indice, indice}));
+    EXPECT_FALSE(maderera->isChecked());
+}
+
+TEST_F(FormularioTest, LasGrillasQuedanConTitulosYUnaFilaVacia) {
+    f.MSFlexGrid4->setRowCount(5);
+    f.prepararGrillas();
+    for (QTableWidget* grilla : {f.MSFlexGrid6, f.MSFlexGrid4, f.MSFlexGrid2, f.MSFlexGrid3}) {
+        SCOPED_TRACE(grilla->objectName().toStdString());
+        EXPECT_EQ(grilla->rowCount(), 2);
+        EXPECT_EQ(grilla->item(1, 0), nullptr);
+    }
+    EXPECT_EQ(f.MSFlexGrid4->item(0, 1)->text(), texto("Descripción"));
+    EXPECT_EQ(f.MSFlexGrid3->columnCount(), 3);
+    EXPECT_EQ(f.MSFlexGrid6->item(0, 0)->text(), texto("Nombre"));
+}
+
+TEST_F(FormularioTest, ElFondoSoloCuentaComoCambiadoAlElegirloOQuitarlo) {
+    EXPECT_FALSE(f.FondoCambiado);
+    f.RutaFondo = "C:\\fondos\\viejo.jpg";
+    f.quitarFondo();
+    EXPECT_TRUE(f.FondoCambiado);
+    EXPECT_TRUE(f.RutaFondo.isEmpty());
+    EXPECT_TRUE(f.RutaFondoNueva.isEmpty());
+
+    FormularioConfiguracion otro;
+    otro.elegirFondo("C:\\fondos\\nuevo.jpg");
+    EXPECT_TRUE(otro.FondoCambiado);
+    EXPECT_EQ(otro.RutaFondoNueva, texto("C:\\fondos\\nuevo.jpg"));
+}
+
+TEST(RutaAbsolutaTest, TablaDeCasos) {
+    QTemporaryDir carpeta;
+    const bool habia = qEnvironmentVariableIsSet("KV000MN_DIR");
+    const QByteArray anterior = qgetenv("KV000MN_DIR");
+    qputenv("KV000MN_DIR", carpeta.path().toLocal8Bit());
+    const QString programa = station::programFolder() + "\\";
+    const struct {
+        const char* ruta;
+        QString esperado;
+    } casos[] = {
+        {"ab", QString()},
+        {"Imagenes\\MediosdePago", programa + "Imagenes\\MediosdePago\\"},
+        {"Imagenes\\ImagenesWeb\\", programa + "Imagenes\\ImagenesWeb\\"},
+        {"C:\\Fotos", "C:\\Fotos\\"},
+        {"logo.jpg", programa + "logo.jpg"},
+        {"C:\\Fotos\\logo.jpg", "C:\\Fotos\\logo.jpg"},
+        {"\\\\srv\\fotos", "\\\\srv\\fotos\\"},
+        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(RutaAbsoluta(QString::fromUtf8(c.ruta)), c.esperado) << c.ruta;
+    if (habia)
+        qputenv("KV000MN_DIR", anterior);
+    else
+        qunsetenv("KV000MN_DIR");
+}
+
+TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {
+    QLabel caja;
+    caja.setFixedSize(200, 100);
+    QPixmap ancha(400, 100);
+    ancha.fill(Qt::red);
+    Escalar_Imagen(ancha, &caja);
+    EXPECT_EQ(caja.pixmap().size(), QSize(200, 50));
+    Escalar_Imagen(QPixmap(), &caja);
+    EXPECT_EQ(caja.pixmap().size(), QSize(200, 50)) << "an empty picture leaves the box as it was";
+}
+
+}  // namespace

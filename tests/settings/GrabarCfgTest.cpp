@@ -1,0 +1,437 @@
+// The generic save of the settings form, driven through the real widgets of a form loaded from a fresh
+// demo database: what reaches TA_CONFIGURACION, the workstation INI, the budget files and the menu.
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWIni.h"
+#include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using settings::FormularioConfiguracion;
+
+class GrabarCfgTest : public ::testing::Test {
+protected:
+    GrabarCfgTest() : scoped_(ui_) {
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+        kv::gTablaConfiguracion.clear();
+        kv::CfgCacheInvalidar({}, {});
+        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
+        kv::gDB().gEsAdmin = true;
+        mirada_.open(db_.connectionString());
+    }
+    ~GrabarCfgTest() override {
+        kv::gCartel().CartelCerrar();
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+    }
+
+    // A form as the operator finds it: built and loaded.
+    std::unique_ptr<FormularioConfiguracion> formulario() {
+        auto f = std::make_unique<FormularioConfiguracion>();
+        f->CargarCfg();
+        return f;
+    }
+
+    void ejecutar(const QString& sql) { mirada_.execute(sql); }
+
+    // Triggers are refused through the program's connection; the test adds them to the file directly.
+    void disparador(const QString& sql) {
+        sqlite3* base = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_.path()).constData(), &base), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString texto = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(base);
+        ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
+    }
+
+    // One text per row: the columns joined by "|", NULL as "<null>".
+    QStringList filas(const QString& sql) {
+        QStringList resultado;
+        ado::RecordsetPtr rs = mirada_.execute(sql);
+        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+            QStringList columnas;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                columnas << (rs->fields(i).isNull() ? QStringLiteral("<null>") : rs->fields(i).toString());
+            resultado << columnas.join(u'|');
+        }
+        return resultado;
+    }
+
+    // GRUPO|CLAVE|VALOR of every row of the key.
+    QStringList fila(const QString& clave) {
+        return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave) +
+                     " ORDER BY rowid");
+    }
+
+    static void escribir(QLineEdit* caja, const QString& texto) {
+        ASSERT_NE(caja, nullptr);
+        caja->clear();
+        QTest::keyClicks(caja, texto);
+    }
+
+    QString ini(const QString& seccion, const QString& clave) {
+        return qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, seccion, clave, QStringLiteral("<ninguno>"));
+    }
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scoped_;
+    ado::Connection mirada_;
+};
+
+TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'IBX_TC', 'FC')");
+    {
+        auto f = formulario();
+        escribir(f->txt("CALLE"), "Av. Santa Fe");
+        f->chk("UsaPreFactura")->setChecked(true);
+        f->cboIBXTC->setCurrentIndex(2);
+        ASSERT_TRUE(settings::GrabarCfg(*f));
+    }
+    EXPECT_EQ(fila("CALLE"), QStringList{"DATOS|CALLE|Av. Santa Fe"});
+    EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|SI"});
+    EXPECT_EQ(fila("IBX_TC"), QStringList{"DATOS|IBX_TC|TKFC"});
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    auto f = formulario();
+    EXPECT_EQ(f->txt("CALLE")->text(), "Av. Santa Fe");
+    EXPECT_TRUE(f->chk("UsaPreFactura")->isChecked());
+    EXPECT_EQ(f->cboIBXTC->currentText(), "TKFC");
+
+    // Unchecked and grayed boxes both store "NO".
+    f->chk("UsaPreFactura")->setCheckState(Qt::PartiallyChecked);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|NO"});
+}
+
+TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'UsaPreFactura')");
+    auto f = formulario();
+    escribir(f->txt("PISO"), "abc Dpto");
+    f->chk("UsaPreFactura")->setChecked(false);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT GRUPO, CLAVE, VALOR, DESCRIPCION, fechahora_grabacion IS NOT NULL FROM TA_CONFIGURACION "
+                    "WHERE CLAVE = 'PISO'"),
+              QStringList{"DATOS|PISO|abc Dpto|.|1"});
+    EXPECT_EQ(filas("SELECT CLAVE, VALOR, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'UsaPreFactura'"),
+              QStringList{"USAPREFACTURA|NO|<null>"});
+}
+
+TEST_F(GrabarCfgTest, ElGrupoSaleDelTag) {
+    struct Caso {
+        QString clave;
+        QString tag;  // the Tag the catalogue gives the control
+        QString grupo;
+    };
+    const Caso casos[] = {
+        {"IBX_FechaDesde", "FECHA", "FECHA"},
+        {"UsaFacturacionPorLote", "VENTAS-FACTURACION", "VENTAS-FACTURACION"},
+        {"CALLE", "", "DATOS"},
+    };
+    // Rows filed under another group are found by key and moved to the control's group.
+    ejecutar("UPDATE TA_CONFIGURACION SET GRUPO = 'VIEJO' WHERE CLAVE = 'CALLE'");
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'IBX_FechaDesde', '01/01/2026')");
+    auto f = formulario();
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(f->controlesDeClave(c.clave).isEmpty()) << c.clave.toStdString();
+        EXPECT_EQ(f->controlesDeClave(c.clave).first()->property("Tag").toString(), c.tag);
+        const QStringList guardadas = fila(c.clave);
+        ASSERT_EQ(guardadas.size(), 1) << c.clave.toStdString();
+        EXPECT_EQ(guardadas.first().section(u'|', 0, 0), c.grupo) << c.clave.toStdString();
+    }
+}
+
+TEST_F(GrabarCfgTest, LasCasillasDelPuestoVanAlIni) {
+    auto f = formulario();
+    QCheckBox* costos = f->chkPuesto("USACCOSTO");
+    QCheckBox* cerrado = f->chkPuesto("EJERCICIO_CERRADO");
+    ASSERT_TRUE(costos && cerrado);
+    costos->setChecked(true);
+    cerrado->setChecked(false);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(ini(kv::SeccionPuestoActual(), "USACCOSTO"), "1");
+    EXPECT_EQ(ini(kv::SeccionPuestoActual(), "EJERCICIO_CERRADO"), "0");
+    // A workstation box leaves no row behind.
+    EXPECT_TRUE(fila("USACCOSTO").isEmpty());
+
+    auto otra = formulario();
+    EXPECT_TRUE(otra->chkPuesto("USACCOSTO")->isChecked());
+}
+
+TEST_F(GrabarCfgTest, LosTextosDelPresupuestoSeGrabanByteAByte) {
+    auto f = formulario();
+    f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Señores:\nPresupuesto válido 15 días"));
+    f->rtf("OBS_PP")->setPlainText(QString());
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+
+    QFile encabezado(station::programFile("DADOZOV.ENC"));
+    ASSERT_TRUE(encabezado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(encabezado.readAll(), QByteArray("Se\xF1ores:\r\nPresupuesto v\xE1lido 15 d\xED" "as\r\n"));
+    QFile pie(station::programFile("DADOZOV.PDP"));
+    ASSERT_TRUE(pie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pie.readAll(), QByteArray("\r\n"));
+
+    auto otra = formulario();
+    EXPECT_EQ(otra->rtf("OBS_ENC")->toPlainText(), QStringLiteral("Señores:\nPresupuesto válido 15 días"));
+}
+
+// Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored.
+TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
+    for (int cambiado = 0; cambiado < 2; ++cambiado) {
+        auto f = formulario();
+        const QList<QWidget*> cajas = f->controlesDeClave("CuentaDifMercaderia");
+        ASSERT_EQ(cajas.size(), 2);
+        const QString nuevo = QStringLiteral("5120%1").arg(cambiado);
+        escribir(qobject_cast<QLineEdit*>(cajas[cambiado]), nuevo);
+        ASSERT_TRUE(settings::GrabarCfg(*f));
+        EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|" + nuevo})
+            << "box " << cambiado;
+    }
+    // Nothing changed: the value stays.
+    auto f = formulario();
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|51201"});
+}
+
+TEST_F(GrabarCfgTest, UnaCasillaDeDosControlesLlevaElGrupoDelQueCambio) {
+    auto f = formulario();
+    const QList<QWidget*> casillas = f->controlesDeClave("CONVIERTE_AUTO_FPFC_CIERRE");
+    ASSERT_EQ(casillas.size(), 2);
+    ASSERT_EQ(casillas[0]->property("Tag").toString(), "VENTAS-FACTURACION");
+    qobject_cast<QCheckBox*>(casillas[0])->setChecked(true);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(fila("CONVIERTE_AUTO_FPFC_CIERRE"), QStringList{"VENTAS-FACTURACION|CONVIERTE_AUTO_FPFC_CIERRE|SI"});
+}
+
+TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
+    struct Caso {
+        QString titulo;  // what the box "TitVentas" holds
+        QStringList d60;  // CLAVE|HABILITADO of D60 and the rows under it afterwards
+        QStringList d61;
+    };
+    const Caso casos[] = {
+        // "Facturación Por Lote" sits under D60; its own box comes later in the pass and wins.
+        {"D60", {"D60|1", "D6002|0", "D6003|1"}, {"D6101|1"}},
+        {"D61", {"D60|1", "D6002|1", "D6003|1"}, {"D6101|0"}},
+    };
+    for (const Caso& c : casos) {
+        ejecutar("DELETE FROM TA_MENU WHERE CLAVE = 'D6101'");
+        ejecutar("UPDATE TA_MENU SET HABILITADO = 1");
+        ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, HABILITADO) VALUES ('KOVO', 'D61', 'D6101', 'x', 1)");
+        auto f = formulario();
+        escribir(f->txt("TitVentas"), c.titulo);
+        f->chk("ModuloVenta")->setChecked(false);
+        f->chk("UsaFacturacionPorLote")->setChecked(true);
+        ASSERT_TRUE(settings::GrabarCfg(*f));
+        EXPECT_EQ(filas("SELECT CLAVE, HABILITADO FROM TA_MENU WHERE CLAVE LIKE 'D60%' AND CLAVE <> 'D6000' "
+                        "ORDER BY CLAVE"),
+                  c.d60)
+            << c.titulo.toStdString();
+        EXPECT_EQ(filas("SELECT CLAVE, HABILITADO FROM TA_MENU WHERE CLAVE = 'D6101'"), c.d61);
+    }
+    // The batch invoicing box switches the entries named "... Por Lote" wherever they are.
+    auto f = formulario();
+    f->chk("UsaFacturacionPorLote")->setCheckState(Qt::PartiallyChecked);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6003'"), QStringList{"2"});
+}
+
+TEST_F(GrabarCfgTest, LaEntradaDelRestauranteSigueASuCasilla) {
+    auto f = formulario();
+    f->chk("UsaModuloRestaurante")->setChecked(false);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6000'").isEmpty());
+
+    f->chk("UsaModuloRestaurante")->setChecked(true);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT TITULO, NOMBRE, HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"),
+              QStringList{"D60|Control de Mesas|1"});
+    EXPECT_EQ(filas("SELECT USUARIO FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"ADMIN"});
+
+    f->chk("UsaModuloRestaurante")->setChecked(false);
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"0"});
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"1"});
+}
+
+TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
+    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+             "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+             "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601'),"
+             "('KOVO', 'D96', 'D96007', 'Sin proceso', 'Utilidades', '', 1, 'D9601')");
+    auto f = formulario();
+    QTableWidget* grilla = f->MSFlexGrid6;
+    grilla->setRowCount(5);
+    const QStringList nombres = {"Calculadora", "", "  Planilla de O'Brien ", "Notas"};
+    const QStringList procesos = {"calc.exe", "x.exe", " planilla.exe ", ""};
+    for (int i = 0; i < nombres.size(); ++i) {
+        grilla->setItem(i + 1, 0, new QTableWidgetItem(nombres[i]));
+        grilla->setItem(i + 1, 1, new QTableWidgetItem(procesos[i]));
+    }
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN FROM TA_MENU "
+                    "WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
+              (QStringList{"KOVO|D|D96|Usuario|Utilidades||1|D96",
+                           "KOVO|D96|D96001|Calculadora|Utilidades|calc.exe|1|D9601",
+                           "KOVO|D96|D96003|Planilla de O'Brien|Utilidades|planilla.exe|1|D9601",
+                           "KOVO|D96|D96004|Notas|Utilidades||1|D9601"}));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    // A grid whose names are all blank leaves the stored menu as it is.
+    for (int i = 1; i < grilla->rowCount(); ++i) grilla->setItem(i, 0, new QTableWidgetItem(" "));
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%'"), QStringList{"4"});
+}
+
+TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {
+    ejecutar("INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('GS', 'VIEJA', 'x')");
+    auto f = formulario();
+    ASSERT_EQ(f->MSFlexGrid4->rowCount(), 2);  // the old expense account, as loaded
+    f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem(" 5101 "));
+    f->MSFlexGrid4->setItem(1, 1, new QTableWidgetItem("Gastos de O'Higgins"));
+    f->MSFlexGrid2->setRowCount(3);
+    f->MSFlexGrid2->setItem(2, 0, new QTableWidgetItem("1150"));
+    f->MSFlexGrid2->setItem(2, 1, new QTableWidgetItem("Anticipos"));
+    escribir(f->TxtCtaCaja, "111010001");
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY ID"),
+              (QStringList{"GS|5101|Gastos de O'Higgins", "AN|1150|Anticipos", "CJ|111010001|CAJA EFECTIVO"}));
+}
+
+TEST_F(GrabarCfgTest, LasImputacionesDeVentasYComprasSeGuardan) {
+    auto f = formulario();
+    for (QTableWidget* grilla : {f->MSFlexGrid3, f->MSFlexGrid5}) {
+        grilla->setColumnCount(3);
+        grilla->setRowCount(3);
+    }
+    f->MSFlexGrid3->setItem(1, 0, new QTableWidgetItem("CuentaImpuestoInterno"));
+    f->MSFlexGrid3->setItem(1, 2, new QTableWidgetItem(" 2130 "));
+    f->MSFlexGrid5->setItem(1, 0, new QTableWidgetItem("CuentaCprasDefaultServ"));
+    f->MSFlexGrid5->setItem(1, 2, new QTableWidgetItem("5140"));
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(kv::Cfg("CuentaImpuestoInterno"), "2130");
+    EXPECT_EQ(kv::Cfg("CuentaCprasDefaultServ"), "5140");
+}
+
+TEST_F(GrabarCfgTest, ElMensajeDelCajeroVaEnValorAuxYSePuedeBorrar) {
+    auto f = formulario();
+    f->rtf("TPV_MENSAJECAJERO")->setPlainText("Cuente el cambio\nGracias");
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"),
+              QStringList{"|Cuente el cambio\r\nGracias"});
+
+    f->rtf("TPV_MENSAJECAJERO")->clear();
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"), QStringList{""});
+}
+
+TEST_F(GrabarCfgTest, LaImagenDeFondoSoloSiSeEligioOQuito) {
+    const QString clave = kv::ClaveImagenFondo("EMPRESA DEMO S.A.");
+    auto f = formulario();
+    qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio, clave, "fondo.jpg");
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "fondo.jpg");
+
+    f->RutaFondoNueva = "Imagenes\\nuevo.jpg";
+    f->FondoCambiado = true;
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "Imagenes\\nuevo.jpg");
+    EXPECT_EQ(f->RutaFondo, "Imagenes\\nuevo.jpg");
+
+    f->quitarFondo();
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "");
+}
+
+TEST_F(GrabarCfgTest, LaConfidencialidadLlamaACrearSSCuandoCambio) {
+    struct Caso {
+        bool alCargar;
+        bool marcada;
+        std::optional<bool> llamada;
+    };
+    const Caso casos[] = {{false, true, true}, {true, false, false}, {true, true, {}}, {false, false, {}}};
+    for (const Caso& c : casos) {
+        auto f = formulario();
+        f->ConfidencialidadAlCargar = c.alCargar;
+        f->chk("SS_Confidencialidad")->setChecked(c.marcada);
+        std::optional<bool> llamada;
+        f->Crear_SS = [&](FormularioConfiguracion&, bool conSeguridad) { llamada = conSeguridad; };
+        ASSERT_TRUE(settings::GrabarCfg(*f));
+        EXPECT_EQ(llamada, c.llamada) << c.alCargar << c.marcada;
+    }
+}
+
+// A failing row undoes the whole pass, says why and leaves the form as the user left it.
+TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
+    disparador("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+               "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
+    auto f = formulario();
+    escribir(f->txt("MAD_M2"), "M2");  // a new row, saved before PISO in the pass
+    escribir(f->txt("PISO"), "7");
+    f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
+    bool grupos = false;
+    f->GrabarGruposDepositos = [&](FormularioConfiguracion&) { grupos = true; };
+
+    EXPECT_FALSE(settings::GrabarCfg(*f));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains("El piso no se puede cambiar"));
+    EXPECT_TRUE(fila("MAD_M2").isEmpty());
+    EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_TA_CUENTASCOMISION WHERE Tipo = 'GS'"), QStringList{"0"});
+    EXPECT_FALSE(grupos);
+    EXPECT_EQ(f->txt("MAD_M2")->text(), "M2");
+    EXPECT_EQ(f->txt("PISO")->text(), "7");
+    EXPECT_FALSE(f->CampoInvalido);
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+
+    // Once the cause is gone the same form saves.
+    disparador("DROP TRIGGER NoPiso");
+    EXPECT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|7"});
+}
+
+TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
+    disparador("CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+               "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
+    auto f = formulario();
+    escribir(f->txt("PISO"), "quinto");
+    EXPECT_FALSE(settings::GrabarCfg(*f));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    const ui::MessageShown& m = ui_.messages()[0];
+    EXPECT_EQ(m.title, "Error en conversion de datos ");
+    EXPECT_EQ(m.flags, ui::kCritical | ui::kOkOnly);
+    EXPECT_TRUE(m.text.startsWith("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras"));
+    EXPECT_TRUE(m.text.endsWith("En el campo: /PISO"));
+    EXPECT_TRUE(f->CampoInvalido);
+    EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
+}
+
+}  // namespace

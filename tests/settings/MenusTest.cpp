@@ -1,0 +1,201 @@
+// Menu entries and grants written by the settings: the business-type entries, the invoicing batch and
+// the user menu, checked in TA_MENU and TA_TAREAS of a fresh demo database.
+
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/Menus.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class MenusTest : public ::testing::Test {
+protected:
+    MenusTest() : scoped_(ui_) {
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+        kv::gTablaConfiguracion.clear();
+        kv::CfgCacheInvalidar({}, {});
+        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
+        kv::gDB().gEsAdmin = true;
+        mirada_.open(db_.connectionString());
+        // Two users and one group besides the demo's administrator and its group.
+        ejecutar("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) VALUES "
+                 "('O''BRIEN', 'kv000mn', '', 0, 0), ('VENDEDORES', 'kv000mn', '', 0, 1)");
+    }
+    ~MenusTest() override {
+        kv::resetSharedObjects();
+        kv::resetGlobals();
+    }
+
+    void ejecutar(const QString& sql) { mirada_.execute(sql); }
+
+    // Schema changes the program's connection refuses go to the file directly.
+    void esquema(const QString& sql) {
+        sqlite3* base = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_.path()).constData(), &base), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString texto = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(base);
+        ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
+    }
+
+    QStringList filas(const QString& sql) {
+        QStringList resultado;
+        ado::RecordsetPtr rs = mirada_.execute(sql);
+        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+            QStringList columnas;
+            for (int i = 0; i < rs->fieldCount(); ++i) columnas << rs->fields(i).toString();
+            resultado << columnas.join(u'|');
+        }
+        return resultado;
+    }
+
+    // The users holding the entry, in name order.
+    QStringList permisos(const QString& clave) {
+        return filas("SELECT USUARIO || '|' || SISTEMA FROM TA_TAREAS WHERE TAREA = " + ado::quoteLiteral(clave) +
+                     " ORDER BY USUARIO");
+    }
+
+    QStringList entradas(const QString& patron) {
+        return filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE " + ado::quoteLiteral(patron) + " ORDER BY CLAVE");
+    }
+
+    const QStringList kUsuarios = {"ADMIN|KV000MN", "O'BRIEN|KV000MN"};
+
+    testsupport::TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scoped_;
+    ado::Connection mirada_;
+};
+
+TEST_F(MenusTest, LaSentenciaDeUnaEntradaEsLaDelMenu) {
+    EXPECT_EQ(settings::SentenciaEntradaMenu(settings::EntradasRubro("usamodulorestaurante").first()),
+              "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) "
+              "VALUES('KOVO','D60','D6000','Control de Mesas','Factura','SHELL:" +
+                  settings::programa::kControlMesas + "',1 )");
+}
+
+TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
+    struct Caso {
+        QString opcion;
+        QStringList presentes;  // entries already in TA_MENU before the step
+        QStringList agregadas;
+    };
+    const Caso casos[] = {
+        {"UsaModuloRestaurante", {}, {"D6000", "D6054"}},
+        {"SincronizaPrecios", {"D0160"}, {"D016015"}},
+        {"Corralon", {"D8056"}, {}},
+        {"CutSystem", {}, {"D6045"}},
+        {"Encomiendas", {}, {"D6051"}},
+        {"Personalizado", {}, {}},
+    };
+    for (const Caso& c : casos) {
+        for (const QString& clave : c.presentes)
+            ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KOVO', 'D', '" + clave + "', 'x')");
+        const QStringList antes = filas("SELECT CLAVE FROM TA_MENU ORDER BY CLAVE");
+        settings::AgregarEntradasRubro(c.opcion);
+
+        QStringList nuevas = filas("SELECT CLAVE FROM TA_MENU ORDER BY CLAVE");
+        for (const QString& clave : antes) nuevas.removeOne(clave);
+        EXPECT_EQ(nuevas, c.agregadas) << c.opcion.toStdString();
+        for (const QString& clave : c.agregadas) EXPECT_EQ(permisos(clave), kUsuarios) << clave.toStdString();
+        for (const QString& clave : c.presentes) EXPECT_TRUE(permisos(clave).isEmpty()) << clave.toStdString();
+    }
+    EXPECT_EQ(filas("SELECT TITULO, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN IS NULL FROM TA_MENU "
+                    "WHERE CLAVE IN ('D8056', 'D016015', 'D6054') ORDER BY CLAVE"),
+              (QStringList{"D0160|Sincronizacion Listas de Precios Proveedores|" + settings::kImagenSincronizaPrecios +
+                               "|SHELL:" + settings::programa::kSincronizaPrecios + "|1|1",
+                           "D60|Carga de Comprobantes - MODO GRAFICO|Factura|SHELL:" +
+                               settings::programa::kPuntoDeVentaGrafico + "|1|1",
+                           "D|x|||1|1"}));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(MenusTest, ElPasoDelRubroSoloAtiendeLasCasillasMarcadas) {
+    settings::FormularioConfiguracion f;
+    f.chk("CutSystem")->setChecked(true);
+    f.chk("Corralon")->setCheckState(Qt::PartiallyChecked);
+    f.chk("UsaModuloRestaurante")->setChecked(false);
+    settings::AgregarMenusRubros(f);
+    EXPECT_EQ(entradas("D6045"), QStringList{"D6045"});
+    EXPECT_EQ(filas("SELECT NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE = 'D8056'"),
+              QStringList{"Pendientes de Entrega |Shell:" + settings::programa::kPendientesEntrega});
+    EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE IN ('D6000', 'D6054', 'D0160', 'D016015', 'D6051')")
+                    .isEmpty());
+}
+
+TEST_F(MenusTest, LaFacturacionElectronicaSeConfirmaYSeOtorga) {
+    struct Caso {
+        bool enUso;
+        QStringList filas;  // CLAVE|TITULO|NOMBRE|PROCESO
+        bool otorgadas;
+    };
+    const QString ventas = "SHELL:" + settings::programa::kVentas;
+    const Caso casos[] = {
+        {true,
+         {"D016018|D0160|Almacenamiento de Duplicados Electrónicos|SHELL:" +
+              settings::programa::kDuplicadosElectronicos,
+          "D6001|D60|Carga de Comprobantes|", "D600101|D6001|Facturación|" + ventas,
+          "D600102|D6001|Facturación Electrónica|" + ventas + " @ParametroAdicional= FacturaElectronica"},
+         true},
+        {false, {"D6001|D60|Carga de Comprobantes|" + ventas}, false},
+    };
+    for (const Caso& c : casos) {
+        ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        EXPECT_TRUE(settings::HabilitarFCElectronica(c.enUso));
+        EXPECT_EQ(filas("SELECT CLAVE, TITULO, NOMBRE, PROCESO FROM TA_MENU "
+                        "WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018') ORDER BY CLAVE"),
+                  c.filas);
+        for (const QString clave : {"D6001", "D600101", "D600102", "D016018"}) {
+            const bool escrita = filas("SELECT 1 FROM TA_MENU WHERE CLAVE = '" + clave + "'").size() == 1;
+            EXPECT_EQ(permisos(clave), c.otorgadas && escrita ? kUsuarios : QStringList()) << clave.toStdString();
+        }
+    }
+}
+
+// The database refuses the repeated "Carga de Comprobantes": the whole batch is undone.
+TEST_F(MenusTest, LaFacturacionElectronicaSeDeshaceAnteUnError) {
+    esquema("CREATE UNIQUE INDEX UX_TA_MENU_CLAVE ON TA_MENU (CLAVE COLLATE BINARY)");
+    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, PROCESO) VALUES "
+             "('KOVO', 'D60', 'D6001', 'Carga de Comprobantes', 'SHELL:KV060.EXE')");
+    EXPECT_FALSE(settings::HabilitarFCElectronica(true));
+    EXPECT_EQ(entradas("D6001%"), QStringList{"D6001"});
+    EXPECT_TRUE(entradas("D016018").isEmpty());
+    EXPECT_TRUE(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')").isEmpty());
+
+    // No transaction is left open: what runs next is committed at once.
+    EXPECT_TRUE(settings::HabilitarModulo(0, "D60"));
+    EXPECT_EQ(filas("SELECT DISTINCT HABILITADO FROM TA_MENU WHERE TITULO = 'D60'"), QStringList{"0"});
+}
+
+TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
+    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+             "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+             "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
+    esquema("CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
+            "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
+    QStringList vistas;
+    const bool grabado = settings::GrabarMenuUsuario({{1, "Bueno", "b.exe"}, {2, "Malo", "m.exe"}, {3, "Otro", ""}},
+                                                     [&](const settings::FilaMenuUsuario& f) { vistas << f.nombre; });
+    EXPECT_FALSE(grabado);
+    EXPECT_EQ(vistas, (QStringList{"Bueno", "Malo"}));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, "Nombre no permitido");
+    EXPECT_EQ(filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
+              (QStringList{"D96|Usuario", "D96001|Viejo"}));
+}
+
+}  // namespace

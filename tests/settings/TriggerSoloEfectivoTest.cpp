@@ -1,0 +1,116 @@
+// The cash-only collection trigger: its statement texts, and what a change of its box sends and shows.
+// The statements are SQL Server's, so on the file database they fail and the user reads why.
+
+#include "ReglasFixture.h"
+
+#include "settings/TriggerSoloEfectivo.h"
+
+namespace {
+
+using TriggerSoloEfectivo = FormularioConReglas;
+
+const QString kCrear = QStringLiteral(
+    "\r\nCREATE TRIGGER [dbo].[TRG_ValidaFPEF] ON [dbo].[MV_ASIENTOS]"
+    "\r\nFOR INSERT, UPDATE"
+    "\r\nAS"
+    "\r\n    DECLARE @DBID INT"
+    "\r\n    DECLARE @DBNAME NVARCHAR(128)"
+    "\r\n    SET @DBID = DB_ID()"
+    "\r\n    SET @DBNAME = DB_NAME()"
+    "\r\n    DECLARE @TC NVARCHAR(4)"
+    "\r\n    DECLARE @CODIGO NVARCHAR(15)"
+    "\r\n    DECLARE @MEDIODEPAGO NVARCHAR(2)"
+    "\r\n    DECLARE CRS_MV_ASIENTOS CURSOR FOR SELECT Cuenta,TC FROM Inserted"
+    "\r\n    OPEN CRS_MV_ASIENTOS"
+    "\r\n    FETCH NEXT FROM CRS_MV_ASIENTOS INTO @CODIGO, @TC"
+    "\r\n    WHILE @@FETCH_STATUS = 0"
+    "\r\n    BEGIN"
+    "\r\n        SET @MEDIODEPAGO = NULL"
+    "\r\n        IF @TC = 'CBFP'"
+    "\r\n        BEGIN"
+    "\r\n            SELECT @MEDIODEPAGO = MedioDePago FROM MA_CUENTAS WHERE CODIGO = @CODIGO"
+    "\r\n            IF @MEDIODEPAGO <> 'EF' AND @MEDIODEPAGO <> ''"
+    "\r\n            BEGIN"
+    "\r\n                ROLLBACK TRANSACTION"
+    "\r\n                RAISERROR ('SOLO PUEDE UTILIZAR EFECTIVO COMO MEDIO DE PAGO PARA ESTE COMPROBANTE', "
+    "16, 1, "
+    "@DBID, @DBNAME)"
+    "\r\n                GOTO FIN"
+    "\r\n            END"
+    "\r\n        END"
+    "\r\n        FETCH NEXT FROM CRS_MV_ASIENTOS INTO @CODIGO, @TC"
+    "\r\n    END"
+    "\r\nFIN:"
+    "\r\n    CLOSE CRS_MV_ASIENTOS"
+    "\r\n    DEALLOCATE CRS_MV_ASIENTOS");
+
+TEST_F(TriggerSoloEfectivo, TextoDeCreacion) { EXPECT_EQ(settings::SentenciaCrearTriggerFPEF(), kCrear); }
+
+TEST_F(TriggerSoloEfectivo, TextoQueLoActivaODesactiva) {
+    const struct {
+        QString base;
+        bool activa;
+        QString sentencia;
+    } casos[] = {
+        {"DEMO", true, "USE [DEMO]\r\nALTER TABLE MV_ASIENTOS \r\nENABLE TRIGGER TRG_ValidaFPEF "},
+        {"DEMO", false, "USE [DEMO]\r\nALTER TABLE MV_ASIENTOS \r\nDISABLE TRIGGER TRG_ValidaFPEF  "},
+        {"Mi Base", true, "USE [Mi Base]\r\nALTER TABLE MV_ASIENTOS \r\nENABLE TRIGGER TRG_ValidaFPEF "},
+        {"X]; DROP TABLE MA_CUENTAS --", false,
+         "USE [X]]; DROP TABLE MA_CUENTAS --]\r\nALTER TABLE MV_ASIENTOS \r\nDISABLE TRIGGER TRG_ValidaFPEF "
+         " "},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(settings::SentenciaActivarTriggerFPEF(c.base, c.activa), c.sentencia)
+            << c.base.toStdString();
+}
+
+// Each change of the box creates the trigger and switches it; the file database refuses both, and the
+// user is shown the database's own description of the switch's failure.
+TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
+    const QString base = kv::gDB().gDBName;
+    grabarSentencias();
+
+    casilla("CobranzaPFSoloEfectivo")->click();
+    ASSERT_EQ(sentencias_.size(), 2);
+    EXPECT_EQ(sentencias_[0], kCrear);
+    EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(base, true));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    const ui::MessageShown aviso = ui_.messages().first();
+    EXPECT_EQ(aviso.title, QStringLiteral("Aviso"));
+    EXPECT_EQ(aviso.flags, ui::kOkOnly | ui::kCritical);
+    ASSERT_FALSE(kv::gDB().gCnn->errors().empty());
+    EXPECT_EQ(aviso.text, kv::gDB().gCnn->errors()[0].description);
+    EXPECT_FALSE(aviso.text.isEmpty());
+    EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked()) << "the box keeps its new state";
+
+    sentencias_.clear();
+    casilla("CobranzaPFSoloEfectivo")->click();
+    ASSERT_EQ(sentencias_.size(), 2);
+    EXPECT_EQ(sentencias_[0], kCrear);
+    EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(base, false));
+    EXPECT_EQ(ui_.messages().size(), 2);
+    EXPECT_FALSE(casilla("CobranzaPFSoloEfectivo")->isChecked());
+}
+
+TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
+    // A server that accepts both statements.
+    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+        sentencias_ << sql;
+        cn.errors().clear();
+        return ado::RecordsetPtr();
+    });
+    casilla("CobranzaPFSoloEfectivo")->click();
+    EXPECT_EQ(sentencias_.size(), 2);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(TriggerSoloEfectivo, CargarElFormularioNoTocaElTrigger) {
+    guardar("CobranzaPFSoloEfectivo", "SI", "VENTAS-FACTURACION");
+    grabarSentencias();
+    cargar();
+    EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked());
+    for (const QString& sql : sentencias_) EXPECT_FALSE(sql.contains("TRG_ValidaFPEF")) << sql.toStdString();
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+}  // namespace
