@@ -10,8 +10,9 @@
 namespace kv {
 
 // The program's executable name: the program identity in the suite
-// (permission rows, error boxes, the parameter string of launched programs).
-inline const QString kExecutableName = QStringLiteral("KV000MN");
+// (error boxes, audit and access rows, the parameter string of launched
+// programs). The suite's main menu program, "KV000MN", is another program.
+inline const QString kExecutableName = QStringLiteral("KVCONFIG");
 
 extern QString gUsuarioLogeado;      // logged-in application user
 extern QString gPassword;            // that user's application password

@@ -162,7 +162,7 @@ QString carpetaLogs() {
     if (temporal.isEmpty()) temporal = qinw::estacion().CarpetaTemporal();
     temporal = QDir::fromNativeSeparators(temporal);
     if (carpeta.isEmpty() || base != temporal || !QDir(carpeta).exists()) {
-        QTemporaryDir nueva(QDir(temporal).filePath(QStringLiteral("KV000MN-Scripts-XXXXXX")));
+        QTemporaryDir nueva(QDir(temporal).filePath(QStringLiteral("KVCONFIG-Scripts-XXXXXX")));
         if (!nueva.isValid()) {
             throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + temporal,
                                  kExecutableName);

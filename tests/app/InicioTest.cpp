@@ -508,11 +508,16 @@ TEST_F(ControlAccesoTest, UnApostrofoEnElUsuarioNoRompeNada) {
     EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join(u'\n').toStdString();
 }
 
-TEST_F(ControlAccesoTest, ElMenuPrincipalNoEscribeFila) {
-    setNombreEjecutable({});
+TEST_F(ControlAccesoTest, ElMenuPrincipalNoEscribeFilaYEsteProgramaSi) {
     gUsuarioLogeado = QStringLiteral("ANA");
+    setNombreEjecutable(QStringLiteral("KV000MN"));
     RegistraIngresoTarea(QString());
     EXPECT_TRUE(accesos().isEmpty());
+
+    setNombreEjecutable({});
+    RegistraIngresoTarea(QString());
+    ASSERT_EQ(accesos().size(), 1);
+    EXPECT_TRUE(accesos()[0].contains(QStringLiteral("|ANA|KVCONFIG|"))) << accesos()[0].toStdString();
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(OpeningTest, TheConnectionErrorQuestion) {
     const ado::ErrorItem& e = db.gCnn->errors()[0];
     EXPECT_EQ(m.text, " Estado de Sql: " + e.sqlState + "\rNumero de Error: " + QString::number(e.number) +
                           "\rDescripcion: " + ado::maskSecrets(e.description) + "\rCodigo Nativo: " + QString::number(e.nativeError) +
-                          "\r\r\nNombre de Proceso: KV000MN\r\r\n\r\n"
+                          "\r\r\nNombre de Proceso: KVCONFIG\r\r\n\r\n"
                           "1. Verifique el Usuario, contraseña y base de datos\r\n"
                           "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
                           "instancia, por ejemplo : sqlite\\KOVOQIN\r\n"

@@ -382,7 +382,7 @@ OdbcBackend::~OdbcBackend() {
     delete h_;
 }
 
-QString OdbcBackend::sourceName() const { return QStringLiteral("KV000MN ODBC"); }
+QString OdbcBackend::sourceName() const { return QStringLiteral("KVCONFIG ODBC"); }
 
 void OdbcBackend::open(const QString& odbcConnectionString, int loginTimeoutSeconds, bool oracle) {
     oracle_ = oracle;

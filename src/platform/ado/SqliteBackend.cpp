@@ -24,7 +24,7 @@ using Step = sqlite_dialect::Step;
 
 std::atomic<int> g_injectedLosses{0};
 
-QString sqliteSource() { return QStringLiteral("KV000MN SQLite"); }
+QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
 
 bool takeInjectedLoss() {
     int n = g_injectedLosses.load();

@@ -13,7 +13,7 @@ namespace {
 Interaction* current = nullptr;
 
 QString& titleStore() {
-    static QString title = QStringLiteral("KV000MN");
+    static QString title = QStringLiteral("KVCONFIG");
     return title;
 }
 

@@ -70,7 +70,7 @@ Interaction& interaction();
 // Tests install a scripted one; nullptr restores the Qt one. Does not take ownership.
 void setInteraction(Interaction* i);
 
-// The program's default message-box title (the application name "KV000MN" unless set).
+// The program's default message-box title (the executable name "KVCONFIG" unless set).
 QString defaultTitle();
 void setDefaultTitle(const QString& title);
 

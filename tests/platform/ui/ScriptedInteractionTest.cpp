@@ -168,13 +168,13 @@ TEST(ScopedInteraction, RestoresThePreviousOneOnLeaving) {
 }
 
 TEST(DefaultTitle, IsTheProgramNameUnlessSet) {
-    EXPECT_EQ(defaultTitle(), "KV000MN");
+    EXPECT_EQ(defaultTitle(), "KVCONFIG");
     setDefaultTitle("Configuración");
     ScriptedInteraction scripted;
     ScopedInteraction guard(scripted);
     interaction().messageBox("x");
     EXPECT_EQ(scripted.messages().first().title, "Configuración");
-    setDefaultTitle("KV000MN");
+    setDefaultTitle("KVCONFIG");
 }
 
 }  // namespace
