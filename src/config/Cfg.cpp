@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QPair>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -35,10 +37,15 @@ bool esGrupoDatos(const QString& grupo) {
 
 QString literal(const QString& valor) { return u'\'' + SqlEscape(valor) + u'\''; }
 
-// "SELECT VALOR, valoraux FROM <tabla> with(nolock)  WHERE CLAVE = '<clave>'"
+// "SELECT <columnas> FROM <tabla> with(nolock)  WHERE CLAVE = '<clave>'"
+QString porClave(const QString& columnas, const QString& tabla, const QString& clave) {
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
+           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(clave);
+}
+
+// The readers look the key up trimmed.
 QString lecturaPorClave(const QString& tabla, const QString& clave) {
-    return QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla +
-           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(clave.trimmed());
+    return porClave(QStringLiteral("VALOR, valoraux"), tabla, clave.trimmed());
 }
 
 // The fiscal-year date keys are read with the whole statement in upper case.
@@ -68,6 +75,37 @@ void exigirAbierto(const ado::RecordsetPtr& rs) {
         throw ado::Error(ado::err::kClosed,
                          QStringLiteral("Operation is not allowed when the object is closed."),
                          QStringLiteral("ADODB.Recordset"));
+}
+
+// The readers' steps on one recordset: open `sql` read-only, hand it to `leer`
+// (open, maybe past its last row), close it, then the steps `despues`. When
+// the reporter's answer leaves, the recordset is closed and the result is false.
+bool leerRecordset(DB_Dll& db, const QString& sql, const std::function<void(ado::Recordset&)>& leer,
+                   const std::vector<core::Step>& despues, const core::Reporter& reporter) {
+    ado::RecordsetPtr rs;
+    std::vector<core::Step> pasos = {
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            exigirAbierto(rs);
+            leer(*rs);
+        },
+        [&] { db.CierraRecordset(rs); },
+    };
+    pasos.insert(pasos.end(), despues.begin(), despues.end());
+    if (core::runSteps(pasos, reporter)) return true;
+    db.CierraRecordset(rs);
+    return false;
+}
+
+// VALOR and VALORAUX of the row; a setting that does not exist reads " " without VALORAUX.
+void leerValorYAux(ado::Recordset& rs, QString& valor, QString& valorAux) {
+    if (rs.eof()) {
+        valor = kFaltante;
+        valorAux.clear();
+        return;
+    }
+    valor = qinw::util().SinNulo(rs.fields(QStringLiteral("VALOR")).value());
+    valorAux = qinw::util().SinNulo(rs.fields(QStringLiteral("valoraux")).value());
 }
 
 QString textoDeValor(const QVariant& valor, bool recortar) {
@@ -146,31 +184,17 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + literal(Grupo);
     sql = conReglaDeFechas(Clave, sql);
 
-    ado::RecordsetPtr rs;
     QString resultado;
-    const std::vector<core::Step> pasos = {
-        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
-        [&] {
-            exigirAbierto(rs);
-            if (rs->eof()) {
-                resultado = kFaltante;
-                ValorAux.clear();
-            } else {
-                resultado = qinw::util().SinNulo(rs->fields(QStringLiteral("VALOR")).value());
-                ValorAux = qinw::util().SinNulo(rs->fields(QStringLiteral("valoraux")).value());
-            }
+    const bool completo = leerRecordset(
+        db, sql, [&](ado::Recordset& rs) { leerValorYAux(rs, resultado, ValorAux); },
+        {
+            [&] { resultado = valorMostrado(Clave, resultado); },
+            [&] {
+                if (EsProgramaVentas()) CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
+            },
         },
-        [&] { db.CierraRecordset(rs); },
-        [&] { resultado = valorMostrado(Clave, resultado); },
-        [&] {
-            if (EsProgramaVentas()) CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
-        },
-    };
-    if (!core::runSteps(pasos, lectorSinReintento(QStringLiteral("Cfg")))) {
-        db.CierraRecordset(rs);
-        return {};
-    }
-    return resultado;
+        lectorSinReintento(QStringLiteral("Cfg")));
+    return completo ? resultado : QString();
 }
 
 QString Cfg(const QString& Clave, const QString& Grupo) {
@@ -185,30 +209,22 @@ QString CfgAux(const QString& Clave, const QString& Valor) {
     if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + literal(Valor);
     sql = conReglaDeFechas(Clave, sql);
 
-    ado::RecordsetPtr rs;
     QString resultado;
-    const std::vector<core::Step> pasos = {
-        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
-        [&] {
-            exigirAbierto(rs);
+    const bool completo = leerRecordset(
+        db, sql,
+        [&](ado::Recordset& rs) {
             resultado =
-                rs->eof() ? kFaltante : qinw::util().SinNulo(rs->fields(QStringLiteral("Valoraux")).value());
+                rs.eof() ? kFaltante : qinw::util().SinNulo(rs.fields(QStringLiteral("Valoraux")).value());
         },
-        [&] { db.CierraRecordset(rs); },
-    };
-    if (!core::runSteps(pasos, lectorSinReintento(QStringLiteral("CfgAux")))) {
-        db.CierraRecordset(rs);
-        return {};
-    }
-    return resultado;
+        {}, lectorSinReintento(QStringLiteral("CfgAux")));
+    return completo ? resultado : QString();
 }
 
 bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
               const QString& Grupo, bool Recortar, bool Borrar) {
     // A blank table name would only make the write fail; the readers' default serves here too.
     tablaPorDefecto();
-    QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion +
-                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(Clave);
+    QString sql = porClave(QStringLiteral("*"), gTablaConfiguracion, Clave);
     if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + literal(Grupo);
     const bool escrito =
         grabarFila(gDB(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Borrar);
@@ -220,36 +236,18 @@ QString CfgQZ(const QString& Clave, QString& ValorAux) {
     DB_Dll& db = gDBEstadisticas();
     const QString sql = conReglaDeFechas(Clave, lecturaPorClave(kTablaPorDefecto, Clave));
 
-    ado::RecordsetPtr rs;
     QString resultado;
-    const std::vector<core::Step> pasos = {
-        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
-        [&] {
-            exigirAbierto(rs);
-            if (rs->eof()) {
-                resultado = kFaltante;
-                ValorAux.clear();
-            } else {
-                resultado = qinw::util().SinNulo(rs->fields(QStringLiteral("VALOR")).value());
-                ValorAux = qinw::util().SinNulo(rs->fields(QStringLiteral("valoraux")).value());
-            }
-        },
-        [&] { db.CierraRecordset(rs); },
-        [&] { resultado = valorMostrado(Clave, resultado); },
-    };
-    const bool completo = core::runSteps(
-        pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CfgQZ")); });
-    if (!completo) {
-        db.CierraRecordset(rs);
-        return {};
-    }
-    return resultado;
+    // Only CfgQZ honours Retry: the box's answer reaches the steps as it is.
+    const bool completo = leerRecordset(
+        db, sql, [&](ado::Recordset& rs) { leerValorYAux(rs, resultado, ValorAux); },
+        {[&] { resultado = valorMostrado(Clave, resultado); }},
+        [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CfgQZ")); });
+    return completo ? resultado : QString();
 }
 
 bool GrabaCfgQZ(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
                 const QString& Grupo, bool Recortar) {
-    const QString sql = QStringLiteral("SELECT * FROM ") + kTablaPorDefecto +
-                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(Clave);
+    const QString sql = porClave(QStringLiteral("*"), kTablaPorDefecto, Clave);
     return grabarFila(gDBEstadisticas(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar,
                       false);
 }
@@ -297,17 +295,14 @@ void CfgCachePrecargarConfiguracion(bool Forzar) {
     if (gCacheCfgCompleta && !Forzar) return;
 
     gCacheCfg->clear();
-    const QString limite = QStringLiteral("8000");
     const QString sql =
-        QStringLiteral("SELECT CLAVE, GRUPO,") + QStringLiteral(" CASE WHEN DATALENGTH(VALOR) > ") + limite +
-        QStringLiteral(" THEN NULL ELSE VALOR END AS VALOR,") +
-        QStringLiteral(" CASE WHEN DATALENGTH(VALORAUX) > ") + limite +
-        QStringLiteral(" THEN NULL ELSE VALORAUX END AS VALORAUX,") +
-        QStringLiteral(" CASE WHEN DATALENGTH(VALOR) > ") + limite +
-        QStringLiteral(" OR DATALENGTH(VALORAUX) > ") + limite +
-        QStringLiteral(" THEN 1 ELSE 0 END AS Excedido,") +
-        QStringLiteral(" DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux") +
-        QStringLiteral(" FROM ") + gTablaConfiguracion + QStringLiteral(" with(nolock)");
+        QStringLiteral("SELECT CLAVE, GRUPO,"
+                       " CASE WHEN DATALENGTH(VALOR) > 8000 THEN NULL ELSE VALOR END AS VALOR,"
+                       " CASE WHEN DATALENGTH(VALORAUX) > 8000 THEN NULL ELSE VALORAUX END AS VALORAUX,"
+                       " CASE WHEN DATALENGTH(VALOR) > 8000 OR DATALENGTH(VALORAUX) > 8000"
+                       " THEN 1 ELSE 0 END AS Excedido,"
+                       " DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux FROM ") +
+        gTablaConfiguracion + QStringLiteral(" with(nolock)");
     ado::RecordsetPtr rs;
     const bool completa = core::runSteps(
         {[&] {

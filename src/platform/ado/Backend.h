@@ -16,6 +16,9 @@
 
 namespace ado {
 
+// The defined size ADO gives long text and binary columns.
+constexpr long kLongSize = 2147483647;
+
 // How an updatable recordset finds its row again when writing back.
 struct WriteTarget {
     enum class Key {
@@ -58,9 +61,12 @@ public:
     // Records an entry and throws it.
     [[noreturn]] void fail(ErrorItem item);
 
-    // Called once at the start of every public operation; fails (records and
-    // throws) when the link is known to be gone.
-    virtual void beginOperation() {}
+    // Starts every public operation: empties the Errors list, as ADO does,
+    // and fails (records and throws) when the link is known to be gone.
+    void beginOperation() {
+        errors_.clear();
+        checkLink();
+    }
 
     // Runs a T-SQL batch. `result` (may be null) receives the rows of the last
     // statement that returned rows; `forUpdate` asks for the write-back
@@ -89,8 +95,13 @@ public:
     virtual QVariant lastInsertRowid() = 0;
 
 protected:
+    virtual void checkLink() {}
+
     // Throws the entry at `index` of the Errors list as an ado::Error.
     [[noreturn]] void throwEntry(int index) const;
+    // Throws the first entry recorded since the list held `before` entries;
+    // returns when nothing was recorded.
+    void throwSince(int before) const;
 
     Errors& errors_;
 };
@@ -111,6 +122,9 @@ int findColumn(const ResultSet& rs, const QString& name);
 // ADO's own errors (not the provider's): 3021, 3704, 3705, 3709, 3219, 3251,
 // 3265, with ADO's descriptions; never recorded in Errors.
 Error adoError(long number, const char* source);
+
+// SQL Server's refusal of a COMMIT (or ROLLBACK) outside any transaction.
+ErrorItem noOpenTransaction(bool commit, const QString& source);
 
 // Makes local-time conversions cheap for the rest of the process (see the
 // definition); called when a connection opens.

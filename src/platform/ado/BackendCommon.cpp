@@ -14,6 +14,10 @@ void Backend::throwEntry(int index) const {
     throw Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
 }
 
+void Backend::throwSince(int before) const {
+    if (errors_.count() > before) throwEntry(before);
+}
+
 void Backend::fail(ErrorItem item) {
     errors_.append(std::move(item));
     throwEntry(errors_.count() - 1);
@@ -46,6 +50,13 @@ Error adoError(long number, const char* source) {
     default: break;
     }
     return Error(number, QString::fromLatin1(text), QString::fromLatin1(source));
+}
+
+ErrorItem noOpenTransaction(bool commit, const QString& source) {
+    return {err::kSyntax,
+            QStringLiteral("The %1 TRANSACTION request has no corresponding BEGIN TRANSACTION.")
+                .arg(commit ? QLatin1String("COMMIT") : QLatin1String("ROLLBACK")),
+            source, QStringLiteral("25000"), commit ? 3902 : 3903};
 }
 
 void settleLocalTimeZone() {

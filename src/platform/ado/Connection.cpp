@@ -23,10 +23,8 @@ struct Connection::Impl {
         if (!backend) throw adoError(err::kClosed, kSource);
         return *backend;
     }
-    // Every operation starts with an empty Errors list, as in ADO.
     Backend& begin() {
         Backend& b = live();
-        errors.clear();
         b.beginOperation();
         return b;
     }
@@ -133,7 +131,6 @@ void Command::clearParameters() { params_.clear(); }
 RecordsetPtr Command::execute(long* recordsAffected) {
     Backend* b = cn_.backend();
     if (!b) throw adoError(err::kConnectionUnusable, "ADODB.Command");
-    b->errors().clear();
     b->beginOperation();
     ResultSet rs;
     b->executeStatement(sql_, params_, &rs, recordsAffected, true);

@@ -75,138 +75,69 @@ int collect(Errors& errors, SQLSMALLINT type, SQLHANDLE handle, const QString& s
 
 enum class Kind { Int, BigInt, Bool, Double, Timestamp, Text, Binary };
 
-struct OdbcColumn {
-    Kind kind = Kind::Text;
+// ADO's type and defined size for an ODBC column description, and how its values are read.
+struct OdbcType {
+    int type;
+    long size;
+    Kind kind;
 };
 
-constexpr long kLongSize = 2147483647;
-
-// ADO's type and defined size for an ODBC column description.
-ColumnInfo describeType(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits, Kind& kind) {
-    ColumnInfo info;
-    kind = Kind::Text;
+OdbcType describeType(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits) {
     switch (sqlType) {
-    case SQL_BIT:
-        info.type = adBoolean;
-        info.definedSize = 2;
-        kind = Kind::Bool;
-        break;
-    case SQL_TINYINT:
-        info.type = adTinyInt;
-        info.definedSize = 1;
-        kind = Kind::Int;
-        break;
-    case SQL_SMALLINT:
-        info.type = adSmallInt;
-        info.definedSize = 2;
-        kind = Kind::Int;
-        break;
-    case SQL_INTEGER:
-        info.type = adInteger;
-        info.definedSize = 4;
-        kind = Kind::Int;
-        break;
-    case SQL_BIGINT:
-        info.type = adBigInt;
-        info.definedSize = 8;
-        kind = Kind::BigInt;
-        break;
+    case SQL_BIT: return {adBoolean, 2, Kind::Bool};
+    case SQL_TINYINT: return {adTinyInt, 1, Kind::Int};
+    case SQL_SMALLINT: return {adSmallInt, 2, Kind::Int};
+    case SQL_INTEGER: return {adInteger, 4, Kind::Int};
+    case SQL_BIGINT: return {adBigInt, 8, Kind::BigInt};
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-        info.type = adDouble;
-        info.definedSize = 8;
-        kind = Kind::Double;
-        break;
+    case SQL_DOUBLE: return {adDouble, 8, Kind::Double};
     case SQL_DECIMAL:
     case SQL_NUMERIC:
         // SQL Server's money and smallmoney arrive as decimals of scale 4.
-        info.type = digits == 4 && (size == 19 || size == 10) ? adCurrency : adNumeric;
-        info.definedSize = info.type == adCurrency ? 8 : 19;
-        kind = Kind::Double;
-        break;
+        if (digits == 4 && (size == 19 || size == 10)) return {adCurrency, 8, Kind::Double};
+        return {adNumeric, 19, Kind::Double};
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIMESTAMP:
     case SQL_DATE:
-    case SQL_TIMESTAMP:
-        info.type = adDBTimeStamp;
-        info.definedSize = 16;
-        kind = Kind::Timestamp;
-        break;
+    case SQL_TIMESTAMP: return {adDBTimeStamp, 16, Kind::Timestamp};
     case SQL_CHAR:
-    case SQL_WCHAR:
-        info.type = adChar;
-        info.definedSize = long(size);
-        break;
+    case SQL_WCHAR: return {adChar, long(size), Kind::Text};
     case SQL_VARCHAR:
     case SQL_WVARCHAR:
-        if (size > 0 && size <= 8000) {
-            info.type = adVarChar;
-            info.definedSize = long(size);
-        } else {
-            info.type = adLongVarChar;
-            info.definedSize = kLongSize;
-        }
-        break;
+        if (size > 0 && size <= 8000) return {adVarChar, long(size), Kind::Text};
+        return {adLongVarChar, kLongSize, Kind::Text};
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR:
-        info.type = adLongVarChar;
-        info.definedSize = kLongSize;
-        break;
+    case SQL_WLONGVARCHAR: return {adLongVarChar, kLongSize, Kind::Text};
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        info.type = adLongVarBinary;
-        info.definedSize = kLongSize;
-        kind = Kind::Binary;
-        break;
-    default:
-        info.type = adVarChar;
-        info.definedSize = long(size);
-        break;
+    case SQL_LONGVARBINARY: return {adLongVarBinary, kLongSize, Kind::Binary};
+    default: return {adVarChar, long(size), Kind::Text};
     }
-    return info;
 }
 
-QVariant readText(SQLHSTMT st, SQLUSMALLINT c, bool* failed) {
-    QString text;
-    SQLWCHAR buffer[2048];
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(st, c, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) {
-            *failed = true;
-            break;
-        }
-        if (indicator == SQL_NULL_DATA) return {};
-        const SQLLEN room = SQLLEN(sizeof buffer) - SQLLEN(sizeof(SQLWCHAR));
-        const SQLLEN bytes = (indicator == SQL_NO_TOTAL || indicator > room) ? room : indicator;
-        text.append(reinterpret_cast<const QChar*>(buffer), bytes / SQLLEN(sizeof(SQLWCHAR)));
-        if (rc == SQL_SUCCESS) break;
-    }
-    return text;
-}
-
-QVariant readBinary(SQLHSTMT st, SQLUSMALLINT c, bool* failed) {
+// A text or binary value of any length, read piece by piece.
+QVariant readPieces(SQLHSTMT st, SQLUSMALLINT c, bool text, bool* failed) {
+    alignas(SQLWCHAR) char buffer[8192];
+    // The driver ends every piece of text with a null character.
+    const SQLLEN room = SQLLEN(sizeof buffer) - (text ? SQLLEN(sizeof(SQLWCHAR)) : 0);
     QByteArray bytes;
-    char buffer[8192];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(st, c, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(st, c, text ? SQL_C_WCHAR : SQL_C_BINARY, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) {
             *failed = true;
             break;
         }
         if (indicator == SQL_NULL_DATA) return {};
-        const SQLLEN n = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof buffer))
-                             ? SQLLEN(sizeof buffer)
-                             : indicator;
-        bytes.append(buffer, n);
+        bytes.append(buffer, (indicator == SQL_NO_TOTAL || indicator > room) ? room : indicator);
         if (rc == SQL_SUCCESS) break;
     }
-    return bytes;
+    if (!text) return bytes;
+    return fromWide(reinterpret_cast<const SQLWCHAR*>(bytes.constData()),
+                    bytes.size() / qsizetype(sizeof(SQLWCHAR)));
 }
 
 template <typename T>
@@ -246,10 +177,10 @@ QVariant readValue(SQLHSTMT st, SQLUSMALLINT c, Kind kind, bool* failed) {
         return QVariant(QDateTime(QDate(v.year, v.month, v.day),
                                   QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000))));
     }
-    case Kind::Binary: return readBinary(st, c, failed);
+    case Kind::Binary: return readPieces(st, c, false, failed);
     case Kind::Text: break;
     }
-    return readText(st, c, failed);
+    return readPieces(st, c, true, failed);
 }
 
 // Fetches every row of the statement's current result.
@@ -260,10 +191,9 @@ bool fetchAll(SQLHSTMT st, SQLSMALLINT count, ResultSet& rs) {
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
         SQLULEN size = 0;
         SQLDescribeColW(st, c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable);
-        Kind kind;
-        ColumnInfo info = describeType(sqlType, size, digits, kind);
-        info.name = fromWide(name, qMin<SQLSMALLINT>(nameLength, 255));
-        info.nullable = nullable != SQL_NO_NULLS;
+        const OdbcType type = describeType(sqlType, size, digits);
+        ColumnInfo info{fromWide(name, qMin<SQLSMALLINT>(nameLength, 255)), type.type, type.size,
+                        nullable != SQL_NO_NULLS};
         SQLWCHAR base[256] = {};
         SQLSMALLINT baseBytes = 0;
         QString baseName;
@@ -272,7 +202,7 @@ bool fetchAll(SQLHSTMT st, SQLSMALLINT count, ResultSet& rs) {
             baseName = fromWide(base, qMin<qsizetype>(baseBytes / qsizetype(sizeof(SQLWCHAR)), 255));
         rs.baseNames.push_back(baseName.isEmpty() ? info.name : baseName);
         rs.columns.push_back(std::move(info));
-        kinds.push_back(kind);
+        kinds.push_back(type.kind);
     }
     rs.stride = count;
     rs.hasRows = true;
@@ -357,6 +287,11 @@ QString infoText(SQLHDBC dbc, SQLUSMALLINT what) {
     return fromWide(buffer, qMin<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 31));
 }
 
+// A catalog function's schema argument: null, with length 0, for any schema.
+SQLWCHAR* schemaArg(const QString& schema) {
+    return schema.isEmpty() ? nullptr : const_cast<SQLWCHAR*>(wide(schema));
+}
+
 // "dbo.[X]" as {"dbo", "X"}.
 QStringList nameParts(const QString& table) {
     QStringList parts = table.trimmed().split(u'.');
@@ -370,7 +305,7 @@ QStringList nameParts(const QString& table) {
 
 } // namespace
 
-OdbcBackend::OdbcBackend(Errors& errors) : Backend(errors), h_(new Handles) {}
+OdbcBackend::OdbcBackend(Errors& errors) : Backend(errors), h_(std::make_unique<Handles>()) {}
 
 OdbcBackend::~OdbcBackend() {
     if (h_->connected) {
@@ -379,14 +314,18 @@ OdbcBackend::~OdbcBackend() {
     }
     if (h_->dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
     if (h_->env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
-    delete h_;
 }
 
 QString OdbcBackend::sourceName() const { return QStringLiteral("KVCONFIG ODBC"); }
 
+void OdbcBackend::throwDiagnostics(SQLSMALLINT type, void* handle) {
+    const int before = errors_.count();
+    collect(errors_, type, handle, sourceName(), false);
+    throwSince(before);
+}
+
 void OdbcBackend::open(const QString& odbcConnectionString, int loginTimeoutSeconds, bool oracle) {
     oracle_ = oracle;
-    const int before = errors_.count();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env)) ||
         !SQL_SUCCEEDED(
             SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
@@ -400,10 +339,9 @@ void OdbcBackend::open(const QString& odbcConnectionString, int loginTimeoutSeco
         SQLDriverConnectW(h_->dbc, nullptr, const_cast<SQLWCHAR*>(wide(odbcConnectionString)), SQL_NTS,
                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
-        if (collect(errors_, SQL_HANDLE_DBC, h_->dbc, sourceName(), false) == 0)
-            errors_.append({err::kProvider, QStringLiteral("The connection could not be opened."),
-                            sourceName(), QStringLiteral("08001"), 0});
-        throwEntry(before);
+        throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
+        fail({err::kProvider, QStringLiteral("The connection could not be opened."), sourceName(),
+              QStringLiteral("08001"), 0});
     }
     h_->connected = true;
     const QString quote = infoText(h_->dbc, SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
@@ -424,13 +362,17 @@ void OdbcBackend::executeStatement(const QString& sql, const std::vector<QVarian
 void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, ResultSet* result,
                       long* affected, bool forUpdate) {
     int firstError = -1;
+    // Records the handle's diagnostics, or a plain failure when it has none;
+    // tells whether the driver described the failure.
     auto failed = [&](SQLSMALLINT type, SQLHANDLE handle) {
         const int at = errors_.count();
-        if (collect(errors_, type, handle, sourceName(), false) == 0)
+        const bool described = collect(errors_, type, handle, sourceName(), false) > 0;
+        if (!described)
             errors_.append({err::kProvider,
                             QStringLiteral("The driver reported a failure without a message."), sourceName(),
                             QStringLiteral("HY000"), 0});
         if (firstError < 0) firstError = at;
+        return described;
     };
 
     StmtGuard guard;
@@ -456,12 +398,8 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
     // one failed result and the others still come.
     for (;;) {
         if (rc == SQL_ERROR) {
-            const int at = errors_.count();
-            if (collect(errors_, SQL_HANDLE_STMT, st, sourceName(), false) == 0) {
-                failed(SQL_HANDLE_STMT, st);
-                break;
-            }
-            if (firstError < 0) firstError = at;
+            // A failure the driver cannot describe may have ended the batch.
+            if (!failed(SQL_HANDLE_STMT, st)) break;
         } else if (SQL_SUCCEEDED(rc)) {
             if (rc == SQL_SUCCESS_WITH_INFO) collect(errors_, SQL_HANDLE_STMT, st, sourceName(), true);
             SQLSMALLINT count = 0;
@@ -487,6 +425,23 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
     if (firstError >= 0) throwEntry(firstError);
 }
 
+bool OdbcBackend::catalog(const std::function<SQLRETURN(SQLHSTMT)>& call, bool report, ResultSet& rs) {
+    StmtGuard guard;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt)) ||
+        !SQL_SUCCEEDED(call(guard.stmt))) {
+        if (report) {
+            if (guard.stmt != SQL_NULL_HSTMT)
+                throwDiagnostics(SQL_HANDLE_STMT, guard.stmt);
+            else
+                throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
+        }
+        return false;
+    }
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(guard.stmt, &count);
+    return fetchAll(guard.stmt, count, rs);
+}
+
 void OdbcBackend::analyzeForUpdate(ResultSet& rs, const QString& sql) {
     const QStringList table = singleSourceTable(sql);
     if (table.isEmpty()) return;
@@ -505,22 +460,20 @@ void OdbcBackend::analyzeForUpdate(ResultSet& rs, const QString& sql) {
 }
 
 QStringList OdbcBackend::primaryKey(const QStringList& table) {
-    StmtGuard guard;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt))) return {};
     const QString name = table.last();
     const QString schema = table.size() > 1 ? table.at(table.size() - 2) : QString();
-    if (!SQL_SUCCEEDED(SQLPrimaryKeysW(
-            guard.stmt, nullptr, 0, schema.isEmpty() ? nullptr : const_cast<SQLWCHAR*>(wide(schema)),
-            schema.isEmpty() ? 0 : SQL_NTS, const_cast<SQLWCHAR*>(wide(name)), SQL_NTS)))
-        return {};
     ResultSet rs;
-    SQLSMALLINT count = 0;
-    SQLNumResultCols(guard.stmt, &count);
-    if (count < 5 || !fetchAll(guard.stmt, count, rs)) return {};
+    const bool complete = catalog(
+        [&](SQLHSTMT st) {
+            return SQLPrimaryKeysW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
+                                   const_cast<SQLWCHAR*>(wide(name)), SQL_NTS);
+        },
+        false, rs);
+    if (!complete || rs.stride < 5) return {};
     // KEY_SEQ (column 5) orders the key's columns (column 4).
     std::vector<std::pair<int, QString>> columns;
     for (long r = 0; r < rs.rowCount(); ++r) {
-        const size_t row = size_t(r) * size_t(count);
+        const size_t row = size_t(r) * size_t(rs.stride);
         columns.emplace_back(rs.values.at(row + 4).toInt(), rs.values.at(row + 3).toString());
     }
     std::sort(columns.begin(), columns.end());
@@ -540,54 +493,38 @@ bool OdbcBackend::endTransaction(bool commit) {
 void OdbcBackend::beginTrans() {
     if (tranCount_ == 0 &&
         !SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT,
-                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
-        const int before = errors_.count();
-        collect(errors_, SQL_HANDLE_DBC, h_->dbc, sourceName(), false);
-        if (errors_.count() > before) throwEntry(before);
-    }
+                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
     ++tranCount_;
 }
 
 void OdbcBackend::commitTrans() {
-    if (tranCount_ == 0)
-        fail({err::kSyntax,
-              QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-              sourceName(), QStringLiteral("25000"), 3902});
+    if (tranCount_ == 0) fail(noOpenTransaction(true, sourceName()));
     const int before = errors_.count();
     if (tranCount_ == 1 && !endTransaction(true)) throwEntry(before);
     --tranCount_;
 }
 
 void OdbcBackend::rollbackTrans() {
-    if (tranCount_ == 0)
-        fail({err::kSyntax,
-              QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-              sourceName(), QStringLiteral("25000"), 3903});
+    if (tranCount_ == 0) fail(noOpenTransaction(false, sourceName()));
     const int before = errors_.count();
     tranCount_ = 0;
     if (!endTransaction(false)) throwEntry(before);
 }
 
 QStringList OdbcBackend::tables() {
-    StmtGuard guard;
-    const int before = errors_.count();
     const QString types = QStringLiteral("TABLE,VIEW");
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt)) ||
-        !SQL_SUCCEEDED(SQLTablesW(guard.stmt, nullptr, 0, nullptr, 0, nullptr, 0,
-                                  const_cast<SQLWCHAR*>(wide(types)), SQL_NTS))) {
-        collect(errors_, guard.stmt ? SQL_HANDLE_STMT : SQL_HANDLE_DBC,
-                guard.stmt ? SQLHANDLE(guard.stmt) : SQLHANDLE(h_->dbc), sourceName(), false);
-        if (errors_.count() > before) throwEntry(before);
-        return {};
-    }
     ResultSet rs;
-    SQLSMALLINT count = 0;
-    SQLNumResultCols(guard.stmt, &count);
-    if (count < 3) return {};
-    fetchAll(guard.stmt, count, rs);
+    catalog(
+        [&](SQLHSTMT st) {
+            return SQLTablesW(st, nullptr, 0, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(wide(types)),
+                              SQL_NTS);
+        },
+        true, rs);
+    if (rs.stride < 3) return {};
     QStringList names;
     for (long r = 0; r < rs.rowCount(); ++r) {
-        const size_t row = size_t(r) * size_t(count);
+        const size_t row = size_t(r) * size_t(rs.stride);
         const QString schema = rs.values.at(row + 1).toString();
         if (schema == QLatin1String("sys") || schema == QLatin1String("INFORMATION_SCHEMA")) continue;
         names << rs.values.at(row + 2).toString();
@@ -607,42 +544,28 @@ std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
     };
     const QString name = pattern(parts.last());
     const QString schema = parts.size() > 1 ? pattern(parts.at(parts.size() - 2)) : QString();
-    StmtGuard guard;
-    const int before = errors_.count();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt)) ||
-        !SQL_SUCCEEDED(SQLColumnsW(
-            guard.stmt, nullptr, 0, schema.isEmpty() ? nullptr : const_cast<SQLWCHAR*>(wide(schema)),
-            schema.isEmpty() ? 0 : SQL_NTS, const_cast<SQLWCHAR*>(wide(name)), SQL_NTS, nullptr, 0))) {
-        collect(errors_, guard.stmt ? SQL_HANDLE_STMT : SQL_HANDLE_DBC,
-                guard.stmt ? SQLHANDLE(guard.stmt) : SQLHANDLE(h_->dbc), sourceName(), false);
-        if (errors_.count() > before) throwEntry(before);
-        return {};
-    }
     ResultSet rs;
-    SQLSMALLINT count = 0;
-    SQLNumResultCols(guard.stmt, &count);
-    fetchAll(guard.stmt, count, rs);
+    catalog(
+        [&](SQLHSTMT st) {
+            return SQLColumnsW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
+                               const_cast<SQLWCHAR*>(wide(name)), SQL_NTS, nullptr, 0);
+        },
+        true, rs);
     std::vector<ColumnInfo> out;
     for (long r = 0; r < rs.rowCount(); ++r) {
-        auto at = [&](int c) { return rs.values.at(size_t(r) * size_t(count) + size_t(c - 1)); };
-        Kind kind;
-        ColumnInfo info = describeType(SQLSMALLINT(at(5).toInt()), SQLULEN(at(7).toLongLong()),
-                                       SQLSMALLINT(at(9).toInt()), kind);
-        info.name = at(4).toString();
-        info.nullable = at(11).toInt() != SQL_NO_NULLS;
-        out.push_back(std::move(info));
+        auto at = [&](int c) { return rs.values.at(size_t(r) * size_t(rs.stride) + size_t(c - 1)); };
+        const OdbcType type = describeType(SQLSMALLINT(at(5).toInt()), SQLULEN(at(7).toLongLong()),
+                                           SQLSMALLINT(at(9).toInt()));
+        out.push_back({at(4).toString(), type.type, type.size, at(11).toInt() != SQL_NO_NULLS});
     }
     return out;
 }
 
 void OdbcBackend::setDefaultDatabase(const QString& name) {
     if (oracle_ || name.trimmed().isEmpty()) return;  // an Oracle data source is not a catalog
-    const int before = errors_.count();
     if (!SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_CURRENT_CATALOG,
-                                          const_cast<SQLWCHAR*>(wide(name)), SQL_NTS))) {
-        collect(errors_, SQL_HANDLE_DBC, h_->dbc, sourceName(), false);
-        if (errors_.count() > before) throwEntry(before);
-    }
+                                          const_cast<SQLWCHAR*>(wide(name)), SQL_NTS)))
+        throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
 }
 
 QString OdbcBackend::quoteIdentifier(const QString& name) const {

@@ -5,6 +5,9 @@
 
 #include "platform/ado/Backend.h"
 
+#include <functional>
+#include <memory>
+
 namespace ado {
 
 class OdbcBackend : public Backend {
@@ -34,11 +37,19 @@ private:
     struct Handles;
     void run(const QString& sql, const std::vector<QVariant>* params, ResultSet* result, long* affected,
              bool forUpdate);
+    // Runs a catalog function (SQLTables, SQLColumns ...) given the statement
+    // handle and fetches its rows; false when the call or the fetch failed.
+    // With `report` a failed call's diagnostics are recorded and thrown.
+    // (short and void* are ODBC's SQLRETURN and SQLHSTMT.)
+    bool catalog(const std::function<short(void*)>& call, bool report, ResultSet& rs);
+    // Records the diagnostics of an ODBC handle and throws the first; returns
+    // when the driver gave none.
+    void throwDiagnostics(short handleType, void* handle);
     void analyzeForUpdate(ResultSet& rs, const QString& sql);
     QStringList primaryKey(const QStringList& table);
     bool endTransaction(bool commit);
 
-    Handles* h_;
+    std::unique_ptr<Handles> h_;
     bool oracle_ = false;
     int tranCount_ = 0;
     int commandTimeout_ = 30;

@@ -8,7 +8,6 @@ namespace ado {
 namespace {
 
 constexpr const char* kSource = "ADODB.Recordset";
-constexpr long kLongSize = 2147483647;
 
 // ADO's AbsolutePosition values away from a row.
 constexpr long kPosUnknown = -1;
@@ -225,6 +224,13 @@ void Recordset::Impl::requireOpen() const {
     if (state != adStateOpen) throw adoError(err::kClosed, kSource);
 }
 
+std::shared_ptr<Backend> Recordset::Impl::liveBackend() const {
+    std::shared_ptr<Backend> b = backend.lock();
+    if (!b) throw adoError(err::kConnectionUnusable, kSource);
+    b->beginOperation();
+    return b;
+}
+
 QVariant Recordset::Impl::valueAt(int column) const {
     requireOpen();
     if (editMode == adEditAdd || (editMode == adEditInProgress && changed[size_t(column)]))
@@ -264,7 +270,6 @@ void Recordset::open(const QString& sql, Connection& connection, int cursorType,
     if (d->state == adStateOpen) throw adoError(err::kAlreadyOpen, kSource);
     Backend* backend = connection.backend();
     if (!backend) throw adoError(err::kConnectionUnusable, kSource);
-    backend->errors().clear();
     backend->beginOperation();
     ResultSet rs;
     backend->executeBatch(sql, &rs, nullptr, lockType != adLockReadOnly);
@@ -398,10 +403,7 @@ void Recordset::addNew() {
 void Recordset::update() {
     d->requireOpen();
     if (d->editMode == adEditNone) return;
-    const std::shared_ptr<Backend> backend = d->backend.lock();
-    if (!backend) throw adoError(err::kConnectionUnusable, kSource);
-    backend->errors().clear();
-    backend->beginOperation();
+    const std::shared_ptr<Backend> backend = d->liveBackend();
     // The file database stores any length; a server refuses text longer than
     // its column, and so does this check.
     for (size_t c = 0; c < d->data.columns.size(); ++c) {
@@ -436,11 +438,7 @@ void Recordset::deleteCurrent() {
     if (!d->updatable()) throw adoError(err::kReadOnly, kSource);
     if (d->editMode != adEditNone) cancelUpdate();
     if (!d->atRow() || d->currentDeleted) throw adoError(err::kBofEof, kSource);
-    const std::shared_ptr<Backend> backend = d->backend.lock();
-    if (!backend) throw adoError(err::kConnectionUnusable, kSource);
-    backend->errors().clear();
-    backend->beginOperation();
-    WriteBack(*d, *backend).remove();
+    WriteBack(*d, *d->liveBackend()).remove();
     d->currentDeleted = true;
 }
 

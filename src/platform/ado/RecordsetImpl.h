@@ -18,7 +18,7 @@ struct Recordset::Impl {
     std::weak_ptr<Backend> backend;  // gone once the connection closes
 
     ResultSet data;
-    long rows = 0;
+    long rows = 0;                // data.rowCount(), at hand for every field read
     long pos = 0;                 // -1 before the first row, rows after the last
     bool currentDeleted = false;  // deleted, removed from `data` at the next move
 
@@ -35,6 +35,8 @@ struct Recordset::Impl {
     int indexOf(QStringView name) const;
 
     void requireOpen() const;
+    // The connection for a write-back, its operation begun; fails once it closed.
+    std::shared_ptr<Backend> liveBackend() const;
     bool atRow() const { return pos >= 0 && pos < rows; }
     bool updatable() const { return lockType != adLockReadOnly && data.target.key != WriteTarget::Key::None; }
     size_t cell(long row, int column) const { return size_t(row) * size_t(data.stride) + size_t(column); }

@@ -13,8 +13,9 @@
 
 #include <atomic>
 #include <climits>
-#include <optional>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace ado {
 
@@ -100,8 +101,6 @@ struct Declared {
     long size = 0;
     Conv conv = Conv::Auto;
 };
-
-constexpr long kLongSize = 2147483647;
 
 // The ADO type, defined size and reading of a declared column type.
 Declared declaredType(const char* decl) {
@@ -260,6 +259,17 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
+// The first column of every row of a query on the schema with one parameter.
+QStringList schemaTexts(sqlite3* db, const char* sql, const QString& parameter) {
+    QStringList out;
+    StmtGuard q;
+    if (sqlite3_prepare_v2(db, sql, -1, &q.stmt, nullptr) != SQLITE_OK) return out;
+    bindValue(q.stmt, 1, parameter);
+    while (sqlite3_step(q.stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
+    return out;
+}
+
 // Columns and reading rules of a prepared statement's first `visible`
 // columns. `table` is the FROM table of an updatable query: columns read from
 // it keep their names there as base names.
@@ -333,13 +343,11 @@ SqliteBackend::~SqliteBackend() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-void SqliteBackend::recordItem(ErrorItem item) { errors_.append(std::move(item)); }
-
 void SqliteBackend::record(int code) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     const QString message =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    recordItem(mapError(extended ? extended : code, message));
+    errors_.append(mapError(extended ? extended : code, message));
 }
 
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds) {
@@ -369,7 +377,7 @@ void SqliteBackend::setCommandTimeout(int seconds) {
     if (db_) sqlite3_busy_timeout(db_, seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
 }
 
-void SqliteBackend::beginOperation() {
+void SqliteBackend::checkLink() {
     // A file that vanished under an open handle would silently swallow every
     // later write; treat it as the broken link it is.
     if (takeInjectedLoss() || !QFileInfo::exists(path_)) fail(lostConnection());
@@ -389,14 +397,14 @@ void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* af
     run.forUpdate = forUpdate;
     runSteps(sqlite_dialect::translateBatch(sql), run);
     if (affected) *affected = run.affected;
-    if (errors_.count() > before) throwEntry(before);
+    throwSince(before);
 }
 
 void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Kind::Sql:
-            if (auto refused = serverOnly(step.original)) recordItem(*refused);
+            if (auto refused = serverOnly(step.original)) errors_.append(*refused);
             else runSql(step.sql, run);
             break;
         case Step::Kind::IfExists: {
@@ -466,26 +474,12 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     rs.target.table = table;
     const QString name = table.last();
 
-    QString kind;
-    QStringList key;
-    {
-        StmtGuard q;
-        if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", -1,
-                               &q.stmt, nullptr) == SQLITE_OK) {
-            bindValue(q.stmt, 1, name);
-            if (sqlite3_step(q.stmt) == SQLITE_ROW)
-                kind = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-        }
-    }
-    if (kind == QLatin1String("table")) {
-        StmtGuard q;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", -1,
-                               &q.stmt, nullptr) == SQLITE_OK) {
-            bindValue(q.stmt, 1, name);
-            while (sqlite3_step(q.stmt) == SQLITE_ROW)
-                key << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-        }
-    }
+    const bool isTable =
+        schemaTexts(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
+        QLatin1String("table");
+    const QStringList key =
+        isTable ? schemaTexts(db_, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
+                : QStringList();
 
     if (!key.isEmpty()) {
         ResultSet probe;
@@ -503,7 +497,7 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
         }
     }
     rs.target.key = WriteTarget::Key::AllValues;
-    if (kind != QLatin1String("table")) return stmt;
+    if (!isTable) return stmt;
 
     const int from = topLevelFrom(text);
     const QByteArray withRowid = (text.left(from) + QStringLiteral(", _rowid_ ") + text.mid(from)).toUtf8();
@@ -541,10 +535,7 @@ void SqliteBackend::transaction(int tx) {
         return;
     case Step::Tx::Commit:
         if (tranCount_ == 0) {
-            recordItem(
-                {err::kSyntax,
-                 QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                 sqliteSource(), QStringLiteral("25000"), 3902});
+            errors_.append(noOpenTransaction(true, sqliteSource()));
             return;
         }
         if (tranCount_ == 1 && !exec("COMMIT")) return;
@@ -552,10 +543,7 @@ void SqliteBackend::transaction(int tx) {
         return;
     case Step::Tx::Rollback:
         if (tranCount_ == 0) {
-            recordItem(
-                {err::kSyntax,
-                 QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                 sqliteSource(), QStringLiteral("25000"), 3903});
+            errors_.append(noOpenTransaction(false, sqliteSource()));
             return;
         }
         exec("ROLLBACK");
@@ -564,57 +552,45 @@ void SqliteBackend::transaction(int tx) {
     }
 }
 
-void SqliteBackend::beginTrans() {
+void SqliteBackend::transactionOrThrow(int tx) {
     const int before = errors_.count();
-    transaction(int(Step::Tx::Begin));
-    if (errors_.count() > before) throwEntry(before);
+    transaction(tx);
+    throwSince(before);
 }
 
-void SqliteBackend::commitTrans() {
-    const int before = errors_.count();
-    transaction(int(Step::Tx::Commit));
-    if (errors_.count() > before) throwEntry(before);
-}
-
-void SqliteBackend::rollbackTrans() {
-    const int before = errors_.count();
-    transaction(int(Step::Tx::Rollback));
-    if (errors_.count() > before) throwEntry(before);
-}
+void SqliteBackend::beginTrans() { transactionOrThrow(int(Step::Tx::Begin)); }
+void SqliteBackend::commitTrans() { transactionOrThrow(int(Step::Tx::Commit)); }
+void SqliteBackend::rollbackTrans() { transactionOrThrow(int(Step::Tx::Rollback)); }
 
 void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
                                      ResultSet* result, long* affected, bool translate) {
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK || !stmt) {
+    StmtGuard guard;
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &guard.stmt, nullptr);
+    if (rc != SQLITE_OK || !guard.stmt) {
         record(rc);
-        sqlite3_finalize(stmt);
         throwEntry(before);
     }
-    const int markers = sqlite3_bind_parameter_count(stmt);
-    if (markers != int(params.size())) {
-        sqlite3_finalize(stmt);
+    const int markers = sqlite3_bind_parameter_count(guard.stmt);
+    if (markers != int(params.size()))
         fail(mapError(SQLITE_RANGE,
                       QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
                           .arg(markers)
                           .arg(params.size())));
-    }
     for (size_t i = 0; i < params.size(); ++i) {
-        rc = bindValue(stmt, int(i) + 1, params[i]);
+        rc = bindValue(guard.stmt, int(i) + 1, params[i]);
         if (rc != SQLITE_OK) {
             record(rc);
-            sqlite3_finalize(stmt);
             throwEntry(before);
         }
     }
     Run run;
     run.result = result;
-    runStatement(stmt, run);
+    runStatement(std::exchange(guard.stmt, nullptr), run);
     if (affected) *affected = run.affected;
-    if (errors_.count() > before) throwEntry(before);
+    throwSince(before);
 }
 
 QStringList SqliteBackend::tables() {

@@ -23,7 +23,6 @@ public:
 
     bool isFileDatabase() const override { return true; }
     QString sourceName() const override;
-    void beginOperation() override;
     void executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) override;
     void executeStatement(const QString& sql, const std::vector<QVariant>& params, ResultSet* result,
                           long* affected, bool translate) override;
@@ -37,16 +36,19 @@ public:
     QString quoteIdentifier(const QString& name) const override;
     QVariant lastInsertRowid() override;
 
+protected:
+    void checkLink() override;
+
 private:
     struct Run;
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     void runSql(const QString& sql, Run& run);
     void runStatement(sqlite3_stmt* stmt, Run& run);
     bool rowExists(const QString& sql);
-    void transaction(int tx);
+    void transaction(int tx);  // a sqlite_dialect::Step::Tx; failures are recorded
+    void transactionOrThrow(int tx);
     sqlite3_stmt* prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs);
     void record(int code);  // the connection's last failure, or `code`
-    void recordItem(ErrorItem item);
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;

@@ -1017,18 +1017,9 @@ private:
 
     // True when a "+" chain between b and e has an operand that is surely text.
     bool textExpr(int b, int e) const {
-        int op = b;
-        for (int j = b; j <= e; ++j) {
-            if (j < e && isPunct(j, '(')) {
-                j = groupEnd(j, e);
-                continue;
-            }
-            if (j == e || isPunct(j, '+')) {
-                if (textOperand(op, j))
-                    return true;
-                op = j + 1;
-            }
-        }
+        for (const auto& [from, to] : split(b, e, '+'))
+            if (textOperand(from, to))
+                return true;
         return false;
     }
 
@@ -1061,21 +1052,11 @@ private:
             }
             case Fn::Isnull:
             case Fn::Coalesce:
-            case Fn::Nullif: {
-                int a = name + 2;
-                for (int j = a; j <= close; ++j) {
-                    if (j < close && isPunct(j, '(')) {
-                        j = groupEnd(j, close);
-                        continue;
-                    }
-                    if (j == close || isPunct(j, ',')) {
-                        if (textExpr(a, j))
-                            return true;
-                        a = j + 1;
-                    }
-                }
+            case Fn::Nullif:
+                for (const auto& [from, to] : split(name + 2, close, ','))
+                    if (textExpr(from, to))
+                        return true;
                 return false;
-            }
             default: return false;
         }
     }
@@ -1293,22 +1274,23 @@ private:
         return last;
     }
 
-    // Arguments of name ( ... ), split at the commas of that level.
-    std::vector<std::pair<int, int>> arguments(int open, int close) const {
-        std::vector<std::pair<int, int>> args;
-        int a = open + 1;
-        for (int j = a; j <= close; ++j) {
-            if (j < close && isPunct(j, '(')) {
-                j = groupEnd(j, close);
+    // The pieces of [b, e) between the separators outside parentheses (the arguments of a call, the
+    // operands of a "+" chain); empty pieces are left out.
+    std::vector<std::pair<int, int>> split(int b, int e, char16_t separator) const {
+        std::vector<std::pair<int, int>> pieces;
+        int from = b;
+        for (int j = b; j <= e; ++j) {
+            if (j < e && isPunct(j, '(')) {
+                j = groupEnd(j, e);
                 continue;
             }
-            if (j == close || isPunct(j, ',')) {
-                if (j > a)
-                    args.emplace_back(a, j);
-                a = j + 1;
+            if (j == e || isPunct(j, separator)) {
+                if (j > from)
+                    pieces.emplace_back(from, j);
+                from = j + 1;
             }
         }
-        return args;
+        return pieces;
     }
 
     QString argument(std::pair<int, int> r, bool bare) {
@@ -1345,7 +1327,7 @@ private:
             return name;
         }
         analyze(open + 1, close);
-        const auto args = arguments(open, close);
+        const auto args = split(open + 1, close, ',');
         const QString saved = std::exchange(limit_, QString());
         emitGap(out, name);
         QString call;
