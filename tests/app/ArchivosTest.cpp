@@ -1,10 +1,10 @@
-#include "Ayuda.h"
-
 #include "app/Bases.h"
 #include "app/Consultas.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
+#include "support/Archivos.h"
+#include "support/Entorno.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
-using prueba::escribir;
-using prueba::leer;
+using testsupport::escribir;
+using testsupport::leer;
 
 namespace {
 
@@ -25,7 +25,7 @@ QByteArray registroEsperado(const char* nombre, const char* tabla, const char* c
 }
 
 TEST(ConsultasPorDefecto, OnceRegistrosByteAByte) {
-    prueba::CarpetaPrograma carpeta;
+    testsupport::CarpetaPrograma carpeta;
     qinw::consulta().ArchivoConsultas = carpeta.ruta(QStringLiteral("consultas.qzx"));
     CrearConsultasPorDefecto();
     const QByteArray contenido = leer(qinw::consulta().ArchivoConsultas);
@@ -49,7 +49,7 @@ TEST(ConsultasPorDefecto, OnceRegistrosByteAByte) {
 }
 
 TEST(ConsultasPorDefecto, SeAgreganTrasLosRegistrosEnteros) {
-    prueba::CarpetaPrograma carpeta;
+    testsupport::CarpetaPrograma carpeta;
     qinw::consulta().ArchivoConsultas = carpeta.ruta(QStringLiteral("consultas.qzx"));
     // A whole record and a piece of another: the piece is written over.
     escribir(qinw::consulta().ArchivoConsultas, QByteArray(kLargoRegistroConsulta, 'x') + "resto");
@@ -61,7 +61,7 @@ TEST(ConsultasPorDefecto, SeAgreganTrasLosRegistrosEnteros) {
 }
 
 TEST(ConsultasPorDefecto, UnArchivoQueNoSePuedeCrearEsUnError) {
-    prueba::CarpetaPrograma carpeta;
+    testsupport::CarpetaPrograma carpeta;
     qinw::consulta().ArchivoConsultas = carpeta.ruta(QStringLiteral("no/existe/consultas.qzx"));
     EXPECT_THROW(CrearConsultasPorDefecto(), core::AppError);
 }
@@ -75,7 +75,7 @@ protected:
         return qinw::util().Encriptar(QString::fromUtf8(texto)).toLatin1();
     }
 
-    prueba::CarpetaPrograma carpeta_;
+    testsupport::CarpetaPrograma carpeta_;
 };
 
 TEST_F(BasesTest, AgregarCreaElArchivo) {

@@ -3,17 +3,14 @@
 
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
-#include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
-#include "config/Preload.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
-#include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
-#include "support/TestDb.h"
+#include "support/ProgramDb.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -52,48 +49,19 @@ TEST(ModoDeInicioTest, TablaDeCasos) {
     }
 }
 
-class FrmConfiguracionProTest : public ::testing::Test {
+// The program connected to the demo database as the start-up sequence connects it.
+class FrmConfiguracionProTest : public testsupport::ProgramDb {
 protected:
-    FrmConfiguracionProTest() : scoped_(ui_) {
-        reiniciar();
+    FrmConfiguracionProTest() : ProgramDb(Apertura::SoloLaBase) {
         QString cadena;
         VerificaConexion(false, kDemo, cadena, 3);
-        mirada_.open(db_.connectionString());
-    }
-    ~FrmConfiguracionProTest() override { reiniciar(); }
-    static void reiniciar() {
-        gCartel().CartelCerrar();
-        resetSharedObjects();
-        resetGlobals();
-        reiniciarPrecarga();
-        qinw::consulta() = qinw::QinWConsulta();
     }
 
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::RecordsetPtr rs = mirada_.execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
-            resultado << campos.join(u'|');
-        }
-        return resultado;
-    }
     QString valor(const QString& clave) {
         const QStringList v =
             filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
         return v.isEmpty() ? QStringLiteral("<none>") : v.first();
     }
-    QStringList textos() const {
-        QStringList t;
-        for (const ui::MessageShown& m : ui_.messages()) t << m.text;
-        return t;
-    }
-
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scoped_;
-    ado::Connection mirada_;
 };
 
 // The three start modes through the real load step: the mode that takes over hides the form and the

@@ -1,10 +1,7 @@
-#include "Ayuda.h"
-
 #include "app/Acceso.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
-#include "config/Preload.h"
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -13,7 +10,8 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "support/TestDb.h"
+#include "support/Archivos.h"
+#include "support/ProgramDb.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,10 +46,11 @@ Respuesta cancela() {
     return {false, {}, {}, {}, {}};
 }
 
-class BaseConDatos : public ::testing::Test {
+class BaseConDatos : public testsupport::ProgramDb {
 protected:
+    BaseConDatos() : ProgramDb(Apertura::SoloLaBase) {}
+
     void SetUp() override {
-        reiniciar();
         setPresentadorAcceso([this](LoginPrompt& acceso) {
             mostrados_.push_back(acceso);
             ASSERT_FALSE(respuestas_.empty()) << "an unexpected login form";
@@ -68,18 +67,7 @@ protected:
             gPassword = r.clave;
         });
     }
-    void TearDown() override {
-        setPresentadorAcceso({});
-        setNombreEjecutable({});
-        reiniciar();
-    }
-    static void reiniciar() {
-        gCartel().CartelCerrar();
-        resetSharedObjects();
-        resetGlobals();
-        reiniciarPrecarga();
-        qinw::consulta() = qinw::QinWConsulta();
-    }
+    void TearDown() override { setPresentadorAcceso({}); }
 
     void iniciar(const QString& linea) {
         QString cadena;
@@ -90,35 +78,9 @@ protected:
         gDB().gDBName = QStringLiteral("DEMO.db");
         gDB().gServidor = QStringLiteral("sqlite");
         gDB().gUsuario = QStringLiteral("DEMO.db");
-        gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
-        ASSERT_TRUE(gDB().gOpenFlag);
-    }
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::Connection c;
-        c.open(db_.connectionString());
-        ado::RecordsetPtr rs = c.execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
-            resultado << campos.join(u'|');
-        }
-        return resultado;
-    }
-    void ejecutar(const QString& sql) {
-        ado::Connection c;
-        c.open(db_.connectionString());
-        c.execute(sql);
-    }
-    QStringList textos() const {
-        QStringList t;
-        for (const ui::MessageShown& m : ui_.messages()) t << m.text;
-        return t;
+        abrir(gDB(), db_);
     }
 
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scope_{ui_};
     std::deque<Respuesta> respuestas_;
     std::vector<LoginPrompt> mostrados_;
 };
@@ -242,7 +204,7 @@ TEST_F(VerificaConexionTest, ElNombreDeLaBaseComoUsuarioSoloConLaClaveSql) {
     EXPECT_TRUE(mostrados_.empty());
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("demo.db"));
 
-    reiniciar();
+    testsupport::reiniciarPrograma();
     respuestas_ = {cancela()};
     EXPECT_THROW(
         iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=DEMO.db;@Password=cualquiera;")),
@@ -281,7 +243,7 @@ TEST_F(VerificaConexionTest, LaSegundaCorridaNoVuelveALeerLaLinea) {
 }
 
 TEST_F(VerificaConexionTest, UnArchivoDeConsultasExistenteNoSeReescribe) {
-    prueba::escribir(QDir(db_.folder()).filePath(QStringLiteral("CONSULTAS.QZX")), QByteArray());
+    testsupport::escribir(QDir(db_.folder()).filePath(QStringLiteral("CONSULTAS.QZX")), QByteArray());
     iniciar(kDemo);
     EXPECT_EQ(QFileInfo(qinw::consulta().ArchivoConsultas).size(), 0);
 }
@@ -303,7 +265,7 @@ TEST_F(VerificaConexionTest, ServidorOracleArmaSuCadena) {
     EXPECT_EQ(cadena, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;"));
     EXPECT_EQ(gDB().gServidor, QStringLiteral("ORA1"));
 
-    reiniciar();
+    testsupport::reiniciarPrograma();
     QString dada = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=OTRA;");
     ui_.queueMessageAnswer(7);
     EXPECT_THROW(VerificaConexion(false, QStringLiteral("@Server=#ORA1;@DbName=ORADB;@Usuario=U;"), dada, 3),

@@ -1,15 +1,14 @@
-#include "Ayuda.h"
-
 #include "app/Lanzador.h"
 #include "app/Parametros.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "support/Archivos.h"
+#include "support/Entorno.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +63,7 @@ protected:
         return t;
     }
 
-    prueba::CarpetaPrograma carpeta_;
+    testsupport::CarpetaPrograma carpeta_;
     ui::ScriptedInteraction ui_;
     ui::ScopedInteraction scope_{ui_};
     std::vector<Lanzamiento> lanzados_;
@@ -148,7 +147,7 @@ TEST_F(LanzadorTest, EdgeSinNavegadorAvisaUnaSolaVez) {
 
 TEST_F(LanzadorTest, EdgeAbreElNavegadorDelPuestoConSusArgumentos) {
     const QString navegador = carpeta_.ruta(QStringLiteral("chromium"));
-    prueba::escribir(navegador, "#!/bin/sh\n");
+    testsupport::escribir(navegador, "#!/bin/sh\n");
     QFile::setPermissions(navegador, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", carpeta_.carpeta().toLocal8Bit());

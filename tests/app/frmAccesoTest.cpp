@@ -1,16 +1,14 @@
-#include "Ayuda.h"
-
 #include "app/Acceso.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/frmAcceso.h"
-#include "config/Cartel.h"
-#include "config/Preload.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "support/TestDb.h"
+#include "support/Archivos.h"
+#include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,41 +25,24 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
-using prueba::escribir;
-using prueba::leer;
+using testsupport::escribir;
+using testsupport::leer;
 
 namespace {
 
-// Sets an environment variable for the object's life.
-class Entorno {
-public:
-    Entorno(const char* nombre, const QString& valor)
-        : nombre_(nombre), anterior_(qgetenv(nombre)), habia_(qEnvironmentVariableIsSet(nombre)) {
-        qputenv(nombre, valor.toLocal8Bit());
-    }
-    ~Entorno() {
-        if (habia_)
-            qputenv(nombre_, anterior_);
-        else
-            qunsetenv(nombre_);
-    }
-
-private:
-    const char* nombre_;
-    QByteArray anterior_;
-    bool habia_;
-};
+using testsupport::Entorno;
 
 struct Lanzamiento {
     QString programa;
     QStringList argumentos;
 };
 
-class FormularioAccesoTest : public ::testing::Test {
+// The demo database in the program folder; the form connects to it by itself.
+class FormularioAccesoTest : public testsupport::ProgramDb {
 protected:
+    FormularioAccesoTest() : ProgramDb(Apertura::SoloLaBase) {}
+
     void SetUp() override {
-        resetSharedObjects();
-        resetGlobals();
         station::setLauncher([this](const QString& programa, const QStringList& argumentos) {
             lanzados_.push_back({programa, argumentos});
             return true;
@@ -70,10 +51,6 @@ protected:
     void TearDown() override {
         station::setLauncher({});
         setPresentadorAcceso({});
-        gCartel().CartelCerrar();
-        resetSharedObjects();
-        resetGlobals();
-        reiniciarPrecarga();
     }
     QString bases() const { return QDir(db_.folder()).filePath(QStringLiteral("BASES.TXT")); }
     QByteArray cifrada(const char* texto) const {
@@ -86,15 +63,7 @@ protected:
         f.TxtDbName->setText(base);
         f.TxtServidor->setText(servidor);
     }
-    QStringList textos() const {
-        QStringList t;
-        for (const ui::MessageShown& m : ui_.messages()) t << m.text;
-        return t;
-    }
 
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scope_{ui_};
     std::vector<Lanzamiento> lanzados_;
 };
 

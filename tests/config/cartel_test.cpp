@@ -1,5 +1,4 @@
 #include "config/Cartel.h"
-#include "ImprimirQt.h"
 
 #include "platform/ui/ScriptedInteraction.h"
 

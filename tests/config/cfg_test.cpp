@@ -1,8 +1,11 @@
-#include "BaseDePrueba.h"
+#include "support/ProgramDb.h"
+
+#include "config/Cfg.h"
+#include "config/Programa.h"
 
 namespace {
 
-class Configuracion : public BaseDePrueba {
+class Configuracion : public testsupport::ProgramDb {
 protected:
     Configuracion() {
         ejecutar(
@@ -156,7 +159,7 @@ TEST_F(Configuracion, UnaEscrituraFallidaSeInformaYNoCambiaNada) {
 }
 
 // The statistics database is another file; both objects stay apart.
-class ConfiguracionEstadisticas : public BaseDePrueba {
+class ConfiguracionEstadisticas : public testsupport::ProgramDb {
 protected:
     ConfiguracionEstadisticas() { abrir(kv::gDBEstadisticas(), estadisticas_); }
 

@@ -1,8 +1,9 @@
 #include "config/Errores.h"
-#include "ImprimirQt.h"
 
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "support/Archivos.h"
+#include "support/Entorno.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,34 +15,8 @@
 
 namespace {
 
-// Sets or removes an environment variable for the test's life.
-class Entorno {
-public:
-    Entorno(const char* nombre, const std::optional<QString>& valor) : nombre_(nombre) {
-        tenia_ = qEnvironmentVariableIsSet(nombre);
-        previo_ = qgetenv(nombre);
-        if (valor)
-            qputenv(nombre, valor->toLocal8Bit());
-        else
-            qunsetenv(nombre);
-    }
-    ~Entorno() {
-        if (tenia_)
-            qputenv(nombre_, previo_);
-        else
-            qunsetenv(nombre_);
-    }
-
-private:
-    const char* nombre_;
-    bool tenia_;
-    QByteArray previo_;
-};
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::Entorno;
+using testsupport::leer;
 
 // The log goes into the folder named by TMP while TEMP is set; the clock stands still.
 class Reportero : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "config/IniPuesto.h"
-#include "ImprimirQt.h"
 
 #include "platform/ini/Ini.h"
+#include "support/Entorno.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +14,6 @@ namespace {
 // A program folder of its own, with this computer and user named.
 class IniPuesto : public ::testing::Test {
 protected:
-    IniPuesto() {
-        for (const char* nombre : {"KV000MN_DIR", "COMPUTERNAME", "USERNAME"})
-            previos_.append({nombre, qgetenv(nombre)});
-        qputenv("KV000MN_DIR", dir_.path().toLocal8Bit());
-        qputenv("COMPUTERNAME", "pc1");
-        qputenv("USERNAME", "ana");
-    }
-    ~IniPuesto() override {
-        for (const auto& [nombre, valor] : previos_) {
-            if (valor.isEmpty())
-                qunsetenv(nombre);
-            else
-                qputenv(nombre, valor);
-        }
-    }
-
     void escribir(const QString& nombre, const QByteArray& contenido) {
         QFile f(dir_.filePath(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -37,7 +21,9 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QList<QPair<const char*, QByteArray>> previos_;
+    testsupport::Entorno carpeta_{"KV000MN_DIR", dir_.path()};
+    testsupport::Entorno computadora_{"COMPUTERNAME", "pc1"};
+    testsupport::Entorno usuario_{"USERNAME", "ana"};
 };
 
 TEST(SeccionesIni, NombresEnMayusculas) {

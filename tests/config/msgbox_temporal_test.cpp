@@ -1,5 +1,4 @@
 #include "config/MsgBoxTemporal.h"
-#include "ImprimirQt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,15 @@
-#include "BaseDePrueba.h"
+#include "support/ProgramDb.h"
+
+#include "config/Cfg.h"
+#include "config/Preload.h"
+#include "config/Programa.h"
+#include "data/Globals.h"
 
 #include <optional>
 
 namespace {
 
-class Precarga : public BaseDePrueba {
+class Precarga : public testsupport::ProgramDb {
 protected:
     Precarga() { kv::gUsuarioLogeado = "ADMIN"; }
 

@@ -1,23 +1,16 @@
-#include "BaseDePrueba.h"
+#include "support/ProgramDb.h"
 
 #include "config/Reportes.h"
+#include "support/Entorno.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
 
-class Reportes : public BaseDePrueba {
+class Reportes : public testsupport::ProgramDb {
 protected:
-    Reportes() {
-        grilla_.resize(800, 400);
-        for (const char* nombre : {"COMPUTERNAME", "USERNAME"}) previos_.append({nombre, qgetenv(nombre)});
-        qputenv("COMPUTERNAME", "PC1");
-        qputenv("USERNAME", "ana");
-    }
-    ~Reportes() override {
-        for (const auto& [nombre, valor] : previos_) qputenv(nombre, valor);
-    }
+    Reportes() { grilla_.resize(800, 400); }
 
     QString celda(int fila, int columna) const {
         const QTableWidgetItem* item = grilla_.item(fila, columna);
@@ -33,7 +26,8 @@ protected:
     }
 
     QTableWidget grilla_;
-    QList<QPair<const char*, QByteArray>> previos_;
+    testsupport::Entorno computadora_{"COMPUTERNAME", "PC1"};
+    testsupport::Entorno usuario_{"USERNAME", "ana"};
 };
 
 TEST_F(Reportes, TablaVaciaMuestraLasClavesYGuardarlasInserta30Filas) {

@@ -1,10 +1,10 @@
 #include "config/Programa.h"
-#include "ImprimirQt.h"
 #include "config/Tema.h"
 
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "support/Entorno.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,16 +53,8 @@ qint32 color(const QWidget* w, QPalette::ColorRole rol) { return kv::ColorRgb(w-
 // A program folder without INI unless a test writes one; this user and database.
 class Tema : public ::testing::Test {
 protected:
-    Tema() : scoped_(ui_) {
-        previoDir_ = qgetenv("KV000MN_DIR");
-        previoUsuario_ = qgetenv("USERNAME");
-        qputenv("KV000MN_DIR", dir_.path().toLocal8Bit());
-        qputenv("USERNAME", "ana");
-        kv::gDB().gDBName = "demo";
-    }
+    Tema() : scoped_(ui_) { kv::gDB().gDBName = "demo"; }
     ~Tema() override {
-        qputenv("KV000MN_DIR", previoDir_);
-        qputenv("USERNAME", previoUsuario_);
         kv::setNombreEjecutable({});
         kv::resetSharedObjects();
         kv::resetGlobals();
@@ -82,8 +74,8 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QByteArray previoDir_;
-    QByteArray previoUsuario_;
+    testsupport::Entorno carpeta_{"KV000MN_DIR", dir_.path()};
+    testsupport::Entorno usuario_{"USERNAME", "ana"};
     ui::ScriptedInteraction ui_;
     ui::ScopedInteraction scoped_;
     QWidget forma_;

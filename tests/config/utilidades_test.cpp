@@ -1,5 +1,4 @@
 #include "config/Preload.h"
-#include "ImprimirQt.h"
 #include "config/Utilidades.h"
 
 #include <QDir>

@@ -17,11 +17,6 @@
 
 #include <memory>
 
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace datatest {
 
 class DataTest : public ::testing::Test {

@@ -7,7 +7,8 @@
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "support/TestDb.h"
+#include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +23,6 @@
 #include <optional>
 
 using namespace kv;
-
-// Readable failures.
-static void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
@@ -67,17 +65,11 @@ private:
     QList<Caja> cajas_;
 };
 
-class EjecutarScriptTest : public ::testing::Test {
+// The demo database open on the program's object, the log folder (TEMP and TMP) a temporary one, and
+// every statement the runner sends recorded.
+class EjecutarScriptTest : public testsupport::ProgramDb {
 protected:
     void SetUp() override {
-        for (const char* variable : {"TEMP", "TMP"}) {
-            anteriores_.append({variable, qEnvironmentVariable(variable)});
-            qputenv(variable, temporal_.path().toLocal8Bit());
-        }
-        resetSharedObjects();
-        resetGlobals();
-        gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
-        ASSERT_TRUE(gDB().gOpenFlag);
         gDB().gDBName = QStringLiteral("Demo");
         for (const char* sql :
              {"CREATE TABLE CONTEO (N INT)", "CREATE TABLE PRUEBA (ID INT PRIMARY KEY, TEXTO VARCHAR(200))",
@@ -103,17 +95,8 @@ protected:
     }
 
     void TearDown() override {
-        testhooks::setExecute({});
         setAbrirArchivoScript({});
         setRelojScript({});
-        resetSharedObjects();
-        resetGlobals();
-        for (const auto& [variable, valor] : anteriores_) {
-            if (valor.isEmpty())
-                qunsetenv(variable);
-            else
-                qputenv(variable, valor.toLocal8Bit());
-        }
     }
 
     void fijarReloj(const QDateTime& momento) {
@@ -144,16 +127,8 @@ protected:
         return lista;
     }
 
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::RecordsetPtr rs = gDB().gCnn->execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
-            resultado << campos.join(u'|');
-        }
-        return resultado;
-    }
+    // Rows read on the program's own connection, the one the runner's transactions use.
+    QStringList filas(const QString& sql) { return testsupport::filasDe(*gDB().gCnn, sql); }
 
     int conteo() { return filas(QStringLiteral("SELECT COUNT(*) FROM CONTEO")).value(0).toInt(); }
 
@@ -172,10 +147,8 @@ protected:
     }
 
     QTemporaryDir temporal_;
-    QList<std::pair<const char*, QString>> anteriores_;
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction alcance_{ui_};
+    testsupport::Entorno temp_{"TEMP", temporal_.path()};
+    testsupport::Entorno tmp_{"TMP", temporal_.path()};
     VigiaDeCajas vigia_;
     QStringList enviados_;
     QStringList sucesos_;
@@ -191,7 +164,7 @@ TEST_F(EjecutarScriptTest, RutaVaciaNoHaceNada) {
 // Batches end only at lines that are "GO" or "/" (blanks around, any case);
 // blank lines are dropped, the others keep their text and a CR LF each.
 TEST_F(EjecutarScriptTest, LotesConCualquierFinDeLinea) {
-    for (const QByteArray fin : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+    for (const QByteArray& fin : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(fin.toHex().toStdString());
         const QByteArray contenido = QByteArray("\xEF\xBB\xBF  INSERT INTO CONTEO (N) VALUES (1)") + fin
                                      + " go " + fin + "INSERT INTO CONTEO (N)" + fin + fin + "   VALUES (2)"

@@ -4,7 +4,7 @@
 #include "maintenance/ScriptTransaccion.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "support/TestDb.h"
+#include "support/ProgramDb.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +12,15 @@ using namespace kv;
 
 namespace {
 
-class ScriptTransaccionTest : public ::testing::Test {
+class ScriptTransaccionTest : public testsupport::ProgramDb {
 protected:
     void SetUp() override {
-        resetSharedObjects();
-        resetGlobals();
-        gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
-        ASSERT_TRUE(gDB().gOpenFlag);
         gDB().EjecutaConsultaSQL(
             QStringLiteral("CREATE TABLE PRUEBA (ID INT PRIMARY KEY, NOMBRE VARCHAR(20))"));
     }
-    void TearDown() override { resetSharedObjects(); }
 
-    // The rows of a query, each as its fields joined by "|".
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::RecordsetPtr rs = gDB().gCnn->execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i) campos << rs->fields(i).toString();
-            resultado << campos.join(u'|');
-        }
-        return resultado;
-    }
+    // Rows read on the program's own connection, the one the transaction runs on.
+    QStringList filas(const QString& sql) { return testsupport::filasDe(*gDB().gCnn, sql); }
 
     struct Resultado {
         bool huboError = false;
@@ -48,10 +34,6 @@ protected:
                               mostrar);
         return r;
     }
-
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scope_{ui_};
 };
 
 TEST_F(ScriptTransaccionTest, SinErroresConfirmaTodo) {

@@ -5,7 +5,6 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
-#include "config/Preload.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -13,7 +12,7 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
-#include "support/TestDb.h"
+#include "support/ProgramDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,34 +29,10 @@ using settings::FormularioConfiguracion;
 
 namespace {
 
-class CargarCfgTest : public ::testing::Test {
+class CargarCfgTest : public testsupport::ProgramDb {
 protected:
-    CargarCfgTest() : scoped_(ui_) {
-        kv::gCartel().CartelCerrar();
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-        kv::reiniciarPrecarga();
-        kv::gTablaConfiguracion.clear();
-        kv::gDB().gServidor = QStringLiteral("sqlite");
-        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
-        mirada_.open(db_.connectionString());
-    }
-    ~CargarCfgTest() override {
-        kv::gCartel().CartelCerrar();
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-    }
+    CargarCfgTest() { kv::gDB().gServidor = QStringLiteral("sqlite"); }
 
-    void guardar(const QString& clave, const QString& valor, const QString& valorAux = {},
-                 const QString& grupo = QStringLiteral("DATOS")) {
-        mirada_.execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
-        mirada_.execute("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES (" +
-                        ado::quoteLiteral(grupo) + ", " + ado::quoteLiteral(clave) + ", " +
-                        ado::quoteLiteral(valor) + ", " + ado::quoteLiteral(valorAux) + ")");
-    }
-    void borrar(const QString& clave) {
-        mirada_.execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
-    }
     QString archivo(const QString& nombre) const { return QDir(db_.folder()).filePath(nombre); }
     static QByteArray leer(const QString& ruta) {
         QFile f(ruta);
@@ -69,10 +44,6 @@ protected:
         f.write(bytes);
     }
 
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scoped_;
-    ado::Connection mirada_;
     FormularioConfiguracion f;
 };
 
@@ -80,7 +51,7 @@ TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
     guardar("NOMBRE", "  Mi Empresa  ");
     guardar("Top_Default", "250");  // a box no tab shows
     borrar("PN_NIVEL5");            // designed with "4"
-    guardar("CSec_CUENTA", "2", {}, "VT_PROVEEDORES");
+    guardar("CSec_CUENTA", "2", "VT_PROVEEDORES");
     f.txtfields.first()->setText("tecleado");
     f.Text2->setText("sin clave");
     f.CargarCfg();
@@ -103,7 +74,7 @@ TEST_F(CargarCfgTest, CasillasMarcadasSoloConSi) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor ? c.valor : "<none>");
         if (c.valor)
-            guardar("UsaTakeAway", c.valor, {}, "VENTAS-FACTURACION");
+            guardar("UsaTakeAway", c.valor, "VENTAS-FACTURACION");
         else
             borrar("UsaTakeAway");
         f.chk("UsaTakeAway")->setChecked(!c.marcada);
@@ -209,7 +180,7 @@ TEST_F(CargarCfgTest, CuentasDeValesYCaja) {
         "INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES "
         "('GS', ' 521010001 ', 'GASTOS  '), ('GS', '111010002', NULL), ('GS', '211010001', 'PROV'), "
         "('CJ', '111020001 ', 'BANCO')");
-    guardar("CUENTA_CAJA", "999", {}, "MA_CUENTAS");
+    guardar("CUENTA_CAJA", "999", "MA_CUENTAS");
     f.CargarCfg();
     QTableWidget* gastos = f.MSFlexGrid4;
     ASSERT_EQ(gastos->rowCount(), 4);
@@ -251,7 +222,7 @@ TEST_F(CargarCfgTest, PestanasSegunSusCasillas) {
 }
 
 TEST_F(CargarCfgTest, ElMensajeDelCajeroSaleDeValorAux) {
-    guardar("TPV_MENSAJECAJERO", "VALOR", "Linea 1\r\nLinea 2");
+    guardar("TPV_MENSAJECAJERO", "VALOR", "DATOS", "Linea 1\r\nLinea 2");
     f.CargarCfg();
     EXPECT_EQ(f.rtf("TPV_MENSAJECAJERO")->toPlainText(), QStringLiteral("Linea 1\nLinea 2"));
 }
@@ -293,7 +264,7 @@ TEST_F(CargarCfgTest, LosPasosPosterioresSeLlamanEnOrden) {
 // A failing step asks the operator: Ignore goes on with the next steps, any other answer leaves.
 TEST_F(CargarCfgTest, UnErrorPreguntaYSigueOSale) {
     QDir(db_.folder()).mkdir("DADOZOV.ENC");  // cannot be read as a file
-    guardar("TPV_MENSAJECAJERO", "", "hola");
+    guardar("TPV_MENSAJECAJERO", "", "DATOS", "hola");
     ui_.queueMessageAnswer(5);
     f.CargarCfg();
     ASSERT_EQ(ui_.messages().size(), 1);

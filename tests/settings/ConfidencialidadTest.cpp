@@ -3,6 +3,7 @@
 
 #include "ReglasFixture.h"
 
+#include "config/Cfg.h"
 #include "settings/Confidencialidad.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
+#include "support/Entorno.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -186,10 +186,7 @@ TEST_F(FormularioTest, ElFondoSoloCuentaComoCambiadoAlElegirloOQuitarlo) {
 }
 
 TEST(RutaAbsolutaTest, TablaDeCasos) {
-    QTemporaryDir carpeta;
-    const bool habia = qEnvironmentVariableIsSet("KV000MN_DIR");
-    const QByteArray anterior = qgetenv("KV000MN_DIR");
-    qputenv("KV000MN_DIR", carpeta.path().toLocal8Bit());
+    const testsupport::CarpetaPrograma carpeta;
     const QString programa = station::programFolder() + "\\";
     const struct {
         const char* ruta;
@@ -205,10 +202,6 @@ TEST(RutaAbsolutaTest, TablaDeCasos) {
         {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2"},
     };
     for (const auto& c : casos) EXPECT_EQ(RutaAbsoluta(QString::fromUtf8(c.ruta)), c.esperado) << c.ruta;
-    if (habia)
-        qputenv("KV000MN_DIR", anterior);
-    else
-        qunsetenv("KV000MN_DIR");
 }
 
 TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {

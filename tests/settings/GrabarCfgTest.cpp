@@ -13,7 +13,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
-#include "support/TestDb.h"
+#include "support/ProgramDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,6 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -32,55 +31,15 @@ namespace {
 
 using settings::FormularioConfiguracion;
 
-class GrabarCfgTest : public ::testing::Test {
+class GrabarCfgTest : public testsupport::ProgramDb {
 protected:
-    GrabarCfgTest() : scoped_(ui_) {
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-        kv::gTablaConfiguracion.clear();
-        kv::CfgCacheInvalidar({}, {});
-        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
-        kv::gDB().gEsAdmin = true;
-        mirada_.open(db_.connectionString());
-    }
-    ~GrabarCfgTest() override {
-        kv::gCartel().CartelCerrar();
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-    }
+    GrabarCfgTest() { kv::gDB().gEsAdmin = true; }
 
     // A form as the operator finds it: built and loaded.
     std::unique_ptr<FormularioConfiguracion> formulario() {
         auto f = std::make_unique<FormularioConfiguracion>();
         f->CargarCfg();
         return f;
-    }
-
-    void ejecutar(const QString& sql) { mirada_.execute(sql); }
-
-    // Triggers are refused through the program's connection; the test adds them to the file directly.
-    void disparador(const QString& sql) {
-        sqlite3* base = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_.path()).constData(), &base), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString texto = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(base);
-        ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
-    }
-
-    // One text per row: the columns joined by "|", NULL as "<null>".
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::RecordsetPtr rs = mirada_.execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList columnas;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                columnas << (rs->fields(i).isNull() ? QStringLiteral("<null>") : rs->fields(i).toString());
-            resultado << columnas.join(u'|');
-        }
-        return resultado;
     }
 
     // GRUPO|CLAVE|VALOR of every row of the key.
@@ -98,11 +57,6 @@ protected:
     QString ini(const QString& seccion, const QString& clave) {
         return qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, seccion, clave, QStringLiteral("<ninguno>"));
     }
-
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scoped_;
-    ado::Connection mirada_;
 };
 
 TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
@@ -391,8 +345,8 @@ TEST_F(GrabarCfgTest, LaConfidencialidadLlamaACrearSSCuandoCambio) {
 
 // A failing row undoes the whole pass, says why and leaves the form as the user left it.
 TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
-    disparador("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-               "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
+    esquema("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+            "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
     auto f = formulario();
     escribir(f->txt("MAD_M2"), "M2");  // a new row, saved before PISO in the pass
     escribir(f->txt("PISO"), "7");
@@ -413,14 +367,14 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
 
     // Once the cause is gone the same form saves.
-    disparador("DROP TRIGGER NoPiso");
+    esquema("DROP TRIGGER NoPiso");
     EXPECT_TRUE(settings::GrabarCfg(*f));
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|7"});
 }
 
 TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
-    disparador("CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-               "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
+    esquema("CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+            "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
     auto f = formulario();
     escribir(f->txt("PISO"), "quinto");
     EXPECT_FALSE(settings::GrabarCfg(*f));

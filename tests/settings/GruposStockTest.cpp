@@ -3,6 +3,7 @@
 
 #include "ReglasFixture.h"
 
+#include "data/TestHooks.h"
 #include "settings/GruposStock.h"
 
 namespace {

@@ -1,66 +1,29 @@
 // Menu entries and grants written by the settings: the business-type entries, the invoicing batch and
 // the user menu, checked in TA_MENU and TA_TAREAS of a fresh demo database.
 
-#include "config/Cfg.h"
 #include "data/DB_Dll.h"
-#include "data/Globals.h"
 #include "platform/ado/Ado.h"
-#include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
-#include "support/TestDb.h"
+#include "support/ProgramDb.h"
 
 #include <QCheckBox>
-#include <QFile>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public testsupport::ProgramDb {
 protected:
-    MenusTest() : scoped_(ui_) {
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-        kv::gTablaConfiguracion.clear();
-        kv::CfgCacheInvalidar({}, {});
-        kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
+    MenusTest() {
         kv::gDB().gEsAdmin = true;
-        mirada_.open(db_.connectionString());
         // Two users and one group besides the demo's administrator and its group.
         ejecutar("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) VALUES "
                  "('O''BRIEN', 'kv000mn', '', 0, 0), ('VENDEDORES', 'kv000mn', '', 0, 1)");
     }
-    ~MenusTest() override {
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-    }
 
-    void ejecutar(const QString& sql) { mirada_.execute(sql); }
-
-    // Schema changes the program's connection refuses go to the file directly.
-    void esquema(const QString& sql) {
-        sqlite3* base = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_.path()).constData(), &base), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString texto = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(base);
-        ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
-    }
-
-    QStringList filas(const QString& sql) {
-        QStringList resultado;
-        ado::RecordsetPtr rs = mirada_.execute(sql);
-        for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-            QStringList columnas;
-            for (int i = 0; i < rs->fieldCount(); ++i) columnas << rs->fields(i).toString();
-            resultado << columnas.join(u'|');
-        }
-        return resultado;
-    }
+    // These expectations read a NULL as an empty text.
+    QStringList filas(const QString& sql) { return testsupport::filasDe(mirada_, sql, QString()); }
 
     // The users holding the entry, in name order.
     QStringList permisos(const QString& clave) {
@@ -73,11 +36,6 @@ protected:
     }
 
     const QStringList kUsuarios = {"ADMIN|KV000MN", "O'BRIEN|KV000MN"};
-
-    testsupport::TestDb db_;
-    ui::ScriptedInteraction ui_;
-    ui::ScopedInteraction scoped_;
-    ado::Connection mirada_;
 };
 
 TEST_F(MenusTest, LaSentenciaDeUnaEntradaEsLaDelMenu) {

@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -37,18 +37,9 @@ const QString& templateFile(bool withDemoRows) {
 
 } // namespace
 
-TestDb::TestDb(bool withDemoRows) {
-    path_ = dir_.filePath("DEMO.db");
+TestDb::TestDb(bool withDemoRows) : path_(folder_.ruta("DEMO.db")) {
     QFile::copy(templateFile(withDemoRows), path_);
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-    hadHome_ = qEnvironmentVariableIsSet("KV000MN_DIR");
-    previousHome_ = qgetenv("KV000MN_DIR");
-    qputenv("KV000MN_DIR", dir_.path().toLocal8Bit());
-}
-
-TestDb::~TestDb() {
-    if (hadHome_) qputenv("KV000MN_DIR", previousHome_);
-    else qunsetenv("KV000MN_DIR");
 }
 
 QString TestDb::connectionString() const {

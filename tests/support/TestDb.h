@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
+#include "support/Entorno.h"
 
-#include <memory>
+#include <QString>
 
 namespace testsupport {
 
@@ -16,18 +15,15 @@ QString sourceDir();
 class TestDb {
 public:
     explicit TestDb(bool withDemoRows = true);
-    ~TestDb();
 
-    const QString& path() const { return path_; }     // the .db file
-    QString folder() const { return dir_.path(); }    // program folder
+    const QString& path() const { return path_; }        // the .db file
+    QString folder() const { return folder_.carpeta(); }  // program folder
     // The program's connection string for this file.
     QString connectionString() const;
 
 private:
-    QTemporaryDir dir_;
+    CarpetaPrograma folder_;
     QString path_;
-    QByteArray previousHome_;
-    bool hadHome_ = false;
 };
 
 } // namespace testsupport

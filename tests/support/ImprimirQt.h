@@ -1,6 +1,7 @@
 #pragma once
 
-// Lets GoogleTest print Qt texts readably when an expectation fails.
+// Lets GoogleTest print Qt texts readably when an expectation fails. Every test source gets this header
+// ahead of its own includes (see CMakeLists.txt), so all of them print a QString the same way.
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,100 @@
+#include "support/ProgramDb.h"
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/Preload.h"
+#include "config/Programa.h"
+#include "data/Globals.h"
+#include "data/TestHooks.h"
+#include "platform/qinw/QinWConsulta.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString& nulo) {
+    QStringList resultado;
+    ado::RecordsetPtr rs = conexion.execute(sql);
+    for (; rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+        QStringList columnas;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            columnas << (rs->fields(i).isNull() ? nulo : rs->fields(i).toString());
+        resultado << columnas.join(u'|');
+    }
+    return resultado;
+}
+
+void reiniciarPrograma() {
+    kv::testhooks::setExecute({});
+    kv::gCartel().CartelCerrar();
+    kv::resetSharedObjects();
+    kv::resetGlobals();
+    kv::reiniciarPrecarga();
+    kv::gTablaConfiguracion.clear();
+    kv::CfgCacheInvalidar({}, {});
+    kv::setNombreEjecutable({});
+    qinw::consulta() = qinw::QinWConsulta();
+}
+
+ProgramDb::ProgramDb(Apertura apertura) : scoped_(ui_) {
+    reiniciarPrograma();
+    if (apertura == Apertura::Programa) abrir(kv::gDB(), db_);
+    mirada_.open(db_.connectionString());
+}
+
+ProgramDb::~ProgramDb() { reiniciarPrograma(); }
+
+void ProgramDb::abrir(kv::DB_Dll& objeto, const TestDb& base) {
+    objeto.OpenServerADODB(false, 3, base.connectionString(), false, false);
+    ASSERT_TRUE(objeto.gOpenFlag);
+}
+
+void ProgramDb::ejecutar(const QString& sql) { mirada_.execute(sql); }
+
+QStringList ProgramDb::filas(const QString& sql) { return filasDe(mirada_, sql); }
+
+QStringList ProgramDb::filasConfig(const QString& clave) {
+    return filas("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = " +
+                 ado::quoteLiteral(clave) + " ORDER BY rowid");
+}
+
+void ProgramDb::guardar(const QString& clave, const QString& valor, const QString& grupo,
+                        const std::optional<QString>& valorAux) {
+    borrar(clave);
+    const QString aux = valorAux ? ado::quoteLiteral(*valorAux) : QStringLiteral("NULL");
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES (" +
+             ado::quoteLiteral(grupo) + ", " + ado::quoteLiteral(clave) + ", " + ado::quoteLiteral(valor) + ", " +
+             aux + ")");
+}
+
+void ProgramDb::borrar(const QString& clave) {
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+}
+
+void ProgramDb::esquema(const QString& sql) {
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db_.path()).constData(), &base), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString texto = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(base);
+    ASSERT_EQ(rc, SQLITE_OK) << texto.toStdString();
+}
+
+void ProgramDb::grabarSentencias() {
+    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long* filasAfectadas) {
+        sentencias_ << sql;
+        return cn.execute(sql, filasAfectadas);
+    });
+}
+
+QStringList ProgramDb::textos() const {
+    QStringList t;
+    for (const ui::MessageShown& m : ui_.messages()) t << m.text;
+    return t;
+}
+
+} // namespace testsupport

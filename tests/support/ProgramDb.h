@@ -1,0 +1,65 @@
+#pragma once
+
+// A fresh demo database opened on the program's shared data-access object, a scripted interaction, the
+// shared objects and run globals as a fresh run has them, and a second connection of the test's own to
+// look at and change rows.
+
+#include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/TestDb.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace testsupport {
+
+// One text per row of the query: the columns joined by "|", NULL as the given text.
+QStringList filasDe(ado::Connection& conexion, const QString& sql,
+                    const QString& nulo = QStringLiteral("<null>"));
+
+// The shared data-access objects, the run globals, the preloaded settings and the settings cache as a
+// fresh run has them: no program name, no statement recorder, no progress notice on screen.
+void reiniciarPrograma();
+
+class ProgramDb : public ::testing::Test {
+protected:
+    enum class Apertura {
+        Programa,   // kv::gDB() open on the test database
+        SoloLaBase  // the test opens it its own way, or leaves it closed
+    };
+    explicit ProgramDb(Apertura apertura = Apertura::Programa);
+    ~ProgramDb() override;
+
+    // Opens a data-access object on a test database the way the program opens one from a connection string.
+    static void abrir(kv::DB_Dll& objeto, const TestDb& base);
+
+    // Runs a statement on the test's own connection (SQLite dialect).
+    void ejecutar(const QString& sql);
+    // The rows of a query on the test's own connection, NULL as "<null>".
+    QStringList filas(const QString& sql);
+    // GRUPO|CLAVE|VALOR|VALORAUX of every row of the key, in the order they were written.
+    QStringList filasConfig(const QString& clave);
+    // Leaves one TA_CONFIGURACION row for the key; VALORAUX stays NULL unless given.
+    void guardar(const QString& clave, const QString& valor, const QString& grupo = QStringLiteral("DATOS"),
+                 const std::optional<QString>& valorAux = std::nullopt);
+    void borrar(const QString& clave);
+    // Schema changes the program's connection refuses (triggers, say) go to the file directly.
+    void esquema(const QString& sql);
+    // From here on every statement the data-access objects execute is recorded in sentencias_, and still
+    // runs.
+    void grabarSentencias();
+    // The texts of the messages shown so far.
+    QStringList textos() const;
+
+    TestDb db_;
+    ui::ScriptedInteraction ui_;
+    ui::ScopedInteraction scoped_;
+    ado::Connection mirada_;
+    QStringList sentencias_;
+};
+
+} // namespace testsupport
