@@ -114,10 +114,11 @@ QString textoDeValor(const QVariant& valor, bool recortar) {
 }
 
 // The write of GrabaCfg and GrabaCfgQZ on one data-access object: every step
-// runs, failures are skipped and noted.
+// runs, failures are skipped and noted. GrabaCfg trims VALORAUX only with
+// Recortar; GrabaCfgQZ always does (recortarAux).
 bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVariant& Valor,
                 const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool Recortar,
-                bool Borrar) {
+                bool recortarAux, bool Borrar) {
     ado::RecordsetPtr rs;
     bool fallo = false;
     bool borrado = false;
@@ -150,7 +151,7 @@ bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVar
         },
         [&] {
             if (!borrado && !ValorAux.isEmpty())
-                rs->fields(QStringLiteral("ValorAux")).setValue(Recortar ? ValorAux.trimmed() : ValorAux);
+                rs->fields(QStringLiteral("ValorAux")).setValue(recortarAux ? ValorAux.trimmed() : ValorAux);
         },
         [&] {
             if (!borrado) rs->update();
@@ -227,7 +228,7 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
     QString sql = porClave(QStringLiteral("*"), gTablaConfiguracion, Clave);
     if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + literal(Grupo);
     const bool escrito =
-        grabarFila(gDB(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Borrar);
+        grabarFila(gDB(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Recortar, Borrar);
     CfgCacheInvalidar(Clave, Grupo);
     return escrito;
 }
@@ -248,7 +249,7 @@ QString CfgQZ(const QString& Clave, QString& ValorAux) {
 bool GrabaCfgQZ(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
                 const QString& Grupo, bool Recortar) {
     const QString sql = porClave(QStringLiteral("*"), kTablaPorDefecto, Clave);
-    return grabarFila(gDBEstadisticas(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar,
+    return grabarFila(gDBEstadisticas(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, true,
                       false);
 }
 

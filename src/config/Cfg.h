@@ -50,7 +50,8 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
               bool Recortar = true, bool Borrar = false);
 
 // Cfg and GrabaCfg on the statistics database (gDBEstadisticas), always on
-// "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry.
+// "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry. GrabaCfgQZ
+// trims a given VALORAUX whatever Recortar says.
 QString CfgQZ(const QString& Clave, QString& ValorAux);
 bool GrabaCfgQZ(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
                 bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),

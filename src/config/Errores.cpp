@@ -1,6 +1,7 @@
 #include "config/Errores.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -44,8 +45,9 @@ public:
         archivo_.open(QIODevice::WriteOnly | QIODevice::Append);
 #endif
     }
+    // In the encoding of every file the suite's programs share, since they append to this one too.
     void escribir(const QString& linea) {
-        if (archivo_.isOpen()) archivo_.write((linea + QStringLiteral("\r\n")).toUtf8());
+        if (archivo_.isOpen()) archivo_.write(core::toWindows1252(linea + QStringLiteral("\r\n")));
     }
 
 private:

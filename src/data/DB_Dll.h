@@ -184,6 +184,9 @@ public:
     // Shows the error (default buttons 18: Abort, Retry, Ignore, critical),
     // appends a line to the layer's log and returns the answer; 0 for error 0.
     int TratamientoErrores(const core::AppError& CodErr, int Botones = 18, const QString& Rutina = {});
+    // The error log's file name (gLogErr); a value written is taken as text.
+    QString ArchivoErrores() const { return gLogErr; }
+    void setArchivoErrores(const QVariant& archivo) { gLogErr = archivo.toString(); }
     bool AsegurarConexion();
     bool ReintentaConectar();
 

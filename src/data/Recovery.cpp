@@ -148,6 +148,8 @@ bool DB_Dll::ReconectarConDialogo(int intentos, const QString& rutina) {
     for (;;) {
         form.Cancelar = false;
         form.Reintentar = false;
+        // One line break between the two lines: a label shows "\n" as one, a
+        // carriage return would show as a stray mark.
         form.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...\n") + rutina);
         form.prgIntentos->setValue(0);
         form.update();

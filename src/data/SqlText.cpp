@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::sqltext {
@@ -59,12 +60,17 @@ double val(const QString& text) {
 
 QString formatNumber(double value) {
     if (value == 0.0) return QStringLiteral("0");
-    if (std::floor(value) == value && std::fabs(value) < 1e15)
-        return QString::number(static_cast<long long>(value));
-    QString text = QString::number(value, 'f', 10);
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    return text;
+    // Fifteen significant digits, as the language writes a double: the binary
+    // rounding of an amount never shows as a tail of stray decimals
+    // (12345678.9, not 12345678.9000000004), which a decimal column would
+    // compare as a different value.
+    const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = QString::number(value, 'f', std::clamp(15 - wholeDigits, 0, 20));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 QString typeCode(const QVariant& code) {

@@ -19,8 +19,9 @@ QString replaceCI(QString text, const QString& from, const QString& to);
 // first other character, 0 when there is no number.
 double val(const QString& text);
 
-// A number as it is written into a statement: "." as decimal separator,
-// no grouping, whole numbers without decimals, whatever the locale.
+// A number as it is written into a statement: fifteen significant digits,
+// "." as decimal separator, no grouping, whole numbers without decimals,
+// whatever the locale.
 QString formatNumber(double value);
 
 // The data-type code of a lookup as text ("8", "7", ...), so that the number

@@ -197,6 +197,17 @@ TEST_F(ConfiguracionEstadisticas, LeeYGrabaEnLaBaseDeEstadisticas) {
     EXPECT_EQ(filasEstadisticas("TIMEOUT"), QStringList{"DATOS|TIMEOUT|60"});
 }
 
+TEST_F(ConfiguracionEstadisticas, SinRecorteSoloElValorQuedaComoVino) {
+    ASSERT_TRUE(kv::GrabaCfgQZ(" Mensaje ", "  a  ", " b ", false, "DATOS", false));
+    ado::Connection cn;
+    cn.open(estadisticas_.connectionString());
+    ado::RecordsetPtr rs =
+        cn.execute("SELECT CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'MENSAJE'");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->fields(1).toString(), "  a  ");
+    EXPECT_EQ(rs->fields(2).toString(), "b");
+}
+
 TEST_F(ConfiguracionEstadisticas, SoloCfgQZVuelveAIntentar) {
     ejecutarEstadisticas("DROP TABLE TA_CONFIGURACION");
     ui_.queueMessageAnswer(core::kAbort); // the data layer's box

@@ -73,6 +73,16 @@ TEST_F(ErrorReporterTest, AGivenLogFileIsUsed) {
     EXPECT_TRUE(log(db.gLogErr).contains("Rutina: - X Mensaje"));
 }
 
+TEST_F(ErrorReporterTest, TheLogFileProperty) {
+    EXPECT_EQ(db.ArchivoErrores(), "");
+    db.setArchivoErrores(QDir(db_->folder()).filePath("prop.log"));
+    EXPECT_EQ(db.gLogErr, QDir(db_->folder()).filePath("prop.log"));
+    db.TratamientoErrores(core::AppError(7, "d", "Src"), 18, "X");
+    EXPECT_TRUE(QFile::exists(db.ArchivoErrores()));
+    db.setArchivoErrores(42);
+    EXPECT_EQ(db.gLogErr, "42");
+}
+
 TEST_F(ErrorReporterTest, PasswordsNeverReachTheBoxOrTheLog) {
     db.TratamientoErrores(core::AppError(7, "Cannot open PROVIDER=SQLOLEDB;Server=s;Pwd=secreta;", "Src"));
     EXPECT_FALSE(ui_.messages()[0].text.contains("secreta"));

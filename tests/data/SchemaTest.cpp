@@ -20,6 +20,10 @@ TEST(SqlLiterals, WritesValuesAsLiterals) {
         {QString("12,5"), "@", "12.5"},
         {QString("1.234,56"), "@", "1234.56"},
         {QString("100"), "@", "100"},
+        // Large amounts keep their cents without binary rounding digits.
+        {12345678.91, "@", "12345678.91"},
+        {QString("12345678,9"), "@", "12345678.9"},
+        {-0.25, "@", "-0.25"},
         {5, "x", "5"},
         {QString("GETDATE()"), "", "GETDATE()"},
     };

@@ -5,9 +5,11 @@
 
 #include "config/Cfg.h"
 #include "settings/Confidencialidad.h"
+#include "support/Entorno.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -79,6 +81,36 @@ TEST_F(Confidencialidad, ElScriptSeBuscaSinDistinguirMayusculas) {
     QStringList rutas;
     settings::Crear_SS(true, [&](const QString& r, const QString&) { rutas << r; });
     EXPECT_EQ(rutas, (QStringList{ruta, ruta}));
+}
+
+// Switched off and confirmed, on the file database with the real script runner: the drop section and
+// then the create section of "VISTAS.SQL" run, and the view is made again with the body that shows every
+// account, whatever body the file itself holds; the file's other sections do not run.
+TEST_F(Confidencialidad, ApagadaYConfirmadaRehaceLaVistaAbierta) {
+    QTemporaryDir temporal;
+    testsupport::Entorno temp("TEMP", temporal.path());
+    ejecutar("DROP VIEW SS_MA_CUENTAS");
+    ejecutar("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE 1 = 0");
+    ejecutar("CREATE TABLE CONTEO (N INT)");
+    QFile archivo(QDir(db_.folder()).filePath("VISTAS.SQL"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("INSERT INTO CONTEO (N) VALUES (1)\r\nGO\r\n"
+                  "drop view [dbo].[SS_MA_CUENTAS]\r\nGO\r\n"
+                  "CREATE VIEW dbo.SS_MA_CUENTAS AS SELECT CODIGO FROM MA_CUENTAS WHERE 1 = 0\r\nGO\r\n");
+    archivo.close();
+    guardar("SS_Confidencialidad", "NO");
+    ui_.queueMessageAnswer(core::kYes);
+
+    settings::Crear_SS(false, settings::EjecutarSeccionVistas);
+
+    EXPECT_EQ(filas("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'SS_MA_CUENTAS'").value(0),
+              QStringLiteral("CREATE VIEW SS_MA_CUENTAS  AS  SELECT *  FROM MA_CUENTAS"));
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM SS_MA_CUENTAS"), filas("SELECT COUNT(*) FROM MA_CUENTAS"));
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM CONTEO"), QStringList{"0"}) << "only the two sections run";
+    EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"),
+              QStringList{"NO"});
+    EXPECT_EQ(ui_.messages().size(), 1) << "the question and nothing else";
+    EXPECT_TRUE(ui_.inputs().isEmpty()) << "dropping a view needs no access code";
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST_F(ReglasOpciones, UnClicLlevaLasCasillasAlEstadoQuePidenLasReglas) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// Leaving the timber yard for retail disables the frame but leaves the timber fields as they were.
+TEST_F(ReglasOpciones, RetailDespuesDeMadereraConservaLosCamposDeMadera) {
+    casilla("Maderera")->click();
+    caja("MAD_P2")->setText("PIE");
+    casilla("Retail")->click();
+    EXPECT_FALSE(casilla("Maderera")->isChecked());
+    EXPECT_FALSE(settings::frmMaderera(f)->isEnabled());
+    EXPECT_EQ(caja("MAD_P2")->text(), QStringLiteral("PIE"));
+    EXPECT_EQ(caja("MAD_ML_M2")->text(), QStringLiteral("0.0254"));
+    EXPECT_EQ(caja("NOM_PCLASE1")->text(), QStringLiteral("PROVEEDOR")) << "the retail preset ran";
+}
+
 TEST_F(ReglasOpciones, ElMarcoMadereroContieneLosCamposDeMadera) {
     QGroupBox* marco = settings::frmMaderera(f);
     ASSERT_NE(marco, nullptr);

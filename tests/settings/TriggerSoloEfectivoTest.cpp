@@ -105,6 +105,31 @@ TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// A server where the trigger already exists: the creation fails, the switch succeeds, and the failed
+// creation is not shown on its own.
+TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
+    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+        sentencias_ << sql;
+        cn.errors().clear();
+        if (sql.contains(QStringLiteral("CREATE TRIGGER"))) {
+            const QString texto = QStringLiteral("There is already an object named 'TRG_ValidaFPEF'");
+            cn.errors().append({ado::err::kSyntax, texto, {}, {}, 2714});
+            throw ado::Error(ado::err::kSyntax, texto, {}, 2714);
+        }
+        return ado::RecordsetPtr();
+    });
+    for (const bool marcar : {true, false}) {
+        SCOPED_TRACE(marcar);
+        sentencias_.clear();
+        casilla("CobranzaPFSoloEfectivo")->click();
+        EXPECT_EQ(casilla("CobranzaPFSoloEfectivo")->isChecked(), marcar);
+        ASSERT_EQ(sentencias_.size(), 2);
+        EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(kv::gDB().gDBName, marcar));
+        EXPECT_TRUE(ui_.messages().isEmpty());
+    }
+    kv::testhooks::setExecute({});
+}
+
 TEST_F(TriggerSoloEfectivo, CargarElFormularioNoTocaElTrigger) {
     guardar("CobranzaPFSoloEfectivo", "SI", "VENTAS-FACTURACION");
     grabarSentencias();
