@@ -25,7 +25,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTime>
 
+#include <cmath>
 #include <exception>
 
 namespace kv {
@@ -307,6 +309,16 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
     }
     paso([] { RegistraIngresoTarea(QString()); });
     cartel.CartelCerrar();
+}
+
+double Timer() {
+    return QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+}
+
+double SegundosTranscurridos(double Inicio, double Ahora) {
+    double segundos = Ahora - Inicio;
+    if (segundos < 0) segundos += 86400;
+    return std::abs(segundos) < 0.01 ? 0 : segundos;
 }
 
 bool UsuarioValido(const QString& Usuario, const QString& Clave) {

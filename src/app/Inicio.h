@@ -31,6 +31,14 @@ inline const QString kClaveGuardada = QStringLiteral("* *");
 void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& CadenaConexion,
                       int CursorLocation = 3);
 
+// The timer: seconds since midnight, local time, with fractions.
+double Timer();
+
+// Seconds elapsed from the timer reading Inicio to Ahora (the timer now when
+// not given); a reading from before midnight counts across it. Below 0.01 in
+// absolute value it is 0.
+double SegundosTranscurridos(double Inicio, double Ahora = Timer());
+
 // Whether Usuario may use the program: the database name as user with the
 // SQL password of the connection (a workstation setting, the database name
 // by default), or a row of TA_USUARIOS for this program whose stored password

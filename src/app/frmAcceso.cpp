@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -123,7 +124,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
                           .arg(kSitioWeb, QString(kSitioWeb).remove(QStringLiteral("https://"))),
                       twips(0, 900, 8775, 255));
     Label8->setAlignment(Qt::AlignCenter);
-    Label8->setCursor(Qt::PointingHandCursor);
+    Label8->setCursor(Qt::UpArrowCursor);
     connect(Label8, &QLabel::linkActivated, this, [this] { Label8_Click(); });
     titulo(this, 0, QStringLiteral("AUTENTICACION"), twips(240, 1200, 4575, 255),
            QStringLiteral("rgb(35,95,185)"));
@@ -165,7 +166,11 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     lstBases->setObjectName(QStringLiteral("lstBases"));
     lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     lstBases->setGeometry(twips(5040, 1440, 3375, 1830));
+    // A click, even on the entry already picked, and any key pressed in the
+    // list copy the picked entry into the boxes again.
     connect(lstBases, &QListWidget::currentRowChanged, this, [this] { AsignarDatosBase(); });
+    connect(lstBases, &QListWidget::itemClicked, this, [this] { AsignarDatosBase(); });
+    lstBases->installEventFilter(this);
     connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] {
         AsignarDatosBase();
         bcAceptar_Click();
@@ -200,6 +205,10 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 }
 
 bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && objeto == lstBases) {
+        AsignarDatosBase();
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -363,6 +372,25 @@ void frmAcceso::CmdRegistrar_Click() {
                                             + TxtDbName->text() + u';'});
     }
     llenarlist();
+}
+
+bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
+    QStringList argumentos = QProcess::splitCommand(Archivo);
+    QProcess proceso;
+    if (!argumentos.isEmpty()) {
+        const QString programa = argumentos.takeFirst();
+        proceso.start(programa, argumentos);
+    }
+    if (!proceso.waitForStarted()) {
+        ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
+        return false;
+    }
+    // The events run between waits may see the end first, so the state decides.
+    while (proceso.state() != QProcess::NotRunning) {
+        proceso.waitForFinished(50);
+        QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 QString frmAcceso::RutaAccesoDirecto() {

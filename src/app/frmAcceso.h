@@ -38,6 +38,10 @@ public:
 
     // Registers the connection in the boxes when "BASES.TXT" does not exist yet.
     void RegistrarBases();
+    // Runs the command line Archivo (program and arguments, split as a shell
+    // would, never through one) and waits for it to end, keeping the event
+    // loop running. False, with ErrDevuelto set, when it could not be started.
+    bool EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto);
     // Fills the list with the display keys of "BASES.TXT".
     void llenarlist();
     // Loads the current connection record from the registered entry Nombre

@@ -293,6 +293,25 @@ TEST_F(VerificaConexionTest, ConUltimoValorLaLineaSaleDelIni) {
     EXPECT_EQ(gPassword, QStringLiteral("ADMIN"));
 }
 
+// ---- elapsed time ---------------------------------------------------------------
+
+TEST(SegundosTranscurridos, CruzaLaMedianocheYDesprecianLoMinimo) {
+    struct Caso {
+        double inicio;
+        double ahora;
+        double segundos;
+    };
+    const Caso casos[] = {
+        {100.0, 130.5, 30.5}, {86390.0, 10.0, 20.0}, {500.0, 500.005, 0.0}, {500.0, 500.0, 0.0},
+        {500.005, 500.0, 86399.995},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_NEAR(SegundosTranscurridos(caso.inicio, caso.ahora), caso.segundos, 1e-6) << caso.inicio;
+    const double ahora = Timer();
+    EXPECT_GE(ahora, 0.0);
+    EXPECT_LT(ahora, 86400.0);
+}
+
 // ---- the user check -------------------------------------------------------------
 
 class UsuarioValidoTest : public BaseConDatos {

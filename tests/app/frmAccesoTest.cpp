@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -79,6 +81,7 @@ TEST_F(FormularioAccesoTest, SinArchivoLaListaEstaVaciaYLasAyudasNoSonTexto) {
     EXPECT_EQ(f.TxtServidor->placeholderText(), QStringLiteral("ingrese el nombre del servidor e instancia"));
     EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1433"));
+    EXPECT_EQ(f.Label8->cursor().shape(), Qt::UpArrowCursor);
     EXPECT_EQ(f.CboPlataformaDB->itemText(0), QStringLiteral("SQL Server"));
     EXPECT_EQ(f.CboPlataformaDB->itemText(1), QStringLiteral("ORACLE"));
 }
@@ -101,6 +104,45 @@ TEST_F(FormularioAccesoTest, ElegirUnaEntradaLlenaLasCajas) {
     EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500")) << "the last port set stays";
     EXPECT_EQ(f.TxtUserId->text(), QString());
     EXPECT_EQ(f.TxtUserPassword->text(), QString());
+}
+
+TEST_F(FormularioAccesoTest, ClicOTeclaEnLaEntradaElegidaLaVuelveACopiar) {
+    escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase") + ",srv01\r\n");
+    frmAcceso f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.lstBases->count(), 1);
+    const QRect lugar = f.lstBases->visualItemRect(f.lstBases->item(0));
+    const std::pair<const char*, std::function<void()>> acciones[] = {
+        {"click", [&] { QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, {}, lugar.center()); }},
+        {"key", [&] { QTest::keyClick(f.lstBases, Qt::Key_Space); }},
+    };
+    for (const auto& [nombre, accion] : acciones) {
+        llenar(f, QStringLiteral("ANA"), QStringLiteral("x"), QStringLiteral("otra"), QStringLiteral("srv9"));
+        accion();
+        EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("mibase")) << nombre;
+        EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("srv01")) << nombre;
+        EXPECT_EQ(f.TxtUserId->text(), QString()) << nombre;
+        EXPECT_EQ(f.TxtUserPassword->text(), QString()) << nombre;
+    }
+    // Enter in the list only copies the entry: no button of the form is the default one.
+    QTest::keyClick(f.lstBases, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Aceptar);
+}
+
+TEST_F(FormularioAccesoTest, EjecutarUnComandoEsperaAQueTermine) {
+    frmAcceso f;
+    const QString marca = QDir(db_.folder()).filePath(QStringLiteral("hecho"));
+    QString error;
+    EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("sh -c \"sleep 0.2; echo x > '%1'\"").arg(marca), error));
+    EXPECT_TRUE(QFileInfo::exists(marca)) << "it returns once the command ended";
+    EXPECT_EQ(error, QString());
+    for (const QString& comando : {QStringLiteral("/no/existe/programa"), QString()}) {
+        error.clear();
+        EXPECT_FALSE(f.EjecutarCmdRegDB(comando, error)) << comando.toStdString();
+        EXPECT_EQ(error, QStringLiteral("Error al ejecutar el comando"));
+    }
 }
 
 TEST_F(FormularioAccesoTest, ConectarSinArchivoRegistraLaConexion) {

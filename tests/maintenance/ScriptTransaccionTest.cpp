@@ -96,6 +96,45 @@ TEST_F(ScriptTransaccionTest, ClaveDuplicadaSinSilenciarSeMuestraSiSePide) {
     EXPECT_EQ(ui_.messages().size(), 1);
 }
 
+TEST_F(ScriptTransaccionTest, CadaBanderaSilenciaSoloSuError) {
+    gDB().EjecutaConsultaSQL(
+        QStringLiteral("CREATE TABLE CONTROLADA (ID INT PRIMARY KEY, N INT CHECK (N > 0))"));
+    gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO CONTROLADA (ID, N) VALUES (1, 1)"));
+    const QString duplicada = QStringLiteral("INSERT INTO CONTROLADA (ID, N) VALUES (1, 5)");
+    const QString restriccion = QStringLiteral("INSERT INTO CONTROLADA (ID, N) VALUES (2, -1)");
+    struct Caso {
+        bool ignorarDuplicados;
+        bool ignorarRestriccion;
+        QString sentencia;
+        long numero;
+        bool silenciado;
+    };
+    const Caso casos[] = {
+        {true, false, duplicada, ado::native::kDuplicateKey, true},
+        {false, true, restriccion, ado::native::kConstraint, true},
+        {true, false, restriccion, ado::native::kConstraint, false},
+        {false, true, duplicada, ado::native::kDuplicateKey, false},
+    };
+    for (const Caso& caso : casos) {
+        ui::ScriptedInteraction ui;
+        ui::ScopedInteraction scope(ui);
+        bool huboError = false;
+        long numero = 0;
+        QString script;
+        QString texto;
+        GActualizarDatoScript({caso.sentencia}, huboError, numero, caso.ignorarDuplicados,
+                              caso.ignorarRestriccion, script, texto, true);
+        const std::string nombre = caso.sentencia.toStdString();
+        EXPECT_TRUE(huboError) << nombre;
+        EXPECT_EQ(numero, caso.numero) << nombre;
+        EXPECT_EQ(ui.messages().size(), caso.silenciado ? 0 : 1) << nombre;
+        EXPECT_EQ(texto.startsWith(QString::number(caso.numero) + QStringLiteral(" : ")), !caso.silenciado)
+            << nombre;
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID, N FROM CONTROLADA")), QStringList{"1|1"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")), QStringList{"4"});
+}
+
 TEST_F(ScriptTransaccionTest, ListaVaciaOEnBlancoNoEnviaNada) {
     for (const QStringList& lista : {QStringList{}, QStringList{QStringLiteral(" "), QString()}}) {
         bool huboError = true;
