@@ -1,6 +1,7 @@
 #include "app/FrmConfiguracionPro.h"
 
 #include "app/Inicio.h"
+#include "app/Lanzador.h"
 #include "config/Cfg.h"
 #include "config/Preload.h"
 #include "config/Tema.h"
@@ -39,6 +40,8 @@ namespace {
 constexpr long kRutaNoEncontrada = 76;
 
 const QString kRutaImagenesPorDefecto = QStringLiteral("Imagenes\\ImagenesWeb\\");
+// The suite's request-scanning program, as the installation ships it.
+const QString kProgramaEscaneo = QStringLiteral("KVESCANEO.exe");
 // The example address of the article-barcode web service shown beside its setting.
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
@@ -82,6 +85,7 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     conectarPasos();
     connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(formulario_->cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(formulario_->CmdEscaneo, &QPushButton::clicked, this, [this] { CmdEscaneo_Click(); });
     connect(formulario_->cmdAsisitente, &QPushButton::clicked, this, [this] {
         if (MostrarAsistente) MostrarAsistente(*this);
     });
@@ -275,6 +279,13 @@ void FrmConfiguracionPro::CmdAceptar_Click() {
         f.HabilitarFCElectronica(f, fce->checkState() != Qt::Unchecked);
     }
     Form_Unload();
+}
+
+void FrmConfiguracionPro::CmdEscaneo_Click() {
+    QString comando = QStringLiteral("shell:") + kProgramaEscaneo;
+    QString adicional;
+    long resultado = 0;
+    MenuExes(comando, adicional, resultado);
 }
 
 void FrmConfiguracionPro::cmdCancelar_Click() { Form_Unload(); }

@@ -46,6 +46,8 @@ public:
     // "&Aceptar": stores every setting with its side effects, then ends the program. When the save
     // fails the form stays open (the save has shown what failed) and nothing after it runs.
     void CmdAceptar_Click();
+    // "Configuración Escaneo": starts the suite's request-scanning program.
+    void CmdEscaneo_Click();
     // "&Cancelar": ends the program without saving.
     void cmdCancelar_Click();
     // Every close of the form: hides it and ends the program.

@@ -1,7 +1,10 @@
 #include "settings/FormularioConfiguracion.h"
 
+#include "config/Cfg.h"
 #include "config/Reportes.h"
+#include "platform/core/AppError.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
 #include "settings/SettingsCatalogue.h"
@@ -377,6 +380,24 @@ struct FormularioConfiguracion::Impl {
 
         // Tab 15 holds no controls; its page still gets its (empty) scrolling page.
         pagina(15, QString());
+
+        auto botonEn = [this](Caja& caja, const QString& nombre, const QString& texto) {
+            auto* b = new QPushButton(texto, caja.widget);
+            b->setObjectName(nombre);
+            caja.agregar(b);
+            anotar(b);
+            return b;
+        };
+        q->CmdAsignarMPMasUsados = botonEn(pagina(4, QStringLiteral("Cierre de Caja")),
+                                           QStringLiteral("CmdAsignarMPMasUsados"),
+                                           QStringLiteral("Configurar Medios de Pago mas usados e imagenes"));
+        q->cmdConfigIngresos =
+            botonEn(pagina(9, QStringLiteral("General")), QStringLiteral("cmdConfigIngresos"),
+                    QStringLiteral("Configuracion APP Ingresos"));
+        Caja& produccion = pagina(16, QString());
+        q->CmdConsulta = botonEn(produccion, QStringLiteral("CmdConsulta"), QStringLiteral("F5 Consultar"));
+        q->CmdEscaneo =
+            botonEn(produccion, QStringLiteral("CmdEscaneo"), QStringLiteral("Configuración Escaneo"));
     }
 };
 
@@ -425,7 +446,43 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     HabilitarFCElectronica = [](FormularioConfiguracion&, bool valor) {
         settings::HabilitarFCElectronica(valor);
     };
+    const auto correr = [this](const Paso& paso) {
+        if (paso) paso(*this);
+    };
+    connect(CmdConsulta, &QPushButton::clicked, this, [this, correr] { correr(CmdConsultar); });
+    connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this,
+            [this, correr] { correr(MostrarMPMasUsados); });
+    connect(cmdConfigIngresos, &QPushButton::clicked, this,
+            [this, correr] { correr(MostrarConfigAppIngresos); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
+    connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
     setUpdatesEnabled(true);
+}
+
+void FormularioConfiguracion::SSTab1_Click(int tab) {
+    try {
+        if (tab == 8) {
+            RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
+            imglogo = LogoDeCarpeta(RutaImagenes);
+            Escalar_Imagen(imglogo, PicLogo);
+        } else if (tab == 15 && MostrarTareasProgramadas) {
+            MostrarTareasProgramadas(*this);
+        }
+    } catch (const core::AppError&) {
+        // A tab change never stops on a failure.
+    }
+}
+
+void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
+    ruta = ui::interaction()
+               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
+               .value_or(QString());
+}
+
+void FormularioConfiguracion::SSTab8_Click(int tab) {
+    if (tab != 3) return;
+    if (MostrarSegundaPcFCE) MostrarSegundaPcFCE(*this);
+    SSTab8->setCurrentIndex(0);
 }
 
 FormularioConfiguracion::~FormularioConfiguracion() = default;

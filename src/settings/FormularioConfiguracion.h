@@ -120,6 +120,22 @@ public:
     QPushButton* CmdAvanzado = nullptr;    // "Avanzado"
     QPushButton* cmdCancelar = nullptr;    // "&Cancelar"
     QPushButton* CmdAceptar = nullptr;     // "&Aceptar"
+    QPushButton* CmdConsulta = nullptr;    // "F5 Consultar" (Produccion): the lookup of the focused field
+    QPushButton* CmdEscaneo = nullptr;     // "Configuración Escaneo" (Produccion): the scanning program
+    QPushButton* CmdAsignarMPMasUsados = nullptr;  // "Configurar Medios de Pago mas usados e imagenes"
+    QPushButton* cmdConfigIngresos = nullptr;      // "Configuracion APP Ingresos"
+
+    // The file-open dialog "Seleccionar la Base de Datos" with the filter (first entry chosen): the
+    // chosen path, or an empty text when the operator cancelled.
+    static void PExaminar(QString& ruta, const QString& filtro = QStringLiteral(
+                                             "Bases de datos (*.mdb)|*.mdb|Todos los archivos (*.*)|*.*"));
+
+    // A change of the main tab: "Pantalla" (8) shows the logo of the stored image folder again,
+    // "Trabajos Programados" (15) opens the scheduled jobs. Failures are ignored.
+    void SSTab1_Click(int tab);
+    // A change of the company's inner tab: "FC Electronica" (3) opens the second workstation's
+    // electronic-invoicing form and goes back to "Datos".
+    void SSTab8_Click(int tab);
 
     // ---- Form state --------------------------------------------------------------------------------
 
@@ -167,6 +183,11 @@ public:
     // The deposit-group check of the Accept action: false when the groups conflict (the check shows
     // its own message and nothing is saved). Unset, the groups count as fine.
     std::function<bool(FormularioConfiguracion&)> GruposDepositosValidos;
+    Paso CmdConsultar;              // "F5 Consultar": the lookup of the field that last had the focus
+    Paso MostrarTareasProgramadas;  // the scheduled-jobs form, modal (tab "Trabajos Programados")
+    Paso MostrarSegundaPcFCE;       // the second workstation's electronic-invoicing form, modeless
+    Paso MostrarMPMasUsados;        // the most used payment methods and their pictures, modeless
+    Paso MostrarConfigAppIngresos;  // the entrance-fee app's settings, modal
 
     // What InicializaGrids does before a later part replaces it: every grid it prepares holds its
     // header row and one empty row (user menu, expense, advance and sales-imputation grids).

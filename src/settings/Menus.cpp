@@ -146,15 +146,18 @@ bool HabilitarFCElectronica(bool enUso) {
          QStringLiteral("AutorizacionTareas"), shell + programa::kDuplicadosElectronicos},
     };
 
-    QString lote;
-    if (enUso) {
-        lote = QStringLiteral("BEGIN TRANSACTION");
-        for (const EntradaMenu& e : conElectronica) lote += crlf + SentenciaEntradaMenu(e);
-    } else {
-        EntradaMenu directa = cargaAgrupada;
-        directa.proceso = shell + programa::kVentas;
-        lote = QStringLiteral("BEGIN TRANSACTION ") + crlf + SentenciaEntradaMenu(directa);
+    EntradaMenu directa = cargaAgrupada;
+    directa.proceso = shell + programa::kVentas;
+    const QList<EntradaMenu> entradas = enUso ? conElectronica : QList<EntradaMenu>{directa};
+
+    // TA_MENU carries no unique key on CLAVE: an entry already present is refused here as such a key
+    // would refuse it, so that saving again never repeats the invoicing entries or their grants.
+    for (const EntradaMenu& e : entradas) {
+        if (existeEntrada(e.clave)) return false;
     }
+
+    QString lote = enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
+    for (const EntradaMenu& e : entradas) lote += crlf + SentenciaEntradaMenu(e);
 
     kv::DB_Dll& db = kv::gDB();
     if (!ejecutar(lote)) {

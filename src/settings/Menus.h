@@ -69,7 +69,8 @@ void AgregarMenusRubros(FormularioConfiguracion& form);
 // "Facturación", "Facturación Electrónica" and the electronic duplicates' entry; without it
 // "Carga de Comprobantes" starts the sales program itself. Committed when the database reported no
 // error, else rolled back. After a commit with electronic invoicing the four entries are granted.
-// True when committed.
+// When one of the entries is in TA_MENU already nothing is written, as a repeated key would be
+// refused. True when committed.
 bool HabilitarFCElectronica(bool enUso);
 
 // The switches below run while the settings are saved; each returns false when the database

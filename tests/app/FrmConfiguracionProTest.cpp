@@ -8,15 +8,19 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/qinw/QinWIni.h"
+#include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -262,6 +266,37 @@ TEST_F(FrmConfiguracionProTest, UnaGrabacionFallidaDejaElFormularioAbierto) {
     EXPECT_TRUE(frm.isVisible());
     EXPECT_FALSE(unidades);
     EXPECT_FALSE(ui_.messages().isEmpty()) << "the save said what failed";
+}
+
+TEST_F(FrmConfiguracionProTest, ConfiguracionEscaneoArrancaSuPrograma) {
+    QStringList lanzados;
+    station::setLauncher([&](const QString& programa, const QStringList&) {
+        lanzados << QFileInfo(programa).fileName();
+        return true;
+    });
+    FrmConfiguracionPro frm;
+    frm.formulario().CmdEscaneo->click();
+    station::setLauncher({});
+    EXPECT_EQ(lanzados, QStringList{"KVESCANEO.exe"});
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join('\n').toStdString();
+}
+
+// Choosing "Pantalla" shows the logo of the image folder stored now, not of the one loaded.
+TEST_F(FrmConfiguracionProTest, PantallaMuestraElLogoDeLaCarpetaGuardada) {
+    FrmConfiguracionPro frm;
+    settings::FormularioConfiguracion& f = frm.formulario();
+    frm.Form_Load();
+    ASSERT_TRUE(f.PicLogo->pixmap().isNull()) << "no logo in the loaded folder";
+    ASSERT_TRUE(QDir(station::programFolder()).mkpath("Logos"));
+    QPixmap logo(40, 20);
+    logo.fill(Qt::green);
+    ASSERT_TRUE(logo.save(station::programFolder() + "/Logos/logo.jpg", "PNG"));
+    GrabaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("Logos\\"));
+
+    f.SSTab1->setCurrentIndex(8);
+    EXPECT_EQ(f.RutaImagenes, QStringLiteral("Logos\\"));
+    EXPECT_EQ(f.imglogo.size(), QSize(40, 20));
+    EXPECT_FALSE(f.PicLogo->pixmap().isNull());
 }
 
 TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {

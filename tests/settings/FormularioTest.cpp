@@ -2,6 +2,7 @@
 // order, the check boxes' rule hook, the grids the load relies on, and the picture helpers.
 
 #include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
@@ -183,6 +184,64 @@ TEST_F(FormularioTest, ElFondoSoloCuentaComoCambiadoAlElegirloOQuitarlo) {
     otro.elegirFondo("C:\\fondos\\nuevo.jpg");
     EXPECT_TRUE(otro.FondoCambiado);
     EXPECT_EQ(otro.RutaFondoNueva, texto("C:\\fondos\\nuevo.jpg"));
+}
+
+// The launch buttons sit on their tabs; those of later forms call their hooks.
+TEST_F(FormularioTest, BotonesDeLasPestanas) {
+    const struct {
+        QPushButton* boton;
+        const char* texto;
+        int tab;
+    } casos[] = {
+        {f.CmdConsulta, "F5 Consultar", 16},
+        {f.CmdEscaneo, "Configuración Escaneo", 16},
+        {f.CmdAsignarMPMasUsados, "Configurar Medios de Pago mas usados e imagenes", 4},
+        {f.cmdConfigIngresos, "Configuracion APP Ingresos", 9},
+    };
+    for (const auto& c : casos) {
+        ASSERT_NE(c.boton, nullptr) << c.texto;
+        EXPECT_EQ(c.boton->text(), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(f.SSTab1->widget(c.tab)->isAncestorOf(c.boton)) << c.texto;
+    }
+    QStringList llamados;
+    f.CmdConsultar = [&](FormularioConfiguracion&) { llamados << "CmdConsultar"; };
+    f.MostrarMPMasUsados = [&](FormularioConfiguracion&) { llamados << "MPMasUsados"; };
+    f.MostrarConfigAppIngresos = [&](FormularioConfiguracion&) { llamados << "ConfigAppIngresos"; };
+    f.CmdConsulta->click();
+    f.CmdAsignarMPMasUsados->click();
+    f.cmdConfigIngresos->click();
+    EXPECT_EQ(llamados, (QStringList{"CmdConsultar", "MPMasUsados", "ConfigAppIngresos"}));
+}
+
+// "Trabajos Programados" and "FC Electronica" act as buttons; the latter goes back to "Datos".
+TEST_F(FormularioTest, PestanasQueAbrenOtrosFormularios) {
+    QStringList llamados;
+    f.MostrarTareasProgramadas = [&](FormularioConfiguracion&) { llamados << "TareasProgramadas"; };
+    f.MostrarSegundaPcFCE = [&](FormularioConfiguracion&) { llamados << "SegundaPcFCE"; };
+    f.SSTab1->setCurrentIndex(15);
+    f.SSTab1->setCurrentIndex(13);
+    f.SSTab8->setCurrentIndex(1);
+    EXPECT_EQ(llamados, QStringList{"TareasProgramadas"});
+    f.SSTab8->setCurrentIndex(3);
+    EXPECT_EQ(llamados, (QStringList{"TareasProgramadas", "SegundaPcFCE"}));
+    EXPECT_EQ(f.SSTab8->currentIndex(), 0);
+}
+
+TEST(PExaminarTest, DevuelveLaRutaElegidaOVacioAlCancelar) {
+    ui::ScriptedInteraction ui;
+    ui::ScopedInteraction alcance(ui);
+    ui.queueFile(QStringLiteral("C:\\Datos\\base.mdb"));
+    ui.queueFile(std::nullopt);
+    QString ruta = QStringLiteral("anterior");
+    FormularioConfiguracion::PExaminar(ruta);
+    EXPECT_EQ(ruta, QStringLiteral("C:\\Datos\\base.mdb"));
+    FormularioConfiguracion::PExaminar(ruta, QStringLiteral("Imagenes|*.jpg"));
+    EXPECT_EQ(ruta, QString()) << "cancelled";
+    ASSERT_EQ(ui.dialogs().size(), 2);
+    EXPECT_EQ(ui.dialogs()[0].title, QStringLiteral("Seleccionar la Base de Datos"));
+    EXPECT_EQ(ui.dialogs()[0].filter,
+              QStringLiteral("Bases de datos (*.mdb)|*.mdb|Todos los archivos (*.*)|*.*"));
+    EXPECT_EQ(ui.dialogs()[1].filter, QStringLiteral("Imagenes|*.jpg"));
 }
 
 TEST(RutaAbsolutaTest, TablaDeCasos) {

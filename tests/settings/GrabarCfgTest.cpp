@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -344,6 +345,29 @@ TEST_F(GrabarCfgTest, LaConfidencialidadLlamaACrearSSCuandoCambio) {
 }
 
 // A failing row undoes the whole pass, says why and leaves the form as the user left it.
+// The notice names what is being saved, never a password's value, and is closed at the end.
+TEST_F(GrabarCfgTest, ElAvisoDeLaGrabacion) {
+    auto f = formulario();
+    escribir(f->txt("COT_PASS"), "secreto9");
+    QStringList titulos;
+    QStringList lineas;
+    ui_.setProcessEventsHook([&] {
+        if (QWidget* v = kv::gCartel().ventana()) {
+            titulos << v->windowTitle();
+            for (QLabel* l : v->findChildren<QLabel*>("LblCtrol")) lineas << l->text();
+        }
+    });
+    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_TRUE(titulos.contains("Actualizando Datos"));
+    for (const char* esperada : {"Actualizando Datos", "COT_PASS", "TextBox", "CheckBox",
+                                 "Grabando Configuracion....", "Grabando Grupos de Depositos"})
+        EXPECT_TRUE(lineas.contains(QString::fromUtf8(esperada))) << esperada;
+    for (const QString& l : lineas) EXPECT_FALSE(l.contains("secreto")) << l.toStdString();
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr) << "closed at the end";
+    EXPECT_EQ(fila("COT_PASS"), QStringList{"DATOS|COT_PASS|secreto9"});
+}
+
 TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
     esquema("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
             "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");

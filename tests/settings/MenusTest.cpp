@@ -139,6 +139,26 @@ TEST_F(MenusTest, LaFacturacionElectronicaSeDeshaceAnteUnError) {
     EXPECT_EQ(filas("SELECT DISTINCT HABILITADO FROM TA_MENU WHERE TITULO = 'D60'"), QStringList{"0"});
 }
 
+// Without a unique key on CLAVE a second save must not repeat the entries nor their grants; an
+// entry already there stops the whole batch as a repeated key would.
+TEST_F(MenusTest, LaFacturacionElectronicaNoRepiteEntradas) {
+    const struct {
+        bool primero;
+        bool segundo;
+    } casos[] = {{true, true}, {false, false}, {false, true}, {true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.primero) + "/" + std::to_string(c.segundo));
+        ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        ASSERT_TRUE(settings::HabilitarFCElectronica(c.primero));
+        const QStringList menu = entradas("D%");
+        const QStringList tareas = filas("SELECT USUARIO || TAREA FROM TA_TAREAS ORDER BY 1");
+        EXPECT_FALSE(settings::HabilitarFCElectronica(c.segundo));
+        EXPECT_EQ(entradas("D%"), menu);
+        EXPECT_EQ(filas("SELECT USUARIO || TAREA FROM TA_TAREAS ORDER BY 1"), tareas);
+    }
+}
+
 TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
     ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
              "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
