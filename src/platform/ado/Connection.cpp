@@ -42,7 +42,7 @@ void Connection::open(const QString& connectionString) {
     const ConnectionTarget target = parseConnectionString(d->connectionString);
     if (target.kind == ConnectionTarget::Kind::Sqlite) {
         auto backend = std::make_shared<SqliteBackend>(d->errors);
-        backend->open(station::nativePath(target.database), d->commandTimeout);
+        backend->open(station::nativePath(target.database), d->commandTimeout, target.user);
         d->backend = std::move(backend);
     } else {
         auto backend = std::make_shared<OdbcBackend>(d->errors);

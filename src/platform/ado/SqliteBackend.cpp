@@ -40,6 +40,9 @@ ErrorItem lostConnection() {
             QStringLiteral("08S01"), native::kLostConnection};
 }
 
+// SQL Server's number for a text that does not read as a date.
+constexpr long kDateConversion = 241;
+
 // SQLite's failures under SQL Server's numbers where the meaning is the same,
 // so that the program's recovery logic runs unchanged. Anything without a
 // counterpart is reported as native::kSqliteBase + SQLite's extended code.
@@ -65,6 +68,10 @@ ErrorItem mapError(int extended, const QString& message) {
         if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
         if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
             return item(err::kSyntax, "42000", native::kSyntax);
+        // The conversion functions fail with SQL Server's own messages.
+        if (says("Conversion failed when converting date and/or time"))
+            return item(err::kSyntax, "22007", kDateConversion);
+        if (says("Conversion failed")) return item(err::kSyntax, "22018", native::kConversion);
         break;
     default: break;
     }
@@ -350,14 +357,14 @@ void SqliteBackend::record(int code) {
     errors_.append(mapError(extended ? extended : code, message));
 }
 
-void SqliteBackend::open(const QString& path, int busyTimeoutSeconds) {
+void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
     if (takeInjectedLoss()) fail(lostConnection());
     path_ = path;
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
     // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_);
+    if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_, login);
     // Reading the schema proves the file is a database at all.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

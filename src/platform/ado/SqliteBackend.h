@@ -18,8 +18,9 @@ public:
     explicit SqliteBackend(Errors& errors);
     ~SqliteBackend() override;
 
-    // Opens an existing file (never creates one); records and throws on failure.
-    void open(const QString& path, int busyTimeoutSeconds);
+    // Opens an existing file (never creates one); records and throws on failure. login is the
+    // connection string's user, which SYSTEM_USER gives.
+    void open(const QString& path, int busyTimeoutSeconds, const QString& login = {});
 
     bool isFileDatabase() const override { return true; }
     QString sourceName() const override;

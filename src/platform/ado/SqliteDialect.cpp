@@ -2,6 +2,8 @@
 
 #include "platform/ado/SqliteFunctions.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -53,12 +55,16 @@
 //  DATENAME(dw, x)                                    (DATENAME('dw', x) COLLATE CI_AS): "Domingo" ...
 //  GETDATE(), LEN, DATALENGTH, CHARINDEX,             registered functions of the same name
 //  YEAR, MONTH, DAY
+//  SYSTEM_USER                                        (SYSTEM_USER() COLLATE CI_AS): the connection's user
 //  x LIKE 'a%[0-9]_'                                  unchanged: like() is replaced by a T-SQL matcher
 //  'yyyy-MM-ddThh:mm:ss' anywhere                     'yyyy-MM-dd hh:mm:ss' (the stored form)
 //  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd' [time]      'yyyy-MM-dd hh:mm:ss', only where the literal is
 //  compared with, or inserted into, a column whose    compared (=, <>, <, >, <=, >=, BETWEEN) with or
 //  name holds FECHA                                   inserted into such a column; elsewhere a quoted
 //                                                     text of that shape may be a code or a setting
+//  [EXEC] qz_CreaCalendario 'from', 'to'             INSERT of the MA_CALENDARIO days of the range that
+//                                                     are missing (dates as typed: dd/mm/yyyy)
+//  [EXEC] sp1_getCfg [@Campo =] 'key'                 SELECT VALOR AS Valor, VALORAUX AS ValorAux of the key
 //  EXEC proc ..., proc 'a','b'                        unchanged
 //
 // Text functions lose the column's collation in SQLite, so their results get CI_AS back; the CAST gives
@@ -1233,6 +1239,13 @@ private:
             if (fn != Fn::None)
                 return function(out, i, fn, e);
         }
+        // SYSTEM_USER, a function called without parentheses, as a column name would be.
+        if (k.kw == Kw::None && equalsAscii(text(i), "SYSTEM_USER") && !isPunct(i - 1, '.') &&
+            !isPunct(i + 1, '.') && !isPunct(i + 1, '(')) {
+            emitGap(out, i);
+            out += QLatin1String("(SYSTEM_USER() COLLATE CI_AS)");
+            return i;
+        }
         if (k.kw == Kw::None)
             return emitName(out, i, e);
         emitGap(out, i);
@@ -1458,10 +1471,68 @@ private:
     int skipped_ = -1;
 };
 
+// The arguments of a procedure call as SQLite text: quoted literals or parameter markers, each may be
+// named ("@Campo = 'x'"). False when an argument is anything else (an expression, a variable).
+bool procedureArguments(const QString& text, QStringList& args) {
+    static const QRegularExpression one(
+        QStringLiteral(R"(^\s*(?:@\w+\s*=\s*)?('(?:[^']|'')*'|\?\d*)\s*(?:,|$))"));
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const auto m = one.match(text.mid(at));
+        if (!m.hasMatch())
+            return false;
+        args << m.captured(1);
+        at += m.capturedLength(0);
+    }
+    return true;
+}
+
+// The few procedures of the suite's database that the program calls, written out for SQLite.
+QString suiteProcedure(const QString& sql) {
+    static const QRegularExpression call(
+        QStringLiteral(R"(^\s*(?:EXEC(?:UTE)?\s+)?\[?(qz_CreaCalendario|sp1_getCfg)\]?(?:\s+(.*?))?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = call.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    QStringList args;
+    if (!procedureArguments(m.captured(2), args))
+        return sql;
+    if (m.capturedView(1).compare(QLatin1String("sp1_getCfg"), Qt::CaseInsensitive) == 0) {
+        if (args.size() != 1)
+            return sql;
+        return QStringLiteral(
+                   "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = %1")
+            .arg(args[0]);
+    }
+    if (args.size() != 2)
+        return sql;
+    // The calendar: one row per day of the range, each a working day; days already there keep their mark.
+    const QString from = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[0]);
+    const QString to = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[1]);
+    return QStringLiteral(
+               "WITH RECURSIVE DIAS(F) AS (SELECT %1 UNION ALL SELECT date(F, '+1 day') FROM DIAS "
+               "WHERE F < %2) "
+               "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS "
+               "WHERE F <= %2 AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO WHERE Fecha = F || ' 00:00:00')")
+        .arg(from, to);
+}
+
+void replaceSuiteProcedures(std::vector<Step>& steps) {
+    for (Step& step : steps) {
+        if (step.kind == Step::Kind::Sql)
+            step.sql = suiteProcedure(step.sql);
+        replaceSuiteProcedures(step.then);
+        replaceSuiteProcedures(step.otherwise);
+    }
+}
+
 }  // namespace
 
 std::vector<Step> translateBatch(const QString& tsql) {
-    return Translator(tsql).run();
+    std::vector<Step> steps = Translator(tsql).run();
+    replaceSuiteProcedures(steps);
+    return steps;
 }
 
 // The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...).

@@ -730,9 +730,19 @@ void convertFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// SYSTEM_USER(): the connection's login, kept as the function's own data.
+void systemUserFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* login = static_cast<const QByteArray*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, login->constData(), int(login->size()), SQLITE_TRANSIENT);
+}
+
+void deleteLogin(void* login) {
+    delete static_cast<QByteArray*>(login);
+}
+
 }  // namespace
 
-int registerExtensions(sqlite3* db) {
+int registerExtensions(sqlite3* db, const QString& login) {
     tables();  // built once, before the first comparison needs it
     int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, compareCi, nullptr);
     struct Function {
@@ -763,6 +773,10 @@ int registerExtensions(sqlite3* db) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     }
+    // Not deterministic: a view that names it gives each connection its own login.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "SYSTEM_USER", 0, SQLITE_UTF8, new QByteArray(login.toUtf8()),
+                                        systemUserFunction, nullptr, nullptr, deleteLogin);
     return rc;
 }
 

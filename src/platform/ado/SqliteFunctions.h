@@ -1,12 +1,14 @@
 // platform/ado/SqliteFunctions.h
 #pragma once
+#include <QString>
+
 struct sqlite3;
 namespace ado::sqlite_dialect {
 inline constexpr const char* kCollation = "CI_AS";  // case-insensitive, trailing blanks ignored
-int registerExtensions(sqlite3* db);  // SQLITE_OK or an error code
+// SQLITE_OK or an error code. login is what SYSTEM_USER gives on this connection: the user named in the
+// connection string, as SQL Server gives the session's login.
+int registerExtensions(sqlite3* db, const QString& login = {});
 }
-
-#include <QString>
 
 namespace ado::sqlite_dialect {
 // A date as the data layer, the database or a person writes it, shared by the statement translation and

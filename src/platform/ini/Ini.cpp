@@ -104,9 +104,11 @@ bool same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Windows drops one pair of surrounding quotation marks, double or single.
 QString unquote(const QString& value)
 {
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'');
+    if (quoted && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }

@@ -11,7 +11,8 @@ namespace ini {
 
 // The value of key in section, or defaultValue when the file, the section or
 // the key is missing. Blanks around the value and one pair of surrounding
-// double quotes are removed. The first matching section and key win.
+// quotation marks, double or single, are removed. The first matching section
+// and key win.
 QString readKey(const QString& path, const QString& section, const QString& key, const QString& defaultValue);
 
 // Sets key in section, keeping every other line of the file as it was. The

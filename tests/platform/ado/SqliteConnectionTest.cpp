@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 using adotest::errorNumber;
 using adotest::firstColumn;
 using adotest::ScratchDb;
@@ -79,6 +81,8 @@ TEST_F(SqliteConnection, ReportsFailuresUnderSqlServerNumbers) {
         {"INSERT INTO T (ID, NOMBRE) VALUES (2, 'UNO')", ado::err::kIntegrity, 2627, "23000"},
         {"INSERT INTO T (ID) VALUES (3)", ado::err::kIntegrity, 547, "23000"},
         {"CREATE TABLE T (X INT)", ado::err::kSyntax, 2714, "42S01"},
+        {"UPDATE T SET CANT = CONVERT(int, 'diez')", ado::err::kSyntax, ado::native::kConversion, "22018"},
+        {"SELECT CONVERT(datetime, '31/02/2024', 103)", ado::err::kSyntax, 241, "22007"},
     };
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -314,6 +318,88 @@ TEST(CreateFileDatabase, ReplacesTheTargetOnlyWhenEveryFileRan) {
     ASSERT_EQ(ado::createFileDatabase(target, {good}), QString());
     cn.open();
     EXPECT_EQ(cn.tables(), QStringList{QStringLiteral("A")});
+}
+
+// The restricted accounts view names the session's login; on the file database that is the user of the
+// connection string, so each user sees the accounts of his own group.
+TEST(SqliteLogin, SystemUserIsTheConnectionStringsUser) {
+    ScratchDb db{QStringLiteral(
+        "CREATE TABLE TA_USUARIOS (Nombre VARCHAR(30) COLLATE CI_AS, Grupo VARCHAR(10) COLLATE CI_AS);"
+        "CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(10) COLLATE CI_AS);"
+        "CREATE TABLE MA_CUENTAS_USUARIOS (Cuenta VARCHAR(10) COLLATE CI_AS, "
+        "GrupoUser VARCHAR(10) COLLATE CI_AS);"
+        "INSERT INTO TA_USUARIOS VALUES ('ANA', 'G1'), ('LUIS', 'G2');"
+        "INSERT INTO MA_CUENTAS VALUES ('1.1'), ('2.1');"
+        "INSERT INTO MA_CUENTAS_USUARIOS VALUES ('1.1', 'G1'), ('2.1', 'G2');")};
+    auto open = [&](const QString& user) {
+        auto cn = std::make_unique<ado::Connection>();
+        cn->open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=%2;Pwd=x;")
+                     .arg(db.path(), user));
+        return cn;
+    };
+    auto ana = open(QStringLiteral("ana"));
+    ana->execute(QStringLiteral(
+        "CREATE VIEW dbo.SS_MA_CUENTAS  AS  SELECT MA_CUENTAS.*  FROM MA_CUENTAS_USUARIOS INNER JOIN  "
+        "MA_CUENTAS ON   MA_CUENTAS_USUARIOS.Cuenta = MA_CUENTAS.CODIGO INNER   Join TA_USUARIOS ON  "
+        "MA_CUENTAS_USUARIOS.GrupoUser = TA_USUARIOS.Grupo   Where (TA_USUARIOS.Nombre = SYSTEM_USER)"));
+    ASSERT_EQ(ana->errors().count(), 0);
+    EXPECT_EQ(firstColumn(*ana, QStringLiteral("SELECT CODIGO FROM SS_MA_CUENTAS")), QVariantList{"1.1"});
+    EXPECT_EQ(firstColumn(*ana, QStringLiteral("SELECT SYSTEM_USER")), QVariantList{"ana"});
+    auto luis = open(QStringLiteral("LUIS"));
+    EXPECT_EQ(firstColumn(*luis, QStringLiteral("SELECT CODIGO FROM SS_MA_CUENTAS")), QVariantList{"2.1"});
+    auto nobody = open(QStringLiteral("OTRO"));
+    EXPECT_EQ(firstColumn(*nobody, QStringLiteral("SELECT COUNT(*) FROM SS_MA_CUENTAS")), QVariantList{0});
+}
+
+// The calendar builder and the settings reader are procedures of the suite's database; the file database
+// offers them too.
+TEST(SqliteSuiteProcedures, CalendarBuilderMakesTheMissingDays) {
+    ScratchDb db{QStringLiteral("CREATE TABLE MA_CALENDARIO (Fecha DATETIME NOT NULL PRIMARY KEY, "
+                                "nolaborable BIT DEFAULT 0);"
+                                "INSERT INTO MA_CALENDARIO VALUES ('2024-07-14 00:00:00', 1);")};
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    auto summary = [&] {
+        ado::RecordsetPtr rs = cn.execute(QStringLiteral(
+            "SELECT COUNT(*), strftime('%Y-%m-%d', MIN(Fecha)), strftime('%Y-%m-%d', MAX(Fecha)), "
+            "SUM(nolaborable) FROM MA_CALENDARIO"));
+        QStringList parts;
+        for (int c = 0; c < 4; ++c) parts << rs->fields(c).value().toString();
+        return parts.join(u' ');
+    };
+    for (int run = 0; run < 2; ++run) {
+        cn.execute(QStringLiteral("qz_CreaCalendario '01/07/2024','30/06/2025'"));
+        EXPECT_EQ(cn.errors().count(), 0);
+        EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 1"));
+    }
+    cn.execute(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE DATENAME(dw, Fecha) in "
+                              "('Domingo','Sunday') AND YEAR(FECHA) = 2024"));
+    EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 26"));
+
+    cn.execute(QStringLiteral("EXEC qz_CreaCalendario '31/12/2025','01/01/2025'"));
+    EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 26")) << "an empty range adds nothing";
+    EXPECT_NE(errorNumber([&] { cn.execute(QStringLiteral("qz_CreaCalendario '31/02/2025','01/03/2025'")); }),
+              0);
+    EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 26"));
+}
+
+TEST(SqliteSuiteProcedures, SettingsReaderGivesValueAndAuxiliaryValue) {
+    ScratchDb db{QStringLiteral(
+        "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50) COLLATE CI_AS, CLAVE VARCHAR(100) COLLATE CI_AS, "
+        "VALOR TEXT COLLATE CI_AS, VALORAUX TEXT COLLATE CI_AS);"
+        "INSERT INTO TA_CONFIGURACION VALUES ('DATOS', 'BuscaCodigo', 'SI', 'aux');")};
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    ado::Command cmd(cn);
+    cmd.setCommandText(QStringLiteral("sp1_getCfg ?"));
+    cmd.addParameter(QStringLiteral("BUSCACODIGO "));
+    ado::RecordsetPtr rs = cmd.execute();
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->fields(QStringLiteral("Valor")).value(), QVariant("SI"));
+    EXPECT_EQ(rs->fields(QStringLiteral("ValorAux")).value(), QVariant("aux"));
+
+    rs = cn.execute(QStringLiteral("EXEC sp1_getCfg @Campo = 'otra'"));
+    EXPECT_TRUE(rs->eof());
 }
 
 } // namespace

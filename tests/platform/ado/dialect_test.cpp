@@ -95,6 +95,23 @@ const Case kStatements[] = {
     {"TopPercent", "SELECT TOP 100 PERCENT A FROM T ORDER BY A", "SELECT A FROM T ORDER BY A"},
     {"AccessRecordTop", "Select TOP 1 * from Control_Acceso  with(nolock) ",
      "Select * from Control_Acceso LIMIT 1"},
+    {"ErrorRecordTop", "select  top 1 * from AUX_ERR  with(nolock) ", "select * from AUX_ERR LIMIT 1"},
+    {"TopWithOrderAsc", "SELECT top 1 * FROM V_TA_Input_Ventas order by idMotivoVta asc",
+     "SELECT * FROM V_TA_Input_Ventas order by idMotivoVta asc LIMIT 1"},
+    {"MinimumWithTrailingHint", "SELECT MIN(CODIGO) AS MENOR FROM MA_CUENTAS  with(nolock)  WHERE TITULO = 0",
+     "SELECT MIN(CODIGO) AS MENOR FROM MA_CUENTAS  WHERE TITULO = 0"},
+    {"NextBookNumber", "SELECT MAX(TALONARIO) +1 as talonario FROM V_TA_CPTE WHERE CODIGO='FC'",
+     "SELECT MAX(TALONARIO) +1 as talonario FROM V_TA_CPTE WHERE CODIGO='FC'"},
+    {"HintBeforeJoin",
+     "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON "
+     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'ANA ')",
+     "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso FROM TA_TAREAS INNER JOIN TA_MENU ON "
+     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'ANA ')"},
+    {"BracketedNamesWithBlanks",
+     "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WHERE MES_OPERATIVO = 3 AND "
+     "MONTH(FECHA_DESDE) = 3",
+     "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WHERE MES_OPERATIVO = 3 AND "
+     "MONTH(FECHA_DESDE) = 3"},
     // DELETE and TRUNCATE.
     {"DeleteWithoutFrom", "DELETE V_TA_CUENTASCOMISION", "DELETE FROM V_TA_CUENTASCOMISION"},
     {"DeleteWhere", "DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = 'ANA'",
@@ -156,6 +173,13 @@ const Case kStatements[] = {
      "('Domingo','Sunday') "
      "AND YEAR(FECHA) = 2024"},
     {"Getdate", "select  getDate() as fecha", "select  getDate() as fecha"},
+    {"SystemUser",
+     "SELECT MA_CUENTAS.* FROM MA_CUENTAS INNER Join TA_USUARIOS ON 1 = 1 Where (TA_USUARIOS.Nombre = "
+     "SYSTEM_USER)",
+     "SELECT MA_CUENTAS.* FROM MA_CUENTAS INNER Join TA_USUARIOS ON 1 = 1 Where (TA_USUARIOS.Nombre = "
+     "(SYSTEM_USER() COLLATE CI_AS))"},
+    {"SystemUserAsAColumnName", "SELECT T.system_user, [SYSTEM_USER] FROM T",
+     "SELECT T.system_user, [SYSTEM_USER] FROM T"},
     // Dates: the data layer's ISO form anywhere, a person's form only against a date column.
     {"IsoDates",
      "SELECT * FROM MV_ASIENTOS WHERE FECHA >= '2024-01-01T00:00:00' AND FECHA <= '2024-12-31T23:59:59'",
@@ -175,8 +199,19 @@ const Case kStatements[] = {
      "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, '2024-02-01 00:00:00')"},
     {"DateTextInSettingStays", "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'",
      "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'"},
-    {"ProcedureCallAsWritten", "qz_CreaCalendario '01/07/2024','30/06/2025'",
-     "qz_CreaCalendario '01/07/2024','30/06/2025'"},
+    {"ProcedureCallAsWritten", "QZ_RECONS_STOCK '01/07/2024','30/06/2025'",
+     "QZ_RECONS_STOCK '01/07/2024','30/06/2025'"},
+    {"CalendarBuilder", "qz_CreaCalendario '01/07/2024','30/06/2025'",
+     "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', '01/07/2024', 103)) UNION ALL SELECT "
+     "date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', '30/06/2025', 103))) INSERT INTO "
+     "MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
+     "date(CONVERT('datetime', '30/06/2025', 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO WHERE Fecha = "
+     "F || ' 00:00:00')"},
+    {"SettingsReader", "EXEC dbo.sp1_getCfg @Campo = N'USA''CLAVE'",
+     "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = 'USA''CLAVE'"},
+    {"SettingsReaderWithMarker", "sp1_getCfg ?",
+     "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = ?"},
+    {"SettingsReaderWithExpressionUnchanged", "EXEC sp1_getCfg @Campo = @x", "EXEC sp1_getCfg @Campo = @x"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, Statement, testing::ValuesIn(kStatements), caseName);
@@ -238,6 +273,9 @@ const Case kBatches[] = {
      "values('DATOS','STOCK_GRUPO1_DEPOSITOS','0001,0002')",
      "DELETE FROM ta_configuracion where clave='STOCK_GRUPO1_DEPOSITOS' | INSERT into ta_configuracion "
      "(grupo,clave,valor) values('DATOS','STOCK_GRUPO1_DEPOSITOS','0001,0002')"},
+    {"ScriptLinesJoinedWithNothing",
+     "IF NOT EXISTS (SELECT * FROM T WHERE A=1)INSERT INTO T VALUES (1)INSERT INTO T VALUES (3)",
+     "IF NOT EXISTS(SELECT * FROM T WHERE A=1) {INSERT INTO T VALUES (1)} | INSERT INTO T VALUES (3)"},
     {"TransactionEnds", "COMMIT TRANSACTION\r\nROLLBACK TRAN\r\nCOMMIT", "<commit> | <rollback> | <commit>"},
     {"InsertSelectOnTwoLines", "INSERT INTO T (A, B)\r\nSELECT A, B FROM U\r\nSELECT * FROM T",
      "INSERT INTO T (A, B)\r\nSELECT A, B FROM U | SELECT * FROM T"},

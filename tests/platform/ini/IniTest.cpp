@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no-break space is text", "[A]\r\nk=\xA0v\xA0\r\n", "A", "k", "\u00A0v\u00A0"},
         ReadCase{"quotes removed", "[A]\r\nk= \" v \" \r\n", "A", "k", " v "},
         ReadCase{"one quote kept", "[A]\r\nk=\"v\r\n", "A", "k", "\"v"},
+        ReadCase{"single quotes removed", "[A]\r\nk= 'v w' \r\n", "A", "k", "v w"},
+        ReadCase{"unmatched quotes kept", "[A]\r\nk='v\"\r\n", "A", "k", "'v\""},
         ReadCase{"empty value is a value", "[A]\r\nk=\r\n", "A", "k", ""},
         ReadCase{"value holds =", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
         ReadCase{"comment ignored", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "2"},
