@@ -119,7 +119,7 @@ INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, razon_social, Cuit, PDV, GR
 VALUES ('   1', 'CASA CENTRAL', 'EMPRESA DEMO S.A.', '', '0001', '');
 INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, grupo) VALUES ('   1', 'DEPOSITO CENTRAL', '');
 INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION) VALUES ('   1', 'CAJA PRINCIPAL');
-INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('  UN', 'UNIDAD');
+INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'UNIDAD');
 
 -- Menu of the main menu program: the modules and a few of their entries, all granted
 -- to the administrator. None of them is an entry that the settings add themselves.

@@ -106,7 +106,7 @@ TEST_F(GruposStock, UnidadesMadererasSeCreanUnaVez) {
     caja("MAD_HOJAS")->setText("P2");  // shared with MAD_P2: the first description stands
     prepararCasillas(f, {"Maderera"});
 
-    const QStringList esperadas = {"  ml|Metro Lineal", "  P2|Pie Cuadrado", "  UN|UNIDAD"};
+    const QStringList esperadas = {"ml  |Metro Lineal", "P2  |Pie Cuadrado", "UN|UNIDAD"};
     settings::CrearUnidadesMaderera(f);
     EXPECT_EQ(unidadesDeMedida(), esperadas);
     settings::CrearUnidadesMaderera(f);
@@ -121,9 +121,9 @@ TEST_F(GruposStock, UnidadesMadererasConTodosLosCodigos) {
     prepararCasillas(f, {"Maderera"});
     settings::CrearUnidadesMaderera(f);
     EXPECT_EQ(unidadesDeMedida(),
-              (QStringList{"   T|Unidad física de las Maderas (Tiras, Tablas, Listones)",
-                           "  HJ|Unidad física de las Placas (Hojas)", "  M2|Metro Cuadrado",
-                           "  ML|Metro Lineal", "  P2|Pie Cuadrado", "  UN|UNIDAD"}));
+              (QStringList{"HJ  |Unidad física de las Placas (Hojas)", "M2  |Metro Cuadrado",
+                           "ML  |Metro Lineal", "P2  |Pie Cuadrado",
+                           "T   |Unidad física de las Maderas (Tiras, Tablas, Listones)", "UN|UNIDAD"}));
 }
 
 TEST_F(GruposStock, SinMadereraMarcadaNoSeCreanUnidades) {
@@ -138,7 +138,7 @@ TEST_F(GruposStock, SinMadereraMarcadaNoSeCreanUnidades) {
         casilla("Maderera")->setTristate(true);
         casilla("Maderera")->setCheckState(c.estado);
         settings::CrearUnidadesMaderera(f);
-        EXPECT_EQ(unidadesDeMedida(), QStringList{"  UN|UNIDAD"});
+        EXPECT_EQ(unidadesDeMedida(), QStringList{"UN|UNIDAD"});
     }
 }
 

@@ -179,7 +179,9 @@ QString QinWUtil::AjustarAncho(const QString& text, int width) const {
 QString QinWUtil::FormatoCodigo(const QString& code, int width) const {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty() || trimmed.size() >= width) return trimmed;
-    return trimmed.rightJustified(width, u' ');
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(trimmed).hasMatch()) return trimmed.rightJustified(width, u' ');
+    return trimmed.leftJustified(width, u' ');
 }
 
 QString QinWUtil::LimpiarTexto(const QString& text) const {

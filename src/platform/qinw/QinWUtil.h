@@ -55,10 +55,12 @@ public:
     QString CortarTexto(const QString& text, int length) const;
     // Exactly width characters: cut on the right, or filled with blanks on the right.
     QString AjustarAncho(const QString& text, int width) const;
-    // The form in which the suite's tables store codes: trimmed and
-    // right-aligned with blanks to the width ("1" -> "   1", "EF" -> "  EF"),
-    // so "1", " 1" and "   1" are one code. A longer code is returned trimmed
-    // but not cut, so two codes never become one; empty stays empty.
+    // The form in which the suite's tables store codes: trimmed, a numeric code
+    // right-aligned with blanks to the width ("1" -> "   1", as business units
+    // and tax conditions are stored), any other code left-aligned ("FC" ->
+    // "FC  ", equal to "FC" for the database, which ignores trailing blanks).
+    // A longer code is returned trimmed but not cut, so two codes never become
+    // one; empty stays empty.
     QString FormatoCodigo(const QString& code, int width = 4) const;
     // Control characters (line breaks, tabs...) become blanks, runs of blanks
     // become one, and the ends are trimmed.

@@ -82,8 +82,8 @@ TEST(QinWUtilText, SmallTextRoutines) {
 
 TEST(QinWUtilText, FormatoCodigoGivesTheStoredForm) {
     const std::pair<QString, QString> cases[] = {
-        {"1", "   1"},  {" 12 ", "  12"},   {"0001", "0001"}, {"EF", "  EF"},
-        {"A1", "  A1"}, {"12345", "12345"}, {"", ""},         {"  ", ""},
+        {"1", "   1"},  {" 12 ", "  12"},   {"0001", "0001"}, {"EF", "EF  "},
+        {"A1", "A1  "}, {"12345", "12345"}, {"", ""},         {"  ", ""},
     };
     for (const auto& [code, stored] : cases)
         EXPECT_EQ(util().FormatoCodigo(code, 4), stored) << code.toStdString();
