@@ -23,7 +23,7 @@ void CargarCierreCaja(FormularioConfiguracion& form) {
     const QString descripcion = db.DatosTabla(QStringLiteral("ma_cuentas"), cuenta.trimmed(),
                                               QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"))
                                     .toString();
-    if (form.LblCierreCaja) form.LblCierreCaja->setText(cuenta + QLatin1Char(' ') + descripcion);
+    if (form.LblEfectivo) form.LblEfectivo->setText(cuenta + QLatin1Char(' ') + descripcion);
 
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = '") +

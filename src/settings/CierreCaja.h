@@ -8,7 +8,7 @@ namespace settings {
 class FormularioConfiguracion;
 
 // Fills the frame after the generic load: the cash account (the account whose optional code is the
-// setting "MedioDePagoContado") with its description on LblCierreCaja, its denominations from
+// setting "MedioDePagoContado") with its description on LblEfectivo, its denominations from
 // TA_MONEDAS_BILLETE, highest first, into TxtBilletes, and the quantities "Cantidad_0" to
 // "Cantidad_11" into TxtCantidad. Without a cash account nothing changes; without denominations only
 // the label does. Failures of the lookups reach the caller's error trap.

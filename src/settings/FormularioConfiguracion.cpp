@@ -307,9 +307,10 @@ struct FormularioConfiguracion::Impl {
         Caja& billetes =
             marcoDe(4, QStringLiteral("Cierre de Caja"),
                     {QStringLiteral("Ingrese la cantidad de Billetes a dejar en caja para CAMBIO")});
-        q->LblCierreCaja = new QLabel(billetes.widget);
-        q->LblCierreCaja->setObjectName(QStringLiteral("LblCierreCaja"));
-        billetes.agregarFilaEntera(q->LblCierreCaja);
+        q->LblEfectivo = new QLabel(billetes.widget);
+        q->LblEfectivo->setObjectName(QStringLiteral("LblEfectivo"));
+        q->LblEfectivo->setText(QStringLiteral("EFECTIVO"));
+        billetes.agregarFilaEntera(q->LblEfectivo);
 
         Caja& grupos =
             marcoDe(5, QStringLiteral("Otros"), {QStringLiteral("Configuracion de Grupos de Depositos")});

@@ -79,7 +79,7 @@ public:
     QLineEdit* TxtCtaDifMercaderiaIVA = nullptr;  // the visible "CuentaDifMercaderiaIVA" box
     QCheckBox* ChkCerrado = nullptr;              // workstation box "EJERCICIO_CERRADO"
     QLineEdit* Text2 = nullptr;                   // unbound: example address beside "WSArticulos"
-    QLabel* LblCierreCaja = nullptr;              // the cash account shown on the cash-closing frame
+    QLabel* LblEfectivo = nullptr;              // the cash account shown on the cash-closing frame
 
     // ---- Tabs --------------------------------------------------------------------------------------
 

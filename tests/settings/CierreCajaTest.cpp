@@ -21,7 +21,7 @@ protected:
     }
     // What the generic load would have left: a text no step of the procedure writes.
     void textosDeLaCarga() {
-        f.LblCierreCaja->setText("EFECTIVO");
+        f.LblEfectivo->setText("EFECTIVO");
         for (QLineEdit* c : f.TxtBilletes) c->setText("g");
         for (QLineEdit* c : f.TxtCantidad) c->setText("g");
     }
@@ -68,7 +68,7 @@ TEST_F(CierreCaja, DenominacionesDeMayorAMenor) {
         denominaciones(c.valores);
         textosDeLaCarga();
         settings::CargarCierreCaja(f);
-        EXPECT_EQ(f.LblCierreCaja->text(), QStringLiteral("111010001 CAJA EFECTIVO"));
+        EXPECT_EQ(f.LblEfectivo->text(), QStringLiteral("111010001 CAJA EFECTIVO"));
         EXPECT_EQ(billetes(), c.billetes);
         EXPECT_EQ(cantidades(), c.cantidades);
     }
@@ -90,7 +90,7 @@ TEST_F(CierreCaja, SinCuentaDeEfectivoNadaCambia) {
         mirada_.execute("UPDATE MA_CUENTAS SET CodigoOpcional = '' WHERE CODIGO = '111020001'");
         textosDeLaCarga();
         settings::CargarCierreCaja(f);
-        EXPECT_EQ(f.LblCierreCaja->text(), QStringLiteral("EFECTIVO"));
+        EXPECT_EQ(f.LblEfectivo->text(), QStringLiteral("EFECTIVO"));
         EXPECT_EQ(billetes(), QStringList(12, "g"));
         EXPECT_EQ(cantidades(), QStringList(12, "g"));
     }
