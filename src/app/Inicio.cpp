@@ -170,6 +170,7 @@ void conectar(const Conexion& c, const QString& cadenaConexion, int cursorLocati
     paso([] {
         VerificaConexionQZ();
         gDB().gCnn->setCommandTimeout(gTimeOut);
+        gDB().gCnn->setIsolationLevel(ado::adXactReadUncommitted);
     });
 }
 

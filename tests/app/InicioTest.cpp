@@ -107,6 +107,7 @@ TEST_F(VerificaConexionTest, ConLaLineaDelUsuarioConectaSinPreguntar) {
     EXPECT_EQ(gParametroAdicional, QString());
     EXPECT_EQ(gTimeOut, 45);
     EXPECT_EQ(db.gCnn->commandTimeout(), 45);
+    EXPECT_EQ(db.gCnn->isolationLevel(), ado::adXactReadUncommitted);
     EXPECT_EQ(gConexionReportes, QStringLiteral("DSN=DEMO.db; UID=DEMO.db; PWD=DEMO.db"));
     EXPECT_EQ(SeccionPuesto,
               (qinw::estacion().NombrePC() + u'|' + qinw::estacion().UsuarioWindows()).toUpper().left(50));

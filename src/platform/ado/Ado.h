@@ -81,6 +81,10 @@ enum CursorLocation : int { adUseServer = 2, adUseClient = 3 };
 enum CursorType : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockType : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 enum EditMode : int { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
+enum IsolationLevel : int {
+    adXactReadUncommitted = 256, adXactReadCommitted = 4096, adXactRepeatableRead = 65536,
+    adXactSerializable = 1048576,
+};
 
 // ADO data type codes (Field::type()).
 enum DataType : int {
@@ -141,6 +145,10 @@ public:
     void setCommandTimeout(int seconds);
     int cursorLocation() const;
     void setCursorLocation(int location);
+    // Transaction isolation (IsolationLevel). Applied to server connections; the file
+    // database has a single writer and ignores it.
+    int isolationLevel() const;
+    void setIsolationLevel(int level);
 
     bool isFileDatabase() const;   // open on the SQLite backend
     bool isOracle() const;         // string names the Oracle provider

@@ -88,6 +88,7 @@ public:
 
     virtual void setDefaultDatabase(const QString& name) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    virtual void setIsolationLevel(int /*adoLevel*/) {}
 
     // Write-back support.
     virtual QString quoteIdentifier(const QString& name) const = 0;

@@ -16,6 +16,7 @@ struct Connection::Impl {
     int connectionTimeout = 15;  // ADO's defaults
     int commandTimeout = 30;
     int cursorLocation = adUseServer;
+    int isolationLevel = adXactReadCommitted;
     Errors errors;
     std::shared_ptr<Backend> backend;
 
@@ -49,6 +50,7 @@ void Connection::open(const QString& connectionString) {
         backend->open(target.odbc, target.timeout >= 0 ? target.timeout : d->connectionTimeout,
                       target.kind == ConnectionTarget::Kind::Oracle);
         backend->setCommandTimeout(d->commandTimeout);
+        if (d->isolationLevel != adXactReadCommitted) backend->setIsolationLevel(d->isolationLevel);
         d->backend = std::move(backend);
     }
     d->defaultDatabase = target.database;
@@ -85,6 +87,16 @@ int Connection::commandTimeout() const { return d->commandTimeout; }
 void Connection::setCommandTimeout(int seconds) {
     d->commandTimeout = seconds;
     if (d->backend) d->backend->setCommandTimeout(seconds);
+}
+
+int Connection::isolationLevel() const { return d->isolationLevel; }
+
+void Connection::setIsolationLevel(int level) {
+    if (d->backend) {
+        d->errors.clear();
+        d->backend->setIsolationLevel(level);
+    }
+    d->isolationLevel = level;
 }
 
 int Connection::cursorLocation() const { return d->cursorLocation; }

@@ -568,6 +568,15 @@ void OdbcBackend::setDefaultDatabase(const QString& name) {
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
 }
 
+void OdbcBackend::setIsolationLevel(int adoLevel) {
+    SQLULEN level = SQL_TXN_READ_COMMITTED;
+    if (adoLevel == adXactReadUncommitted) level = SQL_TXN_READ_UNCOMMITTED;
+    else if (adoLevel == adXactRepeatableRead) level = SQL_TXN_REPEATABLE_READ;
+    else if (adoLevel == adXactSerializable) level = SQL_TXN_SERIALIZABLE;
+    if (!SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0)))
+        throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
+}
+
 QString OdbcBackend::quoteIdentifier(const QString& name) const {
     QString n = name;
     n.replace(quote_, quote_ + quote_);

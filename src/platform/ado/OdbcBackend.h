@@ -30,6 +30,7 @@ public:
     std::vector<ColumnInfo> columns(const QString& table) override;
     void setDefaultDatabase(const QString& name) override;
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
+    void setIsolationLevel(int adoLevel) override;
     QString quoteIdentifier(const QString& name) const override;
     QVariant lastInsertRowid() override { return {}; }
 

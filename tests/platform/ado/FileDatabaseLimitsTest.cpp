@@ -36,3 +36,20 @@ TEST(ServerOnly, RecordedWithAClearDescription) {
 }
 
 } // namespace
+
+namespace {
+
+// The file database has one writer: the isolation level is kept for the
+// program to read back, and changes nothing.
+TEST(IsolationLevel, KeptOnTheFileDatabase) {
+    adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (A INT); INSERT INTO T VALUES (1);"));
+    ado::Connection cn;
+    cn.setIsolationLevel(ado::adXactReadUncommitted);
+    cn.open(db.connectionString());
+    EXPECT_EQ(cn.isolationLevel(), ado::adXactReadUncommitted);
+    cn.setIsolationLevel(ado::adXactSerializable);
+    EXPECT_EQ(cn.isolationLevel(), ado::adXactSerializable);
+    EXPECT_EQ(cn.execute(QStringLiteral("SELECT A FROM T"))->fields(0).toLongLong(), 1);
+}
+
+} // namespace
