@@ -94,6 +94,18 @@ struct FormularioConfiguracion::Impl {
 
     void anotar(QWidget* w) { orden << w; }
 
+    // A framed picture box in its frame, where a picture is painted fitted.
+    QLabel* cuadroDeImagen(Caja& caja, const QString& nombre) {
+        auto* cuadro = new QLabel(caja.widget);
+        cuadro->setObjectName(nombre);
+        cuadro->setFixedSize(220, 140);
+        cuadro->setAlignment(Qt::AlignCenter);
+        cuadro->setFrameShape(QFrame::Box);
+        caja.agregar(cuadro);
+        anotar(cuadro);
+        return cuadro;
+    }
+
     // The scrolling page that holds the controls of a main tab or of one of its inner tabs.
     Caja& pagina(int tab, const QString& interno) {
         const QString ruta = QString::number(tab) + QLatin1Char('|') + interno;
@@ -337,13 +349,7 @@ struct FormularioConfiguracion::Impl {
 
         Caja& pantalla = pagina(8, QString());
         Caja& logo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Logo de la Empresa"));
-        q->PicLogo = new QLabel(logo.widget);
-        q->PicLogo->setObjectName(QStringLiteral("PicLogo"));
-        q->PicLogo->setFixedSize(220, 140);
-        q->PicLogo->setAlignment(Qt::AlignCenter);
-        q->PicLogo->setFrameShape(QFrame::Box);
-        logo.agregar(q->PicLogo);
-        anotar(q->PicLogo);
+        q->PicLogo = cuadroDeImagen(logo, QStringLiteral("PicLogo"));
         Caja& ubicacion =
             marco(QStringLiteral("8|"), pantalla, QStringLiteral("Elija la ubicacion de las imagenes"));
         const QStringList opciones = {QStringLiteral("Imagenes"), QStringLiteral("Imagenes1"),
@@ -359,13 +365,7 @@ struct FormularioConfiguracion::Impl {
         }
         q->OptImagen.first()->setChecked(true);
         Caja& fondo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Imagen de fondo"));
-        q->Imagen1 = new QLabel(fondo.widget);
-        q->Imagen1->setObjectName(QStringLiteral("Imagen1"));
-        q->Imagen1->setFixedSize(220, 140);
-        q->Imagen1->setAlignment(Qt::AlignCenter);
-        q->Imagen1->setFrameShape(QFrame::Box);
-        fondo.agregar(q->Imagen1);
-        anotar(q->Imagen1);
+        q->Imagen1 = cuadroDeImagen(fondo, QStringLiteral("Imagen1"));
 
         Caja& menu = marcoDe(9, QStringLiteral("General"), {QStringLiteral("Menú del Usuario ")});
         q->MSFlexGrid6 = grillaEn(menu, QStringLiteral("MSFlexGrid6"));
