@@ -1,6 +1,8 @@
 #include "platform/ado/SqliteDialect.h"
 
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/ado/SqliteProcedures.h"
+#include "platform/ado/SqliteTokens.h"
 
 #include <QRegularExpression>
 
@@ -69,453 +71,11 @@
 //
 // Text functions lose the column's collation in SQLite, so their results get CI_AS back; the CAST gives
 // them text affinity, so "RTRIM(LTRIM(PERIODO)) = 2024" still compares as SQL Server does. SELECT ...
-// INTO is not used by the program and is not translated.
+// INTO is not used by the program and is not translated. The tokens come from SqliteTokens.cpp and the
+// suite's procedures that the file database provides from SqliteProcedures.cpp.
 
 namespace ado::sqlite_dialect {
 namespace {
-
-enum class Kw : quint8 {
-    None,
-    Add,
-    All,
-    Alter,
-    And,
-    As,
-    Asc,
-    Begin,
-    Between,
-    By,
-    Case,
-    Collate,
-    Commit,
-    Create,
-    Cross,
-    Declare,
-    Delete,
-    Deny,
-    Desc,
-    Distinct,
-    Drop,
-    Else,
-    End,
-    Escape,
-    Except,
-    Exec,
-    Execute,
-    Exists,
-    From,
-    Full,
-    Function,
-    Go,
-    Goto,
-    Grant,
-    Group,
-    Having,
-    If,
-    In,
-    Index,
-    Inner,
-    Insert,
-    Intersect,
-    Into,
-    Is,
-    Join,
-    Left,
-    Like,
-    Not,
-    Null,
-    On,
-    Or,
-    Order,
-    Outer,
-    Percent,
-    Print,
-    Proc,
-    Procedure,
-    Raiserror,
-    Return,
-    Revoke,
-    Right,
-    Rollback,
-    Select,
-    Set,
-    Table,
-    Then,
-    Ties,
-    Top,
-    Tran,
-    Transaction,
-    Trigger,
-    Truncate,
-    Union,
-    Update,
-    Use,
-    Values,
-    View,
-    When,
-    Where,
-    While,
-    With,
-    Work
-};
-
-struct Named {
-    std::string_view name;
-    int value;
-};
-
-// Words that start, end or divide statements and expressions.
-constexpr Named kKeywords[] = {
-    {"ADD", int(Kw::Add)},
-    {"ALL", int(Kw::All)},
-    {"ALTER", int(Kw::Alter)},
-    {"AND", int(Kw::And)},
-    {"AS", int(Kw::As)},
-    {"ASC", int(Kw::Asc)},
-    {"BEGIN", int(Kw::Begin)},
-    {"BETWEEN", int(Kw::Between)},
-    {"BY", int(Kw::By)},
-    {"CASE", int(Kw::Case)},
-    {"COLLATE", int(Kw::Collate)},
-    {"COMMIT", int(Kw::Commit)},
-    {"CREATE", int(Kw::Create)},
-    {"CROSS", int(Kw::Cross)},
-    {"DECLARE", int(Kw::Declare)},
-    {"DELETE", int(Kw::Delete)},
-    {"DENY", int(Kw::Deny)},
-    {"DESC", int(Kw::Desc)},
-    {"DISTINCT", int(Kw::Distinct)},
-    {"DROP", int(Kw::Drop)},
-    {"ELSE", int(Kw::Else)},
-    {"END", int(Kw::End)},
-    {"ESCAPE", int(Kw::Escape)},
-    {"EXCEPT", int(Kw::Except)},
-    {"EXEC", int(Kw::Exec)},
-    {"EXECUTE", int(Kw::Execute)},
-    {"EXISTS", int(Kw::Exists)},
-    {"FROM", int(Kw::From)},
-    {"FULL", int(Kw::Full)},
-    {"FUNCTION", int(Kw::Function)},
-    {"GO", int(Kw::Go)},
-    {"GOTO", int(Kw::Goto)},
-    {"GRANT", int(Kw::Grant)},
-    {"GROUP", int(Kw::Group)},
-    {"HAVING", int(Kw::Having)},
-    {"IF", int(Kw::If)},
-    {"IN", int(Kw::In)},
-    {"INDEX", int(Kw::Index)},
-    {"INNER", int(Kw::Inner)},
-    {"INSERT", int(Kw::Insert)},
-    {"INTERSECT", int(Kw::Intersect)},
-    {"INTO", int(Kw::Into)},
-    {"IS", int(Kw::Is)},
-    {"JOIN", int(Kw::Join)},
-    {"LEFT", int(Kw::Left)},
-    {"LIKE", int(Kw::Like)},
-    {"NOT", int(Kw::Not)},
-    {"NULL", int(Kw::Null)},
-    {"ON", int(Kw::On)},
-    {"OR", int(Kw::Or)},
-    {"ORDER", int(Kw::Order)},
-    {"OUTER", int(Kw::Outer)},
-    {"PERCENT", int(Kw::Percent)},
-    {"PRINT", int(Kw::Print)},
-    {"PROC", int(Kw::Proc)},
-    {"PROCEDURE", int(Kw::Procedure)},
-    {"RAISERROR", int(Kw::Raiserror)},
-    {"RETURN", int(Kw::Return)},
-    {"REVOKE", int(Kw::Revoke)},
-    {"RIGHT", int(Kw::Right)},
-    {"ROLLBACK", int(Kw::Rollback)},
-    {"SELECT", int(Kw::Select)},
-    {"SET", int(Kw::Set)},
-    {"TABLE", int(Kw::Table)},
-    {"THEN", int(Kw::Then)},
-    {"TIES", int(Kw::Ties)},
-    {"TOP", int(Kw::Top)},
-    {"TRAN", int(Kw::Tran)},
-    {"TRANSACTION", int(Kw::Transaction)},
-    {"TRIGGER", int(Kw::Trigger)},
-    {"TRUNCATE", int(Kw::Truncate)},
-    {"UNION", int(Kw::Union)},
-    {"UPDATE", int(Kw::Update)},
-    {"USE", int(Kw::Use)},
-    {"VALUES", int(Kw::Values)},
-    {"VIEW", int(Kw::View)},
-    {"WHEN", int(Kw::When)},
-    {"WHERE", int(Kw::Where)},
-    {"WHILE", int(Kw::While)},
-    {"WITH", int(Kw::With)},
-    {"WORK", int(Kw::Work)},
-};
-
-enum class Fn : quint8 {
-    None,
-    Cast,
-    Charindex,
-    Coalesce,
-    Convert,
-    Datalength,
-    Datename,
-    Getdate,
-    Isnull,
-    Left,
-    Len,
-    Lower,
-    Ltrim,
-    Nullif,
-    Replace,
-    Right,
-    Rtrim,
-    Substring,
-    Upper
-};
-
-constexpr Named kFunctions[] = {
-    {"CAST", int(Fn::Cast)},       {"CHARINDEX", int(Fn::Charindex)},   {"COALESCE", int(Fn::Coalesce)},
-    {"CONVERT", int(Fn::Convert)}, {"DATALENGTH", int(Fn::Datalength)}, {"DATENAME", int(Fn::Datename)},
-    {"GETDATE", int(Fn::Getdate)}, {"ISNULL", int(Fn::Isnull)},         {"LEFT", int(Fn::Left)},
-    {"LEN", int(Fn::Len)},         {"LOWER", int(Fn::Lower)},           {"LTRIM", int(Fn::Ltrim)},
-    {"NULLIF", int(Fn::Nullif)},   {"REPLACE", int(Fn::Replace)},       {"RIGHT", int(Fn::Right)},
-    {"RTRIM", int(Fn::Rtrim)},     {"SUBSTRING", int(Fn::Substring)},   {"UPPER", int(Fn::Upper)},
-};
-
-// Words inside WITH (...) or (...) after a table that make the group a table hint.
-constexpr Named kHints[] = {
-    {"FORCESCAN", 1},      {"FORCESEEK", 1},
-    {"HOLDLOCK", 1},       {"INDEX", 1},
-    {"NOEXPAND", 1},       {"NOLOCK", 1},
-    {"NOWAIT", 1},         {"PAGLOCK", 1},
-    {"READCOMMITTED", 1},  {"READCOMMITTEDLOCK", 1},
-    {"READPAST", 1},       {"READUNCOMMITTED", 1},
-    {"REPEATABLEREAD", 1}, {"ROWLOCK", 1},
-    {"SERIALIZABLE", 1},   {"SNAPSHOT", 1},
-    {"TABLOCK", 1},        {"TABLOCKX", 1},
-    {"UPDLOCK", 1},        {"XLOCK", 1},
-};
-
-enum class TypeClass { Other, Text, Integer, Converted };
-
-constexpr Named kTypes[] = {
-    {"BIGINT", int(TypeClass::Integer)},      {"BIT", int(TypeClass::Converted)},
-    {"CHAR", int(TypeClass::Text)},           {"CHARACTER", int(TypeClass::Text)},
-    {"DATE", int(TypeClass::Converted)},      {"DATETIME", int(TypeClass::Converted)},
-    {"DATETIME2", int(TypeClass::Converted)}, {"DECIMAL", int(TypeClass::Converted)},
-    {"FLOAT", int(TypeClass::Converted)},     {"INT", int(TypeClass::Integer)},
-    {"INTEGER", int(TypeClass::Integer)},     {"MONEY", int(TypeClass::Converted)},
-    {"NCHAR", int(TypeClass::Text)},          {"NTEXT", int(TypeClass::Text)},
-    {"NUMERIC", int(TypeClass::Converted)},   {"NVARCHAR", int(TypeClass::Text)},
-    {"REAL", int(TypeClass::Converted)},      {"SMALLDATETIME", int(TypeClass::Converted)},
-    {"SMALLINT", int(TypeClass::Integer)},    {"SMALLMONEY", int(TypeClass::Converted)},
-    {"SYSNAME", int(TypeClass::Text)},        {"TEXT", int(TypeClass::Text)},
-    {"TIME", int(TypeClass::Converted)},      {"TINYINT", int(TypeClass::Integer)},
-    {"VARCHAR", int(TypeClass::Text)},
-};
-
-// Names ordered by length first, so that most probes of a lookup end without comparing characters.
-bool shorterOrBefore(std::string_view a, std::string_view b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// The name of a table that the word is, ignoring case; 0 when none.
-template <std::size_t N>
-int lookup(const Named (&table)[N], QStringView w) {
-    static const std::vector<Named> sorted = [&] {
-        std::vector<Named> v(std::begin(table), std::end(table));
-        std::sort(v.begin(), v.end(),
-                  [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
-        return v;
-    }();
-    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size()))
-        return 0;
-    char buf[32];
-    for (qsizetype i = 0; i < w.size(); ++i) {
-        const char16_t c = w[i].unicode();
-        if (c >= 0x80)
-            return 0;
-        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
-    const std::string_view key(buf, size_t(w.size()));
-    const auto it =
-        std::lower_bound(sorted.begin(), sorted.end(), key,
-                         [](const Named& n, std::string_view k) { return shorterOrBefore(n.name, k); });
-    return (it != sorted.end() && it->name == key) ? it->value : 0;
-}
-
-bool equalsAscii(QStringView w, const char* upper) {
-    const auto n = qsizetype(std::strlen(upper));
-    if (w.size() != n)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = w[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c -= 32;
-        if (c != char16_t(upper[i]))
-            return false;
-    }
-    return true;
-}
-
-struct Token {
-    enum Type : quint8 { Word, Quoted, String, NString, Number, Variable, Punct };
-    Type type = Punct;
-    Kw kw = Kw::None;
-    bool lineStart = false;   // first token of its line
-    bool gapComment = false;  // the blanks before it hold a comment
-    char16_t op = 0;          // Punct: the character; 'N' <> or !=, 'L' <=, 'G' >=
-    int gap = 0;              // start of the blanks and comments before the token
-    int begin = 0;
-    int end = 0;
-};
-
-inline bool isWordStart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '#' || u == '@';
-    return c.isLetter();
-}
-
-inline bool isWordChar(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-               u == '#' || u == '@' || u == '$';
-    return c.isLetterOrNumber();
-}
-
-std::vector<Token> tokenize(const QString& s) {
-    std::vector<Token> out;
-    out.reserve(size_t(s.size() / 4 + 8));
-    const QChar* p = s.constData();
-    const int n = int(s.size());
-    int i = 0;
-    bool newLine = true;
-    while (i < n) {
-        const int gap = i;
-        bool comment = false;
-        // Blanks and comments.
-        for (;;) {
-            if (i >= n)
-                break;
-            const char16_t c = p[i].unicode();
-            if (c == '\r' || c == '\n') {
-                newLine = true;
-                ++i;
-            } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
-                ++i;
-            } else if (c == '-' && i + 1 < n && p[i + 1] == u'-') {
-                comment = true;
-                while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
-            } else if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
-                // T-SQL block comments nest.
-                comment = true;
-                int depth = 0;
-                while (i < n) {
-                    if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
-                        ++depth;
-                        i += 2;
-                    } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
-                        i += 2;
-                        if (--depth == 0)
-                            break;
-                    } else {
-                        if (p[i] == u'\r' || p[i] == u'\n')
-                            newLine = true;
-                        ++i;
-                    }
-                }
-            } else {
-                break;
-            }
-        }
-        if (i >= n)
-            break;
-        Token t;
-        t.gap = gap;
-        t.gapComment = comment;
-        t.lineStart = newLine;
-        newLine = false;
-        t.begin = i;
-        const QChar c = p[i];
-        const char16_t u = c.unicode();
-        auto quoted = [&](char16_t close) {
-            ++i;
-            while (i < n) {
-                if (p[i].unicode() == close) {
-                    if (i + 1 < n && p[i + 1].unicode() == close) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    return;
-                }
-                ++i;
-            }
-        };
-        if (u == '\'') {
-            t.type = Token::String;
-            quoted('\'');
-        } else if ((u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'') {
-            t.type = Token::NString;
-            ++i;
-            quoted('\'');
-        } else if (u == '[') {
-            t.type = Token::Quoted;
-            quoted(']');
-        } else if (u == '"') {
-            t.type = Token::Quoted;
-            quoted('"');
-        } else if ((u >= '0' && u <= '9') || (u == '.' && i + 1 < n && p[i + 1].isDigit())) {
-            t.type = Token::Number;
-            ++i;
-            while (i < n) {
-                const char16_t d = p[i].unicode();
-                if ((d == '+' || d == '-') && (p[i - 1] == u'e' || p[i - 1] == u'E'))
-                    ++i;
-                else if (d == '.' || isWordChar(p[i]))
-                    ++i;
-                else
-                    break;
-            }
-        } else if (isWordStart(c)) {
-            t.type = u == '@' ? Token::Variable : Token::Word;
-            ++i;
-            while (i < n && isWordChar(p[i])) ++i;
-            if (t.type == Token::Word)
-                t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
-        } else {
-            t.type = Token::Punct;
-            t.op = u;
-            ++i;
-            if (i < n) {
-                const char16_t d = p[i].unicode();
-                if ((u == '<' && d == '>') || (u == '!' && d == '=')) {
-                    t.op = 'N';
-                    ++i;
-                } else if ((u == '<' || u == '!') && d == '=') {
-                    t.op = 'L';
-                    ++i;
-                } else if ((u == '>' || u == '!') && d == '=') {
-                    t.op = 'G';
-                    ++i;
-                } else if (u == '!' && d == '<') {
-                    t.op = 'G';
-                    ++i;
-                } else if (u == '!' && d == '>') {
-                    t.op = 'L';
-                    ++i;
-                }
-            }
-        }
-        t.end = i;
-        out.push_back(t);
-    }
-    return out;
-}
-
-bool isComparison(char16_t op) {
-    return op == '=' || op == '<' || op == '>' || op == 'N' || op == 'L' || op == 'G';
-}
 
 // ---- Translation --------------------------------------------------------------------------------
 
@@ -888,7 +448,7 @@ private:
         int add = b + 2;
         while (add < e && t(add).kw != Kw::Add) ++add;
         if (add + 2 < e && t(add + 1).type != Token::Punct &&
-            lookup(kTypes, bareName(add + 2)) == int(TypeClass::Text)) {
+            typeOf(bareName(add + 2)) == TypeClass::Text) {
             typeEnd = add + 3;
             if (isPunct(typeEnd, '('))
                 typeEnd = groupEnd(typeEnd, e) + 1;
@@ -1041,7 +601,7 @@ private:
 
     // name ( ... ) with the ")" at close.
     bool textCall(int name, int close) const {
-        switch (Fn(lookup(kFunctions, text(name)))) {
+        switch (functionOf(text(name))) {
             case Fn::Ltrim:
             case Fn::Rtrim:
             case Fn::Upper:
@@ -1051,10 +611,10 @@ private:
             case Fn::Substring:
             case Fn::Replace:
             case Fn::Datename: return true;
-            case Fn::Convert: return lookup(kTypes, text(name + 2)) == int(TypeClass::Text);
+            case Fn::Convert: return typeOf(text(name + 2)) == TypeClass::Text;
             case Fn::Cast: {
                 const int as = topLevelKw(name + 2, close, Kw::As);
-                return as >= 0 && as + 1 < close && lookup(kTypes, text(as + 1)) == int(TypeClass::Text);
+                return as >= 0 && as + 1 < close && typeOf(text(as + 1)) == TypeClass::Text;
             }
             case Fn::Isnull:
             case Fn::Coalesce:
@@ -1133,7 +693,7 @@ private:
         const int close = groupEnd(open, e);
         if (close >= e || close == open + 1)
             return false;
-        return t(open + 1).type == Token::Word && lookup(kHints, text(open + 1)) != 0;
+        return t(open + 1).type == Token::Word && isTableHint(text(open + 1));
     }
 
     // t (NOLOCK): without WITH only a group of plain hint words counts, so that a column list such as
@@ -1145,7 +705,7 @@ private:
         for (int j = open + 1; j < close; ++j) {
             if (isPunct(j, ','))
                 continue;
-            if (t(j).type != Token::Word || t(j).kw == Kw::Index || lookup(kHints, text(j)) == 0)
+            if (t(j).type != Token::Word || t(j).kw == Kw::Index || !isTableHint(text(j)))
                 return false;
         }
         return true;
@@ -1235,7 +795,7 @@ private:
             return selectTop(out, i, e);
         }
         if (isPunct(i + 1, '(') && (k.kw == Kw::None || k.kw == Kw::Left || k.kw == Kw::Right)) {
-            const Fn fn = Fn(lookup(kFunctions, text(i)));
+            const Fn fn = functionOf(text(i));
             if (fn != Fn::None)
                 return function(out, i, fn, e);
         }
@@ -1313,7 +873,7 @@ private:
         // A text function that is only the argument of another one needs no collation of its own.
         if (bare && e - b >= 3 && t(b).type == Token::Word && isPunct(b + 1, '(') &&
             groupEnd(b + 1, e) == e - 1) {
-            const Fn fn = Fn(lookup(kFunctions, text(b)));
+            const Fn fn = functionOf(text(b));
             if (fn != Fn::None) {
                 bareCall_ = true;
                 function(out, b, fn, e);
@@ -1394,7 +954,7 @@ private:
                 return close;
             case Fn::Convert:
                 if (args.size() >= 2) {
-                    textResult = lookup(kTypes, text(args[0].first)) == int(TypeClass::Text);
+                    textResult = typeOf(text(args[0].first)) == TypeClass::Text;
                     call = QLatin1String("CONVERT('") + typeText(args[0]) + QLatin1String("', ");
                     call += argument(args[1], true);
                     for (size_t a = 2; a < args.size(); ++a)
@@ -1413,7 +973,7 @@ private:
                 }
                 const std::pair<int, int> value{open + 1, as};
                 const std::pair<int, int> type{as + 1, close};
-                switch (TypeClass(lookup(kTypes, text(as + 1)))) {
+                switch (typeOf(text(as + 1))) {
                     case TypeClass::Text:
                         call = QLatin1String("CAST(") + argument(value, true) + QLatin1String(" AS TEXT)");
                         out += bare ? call : QLatin1Char('(') + call + QLatin1String(" COLLATE CI_AS)");
@@ -1471,63 +1031,8 @@ private:
     int skipped_ = -1;
 };
 
-// The arguments of a procedure call as SQLite text: quoted literals or parameter markers, each may be
-// named ("@Campo = 'x'"). False when an argument is anything else (an expression, a variable).
-bool procedureArguments(const QString& text, QStringList& args) {
-    static const QRegularExpression one(
-        QStringLiteral(R"(^\s*(?:@\w+\s*=\s*)?('(?:[^']|'')*'|\?\d*)\s*(?:,|$))"));
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const auto m = one.match(text.mid(at));
-        if (!m.hasMatch())
-            return false;
-        args << m.captured(1);
-        at += m.capturedLength(0);
-    }
-    return true;
-}
-
-// The few procedures of the suite's database that the program calls, written out for SQLite.
-QString suiteProcedure(const QString& sql) {
-    static const QRegularExpression call(
-        QStringLiteral(R"(^\s*(?:EXEC(?:UTE)?\s+)?\[?(qz_CreaCalendario|sp1_getCfg)\]?(?:\s+(.*?))?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = call.match(sql);
-    if (!m.hasMatch())
-        return sql;
-    QStringList args;
-    if (!procedureArguments(m.captured(2), args))
-        return sql;
-    if (m.capturedView(1).compare(QLatin1String("sp1_getCfg"), Qt::CaseInsensitive) == 0) {
-        if (args.size() != 1)
-            return sql;
-        return QStringLiteral(
-                   "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = %1")
-            .arg(args[0]);
-    }
-    if (args.size() != 2)
-        return sql;
-    // The calendar: one row per day of the range, each a working day; days already there keep their mark.
-    const QString from = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[0]);
-    const QString to = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[1]);
-    return QStringLiteral(
-               "WITH RECURSIVE DIAS(F) AS (SELECT %1 UNION ALL SELECT date(F, '+1 day') FROM DIAS "
-               "WHERE F < %2) "
-               "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS "
-               "WHERE F <= %2 AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO WHERE Fecha = F || ' 00:00:00')")
-        .arg(from, to);
-}
-
-void replaceSuiteProcedures(std::vector<Step>& steps) {
-    for (Step& step : steps) {
-        if (step.kind == Step::Kind::Sql)
-            step.sql = suiteProcedure(step.sql);
-        replaceSuiteProcedures(step.then);
-        replaceSuiteProcedures(step.otherwise);
-    }
-}
-
 }  // namespace
+
 
 std::vector<Step> translateBatch(const QString& tsql) {
     std::vector<Step> steps = Translator(tsql).run();

@@ -1,8 +1,15 @@
-// platform/ado/SqliteDialect.h
 #pragma once
+
+// The translation of the program's T-SQL batches into steps the SQLite file database runs: one step per
+// statement, with IF EXISTS branches and transaction steps kept apart. The table of constructs it
+// rewrites heads SqliteDialect.cpp.
+
 #include <QString>
+
 #include <vector>
+
 namespace ado::sqlite_dialect {
+
 struct Step {
     enum class Kind { Sql, IfExists, Transaction, Nothing };
     enum class Tx { Begin, Commit, Rollback };
@@ -18,4 +25,5 @@ struct Step {
 std::vector<Step> translateBatch(const QString& tsql);
 // Convenience for one statement (tests, Command): the SQLite text of a single Sql step.
 QString translateStatement(const QString& tsql);
-}
+
+}  // namespace ado::sqlite_dialect

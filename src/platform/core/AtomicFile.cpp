@@ -1,0 +1,90 @@
+#include "platform/core/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace core {
+namespace {
+
+AtomicFaultHook& faultHook() {
+    static AtomicFaultHook hook;
+    return hook;
+}
+
+QString injected(const char* step) {
+    const AtomicFaultHook& hook = faultHook();
+    return hook ? hook(QString::fromLatin1(step)) : QString();
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+#ifdef Q_OS_UNIX
+// The rename is durable only once the folder entry itself reached the disk.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+} // namespace
+
+void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
+
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.
+    QTemporaryFile temp(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open()) return QStringLiteral("No se pudo crear un archivo temporal en %1: %2").arg(folder, temp.errorString());
+
+    QFileDevice::Permissions permissions = options.permissions;
+    if (permissions == QFileDevice::Permissions{} && target.exists()) permissions = QFile(path).permissions();
+    if (permissions != QFileDevice::Permissions{} && !temp.setPermissions(permissions))
+        return QStringLiteral("No se pudieron fijar los permisos de %1: %2").arg(path, temp.errorString());
+
+    QString error = injected("write");
+    if (error.isEmpty() && temp.write(bytes) != bytes.size()) error = temp.errorString();
+    if (error.isEmpty()) error = injected("flush");
+    if (error.isEmpty() && !temp.flush()) error = temp.errorString();
+#ifdef Q_OS_UNIX
+    if (error.isEmpty()) error = injected("sync");
+    if (error.isEmpty() && ::fsync(temp.handle()) != 0) error = systemError();
+#endif
+    if (!error.isEmpty()) return QStringLiteral("No se pudo escribir %1: %2").arg(path, error);
+
+    temp.close();
+    if (temp.error() != QFileDevice::NoError)
+        return QStringLiteral("No se pudo escribir %1: %2").arg(path, temp.errorString());
+
+    error = injected("rename");
+    const QString tempPath = temp.fileName();
+#ifdef Q_OS_UNIX
+    if (error.isEmpty() && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
+        error = systemError();
+#else
+    if (error.isEmpty()) {
+        QFile::remove(path);
+        if (!QFile::rename(tempPath, path)) error = QStringLiteral("no se pudo renombrar");
+    }
+#endif
+    if (!error.isEmpty()) return QStringLiteral("No se pudo reemplazar %1: %2").arg(path, error);
+    temp.setAutoRemove(false);
+#ifdef Q_OS_UNIX
+    syncFolder(folder);
+#endif
+    return {};
+}
+
+} // namespace core

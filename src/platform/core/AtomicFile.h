@@ -1,0 +1,28 @@
+#pragma once
+
+// Rewrites a file all at once: the bytes go to a new file beside the target, are flushed and synced, and
+// only then renamed over the target. A failure at any step leaves the target with its old bytes and is
+// reported, so a full disk or a crash never leaves a shared file empty or half written.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <functional>
+
+namespace core {
+
+struct AtomicWriteOptions {
+    // Permissions of the new file; empty keeps those of the target it replaces (or the defaults).
+    QFileDevice::Permissions permissions{};
+};
+
+// Returns an empty text on success, else a description of the step that failed.
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+
+// Fault injection for tests: the hook is asked before each step ("write", "flush", "sync", "rename") and a
+// non-empty answer makes that step fail with the given description.
+using AtomicFaultHook = std::function<QString(const QString& step)>;
+void setAtomicFaultHook(AtomicFaultHook hook);
+
+} // namespace core

@@ -1,0 +1,77 @@
+#include "platform/core/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { core::setAtomicFaultHook({}); }
+    QString target() const { return dir_.filePath(QStringLiteral("BASES.TXT")); }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetAndLeavesNothingBeside) {
+    put(target(), "old");
+    EXPECT_EQ(core::writeFileAtomically(target(), "new bytes"), QString());
+    EXPECT_EQ(contents(target()), QByteArray("new bytes"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("BASES.TXT")});
+}
+
+TEST_F(AtomicFileTest, CreatesAMissingTarget) {
+    EXPECT_EQ(core::writeFileAtomically(target(), "first"), QString());
+    EXPECT_EQ(contents(target()), QByteArray("first"));
+}
+
+// A full disk or a failing device at any step: the target keeps its old bytes, the failure is reported
+// and no temporary file is left behind.
+TEST_F(AtomicFileTest, AFailingStepKeepsTheOldBytesAndIsReported) {
+    for (const char* step : {"write", "flush", "sync", "rename"}) {
+        SCOPED_TRACE(step);
+        put(target(), "old");
+        const QString failing = QString::fromLatin1(step);
+        core::setAtomicFaultHook([failing](const QString& s) {
+            return s == failing ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        });
+        const QString error = core::writeFileAtomically(target(), "new");
+        EXPECT_TRUE(error.contains(QStringLiteral("No queda espacio"))) << error.toStdString();
+        EXPECT_EQ(contents(target()), QByteArray("old"));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("BASES.TXT")});
+    }
+}
+
+TEST_F(AtomicFileTest, KeepsOrSetsPermissions) {
+    put(target(), "old");
+    QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_EQ(core::writeFileAtomically(target(), "new"), QString());
+    EXPECT_EQ(QFile::permissions(target()) & 0x7077,
+              (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup) & 0x7077);
+
+    const QString key = dir_.filePath(QStringLiteral("privada.key"));
+    core::AtomicWriteOptions owner;
+    owner.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_EQ(core::writeFileAtomically(key, "secret", owner), QString());
+    EXPECT_EQ(QFile::permissions(key) & 0x7077, (QFileDevice::ReadOwner | QFileDevice::WriteOwner) & 0x7077);
+}
+
+TEST_F(AtomicFileTest, AMissingFolderIsReported) {
+    EXPECT_FALSE(core::writeFileAtomically(dir_.filePath(QStringLiteral("no/such/file")), "x").isEmpty());
+}
+
+} // namespace
