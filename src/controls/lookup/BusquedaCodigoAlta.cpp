@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 
 namespace kv {
 
@@ -45,8 +46,9 @@ void BusquedaCodigo::IMGOK_Click() {
 void BusquedaCodigo::imgMas_Click() {
     const QString tipeado = TxtBusqueda->text().trimmed();
     if (tipeado.isEmpty() || tabla_.trimmed().isEmpty()) return;
-    // Only a table the catalogue answered for, and one that takes direct insertion, is written.
-    if (!tablaAprobada() || !busqueda::tablaAlta(tabla_)) return;
+    // The add image is shown only to a user granted the table's task; only a table the catalogue answered
+    // for, and one that takes direct insertion, is written.
+    if (imgMas->isHidden() || !tablaAprobada() || !busqueda::tablaAlta(tabla_)) return;
     QString sentencia;
     try {
         ado::RecordsetPtr rs = Conexion->execute(busqueda::sentenciaDuplicado(tabla_, CampoDescripcion, tipeado));
