@@ -1,6 +1,6 @@
 #pragma once
 
-// A host for the code lookup box in tests: places it, counts its CodigoObtenido events with the code
+// A host for the code lookup box in tests: places it on a form, counts its CodigoObtenido events with the code
 // read at each, and finds its constituent controls by name.
 
 #include "controls/lookup/BusquedaCodigo.h"
@@ -18,11 +18,12 @@ namespace testsupport {
 class Anfitrion {
 public:
     Anfitrion() {
+        formulario.resize(600, 500);
         QObject::connect(&caja, &kv::BusquedaCodigo::CodigoObtenido, [this] {
             ++eventos;
             codigos << caja.codigo;
         });
-        caja.show();
+        formulario.show();
     }
 
     QLineEdit* texto() { return hijo<QLineEdit>("TxtBusqueda"); }
@@ -40,7 +41,8 @@ public:
         return r;
     }
 
-    kv::BusquedaCodigo caja;
+    QWidget formulario;  // the host's form, which places the box
+    kv::BusquedaCodigo caja{&formulario};
     int eventos = 0;
     QStringList codigos;
 
