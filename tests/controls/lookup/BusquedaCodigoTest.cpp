@@ -218,6 +218,19 @@ TEST_F(Busqueda, ElCatalogoDevuelveElNombreReescrito) {
     EXPECT_EQ(h_.filas(), QStringList{fila("CORDOBA", "   3")});
 }
 
+TEST_F(Busqueda, CuentasDeCajaYBancoYCuentasImputables) {
+    ejecutar("UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CODIGO = '411010001'");
+    QString tb = "MA_CUENTAS_CAJAYBANCO";
+    EXPECT_TRUE(h_.caja.BusquedaDisponible(tb));
+    EXPECT_EQ(h_.caja.Tabla(), "MA_CUENTAS");
+    QTest::keyClicks(h_.texto(), "a");
+    EXPECT_EQ(h_.filas(), QStringList{fila("BANCO NACION CTA. CTE.", "111020001")});
+
+    EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("MA_CUENTAS/SOLOIMPUTABLES")));
+    h_.texto()->setText("ven");
+    EXPECT_EQ(h_.filas(), QStringList{fila("DEUDORES POR VENTAS", "112010001")});
+}
+
 // ---- Connection and settings ----------------------------------------------------------------------
 
 TEST_F(Busqueda, LosInterruptoresSeLeenAntesDeLaPrimeraBusqueda) {
