@@ -10,6 +10,7 @@
 #include "support/Entorno.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
     static void png(const QString& ruta, int w, int h, QColor color = Qt::red) {
         QImage imagen(w, h, QImage::Format_ARGB32);
         imagen.fill(color);
+        QDir().mkpath(QFileInfo(ruta).path());
         ASSERT_TRUE(imagen.save(ruta, "PNG")) << ruta.toStdString();
     }
 
