@@ -2,7 +2,9 @@
 
 #include "platform/station/Station.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
 #include <cmath>
@@ -92,9 +94,27 @@ QString CurrentIconFile(const EstadoBarra& e, int i) {
 }
 
 QImage LoadPictureFile(const QString& path) {
-    if (!ArchivoExiste(path)) return {};
-    QImageReader lector(station::nativePath(path));
-    return lector.read();
+    if (path.trimmed().isEmpty()) return {};
+    const QFileInfo archivo(station::nativePath(path));
+    if (!archivo.isFile()) return {};
+    // Every layout draws the icons again: a file is decoded again only when it
+    // changed (another size or time of last change), so a replaced icon shows
+    // at the next layout as before.
+    struct Decodificado {
+        QDateTime modificado;
+        qint64 tamano = -1;
+        QImage imagen;
+    };
+    static QHash<QString, Decodificado> decodificados;
+    const QString clave = archivo.absoluteFilePath();
+    const QDateTime modificado = archivo.lastModified();
+    const auto it = decodificados.constFind(clave);
+    if (it != decodificados.cend() && it->modificado == modificado && it->tamano == archivo.size()) return it->imagen;
+    QImageReader lector(clave);
+    const QImage imagen = lector.read();
+    if (decodificados.size() >= 512) decodificados.clear();
+    if (!imagen.isNull()) decodificados.insert(clave, {modificado, archivo.size(), imagen});
+    return imagen;
 }
 
 QRect AjusteIcono(int w, int h, int maxPx, int anchoCaja, int altoCaja) {

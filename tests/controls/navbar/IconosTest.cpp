@@ -148,6 +148,11 @@ TEST_F(IconosTest, LosIconosNuncaSeAgrandan) {
                            .toRect();
     EXPECT_EQ(img.pixelColor(caja.center()), QColor(Qt::red));
     EXPECT_NE(img.pixelColor(caja.center() + QPoint(10, 0)), QColor(Qt::red));
+
+    // A file replaced by another picture shows at the next layout.
+    png(programa_.ruta("img_menu/BORRAR.png"), 8, 24, Qt::blue);
+    b.ApplyColorStyle(3);
+    EXPECT_EQ(vista(b, "BORRAR").destinoIcono.size(), QSize(8, 24));
 }
 
 TEST_F(IconosTest, SetItemIconMuestraElArchivoDado) {
