@@ -453,8 +453,17 @@ void UtilQin::focusOutEvent(QFocusEvent* event) {
 
 void UtilQin::mouseMoveEvent(QMouseEvent* event) { SetHover(ItemEn(event->position().toPoint())); }
 
+void UtilQin::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pulsado_ = ItemEn(event->position().toPoint());
+}
+
+// A click is a press and a release on the same item, as a button takes it.
 void UtilQin::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) ItemClicked(ItemEn(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton) return;
+    const int i = ItemEn(event->position().toPoint());
+    const int pulsado = pulsado_;
+    pulsado_ = -1;
+    if (i == pulsado) ItemClicked(i);
 }
 
 void UtilQin::leaveEvent(QEvent* event) {

@@ -284,6 +284,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -323,6 +324,7 @@ private:
     std::unique_ptr<barra::MedidorTexto> medidor_;
     int lockCount_ = 0;
     bool relayoutPending_ = false;
+    int pulsado_ = -1;  // the item the mouse button went down on
 };
 
 // A Boolean as a variant reads: a Boolean keeps its value, a number is true

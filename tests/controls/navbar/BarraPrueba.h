@@ -32,6 +32,16 @@ inline void pulsar(kv::UtilQin& barra, QPoint punto) {
     QApplication::sendEvent(&barra, &arriba);
 }
 
+// The button goes down on one point and up on another.
+inline void arrastrar(kv::UtilQin& barra, QPoint desde, QPoint hasta) {
+    QMouseEvent abajo(QEvent::MouseButtonPress, desde, barra.mapToGlobal(desde), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&barra, &abajo);
+    QMouseEvent arriba(QEvent::MouseButtonRelease, hasta, barra.mapToGlobal(hasta), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(&barra, &arriba);
+}
+
 inline void pulsarItem(kv::UtilQin& barra, const QString& clave) {
     pulsar(barra, centroItem(barra, barra.estado().FindItem(clave)));
 }

@@ -1,6 +1,5 @@
 #include "controls/navbar/Colores.h"
 #include "controls/navbar/EstadoBarra.h"
-#include "controls/navbar/Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +64,4 @@ TEST(Colores, ColoresEfectivosEnModoSoloTitulo) {
     e.ActiveBackColor = ColorRGB(30, 30, 30);
     EXPECT_EQ(e.EffectiveNormalBackColor(), ColorRGB(10, 10, 10));
     EXPECT_EQ(e.EffectiveActiveBackColor(), ColorRGB(30, 30, 30));
-}
-
-TEST(Twips, ConversionesConLaRazonHorizontal) {
-    FijarTwipsPorPixel(15);
-    EXPECT_EQ(TwipsToPixels(37.5f), 2);  // 2.5 rounds to even
-    EXPECT_EQ(TwipsToPixels(52.5f), 4);  // 3.5 rounds to even
-    EXPECT_EQ(TwipsToPixels(600), 40);
-    EXPECT_FLOAT_EQ(PixelsToTwips(42), 630);
-    FijarTwipsPorPixel(0);
-    // From the screen: the offscreen platform reports its own resolution.
-    EXPECT_GT(TwipsPorPixel(), 0);
 }

@@ -5,6 +5,7 @@
 #include "BarraPrueba.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 using kv::UtilQin;
 using namespace kv::barra;
@@ -35,6 +36,16 @@ TEST_F(IconosTest, CarpetaDeImagenes) {
     const QString propia = texto(QStringLiteral("propia"));
     EXPECT_EQ(ResolveImageFolder(QStringLiteral("  ") + propia.chopped(1) + QStringLiteral("  ")), propia);
     EXPECT_TRUE(ResolveImageFolder(QStringLiteral("no\\existe")).endsWith(QStringLiteral("\\img_menu\\")));
+}
+
+TEST_F(IconosTest, NuncaSeBuscaEnLaCarpetaActual) {
+    QTemporaryDir otra;
+    QDir(otra.path()).mkpath(QStringLiteral("img_menu"));
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(otra.path());
+    const QString f = ResolveImageFolder(QStringLiteral("img_menu"));
+    QDir::setCurrent(antes);
+    EXPECT_EQ(f, QDir::toNativeSeparators(programa_.carpeta()) + u'\\');
 }
 
 TEST_F(IconosTest, ArchivosDeUnaClave) {

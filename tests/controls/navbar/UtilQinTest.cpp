@@ -130,6 +130,9 @@ TEST_F(UtilQinTest, ClicEnUnBotonComunYRepetido) {
     testsupport::pulsarItem(barra_, "REPORTE");
     testsupport::pulsarItem(barra_, "REPORTE");
     EXPECT_EQ(r.eventos, QStringList({"click:REPORTE", "click:REPORTE"}));
+    // Pressed on one item and released on another: no click.
+    testsupport::arrastrar(barra_, testsupport::centroItem(barra_, 0), testsupport::centroItem(barra_, 1));
+    EXPECT_EQ(r.eventos.size(), 2);
 }
 
 TEST_F(UtilQinTest, ClicSinEfectoEnBotonDeshabilitadoOBarraDeshabilitada) {
