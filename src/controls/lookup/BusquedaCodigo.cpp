@@ -3,7 +3,6 @@
 #include "controls/lookup/CatalogoTablas.h"
 #include "controls/lookup/SentenciasBusqueda.h"
 #include "platform/ado/Ado.h"
-#include "platform/ado/ConnectionString.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -112,21 +111,17 @@ void BusquedaCodigo::AbrirConexion() {
         ConexionAbierta = false;
         return;
     }
-    QString baseDeDatos;
     const auto reportar = [this](const core::AppError& e) { return int(TratamientoErrores(e)); };
     core::runSteps(
         {
-            // The database item by name (Database or Initial Catalog), wherever it stands in the string.
-            [&] { baseDeDatos = ado::parseConnectionString(connString_).database; },
             [&] {
                 if (Conexion->state() == ado::adStateOpen) Conexion->close();
                 Conexion->open(connString_);
             },
             [&] { ConexionAbierta = Conexion->state() == ado::adStateOpen; },
-            [&] {
-                Conexion->setDefaultDatabase(baseDeDatos);
-                Conexion->setCommandTimeout(60);
-            },
+            // The connection takes its default database from the string's Database or Initial Catalog
+            // item, wherever it stands; the time-out is the box's own.
+            [&] { Conexion->setCommandTimeout(60); },
             [&] { DeshabilitarBCArticulos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")), "SI"); },
             [&] { DeshabilitarBCTodos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")), "SI"); },
         },
