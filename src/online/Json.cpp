@@ -14,7 +14,7 @@ const QString kTiposNoCoinciden = QStringLiteral("No coinciden los tipos");
 const QString kDesbordamiento = QStringLiteral("Desbordamiento");
 
 // An object with more members than this keeps a hash of its keys.
-constexpr int kMiembrosSinIndice = 8;
+constexpr int kMiembrosSinIndice = 24;
 
 QString& errorTexto() {
     static QString texto;
@@ -62,13 +62,22 @@ bool formaDeNumero(QStringView t) {
 // The conversion of the gathered characters: the C locale's, whatever the workstation's.
 double convertirNumero(QStringView t) {
     if (!formaDeNumero(t)) throw Fallo{kTiposNoCoinciden};
-    QByteArray latin = t.toLatin1();
-    const char* inicio = latin.constData();
-    if (*inicio == '+') ++inicio;
+    // Only ASCII reaches here; short numbers are copied on the stack.
+    char corto[64];
+    QByteArray largo;
+    const char* datos = corto;
+    if (t.size() < qsizetype(sizeof corto)) {
+        for (qsizetype i = 0; i < t.size(); ++i) corto[i] = char(t[i].unicode());
+    } else {
+        largo = t.toLatin1();
+        datos = largo.constData();
+    }
+    const char* inicio = datos[0] == '+' ? datos + 1 : datos;
+    const char* final = datos + t.size();
     double valor = 0;
-    const auto [fin, error] = std::from_chars(inicio, latin.constData() + latin.size(), valor);
+    const auto [fin, error] = std::from_chars(inicio, final, valor);
     if (error == std::errc::result_out_of_range) throw Fallo{kDesbordamiento};
-    if (error != std::errc() || fin != latin.constData() + latin.size()) throw Fallo{kTiposNoCoinciden};
+    if (error != std::errc() || fin != final) throw Fallo{kTiposNoCoinciden};
     return valor;
 }
 
@@ -238,8 +247,36 @@ private:
         if (pos_ == inicio && pos_ < n_) ++pos_;
     }
 
+    // The same keys come back in every object of a list: each distinct quoted key is made once and
+    // shared.
+    QString claveCompartida(QStringView vista) {
+        for (const QString& k : claves_) {
+            if (k.size() == vista.size() && QStringView(k) == vista) return k;
+        }
+        QString nueva = vista.toString();
+        if (claves_.size() < 64) claves_.push_back(nueva);
+        return nueva;
+    }
+
     QString ReadKey() {
         SkipBlanks();
+        // The common shape, a quoted key without line breaks followed by ":", is taken at once.
+        if (pos_ < n_ && (s_[pos_] == u'"' || s_[pos_] == u'\'')) {
+            const char16_t q = s_[pos_];
+            qsizetype fin = pos_ + 1;
+            while (fin < n_ && s_[fin] != q && s_[fin] != u'"' && s_[fin] != u'\'' && s_[fin] != u':'
+                   && s_[fin] != u'\r' && s_[fin] != u'\n')
+                ++fin;
+            if (fin < n_ && s_[fin] == q) {
+                qsizetype dos = fin + 1;
+                while (dos < n_ && (s_[dos] == u' ' || s_[dos] == u'\t')) ++dos;
+                if (dos < n_ && s_[dos] == u':') {
+                    const QString clave = claveCompartida(QStringView(s_ + pos_ + 1, fin - pos_ - 1));
+                    pos_ = dos + 1;
+                    return clave;
+                }
+            }
+        }
         QString clave;
         bool dobles = false, simples = false;
         while (pos_ < n_) {
@@ -278,7 +315,8 @@ private:
         while (pos_ < n_) {
             const char16_t c = s_[pos_];
             if (c == delimitador) {
-                texto.append(QStringView(s_ + tramo, pos_ - tramo));
+                if (texto.isEmpty()) texto = QStringView(s_ + tramo, pos_ - tramo).toString();
+                else texto.append(QStringView(s_ + tramo, pos_ - tramo));
                 ++pos_;
                 return texto;
             }
@@ -379,6 +417,7 @@ private:
     qsizetype n_;
     QString& errores_;
     qsizetype pos_ = 0;
+    std::vector<QString> claves_;
     int profundidad_ = 0;
     bool abandonar_ = false;
 };
