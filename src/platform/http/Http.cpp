@@ -261,6 +261,12 @@ QString origin(const QString& url) {
 
 Response send(const Request& request) {
     initialiseOnce();
+    // A line break in a header would let a value add headers or a body of its own.
+    for (const Header& h : request.headers) {
+        if (h.first.isEmpty() || h.first.contains(':') || (h.first + h.second).contains('\r')
+            || (h.first + h.second).contains('\n') || (h.first + h.second).contains('\0'))
+            fail(kInvalidHeader, QStringLiteral("Un encabezado de la solicitud no es válido."));
+    }
     QString url = request.url;
     QByteArray method = request.method;
     QByteArray body = request.body;

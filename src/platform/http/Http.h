@@ -58,12 +58,13 @@ enum ErrorNumber : long {
     kNameNotResolved = 12007,
     kCannotConnect = 12029,
     kConnectionError = 12030,
+    kInvalidHeader = 12153,
     kRedirectFailed = 12156,
     kSecureFailure = 12175,
 };
 
 // Sends the request and waits for the whole reply. Any reply, whatever its status, is returned; a
-// failure to get one (bad address, name not found, refused connection, time-out, certificate not
+// failure to get one (bad address, a header name or value holding a line break, name not found, refused connection, time-out, certificate not
 // trusted, a reply cut short) throws core::AppError with one of the numbers above and a description
 // for a person, source "http".
 Response send(const Request& request);

@@ -132,6 +132,16 @@ TEST(Http, AddressesThatAreNotHttpAreRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(failureOf(requestTo(QString::fromLatin1(url))), http::kInvalidUrl) << url;
 }
 
+TEST(Http, AHeaderCannotCarryALineBreak) {
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; });
+    for (const QByteArray& value : {QByteArray("Bearer a\r\nX-Otro: 1"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
+        http::Request r = requestTo(server.url() + QStringLiteral("/x"));
+        r.headers = {{"Authorization", value}};
+        EXPECT_EQ(failureOf(r), http::kInvalidHeader);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST(Http, RedirectsKeepAuthorizationOnlyOnTheSameOrigin) {
     // The second server is another origin (another port); the first sends the client there.
     HttpsTestServer other([](const ReceivedRequest&) { return Reply{200, {}, "otro"}; });
