@@ -1,6 +1,7 @@
 #include "online/frmConfigPoint.h"
 
 #include "config/Cfg.h"
+#include "config/Errores.h"
 #include "config/MsgBoxTemporal.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
@@ -10,12 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,6 +43,12 @@ bool grabar(const QString& clave, const QString& valor) {
 // Runs the steps in turn; a step that fails ends without a word and the next one runs.
 void pasosSinAviso(const std::vector<core::Step>& pasos) {
     core::runSteps(pasos, [](const core::AppError&) { return int(core::kIgnore); });
+}
+
+// An event the form does not trap: a failure is shown by the error reporter (OK only) and the form
+// stays open.
+void evento(const QString& rutina, const core::Step& paso) {
+    core::runSteps({paso}, [&rutina](const core::AppError& e) { return TratamientoErrores(e, 0, rutina); });
 }
 
 QTreeWidget* nuevaLista(QWidget* padre, const char* nombre) {
@@ -180,16 +189,25 @@ void frmConfigPoint::construir() {
     navegacion->addWidget(CmdSiguiente);
     raiz->addLayout(navegacion);
 
-    connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
-    connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
-    connect(cmdActualizarTerminales, &QPushButton::clicked, this, [this] { cmdActualizarTerminales_Click(); });
-    connect(cmdAsignar, &QPushButton::clicked, this, [this] { cmdAsignar_Click(); });
-    connect(cmdQuitar, &QPushButton::clicked, this, [this] { cmdQuitar_Click(); });
-    connect(lvCajas, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvCajas_ItemClick(item); });
-    connect(lvPoint, &QTreeWidget::itemDoubleClicked, this, [this] { lvPoint_DblClick(); });
-    connect(chkMismoMedio, &QCheckBox::toggled, this, [this] { chkMismoMedio_Click(); });
-    connect(cboMedioQR, &QComboBox::currentIndexChanged, this, [this] { cboMedioQR_Click(); });
+    // Each event runs under the error reporter: a failure the form does not trap leaves it open.
+    const auto al = [](const char* rutina, std::function<void()> manejador) {
+        return [rutina, manejador = std::move(manejador)] { evento(QString::fromLatin1(rutina), manejador); };
+    };
+    connect(CmdSiguiente, &QPushButton::clicked, this, al("CmdSiguiente_Click", [this] { CmdSiguiente_Click(); }));
+    connect(CmdAnterior, &QPushButton::clicked, this, al("CmdAnterior_Click", [this] { CmdAnterior_Click(); }));
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this, al](int tab) {
+        al("SSTab1_Click", [this, tab] { SSTab1_Click(tab); })();
+    });
+    connect(cmdActualizarTerminales, &QPushButton::clicked, this,
+            al("cmdActualizarTerminales_Click", [this] { cmdActualizarTerminales_Click(); }));
+    connect(cmdAsignar, &QPushButton::clicked, this, al("cmdAsignar_Click", [this] { cmdAsignar_Click(); }));
+    connect(cmdQuitar, &QPushButton::clicked, this, al("cmdQuitar_Click", [this] { cmdQuitar_Click(); }));
+    connect(lvCajas, &QTreeWidget::itemClicked, this, [this, al](QTreeWidgetItem* item) {
+        al("lvCajas_ItemClick", [this, item] { lvCajas_ItemClick(item); })();
+    });
+    connect(lvPoint, &QTreeWidget::itemDoubleClicked, this, al("lvPoint_DblClick", [this] { lvPoint_DblClick(); }));
+    connect(chkMismoMedio, &QCheckBox::toggled, this, al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
+    connect(cboMedioQR, &QComboBox::currentIndexChanged, this, al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
     connect(chkObtenerAutomatico, &QCheckBox::toggled, this, [this] { ActualizarMediosVisibles(); });
 }
 
