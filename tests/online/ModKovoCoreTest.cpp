@@ -7,6 +7,7 @@
 #include "platform/station/Station.h"
 #include "support/ProgramDb.h"
 
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -134,6 +135,17 @@ TEST_F(KovoCoreTest, PideElTicketYAbreElModuloEnModoApp) {
     EXPECT_EQ(lanzados_, QStringList{QStringLiteral("/usr/bin/navegador --app=") + servidor.url()
                                      + QStringLiteral("/qpx/consume?t=TK%2B%2F1%3D")});
     EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(KovoCoreTest, SinComputernameElNombreDeSesionLlevaElNombreDelEquipo) {
+    qunsetenv("COMPUTERNAME");
+    HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "T"}; });
+    EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
+    ASSERT_EQ(servidor.requests().size(), 1);
+    const auto enviados = campos(servidor.requests()[0].body);
+    ASSERT_EQ(enviados.size(), 8);
+    EXPECT_EQ(enviados[7].second, NombreEjecutable() + QStringLiteral("|ANA|") + QSysInfo::machineHostName());
+    EXPECT_FALSE(QSysInfo::machineHostName().isEmpty());
 }
 
 TEST_F(KovoCoreTest, UnComandoSinDirectoNoSeToca) {
