@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,10 @@ TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
     EXPECT_EQ(failureOf(r, &description), http::kTimeout);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(description.contains(QStringLiteral("respuesta"))) << description.toStdString();
+    // The request did arrive (the server's thread may record it a moment after the client gave up).
+    QElapsedTimer wait;
+    wait.start();
+    while (server.requests().isEmpty() && wait.elapsed() < 5000) QThread::msleep(10);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
