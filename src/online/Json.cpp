@@ -13,6 +13,10 @@ const QString kClaveRepetida = QStringLiteral("Esta clave ya está asociada a un
 const QString kTiposNoCoinciden = QStringLiteral("No coinciden los tipos");
 const QString kDesbordamiento = QStringLiteral("Desbordamiento");
 
+// Bounds of the error text: the rest of the text that a literal's entry quotes, and the whole text.
+constexpr qsizetype kLargoResto = 200;
+constexpr qsizetype kLargoMaximoErrores = 65536;
+
 // An object with more members than this keeps a hash of its keys.
 constexpr int kMiembrosSinIndice = 24;
 
@@ -143,10 +147,10 @@ private:
         case u'{':
         case u'[':
             if (profundidad_ >= kProfundidadMaxima) {
-                errores_ += QStringLiteral("Nesting deeper than %1 levels at position %2")
+                anotar(QStringLiteral("Nesting deeper than %1 levels at position %2")
                                 .arg(kProfundidadMaxima)
                                 .arg(pos_ + 1)
-                            + kCrLf;
+                            + kCrLf);
                 abandonar_ = true;
                 return {};
             }
@@ -166,6 +170,18 @@ private:
 
     QString ultimos20() const { return t_.right(20); }
 
+    // Appends one entry. The error text is bounded: past kLargoMaximoErrores characters the parse ends
+    // with a last entry, so that a text full of faults cannot make it grow without limit.
+    void anotar(const QString& entrada) {
+        if (abandonar_) return;
+        if (errores_.size() + entrada.size() > kLargoMaximoErrores) {
+            errores_ += QStringLiteral("Too many errors at position ") + QString::number(pos_ + 1) + kCrLf;
+            abandonar_ = true;
+            return;
+        }
+        errores_ += entrada;
+    }
+
     std::shared_ptr<DiccionarioJson> ReadObject() {
         auto objeto = std::make_shared<DiccionarioJson>();
         SkipBlanks();
@@ -181,7 +197,7 @@ private:
                 ++pos_;
                 SkipBlanks();
             } else if (pos_ >= n_) {
-                errores_ += QStringLiteral("Missing '}': ") + ultimos20() + kCrLf;
+                anotar(QStringLiteral("Missing '}': ") + ultimos20() + kCrLf);
                 break;
             }
             const QString clave = ReadKey();
@@ -190,7 +206,7 @@ private:
                 if (abandonar_) break;
                 if (!objeto->Add(clave, std::move(valor))) throw Fallo{kClaveRepetida};
             } catch (const Fallo& f) {
-                errores_ += f.descripcion + QStringLiteral(": ") + clave + kCrLf;
+                anotar(f.descripcion + QStringLiteral(": ") + clave + kCrLf);
                 break;
             }
         }
@@ -213,7 +229,7 @@ private:
                 ++pos_;
                 SkipBlanks();
             } else if (pos_ >= n_) {
-                errores_ += QStringLiteral("Missing ']': ") + ultimos20() + kCrLf;
+                anotar(QStringLiteral("Missing ']': ") + ultimos20() + kCrLf);
                 break;
             }
             const qsizetype antes = pos_;
@@ -227,7 +243,7 @@ private:
                 }
                 coleccion->Add(std::move(valor));
             } catch (const Fallo& f) {
-                errores_ += f.descripcion + QStringLiteral(": ") + t_.mid(pos_, 20) + kCrLf;
+                anotar(f.descripcion + QStringLiteral(": ") + t_.mid(pos_, 20) + kCrLf);
                 break;
             }
         }
@@ -288,8 +304,8 @@ private:
                 if (marca) continue;
                 SkipBlanks();
                 if (pos_ >= n_ || s_[pos_] != u':') {
-                    errores_ += QStringLiteral("Invalid Key at position ") + QString::number(pos_ + 1)
-                                + QStringLiteral(" : ") + clave + kCrLf;
+                    anotar(QStringLiteral("Invalid Key at position ") + QString::number(pos_ + 1)
+                                + QStringLiteral(" : ") + clave + kCrLf);
                     return clave;
                 }
             } else if (c == u':') {
@@ -396,8 +412,8 @@ private:
             pos_ += 5;
             return false;
         }
-        errores_ += QStringLiteral("Invalid Boolean at position ") + QString::number(pos_ + 1)
-                    + QStringLiteral(" : ") + t_.mid(pos_) + kCrLf;
+        anotar(QStringLiteral("Invalid Boolean at position ") + QString::number(pos_ + 1)
+                    + QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
         return false;
     }
 
@@ -407,8 +423,8 @@ private:
             pos_ += 4;
             return ValorJson::nulo();
         }
-        errores_ += QStringLiteral("Invalid null value at position ") + QString::number(pos_ + 1)
-                    + QStringLiteral(" : ") + t_.mid(pos_) + kCrLf;
+        anotar(QStringLiteral("Invalid null value at position ") + QString::number(pos_ + 1)
+                    + QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
         return {};
     }
 

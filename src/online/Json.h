@@ -9,7 +9,9 @@
 // not looked at. Every problem appends one line (ending in CR LF) to LastParseError().
 //
 // Limits that keep a hostile text harmless: nesting deeper than kProfundidadMaxima levels ends the
-// parse with an entry; a misspelt literal inside an array is reported and passed over.
+// parse with an entry; a misspelt literal inside an array is reported and passed over; an entry quotes
+// at most 200 characters of the rest of the text, and once the error text would pass 65536 characters
+// the parse ends with a last entry "Too many errors at position N".
 
 #include <QHash>
 #include <QString>

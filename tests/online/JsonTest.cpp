@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace kv;
 
 namespace {
@@ -143,6 +145,23 @@ TEST(Json, AnidamientoProfundoTerminaConUnaEntradaYNoAgotaLaPila) {
     EXPECT_TRUE(LastParseError().startsWith(QStringLiteral("Nesting deeper than 512 levels at position ")));
 }
 
+TEST(Json, ElTextoDeErroresTieneLimite) {
+    // An entry quotes at most 200 characters of the rest of the text.
+    ParseJson(QStringLiteral("{\"a\":nul") + QString(300, u'x') + u'}');
+    EXPECT_TRUE(LastParseError().startsWith(QStringLiteral("Invalid null value at position 6 : nul")
+                                            + QString(197, u'x') + QStringLiteral("\r\n")))
+        << LastParseError().left(300).toStdString();
+
+    // A long text full of faults stops once the error text is full, instead of growing with every fault.
+    const ValorJson v = ParseJson(u'[' + QStringLiteral("tru,").repeated(200000) + u']');
+    ASSERT_TRUE(v.esColeccion());
+    EXPECT_EQ(v.coleccion()->Count(), 0);
+    const QString errores = LastParseError();
+    EXPECT_LE(errores.size(), 65536 + 64);
+    EXPECT_TRUE(errores.section(QStringLiteral("\r\n"), -2, -2).startsWith(QStringLiteral("Too many errors at position ")))
+        << errores.right(100).toStdString();
+}
+
 TEST(Json, ObjetosGrandesBuscanPorClaveExacta) {
     QString texto = QStringLiteral("{");
     for (int i = 0; i < 50; ++i) texto += QStringLiteral("\"k%1\":%1,").arg(i);
@@ -169,6 +188,39 @@ TEST(Json, CorpusSeLeeSinFallar) {
         const QByteArray datos = f.readAll();
         ParseJson(QString::fromUtf8(datos));
         ParseJson(QString::fromLatin1(datos));
+    }
+}
+
+// Texts made by changing the corpus at random (a fixed seed, so a failure repeats) in the characters the
+// reader gives meaning to: every one is read to its end.
+TEST(Json, VariacionesDelCorpusTerminan) {
+    const QDir corpus(testsupport::sourceDir() + QStringLiteral("/tests/online/corpus_json"));
+    QStringList textos;
+    for (const QString& nombre : corpus.entryList(QDir::Files)) {
+        QFile f(corpus.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        textos << QString::fromUtf8(f.readAll()).left(2000);
+    }
+    const QString alfabeto = QStringLiteral("{}[]()\"'\\/*:,. \r\ntfnu0123456789eE+-aé😀");
+    std::mt19937 azar(20261214);
+    for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+        QString t = textos[int(azar() % textos.size())];
+        for (int cambios = int(azar() % 6) + 1; cambios > 0; --cambios) {
+            const qsizetype at = t.isEmpty() ? 0 : qsizetype(azar() % quint32(t.size() + 1));
+            const QChar c = alfabeto[qsizetype(azar() % quint32(alfabeto.size()))];
+            switch (azar() % 3) {
+            case 0:
+                t.insert(at, c);
+                break;
+            case 1:
+                t.remove(at, 1);
+                break;
+            default:
+                t.replace(at, 1, c);
+            }
+        }
+        const ValorJson v = ParseJson(t);
+        EXPECT_TRUE(v.esVacio() || v.esObjeto() || v.esColeccion());
     }
 }
 
