@@ -7,6 +7,8 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "images/CarpetasImagenes.h"
+#include "images/FrmMPMasUsados.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -109,6 +111,36 @@ void FrmConfiguracionPro::conectarPasos() {
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
+    };
+
+    // The image folders and the payment methods' pictures.
+    f.GrabarRutaImagen = [](settings::FormularioConfiguracion& form) {
+        int elegida = -1;
+        for (int i = 0; i < form.OptImagen.size(); ++i)
+            if (form.OptImagen[i]->isChecked()) elegida = i;
+        images::GrabarRutaImagen(elegida, gDB().gDBName);
+    };
+    f.CrearCarpetaImagenesWeb = [](settings::FormularioConfiguracion&) {
+        images::CrearCarpetaImagenesWeb(gDB().gDBName);
+    };
+    f.alElegirOpcionImagen = [this](settings::FormularioConfiguracion& form, int) {
+        correr(form.GrabarRutaImagen, form);
+        RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+        form.RutaImagenes = RutaImagenesActual;
+        form.imglogo = images::LogoDeCarpeta(form.RutaImagenes);
+        settings::Escalar_Imagen(form.imglogo, form.PicLogo);
+    };
+    for (int i = 0; i < f.OptImagen.size(); ++i) {
+        connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] {
+            settings::FormularioConfiguracion& form = *formulario_;
+            if (form.alElegirOpcionImagen) form.alElegirOpcionImagen(form, i);
+        });
+    }
+    f.MostrarMPMasUsados = [](settings::FormularioConfiguracion&) {
+        // A window of its own, without owner and without waiting.
+        auto* mediosDePago = new images::FrmMPMasUsados;
+        mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
+        mediosDePago->show();
     };
 }
 

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 
 namespace images {
 
@@ -26,14 +25,13 @@ void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
     if (imagen.isNull() || !destino) return;
     const QSize caja = destino->contentsRect().size();
     if (caja.isEmpty()) return;
-    QPixmap lienzo(caja);
-    lienzo.fill(Qt::transparent);
-    QPainter pintor(&lienzo);
-    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
-    pintor.drawPixmap(RectanguloAjustado(imagen.size(), caja), imagen, QRectF(imagen.rect()));
-    pintor.end();
+    // The label centres what it holds, so the picture at its fitted size lands where the fit says.
+    const QSize medida = RectanguloAjustado(imagen.size(), caja).size().toSize().expandedTo(QSize(1, 1));
+    destino->clear();
     destino->setAlignment(Qt::AlignCenter);
-    destino->setPixmap(lienzo);
+    destino->setPixmap(medida == imagen.size()
+                           ? imagen
+                           : imagen.scaled(medida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QPixmap CargarPicture(const QString& ruta) {

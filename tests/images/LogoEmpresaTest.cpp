@@ -186,10 +186,11 @@ TEST(PinturaImagenTest, AjusteCentradoSinAgrandar) {
     QPixmap roja(10, 10);
     roja.fill(Qt::red);
     Escalar_Imagen(roja, &caja);
-    const QImage pintada = caja.pixmap().toImage();
-    EXPECT_EQ(pintada.size(), QSize(40, 30));
-    EXPECT_EQ(QColor(pintada.pixel(20, 15)), QColor(Qt::red));
-    EXPECT_EQ(qAlpha(pintada.pixel(2, 2)), 0);  // never enlarged: the corner stays clear
+    EXPECT_EQ(caja.pixmap().size(), QSize(10, 10));  // never enlarged
+    EXPECT_EQ(caja.alignment(), Qt::AlignCenter);
+    QPixmap ancha(400, 100);
+    Escalar_Imagen(ancha, &caja);
+    EXPECT_EQ(caja.pixmap().size(), QSize(40, 10));
 }
 
 }  // namespace
