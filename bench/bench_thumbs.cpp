@@ -8,10 +8,6 @@
 // program uses too). The ratio of BM_Miniaturas to a baseline is the figure to watch. The baselines
 // need Debian's imagemagick (scripts/bench installs it) and are skipped without it.
 
-#include "images/RepositorioImagenes.h"
-
-#include "platform/core/AtomicFile.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +18,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include "images/RepositorioImagenes.h"
+#include "platform/core/AtomicFile.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ struct Banco {
         for (int i = 0; i < 400; ++i) {
             p.setBrush(QColor::fromRgb(azar.generate()));
             p.setPen(Qt::NoPen);
-            p.drawEllipse(QPoint(azar.bounded(4000), azar.bounded(3000)), azar.bounded(20, 300), azar.bounded(20, 300));
+            p.drawEllipse(QPoint(azar.bounded(4000), azar.bounded(3000)), azar.bounded(20, 300),
+                          azar.bounded(20, 300));
         }
         p.end();
         for (int y = 0; y < imagen.height(); y += 3) {
@@ -114,8 +114,8 @@ void convertir(benchmark::State& state, bool decodificacionReducida) {
     for (size_t k = 0; k < b.medidas.size(); ++k) {
         argumentos << QStringLiteral("(") << QStringLiteral("+clone") << QStringLiteral("-resize")
                    << QStringLiteral("%1x%2!").arg(b.medidas[k].width()).arg(b.medidas[k].height())
-                   << QStringLiteral("-write") << QStringLiteral("BMP3:") + b.miniatura(k) << QStringLiteral("+delete")
-                   << QStringLiteral(")");
+                   << QStringLiteral("-write") << QStringLiteral("BMP3:") + b.miniatura(k)
+                   << QStringLiteral("+delete") << QStringLiteral(")");
     }
     argumentos << QStringLiteral("null:");
     for (auto _ : state) {

@@ -48,7 +48,8 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
         pasos.push_back([ruta = base + carpeta] {
             if (ExisteCarpeta(ruta)) return;  // the folder exists: passed over
             if (!CrearCarpeta(ruta))
-                throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo crear la carpeta ") + ruta);
+                throw core::AppError(kErrorRutaArchivo,
+                                     QStringLiteral("No se pudo crear la carpeta ") + ruta);
         });
     }
     core::runSteps(pasos, [](const core::AppError& error) {

@@ -1,12 +1,12 @@
 #include "images/ConsultaLista.h"
 
-#include "data/DB_Dll.h"
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "data/DB_Dll.h"
 
 namespace images {
 
@@ -47,7 +47,8 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
     for (; !rs->eof(); rs->moveNext()) {
         const int fila = tabla->rowCount();
         tabla->insertRow(fila);
-        for (int c = 0; c < columnas; ++c) tabla->setItem(fila, c, new QTableWidgetItem(rs->fields(c).toString().trimmed()));
+        for (int c = 0; c < columnas; ++c)
+            tabla->setItem(fila, c, new QTableWidgetItem(rs->fields(c).toString().trimmed()));
     }
     kv::gDB().CierraRecordset(rs);
     tabla->resizeColumnsToContents();

@@ -5,7 +5,6 @@
 // answer of their own.
 
 #include <QString>
-
 #include <functional>
 
 namespace images {

@@ -1,7 +1,5 @@
 #include "images/FrmDir.h"
 
-#include "config/Tema.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +10,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
+
+#include "config/Tema.h"
 
 namespace images {
 

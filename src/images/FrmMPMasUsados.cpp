@@ -1,5 +1,17 @@
 #include "images/FrmMPMasUsados.h"
 
+#include <QClipboard>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
 #include "config/Cfg.h"
 #include "config/Tema.h"
 #include "config/Utilidades.h"
@@ -15,18 +27,6 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
-#include <QClipboard>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QShortcut>
-#include <QVBoxLayout>
-
 namespace images {
 
 namespace {
@@ -36,7 +36,8 @@ constexpr long kImagenNoValida = 481;
 constexpr long kErrorRutaArchivo = 75;
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 const QString kSentenciaConsulta = QStringLiteral(
-    "Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null AND mediodepago <> '')  "
+    "Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null AND "
+    "mediodepago <> '')  "
     "order by CODIGO");
 
 void fondo(QLineEdit* caja, const QColor& color) {
@@ -153,7 +154,8 @@ void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
     }
     ado::RecordsetPtr rs;
     QString mensaje;
-    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CodigoOpcional"), &rs)) {
+    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CodigoOpcional"),
+                                &rs)) {
         if (rs->fields(QStringLiteral("Titulo")).toBool()) {
             mensaje = QStringLiteral("La Cuenta informada no es imputable");
         } else if (desc) {
@@ -169,7 +171,9 @@ void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
     if (QLineEdit* actual = TxtMp.value(filaActual_)) actual->setFocus();
 }
 
-void FrmMPMasUsados::Escalar_Imagen(const QPixmap& imagen, QLabel* destino) { images::Escalar_Imagen(imagen, destino); }
+void FrmMPMasUsados::Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
+    images::Escalar_Imagen(imagen, destino);
+}
 
 void FrmMPMasUsados::MostrarImagen(const QString& codigo) {
     const QString carpeta = qinw::util().AgregarBarra(RutaAbsoluta(carpetaImagenes_));
@@ -219,10 +223,10 @@ void FrmMPMasUsados::CmdAceptar_Click() {
     }
     // A store that failed is said, and the form stays open so that nothing looks saved that is not.
     if (!fallidas.isEmpty()) {
-        ui::interaction().messageBox(
-            QStringLiteral("No se pudieron grabar los medios de pago: ") + fallidas.join(QStringLiteral(", ")) +
-                QStringLiteral(". Intente nuevamente."),
-            ui::kCritical | ui::kOkOnly, kTituloAviso);
+        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +
+                                         fallidas.join(QStringLiteral(", ")) +
+                                         QStringLiteral(". Intente nuevamente."),
+                                     ui::kCritical | ui::kOkOnly, kTituloAviso);
         return;
     }
     close();
@@ -243,10 +247,11 @@ void FrmMPMasUsados::CmdConsultar_Click() {
 }
 
 void FrmMPMasUsados::CmdBuscarLogo_Click() {
-    const QString ruta = ui::interaction()
-                             .openFileName(QStringLiteral("Buscar Archivos"),
-                                           QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-                             .value_or(QString());
+    const QString ruta =
+        ui::interaction()
+            .openFileName(QStringLiteral("Buscar Archivos"),
+                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+            .value_or(QString());
     if (ruta.isEmpty()) return;
     AsignarFoto(ruta);
     GrabarImagen(ruta, TxtMp[filaActual_]->text().trimmed());
@@ -261,7 +266,8 @@ void FrmMPMasUsados::CmdPegar_Click() {
             [&] {
                 const QImage pegada = QGuiApplication::clipboard()->image();
                 if (pegada.isNull())
-                    throw core::AppError(kImagenNoValida, QStringLiteral("El portapapeles no contiene una imagen"));
+                    throw core::AppError(kImagenNoValida,
+                                         QStringLiteral("El portapapeles no contiene una imagen"));
                 imglogo = QPixmap::fromImage(pegada);
             },
             [&] {
@@ -279,8 +285,8 @@ void FrmMPMasUsados::CmdPegar_Click() {
                 else
                     fallo = core::writeFileAtomically(nativa, BytesBmp(imglogo.toImage()));
                 if (!fallo.isEmpty())
-                    throw core::AppError(kErrorRutaArchivo,
-                                         QStringLiteral("No se pudo grabar ") + temporal + QStringLiteral(": ") + fallo);
+                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
+                                                                QStringLiteral(": ") + fallo);
             },
             [&] { imglogo = CargarPicture(temporal); },
             [&] { Escalar_Imagen(imglogo, PicLogo); },

@@ -1,5 +1,10 @@
 #include "images/LogoEmpresa.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "images/PinturaImagen.h"
@@ -10,11 +15,6 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
-
-#include <QClipboard>
-#include <QFile>
-#include <QGuiApplication>
-#include <QLabel>
 
 namespace images {
 
@@ -31,13 +31,15 @@ core::Reporter cuadroDeError(const QString& rutina) {
 }
 
 QString elegirArchivo(const QString& filtro) {
-    return ui::interaction().openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro).value_or(QString());
+    return ui::interaction()
+        .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
+        .value_or(QString());
 }
 
 void abrirFila(ado::RecordsetPtr& rs, const QString& idLogo) {
-    kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_LOGOS WHERE LTRIM(RTRIM(IDLOGO)) = '") + idLogo +
-                                 u'\'',
-                             rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    kv::gDB().AbrirRecordset(
+        QStringLiteral("SELECT * FROM TA_LOGOS WHERE LTRIM(RTRIM(IDLOGO)) = '") + idLogo + u'\'', rs, nullptr,
+        ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
     if (!rs || rs->state() != ado::adStateOpen)
         throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo abrir TA_LOGOS"));
 }
@@ -69,7 +71,8 @@ void mostrarLogo(PantallaLogo& p) {
 }  // namespace
 
 void CmdBuscarLogo_Click(PantallaLogo p) {
-    const QString elegido = elegirArchivo(QStringLiteral("Imagenes(*.jpg)|*.jpg|Todos los archivos (*.*)|*.*"));
+    const QString elegido =
+        elegirArchivo(QStringLiteral("Imagenes(*.jpg)|*.jpg|Todos los archivos (*.*)|*.*"));
     if (elegido.isEmpty()) return;
     QString grabado;
     QString logo;
@@ -103,7 +106,8 @@ void CmdPegar_Click(PantallaLogo p) {
             [&] {
                 const QImage pegada = QGuiApplication::clipboard()->image();
                 if (pegada.isNull())
-                    throw core::AppError(kImagenNoValida, QStringLiteral("El portapapeles no contiene una imagen"));
+                    throw core::AppError(kImagenNoValida,
+                                         QStringLiteral("El portapapeles no contiene una imagen"));
                 p.imglogo = QPixmap::fromImage(pegada);
             },
             [&] {
@@ -122,11 +126,12 @@ void CmdPegar_Click(PantallaLogo p) {
                 else
                     fallo = core::writeFileAtomically(nativa, BytesBmp(p.imglogo.toImage()));
                 if (!fallo.isEmpty())
-                    throw core::AppError(kErrorRutaArchivo,
-                                         QStringLiteral("No se pudo grabar ") + temporal + QStringLiteral(": ") + fallo);
+                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
+                                                                QStringLiteral(": ") + fallo);
             },
             [&] {
-                if (GrabarImagenYMiniaturas(p.RutaImagenes, temporal, kLogo, 0, grabado, true)) mostrarLogo(p);
+                if (GrabarImagenYMiniaturas(p.RutaImagenes, temporal, kLogo, 0, grabado, true))
+                    mostrarLogo(p);
             },
             [&] {
                 logo = RutaAbsoluta(p.RutaImagenes + kArchivoLogo);
@@ -167,35 +172,34 @@ void CmdQuitarLogo_Click(PantallaLogo p) {
 void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1) {
     const QString elegido = elegirArchivo(QStringLiteral("Todos los archivos (*.*)|*.*"));
     bool terminado = false;
-    core::runSteps(
-        {
-            [&] {
-                if (elegido.isEmpty()) {
-                    if (Imagen1) Imagen1->clear();
-                    return;
-                }
-                const QPixmap fondo = CargarPicture(elegido);
-                if (Imagen1) Imagen1->clear();
-                Escalar_Imagen(fondo, Imagen1);
-            },
-            [&] { abrirFila(RsLogos, QStringLiteral("FONDO")); },
-            [&] {
-                if (!vacia(RsLogos)) {
-                    RsLogos->moveFirst();
-                    RsLogos->deleteCurrent();
-                } else if (elegido.isEmpty()) {
-                    terminado = true;
-                    return;
-                }
-                RsLogos->addNew();
-                RsLogos->fields(QStringLiteral("IDLOGO")).setValue(QStringLiteral("FONDO"));
-                RsLogos->fields(QStringLiteral("ruta")).setValue(elegido);
-            },
-            [&] {
-                if (!terminado) guardarImagen(RsLogos, elegido);
-            },
-        },
-        cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
+    core::runSteps({
+                       [&] {
+                           if (elegido.isEmpty()) {
+                               if (Imagen1) Imagen1->clear();
+                               return;
+                           }
+                           const QPixmap fondo = CargarPicture(elegido);
+                           if (Imagen1) Imagen1->clear();
+                           Escalar_Imagen(fondo, Imagen1);
+                       },
+                       [&] { abrirFila(RsLogos, QStringLiteral("FONDO")); },
+                       [&] {
+                           if (!vacia(RsLogos)) {
+                               RsLogos->moveFirst();
+                               RsLogos->deleteCurrent();
+                           } else if (elegido.isEmpty()) {
+                               terminado = true;
+                               return;
+                           }
+                           RsLogos->addNew();
+                           RsLogos->fields(QStringLiteral("IDLOGO")).setValue(QStringLiteral("FONDO"));
+                           RsLogos->fields(QStringLiteral("ruta")).setValue(elegido);
+                       },
+                       [&] {
+                           if (!terminado) guardarImagen(RsLogos, elegido);
+                       },
+                   },
+                   cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
 }
 
 }  // namespace images

@@ -5,10 +5,10 @@
 // and bytes); the background only as the row "FONDO", with the chosen file's own path and bytes. Each
 // button writes at once; the form's Accept and Cancel change none of it.
 
-#include "platform/ado/Ado.h"
-
 #include <QPixmap>
 #include <QString>
+
+#include "platform/ado/Ado.h"
 
 class QLabel;
 
@@ -16,7 +16,7 @@ namespace images {
 
 // The members of the settings form the logo operations work on.
 struct PantallaLogo {
-    QString& RutaImagenes;      // the image folder (given a trailing backslash by the repository)
+    QString& RutaImagenes;       // the image folder (given a trailing backslash by the repository)
     ado::RecordsetPtr& RsLogos;  // the form's open TA_LOGOS row
     QPixmap& imglogo;            // the logo as loaded
     QLabel* PicLogo;             // the logo box

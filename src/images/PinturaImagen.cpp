@@ -1,11 +1,11 @@
 #include "images/PinturaImagen.h"
 
+#include <QFile>
+#include <QLabel>
+
 #include "images/RepositorioImagenes.h"
 #include "platform/core/AppError.h"
 #include "platform/station/Station.h"
-
-#include <QFile>
-#include <QLabel>
 
 namespace images {
 

@@ -4,11 +4,11 @@
 // repository's aspect fit and never enlarged; and the picture field of TA_LOGOS, which keeps the
 // picture file's own bytes so that the suite's other programs read the same picture back.
 
-#include "platform/ado/Ado.h"
-
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+
+#include "platform/ado/Ado.h"
 
 class QLabel;
 

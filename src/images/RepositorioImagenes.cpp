@@ -1,19 +1,18 @@
 #include "images/RepositorioImagenes.h"
 
-#include "images/RutasImagenes.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
-#include "platform/ui/Interaction.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-
 #include <cmath>
+
+#include "images/RutasImagenes.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 
 namespace images {
 
@@ -37,7 +36,8 @@ bool esElMismoArchivo(const QString& origen, const QString& nombreGrabado) {
     const QString completo = qinw::util().AgregarBarra(station::programFolder()) + nombreGrabado;
     if (completo.trimmed().toUpper() == origen.trimmed().toUpper()) return true;
     const QString a = QFileInfo(station::nativePath(origen)).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(station::nativePath(RutaAbsoluta(nombreGrabado))).canonicalFilePath();
+    return !a.isEmpty() &&
+           a == QFileInfo(station::nativePath(RutaAbsoluta(nombreGrabado))).canonicalFilePath();
 }
 
 bool escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
@@ -117,8 +117,8 @@ std::array<QImage, 5> Miniaturas(const QString& rutaNativa) {
     if (imagen.isNull()) {
         // A decoder that can reduce while it reads (JPEG) is asked for twice the largest miniature.
         const QSize mayor = medidas.back();
-        const double factor = std::max(2.0 * mayor.width() / original.width(),
-                                       2.0 * mayor.height() / original.height());
+        const double factor =
+            std::max(2.0 * mayor.width() / original.width(), 2.0 * mayor.height() / original.height());
         if (factor < 1.0 && lector.supportsOption(QImageIOHandler::ScaledSize))
             lector.setScaledSize(QSize(std::max(1, int(std::ceil(original.width() * factor))),
                                        std::max(1, int(std::ceil(original.height() * factor)))));
@@ -189,7 +189,8 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     const std::array<QImage, 5> miniaturas = Miniaturas(destino);
     if (miniaturas.front().isNull()) return false;
     for (int k = 0; k < int(miniaturas.size()); ++k) {
-        const QString ruta = station::nativePath(carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp"));
+        const QString ruta =
+            station::nativePath(carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp"));
         // A miniature that cannot be written is passed over; the others still are.
         escribirDentro(ruta, carpetaNativa, BytesBmp(miniaturas[size_t(k)]));
     }

@@ -1,10 +1,10 @@
 #include "images/RutasImagenes.h"
 
+#include <QDir>
+
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
-
-#include <QDir>
 
 namespace images {
 
@@ -44,8 +44,9 @@ bool NombreSeguro(const QString& nombre) {
 
 QString MensajeNombreInseguro(const QString& nombre) {
     return QStringLiteral("El nombre \"") + nombre +
-           QStringLiteral("\" no puede formar parte de la ruta de un archivo: no puede contener "
-                          "/ \\ : * ? \" < > | ni \"..\"");
+           QStringLiteral(
+               "\" no puede formar parte de la ruta de un archivo: no puede contener "
+               "/ \\ : * ? \" < > | ni \"..\"");
 }
 
 bool ValidarNombre(const QString& nombre) {

@@ -1,9 +1,5 @@
 #include "images/cFindFiles.h"
 
-#include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
-#include "platform/ui/Interaction.h"
-
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -11,8 +7,11 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QStorageInfo>
-
 #include <algorithm>
+
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 
 namespace images {
 
@@ -24,9 +23,7 @@ QString nativa(const QString& ruta) {
 }
 
 // The separator the caller's own text uses, so the paths handed back read like the one given.
-QChar separadorDe(const QString& ruta) {
-    return ruta.contains(u'/') && !ruta.contains(u'\\') ? u'/' : u'\\';
-}
+QChar separadorDe(const QString& ruta) { return ruta.contains(u'/') && !ruta.contains(u'\\') ? u'/' : u'\\'; }
 
 QString conSeparador(const QString& ruta) {
     const QChar sep = separadorDe(ruta);
@@ -98,8 +95,8 @@ QDateTime cFindFiles::GetFileDateTime(const QString& sPath, int lOptionDate) con
     if (lOptionDate >= 3 && lOptionDate <= 5)
         return QDateTime(QDate(1899, 12, 30), QTime(momento.time().hour(), momento.time().minute()));
     if (lOptionDate >= 6 && lOptionDate <= 8)
-        return QDateTime(momento.date(), QTime(momento.time().hour(), momento.time().minute(),
-                                               momento.time().second()));
+        return QDateTime(momento.date(),
+                         QTime(momento.time().hour(), momento.time().minute(), momento.time().second()));
     return {};
 }
 
@@ -109,7 +106,8 @@ void cFindFiles::Find(const QString& sDirPath, const QString& sPattern, const QS
     for (QChar c : sFileName) {
         if (prohibidos.contains(c)) {
             ui::interaction().messageBox(
-                QStringLiteral("El nombre de archivo no puede contener ninguno de estos caracteres : / \\ * ? : | < > "),
+                QStringLiteral(
+                    "El nombre de archivo no puede contener ninguno de estos caracteres : / \\ * ? : | < > "),
                 ui::kCritical, QStringLiteral("Error en nombre de archivo"));
             emit EndSearch();
             return;
@@ -187,9 +185,8 @@ void cFindFiles::SearchFiles(const QString& carpeta, QString& encontrado) {
         if (!pasaFiltros(entrada.filePath())) continue;
         if (variasExtensiones) {
             const QString extension = GetExtension(entrada.fileName()).toLower();
-            const bool aceptada = std::any_of(extensiones_.begin(), extensiones_.end(), [&](const QString& e) {
-                return e.toLower() == extension;
-            });
+            const bool aceptada = std::any_of(extensiones_.begin(), extensiones_.end(),
+                                              [&](const QString& e) { return e.toLower() == extension; });
             if (!aceptada) continue;
         }
         const QString ruta = F + entrada.fileName();
@@ -254,8 +251,10 @@ bool cFindFiles::DrawIcon(const QString& SpathFile, QPainter* painter, int X, in
 void cFindFiles::GetDriveInfo(const QString& sDrive, qint32& lSerialNumber, QString& sLabel,
                               QString& sFileSystem) const {
     QString d = sDrive;
-    if (d.size() == 1) d += QStringLiteral(":\\");
-    else if (d.size() == 2) d += u'\\';
+    if (d.size() == 1)
+        d += QStringLiteral(":\\");
+    else if (d.size() == 2)
+        d += u'\\';
     const QStorageInfo volumen(nativa(d));
     if (!volumen.isValid() || !volumen.isReady()) {
         sLabel = QString(255, QChar(0));
@@ -271,8 +270,10 @@ QString cFindFiles::GetExecutable(const QString&) const { return QString(); }
 
 bool cFindFiles::DriveIsReady(const QString& sDrive) const {
     QString d = sDrive;
-    if (d.size() == 1) d += QStringLiteral(":\\");
-    else if (d.size() == 2) d += u'\\';
+    if (d.size() == 1)
+        d += QStringLiteral(":\\");
+    else if (d.size() == 2)
+        d += u'\\';
     qinw::util().CursorEspera(true);
     const QString ruta = nativa(d);
     const QStorageInfo volumen(ruta);
@@ -359,7 +360,8 @@ void cFindFiles::setMaxFileSize(qint64 CurValue) {
     maxFileSize_ = CurValue;
     if (CurValue != 0 && minFileSize_ != 0 && CurValue < minFileSize_) {
         ui::interaction().messageBox(
-            QStringLiteral("El valor máximo no puede ser menor al valor mínimo. cambie el valor de MinFileSize."),
+            QStringLiteral(
+                "El valor máximo no puede ser menor al valor mínimo. cambie el valor de MinFileSize."),
             ui::kExclamation);
         maxFileSize_ = 0;
     }
@@ -369,7 +371,8 @@ void cFindFiles::setMinFileSize(qint64 CurValue) {
     minFileSize_ = CurValue;
     if (CurValue != 0 && maxFileSize_ != 0 && CurValue > maxFileSize_) {
         ui::interaction().messageBox(
-            QStringLiteral("El valor mínimo no puede ser mayor al valor máximo. Cambie el valor de MaxFileSize."),
+            QStringLiteral(
+                "El valor mínimo no puede ser mayor al valor máximo. Cambie el valor de MaxFileSize."),
             ui::kExclamation);
         minFileSize_ = 0;
     }

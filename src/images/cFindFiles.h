@@ -48,7 +48,8 @@ public:
     // Draws the file's icon at X, Y in lWidth x lHeight; false when it could not.
     bool DrawIcon(const QString& SpathFile, QPainter* painter, int X, int Y, int lWidth, int lHeight) const;
     // Label and file-system type of the volume; the serial number is 0 (none is exposed here).
-    void GetDriveInfo(const QString& sDrive, qint32& lSerialNumber, QString& sLabel, QString& sFileSystem) const;
+    void GetDriveInfo(const QString& sDrive, qint32& lSerialNumber, QString& sLabel,
+                      QString& sFileSystem) const;
     // The program associated with the file; empty (this platform opens documents by its desktop opener).
     QString GetExecutable(const QString& sPath) const;
     bool DriveIsReady(const QString& sDrive) const;

@@ -1,14 +1,7 @@
 // The settings form's picture hooks and buttons as the program joins them: the image-folder tree and
 // options, the logo and background buttons of "Pantalla" and the most used payment methods' window.
 
-#include "app/FrmConfiguracionPro.h"
-#include "app/Inicio.h"
-#include "config/Cfg.h"
-#include "images/FrmMPMasUsados.h"
-#include "settings/FormularioConfiguracion.h"
-#include "platform/station/Station.h"
-#include "support/Archivos.h"
-#include "support/ProgramDb.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +11,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "app/FrmConfiguracionPro.h"
+#include "app/Inicio.h"
+#include "config/Cfg.h"
+#include "images/FrmMPMasUsados.h"
+#include "platform/station/Station.h"
+#include "settings/FormularioConfiguracion.h"
+#include "support/Archivos.h"
+#include "support/ProgramDb.h"
 
 using namespace kv;
 
@@ -28,8 +28,9 @@ class PantallaImagenesTest : public testsupport::ProgramDb {
 protected:
     PantallaImagenesTest() : ProgramDb(Apertura::SoloLaBase) {
         QString cadena;
-        VerificaConexion(false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
-                         cadena, 3);
+        VerificaConexion(
+            false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
+            cadena, 3);
     }
     QString imagen(const QString& nombre, QColor color) {
         QImage i(64, 48, QImage::Format_RGB32);
@@ -69,7 +70,8 @@ TEST_F(PantallaImagenesTest, CarpetasOpcionesYLogoDesdeElFormulario) {
     ui_.queueFile(fondo);
     QTest::mouseClick(f.CmdExaminar, Qt::LeftButton);
     EXPECT_EQ(filas("SELECT IDLOGO, ruta FROM TA_LOGOS ORDER BY IDLOGO"),
-              (QStringList{"FONDO|" + fondo, "LOGOEMPRESA|" + station::programFolder() + "\\Imagenes\\ImagenesWeb2\\logo.jpg"}));
+              (QStringList{"FONDO|" + fondo, "LOGOEMPRESA|" + station::programFolder() +
+                                                 "\\Imagenes\\ImagenesWeb2\\logo.jpg"}));
     EXPECT_FALSE(f.Imagen1->pixmap().isNull());
     QTest::mouseClick(f.CmdQuitar, Qt::LeftButton);  // off the form only
     EXPECT_TRUE(f.Imagen1->pixmap().isNull());

@@ -1,14 +1,13 @@
-#include "images/CarpetasImagenes.h"
-
-#include "config/Cfg.h"
-#include "images/RutasImagenes.h"
-#include "support/ProgramDb.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include "config/Cfg.h"
+#include "images/CarpetasImagenes.h"
+#include "images/RutasImagenes.h"
+#include "support/ProgramDb.h"
 
 using namespace images;
 
@@ -37,7 +36,8 @@ TEST_F(CarpetasImagenesTest, ValoresDeCadaOpcion) {
 
 TEST_F(CarpetasImagenesTest, CreaElArbolYUnArbolExistenteNoDaMensajes) {
     CrearCarpetaImagenesWeb(" Ventas ");
-    EXPECT_EQ(carpetas(), (QStringList{"ImagenesWeb", "ImagenesWeb1", "ImagenesWeb2", "ImagenesWeb3", "Ventas"}));
+    EXPECT_EQ(carpetas(),
+              (QStringList{"ImagenesWeb", "ImagenesWeb1", "ImagenesWeb2", "ImagenesWeb3", "Ventas"}));
     CrearCarpetaImagenesWeb("Ventas");
     EXPECT_TRUE(ui_.messages().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "images/FrmDir.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "images/FrmDir.h"
 
 using images::FrmDir;
 
@@ -35,6 +35,17 @@ TEST(FrmDirTest, LaCarpetaElegidaSeMuestraYSeDevuelve) {
     EXPECT_EQ(picker.carpetaActual(), sub);
     picker.CmdAceptar_Click();
     EXPECT_EQ(picker.SelPath, sub);
+}
+
+TEST(FrmDirTest, UnDiscoQueNoSePuedeLeerDejaLaListaDondeEstaba) {
+    FrmDir picker;
+    const QString antes = picker.LblDir->text();
+    const int indice = picker.Drive1->currentIndex();
+    picker.Drive1->addItem(QStringLiteral("/no-montado"));
+    picker.Drive1->setCurrentIndex(picker.Drive1->count() - 1);
+    EXPECT_EQ(picker.LblDir->text(), antes);
+    EXPECT_EQ(picker.Drive1->currentIndex(), indice);
+    EXPECT_EQ(picker.carpetaActual(), antes);
 }
 
 TEST(FrmDirTest, CancelarYEscapeDejanLaEleccionVacia) {

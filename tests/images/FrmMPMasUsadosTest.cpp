@@ -1,10 +1,4 @@
-#include "images/FrmMPMasUsados.h"
-
-#include "config/Cfg.h"
-#include "images/ConsultaLista.h"
-#include "images/RutasImagenes.h"
-#include "support/Archivos.h"
-#include "support/ProgramDb.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "config/Cfg.h"
+#include "images/ConsultaLista.h"
+#include "images/FrmMPMasUsados.h"
+#include "images/RutasImagenes.h"
+#include "support/Archivos.h"
+#include "support/ProgramDb.h"
 
 using images::FrmMPMasUsados;
 using testsupport::leer;
@@ -29,8 +27,9 @@ protected:
     FrmMPMasUsadosTest() {
         QDir(db_.folder()).mkpath("IMAGENES/MediosdePago");
         // A title account with a short code, and a non-payment account that is not a title.
-        ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, CodigoOpcional) VALUES "
-                 "('119', 'TITULO CON CODIGO', 1, 'TIT'), ('119010001', 'OTRA CUENTA', 0, 'OTR')");
+        ejecutar(
+            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, CodigoOpcional) VALUES "
+            "('119', 'TITULO CON CODIGO', 1, 'TIT'), ('119010001', 'OTRA CUENTA', 0, 'OTR')");
     }
     ~FrmMPMasUsadosTest() override { images::setConsulta({}); }
 
@@ -116,8 +115,9 @@ TEST_F(FrmMPMasUsadosTest, AceptarGrabaLasDiezFilasRecortadasEnLaMismaClave) {
 }
 
 TEST_F(FrmMPMasUsadosTest, UnaGrabacionFallidaSeInformaYElFormularioQuedaAbierto) {
-    esquema("CREATE TRIGGER no_mp7 BEFORE INSERT ON TA_CONFIGURACION WHEN NEW.CLAVE = 'MPMASUTILIZADOS7' "
-            "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    esquema(
+        "CREATE TRIGGER no_mp7 BEFORE INSERT ON TA_CONFIGURACION WHEN NEW.CLAVE = 'MPMASUTILIZADOS7' "
+        "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
     auto form = abrir();
     ui_ = ui::ScriptedInteraction();
     form->CmdAceptar_Click();

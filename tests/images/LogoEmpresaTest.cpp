@@ -1,9 +1,4 @@
-#include "images/LogoEmpresa.h"
-
-#include "images/PinturaImagen.h"
-#include "images/RutasImagenes.h"
-#include "support/Archivos.h"
-#include "support/ProgramDb.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,7 +8,11 @@
 #include <QLabel>
 #include <QMimeData>
 
-#include <gtest/gtest.h>
+#include "images/LogoEmpresa.h"
+#include "images/PinturaImagen.h"
+#include "images/RutasImagenes.h"
+#include "support/Archivos.h"
+#include "support/ProgramDb.h"
 
 using namespace images;
 using testsupport::leer;
@@ -31,7 +30,8 @@ protected:
 
     PantallaLogo pantalla() { return {RutaImagenes_, RsLogos_, imglogo_, &PicLogo_}; }
 
-    QString fuente(const QString& nombre, QSize medida, const char* formato = "PNG", QColor color = Qt::blue) {
+    QString fuente(const QString& nombre, QSize medida, const char* formato = "PNG",
+                   QColor color = Qt::blue) {
         QImage imagen(medida, QImage::Format_RGB32);
         imagen.fill(color);
         const QString ruta = fuentes_.filePath(nombre);
@@ -71,7 +71,8 @@ TEST_F(LogoEmpresaTest, ExaminarCopiaElArchivoComoLogoConMiniaturasYGuardaLaFila
     ui_.queueFile(png);
     CmdBuscarLogo_Click(pantalla());
     EXPECT_EQ(leer(carpeta("logo.jpg")), leer(png));  // a PNG's bytes under "logo.jpg", unchanged
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(leer(carpeta(QStringLiteral("thumbs%1/logo.bmp").arg(k))).startsWith("BM"));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(leer(carpeta(QStringLiteral("thumbs%1/logo.bmp").arg(k))).startsWith("BM"));
     const QString logo = RutaAbsoluta(RutaImagenes_) + "logo.jpg";
     EXPECT_EQ(filas("SELECT IDLOGO, ruta FROM TA_LOGOS"), QStringList{"LOGOEMPRESA|" + logo});
     EXPECT_EQ(bytesDeFila("LOGOEMPRESA"), leer(png));

@@ -1,17 +1,16 @@
-#include "images/RepositorioImagenes.h"
-#include "images/RutasImagenes.h"
-
-#include "platform/core/AtomicFile.h"
-#include "platform/station/Station.h"
-#include "platform/ui/ScriptedInteraction.h"
-#include "support/Archivos.h"
-#include "support/Entorno.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include "images/RepositorioImagenes.h"
+#include "images/RutasImagenes.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/Archivos.h"
+#include "support/Entorno.h"
 
 using namespace images;
 using testsupport::leer;
@@ -64,7 +63,8 @@ TEST(MedidaMiniaturaTest, TamanosPorCaja) {
     };
     for (const Caso& c : casos) {
         for (size_t k = 0; k < 5; ++k) {
-            SCOPED_TRACE(testing::Message() << c.original.width() << "x" << c.original.height() << " thumbs" << k);
+            SCOPED_TRACE(testing::Message()
+                         << c.original.width() << "x" << c.original.height() << " thumbs" << k);
             EXPECT_EQ(MedidaMiniatura(c.original, kCajasMiniaturas[k]), c.esperadas[k]);
         }
     }
@@ -122,7 +122,8 @@ TEST_F(RepositorioTest, CopiaExactaYCincoMiniaturasBmpAlTamanoCalculado) {
         QImage miniatura;
         ASSERT_TRUE(miniatura.loadFromData(bmp, "BMP"));
         EXPECT_EQ(miniatura.size(), esperadas[k]);
-        EXPECT_EQ(QColor(miniatura.pixel(miniatura.width() / 2, miniatura.height() / 2)), QColor(200, 30, 30));
+        EXPECT_EQ(QColor(miniatura.pixel(miniatura.width() / 2, miniatura.height() / 2)),
+                  QColor(200, 30, 30));
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -163,7 +164,8 @@ TEST_F(RepositorioTest, SinLaCarpetaPadreLaCopiaFallaConSuMensaje) {
     const QString origen = fuente("a.png", {10, 10});
     EXPECT_FALSE(GrabarImagenYMiniaturas(carpeta, origen, "EF", 0, grabado_));
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, "No se pudo cargar la imagen " + origen + "\r\nen NoHay\\Fotos\\EF.jpg");
+    EXPECT_EQ(ui_.messages()[0].text,
+              "No se pudo cargar la imagen " + origen + "\r\nen NoHay\\Fotos\\EF.jpg");
     EXPECT_EQ(ui_.messages()[0].flags, ui::kOkOnly);
 }
 
@@ -183,8 +185,8 @@ TEST_F(RepositorioTest, UnaEscrituraFallidaDejaElArchivoAnteriorYLoDice) {
 TEST_F(RepositorioTest, CodigosQueSalenDeLaCarpetaSeRechazanSinEscribirNada) {
     const QString origen = fuente("a.png", {10, 10});
     const QStringList fuera = archivosBajo(programa_.carpeta());
-    for (const char* codigo : {"../x", "..", "a/b", "a\\b", "C:x", "a*b", "a?b", "\"q\"", "a<b", "a>b", "a|b",
-                               "..\\..\\fuera"}) {
+    for (const char* codigo :
+         {"../x", "..", "a/b", "a\\b", "C:x", "a*b", "a?b", "\"q\"", "a<b", "a>b", "a|b", "..\\..\\fuera"}) {
         SCOPED_TRACE(codigo);
         ui_ = ui::ScriptedInteraction();
         EXPECT_FALSE(GrabarImagenYMiniaturas(carpeta_, origen, QString::fromUtf8(codigo), 0, grabado_));

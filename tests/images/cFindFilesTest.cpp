@@ -1,7 +1,4 @@
-#include "images/cFindFiles.h"
-
-#include "platform/ui/ScriptedInteraction.h"
-#include "support/Archivos.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "images/cFindFiles.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/Archivos.h"
 
 using images::cFindFiles;
 
@@ -76,11 +75,9 @@ TEST_F(FindFilesTest, PatronesMascaraYListaDeExtensiones) {
     };
     const Caso casos[] = {
         {"*.jpg;*.png", "b.PNG"},  // extensions compare in lower case
-        {"jpg;png", "b.PNG"},
-        {"*.exe", "d.exe"},
+        {"jpg;png", "b.PNG"},     {"*.exe", "d.exe"},
         {"exe", "exe"},  // a single piece is a mask exactly as written
-        {"*.*", "a.txt"},
-        {"", "a.txt"},
+        {"*.*", "a.txt"},         {"", "a.txt"},
         {"*.gif;*.bmp", ""},
     };
     for (const Caso& c : casos) {
