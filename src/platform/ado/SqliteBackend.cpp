@@ -378,6 +378,12 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     }
     sqlite3_extended_result_codes(db_, 1);
     setCommandTimeout(busyTimeoutSeconds);
+    // Write-ahead logging: readers and the one writer never wait for each other (one instance reads
+    // while another saves), and a commit appends to the log without a disk sync; the log is synced
+    // when it is copied back into the database. A power cut may lose the last commits, never the
+    // database's consistency. A file that cannot change its mode (read-only) keeps the one it has.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {
