@@ -26,7 +26,8 @@ struct Ratio {
     double target = 0;  // the ratio to stay under; 0 when none
 };
 
-// Prints the usual table, then one line per ratio: "ratio <measured>/<baseline> = x.xx".
+// Prints the usual table, then one line per ratio of medians, in wall-clock and in CPU time (on a
+// shared machine the CPU time is the steadier of the two; waits for the disk show only in the first).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
@@ -34,7 +35,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -44,11 +45,16 @@ public:
         for (const Ratio& r : ratios_) {
             const auto m = medians_.find(r.measured);
             const auto b = medians_.find(r.baseline);
-            if (m == medians_.end() || b == medians_.end() || b->second <= 0) continue;
-            const double ratio = m->second / b->second;
-            std::printf("ratio %s / %s = %.2f (medians %.3f / %.3f)", r.measured.c_str(), r.baseline.c_str(),
-                        ratio, m->second, b->second);
-            if (r.target > 0) std::printf("  target <= %.2f: %s", r.target, ratio <= r.target ? "met" : "NOT met");
+            if (m == medians_.end() || b == medians_.end() || b->second.first <= 0 || b->second.second <= 0)
+                continue;
+            const double real = m->second.first / b->second.first;
+            const double cpu = m->second.second / b->second.second;
+            std::printf("ratio %s / %s: real %.2f (medians %.3f / %.3f), cpu %.2f (medians %.3f / %.3f)",
+                        r.measured.c_str(), r.baseline.c_str(), real, m->second.first, b->second.first, cpu,
+                        m->second.second, b->second.second);
+            if (r.target > 0)
+                std::printf("  target <= %.2f: real %s, cpu %s", r.target, real <= r.target ? "met" : "NOT met",
+                            cpu <= r.target ? "met" : "NOT met");
             std::printf("\n");
         }
         std::fflush(stdout);
@@ -56,7 +62,7 @@ public:
 
 private:
     std::vector<Ratio> ratios_;
-    std::map<std::string, double> medians_;
+    std::map<std::string, std::pair<double, double>> medians_;  // real, cpu
 };
 
 // Runs the registered benchmarks, repetitions randomly interleaved unless the

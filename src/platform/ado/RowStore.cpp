@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -63,8 +66,28 @@ BlockPool& pool(size_t blockBytes) {
     return *shared;
 }
 
+// A text moved into a variant: QVariant's constructor copies a QString, and the copy's reference
+// counting costs as much as making the variant.
+QVariant textVariant(QString&& text) {
+    QVariant v(QMetaType::fromType<QString>());
+    static_cast<QString*>(v.data())->swap(text);
+    return v;
+}
+
 } // namespace
 
+// Direct-mapped, sized to the store: a few slots for a few rows, up to 4,096 for large results.
+struct RowStore::DateCache {
+    explicit DateCache(size_t cells)
+        : mask(std::clamp<size_t>(std::bit_ceil(cells / 4 + 1), 16, 4096) - 1),
+          keys(mask + 1, std::numeric_limits<qint64>::min()),
+          values(mask + 1) {}
+    size_t mask;
+    std::vector<qint64> keys;
+    std::vector<QDateTime> values;
+};
+
+RowStore::RowStore() = default;
 RowStore::~RowStore() { release(); }
 
 RowStore::RowStore(RowStore&& other) noexcept
@@ -72,7 +95,8 @@ RowStore::RowStore(RowStore&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       texts_(std::move(other.texts_)),
       textUsed_(std::exchange(other.textUsed_, 0)),
-      others_(std::move(other.others_)) {
+      others_(std::move(other.others_)),
+      dates_(std::move(other.dates_)) {
     other.cells_.clear();
     other.texts_.clear();
     other.others_.clear();
@@ -86,6 +110,7 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
     texts_ = std::move(other.texts_);
     textUsed_ = std::exchange(other.textUsed_, 0);
     others_ = std::move(other.others_);
+    dates_ = std::move(other.dates_);
     other.cells_.clear();
     other.texts_.clear();
     other.others_.clear();
@@ -104,6 +129,7 @@ void RowStore::release() {
     cells_.clear();
     texts_.clear();
     others_.clear();
+    dates_.reset();
     size_ = 0;
     textUsed_ = 0;
 }
@@ -211,15 +237,24 @@ QVariant RowStore::at(size_t index) const {
         std::memcpy(&d, &c.value, sizeof d);
         return QVariant(d);
     }
-    case Kind::Utf8: return QVariant(QString::fromUtf8(textAt(c.value), qsizetype(c.length)));
+    case Kind::Utf8: return textVariant(QString::fromUtf8(textAt(c.value), qsizetype(c.length)));
     case Kind::Utf16:
-        return QVariant(QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length)));
-    case Kind::DateTime:
-        return QVariant(QDateTime(QDate::fromJulianDay(c.value / kMsecsPerDay),
-                                  QTime::fromMSecsSinceStartOfDay(int(c.value % kMsecsPerDay))));
+        return textVariant(QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length)));
+    case Kind::DateTime: return QVariant(localDateTime(c.value));
     case Kind::Other: return others_[size_t(c.value)];
     }
     return {};
+}
+
+QDateTime RowStore::localDateTime(qint64 stored) const {
+    if (!dates_) dates_ = std::make_unique<DateCache>(size_);
+    const size_t slot = size_t((quint64(stored) * 0x9E3779B97F4A7C15ull) >> 40) & dates_->mask;
+    if (dates_->keys[slot] != stored) {
+        dates_->values[slot] = QDateTime(QDate::fromJulianDay(stored / kMsecsPerDay),
+                                         QTime::fromMSecsSinceStartOfDay(int(stored % kMsecsPerDay)));
+        dates_->keys[slot] = stored;
+    }
+    return dates_->values[slot];
 }
 
 void RowStore::erase(size_t first, size_t count) {

@@ -8,16 +8,18 @@
 // so opening one recordset after another reuses the same memory instead of
 // asking the system for fresh pages each time.
 
+#include <QDateTime>
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ado {
 
 class RowStore {
 public:
-    RowStore() = default;
+    RowStore();
     ~RowStore();
     RowStore(RowStore&& other) noexcept;
     RowStore& operator=(RowStore&& other) noexcept;
@@ -82,6 +84,13 @@ private:
     std::vector<TextBlock> texts_;
     size_t textUsed_ = 0;           // in the last block
     std::vector<QVariant> others_;  // values without a cell form (blobs, dates without time ...)
+
+    // Dates made recently, by stored value. Making a local QDateTime asks the C library for the zone's
+    // offset, which costs more than all the rest of reading a cell; an equal stored value is an equal
+    // date, so it is made once and shared.
+    struct DateCache;
+    QDateTime localDateTime(qint64 stored) const;
+    mutable std::unique_ptr<DateCache> dates_;
 };
 
 } // namespace ado

@@ -182,10 +182,14 @@ bool parseStoredDate(const char* p, int n, qint64& julianDay, int& msecsOfDay) {
     return true;
 }
 
+// Reads the cell through its value object: one look-up of the column instead of one per call (type,
+// text, length). The connection serves one thread at a time (SQLITE_OPEN_NOMUTEX), so the value
+// needs no mutex of its own.
 void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
-    switch (sqlite3_column_type(st, c)) {
+    sqlite3_value* value = sqlite3_column_value(st, c);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(st, c);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         switch (conv) {
         case Conv::Bool: return out.appendBool(v != 0);
         case Conv::Double: return out.appendDouble(double(v));
@@ -195,14 +199,14 @@ void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
         }
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, c);
+        const double v = sqlite3_value_double(value);
         if (conv == Conv::Bool) return out.appendBool(v != 0.0);
         if (conv == Conv::Text) return out.appendText(QString::number(v, 'g', 17));
         return out.appendDouble(v);
     }
     case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
         qint64 julianDay = 0;
         int msecs = 0;
         if (conv == Conv::DateTime && parseStoredDate(p, n, julianDay, msecs))
@@ -210,8 +214,8 @@ void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
         return out.appendUtf8(p, n);
     }
     case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-        return out.append(QByteArray(p, sqlite3_column_bytes(st, c)));
+        const char* p = static_cast<const char*>(sqlite3_value_blob(value));
+        return out.append(QByteArray(p, sqlite3_value_bytes(value)));
     }
     default: return out.appendNull();
     }
