@@ -123,6 +123,7 @@ public:
         kv::reiniciarPrecarga();
         kv::gTablaConfiguracion.clear();
         kv::gUsuarioLogeado = QStringLiteral("ADMIN");
+        kv::gPassword = QStringLiteral("ADMIN");
         kv::gDB().gServidor = QStringLiteral("sqlite");
         kv::gDB().OpenServerADODB(
             false, 3,

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -270,16 +271,74 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
-// The first column of every row of a query on the schema with one parameter.
-QStringList schemaTexts(sqlite3* db, const char* sql, const QString& parameter) {
-    QStringList out;
-    StmtGuard q;
-    if (sqlite3_prepare_v2(db, sql, -1, &q.stmt, nullptr) != SQLITE_OK) return out;
-    bindValue(q.stmt, 1, parameter);
-    while (sqlite3_step(q.stmt) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-    return out;
-}
+} // namespace
+
+// Prepared statements kept for the texts a connection runs again and again: the schema questions of
+// every updatable open and the write-back statements (one UPDATE text per set of changed columns).
+// Parsing is most of what such a statement costs. A kept statement is reset after each use, so it
+// holds no transaction open, and SQLite prepares it again by itself when the schema changes.
+class SqliteBackend::StatementCache {
+public:
+    ~StatementCache() {
+        for (Entry& e : entries_) sqlite3_finalize(e.stmt);
+    }
+
+    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare.
+    sqlite3_stmt* take(sqlite3* db, const QByteArray& sql, int& rc) {
+        for (Entry& e : entries_) {
+            if (!e.inUse && e.sql == sql) {
+                e.inUse = true;
+                e.lastUse = ++clock_;
+                rc = SQLITE_OK;
+                return e.stmt;
+            }
+        }
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (entries_.size() >= kKept) evict();
+        if (entries_.size() < kKept) entries_.push_back({sql, stmt, true, ++clock_});
+        return stmt;
+    }
+
+    // Gives a statement back after use (finalizes it when it was not kept).
+    void give(sqlite3_stmt* stmt) {
+        for (Entry& e : entries_) {
+            if (e.stmt == stmt) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                e.inUse = false;
+                return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+private:
+    static constexpr size_t kKept = 32;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* stmt;
+        bool inUse;
+        quint64 lastUse;
+    };
+    void evict() {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (!it->inUse && (oldest == entries_.end() || it->lastUse < oldest->lastUse)) oldest = it;
+        }
+        if (oldest == entries_.end()) return;
+        sqlite3_finalize(oldest->stmt);
+        entries_.erase(oldest);
+    }
+    std::vector<Entry> entries_;
+    quint64 clock_ = 0;
+};
+
+namespace {
 
 // Columns and reading rules of a prepared statement's first `visible`
 // columns. `table` is the FROM table of an updatable query: columns read from
@@ -346,11 +405,12 @@ struct SqliteBackend::Run {
     long affected = 0;
 };
 
-SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors) {}
+SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
 
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
 SqliteBackend::~SqliteBackend() {
+    statements_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -457,9 +517,18 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
     }
 }
 
-// Runs a prepared statement and finalizes it.
-void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
-    StmtGuard guard{stmt};
+// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back.
+void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
+    struct Release {
+        sqlite3_stmt* stmt;
+        StatementCache* cache;
+        ~Release() {
+            if (cache)
+                cache->give(stmt);
+            else
+                sqlite3_finalize(stmt);
+        }
+    } guard{stmt, kept ? statements_.get() : nullptr};
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
@@ -482,6 +551,19 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     if (sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
 }
 
+// The first column of every row of a query on the schema with one parameter.
+QStringList SqliteBackend::schemaTexts(const char* sql, const QString& parameter) {
+    QStringList out;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = statements_->take(db_, QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))), rc);
+    if (!q) return out;
+    bindValue(q, 1, parameter);
+    while (sqlite3_step(q) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    statements_->give(q);
+    return out;
+}
+
 // Decides how rows of this query will be written back, and asks for the
 // rowid alongside when that is the key. Returns the statement to run.
 sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs) {
@@ -492,10 +574,10 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     const QString name = table.last();
 
     const bool isTable =
-        schemaTexts(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
+        schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
         QLatin1String("table");
     const QStringList key =
-        isTable ? schemaTexts(db_, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
+        isTable ? schemaTexts("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
                 : QStringList();
 
     if (!key.isEmpty()) {
@@ -584,20 +666,29 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     const QByteArray utf8 = text.toUtf8();
-    StmtGuard guard;
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &guard.stmt, nullptr);
-    if (rc != SQLITE_OK || !guard.stmt) {
+    // The statement comes from the connection's cache: bound values make the same text serve every
+    // row of a write-back.
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = statements_->take(db_, utf8, rc);
+    if (!stmt) {
         record(rc);
         throwEntry(before);
     }
-    const int markers = sqlite3_bind_parameter_count(guard.stmt);
+    struct GiveBack {
+        StatementCache* cache;
+        sqlite3_stmt* stmt;
+        ~GiveBack() {
+            if (stmt) cache->give(stmt);
+        }
+    } guard{statements_.get(), stmt};
+    const int markers = sqlite3_bind_parameter_count(stmt);
     if (markers != int(params.size()))
         fail(mapError(SQLITE_RANGE,
                       QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
                           .arg(markers)
                           .arg(params.size())));
     for (size_t i = 0; i < params.size(); ++i) {
-        rc = bindValue(guard.stmt, int(i) + 1, params[i]);
+        rc = bindValue(stmt, int(i) + 1, params[i]);
         if (rc != SQLITE_OK) {
             record(rc);
             throwEntry(before);
@@ -605,7 +696,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
     }
     Run run;
     run.result = result;
-    runStatement(std::exchange(guard.stmt, nullptr), run);
+    runStatement(std::exchange(guard.stmt, nullptr), run, true);
     if (affected) *affected = run.affected;
     throwSince(before);
 }

@@ -42,9 +42,12 @@ protected:
 
 private:
     struct Run;
+    class StatementCache;
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     void runSql(const QString& sql, Run& run);
-    void runStatement(sqlite3_stmt* stmt, Run& run);
+    // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
+    void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
+    QStringList schemaTexts(const char* sql, const QString& parameter);
     bool rowExists(const QString& sql);
     void transaction(int tx);  // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
@@ -53,6 +56,7 @@ private:
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     QString path_;
     int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
 };
