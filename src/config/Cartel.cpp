@@ -82,7 +82,14 @@ public:
         imagen = new QLabel(this);
         imagen->setObjectName(QStringLiteral("Image1"));
         imagen->setGeometry(232, 88, 73, 65);
-        for (int i = 0; i < kCuadros; ++i) cuadros[i] = cuadroAnimacion(i + 1, imagen->size());
+        // The frames are drawn once for the process (the notice opens and closes many times) and kept
+        // to its end: a pixmap must not outlive the application object in a static's destructor.
+        static const auto* dibujados = [size = imagen->size()] {
+            auto* frames = new std::array<QPixmap, kCuadros>;
+            for (int i = 0; i < kCuadros; ++i) (*frames)[size_t(i)] = cuadroAnimacion(i + 1, size);
+            return frames;
+        }();
+        cuadros = *dibujados;
 
         reloj = new QTimer(this);
         reloj->setObjectName(QStringLiteral("Timer1"));

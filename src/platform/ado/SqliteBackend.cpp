@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -424,6 +425,7 @@ void SqliteBackend::record(int code) {
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
     if (takeInjectedLoss()) fail(lostConnection());
     path_ = path;
+    file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
     // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
@@ -457,7 +459,9 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 void SqliteBackend::checkLink() {
     // A file that vanished under an open handle would silently swallow every
     // later write; treat it as the broken link it is.
-    if (takeInjectedLoss() || !QFileInfo::exists(path_)) fail(lostConnection());
+    // Every operation asks, so the question is the bare system call on a path made once.
+    std::error_code error;
+    if (takeInjectedLoss() || !std::filesystem::exists(file_, error)) fail(lostConnection());
 }
 
 bool SqliteBackend::exec(const char* sql) {

@@ -4,6 +4,8 @@
 
 #include "platform/ado/Backend.h"
 
+#include <filesystem>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -58,6 +60,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
     QString path_;
+    std::filesystem::path file_;  // path_ as the system names it
     int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
 };
 
