@@ -4,6 +4,7 @@
 #include "platform/ado/SqliteFunctions.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -84,6 +85,16 @@ ErrorItem mapError(int extended, const QString& message) {
 // (Agent jobs, msdb) exist only on SQL Server. On the file database they fail
 // like any failed statement, with a description that says why.
 std::optional<ErrorItem> serverOnly(const QString& tsql) {
+    // Most statements start with another word: the patterns below need not run for them.
+    qsizetype first = 0;
+    while (first < tsql.size() && tsql.at(first).isSpace()) ++first;
+    if (first == tsql.size()) return std::nullopt;
+    switch (tsql.at(first).toUpper().unicode()) {
+    case 'C':
+    case 'A':
+    case 'E': break;
+    default: return std::nullopt;
+    }
     static const QRegularExpression definition(
         QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -112,7 +123,7 @@ struct Declared {
 };
 
 // The ADO type, defined size and reading of a declared column type.
-Declared declaredType(const char* decl) {
+Declared parseDeclaredType(const char* decl) {
     if (!decl || !*decl) return {};
     const QByteArray d = QByteArray(decl).trimmed().toUpper();
     const qsizetype paren = d.indexOf('(');
@@ -151,6 +162,19 @@ Declared declaredType(const char* decl) {
     if (d.contains("BLOB")) return {adLongVarBinary, kLongSize, Conv::Blob};
     if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB")) return {adDouble, 8, Conv::Double};
     return {};
+}
+
+// The same few declared types come back with every statement: each is read once per thread.
+Declared declaredType(const char* decl) {
+    if (!decl || !*decl) return {};
+    thread_local QHash<QByteArray, Declared> known;
+    const QByteArray key(decl);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    if (known.size() > 512) known.clear();
+    const Declared d = parseDeclaredType(decl);
+    known.insert(key, d);
+    return d;
 }
 
 bool twoDigits(const char* p, int& out) {
@@ -457,11 +481,18 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 }
 
 void SqliteBackend::checkLink() {
-    // A file that vanished under an open handle would silently swallow every
-    // later write; treat it as the broken link it is.
-    // Every operation asks, so the question is the bare system call on a path made once.
+    if (takeInjectedLoss()) fail(lostConnection());
+    fileChecked_ = false;
+}
+
+// A file that vanished under an open handle would silently swallow every later write; treat it as
+// the broken link it is. Reading from the open handle harms nothing, so the question (a system call)
+// is asked once per operation, before its first write.
+void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
+    if (fileChecked_ || (stmt && sqlite3_stmt_readonly(stmt))) return;
+    fileChecked_ = true;
     std::error_code error;
-    if (takeInjectedLoss() || !std::filesystem::exists(file_, error)) fail(lostConnection());
+    if (!std::filesystem::exists(file_, error)) fail(lostConnection());
 }
 
 bool SqliteBackend::exec(const char* sql) {
@@ -533,6 +564,7 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
                 sqlite3_finalize(stmt);
         }
     } guard{stmt, kept ? statements_.get() : nullptr};
+    requireFileBeforeWrite(stmt);
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
@@ -641,7 +673,10 @@ void SqliteBackend::transaction(int tx) {
             errors_.append(noOpenTransaction(true, sqliteSource()));
             return;
         }
-        if (tranCount_ == 1 && !exec("COMMIT")) return;
+        if (tranCount_ == 1) {
+            requireFileBeforeWrite(nullptr);
+            if (!exec("COMMIT")) return;
+        }
         --tranCount_;
         return;
     case Step::Tx::Rollback:
