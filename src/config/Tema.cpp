@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -270,8 +271,25 @@ Paleta PaletaDeEstilo(int estilo, bool ventanaPrincipal) {
     }
 }
 
+namespace {
+
+// The control's "TypeName" property when it has one. Asking QObject::property first searches every
+// declared property of the class by name; the walk asks for each control, so the search is made
+// once per class and the dynamic properties are looked at directly.
+QVariant nombreDeTipo(const QWidget* control) {
+    thread_local QHash<const QMetaObject*, bool> declarada;
+    const QMetaObject* clase = control->metaObject();
+    auto it = declarada.constFind(clase);
+    if (it == declarada.constEnd()) it = declarada.insert(clase, clase->indexOfProperty("TypeName") >= 0);
+    if (*it || control->dynamicPropertyNames().contains(QByteArrayLiteral("TypeName")))
+        return control->property("TypeName");
+    return {};
+}
+
+} // namespace
+
 QString TipoControl(const QWidget* control) {
-    const QVariant declarado = control->property("TypeName");
+    const QVariant declarado = nombreDeTipo(control);
     if (declarado.isValid() && !declarado.toString().isEmpty()) return declarado.toString();
     if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("CommandButton");
     if (qobject_cast<const QLabel*>(control)) return QStringLiteral("Label");
