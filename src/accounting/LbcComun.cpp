@@ -57,6 +57,11 @@ bool marca(const QVariant& valor) {
     return valor.toBool();
 }
 
+bool esUno(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return valor(sinNulo(v)) == 1;
+}
+
 QString mensajeSinEjercicios() {
     return QStringLiteral("No se han creado Ejercicios!!!") + QChar(13) +
            QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema");

@@ -42,6 +42,9 @@ bool marca(const QVariant& valor);
 // "No se han creado Ejercicios!!!", a carriage return and how to create one.
 QString mensajeSinEjercicios();
 
+// A field's value equals 1 (a true mark counts as 1).
+bool esUno(const QVariant& valor);
+
 // A text between quotes for a statement, quotes doubled.
 QString literal(const QString& texto);
 

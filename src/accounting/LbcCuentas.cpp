@@ -37,8 +37,8 @@ bool Lbc_Asiento::ExisteCuentas(const QString& Valor_Buscado, QVariant* Tipo, QV
             rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + literal(Valor_Buscado.trimmed()),
                        false);
             if (!hayFila(rs)) return;
-            if (valor(sinNulo(rs->fields(QStringLiteral("DADA_DE_BAJA")).value())) == 1 ||
-                valor(sinNulo(rs->fields(QStringLiteral("BLOQUEO")).value())) == 1)
+            if (esUno(rs->fields(QStringLiteral("DADA_DE_BAJA")).value()) ||
+                esUno(rs->fields(QStringLiteral("BLOQUEO")).value()))
                 return;
             resultado = true;
             if (Tipo) *Tipo = rs->fields(QStringLiteral("Titulo")).value();
