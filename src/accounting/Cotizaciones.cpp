@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <functional>
 
 namespace accounting {
 
@@ -111,13 +112,40 @@ bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::
     return leido && completo;
 }
 
+// Runs the filling in a transaction of its own when the connection has none open, committed whatever
+// the outcome: the rows added stay as they would one by one, written in one go instead of a disk write
+// per day.
+bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporter& reportar) {
+    ado::Connection& cn = *kv::gDB().gCnn;
+    bool propia = false;
+    try {
+        cn.beginTrans();
+        propia = true;
+    } catch (const core::AppError&) {
+        // A connection that cannot open one more (a server refusing to nest) fills day by day.
+    }
+    bool completo = false;
+    try {
+        completo = llenarDias();
+    } catch (...) {
+        if (propia) cn.commitTrans();
+        throw;
+    }
+    if (propia && !core::runSteps({[&] { cn.commitTrans(); }}, reportar)) return false;
+    return completo;
+}
+
 }  // namespace
 
 bool CrearDiasCotizacion(qint32& Periodo) {
-    return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), trampa(QStringLiteral("Llenar Huecos")));
+    const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
+    return enUnaEscritura([&] { return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), dias); }, dias);
 }
 
-bool LlenarHuecos(QDate D0, QDate D1) { return llenar(D0, D1, trampa(QStringLiteral("Llenar Huecos"))); }
+bool LlenarHuecos(QDate D0, QDate D1) {
+    const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
+    return enUnaEscritura([&] { return llenar(D0, D1, dias); }, dias);
+}
 
 void CrearDiasCotizacionEnTransaccion(qint32 Periodo) { crear(Periodo, relanzar, relanzar); }
 

@@ -181,7 +181,7 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
             if (nombre) nombre->setReadOnly(cerrado || cancelado);
             if (desde) desde->setReadOnly(true);
             if (hasta) hasta->setReadOnly(cerrado || cancelado || haySiguiente);
-            ChkCerrado_->setChecked(cerrado);
+            if (!soloEstado) ChkCerrado_->setChecked(cerrado);
         }
     } catch (const core::AppError& e) {
         ui::interaction().messageBox(e.description(), ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
