@@ -37,43 +37,42 @@ bool llenar(QDate D0, QDate D1, const core::Reporter& reportar) {
         db.CierraRecordset(rs);
     };
     try {
-    bool completo = core::runSteps(
-        {
-            [&] {
-                db.AbrirRecordset(QStringLiteral("TA_COTIZACION"), rs, db.gCnn, ado::adOpenDynamic,
-                                  ado::adLockOptimistic, -1, true);
-                hayFila(rs);  // a table the layer could not open stops here
-            },
-            [&] { dia = D0.addDays(1); },
-            [&] { cartel.CartelInicio(QStringLiteral("Actualizando Datos"), 0); },
-        },
-        reportar);
-    while (completo && dia <= D1) {
-        const QString texto = fechaCorta(dia);
-        completo = core::runSteps(
-            {
-                [&] {
-                    bool cancelado = false;
-                    cartel.CartelMostrar(cancelado, QStringLiteral("Actualizando Cotizaciones "),
-                                         QStringLiteral("Fecha ") + texto, QVariant());
+        bool completo = core::runSteps({
+                                           [&] {
+                                               db.AbrirRecordset(QStringLiteral("TA_COTIZACION"), rs, db.gCnn,
+                                                                 ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+                                               hayFila(rs);  // a table the layer could not open stops here
+                                           },
+                                           [&] { dia = D0.addDays(1); },
+                                           [&] { cartel.CartelInicio(QStringLiteral("Actualizando Datos"), 0); },
+                                       },
+                                       reportar);
+        while (completo && dia <= D1) {
+            const QString texto = fechaCorta(dia);
+            completo = core::runSteps(
+                {
+                    [&] {
+                        bool cancelado = false;
+                        cartel.CartelMostrar(cancelado, QStringLiteral("Actualizando Cotizaciones "),
+                                             QStringLiteral("Fecha ") + texto, QVariant());
+                    },
+                    [&] {
+                        if (db.ExisteEnTabla(QStringLiteral("TA_COTIZACION"), literalFecha(dia),
+                                             QStringLiteral("FECHA_HORA"), nullptr, 7))
+                            return;
+                        if (rs->editMode() != ado::adEditNone) rs->cancelUpdate();
+                        rs->addNew();
+                        rs->fields(QStringLiteral("Fecha_Hora")).setValue(QDateTime(dia, QTime(0, 0)));
+                        for (const char* moneda : {"Moneda1", "Moneda2", "moneda3", "moneda4", "moneda5"})
+                            rs->fields(QString::fromLatin1(moneda)).setValue(uno);
+                        rs->update();
+                    },
+                    [&] { dia = dia.addDays(1); },
                 },
-                [&] {
-                    if (db.ExisteEnTabla(QStringLiteral("TA_COTIZACION"), literalFecha(dia),
-                                         QStringLiteral("FECHA_HORA"), nullptr, 7))
-                        return;
-                    if (rs->editMode() != ado::adEditNone) rs->cancelUpdate();
-                    rs->addNew();
-                    rs->fields(QStringLiteral("Fecha_Hora")).setValue(QDateTime(dia, QTime(0, 0)));
-                    for (const char* moneda : {"Moneda1", "Moneda2", "moneda3", "moneda4", "moneda5"})
-                        rs->fields(QString::fromLatin1(moneda)).setValue(uno);
-                    rs->update();
-                },
-                [&] { dia = dia.addDays(1); },
-            },
-            reportar);
-    }
-    limpiar();
-    return completo;
+                reportar);
+        }
+        limpiar();
+        return completo;
     } catch (...) {
         limpiar();
         throw;
@@ -86,24 +85,24 @@ bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::
     bool completo = true;
     bool leido = false;
     try {
-    leido = core::runSteps(
-        {
-            [&] {
-                db.AbrirRecordset(
-                    QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = %1").arg(periodo), rs,
-                    db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        leido = core::runSteps(
+            {
+                [&] {
+                    db.AbrirRecordset(
+                        QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = %1").arg(periodo),
+                        rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+                },
+                [&] {
+                    if (!hayFila(rs)) return;
+                    const std::optional<QDate> desde = fechaDeValor(rs->fields(QStringLiteral("Fecha DESDE")).value());
+                    const std::optional<QDate> hasta = fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
+                    if (!desde || !hasta)
+                        throw core::AppError(
+                            94, QStringLiteral("Uso no válido de Null: el Ejercicio %1 no tiene fechas").arg(periodo));
+                    completo = llenar(desde->addDays(-1), *hasta, reportarDias);
+                },
             },
-            [&] {
-                if (!hayFila(rs)) return;
-                const std::optional<QDate> desde = fechaDeValor(rs->fields(QStringLiteral("Fecha DESDE")).value());
-                const std::optional<QDate> hasta = fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
-                if (!desde || !hasta)
-                    throw core::AppError(94, QStringLiteral("Uso no válido de Null: el Ejercicio %1 no tiene fechas")
-                                                 .arg(periodo));
-                completo = llenar(desde->addDays(-1), *hasta, reportarDias);
-            },
-        },
-        reportarEjercicio);
+            reportarEjercicio);
     } catch (...) {
         db.CierraRecordset(rs);
         throw;

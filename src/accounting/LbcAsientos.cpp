@@ -34,11 +34,12 @@ bool buscarLineas(const QString& rutina, const QString& sql, ado::RecordsetPtr* 
     ado::RecordsetPtr propio;
     ado::RecordsetPtr& rs = lrcsaux ? *lrcsaux : propio;
     atrapar(rutina, {
-        [&] {
-            kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-            resultado = hayFila(rs);
-        },
-    });
+                        [&] {
+                            kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic,
+                                                     -1, true);
+                            resultado = hayFila(rs);
+                        },
+                    });
     if (!lrcsaux) cerrar(propio);
     return resultado;
 }
@@ -55,24 +56,26 @@ bool Lbc_Asiento::ExisteEnMVAsientos(const QString& TC, const QString& Suc, cons
 
 bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
                                       const QVariant& TipoReg, const QString& NroAsiento, const QString& MesOP,
-                                      const QString& Periodo, const QVariant& Proveedor,
-                                      ado::RecordsetPtr* lrcsaux) {
+                                      const QString& Periodo, const QVariant& Proveedor, ado::RecordsetPtr* lrcsaux) {
     const QString rutina = QStringLiteral("ExisteEnMVAsientos2");
     QString sql;
     // Entry number, month and year go in as numbers, so they are read as numbers first.
-    const bool armada = atrapar(rutina, {
-        [&] {
-            sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") +
-                  condicionComprobante(TC, Suc, Nro, L) +
-                  QStringLiteral(" AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND MES_OPERATIVO = %3  AND (ESRESUMEN = 0)")
-                      .arg(entero(NroAsiento, kMinimo32, kMaximo32))
-                      .arg(entero(Periodo, kMinimo32, kMaximo32))
-                      .arg(entero(MesOP, kMinimo32, kMaximo32));
-            if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
-                sql += QStringLiteral(" AND TIPO_REG = ") + literal(TipoReg.toString().trimmed());
-            sql += condicionProveedor(Proveedor);
-        },
-    });
+    const bool armada = atrapar(
+        rutina,
+        {
+            [&] {
+                sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") +
+                      condicionComprobante(TC, Suc, Nro, L) +
+                      QStringLiteral(
+                          " AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND MES_OPERATIVO = %3  AND (ESRESUMEN = 0)")
+                          .arg(entero(NroAsiento, kMinimo32, kMaximo32))
+                          .arg(entero(Periodo, kMinimo32, kMaximo32))
+                          .arg(entero(MesOP, kMinimo32, kMaximo32));
+                if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
+                    sql += QStringLiteral(" AND TIPO_REG = ") + literal(TipoReg.toString().trimmed());
+                sql += condicionProveedor(Proveedor);
+            },
+        });
     if (!armada || sql.isEmpty()) return false;
     return buscarLineas(rutina, sql, lrcsaux);
 }
@@ -99,28 +102,31 @@ bool Lbc_Asiento::ValidaFechaSubdiario(const QString& fecha, const QString& Subd
 bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString& NroAsiento_ConFomato) {
     bool resultado = false;
     ado::RecordsetPtr rs;
-    atrapar(QStringLiteral("AsientoResumenAnulado"), {
-        [&] {
-            const qsizetype guion = NroAsiento_ConFomato.indexOf(u'-');
-            if (guion < 0)
-                throw core::AppError(5, QStringLiteral("Llamada a procedimiento o argumento no válido: \"%1\" no tiene "
-                                                       "mes y número")
-                                            .arg(NroAsiento_ConFomato));
-            const qint64 mes = entero(NroAsiento_ConFomato.left(guion), kMinimo32, kMaximo32);
-            const qint64 numero = entero(NroAsiento_ConFomato.mid(guion + 1), kMinimo32, kMaximo32);
-            rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") + literal(Subdiario.trimmed()) +
-                           QStringLiteral(" AND ID=%1 AND MONTH(FECHA_DESDE) = %2 AND PERIODO = %3")
-                               .arg(numero)
-                               .arg(mes)
-                               .arg(periodoSql()),
-                       true);
-            if (!hayFila(rs) || !marca(rs->fields(QStringLiteral("Anulado")).value())) return;
-            ui::interaction().messageBox(QStringLiteral("Este Asiento Resumen ya fue Contrasentado!!!"),
-                                         ui::kOkOnly | ui::kCritical, ui::defaultTitle());
-            resultado = true;
-        },
-        [&] { cerrar(rs); },
-    });
+    atrapar(QStringLiteral("AsientoResumenAnulado"),
+            {
+                [&] {
+                    const qsizetype guion = NroAsiento_ConFomato.indexOf(u'-');
+                    if (guion < 0)
+                        throw core::AppError(
+                            5, QStringLiteral("Llamada a procedimiento o argumento no válido: \"%1\" no tiene "
+                                              "mes y número")
+                                   .arg(NroAsiento_ConFomato));
+                    const qint64 mes = entero(NroAsiento_ConFomato.left(guion), kMinimo32, kMaximo32);
+                    const qint64 numero = entero(NroAsiento_ConFomato.mid(guion + 1), kMinimo32, kMaximo32);
+                    rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
+                                   literal(Subdiario.trimmed()) +
+                                   QStringLiteral(" AND ID=%1 AND MONTH(FECHA_DESDE) = %2 AND PERIODO = %3")
+                                       .arg(numero)
+                                       .arg(mes)
+                                       .arg(periodoSql()),
+                               true);
+                    if (!hayFila(rs) || !marca(rs->fields(QStringLiteral("Anulado")).value())) return;
+                    ui::interaction().messageBox(QStringLiteral("Este Asiento Resumen ya fue Contrasentado!!!"),
+                                                 ui::kOkOnly | ui::kCritical, ui::defaultTitle());
+                    resultado = true;
+                },
+                [&] { cerrar(rs); },
+            });
     return resultado;
 }
 

@@ -52,8 +52,9 @@ QString sinNulo(const QVariant& valor) { return qinw::util().SinNulo(valor); }
 
 bool marca(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return false;
-    if (valor.typeId() == QMetaType::QString) return comun::valor(valor.toString()) != 0.0 ||
-                                                     valor.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (valor.typeId() == QMetaType::QString)
+        return comun::valor(valor.toString()) != 0.0 ||
+               valor.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return valor.toBool();
 }
 

@@ -57,12 +57,13 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
             return true;
         }
 
-        const QString modifica = db.DatosTabla(QStringLiteral("TA_COMPROBANTES"), TC, QStringLiteral("ModificaNumeracion"),
-                                               QStringLiteral("Codigo"), 8, QString(), true, false)
-                                     .toString()
-                                     .toUpper();
-        const bool numeracionPropia = modifica != QLatin1String("FALSO") && modifica != QLatin1String("FALSE") &&
-                                      modifica != QLatin1String("0");
+        const QString modifica =
+            db.DatosTabla(QStringLiteral("TA_COMPROBANTES"), TC, QStringLiteral("ModificaNumeracion"),
+                          QStringLiteral("Codigo"), 8, QString(), true, false)
+                .toString()
+                .toUpper();
+        const bool numeracionPropia =
+            modifica != QLatin1String("FALSO") && modifica != QLatin1String("FALSE") && modifica != QLatin1String("0");
         if (numeracionPropia) {
             subdiario = sinNulo(rs->fields(QStringLiteral("Tipo_Reg")).value());
             const QString mes = sinNulo(rs->fields(QStringLiteral("Mes_Operativo")).value());
@@ -72,8 +73,7 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
             if (PeriodoModif) *PeriodoModif = sinNulo(rs->fields(QStringLiteral("PERIODO")).value());
             if (FechaAsto) *FechaAsto = sinNulo(rs->fields(QStringLiteral("fecha")).value());
             Mensaje = QStringLiteral("Comprobante registrado en el Asiento ") + mes + u'-' + asiento;
-            if (!subdiario.trimmed().isEmpty())
-                Mensaje += QStringLiteral("\r\n Para el subdiario: ") + subdiario;
+            if (!subdiario.trimmed().isEmpty()) Mensaje += QStringLiteral("\r\n Para el subdiario: ") + subdiario;
             cerrar(rs);
             return false;
         }
@@ -83,10 +83,10 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
         const qsizetype ancho = sinNulo(rs->fields(QStringLiteral("NUMERO")).value()).trimmed().size();
         cerrar(rs);
         Numero = QStringLiteral("%1").arg(qint64(valor(Numero)) + 1, int(ancho), 10, QLatin1Char('0'));
-        const int respuesta = ui::interaction().messageBox(
-            QStringLiteral("El Comprobante Duplicado, el nuevo numero es: ") +
-                FormatoNroComprobante(Sucursal, Numero, Letra),
-            ui::kYesNo | ui::kExclamation, QStringLiteral("Atencion"));
+        const int respuesta =
+            ui::interaction().messageBox(QStringLiteral("El Comprobante Duplicado, el nuevo numero es: ") +
+                                             FormatoNroComprobante(Sucursal, Numero, Letra),
+                                         ui::kYesNo | ui::kExclamation, QStringLiteral("Atencion"));
         if (respuesta == core::kYes) return ValidaComprobante(TC, Sucursal, Numero, Letra, Mensaje);
         Numero = entrante;
         Mensaje = QStringLiteral("Comprobante duplicado");

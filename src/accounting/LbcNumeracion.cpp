@@ -22,26 +22,27 @@ QString relleno(qint64 numero, int ancho) { return QStringLiteral("%1").arg(nume
 qint32 Lbc_Asiento::UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tipo_Reg, const QVariant& Periodo) {
     qint32 resultado = 0;
     ado::RecordsetPtr rs;
-    atrapar(QStringLiteral("UltimoNumeroAsiento"), {
-        [&] {
-            const qint64 mes = entero(Mes.toString(), kMinimo32, kMaximo32);
-            const QString anio =
-                Periodo.isValid() ? textoNumero(valor(Periodo.toString())) : periodoSql();
-            const QString registro = Tipo_Reg.isValid() ? Tipo_Reg.toString().trimmed() : QString();
-            const QString condicion =
-                registro.isEmpty()
-                    ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')").arg(literal(marcaDiarioGeneral()))
-                    : QStringLiteral("TIPO_REG = %1").arg(literal(registro));
-            rs = abrir(QStringLiteral("SELECT MAX(CAST([NUMERO ASIENTO] AS INT)) AS [NRO_ASIENTO] FROM "
-                                      "@ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = %1 AND PERIODO = %2 AND %3 ")
-                           .arg(mes)
-                           .arg(literal(anio), condicion),
-                       false);
-            const QVariant maximo = hayFila(rs) ? rs->fields(QStringLiteral("NRO_ASIENTO")).value() : QVariant();
-            resultado = maximo.isNull() ? 1 : qint32(entero(sinNulo(maximo), kMinimo32, kMaximo32 - 1) + 1);
-        },
-        [&] { cerrar(rs); },
-    });
+    atrapar(QStringLiteral("UltimoNumeroAsiento"),
+            {
+                [&] {
+                    const qint64 mes = entero(Mes.toString(), kMinimo32, kMaximo32);
+                    const QString anio = Periodo.isValid() ? textoNumero(valor(Periodo.toString())) : periodoSql();
+                    const QString registro = Tipo_Reg.isValid() ? Tipo_Reg.toString().trimmed() : QString();
+                    const QString condicion =
+                        registro.isEmpty()
+                            ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')").arg(literal(marcaDiarioGeneral()))
+                            : QStringLiteral("TIPO_REG = %1").arg(literal(registro));
+                    rs = abrir(QStringLiteral("SELECT MAX(CAST([NUMERO ASIENTO] AS INT)) AS [NRO_ASIENTO] FROM "
+                                              "@ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = %1 AND PERIODO = %2 AND %3 ")
+                                   .arg(mes)
+                                   .arg(literal(anio), condicion),
+                               false);
+                    const QVariant maximo =
+                        hayFila(rs) ? rs->fields(QStringLiteral("NRO_ASIENTO")).value() : QVariant();
+                    resultado = maximo.isNull() ? 1 : qint32(entero(sinNulo(maximo), kMinimo32, kMaximo32 - 1) + 1);
+                },
+                [&] { cerrar(rs); },
+            });
     return resultado;
 }
 

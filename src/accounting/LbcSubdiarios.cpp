@@ -28,8 +28,10 @@ void ponerLado(ado::Recordset& aux, ado::Recordset& linea, const QString& sufijo
     const QString cuenta = sinNulo(linea.fields(QStringLiteral("CUENTA")).value());
     aux.fields(QStringLiteral("cuenta_") + sufijo).setValue(cuenta);
     aux.fields(QStringLiteral("descripcion_") + sufijo)
-        .setValue(kv::gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("DESCRIPCION"),
-                                       QStringLiteral("CODIGO")).toString());
+        .setValue(kv::gDB()
+                      .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("DESCRIPCION"),
+                                  QStringLiteral("CODIGO"))
+                      .toString());
     aux.fields(QStringLiteral("importe_") + sufijo).setValue(linea.fields(QStringLiteral("Importe")).value());
 }
 
@@ -120,15 +122,16 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
 
         Lado debe, haber;
         auto leerLado = [&](Lado& lado, const char* dh) {
-            lado.rs = abrir(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = %1 AND "
-                                           "[NUMERO ASIENTO] = %2 AND MES_OPERATIVO = %3 AND RTRIM(LTRIM(PERIODO)) = %4 "
-                                           "AND [DEBE-HABER] = '%5' ORDER BY CUENTA")
-                                .arg(subdiario)
-                                .arg(n)
-                                .arg(m)
-                                .arg(p)
-                                .arg(QLatin1String(dh)),
-                            false);
+            lado.rs =
+                abrir(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = %1 AND "
+                                     "[NUMERO ASIENTO] = %2 AND MES_OPERATIVO = %3 AND RTRIM(LTRIM(PERIODO)) = %4 "
+                                     "AND [DEBE-HABER] = '%5' ORDER BY CUENTA")
+                          .arg(subdiario)
+                          .arg(n)
+                          .arg(m)
+                          .arg(p)
+                          .arg(QLatin1String(dh)),
+                      false);
             lado.lineas = hayFila(lado.rs) ? lado.rs->recordCount() : 0;
         };
         core::runSteps(
@@ -153,7 +156,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                         const std::optional<QDate> fecha = fechaDeValor(linea.fields(QStringLiteral("fecha")).value());
                         aux->fields(QStringLiteral("fecha")).setValue(fecha ? QVariant(*fecha) : QVariant());
                         aux->fields(QStringLiteral("TC")).setValue(sinNulo(linea.fields(QStringLiteral("TC")).value()));
-                        aux->fields(QStringLiteral("Sucursal")).setValue(linea.fields(QStringLiteral("Sucursal")).value());
+                        aux->fields(QStringLiteral("Sucursal"))
+                            .setValue(linea.fields(QStringLiteral("Sucursal")).value());
                         aux->fields(QStringLiteral("Numero")).setValue(linea.fields(QStringLiteral("Numero")).value());
                         aux->fields(QStringLiteral("Letra"))
                             .setValue(sinNulo(linea.fields(QStringLiteral("Letra")).value()));

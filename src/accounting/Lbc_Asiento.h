@@ -109,8 +109,7 @@ public:
     // when accepted, checked again (Numero then holds it).
     bool ValidaComprobante(const QString& TC, const QString& Sucursal, QString& Numero, const QString& Letra,
                            QString& Mensaje, QString* MesOP = nullptr, QString* NroAsiento = nullptr,
-                           QString* FechaAsto = nullptr, const QString& Cuenta = {},
-                           QString* PeriodoModif = nullptr);
+                           QString* FechaAsto = nullptr, const QString& Cuenta = {}, QString* PeriodoModif = nullptr);
 
     // ---- Entries ------------------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
 #include "accounting/MarcoEjercicio.h"
 
 #include "accounting/FechasContables.h"
-#include "accounting/Lbc_Asiento.h"
 #include "accounting/LbcComun.h"
+#include "accounting/Lbc_Asiento.h"
 #include "accounting/WizEjercicio.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"

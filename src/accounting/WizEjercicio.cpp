@@ -2,8 +2,8 @@
 
 #include "accounting/Cotizaciones.h"
 #include "accounting/FechasContables.h"
-#include "accounting/Lbc_Asiento.h"
 #include "accounting/LbcComun.h"
+#include "accounting/Lbc_Asiento.h"
 #include "config/Cfg.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
@@ -186,8 +186,10 @@ void WizEjercicio::Form_Load() {
                                          ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
             },
             [&] {
-                if (!pFecha_Desde.trimmed().isEmpty()) caja(QStringLiteral("FECHA_DESDE"))->setText(pFecha_Desde.trimmed());
-                if (!pFecha_Hasta.trimmed().isEmpty()) caja(QStringLiteral("FECHA_HASTA"))->setText(pFecha_Hasta.trimmed());
+                if (!pFecha_Desde.trimmed().isEmpty())
+                    caja(QStringLiteral("FECHA_DESDE"))->setText(pFecha_Desde.trimmed());
+                if (!pFecha_Hasta.trimmed().isEmpty())
+                    caja(QStringLiteral("FECHA_HASTA"))->setText(pFecha_Hasta.trimmed());
             },
             [&] {
                 caja(QStringLiteral("FECHA_DESDE"))->setEnabled(!pNoHabilitarFdesde);
@@ -273,7 +275,8 @@ bool WizEjercicio::ValidaTab(int QueTab) {
                 avisar(QStringLiteral("El número de Ejercicio debe ser un número entero entre 1 y 32767"));
                 return false;
             }
-            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"), nullptr, 3)) {
+            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"), nullptr,
+                                        3)) {
                 avisar(QStringLiteral("Ya existe un Ejercicio con el número %1").arg(numero.toInt()));
                 return false;
             }
@@ -322,19 +325,19 @@ bool WizEjercicio::GrabarEjercicio() {
             cn.beginTrans();
             enTransaccion = true;
 
-            const qint16 numero = pPedirNroEjercicioInicial
-                                      ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
-                                      : qint16(comun::entero16(comun::textoNumero(
-                                                   db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"),
-                                                                  QStringLiteral("PERIODO"), 3)
-                                                       .toDouble())) +
-                                               1);
+            const qint16 numero =
+                pPedirNroEjercicioInicial
+                    ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
+                    : qint16(comun::entero16(comun::textoNumero(
+                                 db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("PERIODO"), 3)
+                                     .toDouble())) +
+                             1);
             const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
             const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
 
             if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
-                throw ado::Error(ado::err::kClosed,
-                                 QStringLiteral("La tabla de Ejercicios no está abierta"), objectName());
+                throw ado::Error(ado::err::kClosed, QStringLiteral("La tabla de Ejercicios no está abierta"),
+                                 objectName());
             if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
             rsEjercicios_->addNew();
             rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);

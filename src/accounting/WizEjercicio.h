@@ -54,11 +54,11 @@ public:
     void Mostrar();
 
     // ---- Controls -----------------------------------------------------------------------------------
-    QTabWidget* SSTab1 = nullptr;          // tabs "0", "1", "2"; the strip is never shown
-    QPushButton* CmdAnterior = nullptr;    // "<< &Atras"
-    QPushButton* CmdSiguiente = nullptr;   // "&Siguiente >>" / "&Terminar"
-    QPushButton* Cmdcancelar = nullptr;    // "&Cerrar"
-    QList<QWidget*> txtfields;             // NRO_PERIODO, NOMBRE, FECHA_DESDE, FECHA_HASTA (by DataField)
+    QTabWidget* SSTab1 = nullptr;         // tabs "0", "1", "2"; the strip is never shown
+    QPushButton* CmdAnterior = nullptr;   // "<< &Atras"
+    QPushButton* CmdSiguiente = nullptr;  // "&Siguiente >>" / "&Terminar"
+    QPushButton* Cmdcancelar = nullptr;   // "&Cerrar"
+    QList<QWidget*> txtfields;            // NRO_PERIODO, NOMBRE, FECHA_DESDE, FECHA_HASTA (by DataField)
     // The box bound to the DataField (ignoring case), found as the control array finds it.
     QLineEdit* caja(const QString& campo) const;
 

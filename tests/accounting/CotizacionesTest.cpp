@@ -59,8 +59,9 @@ TEST_F(CotizacionesTest, UnEjercicioDeUnSoloDia) {
 
 TEST_F(CotizacionesTest, UnaFallaSeInformaYLoAgregadoQueda) {
     // From 10/01/2025 on every row is refused.
-    esquema("CREATE TRIGGER rechazo BEFORE INSERT ON TA_COTIZACION WHEN NEW.FECHA_HORA >= '2025-01-10' "
-            "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+    esquema(
+        "CREATE TRIGGER rechazo BEFORE INSERT ON TA_COTIZACION WHEN NEW.FECHA_HORA >= '2025-01-10' "
+        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
     EXPECT_FALSE(accounting::LlenarHuecos(QDate(2024, 12, 31), QDate(2025, 1, 31)));
     EXPECT_EQ(dias(), 9);
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -78,12 +79,9 @@ TEST(FormatoNroComprobante, PuntoDeVentaNumeroYLetra) {
         const char* letra;
         const char* texto;
     } const casos[] = {
-        {"3", "125", "A", "0003-00000125A"},
-        {"", "", "B", "0000-00000000B"},
-        {"12345", "1", "C", "12345-00000001C"},
-        {"0001", "123456789", "X", "0001-123456789X"},
-        {"2.5", "7.6", "AB", "0003-00000008A"},
-        {"x", "12abc", "", "0000-00000012 "},
+        {"3", "125", "A", "0003-00000125A"},    {"", "", "B", "0000-00000000B"},
+        {"12345", "1", "C", "12345-00000001C"}, {"0001", "123456789", "X", "0001-123456789X"},
+        {"2.5", "7.6", "AB", "0003-00000008A"}, {"x", "12abc", "", "0000-00000012 "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -88,9 +88,10 @@ TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
 
 TEST_F(AsientosTest, FechasDentroDeUnResumenDelSubdiario) {
     // December 2025 of VEN is summarised (year 1); a reversed summary covers November.
-    ejecutar("INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, ID, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES "
-             "('VEN', 2, 1, '2025-11-01 00:00:00', '2025-11-30 00:00:00', 1), "
-             "('VEN', 3, 1, NULL, '2025-10-31 00:00:00', 0)");
+    ejecutar(
+        "INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, ID, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES "
+        "('VEN', 2, 1, '2025-11-01 00:00:00', '2025-11-30 00:00:00', 1), "
+        "('VEN', 3, 1, NULL, '2025-10-31 00:00:00', 0)");
     guardar("PERIODO", "1");
     Lbc_Asiento rules;
     struct Caso {
@@ -98,8 +99,8 @@ TEST_F(AsientosTest, FechasDentroDeUnResumenDelSubdiario) {
         const char* subdiario;
         bool resultado;
     } const casos[] = {
-        {"01/12/2025", "VEN", false}, {"31/12/2025", " ven ", false}, {"15/12/2025", "VEN", false},
-        {"30/11/2025", "VEN", true},  {"01/01/2026", "VEN", true},    {"15/10/2025", "VEN", true},
+        {"01/12/2025", "VEN", false}, {"31/12/2025", " ven ", false},       {"15/12/2025", "VEN", false},
+        {"30/11/2025", "VEN", true},  {"01/01/2026", "VEN", true},          {"15/10/2025", "VEN", true},
         {"15/12/2025", "CAJ", true},  {"15/12/2025", "V' OR '1'='1", true},
     };
     for (const Caso& c : casos) {
@@ -114,8 +115,9 @@ TEST_F(AsientosTest, FechasDentroDeUnResumenDelSubdiario) {
 }
 
 TEST_F(AsientosTest, ResumenContrasentado) {
-    ejecutar("INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, ID, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES "
-             "('VEN', 12, 1, '2025-03-01 00:00:00', '2025-03-31 00:00:00', 1)");
+    ejecutar(
+        "INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, ID, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES "
+        "('VEN', 12, 1, '2025-03-01 00:00:00', '2025-03-31 00:00:00', 1)");
     guardar("PERIODO", "1");
     Lbc_Asiento rules;
     EXPECT_FALSE(rules.AsientoResumenAnulado("VEN", "12-1"));  // live
@@ -172,7 +174,12 @@ TEST_F(AsientosTest, ElUltimoAjusteDelEjercicio) {
     QVariant numero = "x";
     Lbc_Asiento rules;
     // The demo's adjustment of 31/12/2025 (entry 46), and an earlier one entered after it.
-    linea({.tipoReg = "", .periodo = 1, .mes = 6, .asiento = 80, .fecha = "2025-06-30 00:00:00", .esAjuste = 1,
+    linea({.tipoReg = "",
+           .periodo = 1,
+           .mes = 6,
+           .asiento = 80,
+           .fecha = "2025-06-30 00:00:00",
+           .esAjuste = 1,
            .ajusteHasta = "'2025-06-30 00:00:00'"});
     rules.UltimoAjuste(fecha, hasta, numero);
     EXPECT_EQ(fecha, "31/12/2025");

@@ -21,7 +21,7 @@ TEST_F(ComprobantesTest, LetraSegunLaCondicionDeIva) {
         const char* cliente;
         const char* letra;
     } const casos[] = {
-        {"1", "1", "A"}, {"1", "2", "A"}, {"1", "3", "B"}, {"1", "", "A"},  {"1.0", "3", "B"},
+        {"1", "1", "A"},  {"1", "2", "A"}, {"1", "3", "B"}, {"1", "", "A"},      {"1.0", "3", "B"},
         {" 1", "5", "B"}, {"4", "1", "C"}, {"4", "3", "C"}, {nullptr, "1", "Z"}, {"  ", "1", "Z"},
     };
     for (const Caso& c : casos) {
@@ -36,22 +36,22 @@ TEST_F(ComprobantesTest, LetraSegunLaCondicionDeIva) {
 
 TEST_F(ComprobantesTest, ComprobantesQueLaEmpresaRecibe) {
     // Types outside the fixed list: decided by the numbering of their letters, in any order.
-    ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, LETRAS, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA, "
-             "B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, C_ULTIMO_NRO) VALUES "
-             "('LQ', 'LIQUIDACION RECIBIDA', 'ABC', 0, 0, 0, NULL, NULL, NULL, -1), "
-             "('AB', 'A NUMERADA', 'AB', 15, 1, 999, 0, 0, 0, 0), "
-             "('BA', 'A NUMERADA', 'BA', 15, 1, 999, 0, 0, 0, 0), "
-             "('SL', 'SIN LETRAS', '  ', 0, 0, 0, 0, 0, 0, 0), "
-             "('NH', 'SOLO HASTA', 'C', 0, 0, 0, 0, 0, 0, 0)");
+    ejecutar(
+        "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, LETRAS, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA, "
+        "B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, C_ULTIMO_NRO) VALUES "
+        "('LQ', 'LIQUIDACION RECIBIDA', 'ABC', 0, 0, 0, NULL, NULL, NULL, -1), "
+        "('AB', 'A NUMERADA', 'AB', 15, 1, 999, 0, 0, 0, 0), "
+        "('BA', 'A NUMERADA', 'BA', 15, 1, 999, 0, 0, 0, 0), "
+        "('SL', 'SIN LETRAS', '  ', 0, 0, 0, 0, 0, 0, 0), "
+        "('NH', 'SOLO HASTA', 'C', 0, 0, 0, 0, 0, 0, 0)");
     ejecutar("UPDATE TA_COMPROBANTES SET C_NRO_HASTA = 50 WHERE CODIGO = 'NH'");
     struct Caso {
         const char* tc;
         bool recibido;
     } const casos[] = {
-        {"fcc", true}, {"NDC", true}, {"nccp", true}, {"FPC", true},
-        {"fc", false}, {"pgfp", false}, {"CBFP", false}, {"NCFP", false},
-        {"LQ", true},  {" lq ", true}, {"AB", false},  {"BA", false},
-        {"SL", false}, {"NH", false},  {"ZZ", false},  {"Z'Z", false},
+        {"fcc", true},   {"NDC", true},   {"nccp", true}, {"FPC", true},  {"fc", false}, {"pgfp", false},
+        {"CBFP", false}, {"NCFP", false}, {"LQ", true},   {" lq ", true}, {"AB", false}, {"BA", false},
+        {"SL", false},   {"NH", false},   {"ZZ", false},  {"Z'Z", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc);
@@ -61,8 +61,9 @@ TEST_F(ComprobantesTest, ComprobantesQueLaEmpresaRecibe) {
 }
 
 TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
-    ejecutar("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, "
-             "B_ULTIMO_NRO) VALUES ('FC', '   2', 4, 3, 1500, 5, 77), ('FC', '   2', 3, 7, 8, 9, 10)");
+    ejecutar(
+        "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, "
+        "B_ULTIMO_NRO) VALUES ('FC', '   2', 4, 3, 1500, 5, 77), ('FC', '   2', 3, 7, 8, 9, 10)");
     struct Caso {
         const char* nombre;
         QString letra;

@@ -14,11 +14,12 @@ namespace {
 class CuentasTest : public ContabilidadDb {
 protected:
     CuentasTest() {
-        ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Dada_De_Baja, BLOQUEO, Bienes, AJUSTE) VALUES "
-                 "('119010001', 'SIN TITULO', NULL, 0, 0, 1, 1), "
-                 "('119010002', 'DADA DE BAJA', 0, 1, 0, 0, 0), "
-                 "('119010003', 'BLOQUEADA', 0, 0, 1, 0, 0), "
-                 "('O''X', 'CON COMILLA', 0, 0, 0, 0, 0)");
+        ejecutar(
+            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Dada_De_Baja, BLOQUEO, Bienes, AJUSTE) VALUES "
+            "('119010001', 'SIN TITULO', NULL, 0, 0, 1, 1), "
+            "('119010002', 'DADA DE BAJA', 0, 1, 0, 0, 0), "
+            "('119010003', 'BLOQUEADA', 0, 0, 1, 0, 0), "
+            "('O''X', 'CON COMILLA', 0, 0, 0, 0, 0)");
     }
     Lbc_Asiento rules;
 };
@@ -28,16 +29,13 @@ TEST_F(CuentasTest, CuentasImputables) {
         QString cuenta;
         bool resultado;
     } const casos[] = {
-        {"111010001", true},
-        {"  111010001 ", true},
-        {QStringLiteral("111010001") + QChar(0), true},
+        {"111010001", true},  {"  111010001 ", true},  {QStringLiteral("111010001") + QChar(0), true},
         {"111", false},        // a heading
         {"999", false},        // missing
         {"119010001", true},   // no heading mark
         {"119010002", false},  // retired
         {"119010003", false},  // blocked
-        {"O'X", true},
-        {"X' OR '1'='1", false},
+        {"O'X", true},        {"X' OR '1'='1", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuenta.toStdString());
@@ -76,8 +74,8 @@ TEST_F(CuentasTest, CalculoDVPesaNueveSieteCincoTresUno) {
         QVariant cuenta;
         int digito;
     } const casos[] = {
-        {"", 0},       {"1", 9},       {"12", 23},     {"1.2", 19},     {"12345", 55},
-        {"123456", 10}, {"999999", 30}, {"A1", 7},      {111010001, 25}, {"9999999999", 45},
+        {"", 0},        {"1", 9},       {"12", 23}, {"1.2", 19},     {"12345", 55},
+        {"123456", 10}, {"999999", 30}, {"A1", 7},  {111010001, 25}, {"9999999999", 45},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuenta.toString().toStdString());
@@ -93,8 +91,8 @@ TEST_F(CuentasTest, UltimoDiaDelMes) {
         const char* anio;
         int dia;
     } const casos[] = {
-        {"2", "2024", 29}, {"2", "2023", 28}, {"02", "2000", 29}, {"2", "1900", 28},
-        {"4", "2024", 30}, {"12", "2024", 31}, {"1", "2025", 31}, {" 9 ", " 2025 ", 30},
+        {"2", "2024", 29}, {"2", "2023", 28},  {"02", "2000", 29}, {"2", "1900", 28},
+        {"4", "2024", 30}, {"12", "2024", 31}, {"1", "2025", 31},  {" 9 ", " 2025 ", 30},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.mes) + "/" + c.anio);

@@ -50,10 +50,12 @@ TEST_F(DuplicadosTest, UnComprobanteRegistradoSeInformaSiSuTipoNumeraSolo) {
         SCOPED_TRACE(c.nombre);
         ejecutar("DELETE FROM TA_COMPROBANTES WHERE CODIGO = 'FC'");
         if (c.modifica)
-            ejecutar(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, ModificaNumeracion, LETRAS) VALUES ('FC', %1, 'AB')")
+            ejecutar(QStringLiteral(
+                         "INSERT INTO TA_COMPROBANTES (CODIGO, ModificaNumeracion, LETRAS) VALUES ('FC', %1, 'AB')")
                          .arg(ado::quoteLiteral(c.modifica)));
         QString numero = "123", mensaje, mes, asiento, fecha = c.fecha, periodo;
-        EXPECT_FALSE(rules.ValidaComprobante("fc", "1", numero, "A", mensaje, &mes, &asiento, &fecha, c.cuenta, &periodo));
+        EXPECT_FALSE(
+            rules.ValidaComprobante("fc", "1", numero, "A", mensaje, &mes, &asiento, &fecha, c.cuenta, &periodo));
         EXPECT_EQ(mensaje, c.mensaje);
         EXPECT_EQ(QStringList({numero, mes, asiento, fecha, periodo}),
                   QStringList({"123", "12", "45", "30/12/2025", "1"}));
@@ -91,7 +93,8 @@ TEST_F(DuplicadosTest, SinNumeracionPropiaSeProponeElSiguiente) {
     };
     for (const char* modifica : {"FALSO", "falso", "False", "0"}) {
         SCOPED_TRACE(modifica);
-        ejecutar(QStringLiteral("UPDATE TA_COMPROBANTES SET ModificaNumeracion = '%1' WHERE CODIGO = 'RC'").arg(modifica));
+        ejecutar(
+            QStringLiteral("UPDATE TA_COMPROBANTES SET ModificaNumeracion = '%1' WHERE CODIGO = 'RC'").arg(modifica));
         ui_.queueMessageAnswer(core::kNo);
         QString numero = "00000010", mensaje = "m", mes = "x";
         EXPECT_FALSE(rules.ValidaComprobante("RC", "0001", numero, "X", mensaje, &mes));
@@ -115,17 +118,19 @@ TEST_F(DuplicadosTest, AceptarLaPropuestaVuelveAComprobarHastaUnNumeroLibre) {
     EXPECT_TRUE(rules.ValidaComprobante("RC", "1", numero, "X", mensaje));
     EXPECT_EQ(numero, "125");
     EXPECT_EQ(textos(), (QStringList{"El Comprobante Duplicado, el nuevo numero es: 0001-00000124X",
-                                      "El Comprobante Duplicado, el nuevo numero es: 0001-00000125X"}));
+                                     "El Comprobante Duplicado, el nuevo numero es: 0001-00000125X"}));
 }
 
 TEST_F(DuplicadosTest, LaPropuestaConservaElAnchoGuardado) {
     // A journal that keeps voucher numbers as eight-character texts.
     ejecutar("DROP TABLE MV_ASIENTOS");
-    ejecutar("CREATE TABLE MV_ASIENTOS (TIPO_REG VARCHAR(4) COLLATE CI_AS, PERIODO SMALLINT, MES_OPERATIVO SMALLINT, "
-             "[NUMERO ASIENTO] INT, FECHA DATETIME, CUENTA VARCHAR(15) COLLATE CI_AS, TC VARCHAR(4) COLLATE CI_AS, "
-             "SUCURSAL VARCHAR(4) COLLATE CI_AS, NUMERO VARCHAR(8) COLLATE CI_AS, LETRA CHAR(1) COLLATE CI_AS)");
-    ejecutar("INSERT INTO MV_ASIENTOS VALUES ('CAJ', 2, 1, 1, '2026-01-05 00:00:00', '111010001', 'RC', '0001', "
-             "'00000123', 'X'), ('CAJ', 2, 1, 2, '2026-01-06 00:00:00', '111010001', 'RC', '0001', '00000124', 'X')");
+    ejecutar(
+        "CREATE TABLE MV_ASIENTOS (TIPO_REG VARCHAR(4) COLLATE CI_AS, PERIODO SMALLINT, MES_OPERATIVO SMALLINT, "
+        "[NUMERO ASIENTO] INT, FECHA DATETIME, CUENTA VARCHAR(15) COLLATE CI_AS, TC VARCHAR(4) COLLATE CI_AS, "
+        "SUCURSAL VARCHAR(4) COLLATE CI_AS, NUMERO VARCHAR(8) COLLATE CI_AS, LETRA CHAR(1) COLLATE CI_AS)");
+    ejecutar(
+        "INSERT INTO MV_ASIENTOS VALUES ('CAJ', 2, 1, 1, '2026-01-05 00:00:00', '111010001', 'RC', '0001', "
+        "'00000123', 'X'), ('CAJ', 2, 1, 2, '2026-01-06 00:00:00', '111010001', 'RC', '0001', '00000124', 'X')");
     ui_.queueMessageAnswer(core::kYes);
     ui_.queueMessageAnswer(core::kYes);
     QString numero = "00000123", mensaje;

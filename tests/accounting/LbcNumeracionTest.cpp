@@ -82,14 +82,10 @@ TEST_F(NumeracionTest, NumeroCompacto) {
         QVariant tipo, separador;
         QVariant resultado;
     } const casos[] = {
-        {"03-0000045", {}, {}, QVariant("345")},
-        {"03-0000045", 8, {}, QVariant("345")},
-        {"03-0000045", 3, {}, QVariant(qint32(345))},
-        {"03-0000045", 2, {}, QVariant(qint32(345))},
-        {"03-0000045", 5, {}, QVariant("345")},
-        {"0345", {}, {}, QVariant("0345")},
-        {"03/45", {}, "/", QVariant("345")},
-        {"", {}, {}, QVariant("")},
+        {"03-0000045", {}, {}, QVariant("345")},      {"03-0000045", 8, {}, QVariant("345")},
+        {"03-0000045", 3, {}, QVariant(qint32(345))}, {"03-0000045", 2, {}, QVariant(qint32(345))},
+        {"03-0000045", 5, {}, QVariant("345")},       {"0345", {}, {}, QVariant("0345")},
+        {"03/45", {}, "/", QVariant("345")},          {"", {}, {}, QVariant("")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.asiento);

@@ -23,8 +23,9 @@ class SubdiariosTest : public ContabilidadDb {
 protected:
     SubdiariosTest() {
         kv::gUsuarioLogeado = "ANA";
-        ejecutar("INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR'), ('  ANA ', 'ANTERIOR 2'), "
-                 "('PEDRO', 'DE OTRO')");
+        ejecutar(
+            "INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR'), ('  ANA ', 'ANTERIOR 2'), "
+            "('PEDRO', 'DE OTRO')");
     }
     QStringList filasDe(const QString& usuario) {
         return filas(kColumnas + QStringLiteral("WHERE Usuario = '%1' ORDER BY rowid").arg(usuario));
@@ -32,9 +33,18 @@ protected:
     // An entry of the cash sub-journal with the given lines (side, account, amount).
     void asientoCaja(int numero, const std::vector<std::tuple<const char*, const char*, double>>& lineas) {
         for (const auto& [dh, cuenta, importe] : lineas)
-            linea({.tipoReg = "CAJ", .periodo = 2, .mes = 2, .asiento = numero, .fecha = "2026-02-10 00:00:00",
-                   .dh = dh, .cuenta = cuenta, .importe = importe, .detalle = QStringLiteral("%1 %2").arg(dh, cuenta),
-                   .tc = "RC", .numero = 20 + numero, .letra = "X"});
+            linea({.tipoReg = "CAJ",
+                   .periodo = 2,
+                   .mes = 2,
+                   .asiento = numero,
+                   .fecha = "2026-02-10 00:00:00",
+                   .dh = dh,
+                   .cuenta = cuenta,
+                   .importe = importe,
+                   .detalle = QStringLiteral("%1 %2").arg(dh, cuenta),
+                   .tc = "RC",
+                   .numero = 20 + numero,
+                   .letra = "X"});
     }
     Lbc_Asiento rules;
 };

@@ -38,29 +38,63 @@ TEST_F(PeriodosTest, ElEstadoDelEjercicioVigenteYSusMensajes) {
         {"sin ejercicios en una instalación nueva", {}, nullptr, "", false, kSinEjercicios, true},
         {"sin ejercicios", {}, "2", "", false, kSinEjercicios, true},
         {"el primero abierto", {{1, "0", "0"}}, "1", "", true, intacto, false},
-        {"el segundo tras uno abierto", {{1, "0", "0"}, {2, "0", "0"}}, "2", "", false,
-         "El Periodo anterior (1) no tiene realizado el cierre", false},
+        {"el segundo tras uno abierto",
+         {{1, "0", "0"}, {2, "0", "0"}},
+         "2",
+         "",
+         false,
+         "El Periodo anterior (1) no tiene realizado el cierre",
+         false},
         {"el segundo tras uno cerrado", {{1, "1", "0"}, {2, "0", "0"}}, "2", "", true, intacto, false},
         {"el anterior sin marca", {{1, "NULL", "0"}, {2, "0", "0"}}, "2", "", true, intacto, false},
-        {"cerrado", {{1, "1", "0"}}, "1", "", false, "El Periodo tiene realizado el Cierre de libros contables ",
+        {"cerrado",
+         {{1, "1", "0"}},
+         "1",
+         "",
+         false,
+         "El Periodo tiene realizado el Cierre de libros contables ",
          false},
-        {"cancelado", {{1, "0", "1"}}, "1", "", false,
-         "El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados", false},
-        {"cerrado y cancelado", {{1, "1", "1"}}, "1", "", false,
-         "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados", false},
+        {"cancelado",
+         {{1, "0", "1"}},
+         "1",
+         "",
+         false,
+         "El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados",
+         false},
+        {"cerrado y cancelado",
+         {{1, "1", "1"}},
+         "1",
+         "",
+         false,
+         "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados",
+         false},
         {"marcas sin valor", {{1, "NULL", "NULL"}}, "1", "", true, intacto, false},
-        {"el vigente no existe", {{1, "1", "0"}, {2, "0", "0"}}, "5", "", false,
-         "El Ejercicio vigente (5) no está creado", false},
-        {"ningún ejercicio vigente", {{1, "1", "0"}}, "  ", "", false,
-         "No hay un Ejercicio vigente: elija uno en la configuración del sistema", false},
-        {"otro año pedido", {{1, "1", "0"}, {2, "0", "0"}, {3, "0", "0"}}, "2", "3", false,
-         "El Periodo anterior (2) no tiene realizado el cierre", false},
+        {"el vigente no existe",
+         {{1, "1", "0"}, {2, "0", "0"}},
+         "5",
+         "",
+         false,
+         "El Ejercicio vigente (5) no está creado",
+         false},
+        {"ningún ejercicio vigente",
+         {{1, "1", "0"}},
+         "  ",
+         "",
+         false,
+         "No hay un Ejercicio vigente: elija uno en la configuración del sistema",
+         false},
+        {"otro año pedido",
+         {{1, "1", "0"}, {2, "0", "0"}, {3, "0", "0"}},
+         "2",
+         "3",
+         false,
+         "El Periodo anterior (2) no tiene realizado el cierre",
+         false},
     };
     for (const CasoEstado& c : casos) {
         SCOPED_TRACE(c.nombre);
         sinEjercicios();
-        for (const Fila& f : c.filas)
-            ejercicio(f.periodo, "2020-01-01", "2020-12-31", f.cerrado, f.cancelacion);
+        for (const Fila& f : c.filas) ejercicio(f.periodo, "2020-01-01", "2020-12-31", f.cerrado, f.cancelacion);
         if (c.periodoConfigurado)
             guardar("PERIODO", c.periodoConfigurado);
         else
@@ -132,17 +166,15 @@ TEST_F(PeriodosTest, UnRangoNoPuedeCompartirNingunDiaConOtroEjercicio) {
         QVariant periodo;
         bool resultado;
     } const casos[] = {
-        {"01/01/2024", "31/12/2024", {}, false},       // the start falls inside
-        {"01/01/2024", "31/12/2024", "7", true},       // the year itself is left out
-        {"01/01/2024", "31/12/2024", " 7 ", true},
-        {"01/01/2024", "31/12/2024", "8", false},
-        {"01/01/2020", "31/12/2025", {}, false},       // around the whole year
-        {"01/01/2023", "30/06/2023", {}, true},        // the day before its first
-        {"01/01/2023", "01/07/2023", {}, false},       // its first day
-        {"30/06/2024", "30/06/2025", {}, false},       // its last day
-        {"1/7/2024", "30/6/2025", {}, true},           // the day after its last
-        {"2024-07-01", "2025-06-30", {}, true},
-        {"31/12/2025", "01/01/2025", {}, true},        // given the other way round
+        {"01/01/2024", "31/12/2024", {}, false},  // the start falls inside
+        {"01/01/2024", "31/12/2024", "7", true},  // the year itself is left out
+        {"01/01/2024", "31/12/2024", " 7 ", true}, {"01/01/2024", "31/12/2024", "8", false},
+        {"01/01/2020", "31/12/2025", {}, false},                                            // around the whole year
+        {"01/01/2023", "30/06/2023", {}, true},                                             // the day before its first
+        {"01/01/2023", "01/07/2023", {}, false},                                            // its first day
+        {"30/06/2024", "30/06/2025", {}, false},                                            // its last day
+        {"1/7/2024", "30/6/2025", {}, true},                                                // the day after its last
+        {"2024-07-01", "2025-06-30", {}, true},    {"31/12/2025", "01/01/2025", {}, true},  // given the other way round
         {"31/12/2024", "01/01/2024", {}, false},
     };
     Lbc_Asiento rules;
@@ -191,12 +223,10 @@ TEST_F(PeriodosTest, LineasFueraDelEjercicio) {
         const char* hasta;
         bool resultado;
     } const casos[] = {
-        {"1", "01/01/2025", "31/12/2025", false},  // lines on the last day belong to it
-        {" 1", "30/12/2025", "31/12/2025", false}, // and on the first
-        {"1", "01/01/2025", "30/12/2025", true},
-        {"1", "31/12/2025", "31/12/2026", true},
-        {"2", "01/01/2026", "31/12/2026", false},
-        {"2", "03/01/2026", "31/12/2026", true},
+        {"1", "01/01/2025", "31/12/2025", false},   // lines on the last day belong to it
+        {" 1", "30/12/2025", "31/12/2025", false},  // and on the first
+        {"1", "01/01/2025", "30/12/2025", true},   {"1", "31/12/2025", "31/12/2026", true},
+        {"2", "01/01/2026", "31/12/2026", false},  {"2", "03/01/2026", "31/12/2026", true},
     };
     Lbc_Asiento rules;
     for (const Caso& c : casos) {

@@ -227,7 +227,7 @@ TEST_F(MarcoEjercicioTest, ElSiguienteEjercicioCreadoApareceEnElSlider) {
     marco->AlCargarFormulario();
     boton->click();
     EXPECT_EQ(slider->maximum(), 3);
-    EXPECT_EQ(slider->value(), 2);  // the form still shows the current year
+    EXPECT_EQ(slider->value(), 2);                                           // the form still shows the current year
     EXPECT_FALSE(caja(kHasta)->isEnabled() && !caja(kHasta)->isReadOnly());  // 2026 is now followed by 2027
     slider->setValue(3);
     EXPECT_EQ(caja(kNombre)->text(), "EJERCICIO 2027");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <utility>
 
@@ -41,7 +42,10 @@ protected:
     }
     static int paso(WizEjercicio& w) { return w.SSTab1->currentIndex(); }
 
-    QStringList ejercicios() { return filas("SELECT PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado FROM MV_EJERCICIOS ORDER BY PERIODO"); }
+    QStringList ejercicios() {
+        return filas(
+            "SELECT PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado FROM MV_EJERCICIOS ORDER BY PERIODO");
+    }
     int calendario(const QString& condicion = "1 = 1") {
         return cuantas("SELECT COUNT(*) FROM MA_CALENDARIO WHERE " + condicion);
     }
@@ -102,8 +106,9 @@ TEST_F(WizEjercicioTest, CrearElSiguienteEjercicioConSuCalendarioYSusCotizacione
 TEST_F(WizEjercicioTest, UnEjercicioQueCruzaElAnioMarcaLosDomingosDeAmbosAnios) {
     guardar("UsaMultilesMonedas", "NO");
     // Calendar days of early 2027, before the year starts, are already there.
-    ejecutar("INSERT INTO MA_CALENDARIO (Fecha, nolaborable) VALUES ('2027-01-03 00:00:00', 0), "
-             "('2027-01-04 00:00:00', 0)");
+    ejecutar(
+        "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) VALUES ('2027-01-03 00:00:00', 0), "
+        "('2027-01-04 00:00:00', 0)");
     WizEjercicio w;
     w.pNoHabilitarFdesde = true;
     w.pFecha_Desde = "01/07/2027";
@@ -223,10 +228,26 @@ TEST_F(WizEjercicioTest, TerminarConNombreYFechasMalasMuestraAmbosMensajesYNoGra
     w.SSTab1->setCurrentIndex(2);
     w.caja("FECHA_DESDE")->setText("ayer");
     w.CmdSiguiente->click();
-    EXPECT_EQ(textos(), (QStringList{"Es necesario que ingrese un nombre de ejercicio", "La Fecha Desde no es válida"}));
+    EXPECT_EQ(textos(),
+              (QStringList{"Es necesario que ingrese un nombre de ejercicio", "La Fecha Desde no es válida"}));
     EXPECT_EQ(ejercicios().size(), 2);
     EXPECT_EQ(w.pNuevo_Ejercicio, 0);
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(WizEjercicioTest, MostrarEsperaHastaQueElAsistenteSeOculta) {
+    WizEjercicio w;
+    w.pNoHabilitarFdesde = true;
+    w.pFecha_Desde = "01/01/2027";
+    w.pFecha_Hasta = "31/12/2027";
+    QTimer::singleShot(0, &w, [&w] {
+        w.caja("NOMBRE")->setText("EJERCICIO 2027");
+        w.CmdSiguiente->click();
+        w.CmdSiguiente->click();
+    });
+    w.Mostrar();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.pNuevo_Ejercicio, 3);
 }
 
 TEST_F(WizEjercicioTest, CerrarNoGrabaNada) {
