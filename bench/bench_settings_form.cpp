@@ -11,6 +11,8 @@
 //   BM_Arranque      the window built, Form_Load, shown and painted    floor: BM_ArranquePiso
 //   BM_CargarFormulario  the form built and CargarCfg                   floor: BM_CargarPiso
 //   BM_GrabarCfg     the generic save after every bound control changed floor: BM_GrabarPiso
+//   BM_GrabarPisoUnaTransaccion  the save's floor as one transaction (what making the save one
+//                    transaction will give; for information)
 //   BM_Aceptar       the whole Accept command around the save (no floor)
 //
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted),
@@ -352,6 +354,34 @@ void BM_GrabarPiso(benchmark::State& state) {
     }
 }
 
+// What making the whole save one transaction will give: the same statements in one BEGIN ... COMMIT
+// (their own transaction statements left out). For information; the save's transactions are its own.
+void BM_GrabarPisoUnaTransaccion(benchmark::State& state) {
+    static const bench::Replay unaTransaccion = [] {
+        bench::Replay r;
+        r.statements.push_back("BEGIN");
+        for (const std::string& sql : grabaciones().guardado.statements) {
+            const QByteArray palabra = QByteArray::fromStdString(sql).trimmed().split(' ').value(0).toUpper();
+            if (palabra == "BEGIN" || palabra == "COMMIT" || palabra == "END" || palabra == "ROLLBACK") continue;
+            r.statements.push_back(sql);
+        }
+        r.statements.push_back("COMMIT");
+        return r;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        bench::SyncCounter::reset();
+        state.ResumeTiming();
+        unaTransaccion.run(base->db());
+        state.PauseTiming();
+        state.counters["sentencias"] = double(unaTransaccion.statements.size());
+        state.counters["syncs"] = double(bench::SyncCounter::syncs());
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_Aceptar(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -389,6 +419,7 @@ BENCHMARK(BM_CargarFormulario)->Apply(configurar);
 BENCHMARK(BM_CargarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarCfg)->Apply(configurar);
 BENCHMARK(BM_GrabarPiso)->Apply(configurar);
+BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
 BENCHMARK(BM_Aceptar)->Apply(configurar);
 
 }  // namespace
@@ -402,5 +433,6 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(argc, argv,
                                 {{"BM_Arranque", "BM_ArranquePiso", 1.5},
                                  {"BM_CargarFormulario", "BM_CargarPiso", 0},
-                                 {"BM_GrabarCfg", "BM_GrabarPiso", 0}});
+                                 {"BM_GrabarCfg", "BM_GrabarPiso", 0},
+                                 {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0}});
 }

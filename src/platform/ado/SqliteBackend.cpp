@@ -367,8 +367,10 @@ namespace {
 
 // Columns and reading rules of a prepared statement's first `visible`
 // columns. `table` is the FROM table of an updatable query: columns read from
-// it keep their names there as base names.
-std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs) {
+// it keep their names there as base names. Only a write-back uses base names:
+// a read-only result (`writable` false) leaves them empty.
+std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs,
+                           bool writable = true) {
     std::vector<Conv> conv;
     const int stride = sqlite3_column_count(st);
     conv.reserve(size_t(stride));
@@ -389,9 +391,10 @@ std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QSt
                                               nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
                 info.nullable = notNull == 0;
             // Read through a view: the view's column carries the name to write.
-            base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
-                       ? QString::fromUtf8(origin)
-                       : info.name;
+            if (writable)
+                base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
+                           ? QString::fromUtf8(origin)
+                           : info.name;
         }
         rs.columns.push_back(std::move(info));
         rs.baseNames.push_back(std::move(base));
@@ -573,7 +576,7 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
         const int stride = sqlite3_column_count(guard.stmt);
         const std::vector<Conv> conv =
             describe(db_, guard.stmt, rs.rowidColumn >= 0 ? stride - 1 : stride,
-                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs);
+                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate);
         while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
             for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
         }
