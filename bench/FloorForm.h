@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -43,7 +44,7 @@ public:
 
 private:
     enum class Kind { MainWindow, Tab, Scroll, Group, Table, List, TextEdit, Combo, LineEdit, Check, Radio, Button,
-                      Label, Frame, Widget };
+                      Label, Slider, Frame, Widget };
     struct Item;  // an entry of a layout
     struct Layout {
         enum class Type { None, Grid, Box, Other } type = Type::None;
@@ -65,6 +66,9 @@ private:
         QStringList items;          // combo and list items, table cells row by row, tab captions
         std::vector<bool> tabVisible;
         bool resizable = false;     // scroll areas
+        bool editable = false;      // combos
+        bool popup = false;         // combos whose list was made
+        int minimumValue = 0, maximumValue = 0, orientation = 0;  // sliders
         int frameShape = -1;
         std::vector<Node> children;  // tab pages, scroll content, or child widgets
         Layout layout;
@@ -94,6 +98,7 @@ private:
         if (qobject_cast<const QRadioButton*>(w)) return Kind::Radio;
         if (qobject_cast<const QPushButton*>(w)) return Kind::Button;
         if (qobject_cast<const QLabel*>(w)) return Kind::Label;
+        if (qobject_cast<const QSlider*>(w)) return Kind::Slider;
         if (qobject_cast<const QFrame*>(w)) return Kind::Frame;
         return Kind::Widget;
     }
@@ -174,6 +179,17 @@ private:
             auto* c = static_cast<QComboBox*>(w);
             for (int i = 0; i < c->count(); ++i) n.items << c->itemText(i);
             n.current = c->currentIndex();
+            n.editable = c->isEditable();
+            n.popup = c->findChild<QAbstractItemView*>() != nullptr;
+            if (n.editable) n.text = c->currentText();
+            break;
+        }
+        case Kind::Slider: {
+            auto* s = static_cast<QSlider*>(w);
+            n.minimumValue = s->minimum();
+            n.maximumValue = s->maximum();
+            n.current = s->value();
+            n.orientation = int(s->orientation());
             break;
         }
         case Kind::LineEdit: n.text = static_cast<QLineEdit*>(w)->text(); break;
@@ -263,9 +279,19 @@ private:
         }
         case Kind::Combo: {
             auto* c = new QComboBox(parent);
+            c->setEditable(n.editable);
             c->addItems(n.items);
             c->setCurrentIndex(n.current);
+            if (n.editable) c->setEditText(n.text);
+            if (n.popup) c->view();
             w = c;
+            break;
+        }
+        case Kind::Slider: {
+            auto* s = new QSlider(Qt::Orientation(n.orientation), parent);
+            s->setRange(n.minimumValue, n.maximumValue);
+            s->setValue(n.current);
+            w = s;
             break;
         }
         case Kind::LineEdit: w = new QLineEdit(n.text, parent); break;

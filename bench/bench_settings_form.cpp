@@ -48,8 +48,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -181,6 +183,30 @@ void cambiarTodo(settings::FormularioConfiguracion& f) {
 
 int contarWidgets(const QWidget& w) { return int(w.findChildren<QWidget*>().size()) + 1; }
 
+// The widgets of a window by Qt class (the program's own classes as the Qt class they derive from),
+// the window included.
+std::map<std::string, int> clases(const QWidget& w) {
+    auto clase = [](const QWidget* x) {
+        const QMetaObject* m = x->metaObject();
+        while (m->superClass() && m->className()[0] != 'Q') m = m->superClass();
+        return std::string(m->className());
+    };
+    std::map<std::string, int> out{{clase(&w), 1}};
+    for (const QWidget* c : w.findChildren<QWidget*>()) ++out[clase(c)];
+    return out;
+}
+
+// Says on stderr where the floor's tree differs from the window it copies.
+void compararArboles(const QWidget& real, const QWidget& piso, const char* que) {
+    const auto a = clases(real);
+    const auto b = clases(piso);
+    std::map<std::string, std::pair<int, int>> todas;
+    for (const auto& [k, n] : a) todas[k].first = n;
+    for (const auto& [k, n] : b) todas[k].second = n;
+    for (const auto& [k, n] : todas)
+        if (n.first != n.second) std::fprintf(stderr, "%s: %s %d in the window, %d in the floor\n", que, k.c_str(), n.first, n.second);
+}
+
 // The start-up as the program runs it: the window built, loaded, shown and painted.
 void arrancar(kv::FrmConfiguracionPro& frm) {
     frm.Form_Load();
@@ -219,6 +245,7 @@ const Grabaciones& grabaciones() {
             arrancar(*frm);
             gGrabacion = nullptr;
             out.ventana.emplace(frm.get());
+            compararArboles(*frm, *out.ventana->build(), "start-up");
         }
         {
             Base base;
