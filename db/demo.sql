@@ -182,3 +182,25 @@ INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIE
     ('FC', 'FACTURA', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
     ('NC', 'NOTA DE CREDITO', 'Ventas', 'H', 'E', 0, '1', 'AB', -1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
     ('ND', 'NOTA DE DEBITO', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999);
+
+-- Electronic invoicing: the installation invoices from point of sale 1 against the tax authority's
+-- test services; the entrance-fees application sells its fees as the "APP" articles below.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'WSFE_CUIT', '30712345671', 'CUIT para la factura electrónica'),
+    ('DATOS', 'WSAA_URL', 'https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl', 'URL de WSAA'),
+    ('DATOS', 'WSFE_URL', 'https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL', 'URL de WSFE'),
+    ('DATOS', 'PV_EFACTURA', '1', 'Punto de venta de la factura electrónica'),
+    ('DATOS', 'COPIAS_EFACTURA', '2', 'Copias de la factura electrónica'),
+    ('DATOS', 'FECHAINICIOEFACQR', '01/03/2021', 'Fecha inicial de impresión del QR'),
+    ('DATOS', 'ING_MAYOR', '1500', 'Entrada de adultos'),
+    ('DATOS', 'ING_MENOR', '750', 'Entrada de menores'),
+    ('DATOS', 'ING_JUBILADO', '500', 'Entrada de jubilados'),
+    ('DATOS', 'ING_ESTACIONAMIENTO', '1200.5', 'Estacionamiento'),
+    ('DATOS', 'HOTEL_CANTHAB', '40', 'Cantidad de parcelas'),
+    ('DATOS', 'INGCOD_MAYOR', 'ING001', 'Artículo de la entrada de adultos'),
+    ('DATOS', 'INGCOD_MENOR', 'ING002', 'Artículo de la entrada de menores'),
+    ('DATOS', 'INGCOD_JUBILADO', 'ING003', 'Artículo de la entrada de jubilados');
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES
+    ('ING001', 'ENTRADA ADULTO', 'APP'),
+    ('ING002', 'ENTRADA MENOR', 'APP'),
+    ('ING003', 'ENTRADA JUBILADO', 'APP');
