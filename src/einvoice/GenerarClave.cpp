@@ -24,11 +24,10 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
-// Where the run's files go: the tool's folder, or, when that one cannot be written (a system folder such
-// as /usr/bin), the folder "OpenSSL" of the program folder. Empty when neither can be used.
-QString CarpetaDeTrabajo(const QString& carpetaOpenssl) {
-    const QFileInfo info(carpetaOpenssl);
-    if (info.isDir() && info.isWritable()) return carpetaOpenssl;
+// Where the run's files go when the tool was found on the PATH: the folder "OpenSSL" of the program
+// folder, readable by its owner only. The PATH's folders are the system's (/usr/bin) and no place for a
+// private key. Empty when it cannot be made.
+QString CarpetaPropia() {
     const QString propia = QDir(station::programFolder()).filePath(QStringLiteral("OpenSSL"));
     if (!QDir().mkpath(propia)) return {};
     QFile::setPermissions(propia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -108,7 +107,10 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         }
 
         QString openssl;
-        if (!ExisteOpenssl(openssl)) {
+        QString carpeta;
+        if (ExisteOpenssl(openssl)) {
+            carpeta = CarpetaPropia();
+        } else {
             cartel.CartelCerrar();
             const int r = ui.messageBox(
                 QStringLiteral("No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
@@ -132,8 +134,9 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
                               ui::kCritical, kAviso);
                 return false;
             }
+            // A folder the user chose for the tool is where its files go, as on the classic installations.
+            if (!openssl.isEmpty()) carpeta = QFileInfo(openssl).absolutePath();
         }
-        const QString carpeta = openssl.isEmpty() ? QString() : CarpetaDeTrabajo(QFileInfo(openssl).absolutePath());
         if (carpeta.trimmed().isEmpty()) {
             cartel.CartelCerrar();
             ui.messageBox(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."), ui::kCritical,

@@ -60,6 +60,7 @@ protected:
         guardar(QStringLiteral("WSFE_URL"), QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL"));
         gDB().gUsuario = QStringLiteral("sa");
         path_.emplace("PATH", herramienta_.path());
+        QDir().mkpath(carpeta());
     }
     void TearDown() override {
         station::setLauncher({});
@@ -75,7 +76,9 @@ protected:
     void conOpensslFalso(const QByteArray& cuerpo) {
         escribir(herramienta_.filePath(QStringLiteral("openssl")), "#!/bin/sh\n" + cuerpo + "\n", true);
     }
-    QString en(const QString& nombre) const { return herramienta_.filePath(nombre); }
+    // The run's files: the program folder's "OpenSSL" when the tool is found on the PATH.
+    QString carpeta() const { return programa_.ruta(QStringLiteral("OpenSSL")); }
+    QString en(const QString& nombre) const { return QDir(carpeta()).filePath(nombre); }
     QString valor(const QString& clave) {
         const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
                                     + clave + QStringLiteral("')"));
@@ -87,6 +90,7 @@ protected:
         f.LblAyudaOnLine_Click(1);
     }
 
+    testsupport::CarpetaPrograma programa_;
     QTemporaryDir herramienta_;
     std::optional<testsupport::Entorno> path_;
     QStringList lanzados_;
@@ -117,8 +121,12 @@ TEST_F(GenerarClaveTest, LaClaveYLaSolicitudSeGeneranConElOpensslRealYLaRutaSeGu
     EXPECT_EQ(valor(QStringLiteral("WSFE_CUIT")), QStringLiteral("30712345671"));
     // The records of the two commands, CR LF; no temporary key is left behind.
     EXPECT_EQ(leer(en(QStringLiteral("GeneraKey.cmd"))),
-              QStringLiteral("cd ") + herramienta_.path() + QStringLiteral("\r\nopenssl genrsa -out privada.key 2048\r\n"));
-    EXPECT_EQ(QDir(herramienta_.path()).entryList({QStringLiteral("privada.key.*")}, QDir::Files), QStringList());
+              QStringLiteral("cd ") + carpeta() + QStringLiteral("\r\nopenssl genrsa -out privada.key 2048\r\n"));
+    EXPECT_EQ(QDir(carpeta()).entryList({QStringLiteral("privada.key.*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QFileInfo(carpeta()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Nothing lands beside the tool.
+    EXPECT_EQ(QDir(herramienta_.path()).entryList(QDir::Files), QStringList{QStringLiteral("openssl")});
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 
@@ -137,7 +145,7 @@ TEST_F(GenerarClaveTest, UnNombreConComillasYAmpersandDaElSujetoJustoYNoEjecutaN
     QFile registro(en(QStringLiteral("GeneraCSR.cmd")));
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
     EXPECT_EQ(core::fromWindows1252(registro.readAll()),
-              QStringLiteral("cd ") + herramienta_.path()
+              QStringLiteral("cd ") + carpeta()
                   + QStringLiteral("\r\nopenssl req -new -key privada.key -subj \"/C=AR/O=Q\\\"&>Z;\\/\\=\\+\\\\ó"
                                    "/CN=sa/serialNumber=CUIT 30712345671\" -out clave.csr\r\n"));
 }

@@ -72,7 +72,7 @@ TEST_F(frmConfigAppIngresosTest, LosImportesSeMuestranYGuardanConLasReglasArgent
     EXPECT_EQ(valor(QStringLiteral("ING_MENOR")), QStringLiteral("2000,50"));
     EXPECT_EQ(valor(QStringLiteral("INGCod_MAYOR")), QStringLiteral("ENT01"));
     // All 28 settings are written.
-    EXPECT_EQ(valor(QStringLiteral("HOTEL_CANTHAB")), QString());
+    EXPECT_EQ(valor(QStringLiteral("ingEmail_Parques")), QString());
 }
 
 TEST_F(frmConfigAppIngresosTest, SinDecimalesConfiguradosSeUsanLosDeLaMonedaLocal) {
