@@ -82,6 +82,7 @@ private:
     void construir();
     void escribirModo(int index, bool soloVacias);
     bool cargando_ = false;
+    bool generando_ = false;  // a key run is waiting for the tool
 };
 
 }  // namespace kv

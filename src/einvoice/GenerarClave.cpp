@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace kv {
@@ -42,10 +43,16 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
         station::openWithShell(kPaginaGuia);
         return;
     }
-    if (index != 1) return;
+    // The wait lets the event loop run, so a second click must not start a second run over the first.
+    if (index != 1 || generando_) return;
     QString mensajeError;
     QString rutaKey;
-    if (GenerarClave(mensajeError, rutaKey)) {
+    generando_ = true;
+    for (QLabel* l : LblAyudaOnLine) l->setEnabled(false);
+    const bool generado = GenerarClave(mensajeError, rutaKey);
+    for (QLabel* l : LblAyudaOnLine) l->setEnabled(true);
+    generando_ = false;
+    if (generado) {
         const int r = ui.messageBox(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n"
                                                    "¿Desea ver el instructivo para obtener el Certificado CRT?"),
                                     ui::kYesNo | ui::kInformation, QStringLiteral("Aviso al operador"));

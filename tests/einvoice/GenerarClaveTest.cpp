@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -183,7 +184,16 @@ TEST_F(GenerarClaveTest, UnProgramaQueNoTerminaSeDetieneAlVencerElPlazo) {
     conOpensslFalso("exec /bin/sleep 30");
     efactura::setTiempoLimiteOpenssl(300);
     FrmSegundaPcFCE f;
+    // A click while the tool runs starts nothing.
+    bool deshabilitadas = false;
+    ui_.setProcessEventsHook([&] {
+        deshabilitadas = deshabilitadas || !f.LblAyudaOnLine[1]->isEnabled();
+        f.LblAyudaOnLine_Click(1);
+    });
     f.LblAyudaOnLine_Click(1);
+    ui_.setProcessEventsHook({});
+    EXPECT_TRUE(deshabilitadas);
+    EXPECT_TRUE(f.LblAyudaOnLine[1]->isEnabled());
     ASSERT_EQ(textos().size(), 1);
     EXPECT_TRUE(textos()[0].contains(QStringLiteral("no terminó")));
     EXPECT_TRUE(textos()[0].endsWith(QStringLiteral("No se genero el certificado privada.key")));
