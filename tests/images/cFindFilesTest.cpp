@@ -76,7 +76,7 @@ TEST_F(FindFilesTest, PatronesMascaraYListaDeExtensiones) {
     const Caso casos[] = {
         {"*.jpg;*.png", "b.PNG"},  // extensions compare in lower case
         {"jpg;png", "b.PNG"},     {"*.exe", "d.exe"},
-        {"exe", "exe"},  // a single piece is a mask exactly as written
+        {"exe", "exe"},  // a single entry is a mask exactly as written
         {"*.*", "a.txt"},         {"", "a.txt"},
         {"*.gif;*.bmp", ""},
     };
