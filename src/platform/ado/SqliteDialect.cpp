@@ -265,7 +265,8 @@ private:
         int body = c;
         while (body < e) {
             if (isPunct(body, '(')) {
-                body = groupEnd(body, e) + 1;
+                // An unmatched "(" runs to the end of the statement, never past it.
+                body = std::min(groupEnd(body, e) + 1, e);
                 continue;
             }
             if (startsBody(t(body).kw))
@@ -484,7 +485,7 @@ private:
         if (kwAt(v, e) != Kw::Values)
             return;
         ++v;
-        while (isPunct(v, '(')) {
+        while (v < e && isPunct(v, '(')) {
             const int vc = groupEnd(v, e);
             size_t col = 0;
             int start = v + 1;
@@ -502,7 +503,7 @@ private:
                 }
             }
             v = vc + 1;
-            if (!isPunct(v, ','))
+            if (v >= e || !isPunct(v, ','))
                 break;
             ++v;
         }

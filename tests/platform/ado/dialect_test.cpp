@@ -321,6 +321,13 @@ const Case kBatches[] = {
     {"UnfinishedIf", "IF EXISTS (SELECT 1 FROM T) DELETE T ELSE",
      "IF EXISTS(SELECT 1 FROM T) {DELETE FROM T}"},
     {"UnbalancedParenthesis", "SELECT * FROM T WHERE (A = 1", "SELECT * FROM T WHERE (A = 1"},
+    // An unmatched "(" in a condition ends with the statement: the condition is what was written, which
+    // then fails as SQL, and nothing past the last token is read.
+    {"IfWithUnmatchedParenthesis", "IF (", "IF EXISTS(SELECT 1 WHERE () {}"},
+    {"IfListWithUnmatchedParenthesis", "IF x,x,x,(", "IF EXISTS(SELECT 1 WHERE x,x,x,() {}"},
+    {"IfSubqueryUnclosed", "IF (SELECT 1", "IF EXISTS(SELECT 1 WHERE (SELECT 1) {}"},
+    {"InsertRowsUnclosed", "INSERT INTO T (FECHA, A) VALUES ('x', 1), (",
+     "INSERT INTO T (FECHA, A) VALUES ('x', 1), ("},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, Batch, testing::ValuesIn(kBatches), caseName);
