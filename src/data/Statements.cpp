@@ -117,7 +117,7 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const {
 // ---- Oracle ------------------------------------------------------------------------
 
 QString DB_Dll::ORACLE_Dicc(const QString& valor) const {
-    if (!containsCI(gConnString, QStringLiteral("ORACLE"))) return valor;
+    if (!ado::isOracleConnectionString(gConnString)) return valor;
     return oracle::translate(valor);
 }
 
@@ -235,9 +235,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                 throw ado::Error(kNoConnection, QStringLiteral("No hay conexión con la base de datos."), rutina);
         },
         [&] {
-            const bool oracle = gCnn && gCnn->connectionString().mid(1).contains(QLatin1String("ORACLE"),
-                                                                                Qt::CaseInsensitive);
-            texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            texto = gCnn && gCnn->isOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         },
         [&] {
             if (Conexionactiva) gCnn = Conexionactiva;

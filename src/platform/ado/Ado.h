@@ -288,6 +288,10 @@ void setOdbcDrivers(const QString& sqlServerDriver, const QString& oracleDriver)
 // quoted so that no value can add items. Exposed for tests.
 QString toOdbcConnectionString(const QString& oleDbString);
 
+// True when the connection string names the Oracle provider (a raw ODBC string: an Oracle driver). Only
+// the provider decides: the word in a path, a server or a user name never does.
+bool isOracleConnectionString(const QString& connectionString);
+
 // Masks passwords ("Pwd=", "Password=") for logs and error boxes.
 QString maskSecrets(const QString& connectionString);
 
