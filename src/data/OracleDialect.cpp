@@ -20,105 +20,11 @@ namespace {
 
 const QString kRoutine = QStringLiteral("ORACLE_Dicc");
 
-// ---- Literals kept apart ----------------------------------------------------------
-//
-// Every rule works on the statement with its quoted texts, quoted names and comments taken out and
-// replaced by placeholders (U+E000, the index, U+E001), so that no rule ever sees, cuts or changes what a
-// value holds; the placeholders are put back at the end. A date literal is the one literal a rule
-// replaces, and only as a whole.
+using sqltext::Masked;
+using sqltext::placeholderAt;
 
-constexpr char16_t kOpen = 0xE000;
-constexpr char16_t kClose = 0xE001;
-
-struct Masked {
-    QString text;
-    QStringList pieces;  // the texts taken out, quotes and comment marks included
-};
-
-// Throws error 5 on an unpaired quote, as the rules always did, and on a text that holds the
-// placeholder marks itself.
-Masked mask(const QString& s) {
-    Masked m;
-    m.text.reserve(s.size());
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    auto takeOut = [&](qsizetype from, qsizetype to) {
-        m.text += kOpen;
-        m.text += QString::number(m.pieces.size());
-        m.text += kClose;
-        m.pieces.push_back(s.mid(from, to - from));
-    };
-    while (i < n) {
-        const char16_t c = s[i].unicode();
-        if (c == kOpen || c == kClose) sqltext::throwInvalidArgument(kRoutine);
-        if (c == '\'') {
-            qsizetype j = i + 1;
-            for (;;) {
-                if (j >= n) sqltext::throwInvalidArgument(kRoutine);
-                if (s[j] == u'\'') {
-                    if (j + 1 < n && s[j + 1] == u'\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            takeOut(i, j + 1);
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && s[i + 1] == u'-') {
-            qsizetype j = i;
-            while (j < n && s[j] != u'\r' && s[j] != u'\n') ++j;
-            takeOut(i, j);
-            i = j;
-        } else if (c == '/' && i + 1 < n && s[i + 1] == u'*') {
-            const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype j = close < 0 ? n : close + 2;
-            takeOut(i, j);
-            i = j;
-        } else if (c == '[' || c == '"') {
-            // A quoted name: a quote inside it starts no text.
-            const qsizetype close = s.indexOf(QChar(c == '[' ? u']' : u'"'), i + 1);
-            const qsizetype j = close < 0 ? n : close + 1;
-            m.text += QStringView(s).mid(i, j - i);
-            i = j;
-        } else {
-            m.text += s[i];
-            ++i;
-        }
-    }
-    return m;
-}
-
-// The index of the placeholder that starts at `at`, -1 when none does; `end` receives where it ends.
-int placeholderAt(QStringView text, qsizetype at, qsizetype* end = nullptr) {
-    if (at >= text.size() || text[at] != QChar(kOpen)) return -1;
-    const qsizetype close = text.indexOf(QChar(kClose), at + 1);
-    if (close < 0) return -1;
-    bool ok = false;
-    const int index = text.mid(at + 1, close - at - 1).toInt(&ok);
-    if (!ok) return -1;
-    if (end) *end = close + 1;
-    return index;
-}
-
-QString restore(QStringView text, const QStringList& pieces) {
-    QString out;
-    out.reserve(text.size() + 16);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype end = 0;
-        const int index = placeholderAt(text, i, &end);
-        if (index >= 0 && index < pieces.size()) {
-            out += pieces[index];
-            i = end;
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
-    return out;
-}
+Masked mask(const QString& s) { return sqltext::maskLiterals(s, true); }
+QString restore(QStringView text, const QStringList& pieces) { return sqltext::restoreLiterals(text, pieces); }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
 

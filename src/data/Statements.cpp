@@ -100,18 +100,25 @@ QString lostConnectionText(const DB_Dll& db) {
 
 // ---- restricted objects ----------------------------------------------------------
 
+// The rewrite and the marker work on the statement's words only: quoted texts and comments are taken
+// out first and put back unchanged, so a value that holds a restricted name or the marker is stored as
+// it was typed.
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-    if (gEsAdmin) return withoutAdminMarker(sql);
-    if (containsCI(sql, QStringLiteral("MV_ASIENTOS")) && !gSSConfidencialidad) return withoutAdminMarker(sql);
-
-    QString s = rewrite(sql, kRestricted[0]);
-    // One marker anywhere keeps every reference to the accounts table real.
-    if (containsCI(s, QStringLiteral("@admin_"))) {
-        s = replaceCI(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-        s = replaceCI(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+    const sqltext::Masked m = sqltext::maskLiterals(sql, false);
+    QString s = m.text;
+    if (gEsAdmin || (containsCI(s, QStringLiteral("MV_ASIENTOS")) && !gSSConfidencialidad)) {
+        s = withoutAdminMarker(s);
+    } else {
+        s = rewrite(s, kRestricted[0]);
+        // One marker anywhere keeps every reference to the accounts table real.
+        if (containsCI(s, QStringLiteral("@admin_"))) {
+            s = replaceCI(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+            s = replaceCI(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        }
+        for (std::size_t i = 1; i < std::size(kRestricted); ++i) s = rewrite(s, kRestricted[i]);
+        s = withoutAdminMarker(s);
     }
-    for (std::size_t i = 1; i < std::size(kRestricted); ++i) s = rewrite(s, kRestricted[i]);
-    return withoutAdminMarker(s);
+    return sqltext::restoreLiterals(s, m.pieces);
 }
 
 // ---- Oracle ------------------------------------------------------------------------
@@ -129,11 +136,18 @@ void DB_Dll::EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
 // ---- statements --------------------------------------------------------------------
 
 QString DB_Dll::filterStatement(const QString& sql) const {
-    const bool rewriteRestricted = containsCI(sql, QStringLiteral("CREATE")) &&
-                                   containsCI(sql, QStringLiteral("DROP")) &&
-                                   !containsCI(sql, QStringLiteral("DELETE")) &&
-                                   !containsCI(sql, QStringLiteral("@ADMIN_"));
-    return rewriteRestricted ? SS_TSinonimos(sql) : withoutAdminMarker(sql);
+    const sqltext::Masked m = sqltext::maskLiterals(sql, false);
+    // The words and comments decide, never a value.
+    QStringList blanked = m.pieces;
+    for (QString& piece : blanked)
+        if (piece.startsWith(QLatin1Char('\''))) piece = QStringLiteral("''");
+    const QString words = sqltext::restoreLiterals(m.text, blanked);
+    const bool rewriteRestricted = containsCI(words, QStringLiteral("CREATE")) &&
+                                   containsCI(words, QStringLiteral("DROP")) &&
+                                   !containsCI(words, QStringLiteral("DELETE")) &&
+                                   !containsCI(words, QStringLiteral("@ADMIN_"));
+    if (rewriteRestricted) return SS_TSinonimos(sql);
+    return sqltext::restoreLiterals(withoutAdminMarker(m.text), m.pieces);
 }
 
 void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS) {

@@ -68,6 +68,11 @@ public:
         checkLink();
     }
 
+    // A statement text holding a NUL character is refused whole, with a description that says why,
+    // before anything runs: the drivers end a text there, so the rest of the statement would go
+    // silently (or fail as a syntax error no one can read).
+    void refuseNul(const QString& sql);
+
     // Runs a T-SQL batch. `result` (may be null) receives the rows of the last
     // statement that returned rows; `forUpdate` asks for the write-back
     // analysis of that statement. Failures are recorded and the batch goes on;

@@ -78,6 +78,14 @@ QString dateTimeText(const QDateTime& value) {
                                    : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+void Backend::refuseNul(const QString& sql) {
+    if (!sql.contains(QChar(u'\0'))) return;
+    fail({err::kSyntax,
+          QStringLiteral("Un valor de la sentencia contiene un carácter nulo (código 0), que la base de datos "
+                         "no admite: la sentencia no se ejecutó. Quite ese carácter del valor e intente de nuevo."),
+          sourceName(), QStringLiteral("22021"), native::kSyntax});
+}
+
 int findColumn(const ResultSet& rs, const QString& name) {
     for (size_t i = 0; i < rs.columns.size(); ++i) {
         const QString& base = rs.baseNames[i].isEmpty() ? rs.columns[i].name : rs.baseNames[i];

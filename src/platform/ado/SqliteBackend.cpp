@@ -398,6 +398,7 @@ bool SqliteBackend::exec(const char* sql) {
 }
 
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
+    refuseNul(sql);
     const int before = errors_.count();
     Run run;
     run.result = result;
@@ -571,6 +572,7 @@ void SqliteBackend::rollbackTrans() { transactionOrThrow(int(Step::Tx::Rollback)
 
 void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
                                      ResultSet* result, long* affected, bool translate) {
+    refuseNul(sql);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     const QByteArray utf8 = text.toUtf8();

@@ -59,11 +59,11 @@
 //  YEAR, MONTH, DAY
 //  SYSTEM_USER                                        (SYSTEM_USER() COLLATE CI_AS): the connection's user
 //  x LIKE 'a%[0-9]_'                                  unchanged: like() is replaced by a T-SQL matcher
-//  'yyyy-MM-ddThh:mm:ss' anywhere                     'yyyy-MM-dd hh:mm:ss' (the stored form)
-//  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd' [time]      'yyyy-MM-dd hh:mm:ss', only where the literal is
-//  compared with, or inserted into, a column whose    compared (=, <>, <, >, <=, >=, BETWEEN) with or
-//  name holds FECHA                                   inserted into such a column; elsewhere a quoted
-//                                                     text of that shape may be a code or a setting
+//  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd[Thh:mm:ss]'  stored_date('...'), which gives the stored form
+//  [time] compared (=, <>, <, >, <=, >=, BETWEEN)     'yyyy-MM-dd hh:mm:ss' as SQL Server converts a text
+//  with, or inserted into, a column whose name holds  for a date column; elsewhere a quoted text of that
+//  FECHA                                              shape may be a code or a setting, and no literal's
+//                                                     content is ever rewritten
 //  [EXEC] qz_CreaCalendario 'from', 'to'             INSERT of the MA_CALENDARIO days of the range that
 //                                                     are missing (dates as typed: dd/mm/yyyy)
 //  [EXEC] sp1_getCfg [@Campo =] 'key'                 SELECT VALOR AS Valor, VALORAUX AS ValorAux of the key
@@ -533,12 +533,12 @@ private:
         QStringView v = text(i);
         if (t(i).type == Token::NString)
             v = v.mid(1);
-        if (v.size() >= 10 && v.size() <= 25 && v.back() == u'\'') {
-            const QStringView inner = v.mid(1, v.size() - 2);
-            const bool isoT = inner.size() > 10 && inner[10] == u'T';
+        if (v.size() >= 10 && v.size() <= 30 && v.back() == u'\'' && inDateContext(i)) {
             DateParts d;
-            if ((isoT || inDateContext(i)) && parseDateText(inner, d)) {
-                out += QLatin1Char('\'') + storedDateText(d) + QLatin1Char('\'');
+            if (parseDateText(v.mid(1, v.size() - 2), d)) {
+                out += QLatin1String("stored_date(");
+                out += v;
+                out += QLatin1Char(')');
                 return;
             }
         }

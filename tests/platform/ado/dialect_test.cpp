@@ -180,23 +180,28 @@ const Case kStatements[] = {
      "(SYSTEM_USER() COLLATE CI_AS))"},
     {"SystemUserAsAColumnName", "SELECT T.system_user, [SYSTEM_USER] FROM T",
      "SELECT T.system_user, [SYSTEM_USER] FROM T"},
-    // Dates: the data layer's ISO form anywhere, a person's form only against a date column.
+    // Dates: against a date column a literal in any date form is converted as the server converts it;
+    // what the literal holds is never rewritten, so a text of that shape elsewhere stays as written.
     {"IsoDates",
      "SELECT * FROM MV_ASIENTOS WHERE FECHA >= '2024-01-01T00:00:00' AND FECHA <= '2024-12-31T23:59:59'",
-     "SELECT * FROM MV_ASIENTOS WHERE FECHA >= '2024-01-01 00:00:00' AND FECHA <= '2024-12-31 23:59:59'"},
+     "SELECT * FROM MV_ASIENTOS WHERE FECHA >= stored_date('2024-01-01T00:00:00') AND FECHA <= "
+     "stored_date('2024-12-31T23:59:59')"},
+    {"IsoDateTextOutsideADateContextStays",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', '2024-01-31T10:00:00')",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', '2024-01-31T10:00:00')"},
     {"DayFirstDateAgainstDateColumn",
      "SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = '31/12/2024'",
-     "SELECT *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = '2024-12-31 00:00:00' LIMIT 1"},
+     "SELECT *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = stored_date('31/12/2024') LIMIT 1"},
     {"DateBetween", "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN '01/02/2024' AND '20240229'",
-     "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN '2024-02-01 00:00:00' AND '2024-02-29 00:00:00'"},
+     "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN stored_date('01/02/2024') AND stored_date('20240229')"},
     {"DateInsertedIntoDateColumn",
      "INSERT INTO V_TA_Cpra_Vta(IDCOND_CPRA_VTA,DESCRIPCION,CantidadDias,FechaHora_Grabacion) VALUES "
      "('0001','30/12/2024',1,'30/12/2024')",
      "INSERT INTO V_TA_Cpra_Vta(IDCOND_CPRA_VTA,DESCRIPCION,CantidadDias,FechaHora_Grabacion) VALUES "
-     "('0001','30/12/2024',1,'2024-12-30 00:00:00')"},
+     "('0001','30/12/2024',1,stored_date('30/12/2024'))"},
     {"DateColumnAfterKeywordNamedColumn",
      "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, '01/02/2024')",
-     "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, '2024-02-01 00:00:00')"},
+     "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, stored_date('01/02/2024'))"},
     {"DateTextInSettingStays", "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'",
      "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'"},
     {"ProcedureCallAsWritten", "QZ_RECONS_STOCK '01/07/2024','30/06/2025'",
@@ -636,6 +641,22 @@ TEST_F(SqliteDb, DatesCompareWithTheStoredForm) {
               QStringLiteral("2024-12-31 00:00:00| 2024|C"));
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RTRIM(LTRIM(PERIODO)) = 2024")),
               QStringLiteral("3"));
+}
+
+// A value is stored and found as it was written, whatever its shape: only a literal compared with, or
+// written into, a date column is read as a date.
+TEST_F(SqliteDb, ValuesShapedLikeDatesAreStoredAsWritten) {
+    ASSERT_EQ(exec(QStringLiteral("CREATE TABLE T (CODIGO VARCHAR(30) COLLATE CI_AS, FECHA DATETIME)")), QString());
+    tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('2024-01-31T10:00:00', '2024-01-31T10:00:00')"));
+    tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('31/12/2024', '31/12/2024')"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, FECHA FROM T ORDER BY FECHA")),
+              (QStringList{QStringLiteral("2024-01-31T10:00:00|2024-01-31 10:00:00"),
+                           QStringLiteral("31/12/2024|2024-12-31 00:00:00")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = ?1"), {QStringLiteral("2024-01-31T10:00:00")}),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = '2024-01-31T10:00:00' AND "
+                                 "FECHA = '2024-01-31T10:00:00'")),
+              QStringLiteral("1"));
 }
 
 TEST_F(SqliteDb, PhoneListOfTheLookupControl) {
