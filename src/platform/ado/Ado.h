@@ -50,6 +50,7 @@ constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;
 constexpr long kTruncation = 8152;
+constexpr long kLockTimeout = 1222;  // the file database stayed locked by another program past the time-out
 // SQLite failures without a SQL Server counterpart: this base + SQLite's
 // extended result code (e.g. 100005 for SQLITE_BUSY).
 constexpr long kSqliteBase = 100000;

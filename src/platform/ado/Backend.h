@@ -129,6 +129,17 @@ int findColumn(const ResultSet& rs, const QString& name);
 // 3265, with ADO's descriptions; never recorded in Errors.
 Error adoError(long number, const char* source);
 
+// SQL Server's refusal (8152) of a text longer than its column, the one check shared by the recordset
+// write-back and the file database's statements: a text whose characters, blanks at its end left out
+// (the server drops those silently), exceed a defined size. A size <= 0 or kLongSize never refuses.
+bool textTooLong(QStringView text, long definedSize);
+ErrorItem truncationError(const QString& source);
+
+// A lock of the file database still held by another program when the time-out ran out: said in plain
+// Spanish, under SQL Server's lock time-out (1222), which no recovery logic takes for a lost link; the
+// operation did nothing and can be tried again.
+ErrorItem lockTimeoutError(const QString& source);
+
 // SQL Server's refusal of a COMMIT (or ROLLBACK) outside any transaction.
 ErrorItem noOpenTransaction(bool commit, const QString& source);
 

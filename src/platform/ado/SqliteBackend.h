@@ -4,6 +4,10 @@
 
 #include "platform/ado/Backend.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -52,9 +56,19 @@ private:
     void record(int code);  // the connection's last failure, or `code`
     bool exec(const char* sql);
 
+    // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
+    // every table, by lower-case table name and column index, read again when the schema changes.
+    void refreshTextSizes();
+    static void checkRowWrite(void* self, sqlite3* db, int op, const char* database, const char* table,
+                              long long oldKey, long long newKey);
+
     sqlite3* db_ = nullptr;
     QString path_;
     int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
+    bool busy_ = false;  // a lock outlasted the time-out in this batch: the rest of it does not run
+    bool tooLong_ = false;  // the running statement writes a text longer than its column
+    int schemaVersion_ = -1;
+    std::unordered_map<std::string, std::vector<long>> textSizes_;
 };
 
 } // namespace ado
