@@ -163,6 +163,15 @@ void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::Record
     if (LRCS) *LRCS = result;
 }
 
+// The file database stayed locked by another program past the time-out and the statement changed
+// nothing (a batch stops at the lock): the operator may run it again.
+bool DB_Dll::askLockedDatabase(const QString& description) const {
+    const int answer = ui::interaction().messageBox(
+        description + QStringLiteral("\r\n\r\n¿Reintentar ahora?"), ui::kRetryCancel | ui::kExclamation,
+        QStringLiteral("Base de datos en uso"));
+    return answer == core::kRetry;
+}
+
 bool DB_Dll::askLostConnection() const {
     const int answer = ui::interaction().messageBox(lostConnectionText(*this), ui::kYesNo | ui::kCritical,
                                                     QStringLiteral("AVISO AL OPERADOR"));
@@ -173,12 +182,20 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ad
     SentenciaSQL = filterStatement(SentenciaSQL);
     int contador = 0;
     for (;;) {
+        // The file database gives the rows changed even when the batch fails.
+        long propias = 0;
+        long* hechas = RecordsAffected ? RecordsAffected : &propias;
         try {
-            runStatement(SentenciaSQL, RecordsAffected, LRCS);
+            runStatement(SentenciaSQL, hechas, LRCS);
             clearTruncationWarning(cnn(), SentenciaSQL);
             return;
         } catch (const core::AppError&) {
             ado::Errors& errors = cnn().errors();
+            if (!errors.empty() && errors[0].nativeError == ado::native::kLockTimeout && *hechas == 0 &&
+                cnn().state() == ado::adStateOpen && cnn().isFileDatabase()) {
+                if (askLockedDatabase(errors[0].description)) continue;
+                return;
+            }
             if (errors.empty() || isTransactionText(SentenciaSQL)) return;
             if (errors[0].nativeError == ado::native::kLostConnection) {
                 if (ReintentaConectar()) {
