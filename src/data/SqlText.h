@@ -2,6 +2,7 @@
 
 // Small text rules shared by the data-access layer's statement builders.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +25,11 @@ double val(const QString& text);
 // "." as decimal separator, no grouping, whole numbers without decimals,
 // whatever the locale.
 QString formatNumber(double value);
+
+// A date and time as the program writes it into a statement, in the form the backend stores, so that no
+// later pass has to touch the literal: "yyyy-MM-dd hh:mm:ss" on the file database (its stored text) and
+// "yyyy-MM-ddThh:mm:ss" on a server (read the same whatever the server's date format). Without quotes.
+QString dateText(const QDateTime& value, bool fileDatabase);
 
 // The data-type code of a lookup as text ("8", "7", ...), so that the number
 // 8 and the text "8" are the same code.
