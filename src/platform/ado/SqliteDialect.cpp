@@ -60,9 +60,9 @@
 //  SYSTEM_USER                                        (SYSTEM_USER() COLLATE CI_AS): the connection's user
 //  x LIKE 'a%[0-9]_'                                  unchanged: like() is replaced by a T-SQL matcher
 //  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd[Thh:mm:ss]'  stored_date('...'), which gives the stored form
-//  [time] compared (=, <>, <, >, <=, >=, BETWEEN)     'yyyy-MM-dd hh:mm:ss' as SQL Server converts a text
-//  with, or inserted into, a column whose name holds  for a date column; elsewhere a quoted text of that
-//  FECHA                                              shape may be a code or a setting, and no literal's
+//  [time] compared (=, <>, <, >, <=, >=, BETWEEN,     'yyyy-MM-dd hh:mm:ss' as SQL Server converts a text
+//  IN) with, or inserted into, a column whose name    for a date column; elsewhere a quoted text of that
+//  holds FECHA                                        shape may be a code or a setting, and no literal's
 //                                                     content is ever rewritten
 //  [EXEC] qz_CreaCalendario 'from', 'to'             INSERT of the MA_CALENDARIO days of the range that
 //                                                     are missing (dates as typed: dd/mm/yyyy)
@@ -96,6 +96,7 @@ public:
                 stack.pop_back();
             }
         }
+        markInListDates();
     }
 
     std::vector<Step> run() {
@@ -506,6 +507,25 @@ private:
             if (v >= e || !isPunct(v, ','))
                 break;
             ++v;
+        }
+    }
+
+    // FECHA [NOT] IN ('...', '...'): the literals of the list are dates.
+    void markInListDates() {
+        const int n = int(tk_.size());
+        for (int k = 1; k + 1 < n; ++k) {
+            if (t(k).kw != Kw::In || !isPunct(k + 1, '('))
+                continue;
+            const int column = t(k - 1).kw == Kw::Not ? k - 2 : k - 1;
+            if (column < 0 || !isDateColumn(column, 0))
+                continue;
+            const int close = groupEnd(k + 1, n);
+            for (int j = k + 2; j < close; ++j) {
+                if (isPunct(j, '('))
+                    j = groupEnd(j, close);
+                else if (t(j).type == Token::String || t(j).type == Token::NString)
+                    flags_[size_t(j)] |= kDateValue;
+            }
         }
     }
 

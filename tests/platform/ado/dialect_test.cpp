@@ -207,11 +207,15 @@ const Case kStatements[] = {
     {"ProcedureCallAsWritten", "QZ_RECONS_STOCK '01/07/2024','30/06/2025'",
      "QZ_RECONS_STOCK '01/07/2024','30/06/2025'"},
     {"CalendarBuilder", "qz_CreaCalendario '01/07/2024','30/06/2025'",
-     "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', '01/07/2024', 103)) UNION ALL SELECT "
-     "date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', '30/06/2025', 103))) INSERT INTO "
-     "MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
-     "date(CONVERT('datetime', '30/06/2025', 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO WHERE Fecha = "
-     "F || ' 00:00:00')"},
+     "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', stored_date('01/07/2024'), 103)) UNION ALL "
+     "SELECT date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', stored_date('30/06/2025'), 103))) "
+     "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
+     "date(CONVERT('datetime', stored_date('30/06/2025'), 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO "
+     "WHERE Fecha = F || ' 00:00:00')"},
+    {"DatesInAListForADateColumn", "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN ('2027-01-03T00:00:00',"
+     " '10/01/2027') AND Codigo NOT IN ('2027-01-03T00:00:00')",
+     "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN (stored_date('2027-01-03T00:00:00'), "
+     "stored_date('10/01/2027')) AND Codigo NOT IN ('2027-01-03T00:00:00')"},
     {"SettingsReader", "EXEC dbo.sp1_getCfg @Campo = N'USA''CLAVE'",
      "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = 'USA''CLAVE'"},
     {"SettingsReaderWithMarker", "sp1_getCfg ?",
