@@ -29,7 +29,7 @@ struct CatalogueEntry {
     int index = -1;       // index within the array `name`, where known
     QString key;          // DataField: the setting key; empty for workstation check boxes
     QString tag;          // Tag exactly as the control carries it
-    QString caption;      // text beside the control; made from the key where the form's own text is not known
+    QString caption;      // text beside the control: the form's own text or a written caption
     QString designText;   // text a text box shows before the load replaces it
     int order = 0;        // position in definition order (0-based, the row's index in settingsCatalogue())
     bool masked = false;  // a password or key: shown masked, never shown in clear by progress notices
@@ -43,6 +43,9 @@ struct CatalogueEntry {
     // The group under which the save files the row: the trimmed, upper-cased Tag, "DATOS" when it is
     // blank. Empty for workstation check boxes, which have no row.
     QString group() const;
+    // What the control's tooltip shows, so that people who know the keys find them: the key, followed
+    // by the group in parentheses when it is not "DATOS"; the INI key for a workstation check box.
+    QString toolTip() const;
     // What F5 looks up for a text box (a table or view, or "FECHA" for the calendar): its Tag, when
     // not blank. Empty for other kinds of control.
     QString lookupTag() const;
