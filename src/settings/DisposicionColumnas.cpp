@@ -192,7 +192,7 @@ void CasillaAjustable::paintEvent(QPaintEvent*) {
 
 bool CasillaAjustable::hitButton(const QPoint& punto) const { return rect().contains(punto); }
 
-QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor) {
+QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
     auto* campo = new QWidget;
     auto* capa = new QHBoxLayout(campo);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -202,8 +202,9 @@ QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor) {
     etiqueta->setWordWrap(true);
     valor->setMinimumWidth(anchoValor);
     valor->setSizePolicy(QSizePolicy::Expanding, valor->sizePolicy().verticalPolicy());
-    capa->addWidget(etiqueta, 3);
-    capa->addWidget(valor, 2);
+    // In a cell the caption keeps the larger share; across a whole row the value does.
+    capa->addWidget(etiqueta, filaEntera ? 1 : 3);
+    capa->addWidget(valor, filaEntera ? 3 : 2);
     return campo;
 }
 

@@ -61,7 +61,8 @@ private:
     int anchoIndicador() const;  // the box and the gap before the text
 };
 
-// A caption and its value box side by side, the caption wrapping when the cell is narrow.
-QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor);
+// A caption and its value box side by side, the caption wrapping when the cell is narrow; for a
+// field that takes a whole row the value gets the larger share.
+QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera = false);
 
 }  // namespace settings

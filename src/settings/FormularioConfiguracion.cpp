@@ -47,7 +47,20 @@ struct Caja {
         columnas->agregarCampo(etiqueta ? campoConEtiqueta(etiqueta, control, anchoValor) : control);
     }
     void agregarFilaEntera(QWidget* control) { columnas->agregarFilaEntera(control); }
+    // A value as long as a path or an address: a row of its own, the box taking most of it.
+    void agregarLargo(QWidget* control, QLabel* etiqueta) {
+        columnas->agregarFilaEntera(campoConEtiqueta(etiqueta, control, 0, true));
+    }
 };
+
+// Paths, addresses, legends and lists: values that need the page's width to be read whole.
+bool valorLargo(const CatalogueEntry& e) {
+    static const char* const kPalabras[] = {"ruta", "url", "pagina", "carpeta", "servidor_de", "leyenda",
+                                            "email", "habilitados", "wsarticulos", "utilitario"};
+    for (const char* palabra : kPalabras)
+        if (e.key.contains(QLatin1String(palabra), Qt::CaseInsensitive)) return true;
+    return false;
+}
 
 // Wide enough for the values the box holds: entry positions and digit counts are short numbers.
 int anchoDeValor(const CatalogueEntry& e) {
@@ -279,7 +292,10 @@ struct FormularioConfiguracion::Impl {
                 etiqueta->setBuddy(control);
                 etiqueta->setToolTip(control->toolTip());
             }
-            destino->agregar(control, etiqueta, anchoDeValor(e));
+            if (etiqueta && e.kind == ControlKind::TextBox && valorLargo(e))
+                destino->agregarLargo(control, etiqueta);
+            else
+                destino->agregar(control, etiqueta, anchoDeValor(e));
         }
         return control;
     }
