@@ -154,7 +154,7 @@ QString CatalogueEntry::group() const {
 }
 
 QString CatalogueEntry::toolTip() const {
-    if (isWorkstation()) return tag;
+    if (isWorkstation()) return tag + QStringLiteral(" (INI del puesto)");
     const QString g = group();
     return g == QLatin1String("DATOS") ? key : key + QStringLiteral(" (") + g + QLatin1Char(')');
 }

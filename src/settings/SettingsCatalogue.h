@@ -44,7 +44,8 @@ struct CatalogueEntry {
     // blank. Empty for workstation check boxes, which have no row.
     QString group() const;
     // What the control's tooltip shows, so that people who know the keys find them: the key, followed
-    // by the group in parentheses when it is not "DATOS"; the INI key for a workstation check box.
+    // by the group in parentheses when it is not "DATOS"; for a workstation check box its key in the
+    // workstation INI, marked as such.
     QString toolTip() const;
     // What F5 looks up for a text box (a table or view, or "FECHA" for the calendar): its Tag, when
     // not blank. Empty for other kinds of control.
