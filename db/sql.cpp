@@ -35,7 +35,8 @@ void imprimir(ado::Recordset& rs, QTextStream& out) {
     }
     std::vector<qsizetype> anchos(size_t(titulos.size()), 0);
     for (const QStringList& fila : filas)
-        for (qsizetype c = 0; c < fila.size(); ++c) anchos[size_t(c)] = std::max(anchos[size_t(c)], fila[c].size());
+        for (qsizetype c = 0; c < fila.size(); ++c)
+            anchos[size_t(c)] = std::max(anchos[size_t(c)], fila[c].size());
     auto linea = [&](const QStringList& fila) {
         QStringList partes;
         for (qsizetype c = 0; c < fila.size(); ++c) partes << fila[c].leftJustified(anchos[size_t(c)]);

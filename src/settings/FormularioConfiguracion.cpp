@@ -214,7 +214,8 @@ struct FormularioConfiguracion::Impl {
                 if (e.name == QLatin1String("TxtCantidad")) q->TxtCantidad << caja;
                 control = caja;
                 // The banknote rows share their keys: the caption numbers the row.
-                etiqueta = new QLabel(e.name == QLatin1String("TxtBilletes") || e.name == QLatin1String("TxtCantidad")
+                etiqueta = new QLabel(e.name == QLatin1String("TxtBilletes") ||
+                                              e.name == QLatin1String("TxtCantidad")
                                           ? e.caption + QLatin1Char(' ') + QString::number(e.index + 1)
                                           : e.caption);
                 break;

@@ -117,7 +117,8 @@ const Caption kCaptions[] = {
     {"IBX_TC", "IBX: tipo de comprobante"},
 
     // "Empresa" > "Ret. IIBB - OnLine / Padron"
-    {"AgenteRecaudacionIIBBNoValidaFechaPadron", "Agente de recaudación de IIBB: no valida la fecha del padrón"},
+    {"AgenteRecaudacionIIBBNoValidaFechaPadron",
+     "Agente de recaudación de IIBB: no valida la fecha del padrón"},
     {"RUTA_PADRON_IIBB_AGIP", "Ruta del padrón de IIBB AGIP"},
     {"RUTA_PADRON_IIBB_PCIA_BSAS", "Ruta del padrón de IIBB de la Provincia de Buenos Aires"},
     {"URLRentas", "Rentas: URL"},
@@ -758,7 +759,8 @@ const Caption kCaptions[] = {
 QString writtenCaption(const QString& key) {
     static const QHash<QString, QString> captions = [] {
         QHash<QString, QString> byKey;
-        for (const Caption& c : kCaptions) byKey.insert(QString::fromUtf8(c.key), QString::fromUtf8(c.caption));
+        for (const Caption& c : kCaptions)
+            byKey.insert(QString::fromUtf8(c.key), QString::fromUtf8(c.caption));
         return byKey;
     }();
     return captions.value(key);

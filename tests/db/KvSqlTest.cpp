@@ -24,14 +24,20 @@ Salida correr(const QStringList& argumentos, const QByteArray& entrada = {}) {
     proceso.closeWriteChannel();
     proceso.waitForFinished(30000);
     return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            QString::fromUtf8(proceso.readAllStandardOutput()), QString::fromUtf8(proceso.readAllStandardError())};
+            QString::fromUtf8(proceso.readAllStandardOutput()),
+            QString::fromUtf8(proceso.readAllStandardError())};
 }
 
 TEST(KvSql, ComparesTextAsTheProgramAndPrintsATable) {
     testsupport::TestDb db;
-    const Salida s = correr({db.path(), QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'cuit  '")});
+    const Salida s =
+        correr({db.path(), QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION"
+                                          " WHERE CLAVE = 'cuit  '")});
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
-    EXPECT_EQ(s.texto, QStringLiteral("CLAVE | VALOR\n------+--------------\nCUIT  | 30-71234567-1\n(1 fila)\n"));
+    EXPECT_EQ(s.texto, QStringLiteral("CLAVE | VALOR\n"
+                                      "------+--------------\n"
+                                      "CUIT  | 30-71234567-1\n"
+                                      "(1 fila)\n"));
 }
 
 TEST(KvSql, ReadsABatchFromStandardInputAndCountsChanges) {

@@ -404,5 +404,6 @@ TEST(CatalogueCaptions, ToolTipShowsKeyAndGroupOtherThanDatos) {
     EXPECT_EQ(only(QStringLiteral("CUIT")).toolTip(), QStringLiteral("CUIT"));
     EXPECT_EQ(only(QStringLiteral("MaxDto")).toolTip(), QStringLiteral("MaxDto (VENTAS-FACTURACION)"));
     EXPECT_EQ(only(QStringLiteral("CSec_CUENTA")).toolTip(), QStringLiteral("CSec_CUENTA (VT_PROVEEDORES)"));
-    EXPECT_EQ(workstationBox(QStringLiteral("USACCOSTO"))->toolTip(), QStringLiteral("USACCOSTO (INI del puesto)"));
+    EXPECT_EQ(workstationBox(QStringLiteral("USACCOSTO"))->toolTip(),
+              QStringLiteral("USACCOSTO (INI del puesto)"));
 }

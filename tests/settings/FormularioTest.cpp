@@ -331,9 +331,11 @@ TEST_F(FormularioTest, CadaPaginaCabeEnElAnchoInicial) {
 
 TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
     EXPECT_EQ(f.txt(QStringLiteral("MaxDto"))->toolTip(), QStringLiteral("MaxDto (VENTAS-FACTURACION)"));
-    EXPECT_EQ(f.chk(QStringLiteral("AgenteDePercepcionIVA"))->toolTip(), QStringLiteral("AgenteDePercepcionIVA"));
-    EXPECT_EQ(f.chkPuesto(QStringLiteral("USACCOSTO"))->toolTip(), QStringLiteral("USACCOSTO (INI del puesto)"));
-    auto* etiqueta = qobject_cast<QLabel*>(f.txt(QStringLiteral("CUIT"))->parentWidget()->findChild<QLabel*>());
+    EXPECT_EQ(f.chk(QStringLiteral("AgenteDePercepcionIVA"))->toolTip(),
+              QStringLiteral("AgenteDePercepcionIVA"));
+    EXPECT_EQ(f.chkPuesto(QStringLiteral("USACCOSTO"))->toolTip(),
+              QStringLiteral("USACCOSTO (INI del puesto)"));
+    auto* etiqueta = f.txt(QStringLiteral("CUIT"))->parentWidget()->findChild<QLabel*>();
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), QStringLiteral("CUIT"));
     EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("CUIT"));
