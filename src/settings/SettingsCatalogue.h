@@ -58,9 +58,10 @@ const std::vector<CatalogueTab>& settingsTabs();
 // Every bound control of the form and every workstation check box, in definition order.
 const std::vector<CatalogueEntry>& settingsCatalogue();
 
-// A readable caption made from a setting key: words split at case changes, underscores and digits; the
-// first word capitalised, the others lower-cased except runs of capitals inside a mixed-case key.
-// "CuentaVentasDefaultServ" gives "Cuenta ventas default serv".
+// The key re-cased mechanically: words split at case changes, underscores and digits; the first word
+// capitalised, the others lower-cased except runs of capitals inside a mixed-case key.
+// "CuentaVentasDefaultServ" gives "Cuenta ventas default serv". Only a last resort for a key that has
+// no written caption yet (SettingsCatalogueCaptions.cpp), so that a new row still shows something.
 QString captionFromKey(const QString& key);
 
 }  // namespace settings
