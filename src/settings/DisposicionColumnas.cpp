@@ -190,7 +190,12 @@ void CasillaAjustable::paintEvent(QPaintEvent*) {
     }
 }
 
-bool CasillaAjustable::hitButton(const QPoint& punto) const { return rect().contains(punto); }
+// The box and its caption answer a click, as with any check box; the empty rest of the cell does not.
+bool CasillaAjustable::hitButton(const QPoint& punto) const {
+    const QRect area = rect().adjusted(anchoIndicador(), 0, 0, 0);
+    const QRect texto = fontMetrics().boundingRect(area, kFlagsTexto, text());
+    return QRect(0, 0, anchoIndicador(), height()).contains(punto) || texto.contains(punto);
+}
 
 QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
     auto* campo = new QWidget;

@@ -340,3 +340,24 @@ TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
     EXPECT_EQ(etiqueta->text(), QStringLiteral("CUIT"));
     EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("CUIT"));
 }
+
+// A long caption wraps inside its cell, and a click on its last line still checks the box.
+TEST_F(FormularioTest, LasCasillasDeTextoLargoSeAjustanYResponden) {
+    const QSignalBlocker sinPasos(f.SSTab1);
+    f.resize(kAnchoInicial, kAltoInicial);
+    f.show();
+    f.SSTab1->setCurrentIndex(11);
+    QApplication::processEvents();
+    QCheckBox* larga = f.chk(QStringLiteral("SS_Confidencialidad"));
+    QCheckBox* corta = f.chk(QStringLiteral("SS_BloqueoActivo"));
+    ASSERT_TRUE(larga->isVisible());
+    EXPECT_GT(larga->height(), 2 * larga->fontMetrics().height()) << "the caption wraps onto several lines";
+    EXPECT_LT(larga->width(), larga->fontMetrics().horizontalAdvance(larga->text()));
+
+    const bool antes = larga->isChecked();
+    QTest::mouseClick(larga, Qt::LeftButton, {}, QPoint(40, larga->height() - 4));
+    EXPECT_NE(larga->isChecked(), antes);
+    const bool cortaAntes = corta->isChecked();
+    QTest::mouseClick(corta, Qt::LeftButton, {}, QPoint(corta->width() - 2, corta->height() / 2));
+    EXPECT_EQ(corta->isChecked(), cortaAntes) << "the empty end of the cell is not the box";
+}
