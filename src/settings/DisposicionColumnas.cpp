@@ -59,7 +59,19 @@ Qt::Orientations DisposicionColumnas::expandingDirections() const { return {}; }
 
 bool DisposicionColumnas::hasHeightForWidth() const { return true; }
 
-int DisposicionColumnas::heightForWidth(int ancho) const { return disponer(QRect(0, 0, ancho, 0), false); }
+int DisposicionColumnas::heightForWidth(int ancho) const {
+    // Asked again and again for the same width while a page settles: kept until the layout changes.
+    if (ancho != anchoMedido_) {
+        altoMedido_ = disponer(QRect(0, 0, ancho, 0), false);
+        anchoMedido_ = ancho;
+    }
+    return altoMedido_;
+}
+
+void DisposicionColumnas::invalidate() {
+    anchoMedido_ = -1;
+    QLayout::invalidate();
+}
 
 QSize DisposicionColumnas::sizeHint() const {
     // Two columns when nothing says otherwise; the page gives the real width.

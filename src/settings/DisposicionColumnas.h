@@ -31,6 +31,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     struct Elemento {
@@ -42,6 +43,8 @@ private:
 
     QList<Elemento> elementos_;
     int anchoColumna_;
+    mutable int anchoMedido_ = -1;  // the width of the last height asked for, -1 when none is known
+    mutable int altoMedido_ = 0;
 };
 
 // A check box whose caption wraps within the width it is given.
