@@ -238,6 +238,7 @@ struct FormularioConfiguracion::Impl {
                     });
                 }
                 control = casilla;
+                if (!e.label.isEmpty()) etiqueta = new QLabel(e.label);
                 break;
             }
             case ControlKind::ComboBox: {

@@ -31,6 +31,7 @@ struct CatalogueEntry {
     QString tag;          // Tag exactly as the control carries it
     QString caption;      // text beside the control: the form's own text or a written caption
     QString designText;   // text a text box shows before the load replaces it
+    QString label;        // text beside a check box, where the form shows one besides the box's own
     int order = 0;        // position in definition order (0-based, the row's index in settingsCatalogue())
     bool masked = false;  // a password or key: shown masked, never shown in clear by progress notices
     bool hidden = false;  // loaded and saved but never shown (on a tab with inner tabs, on none of them)

@@ -339,6 +339,13 @@ TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), QStringLiteral("CUIT"));
     EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("CUIT"));
+
+    // The writing-mode box: the form's text beside it and its own.
+    QCheckBox* modo = f.chkPuesto(QStringLiteral("ESCRIBE_SOLO_MAYUSCULAS"));
+    EXPECT_EQ(modo->text(), QStringLiteral("Mayúsculas/Minúsculas"));
+    auto* alLado = modo->parentWidget()->findChild<QLabel*>();
+    ASSERT_NE(alLado, nullptr);
+    EXPECT_EQ(alLado->text(), QStringLiteral("Modo de Escritura"));
 }
 
 // A long caption wraps inside its cell, and a click on its last line still checks the box.
