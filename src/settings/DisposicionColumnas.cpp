@@ -42,6 +42,18 @@ void DisposicionColumnas::agregarFilaEntera(QWidget* w) {
     invalidate();
 }
 
+void DisposicionColumnas::agregarCampo(QLayout* campo) {
+    addChildLayout(campo);
+    elementos_.append({campo, false});
+    invalidate();
+}
+
+void DisposicionColumnas::agregarFilaEntera(QLayout* campo) {
+    addChildLayout(campo);
+    elementos_.append({campo, true});
+    invalidate();
+}
+
 void DisposicionColumnas::addItem(QLayoutItem* item) { elementos_.append({item, false}); }
 
 int DisposicionColumnas::count() const { return int(elementos_.size()); }
@@ -209,9 +221,8 @@ bool CasillaAjustable::hitButton(const QPoint& punto) const {
     return QRect(0, 0, anchoIndicador(), height()).contains(punto) || texto.contains(punto);
 }
 
-QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
-    auto* campo = new QWidget;
-    auto* capa = new QHBoxLayout(campo);
+QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
+    auto* capa = new QHBoxLayout;
     capa->setContentsMargins(0, 0, 0, 0);
     QSizePolicy ajustable(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ajustable.setHeightForWidth(true);
@@ -222,7 +233,7 @@ QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool
     // In a cell the caption keeps the larger share; across a whole row the value does.
     capa->addWidget(etiqueta, filaEntera ? 1 : 3);
     capa->addWidget(valor, filaEntera ? 3 : 2);
-    return campo;
+    return capa;
 }
 
 }  // namespace settings

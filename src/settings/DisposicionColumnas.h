@@ -20,6 +20,9 @@ public:
 
     void agregarCampo(QWidget* campo);    // one cell
     void agregarFilaEntera(QWidget* w);  // a row of its own, the whole width
+    // The same for a caption and its box: they stay children of the container's own widget.
+    void agregarCampo(QLayout* campo);
+    void agregarFilaEntera(QLayout* campo);
 
     void addItem(QLayoutItem* item) override;  // as a cell
     int count() const override;
@@ -66,6 +69,6 @@ private:
 
 // A caption and its value box side by side, the caption wrapping when the cell is narrow; for a
 // field that takes a whole row the value gets the larger share.
-QWidget* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera = false);
+QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera = false);
 
 }  // namespace settings

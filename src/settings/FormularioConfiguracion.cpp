@@ -46,7 +46,10 @@ struct Caja {
 
     // A control in a cell of its own; beside its caption when it has one.
     void agregar(QWidget* control, QLabel* etiqueta = nullptr, int anchoValor = 0) {
-        columnas->agregarCampo(etiqueta ? campoConEtiqueta(etiqueta, control, anchoValor) : control);
+        if (etiqueta)
+            columnas->agregarCampo(campoConEtiqueta(etiqueta, control, anchoValor));
+        else
+            columnas->agregarCampo(control);
     }
     void agregarFilaEntera(QWidget* control) { columnas->agregarFilaEntera(control); }
     // A value as long as a path or an address: a row of its own, the box taking most of it.

@@ -282,6 +282,13 @@ TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {
 
 namespace {
 
+// The caption shown beside a control: the label whose buddy it is.
+QLabel* etiquetaDe(QWidget* control) {
+    for (QLabel* l : control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == control) return l;
+    return nullptr;
+}
+
 // The scrolling page that the tab control shows now, inner tabs followed down.
 QScrollArea* paginaVisible(QTabWidget* tabs) {
     QWidget* actual = tabs->currentWidget();
@@ -335,7 +342,7 @@ TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
               QStringLiteral("AgenteDePercepcionIVA"));
     EXPECT_EQ(f.chkPuesto(QStringLiteral("USACCOSTO"))->toolTip(),
               QStringLiteral("USACCOSTO (INI del puesto)"));
-    auto* etiqueta = f.txt(QStringLiteral("CUIT"))->parentWidget()->findChild<QLabel*>();
+    auto* etiqueta = etiquetaDe(f.txt(QStringLiteral("CUIT")));
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), QStringLiteral("CUIT"));
     EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("CUIT"));
@@ -343,7 +350,7 @@ TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
     // The writing-mode box: the form's text beside it and its own.
     QCheckBox* modo = f.chkPuesto(QStringLiteral("ESCRIBE_SOLO_MAYUSCULAS"));
     EXPECT_EQ(modo->text(), QStringLiteral("Mayúsculas/Minúsculas"));
-    auto* alLado = modo->parentWidget()->findChild<QLabel*>();
+    auto* alLado = etiquetaDe(modo);
     ASSERT_NE(alLado, nullptr);
     EXPECT_EQ(alLado->text(), QStringLiteral("Modo de Escritura"));
 }
