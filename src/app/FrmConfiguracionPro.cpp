@@ -7,6 +7,8 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "maintenance/Estadisticas.h"
+#include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -107,6 +109,9 @@ void FrmConfiguracionPro::conectarPasos() {
     f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
     f.EvaluaEstadisticas = settings::EvaluaEstadisticas;
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
+    f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
+    f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
+    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) { MostrarTareasProgramadas(&form); };
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
     };
