@@ -48,8 +48,9 @@ QString copiaDeMarcas(MitadEstadisticas mitad, const Ajustes& a, MitadEstadistic
     if (!a.multiEmpresas || a.baseVinculada.isEmpty()) return {};
     if (!EsNombreDeBase(a.baseVinculada)) {
         rechazo = noInstaladas(instalando) +
-                  QStringLiteral("la base de datos vinculada de las estadísticas de %1, \"%2\", no es un nombre de "
-                                 "base de datos válido.")
+                  QStringLiteral(
+                      "la base de datos vinculada de las estadísticas de %1, \"%2\", no es un nombre de "
+                      "base de datos válido.")
                       .arg(deLaMitad(mitad), a.baseVinculada);
     }
     return a.baseVinculada;
@@ -71,19 +72,22 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
 
     const std::optional<QString> horario = HorarioAgente(a.horario);
     if (!horario) {
-        rechazo = noInstaladas(mitad) + QStringLiteral("el horario de ejecución \"%1\" no es una hora válida "
-                                                       "(HH:MM o HH:MM:SS, de 00:00 a 23:59:59).")
+        rechazo = noInstaladas(mitad) + QStringLiteral(
+                                            "el horario de ejecución \"%1\" no es una hora válida "
+                                            "(HH:MM o HH:MM:SS, de 00:00 a 23:59:59).")
                                             .arg(a.horario);
         return envio;
     }
     if (a.multiEmpresas && (a.baseVinculada.isEmpty() || a.unidad.isEmpty())) {
-        rechazo = noInstaladas(mitad) + QStringLiteral("las estadísticas multi-empresas necesitan la base de datos "
-                                                       "vinculada y la unidad de negocio.");
+        rechazo = noInstaladas(mitad) + QStringLiteral(
+                                            "las estadísticas multi-empresas necesitan la base de datos "
+                                            "vinculada y la unidad de negocio.");
         return envio;
     }
     if (!a.unidad.isEmpty() && !EsCodigoUnidad(a.unidad)) {
-        rechazo = noInstaladas(mitad) + QStringLiteral("la unidad de negocio \"%1\" no es un código válido (hasta "
-                                                       "4 letras o números).")
+        rechazo = noInstaladas(mitad) + QStringLiteral(
+                                            "la unidad de negocio \"%1\" no es un código válido (hasta "
+                                            "4 letras o números).")
                                             .arg(a.unidad);
         return envio;
     }
@@ -98,18 +102,28 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
     auto rellenar = [](QString texto, const QString& marcador, const QString& valor) {
         return sqltext::replaceCI(std::move(texto), marcador, valor);
     };
-    const QString paso1 = a.multiEmpresas ? rellenar(t.SqlCrearPaso1Vinculada, QStringLiteral("###BASE_VINCULADA###"), base)
-                                          : t.SqlCrearPaso1;
+    const QString paso1 = a.multiEmpresas
+                              ? rellenar(t.SqlCrearPaso1Vinculada, QStringLiteral("###BASE_VINCULADA###"), base)
+                              : t.SqlCrearPaso1;
     QString paso2 = rellenar(t.SqlCrearPaso2, QStringLiteral("###BASE_VINCULADA###"), base);
     paso2 = rellenar(paso2, QStringLiteral("###UNEG###"), unidad);
     const QString mesPaso2 = rellenar(t.SqlCrearMesPaso2, QStringLiteral("###UNEG###"), unidad);
     QString trabajo = rellenar(t.SqlTrabajo, QStringLiteral("###DATABASE###"), LiteralUnicode(baseDeDatos));
-    trabajo = rellenar(trabajo, QStringLiteral("###HABILITADO###"), a.autoAgent ? QStringLiteral("1") : QStringLiteral("0"));
+    trabajo =
+        rellenar(trabajo, QStringLiteral("###HABILITADO###"), a.autoAgent ? QStringLiteral("1") : QStringLiteral("0"));
     trabajo = rellenar(trabajo, QStringLiteral("###HORARIO###"), *horario);
 
-    envio.sentencias = {t.SqlBorrarTrigger, t.SqlCrearTrigger, t.SqlBorrarPaso2, paso2,
-                        t.SqlBorrarPaso1,   paso1,             t.SqlBorrarMesPaso2, mesPaso2,
-                        t.SqlBorrarMesPaso1, t.SqlCrearMesPaso1, trabajo};
+    envio.sentencias = {t.SqlBorrarTrigger,
+                        t.SqlCrearTrigger,
+                        t.SqlBorrarPaso2,
+                        paso2,
+                        t.SqlBorrarPaso1,
+                        paso1,
+                        t.SqlBorrarMesPaso2,
+                        mesPaso2,
+                        t.SqlBorrarMesPaso1,
+                        t.SqlCrearMesPaso1,
+                        trabajo};
     return envio;
 }
 
@@ -133,10 +147,17 @@ ResultadoEstadisticas InstalarEstadisticas(MitadEstadisticas mitad) {
     const QString borrado = QStringLiteral("el borrado ");
     const QString creacion = QStringLiteral("la creación ");
     const QString acciones[] = {
-        borrado + trigger,          creacion + trigger,          borrado + proc("PASO2"),
-        creacion + proc("PASO2"),   borrado + proc("PASO1"),     creacion + proc("PASO1"),
-        borrado + proc("MES_PASO2"), creacion + proc("MES_PASO2"), borrado + proc("MES_PASO1"),
-        creacion + proc("MES_PASO1"), QStringLiteral("el registro del trabajo en el Agent SQL Server"),
+        borrado + trigger,
+        creacion + trigger,
+        borrado + proc("PASO2"),
+        creacion + proc("PASO2"),
+        borrado + proc("PASO1"),
+        creacion + proc("PASO1"),
+        borrado + proc("MES_PASO2"),
+        creacion + proc("MES_PASO2"),
+        borrado + proc("MES_PASO1"),
+        creacion + proc("MES_PASO1"),
+        QStringLiteral("el registro del trabajo en el Agent SQL Server"),
     };
     for (int i = 0; i < envio.sentencias.size(); ++i) {
         if (const std::optional<FallaServidor> falla = EnviarAlServidor(envio.sentencias[i])) {

@@ -77,7 +77,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     trabajos->setFrameShape(QFrame::StyledPanel);
     auto* columnaTrabajos = new QVBoxLayout(trabajos);
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')), trabajos);
+        auto* b = new QPushButton(
+            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')), trabajos);
         b->setObjectName(QStringLiteral("OptJobProg"));
         b->setProperty("Index", i);
         b->setProperty("Tag", QString::fromLatin1(kBotones[i].tag));
@@ -133,8 +134,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
 
     // The job buttons from the last to the first, "Habilitar", "Guardar", the Agent box, the time box,
     // and the days from Saturday back to Sunday.
-    QList<QWidget*> orden = {OptJobProg[3], OptJobProg[2], OptJobProg[1], OptJobProg[0], chkJPHabilitar,
-                             cmdGuardarJP,  chkJobProdSQLAgent, txtHorario};
+    QList<QWidget*> orden = {OptJobProg[3],  OptJobProg[2], OptJobProg[1],      OptJobProg[0],
+                             chkJPHabilitar, cmdGuardarJP,  chkJobProdSQLAgent, txtHorario};
     for (int i = 6; i >= 0; --i) orden << chkJPDays[i];
     for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }

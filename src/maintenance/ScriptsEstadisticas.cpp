@@ -89,13 +89,15 @@ QString borrar(const QString& objeto, bool esTrigger) {
 // The lines of one half's test in the trigger, with the copy into the linked base when there is one.
 QStringList marcas(const PruebaTrigger& prueba, const QString& baseVinculada) {
     QStringList tablas = {QStringLiteral("AUX_ESTADISTICAFH")};
-    if (!baseVinculada.isEmpty()) tablas << IdentificadorCitado(baseVinculada) + QStringLiteral(".DBO.AUX_ESTADISTICAFH");
+    if (!baseVinculada.isEmpty())
+        tablas << IdentificadorCitado(baseVinculada) + QStringLiteral(".DBO.AUX_ESTADISTICAFH");
     const QString tipo = QString::fromLatin1(prueba.tipo);
-    QStringList l = {QStringLiteral("    IF @TIPO_TC = '%1' OR @TC IN (%2)").arg(QString::fromLatin1(prueba.sistema),
-                                                                           QString::fromLatin1(prueba.codigos)),
+    QStringList l = {QStringLiteral("    IF @TIPO_TC = '%1' OR @TC IN (%2)")
+                         .arg(QString::fromLatin1(prueba.sistema), QString::fromLatin1(prueba.codigos)),
                      QStringLiteral("    BEGIN")};
     for (const QString& tabla : tablas) {
-        l << QStringLiteral("        IF NOT EXISTS (SELECT * FROM %1 WHERE TIPO = '%2' AND FECHA = @FECHA)").arg(tabla, tipo)
+        l << QStringLiteral("        IF NOT EXISTS (SELECT * FROM %1 WHERE TIPO = '%2' AND FECHA = @FECHA)")
+                 .arg(tabla, tipo)
           << QStringLiteral("            INSERT INTO %1 (TIPO, FECHA) VALUES ('%2', @FECHA)").arg(tabla, tipo);
     }
     l << QStringLiteral("    END");
@@ -128,7 +130,8 @@ QString crearTrigger(const CopiasDeMarcas& copias) {
 // its own; a failed date is counted and, for the local marks, keeps its mark for the next run.
 QStringList bucleMarcas(const QString& tablaMarcas, const QString& deLumba, bool borraMarca) {
     QStringList l = {
-        QStringLiteral("DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM %1 WHERE TIPO = @TIPO").arg(tablaMarcas),
+        QStringLiteral("DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM %1 WHERE TIPO = @TIPO")
+            .arg(tablaMarcas),
         QStringLiteral("OPEN CRS_EST"),
         QStringLiteral("FETCH NEXT FROM CRS_EST INTO @FECHA"),
         QStringLiteral("WHILE @@FETCH_STATUS = 0"),
@@ -199,12 +202,13 @@ QStringList enTransaccion(const QStringList& sentencias) {
 QString crearPaso2(const NombresMitad& n) {
     const QString diaria = QString::fromLatin1(n.diaria);
     const QString origen = QStringLiteral("Aux_") + diaria;
-    QStringList cuerpo = {QStringLiteral("    IF @DE_LUMBA = 0"), QStringLiteral("    BEGIN"),
-                          QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###")
-                              .arg(diaria.toUpper())};
+    QStringList cuerpo = {
+        QStringLiteral("    IF @DE_LUMBA = 0"), QStringLiteral("    BEGIN"),
+        QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###").arg(diaria.toUpper())};
     cuerpo << insertar(diaria, origen, n.impuestosInternos, QStringLiteral("        "));
     cuerpo << QStringLiteral("    END") << QStringLiteral("    ELSE") << QStringLiteral("    BEGIN")
-           << QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO = ###UNEG###").arg(diaria.toUpper());
+           << QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO = ###UNEG###")
+                  .arg(diaria.toUpper());
     cuerpo << insertar(diaria, QStringLiteral("###BASE_VINCULADA###.dbo.") + origen, false, QStringLiteral("        "));
     cuerpo << QStringLiteral("    END");
     QStringList l = {QStringLiteral("CREATE PROCEDURE [dbo].[{{PASO2}}] @FECHA DATETIME, @DE_LUMBA BIT"),
@@ -222,7 +226,8 @@ QString crearMesPaso1(const NombresMitad& n) {
         QStringLiteral("DECLARE @RESULTADO INT"),
         QStringLiteral("DECLARE @FALLIDOS INT"),
         QStringLiteral("SET @FALLIDOS = 0"),
-        QStringLiteral("DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM AUX_ESTADISTICAMES WHERE TIPO = @TIPO"),
+        QStringLiteral(
+            "DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM AUX_ESTADISTICAMES WHERE TIPO = @TIPO"),
         QStringLiteral("OPEN CRS_EST"),
         QStringLiteral("FETCH NEXT FROM CRS_EST INTO @FECHA"),
         QStringLiteral("WHILE @@FETCH_STATUS = 0"),
@@ -239,11 +244,13 @@ QString crearMesPaso1(const NombresMitad& n) {
     };
     if (n.recalculaMes) l << QStringLiteral("        EXEC QZ_RECONS_ESTV @FECHA, ''");
     l << QStringLiteral("        DELETE FROM AUX_ESTADISTICAMES WHERE FECHA = @FECHA AND TIPO = @TIPO")
-      << QStringLiteral("    END") << QStringLiteral("    ELSE") << QStringLiteral("        SET @FALLIDOS = @FALLIDOS + 1")
+      << QStringLiteral("    END") << QStringLiteral("    ELSE")
+      << QStringLiteral("        SET @FALLIDOS = @FALLIDOS + 1")
       << QStringLiteral("    FETCH NEXT FROM CRS_EST INTO @FECHA") << QStringLiteral("END")
       << QStringLiteral("CLOSE CRS_EST") << QStringLiteral("DEALLOCATE CRS_EST") << QStringLiteral("IF @FALLIDOS > 0")
-      << QStringLiteral("    RAISERROR (N'Estadísticas: %d meses no se pudieron reconstruir; quedan marcados "
-                        "para la próxima ejecución.', 16, 1, @FALLIDOS)")
+      << QStringLiteral(
+             "    RAISERROR (N'Estadísticas: %d meses no se pudieron reconstruir; quedan marcados "
+             "para la próxima ejecución.', 16, 1, @FALLIDOS)")
       << QStringLiteral("RETURN");
     return UnirLineas(l);
 }
@@ -262,7 +269,8 @@ QString crearMesPaso2(const NombresMitad& n) {
 
 QString trabajo() {
     const QString paso = QStringLiteral(
-        "msdb.dbo.sp_add_jobstep @job_id = @JobID, @step_id = %1, @step_name = N'%2', @command = N'EXEC %3 ''{{TIPO}}''', "
+        "msdb.dbo.sp_add_jobstep @job_id = @JobID, @step_id = %1, @step_name = N'%2', @command = N'EXEC %3 "
+        "''{{TIPO}}''', "
         "@database_name = @Base, @server = N'', @database_user_name = N'', @subsystem = N'TSQL', "
         "@cmdexec_success_code = 0, @flags = 0, @retry_attempts = 0, @retry_interval = 1, @output_file_name = N'', "
         "@on_success_step_id = %4, @on_success_action = %5, @on_fail_step_id = 0, @on_fail_action = 2");
@@ -304,12 +312,13 @@ TextosEstadisticas ArmarScriptsEstadisticas(MitadEstadisticas mitad, const Copia
         {"MES_PASO1", ProcedimientoMitad(mitad, QStringLiteral("MES_PASO1"))},
         {"MES_PASO2", ProcedimientoMitad(mitad, QStringLiteral("MES_PASO2"))},
     };
-    const QString local = UnirLineas(QStringList() << cabeceraPaso1()
-                                                   << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
-                                                   << finPaso1());
+    const QString local = UnirLineas(
+        QStringList() << cabeceraPaso1() << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
+                      << finPaso1());
     const QString vinculada = UnirLineas(
         QStringList() << cabeceraPaso1() << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
-                      << bucleMarcas(QStringLiteral("###BASE_VINCULADA###.dbo.AUX_ESTADISTICAFH"), QStringLiteral("1"), false)
+                      << bucleMarcas(QStringLiteral("###BASE_VINCULADA###.dbo.AUX_ESTADISTICAFH"), QStringLiteral("1"),
+                                     false)
                       << finPaso1());
     TextosEstadisticas t;
     t.SqlBorrarTrigger = borrar(QStringLiteral("FMT_ESTADISTICAFH"), true);

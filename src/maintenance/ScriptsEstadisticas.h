@@ -44,8 +44,8 @@ struct TextosEstadisticas {
 };
 
 // What the name table holds for a half, for the installer and its messages.
-QString NombreMitad(MitadEstadisticas mitad);          // "Ventas" / "Compras"
-QString SufijoClavesMitad(MitadEstadisticas mitad);    // "" / "Cpra", appended to the setting keys
+QString NombreMitad(MitadEstadisticas mitad);                              // "Ventas" / "Compras"
+QString SufijoClavesMitad(MitadEstadisticas mitad);                        // "" / "Cpra", appended to the setting keys
 QString ProcedimientoMitad(MitadEstadisticas mitad, const QString& paso);  // paso "PASO1", "MES_PASO2", ...
 
 TextosEstadisticas ArmarScriptsEstadisticas(MitadEstadisticas mitad, const CopiasDeMarcas& copias);

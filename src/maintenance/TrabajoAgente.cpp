@@ -24,7 +24,8 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
         QStringLiteral("SELECT @JobID = job_id FROM msdb.dbo.sysjobs WHERE (name = @JobName)"),
         QStringLiteral("IF (@JobID IS NOT NULL)"),
         QStringLiteral("BEGIN"),
-        QStringLiteral("    IF (EXISTS (SELECT * FROM msdb.dbo.sysjobservers WHERE (job_id = @JobID) AND (server_id <> 0)))"),
+        QStringLiteral(
+            "    IF (EXISTS (SELECT * FROM msdb.dbo.sysjobservers WHERE (job_id = @JobID) AND (server_id <> 0)))"),
         QStringLiteral("    BEGIN"),
         QStringLiteral("        RAISERROR (N'No se puede importar el trabajo ''%s'' porque ya existe un trabajo "
                        "multiservidor con este nombre.', 16, 1, @JobName)"),
@@ -45,11 +46,8 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
     l << prueba;
     for (const QString& llamada : llamadas) l << QStringLiteral("EXECUTE @ReturnCode = ") + llamada << prueba;
     l << QStringLiteral("EXECUTE @ReturnCode = msdb.dbo.sp_add_jobserver @job_id = @JobID, @server_name = N'(local)'")
-      << prueba
-      << QStringLiteral("COMMIT TRANSACTION")
-      << QStringLiteral("GOTO EndSave")
-      << QStringLiteral("QuitWithRollback:")
-      << QStringLiteral("IF (@@TRANCOUNT > 0) ROLLBACK TRANSACTION")
+      << prueba << QStringLiteral("COMMIT TRANSACTION") << QStringLiteral("GOTO EndSave")
+      << QStringLiteral("QuitWithRollback:") << QStringLiteral("IF (@@TRANCOUNT > 0) ROLLBACK TRANSACTION")
       << QStringLiteral("EndSave:");
     return UnirLineas(l);
 }

@@ -23,9 +23,9 @@ struct DatosTrabajo {
 
 // The values the schedules receive.
 struct ProgramacionTrabajo {
-    QString horario;      // @active_start_time, HHMMSS
-    int dias = 1;         // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
-    bool semanal = false;  // @enabled of the weekly schedule
+    QString horario;         // @active_start_time, HHMMSS
+    int dias = 1;            // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
+    bool semanal = false;    // @enabled of the weekly schedule
     bool alIniciar = false;  // @enabled of the Agent-start schedule
 };
 

@@ -26,8 +26,8 @@ class TareasYEstadisticasTest : public testsupport::ProgramDb {
 protected:
     TareasYEstadisticasTest() : ProgramDb(Apertura::SoloLaBase) {
         QString cadena;
-        VerificaConexion(false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
-                         cadena, 3);
+        VerificaConexion(
+            false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"), cadena, 3);
         guardar(QStringLiteral("EstHorario"), QStringLiteral("02:00"));
         guardar(QStringLiteral("EstHorarioCpra"), QStringLiteral("02:30"));
     }

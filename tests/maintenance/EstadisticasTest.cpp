@@ -38,8 +38,10 @@ protected:
 
     // What each statement sent does, as "drop X", "create X" or "job".
     QStringList objetosEnviados() const {
-        static const QRegularExpression drop(QStringLiteral("^if exists .*\\r\\ndrop (?:trigger|procedure) \\[dbo\\]\\.\\[(\\w+)\\]$"));
-        static const QRegularExpression create(QStringLiteral("^CREATE (?:TRIGGER|PROCEDURE) \\[dbo\\]\\.\\[(\\w+)\\]"));
+        static const QRegularExpression drop(
+            QStringLiteral("^if exists .*\\r\\ndrop (?:trigger|procedure) \\[dbo\\]\\.\\[(\\w+)\\]$"));
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE (?:TRIGGER|PROCEDURE) \\[dbo\\]\\.\\[(\\w+)\\]"));
         QStringList r;
         for (const QString& s : enviadas_) {
             if (const auto m = drop.match(s); m.hasMatch())
@@ -89,13 +91,13 @@ TEST_F(EstadisticasTest, TextosEnviadosPorMitadYVariante) {
 TEST_F(EstadisticasTest, OrdenDeLosEnvios) {
     ajustar(MitadEstadisticas::Compras, kLocal);
     ASSERT_EQ(InstalarEstadisticasCompras(), ResultadoEstadisticas::Instaladas);
-    EXPECT_EQ(objetosEnviados(),
-              (QStringList{"drop FMT_ESTADISTICAFH", "create FMT_ESTADISTICAFH",
-                           "drop QZ_RECONS_ESTADISTICASCPRA_PASO2", "create QZ_RECONS_ESTADISTICASCPRA_PASO2",
-                           "drop QZ_RECONS_ESTADISTICASCPRA_PASO1", "create QZ_RECONS_ESTADISTICASCPRA_PASO1",
-                           "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO2", "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO2",
-                           "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO1", "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO1",
-                           "job"}));
+    EXPECT_EQ(
+        objetosEnviados(),
+        (QStringList{"drop FMT_ESTADISTICAFH", "create FMT_ESTADISTICAFH", "drop QZ_RECONS_ESTADISTICASCPRA_PASO2",
+                     "create QZ_RECONS_ESTADISTICASCPRA_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_PASO1",
+                     "create QZ_RECONS_ESTADISTICASCPRA_PASO1", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO2",
+                     "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO1",
+                     "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO1", "job"}));
 }
 
 // The start time reaches the daily schedule as HHMMSS, the Agent-start flag as 1 or 0 in any case.
@@ -106,7 +108,7 @@ TEST_F(EstadisticasTest, HorarioYHabilitadoLlenanElTrabajo) {
         const char* inicio;
         const char* habilitado;
     } casos[] = {
-        {"03:30", "si", "033000", "1"},     {"22:30", "SI", "223000", "1"},  {"03:30:00", "Si", "033000", "1"},
+        {"03:30", "si", "033000", "1"},     {"22:30", "SI", "223000", "1"},   {"03:30:00", "Si", "033000", "1"},
         {" 7:05:09 ", "NO", "070509", "0"}, {"23:59:59", "S", "235959", "0"}, {"00:00", " ", "000000", "0"},
     };
     for (const auto& c : casos) {
@@ -117,8 +119,8 @@ TEST_F(EstadisticasTest, HorarioYHabilitadoLlenanElTrabajo) {
         ASSERT_EQ(enviadas_.size(), 11);
         const QString trabajo = enviadas_.last();
         EXPECT_TRUE(trabajo.contains(QStringLiteral("@active_start_time = %1,").arg(c.inicio)));
-        EXPECT_TRUE(trabajo.contains(QStringLiteral("@name = N'ActualizarVentas', @enabled = %1, @freq_type = 64")
-                                         .arg(c.habilitado)));
+        EXPECT_TRUE(trabajo.contains(
+            QStringLiteral("@name = N'ActualizarVentas', @enabled = %1, @freq_type = 64").arg(c.habilitado)));
         EXPECT_TRUE(trabajo.contains(QStringLiteral("SET @Base = N'Empresa1'")));
     }
 }
@@ -145,7 +147,10 @@ TEST_F(EstadisticasTest, ValoresInvalidosNoEnvianNada) {
         {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "EMPRESA2", "12345"}, kApagada, "\"12345\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "NO", "", "A'B"}, kApagada, "\"A'B\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "", "1"}, kApagada, "base de datos vinculada y la unidad"},
-        {MitadEstadisticas::Compras, kApagada, {"03:30", "SI", "SI", "EMPRESA2", ""}, "base de datos vinculada y la unidad"},
+        {MitadEstadisticas::Compras,
+         kApagada,
+         {"03:30", "SI", "SI", "EMPRESA2", ""},
+         "base de datos vinculada y la unidad"},
         // The trigger copies the other half's marks too, so its linked base must be sound as well.
         {MitadEstadisticas::Ventas, kLocal, {"03:30", "SI", "SI", "BASE-2", "1"}, "de compras, \"BASE-2\""},
     };
@@ -159,8 +164,8 @@ TEST_F(EstadisticasTest, ValoresInvalidosNoEnvianNada) {
         EXPECT_TRUE(enviadas_.isEmpty());
         ASSERT_EQ(ui_.messages().size(), antes + 1);
         const QString mensaje = ui_.messages().last().text;
-        EXPECT_TRUE(mensaje.startsWith(QStringLiteral("No se instalaron las estadísticas de %1: ")
-                                           .arg(NombreMitad(c.mitad).toLower())));
+        EXPECT_TRUE(mensaje.startsWith(
+            QStringLiteral("No se instalaron las estadísticas de %1: ").arg(NombreMitad(c.mitad).toLower())));
         EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.enMensaje))) << mensaje.toStdString();
     }
 }
@@ -177,7 +182,8 @@ TEST_F(EstadisticasTest, ElTriggerCompartidoSaleIgualDeAmbasMitades) {
     EXPECT_EQ(enviadas_.at(1), deVentas);
 
     EXPECT_TRUE(deVentas.contains(QStringLiteral("@TC IN ('FCC', 'NCC', 'NDC', 'FPC', 'NCCP', 'IR')")));
-    EXPECT_TRUE(deVentas.contains(QStringLiteral("INSERT INTO [EMPRESA3].DBO.AUX_ESTADISTICAFH (TIPO, FECHA) VALUES ('C', @FECHA)")));
+    EXPECT_TRUE(deVentas.contains(
+        QStringLiteral("INSERT INTO [EMPRESA3].DBO.AUX_ESTADISTICAFH (TIPO, FECHA) VALUES ('C', @FECHA)")));
     EXPECT_FALSE(deVentas.contains(QStringLiteral("VALUES ('V', @FECHA)\r\n        IF NOT EXISTS")));
     EXPECT_FALSE(deVentas.contains(QStringLiteral("VENTAS_NO_USADA")));
 }
@@ -216,9 +222,10 @@ TEST_F(EstadisticasTest, UnErrorDelServidorSeInformaYDetieneLaInstalacion) {
     EXPECT_EQ(InstalarEstadisticasVentas(), ResultadoEstadisticas::FallaDelServidor);
     EXPECT_EQ(enviadas_.size(), 4);
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text,
-              QStringLiteral("No se pudieron instalar las estadísticas de ventas: falló la creación del "
-                             "procedimiento QZ_RECONS_ESTADISTICAS_PASO2.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
+    EXPECT_EQ(
+        ui_.messages()[0].text,
+        QStringLiteral("No se pudieron instalar las estadísticas de ventas: falló la creación del "
+                       "procedimiento QZ_RECONS_ESTADISTICAS_PASO2.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kCritical);
     EXPECT_TRUE(gDB().gCnn->errors().empty());
 
@@ -228,7 +235,8 @@ TEST_F(EstadisticasTest, UnErrorDelServidorSeInformaYDetieneLaInstalacion) {
     EXPECT_EQ(InstalarEstadisticasVentas(), ResultadoEstadisticas::FallaDelServidor);
     EXPECT_EQ(enviadas_.size(), 11);
     ASSERT_EQ(ui_.messages().size(), 2);
-    EXPECT_TRUE(ui_.messages()[1].text.contains(QStringLiteral("falló el registro del trabajo en el Agent SQL Server")));
+    EXPECT_TRUE(
+        ui_.messages()[1].text.contains(QStringLiteral("falló el registro del trabajo en el Agent SQL Server")));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ using namespace kv;
 namespace {
 
 const char* const kTags[4] = {"JPSaldosAplic", "JPSaldosStock", "JPReindexacion", "JPAc_VentasFormTStock"};
-const char* const kSufijos[10] = {"Dom", "Lun", "Mar", "Mier", "Jue", "Vie", "Sab", "JPAutoAgent", "JobProgTime",
-                                  "JPHabilitado"};
+const char* const kSufijos[10] = {"Dom", "Lun", "Mar",         "Mier",        "Jue",
+                                  "Vie", "Sab", "JPAutoAgent", "JobProgTime", "JPHabilitado"};
 
 class FrmTareasProgrmadasTest : public pruebasmantenimiento::ServidorSimulado {
 protected:
@@ -53,9 +53,9 @@ TEST_F(FrmTareasProgrmadasTest, FormaYOrdenDeTabulacion) {
     QList<QWidget*> orden;
     for (QWidget* w = form_.OptJobProg[3]; orden.size() < 15; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) orden << w;
-    EXPECT_EQ(orden.mid(0, 8), (QList<QWidget*>{form_.OptJobProg[3], form_.OptJobProg[2], form_.OptJobProg[1],
-                                                 form_.OptJobProg[0], form_.chkJPHabilitar, form_.cmdGuardarJP,
-                                                 form_.chkJobProdSQLAgent, form_.txtHorario}));
+    EXPECT_EQ(orden.mid(0, 8),
+              (QList<QWidget*>{form_.OptJobProg[3], form_.OptJobProg[2], form_.OptJobProg[1], form_.OptJobProg[0],
+                               form_.chkJPHabilitar, form_.cmdGuardarJP, form_.chkJobProdSQLAgent, form_.txtHorario}));
     EXPECT_EQ(orden[8], form_.chkJPDays[6]);
     EXPECT_EQ(orden[14], form_.chkJPDays[0]);
 }
@@ -139,9 +139,10 @@ TEST_F(FrmTareasProgrmadasTest, GuardarInstalaElTrabajoConLosValoresDelFormulari
     QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
     ASSERT_EQ(enviadas_.size(), 1);
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("N') CONTROL DE INDICES'")));
-    EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@name = N'PROG', @enabled = 1, @freq_type = 8, "
-                                                     "@active_start_date = 20051226, @active_start_time = 033000, "
-                                                     "@freq_interval = 18,")));
+    EXPECT_TRUE(
+        enviadas_[0].contains(QStringLiteral("@name = N'PROG', @enabled = 1, @freq_type = 8, "
+                                             "@active_start_date = 20051226, @active_start_time = 033000, "
+                                             "@freq_interval = 18,")));
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = 0,")));
     EXPECT_EQ(guardados(QStringLiteral("JPReindexacion")),
               (QStringList{"NO", "SI", "NO", "NO", "SI", "NO", "NO", "NO", "03:30", "SI"}));
@@ -158,8 +159,9 @@ TEST_F(FrmTareasProgrmadasTest, HorarioInvalidoOBaseDeArchivoNoGrabanNada) {
         const qsizetype antes = ui_.messages().size();
         QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
         ASSERT_EQ(ui_.messages().size(), antes + 1);
-        EXPECT_TRUE(ui_.messages().last().text.startsWith(QStringLiteral("El horario de ejecución \"%1\" no es una hora válida")
-                                                              .arg(QString::fromUtf8(horario).trimmed())));
+        EXPECT_TRUE(
+            ui_.messages().last().text.startsWith(QStringLiteral("El horario de ejecución \"%1\" no es una hora válida")
+                                                      .arg(QString::fromUtf8(horario).trimmed())));
     }
     EXPECT_TRUE(enviadas_.isEmpty());
     EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])), QStringList(10, QStringLiteral("<none>")));

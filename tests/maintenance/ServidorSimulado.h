@@ -23,8 +23,8 @@ protected:
             enviadas_ << sql;
             if (rechazar_ && rechazar_(sql)) {
                 cn.errors().append({-2147217900, QStringLiteral("Incorrect syntax near 'GO'."),
-                                    QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                    QStringLiteral("42000"), 102});
+                                    QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("42000"),
+                                    102});
                 throw ado::Error(-2147217900, QStringLiteral("Incorrect syntax near 'GO'."));
             }
             return std::make_shared<ado::Recordset>();

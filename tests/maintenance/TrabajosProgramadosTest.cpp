@@ -27,7 +27,8 @@ TEST(TrabajosProgramados, ScriptDeCadaTrabajo) {
     const DatosTrabajo d = datos(true, true, "22:30", {1, 5});
     for (const char* tag : {"JPSaldosAplic", "JPSaldosStock", "JPReindexacion", "JPAc_VentasFormTStock"}) {
         SCOPED_TRACE(tag);
-        const std::optional<QString> script = ScriptTrabajoProgramado(QString::fromLatin1(tag), d, QStringLiteral("empresa1"));
+        const std::optional<QString> script =
+            ScriptTrabajoProgramado(QString::fromLatin1(tag), d, QStringLiteral("empresa1"));
         ASSERT_TRUE(script);
         compararConGolden({*script}, QStringLiteral("trabajo_%1.sql").arg(QString::fromLatin1(tag)));
     }
@@ -63,9 +64,8 @@ TEST(TrabajosProgramados, ProgramacionSegunElFormulario) {
         EXPECT_EQ(p->horario, QString::fromLatin1(c.inicio));
         EXPECT_EQ(p->alIniciar, c.alIniciar);
 
-        const QString script =
-            *ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(c.habilitado, c.agent, c.horario, c.dias),
-                                     QStringLiteral("E"));
+        const QString script = *ScriptTrabajoProgramado(
+            QStringLiteral("JPSaldosStock"), datos(c.habilitado, c.agent, c.horario, c.dias), QStringLiteral("E"));
         EXPECT_TRUE(script.contains(QStringLiteral("@name = N'PROG', @enabled = %1, @freq_type = 8, "
                                                    "@active_start_date = 20051226, @active_start_time = %2, "
                                                    "@freq_interval = %3,")
@@ -93,11 +93,13 @@ TEST(TrabajosProgramados, LaEtiquetaSeReconoceSinMirarMayusculas) {
 class CrearTrabajoTest : public pruebasmantenimiento::ServidorSimulado {};
 
 TEST_F(CrearTrabajoTest, EnviaElScriptConLaBaseEnMayusculas) {
-    const ResultadoCreacion r = CrearTrabajoProgramado(QStringLiteral("jpsaldosaplic"), datos(true, true, "03:30", {1}));
+    const ResultadoCreacion r =
+        CrearTrabajoProgramado(QStringLiteral("jpsaldosaplic"), datos(true, true, "03:30", {1}));
     EXPECT_EQ(r.estado, ResultadoTrabajo::Instalado);
     ASSERT_EQ(enviadas_.size(), 1);
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("SET @Base = N'EMPRESA1'\r\n")));
-    EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("SET @JobName = N'(' + @Base + N') Control de Saldos en Aplicaciones'")));
+    EXPECT_TRUE(
+        enviadas_[0].contains(QStringLiteral("SET @JobName = N'(' + @Base + N') Control de Saldos en Aplicaciones'")));
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@active_start_time = 033000,")));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -118,7 +120,8 @@ TEST_F(CrearTrabajoTest, NadaSeEnviaSinTrabajoSinHorarioOSinSqlServer) {
 
 TEST_F(CrearTrabajoTest, UnErrorDelServidorVuelveConSuDescripcion) {
     rechazar_ = [](const QString&) { return true; };
-    const ResultadoCreacion r = CrearTrabajoProgramado(QStringLiteral("JPReindexacion"), datos(true, true, "03:30", {1}));
+    const ResultadoCreacion r =
+        CrearTrabajoProgramado(QStringLiteral("JPReindexacion"), datos(true, true, "03:30", {1}));
     EXPECT_EQ(r.estado, ResultadoTrabajo::FallaDelServidor);
     EXPECT_EQ(r.error, QStringLiteral("Error 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(enviadas_.size(), 1);
