@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
 #include "maintenance/EjecutarScript.h"
+#include "online/ModKovoCore.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // Lower layers reach these services of the upper ones through hooks.
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
     kv::setAbrirArchivoScript([](const QString& ruta) { kv::EjecutarArchivo(ruta, true); });
+    kv::setNavegadorApp(&kv::RutaEdge);
 
     kv::FrmConfiguracionPro formulario;
     formulario.Form_Load();
