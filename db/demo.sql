@@ -250,3 +250,25 @@ INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moned
     ('2026-01-05 00:00:00', 1, 1460.00, 1, 1, 1),
     ('2026-01-06 00:00:00', 1, 1462.25, 1, 1, 1),
     ('2026-01-07 00:00:00', 1, 1458.75, 1, 1, 1);
+
+-- Electronic invoicing: the installation invoices from point of sale 1 against the tax authority's
+-- test services; the entrance-fees application sells its fees as the "APP" articles below.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'WSFE_CUIT', '30712345671', 'CUIT para la factura electrónica'),
+    ('DATOS', 'WSAA_URL', 'https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl', 'URL de WSAA'),
+    ('DATOS', 'WSFE_URL', 'https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL', 'URL de WSFE'),
+    ('DATOS', 'PV_EFACTURA', '1', 'Punto de venta de la factura electrónica'),
+    ('DATOS', 'COPIAS_EFACTURA', '2', 'Copias de la factura electrónica'),
+    ('DATOS', 'FECHAINICIOEFACQR', '01/03/2021', 'Fecha inicial de impresión del QR'),
+    ('DATOS', 'ING_MAYOR', '1500', 'Entrada de adultos'),
+    ('DATOS', 'ING_MENOR', '750', 'Entrada de menores'),
+    ('DATOS', 'ING_JUBILADO', '500', 'Entrada de jubilados'),
+    ('DATOS', 'ING_ESTACIONAMIENTO', '1200.5', 'Estacionamiento'),
+    ('DATOS', 'HOTEL_CANTHAB', '40', 'Cantidad de parcelas'),
+    ('DATOS', 'INGCOD_MAYOR', 'ING001', 'Artículo de la entrada de adultos'),
+    ('DATOS', 'INGCOD_MENOR', 'ING002', 'Artículo de la entrada de menores'),
+    ('DATOS', 'INGCOD_JUBILADO', 'ING003', 'Artículo de la entrada de jubilados');
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES
+    ('ING001', 'ENTRADA ADULTO', 'APP'),
+    ('ING002', 'ENTRADA MENOR', 'APP'),
+    ('ING003', 'ENTRADA JUBILADO', 'APP');

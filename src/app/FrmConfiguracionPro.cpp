@@ -7,6 +7,8 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
 #include "maintenance/Estadisticas.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
@@ -111,9 +113,18 @@ void FrmConfiguracionPro::conectarPasos() {
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
     f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
     f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
-    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) { MostrarTareasProgramadas(&form); };
+    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) { MostrarTareasProgramadas(form.window()); };
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
+    };
+    f.MostrarSegundaPcFCE = [](settings::FormularioConfiguracion& form) {
+        auto* frm = new FrmSegundaPcFCE(form.window());
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->show();
+    };
+    f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
+        frmConfigAppIngresos frm(form.window());
+        frm.exec();
     };
 }
 

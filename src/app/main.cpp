@@ -3,6 +3,8 @@
 #include "config/Tema.h"
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "app/Bases.h"
 #include "maintenance/EjecutarScript.h"
 #include "online/ModKovoCore.h"
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
     kv::setAbrirArchivoScript([](const QString& ruta) { kv::EjecutarArchivo(ruta, true); });
     kv::setNavegadorApp(&kv::RutaEdge);
+    kv::FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
 
     kv::FrmConfiguracionPro formulario;
     formulario.Form_Load();

@@ -232,6 +232,8 @@ std::shared_ptr<Backend> Recordset::Impl::liveBackend() const {
 }
 
 QVariant Recordset::Impl::valueAt(int column) const {
+    // The common read first: an open recordset on a row, no edit pending.
+    if (editMode == adEditNone && state == adStateOpen && !currentDeleted && atRow()) return stored(pos, column);
     requireOpen();
     if (editMode == adEditAdd || (editMode == adEditInProgress && changed[size_t(column)]))
         return edit[size_t(column)];

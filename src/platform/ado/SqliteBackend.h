@@ -4,6 +4,8 @@
 
 #include "platform/ado/Backend.h"
 
+#include <filesystem>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -42,9 +44,14 @@ protected:
 
 private:
     struct Run;
+    class StatementCache;
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     void runSql(const QString& sql, Run& run);
-    void runStatement(sqlite3_stmt* stmt, Run& run);
+    // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
+    void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
+    QStringList schemaTexts(const char* sql, const QString& parameter);
+    // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
+    void requireFileBeforeWrite(sqlite3_stmt* stmt);
     bool rowExists(const QString& sql);
     void transaction(int tx);  // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
@@ -53,7 +60,10 @@ private:
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     QString path_;
+    std::filesystem::path file_;  // path_ as the system names it
+    bool fileChecked_ = false;    // during the current operation
     int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
 };
 
