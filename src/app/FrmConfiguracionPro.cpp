@@ -113,7 +113,9 @@ void FrmConfiguracionPro::conectarPasos() {
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
     f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
     f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
-    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) { MostrarTareasProgramadas(form.window()); };
+    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) {
+        MostrarTareasProgramadas(form.window());
+    };
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
     };
