@@ -11,6 +11,8 @@
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/CarpetasImagenes.h"
 #include "images/FrmMPMasUsados.h"
+#include "maintenance/Estadisticas.h"
+#include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -111,6 +113,11 @@ void FrmConfiguracionPro::conectarPasos() {
     f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
     f.EvaluaEstadisticas = settings::EvaluaEstadisticas;
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
+    f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
+    f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
+    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) {
+        MostrarTareasProgramadas(form.window());
+    };
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
     };
