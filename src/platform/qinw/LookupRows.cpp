@@ -2,7 +2,13 @@
 
 #include "platform/ado/Ado.h"
 
+#include <QStringMatcher>
+
 namespace qinw {
+
+namespace {
+constexpr size_t kBatch = 256;  // rows found at a time: more than a screen holds
+}  // namespace
 
 LookupRows::LookupRows(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -27,12 +33,11 @@ void LookupRows::setData(const QStringList& columns, std::vector<QStringList> ro
     beginResetModel();
     columns_ = columns;
     rows_ = std::move(rows);
-    folded_.clear();
-    folded_.reserve(rows_.size());
-    for (const QStringList& row : rows_) folded_.push_back(row.join(QLatin1Char('\t')).toCaseFolded());
     filter_.clear();
-    visible_.resize(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) visible_[i] = static_cast<int>(i);
+    candidates_.clear();
+    allRows_ = true;
+    scanned_ = 0;
+    visible_ = scan(kBatch);
     endResetModel();
 }
 
@@ -43,15 +48,55 @@ int LookupRows::columnIndex(const QString& name) const {
     return -1;
 }
 
+std::vector<int> LookupRows::scan(size_t matches) {
+    std::vector<int> found;
+    const QStringMatcher matcher(filter_, Qt::CaseInsensitive);
+    const size_t count = candidateCount();
+    for (; scanned_ < count && found.size() < matches; ++scanned_) {
+        const int row = allRows_ ? static_cast<int>(scanned_) : candidates_[scanned_];
+        bool hit = filter_.isEmpty();
+        for (const QString& cell : rows_[static_cast<size_t>(row)]) {
+            if (hit) break;
+            hit = matcher.indexIn(cell) >= 0;
+        }
+        if (hit) found.push_back(row);
+    }
+    return found;
+}
+
 void LookupRows::setFilter(const QString& text) {
     beginResetModel();
-    filter_ = text;
-    const QString needle = text.toCaseFolded();
-    visible_.clear();
-    for (size_t i = 0; i < folded_.size(); ++i) {
-        if (needle.isEmpty() || folded_[i].contains(needle)) visible_.push_back(static_cast<int>(i));
+    const bool narrower = !filter_.isEmpty() && text.contains(filter_, Qt::CaseInsensitive);
+    if (narrower && scanned_ >= candidateCount()) {
+        // Typing on narrows the rows already kept: only those can still match.
+        candidates_.swap(visible_);
+        allRows_ = false;
+    } else {
+        candidates_.clear();
+        allRows_ = true;
     }
+    filter_ = text;
+    scanned_ = 0;
+    visible_ = scan(kBatch);
     endResetModel();
+}
+
+void LookupRows::fetchAll() {
+    while (canFetchMore({})) fetchMore({});
+}
+
+bool LookupRows::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && scanned_ < candidateCount();
+}
+
+void LookupRows::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid()) return;
+    const std::vector<int> found = scan(kBatch);
+    if (found.empty()) return;
+    const int first = static_cast<int>(visible_.size());
+    beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
+    visible_.insert(visible_.end(), found.begin(), found.end());
+    endInsertRows();
 }
 
 int LookupRows::sourceRowAt(int visibleRow) const {

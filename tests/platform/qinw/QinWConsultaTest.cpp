@@ -63,6 +63,40 @@ TEST_F(LookupDialogTest, EnterWithNothingShownChoosesNothing) {
     EXPECT_EQ(dialog.chosenRow(), -1);
 }
 
+// A long list is searched as the view needs rows: the counts come out the same whichever way the
+// search narrows or widens, complete or not.
+TEST(LookupRowsTest, MatchesAreFoundInBatchesAndNarrowingKeepsTheSameAnswer) {
+    std::vector<QStringList> filas;
+    for (int i = 0; i < 2000; ++i) {
+        filas.push_back({(i % 4 == 0 ? QStringLiteral("Caja ") : QStringLiteral("Banco ")) + QString::number(i),
+                         QString::number(100000 + i)});
+    }
+    LookupRows rows;
+    rows.setData({QStringLiteral("Descripcion"), QStringLiteral("Codigo")}, filas);
+    EXPECT_LT(rows.rowCount(), 2000);
+    EXPECT_TRUE(rows.canFetchMore({}));
+    rows.fetchAll();
+    EXPECT_EQ(rows.rowCount(), 2000);
+    // completar: the previous answer is complete before the next text is typed.
+    const struct {
+        const char* texto;
+        bool completar;
+        int filas;
+    } pasos[] = {{"CAJA", false, 500}, {"caja 1", false, 277}, {"caja 12", true, 29}, {"ca", true, 500},
+                 {"banco 19", false, 84}, {"1000", true, 101}, {"", true, 2000}, {"caja 1", true, 277}};
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.texto);
+        rows.setFilter(QString::fromLatin1(paso.texto));
+        if (paso.completar) rows.fetchAll();
+        rows.setFilter(QString::fromLatin1(paso.texto));
+        rows.fetchAll();
+        EXPECT_EQ(rows.rowCount(), paso.filas);
+    }
+    rows.setFilter(QStringLiteral("caja 1999"));
+    rows.fetchAll();
+    EXPECT_EQ(rows.rowCount(), 0);  // 1999 is a "Banco"
+}
+
 // A record of the definitions file: name 100, table 100, columns 500, reserved 500, CR LF.
 QByteArray registro(const QString& nombre, const QString& tabla, const QString& campos) {
     auto campo = [](const QString& texto, int largo) {
