@@ -84,7 +84,7 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     setObjectName(QStringLiteral("FrmConfiguracionPro"));
     setWindowTitle(QStringLiteral("Configuración del Sistema"));
     setCentralWidget(formulario_);
-    resize(1000, 700);
+    resize(settings::kAnchoInicial, settings::kAltoInicial);
 
     conectarPasos();
     connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });

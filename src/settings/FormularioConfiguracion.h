@@ -40,6 +40,11 @@ namespace settings {
 
 struct CatalogueEntry;
 
+// The window's size when it opens: it fits a 1366x768 screen, and at this size no page of the form
+// needs sideways scrolling.
+inline constexpr int kAnchoInicial = 1000;
+inline constexpr int kAltoInicial = 700;
+
 class FormularioConfiguracion : public QWidget {
     Q_OBJECT
 

@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+// The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
+// its columns' defined sizes.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include <atomic>
@@ -55,6 +58,8 @@ ErrorItem mapError(int extended, const QString& message) {
     };
     auto says = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
     switch (extended & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return lockTimeoutError(sqliteSource());
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_NOTADB:
@@ -446,6 +451,8 @@ void SqliteBackend::record(int code) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     const QString message =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    const int primary = (extended ? extended : code) & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) busy_ = true;
     errors_.append(mapError(extended ? extended : code, message));
 }
 
@@ -457,10 +464,17 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Before anything reads the file: another program writing to it makes this one wait, not fail.
+    setCommandTimeout(busyTimeoutSeconds);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_, login);
     // Reading the schema proves the file is a database at all.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fail(lockTimeoutError(sqliteSource()));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -470,7 +484,7 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
               sqliteSource(), QStringLiteral("42000"), native::kCannotOpenDatabase});
     }
     sqlite3_extended_result_codes(db_, 1);
-    setCommandTimeout(busyTimeoutSeconds);
+    sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
     // Write-ahead logging: readers and the one writer never wait for each other (one instance reads
     // while another saves), and a commit appends to the log without a disk sync; the log is synced
     // when it is copied back into the database. A power cut may lose the last commits, never the
@@ -506,7 +520,9 @@ bool SqliteBackend::exec(const char* sql) {
 }
 
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
+    refuseNul(sql);
     const int before = errors_.count();
+    busy_ = false;
     Run run;
     run.result = result;
     run.forUpdate = forUpdate;
@@ -534,6 +550,9 @@ void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
         }
         // SQLite rolls back by itself on some failures; follow it.
         if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
+        // A lock that outlasted the time-out stops the batch: what follows must not run outside the
+        // transaction it belongs to, and the whole batch can be tried again.
+        if (busy_) return;
     }
 }
 
@@ -555,7 +574,9 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
     }
 }
 
-// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back.
+// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back. A
+// statement that writes runs inside a savepoint, so that one found writing a text too long for its
+// column is undone whole and refused, as the server refuses it.
 void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     struct Release {
         sqlite3_stmt* stmt;
@@ -568,6 +589,12 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
         }
     } guard{stmt, kept ? statements_.get() : nullptr};
     requireFileBeforeWrite(stmt);
+    const bool writes = !sqlite3_stmt_readonly(stmt);
+    if (writes) {
+        refreshTextSizes();
+        if (!exec("SAVEPOINT kv_statement")) return;
+        tooLong_ = false;
+    }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
@@ -587,7 +614,80 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
         }
     }
     if (rc != SQLITE_DONE) record(rc);
-    if (sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
+    const bool refused = tooLong_;
+    if (!refused && sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
+    if (!writes) return;
+    // The savepoint ends with no statement of it still running.
+    sqlite3_reset(guard.stmt);
+    tooLong_ = false;
+    if (sqlite3_get_autocommit(db_)) return;  // SQLite already rolled the transaction back
+    if (refused) {
+        errors_.append(truncationError(sqliteSource()));
+        exec("ROLLBACK TO kv_statement");
+    }
+    if (!exec("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");  // the commit of a lone statement failed: nothing of it stays
+}
+
+void SqliteBackend::refreshTextSizes() {
+    int version = -1;
+    {
+        StmtGuard q;
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &q.stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(q.stmt) == SQLITE_ROW)
+            version = sqlite3_column_int(q.stmt, 0);
+    }
+    if (version == schemaVersion_ && version >= 0) return;
+    schemaVersion_ = version;
+    textSizes_.clear();
+    StmtGuard q;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                           "WHERE m.type = 'table'",
+                           -1, &q.stmt, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const Declared decl = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2)));
+        if (decl.conv != Conv::Text || decl.size >= kLongSize) continue;
+        std::vector<long>& sizes = textSizes_[reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0))];
+        const int cid = sqlite3_column_int(q.stmt, 1);
+        if (cid < 0) continue;
+        if (sizes.size() <= size_t(cid)) sizes.resize(size_t(cid) + 1, 0);
+        sizes[size_t(cid)] = decl.size;
+    }
+}
+
+// Every row an INSERT or UPDATE writes: a text longer than its column marks the statement, which
+// runStatement then undoes. Only what the statement assigns counts: a stored value the UPDATE leaves as
+// it was is no new write.
+void SqliteBackend::checkRowWrite(void* self, sqlite3* db, int op, const char* database, const char* table,
+                                  long long, long long) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    if (op == SQLITE_DELETE || backend->tooLong_ || !table || qstrcmp(database, "main") != 0) return;
+    std::string name(table);
+    for (char& c : name) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const auto it = backend->textSizes_.find(name);
+    if (it == backend->textSizes_.end()) return;
+    const std::vector<long>& sizes = it->second;
+    const int count = std::min(sqlite3_preupdate_count(db), int(sizes.size()));
+    for (int i = 0; i < count; ++i) {
+        if (sizes[size_t(i)] <= 0) continue;
+        sqlite3_value* value = nullptr;
+        if (sqlite3_preupdate_new(db, i, &value) != SQLITE_OK || !value || sqlite3_value_type(value) != SQLITE_TEXT)
+            continue;
+        const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+        const QStringView view(text, sqlite3_value_bytes16(value) / 2);
+        if (!textTooLong(view, sizes[size_t(i)])) continue;
+        sqlite3_value* old = nullptr;
+        if (op == SQLITE_UPDATE && sqlite3_preupdate_old(db, i, &old) == SQLITE_OK && old &&
+            sqlite3_value_type(old) == SQLITE_TEXT) {
+            const QStringView before(static_cast<const char16_t*>(sqlite3_value_text16(old)),
+                                     sqlite3_value_bytes16(old) / 2);
+            if (before == view) continue;
+        }
+        backend->tooLong_ = true;
+        return;
+    }
 }
 
 // The first column of every row of a query on the schema with one parameter.
@@ -668,7 +768,9 @@ bool SqliteBackend::rowExists(const QString& sql) {
 void SqliteBackend::transaction(int tx) {
     switch (Step::Tx(tx)) {
     case Step::Tx::Begin:
-        if (tranCount_ == 0 && !exec("BEGIN")) return;
+        // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
+        // first could not wait for it later and would fail at its first write.
+        if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
         ++tranCount_;
         return;
     case Step::Tx::Commit:
@@ -678,7 +780,15 @@ void SqliteBackend::transaction(int tx) {
         }
         if (tranCount_ == 1) {
             requireFileBeforeWrite(nullptr);
-            if (!exec("COMMIT")) return;
+            if (!exec("COMMIT")) {
+                // Still locked past the time-out: nothing of the transaction stays, so that running
+                // it again cannot write any of it twice.
+                if (busy_ && !sqlite3_get_autocommit(db_)) {
+                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                    tranCount_ = 0;
+                }
+                return;
+            }
         }
         --tranCount_;
         return;
@@ -695,6 +805,7 @@ void SqliteBackend::transaction(int tx) {
 
 void SqliteBackend::transactionOrThrow(int tx) {
     const int before = errors_.count();
+    busy_ = false;
     transaction(tx);
     throwSince(before);
 }
@@ -705,8 +816,10 @@ void SqliteBackend::rollbackTrans() { transactionOrThrow(int(Step::Tx::Rollback)
 
 void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
                                      ResultSet* result, long* affected, bool translate) {
+    refuseNul(sql);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
+    busy_ = false;
     const QByteArray utf8 = text.toUtf8();
     // The statement comes from the connection's cache: bound values make the same text serve every
     // row of a write-back.
