@@ -171,7 +171,8 @@ TEST_F(FrmConfigAvanzadoTest, AFailedSaveShowsTheErrorKeepsTheBoxesAndStillWrite
 
 TEST_F(FrmConfigAvanzadoTest, ALongStoredDescriptionIsShownWholeAndOnlyTypingIsLimited) {
     const QString larga(60, QLatin1Char('d'));
-    ejecutar("UPDATE TA_CONFIGURACION SET DESCRIPCION = '" + larga + "' WHERE CLAVE = 'ZZCLAVEA'");
+    // Installs whose column is wider than 50 hold such descriptions; the file itself takes it directly.
+    esquema("UPDATE TA_CONFIGURACION SET DESCRIPCION = '" + larga + "' WHERE CLAVE COLLATE BINARY = 'ZZCLAVEA'");
     cargar();
     elegir(QStringLiteral("ZZCLAVEA"));
     EXPECT_EQ(frm_.TxtCfgDesc->toPlainText(), larga);
