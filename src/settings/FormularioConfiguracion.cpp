@@ -116,6 +116,14 @@ struct FormularioConfiguracion::Impl {
         return cuadro;
     }
 
+    // A button of a picture's frame (not a bound control).
+    QPushButton* botonDeImagen(Caja& caja, const QString& nombre, const QString& texto) {
+        auto* boton = new QPushButton(texto, caja.widget);
+        boton->setObjectName(nombre);
+        caja.agregar(boton);
+        return boton;
+    }
+
     // The scrolling page that holds the controls of a main tab or of one of its inner tabs.
     Caja& pagina(int tab, const QString& interno) {
         const QString ruta = QString::number(tab) + QLatin1Char('|') + interno;
@@ -378,6 +386,9 @@ struct FormularioConfiguracion::Impl {
         Caja& pantalla = pagina(8, QString());
         Caja& logo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Logo de la Empresa"));
         q->PicLogo = cuadroDeImagen(logo, QStringLiteral("PicLogo"));
+        q->CmdBuscarLogo = botonDeImagen(logo, QStringLiteral("CmdBuscarLogo"), QStringLiteral("&Examinar"));
+        q->CmdPegar = botonDeImagen(logo, QStringLiteral("CmdPegar"), QStringLiteral("PEGAR"));
+        q->CmdQuitarLogo = botonDeImagen(logo, QStringLiteral("CmdQuitarLogo"), QStringLiteral("Qui&tar"));
         Caja& ubicacion =
             marco(QStringLiteral("8|"), pantalla, QStringLiteral("Elija la ubicacion de las imagenes"));
         const QStringList opciones = {QStringLiteral("Imagenes"), QStringLiteral("Imagenes1"),
@@ -394,6 +405,8 @@ struct FormularioConfiguracion::Impl {
         q->OptImagen.first()->setChecked(true);
         Caja& fondo = marco(QStringLiteral("8|"), pantalla, QStringLiteral("Imagen de fondo"));
         q->Imagen1 = cuadroDeImagen(fondo, QStringLiteral("Imagen1"));
+        q->CmdExaminar = botonDeImagen(fondo, QStringLiteral("CmdExaminar"), QStringLiteral("&Examinar"));
+        q->CmdQuitar = botonDeImagen(fondo, QStringLiteral("CmdQuitar"), QStringLiteral("Qui&tar"));
 
         Caja& menu = marcoDe(9, QStringLiteral("General"), {QStringLiteral("Menú del Usuario ")});
         q->MSFlexGrid6 = grillaEn(menu, QStringLiteral("MSFlexGrid6"));
@@ -493,6 +506,7 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
             [this, correr] { correr(MostrarMPMasUsados); });
     connect(cmdConfigIngresos, &QPushButton::clicked, this,
             [this, correr] { correr(MostrarConfigAppIngresos); });
+    ConectarBotonesPantalla(*this);
     connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
     connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
     setUpdatesEnabled(true);

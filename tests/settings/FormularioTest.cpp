@@ -262,7 +262,7 @@ TEST(RutaAbsolutaTest, TablaDeCasos) {
         {"logo.jpg", programa + "logo.jpg"},
         {"C:\\Fotos\\logo.jpg", "C:\\Fotos\\logo.jpg"},
         {"\\\\srv\\fotos", "\\\\srv\\fotos\\"},
-        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2"},
+        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2\\"},  // a folder named with a dot stays a folder
     };
     for (const auto& c : casos) EXPECT_EQ(RutaAbsoluta(QString::fromUtf8(c.ruta)), c.esperado) << c.ruta;
 }
