@@ -17,6 +17,8 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/EdicionCampos.h"
+#include "settings/avanzado/FrmConfigAvanzado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Imagenes.h"
@@ -105,6 +107,23 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 // The steps of the settings editor that live in their own units, joined to the form in one place.
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
+    settings::EdicionCampos::conectar(f);
+    MostrarAvanzado = [](FrmConfiguracionPro& frm) {
+        auto* avanzado = new settings::FrmConfigAvanzado(&frm);
+        avanzado->MostrarConfiguracionCompleta = [&frm] {
+            frm.formulario().VuelveDeModo = true;
+            frm.Form_Load();
+            frm.show();
+        };
+        avanzado->Salir = [&frm] { frm.Form_Unload(); };
+        avanzado->Form_Load();
+        avanzado->show();
+        return true;
+    };
+    KeyAnalisis = [](FrmConfiguracionPro& frm, int& tecla) {
+        settings::EdicionCampos* campos = settings::EdicionCampos::de(frm.formulario());
+        if (campos && campos->KeyAnalisis(tecla)) tecla = 0;
+    };
     f.alCambiarChk = [this](settings::FormularioConfiguracion& form, int index) {
         settings::ChkFields_Click(form, index, cargando_);
     };
