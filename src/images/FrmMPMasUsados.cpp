@@ -1,9 +1,7 @@
 #include "images/FrmMPMasUsados.h"
 
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +30,6 @@ namespace images {
 namespace {
 
 constexpr int kFilas = 10;
-constexpr long kImagenNoValida = 481;
 constexpr long kErrorRutaArchivo = 75;
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 const QString kSentenciaConsulta = QStringLiteral(
@@ -263,13 +260,7 @@ void FrmMPMasUsados::CmdPegar_Click() {
     QString temporal;
     core::runSteps(
         {
-            [&] {
-                const QImage pegada = QGuiApplication::clipboard()->image();
-                if (pegada.isNull())
-                    throw core::AppError(kImagenNoValida,
-                                         QStringLiteral("El portapapeles no contiene una imagen"));
-                imglogo = QPixmap::fromImage(pegada);
-            },
+            [&] { imglogo = ImagenDelPortapapeles(); },
             [&] {
                 const qinw::QinWUtil& util = qinw::util();
                 temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(carpetaImagenes_) +

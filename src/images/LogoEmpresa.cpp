@@ -1,8 +1,6 @@
 #include "images/LogoEmpresa.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 
 #include "config/Utilidades.h"
@@ -20,7 +18,6 @@ namespace images {
 
 namespace {
 
-constexpr long kImagenNoValida = 481;
 constexpr long kErrorRutaArchivo = 75;
 
 const QString kLogo = QStringLiteral("logo");
@@ -103,13 +100,7 @@ void CmdPegar_Click(PantallaLogo p) {
     QString logo;
     core::runSteps(
         {
-            [&] {
-                const QImage pegada = QGuiApplication::clipboard()->image();
-                if (pegada.isNull())
-                    throw core::AppError(kImagenNoValida,
-                                         QStringLiteral("El portapapeles no contiene una imagen"));
-                p.imglogo = QPixmap::fromImage(pegada);
-            },
+            [&] { p.imglogo = ImagenDelPortapapeles(); },
             [&] {
                 const qinw::QinWUtil& util = qinw::util();
                 temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(p.RutaImagenes) +

@@ -1,6 +1,9 @@
 #include "images/PinturaImagen.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 
 #include "images/RepositorioImagenes.h"
@@ -39,6 +42,13 @@ QPixmap CargarPicture(const QString& ruta) {
     const QImage imagen = CargarImagen(station::nativePath(ruta));
     if (imagen.isNull()) throw core::AppError(kImagenNoValida, QStringLiteral("Imagen no válida: ") + ruta);
     return QPixmap::fromImage(imagen);
+}
+
+QPixmap ImagenDelPortapapeles() {
+    const QImage pegada = QGuiApplication::clipboard()->image();
+    if (pegada.isNull())
+        throw core::AppError(kImagenNoValida, QStringLiteral("El portapapeles no contiene una imagen"));
+    return QPixmap::fromImage(pegada);
 }
 
 void GuardarImagenEnCampo(ado::Field campo, const QString& ruta) {

@@ -25,6 +25,9 @@ void Escalar_Imagen(const QPixmap& imagen, QLabel* destino);
 // válida" when it is not one. An empty path gives an empty picture.
 QPixmap CargarPicture(const QString& ruta);
 
+// The clipboard's picture, for "PEGAR"; throws the program's error 481 when the clipboard holds none.
+QPixmap ImagenDelPortapapeles();
+
 // The picture file's bytes into the field (a path text; an empty path stores Null). Throws
 // core::AppError when the file cannot be read. The caller updates the row.
 void GuardarImagenEnCampo(ado::Field campo, const QString& ruta);
