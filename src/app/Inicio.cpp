@@ -202,7 +202,7 @@ void tomarClaveGuardada(const Conexion& c) {
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
-                          + db.SQLValue(gUsuarioLogeado, QStringLiteral("'")),
+                          + ado::quoteLiteral(gUsuarioLogeado),
                       rs);
     if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
         gPassword =
@@ -330,7 +330,7 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
     }
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ")
-                          + db.SQLValue(Usuario.trimmed(), QStringLiteral("'"))
+                          + ado::quoteLiteral(Usuario.trimmed())
                           + QStringLiteral(" AND (SISTEMA = 'kv000mn' OR SISTEMA = 'KOVO')"),
                       rs);
     if (!rs || rs->state() != ado::adStateOpen) {
@@ -396,9 +396,9 @@ void RegistraIngresoTarea(const QString& Programa) {
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
                 + QStringLiteral(
                     " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + SqlEscape(gUsuarioLogeado)
-                + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + SqlEscape(programa)
-                + QStringLiteral("%')"),
+                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + ado::quoteLiteral(gUsuarioLogeado + u' ')
+                + QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + ado::quoteLiteral(u'%' + programa + u'%')
+                + QStringLiteral(")"),
             rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());

@@ -69,12 +69,6 @@ QString sqlPasswordFor(const QString& dbName) {
     return stored.isEmpty() ? dbName : qinw::QinWUtil().Desencriptar(stored);
 }
 
-QString SqlEscape(const QString& value) {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
-    return escaped;
-}
-
 DB_Dll& gDB() {
     std::unique_ptr<DB_Dll>& object = sharedObject(0);
     if (!object) object = std::make_unique<DB_Dll>();

@@ -16,6 +16,8 @@ namespace kv {
 
 namespace {
 
+using ado::quoteLiteral;
+
 // Runs one step of a routine whose failures are ignored: a failing step is
 // skipped and the next one runs.
 template <typename F>
@@ -24,10 +26,6 @@ void ignorandoFallas(F&& paso) {
         paso();
     } catch (const std::exception&) {
     }
-}
-
-QString literal(const QString& valor) {
-    return gDB().SQLValue(valor, QStringLiteral("'"));
 }
 
 }  // namespace
@@ -143,18 +141,18 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
         const qinw::QinWUtil& util = qinw::util();
         const QString proceso = (NombreEjecutable().trimmed() + u' ' + gParametroAdicional).left(255);
         ParesCampoValor = {
-            {QStringLiteral("TC"), literal(util.FormatoCodigo(TC.trimmed(), 4))},
-            {QStringLiteral("IdComprobante"), literal(IdComprobante)},
-            {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : literal(IdComplemento)},
-            {QStringLiteral("Tipo_accion"), literal(accion)},
+            {QStringLiteral("TC"), quoteLiteral(util.FormatoCodigo(TC.trimmed(), 4))},
+            {QStringLiteral("IdComprobante"), quoteLiteral(IdComprobante)},
+            {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : quoteLiteral(IdComplemento)},
+            {QStringLiteral("Tipo_accion"), quoteLiteral(accion)},
             {QStringLiteral("FECHAHORA"),
              util.FechaSQL(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))},
-            {QStringLiteral("Usuario"), literal(gUsuarioLogeado)},
-            {QStringLiteral("PC"), literal(qinw::estacion().NombrePC())},
-            {QStringLiteral("SYSTEMUSER"), literal(Detalle.left(255).trimmed())},
-            {QStringLiteral("Proceso"), literal(proceso)},
-            {QStringLiteral("ProcesoLote"), literal(QString())},
-            {QStringLiteral("Cuenta"), literal(Cuenta.trimmed().left(15).trimmed())},
+            {QStringLiteral("Usuario"), quoteLiteral(gUsuarioLogeado)},
+            {QStringLiteral("PC"), quoteLiteral(qinw::estacion().NombrePC())},
+            {QStringLiteral("SYSTEMUSER"), quoteLiteral(Detalle.left(255).trimmed())},
+            {QStringLiteral("Proceso"), quoteLiteral(proceso)},
+            {QStringLiteral("ProcesoLote"), quoteLiteral(QString())},
+            {QStringLiteral("Cuenta"), quoteLiteral(Cuenta.trimmed().left(15).trimmed())},
         };
         QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
         ArmarInsertValores(sentencia, ParesCampoValor, true);

@@ -32,7 +32,11 @@ TEST(SqlLiterals, WritesValuesAsLiterals) {
         EXPECT_EQ(db.SQLValue2(c.value, c.kind), c.expected);
     }
     EXPECT_EQ(db.SQLValue(QString("x")), "'x'");
-    EXPECT_EQ(kv::SqlEscape("a'b''c"), "a''b''''c");
+    EXPECT_EQ(db.SQLValue(QString("a'b''c")), "'a''b''''c'");
+    // Every integer type is a number for "@", as ado::valueKind says.
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<short>(-12), "@"), "-12");
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<ushort>(12), "@"), "12");
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<long>(1234567), "@"), "1234567");
 }
 
 TEST(ObjectNames, TakesNamesApart) {
