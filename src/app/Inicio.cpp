@@ -38,14 +38,9 @@ constexpr long kArgumentoNoValido = 5;  // invalid procedure call or argument
 
 const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
 
-// Workstation settings of the built-in credentials, beside the SQL logins of
-// the data-access layer: section "LoginSQL" of the workstation INI, passwords
-// stored encoded.
-const QString kSeccionLogin = QStringLiteral("LoginSQL");
-const QString kClavePasswordEstadisticas = QStringLiteral("Password_QZ_ESTADISTICAS");
+// Defaults of the built-in credentials kept in the workstation INI's section
+// "LoginSQL", beside the SQL logins of the data-access layer.
 const QString kPasswordEstadisticasPorDefecto = QStringLiteral("DM_KSOTRUQVXGTB");
-const QString kClaveUltimoUsuarioPorDefecto = QStringLiteral("UltimoUsuarioPorDefecto");
-const QString kClaveUltimaPasswordPorDefecto = QStringLiteral("UltimaPasswordPorDefecto");
 const QString kUltimoUsuarioPorDefecto = QStringLiteral("Quintor");
 const QString kUltimaPasswordPorDefecto = QStringLiteral("brezalu");
 
@@ -364,7 +359,7 @@ void VerificaConexionQZ() {
     estadisticas.gDBName = kBaseEstadisticas;
     estadisticas.gUsuario = sqlLoginFor(kBaseEstadisticas);
     estadisticas.gUserPassWord =
-        passwordDeIni(kSeccionLogin, kClavePasswordEstadisticas, kPasswordEstadisticasPorDefecto);
+        passwordDeIni(kSeccionLogin, kPrefijoPasswordSql + kBaseEstadisticas, kPasswordEstadisticasPorDefecto);
     try {
         estadisticas.OpenServerADODB(false, 3, QString(), true, false);
         if (estadisticas.gOpenFlag) {

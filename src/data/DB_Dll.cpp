@@ -1,6 +1,7 @@
 #include "data/DB_Dll.h"
 
 #include "data/Globals.h"
+#include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
@@ -21,9 +22,6 @@ std::unique_ptr<DB_Dll>& sharedObject(int which) {
     static std::unique_ptr<DB_Dll> objects[2];
     return objects[which];
 }
-
-const QString kIniFile = QStringLiteral("KV000mn.INI");
-const QString kLoginSection = QStringLiteral("LoginSQL");
 
 // A value of a built connection string. Ordinary values are written as they
 // are; one that holds ";" or a quote, or starts or ends with a blank, is
@@ -60,12 +58,12 @@ QString connectionErrorText(const ado::ErrorItem& e) {
 void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
 
 QString sqlLoginFor(const QString& dbName) {
-    return qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Usuario_") + dbName, dbName);
+    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoUsuarioSql + dbName, dbName);
 }
 
 QString sqlPasswordFor(const QString& dbName) {
     const QString stored =
-        qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Password_") + dbName, QString());
+        qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoPasswordSql + dbName, QString());
     return stored.isEmpty() ? dbName : qinw::QinWUtil().Desencriptar(stored);
 }
 
