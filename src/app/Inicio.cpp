@@ -15,6 +15,7 @@
 #include "maintenance/ScriptTransaccion.h"
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
@@ -308,7 +309,7 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
 }
 
 double Timer() {
-    return QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+    return QTime(0, 0).msecsTo(core::now().time()) / 1000.0;
 }
 
 double SegundosTranscurridos(double Inicio, double Ahora) {
@@ -408,7 +409,7 @@ void RegistraIngresoTarea(const QString& Programa) {
     db.CierraRecordset(rs);
     if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) return;
 
-    const QString ingreso = QDateTime::currentDateTime().toString(FmtFecha() + u' ' + FmtHora());
+    const QString ingreso = core::now().toString(FmtFecha() + u' ' + FmtHora());
     const QString comilla = QStringLiteral("'");
     AgregarCampoValor(QStringLiteral("Maquina"), qinw::estacion().NombrePC().trimmed().toUpper(), comilla,
                       true);

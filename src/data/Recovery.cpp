@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 
 #include "data/SqlText.h"
@@ -65,7 +66,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
     const int answer = ui::interaction().messageBox(
         mensaje, Botones, CodErr.source() + rutina + QStringLiteral(" Aviso al operador!!! - 5 "));
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = core::now();
     const QString line = now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
                          now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + rutina.trimmed() +
                          QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +

@@ -5,6 +5,7 @@
 #include "config/MsgBoxTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -44,13 +45,6 @@ const QString kSettingClaveBorrado = QStringLiteral("ClaveBorradoScript");
 constexpr long kToleradas[] = {208, 1779, 1781, 1913, 2714, 2729};
 constexpr int kPasadasMaximas = 20;
 
-RelojScript& reloj() {
-    static RelojScript instancia;
-    return instancia;
-}
-
-QDateTime ahora() { return reloj() ? reloj()() : QDateTime::currentDateTime(); }
-
 AbrirArchivoScript& abrirArchivo() {
     static AbrirArchivoScript instancia;
     return instancia;
@@ -79,7 +73,7 @@ QString fechaSql(const QDate& fecha) {
 }
 
 QString reemplazarMarcas(QString texto) {
-    const QDateTime momento = ahora();
+    const QDateTime momento = core::now();
     const QDate hoy = momento.date();
     const QDate primeroDelMes(hoy.year(), hoy.month(), 1);
     texto = reemplazarTodo(texto, QStringLiteral("<DATE>"), fechaSql(hoy));
@@ -226,7 +220,7 @@ private:
 };
 
 void Corrida::abrirLog() {
-    const QTime hora = ahora().time();
+    const QTime hora = core::now().time();
     const QString nombre =
         QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
     log_.setFileName(QDir(carpetaLogs()).filePath(nombre));
@@ -267,7 +261,7 @@ bool Corrida::autorizarBorrado(const QString& linea) {
 
 void Corrida::registrarFalla(const QString& texto) {
     const ado::ErrorItem& error = errores()[0];
-    const QDateTime momento = ahora();
+    const QDateTime momento = core::now();
     const QString entrada = kAsteriscos + kCrLf + momento.toString(QStringLiteral("dd/MM/yyyy"))
                             + QStringLiteral(" - ") + momento.toString(QStringLiteral("HH:mm:ss")) + kCrLf
                             + QStringLiteral("  Error ") + QString::number(error.nativeError) + u' '
@@ -506,6 +500,5 @@ QString LogErroresScript() { return ultimoLog(); }
 
 void setAbrirArchivoScript(AbrirArchivoScript abrir) { abrirArchivo() = std::move(abrir); }
 
-void setRelojScript(RelojScript nuevo) { reloj() = std::move(nuevo); }
 
 }  // namespace kv

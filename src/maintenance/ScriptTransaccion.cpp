@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "maintenance/SentenciasSQL.h"
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -111,7 +112,7 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
         ignorandoFallas([&] { rs->addNew(); });
         const QList<std::pair<QString, QVariant>> valores = {
             {QStringLiteral("Proceso"), Rutina},
-            {QStringLiteral("fecha"), QDateTime::currentDateTime().toString(FmtFechaHora())},
+            {QStringLiteral("fecha"), core::now().toString(FmtFechaHora())},
             {QStringLiteral("Error"), qlonglong(NumeroError)},
             {QStringLiteral("Descripcion"), Descripcion.left(250)},
             {QStringLiteral("sql"), SentenciaSQL},
@@ -186,7 +187,7 @@ QDateTime FechaServidor() {
         const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
         if (fecha.isValid()) return QDateTime(fecha, QTime(0, 0));
     }
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = core::now();
     return QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
 }
 

@@ -5,6 +5,7 @@
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
 #include "data/DB_Dll.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
@@ -204,7 +205,7 @@ void Grabacion::grabarFila(const QString& clave, const QString& valor, const QSt
     if (!rs || rs->state() != ado::adStateOpen)
         throw core::AppError(kYaInformado, QStringLiteral("No se pudo leer la configuración ") + clave);
     try {
-        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime ahora = core::now();
         if (rs->eof()) {
             rs->addNew();
             rs->fields(QStringLiteral("CLAVE")).setValue(clave.toUpper());

@@ -1,6 +1,7 @@
 // The data-access object's error box and its log line.
 
 #include "DataFixture.h"
+#include "platform/core/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ TEST_F(ErrorReporterTest, ShowsTheErrorAndAppendsOneLine) {
     EXPECT_TRUE(format.match(QString::fromLatin1(line)).hasMatch()) << line.constData();
     // Windows-1252, as the suite's other programs write the file.
     EXPECT_TRUE(line.contains("Respondi\xF3 : "));
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     EXPECT_TRUE(line.startsWith(today.toString("MM-dd-yyyy").toLatin1()) ||
                 line.startsWith(today.addDays(-1).toString("MM-dd-yyyy").toLatin1()));
 }

@@ -1,5 +1,7 @@
 #include "platform/ado/SqliteFunctions.h"
 
+#include "platform/core/Clock.h"
+
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
@@ -381,7 +383,7 @@ bool dateOf(sqlite3_value* v, DateParts& d) {
 }
 
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+    resultText(ctx, core::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
 }
 
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -1,5 +1,7 @@
 #include "ScratchDb.h"
 
+#include "platform/core/Clock.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -67,6 +69,19 @@ TEST(ValueKind, FileDatabaseBindsByTheClassification) {
               (QVariantList{QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("real"),
                             QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("null")}));
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT X FROM V WHERE N = 4")), QVariantList{QStringLiteral("7")});
+}
+
+// GETDATE() on the file database reads the program's clock, so a test that sets it sees the same
+// moment in the rows the statements stamp.
+TEST(ProgramClock, FileDatabaseGetdateReadsIt) {
+    ScratchDb db(QStringLiteral("CREATE TABLE V (N INTEGER);"));
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    core::setClock([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 120)); });
+    const QVariantList seen = firstColumn(cn, QStringLiteral("SELECT CONVERT(varchar(30), GETDATE(), 121)"));
+    core::setClock({});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].toString().left(23), QStringLiteral("2024-02-29 23:59:58.120"));
 }
 
 } // namespace
