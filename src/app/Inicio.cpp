@@ -16,6 +16,7 @@
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
@@ -350,10 +351,9 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
 void VerificaConexionQZ() {
     gTimeOut = 45;
     DB_Dll& estadisticas = gDBEstadisticas();
-    try {
+    core::runIgnoringFailure([&] {
         if (estadisticas.gCnn->state() == ado::adStateOpen) estadisticas.gCnn->close();
-    } catch (const std::exception&) {
-    }
+    });
     estadisticas.gOpenFlag = false;
     estadisticas.gProveedor = gDB().pSQLOLEDB();
     estadisticas.gServidor = gDB().gServidor;
@@ -361,7 +361,7 @@ void VerificaConexionQZ() {
     estadisticas.gUsuario = sqlLoginFor(kBaseEstadisticas);
     estadisticas.gUserPassWord =
         passwordDeIni(kSeccionLogin, kPrefijoPasswordSql + kBaseEstadisticas, kPasswordEstadisticasPorDefecto);
-    try {
+    core::runIgnoringFailure([&] {
         estadisticas.OpenServerADODB(false, 3, QString(), true, false);
         if (estadisticas.gOpenFlag) {
             estadisticas.gCnn->setDefaultDatabase(kBaseEstadisticas);
@@ -373,8 +373,7 @@ void VerificaConexionQZ() {
                            true);
             }
         }
-    } catch (const std::exception&) {
-    }
+    });
     if (gTimeOut == 0) gTimeOut = 45;
 }
 
@@ -386,7 +385,7 @@ void RegistraIngresoTarea(const QString& Programa) {
 
     QString tarea;
     ado::RecordsetPtr rs;
-    try {
+    core::runIgnoringFailure([&] {
         // The blank after the user is the suite's; the comparison ignores trailing blanks.
         db.AbrirRecordset(
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
@@ -404,8 +403,7 @@ void RegistraIngresoTarea(const QString& Programa) {
                    || db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
             tarea = ejecutable;
         }
-    } catch (const std::exception&) {
-    }
+    });
     db.CierraRecordset(rs);
     if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) return;
 

@@ -211,7 +211,7 @@ void CfgMasUsadas(const QString& Ruta) {
             if (gTopDefault.trimmed().isEmpty()) gTopDefault = QStringLiteral("1000");
         },
     };
-    core::runSteps(pasos, [](const core::AppError&) { return int(core::kIgnore); });
+    core::runIgnoringFailures(pasos);
 }
 
 void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString& Cuit,

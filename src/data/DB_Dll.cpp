@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -166,10 +167,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
         } catch (const core::AppError& e) {
             if (e.number() == ado::err::kAlreadyOpen && !closedOnce) {
                 closedOnce = true;
-                try {
-                    cnn().close();
-                } catch (const core::AppError&) {
-                }
+                core::runIgnoringFailure([&] { cnn().close(); });
                 continue;
             }
             if (!MuestraError) {

@@ -1,5 +1,6 @@
 #include "data/DB_Dll.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 
 #include "data/SqlText.h"
@@ -78,29 +79,29 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
 
 bool DB_Dll::AsegurarConexion() {
     const QString rutina = QStringLiteral("AsegurarConexion");
-    for (;;) {
-        try {
+    const bool abierta = core::runSteps(
+        {[&] {
             if (cnn().state() != ado::adStateOpen) cnn().open(gConnString);
             gOpenFlag = cnn().state() == ado::adStateOpen;
-            return gOpenFlag;
-        } catch (const core::AppError& e) {
+        }},
+        [&](const core::AppError& e) {
             switch (ManejaPerdidaConexion(e, contadorAsegurarConexion_, rutina)) {
-            case Perdida::Reconectada: continue;
+            case Perdida::Reconectada: return int(core::kRetry);
             case Perdida::Terminar: ui::interaction().endProgram(0);
             case Perdida::NoManejada: break;
             }
-            if (util_.MostrarError(e, 0, rutina) != core::kRetry) return false;
-        }
-    }
+            // Only Retry tries again; any other answer (Ignore too) leaves without a connection.
+            return util_.MostrarError(e, 0, rutina) == core::kRetry ? int(core::kRetry) : int(core::kAbort);
+        });
+    return abierta && gOpenFlag;
 }
 
 bool DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
     QString s = gConnString;
-    try {
+    core::runIgnoringFailure([&] {
         if (cnn().state() != ado::adStateClosed) cnn().close();
-    } catch (const core::AppError&) {
-    }
+    });
     try {
         if (s.isEmpty()) s = cnn().connectionString();
         if (s.isEmpty()) return false;

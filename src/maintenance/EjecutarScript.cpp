@@ -332,11 +332,10 @@ void Corrida::pasadas() {
                     texto = cuerpoVistaCuentas(confidencial_);
                 // From the first batch on, a failure of the runner itself does
                 // not stop the script.
-                try {
+                core::runIgnoringFailure([&] {
                     MostrarProgreso(QStringLiteral("Ciclo: %1(%2 de %3)").arg(pasada).arg(i).arg(ultimo),
                                     frm_);
-                } catch (const core::AppError&) {
-                }
+                });
                 const bool unicode = texto.contains(QStringLiteral("\u00FF\u00FE"));
                 const bool retenido = pasada == 1 ? contiene(texto, QStringLiteral("FMT_ESTADISTICAFH"))
                                                   : contiene(texto, QStringLiteral("drop "));

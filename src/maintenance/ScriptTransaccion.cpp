@@ -7,29 +7,14 @@
 #include "data/Globals.h"
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
-#include <exception>
-
 namespace kv {
 
-namespace {
-
 using ado::quoteLiteral;
-
-// Runs one step of a routine whose failures are ignored: a failing step is
-// skipped and the next one runs.
-template <typename F>
-void ignorandoFallas(F&& paso) {
-    try {
-        paso();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 QString FmtFechaHora() {
     return QStringLiteral("dd/MM/yy HH:mm");
@@ -104,12 +89,12 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
     if (Rutina.isEmpty()) Rutina = NombreEjecutable();
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         db.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
                           ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
     });
     if (rs && rs->state() == ado::adStateOpen) {
-        ignorandoFallas([&] { rs->addNew(); });
+        core::runIgnoringFailure([&] { rs->addNew(); });
         const QList<std::pair<QString, QVariant>> valores = {
             {QStringLiteral("Proceso"), Rutina},
             {QStringLiteral("fecha"), core::now().toString(FmtFechaHora())},
@@ -120,8 +105,8 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
             {QStringLiteral("Usuario"), gUsuarioLogeado},
         };
         for (const auto& [campo, valor] : valores)
-            ignorandoFallas([&] { rs->fields(campo).setValue(valor); });
-        ignorandoFallas([&] { rs->update(); });
+            core::runIgnoringFailure([&] { rs->fields(campo).setValue(valor); });
+        core::runIgnoringFailure([&] { rs->update(); });
     }
     db.CierraRecordset(rs);
 }
@@ -129,7 +114,7 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
 void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString& IdComplemento, bool Alta,
                         bool Modificacion, [[maybe_unused]] bool SinUso, const QString& Detalle,
                         const QString& Cuenta, bool EsError) {
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         if (IdComplemento.isEmpty()) IdComplemento = QStringLiteral("0");
         const QString accion = EsError        ? QStringLiteral("ER")
                                : Alta         ? QStringLiteral("A")
@@ -165,7 +150,7 @@ QDateTime FechaServidor() {
     QDateTime resultado;
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         db.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs, nullptr, ado::adOpenForwardOnly,
                           ado::adLockReadOnly, -1, true);
         if (!rs || rs->state() != ado::adStateOpen || rs->eof()) return;
