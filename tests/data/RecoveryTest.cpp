@@ -238,6 +238,19 @@ TEST_F(RecoveryTest, TheConnectionCheckReopensAClosedConnection) {
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
 }
 
+// A lost connection while the check opens: the silent reconnection opens it and the check goes on
+// without asking.
+TEST_F(RecoveryTest, TheConnectionCheckReconnectsSilentlyWhenTheOpenIsLost) {
+    kv::DB_Dll& db = kv::gDB();
+    db.gCnn->close();
+    db.gOpenFlag = false;
+    ado::injectConnectionLoss(1);
+    EXPECT_TRUE(db.AsegurarConexion());
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+    EXPECT_TRUE(ui_.messages().empty());
+}
+
 TEST_F(RecoveryTest, SilentReconnection) {
     kv::DB_Dll& db = kv::gDB();
     const QString built = db.gConnString;
