@@ -137,6 +137,7 @@ TEST_F(FormularioAccesoTest, EjecutarUnComandoEsperaAQueTermine) {
     QString error;
     EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("sh -c \"sleep 0.2; echo x > '%1'\"").arg(marca), error));
     EXPECT_TRUE(QFileInfo::exists(marca)) << "it returns once the command ended";
+    EXPECT_GT(ui_.processEventsCalls(), 0) << "it waits through the interaction's event pump";
     EXPECT_EQ(error, QString());
     for (const QString& comando : {QStringLiteral("/no/existe/programa"), QString()}) {
         error.clear();
