@@ -50,10 +50,7 @@ protected:
             return true;
         });
     }
-    void TearDown() override {
-        station::setLauncher({});
-        setPresentadorAcceso({});
-    }
+    void TearDown() override { setPresentadorAcceso({}); }
     QString bases() const { return QDir(db_.folder()).filePath(QStringLiteral("BASES.TXT")); }
     QByteArray cifrada(const char* texto) const {
         return qinw::util().Encriptar(QString::fromUtf8(texto)).toLatin1();

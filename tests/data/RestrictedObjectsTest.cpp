@@ -1,7 +1,8 @@
 // The restricted-object rewrite for users who are not administrators, and
 // where statements and recordsets apply it.
 
-#include "DataFixture.h"
+#include "data/Globals.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT * FROM SS_V_TA_FAMILIAS f, SS_V_TA_DEPOSITO d "}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
-class StatementFilterTest : public datatest::DataTest {
+class StatementFilterTest : public testsupport::ProgramDb {
 protected:
+    StatementFilterTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain(false);
+        abrirComoInicio(false);
         kv::gSSConfidencialidad = true;
     }
 };
@@ -98,7 +99,7 @@ TEST_F(StatementFilterTest, StatementsRewriteOnlyCreateAndDropBatches) {
 TEST_F(StatementFilterTest, TheRewrittenBatchRunsOnTheRestrictedView) {
     QString sql = "DROP VIEW V_NADA\r\nCREATE VIEW V_PRUEBA AS SELECT CODIGO FROM MA_CUENTAS WHERE 1=1";
     kv::gDB().EjecutaConsultaSQL(sql);
-    EXPECT_EQ(column("SELECT sql FROM sqlite_master WHERE name = 'V_PRUEBA'").value(0),
+    EXPECT_EQ(columna("SELECT sql FROM sqlite_master WHERE name = 'V_PRUEBA'").value(0),
               "CREATE VIEW V_PRUEBA AS SELECT CODIGO FROM SS_MA_CUENTAS WHERE 1=1");
 }
 
@@ -120,7 +121,7 @@ TEST_F(StatementFilterTest, RecordsetsRewriteEveryQuery) {
 
 TEST_F(StatementFilterTest, ExistenceTestsReadTheRestrictedView) {
     ado::RecordsetPtr rs;
-    const QString code = column("SELECT CODIGO FROM MA_CUENTAS").value(0);
+    const QString code = columna("SELECT CODIGO FROM MA_CUENTAS").value(0);
     ASSERT_FALSE(code.isEmpty());
     EXPECT_TRUE(kv::gDB().ExisteEnTabla("MA_CUENTAS", code, "CODIGO", &rs));
     EXPECT_TRUE(rs->source().contains("FROM SS_MA_CUENTAS with(nolock)"));

@@ -1,6 +1,6 @@
 // SQL literals, object names and the schema operations on the demo database.
 
-#include "DataFixture.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -72,11 +72,11 @@ TEST(ObjectNames, TakesNamesApart) {
     EXPECT_EQ(db.StripFileName(""), "");
 }
 
-class SchemaTest : public datatest::DataTest {
+class SchemaTest : public testsupport::ProgramDb {
 protected:
+    SchemaTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(SchemaTest, ANotNullColumnWithADefaultFillsTheRows) {
     kv::DB_Dll& db = kv::gDB();
     db.AddField("TA_USUARIOS", "Nivel", "INT", false, 0);
     EXPECT_TRUE(db.gCnn->errors().empty());
-    EXPECT_EQ(column("SELECT Nivel FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"0"});
+    EXPECT_EQ(columna("SELECT Nivel FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"0"});
 
     // Refused by the server: the failure stays in the error list.
     db.AddField("TA_USUARIOS", "Nivel", "INT", true);

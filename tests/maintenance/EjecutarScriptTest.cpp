@@ -97,7 +97,6 @@ protected:
 
     void TearDown() override {
         setAbrirArchivoScript({});
-        core::setClock({});
     }
 
     void fijarReloj(const QDateTime& momento) {
