@@ -356,4 +356,4 @@ TEST(EstaEnSSTab, HastaQuinceContenedores) {
 
 } // namespace
 
-#include "tema_test.moc"
+#include "TemaTest.moc"
