@@ -3,6 +3,7 @@
 #include "app/Parametros.h"
 #include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -121,7 +122,7 @@ void QuitarBaseArchivo(const QString& Clave, const QString& Ruta) {
 void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Servidor) {
     if (Servidor.isEmpty()) Servidor = qinw::estacion().NombrePC();
     NuevaClave = qinw::util().LimpiarTexto(NuevaClave).replace(u',', u' ');
-    try {
+    core::runIgnoringFailure([&] {
         const QString ruta = RutaBases();
         if (!QFile::exists(ruta)) return;
         for (const ConexionRegistrada& registro : LeerBases(ruta)) {
@@ -131,15 +132,11 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
             }
             // A failed removal still leads to the append: the record is then
             // found under both keys rather than lost.
-            try {
-                QuitarBaseArchivo(registro.clave, ruta);
-            } catch (const core::AppError&) {
-            }
+            core::runIgnoringFailure([&] { QuitarBaseArchivo(registro.clave, ruta); });
             AgregarBase(NuevaClave, registro.base, registro.usuario, registro.base, registro.servidor);
             return;
         }
-    } catch (const core::AppError&) {
-    }
+    });
 }
 
 bool ValidarCuit(QString& Cuit) {

@@ -15,6 +15,8 @@
 #include "maintenance/ScriptTransaccion.h"
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
@@ -38,14 +40,9 @@ constexpr long kArgumentoNoValido = 5;  // invalid procedure call or argument
 
 const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
 
-// Workstation settings of the built-in credentials, beside the SQL logins of
-// the data-access layer: section "LoginSQL" of the workstation INI, passwords
-// stored encoded.
-const QString kSeccionLogin = QStringLiteral("LoginSQL");
-const QString kClavePasswordEstadisticas = QStringLiteral("Password_QZ_ESTADISTICAS");
+// Defaults of the built-in credentials kept in the workstation INI's section
+// "LoginSQL", beside the SQL logins of the data-access layer.
 const QString kPasswordEstadisticasPorDefecto = QStringLiteral("DM_KSOTRUQVXGTB");
-const QString kClaveUltimoUsuarioPorDefecto = QStringLiteral("UltimoUsuarioPorDefecto");
-const QString kClaveUltimaPasswordPorDefecto = QStringLiteral("UltimaPasswordPorDefecto");
 const QString kUltimoUsuarioPorDefecto = QStringLiteral("Quintor");
 const QString kUltimaPasswordPorDefecto = QStringLiteral("brezalu");
 
@@ -203,7 +200,7 @@ void tomarClaveGuardada(const Conexion& c) {
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
-                          + db.SQLValue(gUsuarioLogeado, QStringLiteral("'")),
+                          + ado::quoteLiteral(gUsuarioLogeado),
                       rs);
     if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
         gPassword =
@@ -314,7 +311,7 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
 }
 
 double Timer() {
-    return QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+    return QTime(0, 0).msecsTo(core::now().time()) / 1000.0;
 }
 
 double SegundosTranscurridos(double Inicio, double Ahora) {
@@ -331,7 +328,7 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
     }
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ")
-                          + db.SQLValue(Usuario.trimmed(), QStringLiteral("'"))
+                          + ado::quoteLiteral(Usuario.trimmed())
                           + QStringLiteral(" AND (SISTEMA = 'kv000mn' OR SISTEMA = 'KOVO')"),
                       rs);
     if (!rs || rs->state() != ado::adStateOpen) {
@@ -355,18 +352,17 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
 void VerificaConexionQZ() {
     gTimeOut = 45;
     DB_Dll& estadisticas = gDBEstadisticas();
-    try {
+    core::runIgnoringFailure([&] {
         if (estadisticas.gCnn->state() == ado::adStateOpen) estadisticas.gCnn->close();
-    } catch (const std::exception&) {
-    }
+    });
     estadisticas.gOpenFlag = false;
     estadisticas.gProveedor = gDB().pSQLOLEDB();
     estadisticas.gServidor = gDB().gServidor;
     estadisticas.gDBName = kBaseEstadisticas;
     estadisticas.gUsuario = sqlLoginFor(kBaseEstadisticas);
     estadisticas.gUserPassWord =
-        passwordDeIni(kSeccionLogin, kClavePasswordEstadisticas, kPasswordEstadisticasPorDefecto);
-    try {
+        passwordDeIni(kSeccionLogin, kPrefijoPasswordSql + kBaseEstadisticas, kPasswordEstadisticasPorDefecto);
+    core::runIgnoringFailure([&] {
         estadisticas.OpenServerADODB(false, 3, QString(), true, false);
         if (estadisticas.gOpenFlag) {
             estadisticas.gCnn->setDefaultDatabase(kBaseEstadisticas);
@@ -378,8 +374,7 @@ void VerificaConexionQZ() {
                            true);
             }
         }
-    } catch (const std::exception&) {
-    }
+    });
     if (gTimeOut == 0) gTimeOut = 45;
 }
 
@@ -391,15 +386,15 @@ void RegistraIngresoTarea(const QString& Programa) {
 
     QString tarea;
     ado::RecordsetPtr rs;
-    try {
+    core::runIgnoringFailure([&] {
         // The blank after the user is the suite's; the comparison ignores trailing blanks.
         db.AbrirRecordset(
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
                 + QStringLiteral(
                     " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + SqlEscape(gUsuarioLogeado)
-                + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + SqlEscape(programa)
-                + QStringLiteral("%')"),
+                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + ado::quoteLiteral(gUsuarioLogeado + u' ')
+                + QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + ado::quoteLiteral(u'%' + programa + u'%')
+                + QStringLiteral(")"),
             rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
@@ -409,12 +404,11 @@ void RegistraIngresoTarea(const QString& Programa) {
                    || db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
             tarea = ejecutable;
         }
-    } catch (const std::exception&) {
-    }
+    });
     db.CierraRecordset(rs);
     if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) return;
 
-    const QString ingreso = QDateTime::currentDateTime().toString(FmtFecha() + u' ' + FmtHora());
+    const QString ingreso = core::now().toString(FmtFecha() + u' ' + FmtHora());
     const QString comilla = QStringLiteral("'");
     AgregarCampoValor(QStringLiteral("Maquina"), qinw::estacion().NombrePC().trimmed().toUpper(), comilla,
                       true);

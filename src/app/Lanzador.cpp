@@ -12,7 +12,6 @@
 #include "platform/ui/Interaction.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace kv {
@@ -108,7 +107,7 @@ bool AbrirConEdge(const QString& Comando) {
     const QString argumentos = comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)
                                    ? comando.mid(7).trimmed()
                                    : QString();
-    const QStringList lista = QProcess::splitCommand(argumentos);
+    const QStringList lista = station::splitCommandLine(argumentos);
 #ifdef Q_OS_WIN
     if (station::startProcess(QStringLiteral("msedge.exe"), lista)) return true;
 #endif

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -375,20 +374,11 @@ void frmAcceso::CmdRegistrar_Click() {
 }
 
 bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
-    QStringList argumentos = QProcess::splitCommand(Archivo);
-    QProcess proceso;
-    if (!argumentos.isEmpty()) {
-        const QString programa = argumentos.takeFirst();
-        proceso.start(programa, argumentos);
-    }
-    if (!proceso.waitForStarted()) {
+    QStringList argumentos = station::splitCommandLine(Archivo);
+    const QString programa = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
+    if (!station::runProcess(programa, argumentos, [] { ui::interaction().processEvents(); })) {
         ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
         return false;
-    }
-    // The events run between waits may see the end first, so the state decides.
-    while (proceso.state() != QProcess::NotRunning) {
-        proceso.waitForFinished(50);
-        QCoreApplication::processEvents();
     }
     return true;
 }

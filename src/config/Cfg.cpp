@@ -20,6 +20,8 @@ QString gTablaConfiguracion;
 
 namespace {
 
+using ado::quoteLiteral;
+
 // The cache: created on first use; complete once the whole table is in.
 std::optional<QHash<QString, QPair<QString, QString>>> gCacheCfg;
 bool gCacheCfgCompleta = false;
@@ -35,12 +37,10 @@ bool esGrupoDatos(const QString& grupo) {
     return grupo.compare(QStringLiteral("DATOS"), Qt::CaseInsensitive) == 0;
 }
 
-QString literal(const QString& valor) { return u'\'' + SqlEscape(valor) + u'\''; }
-
 // "SELECT <columnas> FROM <tabla> with(nolock)  WHERE CLAVE = '<clave>'"
 QString porClave(const QString& columnas, const QString& tabla, const QString& clave) {
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
-           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(clave);
+           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + quoteLiteral(clave);
 }
 
 // The readers look the key up trimmed.
@@ -182,7 +182,7 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     }
 
     QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
-    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + literal(Grupo);
+    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + quoteLiteral(Grupo);
     sql = conReglaDeFechas(Clave, sql);
 
     QString resultado;
@@ -207,7 +207,7 @@ QString CfgAux(const QString& Clave, const QString& Valor) {
     DB_Dll& db = gDB();
     tablaPorDefecto();
     QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
-    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + literal(Valor);
+    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + quoteLiteral(Valor);
     sql = conReglaDeFechas(Clave, sql);
 
     QString resultado;
@@ -226,7 +226,7 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
     // A blank table name would only make the write fail; the readers' default serves here too.
     tablaPorDefecto();
     QString sql = porClave(QStringLiteral("*"), gTablaConfiguracion, Clave);
-    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + literal(Grupo);
+    if (!esGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + quoteLiteral(Grupo);
     const bool escrito =
         grabarFila(gDB(), sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Recortar, Borrar);
     CfgCacheInvalidar(Clave, Grupo);

@@ -11,7 +11,7 @@
 // - GrabaCfg stores the key trimmed and upper-cased, and never clears
 //   VALORAUX (an empty auxiliary value leaves the stored one).
 //
-// Every value reaches the statements escaped (SqlEscape), so a quote in a
+// Every value reaches the statements as ado::quoteLiteral, so a quote in a
 // key, group or value neither breaks nor changes a statement.
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "config/Errores.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
@@ -17,16 +18,6 @@
 namespace kv {
 
 namespace {
-
-RelojLog& relojLog() {
-    static RelojLog reloj;
-    return reloj;
-}
-
-QDateTime ahora() {
-    const RelojLog& reloj = relojLog();
-    return reloj ? reloj() : QDateTime::currentDateTime();
-}
 
 // Opens the log for appending only. On Unix a link planted in its place is
 // refused rather than followed, since the folder may be shared.
@@ -55,8 +46,6 @@ private:
 };
 
 } // namespace
-
-void setRelojLog(RelojLog reloj) { relojLog() = std::move(reloj); }
 
 QString CarpetaLogErrores() {
     QString carpeta;
@@ -107,7 +96,7 @@ int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString&
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
 
     const int respuesta = ui::interaction().messageBox(mensaje, Botones, titulo);
-    log.escribir(LineaLogErrores(ahora(), Rutina, mensaje, respuesta));
+    log.escribir(LineaLogErrores(core::now(), Rutina, mensaje, respuesta));
     return respuesta;
 }
 

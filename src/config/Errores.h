@@ -35,8 +35,4 @@ QString LineaLogErrores(const QDateTime& momento, const QString& rutina, const Q
 // The answer as the log writes it: "Reintentar", "Ignorar", "Abortar", "Cancelar", "Si", "No"; empty for OK.
 QString PalabraRespuesta(int respuesta);
 
-// The clock of the log line; tests install a fixed one, {} restores the real one.
-using RelojLog = std::function<QDateTime()>;
-void setRelojLog(RelojLog reloj);
-
 } // namespace kv

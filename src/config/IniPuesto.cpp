@@ -1,6 +1,5 @@
 #include "config/IniPuesto.h"
 
-#include "config/Utilidades.h"
 #include "platform/ini/Ini.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
@@ -29,35 +28,38 @@ QString SeccionPuestoDe(const QString& pc, const QString& usuario) {
 }
 
 QString SeccionUltimaConexion(const QString& pc, const QString& usuario) {
-    return pc.toUpper() + u'|' + usuario.toUpper() + QStringLiteral("BaseDeDatos");
+    return pc.toUpper() + u'|' + usuario.toUpper() + kSufijoUltimaConexion;
 }
 
 QString SeccionFuente(const QString& usuario, const QString& db) {
-    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("Font");
+    return usuario.toUpper() + u'_' + db.toUpper() + kSufijoFuente;
 }
 
 QString SeccionTamanoFuente(const QString& usuario, const QString& db) {
-    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("FontSize");
+    return usuario.toUpper() + u'_' + db.toUpper() + kSufijoTamanoFuente;
 }
 
 QString SeccionEstilos(const QString& usuario, const QString& db) {
-    return usuario.toUpper() + u'_' + db.toUpper() + QStringLiteral("Styles");
+    return usuario.toUpper() + u'_' + db.toUpper() + kSufijoEstilos;
 }
 
-QString SeccionEstilosUsuario(const QString& usuario) { return usuario.toUpper() + QStringLiteral("Styles"); }
+QString SeccionEstilosUsuario(const QString& usuario) { return usuario.toUpper() + kSufijoEstilos; }
 
-QString SeccionBarra(const QString& db) { return QStringLiteral("UtilQinBar_") + db.toUpper(); }
+QString SeccionBarra(const QString& db) { return kPrefijoBarra + db.toUpper(); }
 
 QString ClaveImagenFondo(const QString& nombreEmpresa) {
-    return QStringLiteral("ImagenFondo") + nombreEmpresa;
+    return kPrefijoImagenFondo + nombreEmpresa;
 }
 
 QString SeccionPuestoActual() {
     return SeccionPuestoDe(qinw::estacion().NombrePC(), qinw::estacion().UsuarioWindows());
 }
 
-int LeerCasillaPuesto(const QString& seccion, const QString& tag) {
-    return int(RedondearPar(ValorNumerico(leer(seccion, tag, QStringLiteral("0")))));
+std::optional<int> LeerCasillaPuesto(const QString& seccion, const QString& tag) {
+    bool numero = false;
+    const int valor = leer(seccion, tag, QStringLiteral("0")).trimmed().toInt(&numero);
+    if (!numero || valor < 0 || valor > 2) return std::nullopt;
+    return valor;
 }
 
 bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor) {
@@ -82,8 +84,8 @@ bool GrabarEstiloUsuario(const QString& usuario, const QString& db, int estilo) 
 QString EstiloBarraNavegacion(const QString& pc, const QString& usuario, const QString& db) {
     const QString pcUsuario = pc.toUpper() + u'|' + usuario.toUpper();
     const QString candidatas[] = {
-        SeccionEstilosUsuario(usuario), pcUsuario + QStringLiteral("Styles"),
-        SeccionEstilos(usuario, db),    pcUsuario + u'_' + db.toUpper() + QStringLiteral("Styles"),
+        SeccionEstilosUsuario(usuario), pcUsuario + kSufijoEstilos,
+        SeccionEstilos(usuario, db),    pcUsuario + u'_' + db.toUpper() + kSufijoEstilos,
         SeccionEstilos(db, db),
     };
     for (const QString& seccion : candidatas) {
@@ -91,7 +93,7 @@ QString EstiloBarraNavegacion(const QString& pc, const QString& usuario, const Q
         if (estiloValido(valor)) return valor.trimmed();
     }
     for (const QString& seccion : ini::sections(RutaIniPuesto())) {
-        if (seccion.toUpper().endsWith(QStringLiteral("STYLES"))) {
+        if (seccion.toUpper().endsWith(kSufijoEstilos.toUpper())) {
             const QString valor = leer(seccion, kClaveStyles, QString());
             if (estiloValido(valor)) return valor.trimmed();
             break;

@@ -1,42 +1,16 @@
 #pragma once
 
-// The workstation INI "KV000mn.INI" in the program folder: the settings of
-// one computer, one Windows user, or one user and database. This header is
-// the one place that names its sections and keys; every reader and writer
-// builds them here. The file is found ignoring case ("kv000mn.ini" is the
-// same file). Section names are upper case:
-//
-//   PC|USER (cut to 50)         "FlatToolbars" (default "1"); the Tag of each
-//                               workstation check box of the settings editor
-//                               ("0", "1", "2"; default "0")
-//   PC|USERBaseDeDatos          last connection: "Servidor", "DbName",
-//                               "Usuario", "UserPassWord" (the last two encoded)
-//   INICIO                      "ImagenFondo" + company name: background picture
-//   USER_DBFont                 "Font" (default "Segoe UI")
-//   USER_DBFontSize             "FontSize" (default "9")
-//   USER_DBStyles               "Styles": colour style 0 to 4 (default "4")
-//   USERStyles                  "Styles" (default "0"), read by the navigation bar
-//   KovoGestion                 "PathSistema": the suite's system folder
-//   UtilQinBar_DB               "Estilo": the navigation bar's last choice
+// Reading and writing the workstation INI: its sections built from their
+// parts, the workstation check boxes and the user's font and colour style.
+// The file's, sections' and keys' names are in data/NombresIniPuesto.h.
+
+#include "data/NombresIniPuesto.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace kv {
-
-inline const QString kArchivoIniPuesto = QStringLiteral("KV000mn.INI");
-
-inline const QString kClaveFlatToolbars = QStringLiteral("FlatToolbars");
-inline const QString kClaveServidor = QStringLiteral("Servidor");
-inline const QString kClaveDbName = QStringLiteral("DbName");
-inline const QString kClaveUsuario = QStringLiteral("Usuario");
-inline const QString kClaveUserPassWord = QStringLiteral("UserPassWord");
-inline const QString kSeccionInicio = QStringLiteral("INICIO");
-inline const QString kClaveFont = QStringLiteral("Font");
-inline const QString kClaveFontSize = QStringLiteral("FontSize");
-inline const QString kClaveStyles = QStringLiteral("Styles");
-inline const QString kSeccionKovoGestion = QStringLiteral("KovoGestion");
-inline const QString kClavePathSistema = QStringLiteral("PathSistema");
-inline const QString kClaveEstilo = QStringLiteral("Estilo");
 
 inline const QString kFuentePorDefecto = QStringLiteral("Segoe UI");
 inline const QString kTamanoFuentePorDefecto = QStringLiteral("9");
@@ -59,8 +33,10 @@ QString ClaveImagenFondo(const QString& nombreEmpresa);                   // "Im
 QString SeccionPuestoActual();
 
 // A workstation check box of the settings editor, kept under its Tag in
-// section seccion (SeccionPuesto): "0" unchecked, "1" checked, "2" grayed.
-int LeerCasillaPuesto(const QString& seccion, const QString& tag);
+// section seccion (SeccionPuesto): "0" unchecked, "1" checked, "2" grayed; an
+// absent key reads as "0". A stored value that is not one of these (blanks
+// aside) gives nothing, so the box stays as it was.
+std::optional<int> LeerCasillaPuesto(const QString& seccion, const QString& tag);
 bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor);
 
 // Font name, size and colour style of this Windows user and database, with

@@ -101,8 +101,8 @@ qint32 colorDe(const QString& clave) {
 void datosDelUsuario() {
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                          SqlEscape(gUsuarioLogeado) + u'\'',
+    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                          ado::quoteLiteral(gUsuarioLogeado),
                       rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (!rs || rs->state() != ado::adStateOpen) return;
     if (!rs->eof()) {
@@ -211,7 +211,7 @@ void CfgMasUsadas(const QString& Ruta) {
             if (gTopDefault.trimmed().isEmpty()) gTopDefault = QStringLiteral("1000");
         },
     };
-    core::runSteps(pasos, [](const core::AppError&) { return int(core::kIgnore); });
+    core::runIgnoringFailures(pasos);
 }
 
 void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString& Cuit,

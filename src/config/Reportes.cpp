@@ -31,7 +31,7 @@ void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& text
 // Opens rs on the report's row (updatable when asked); true when it exists.
 bool buscarFila(const QString& nombre, ado::RecordsetPtr& rs, bool soloLectura, const QString& igual) {
     const QString condicion =
-        QStringLiteral(" WHERE (SISTEMA = 1) AND NOMBRE") + igual + u'\'' + SqlEscape(nombre) + u'\'';
+        QStringLiteral(" WHERE (SISTEMA = 1) AND NOMBRE") + igual + ado::quoteLiteral(nombre);
     return gDB().ExisteEnTabla(QStringLiteral("TA_REPORTES"), QString(), QStringLiteral("NOMBRE"), &rs, 8,
                                condicion, soloLectura);
 }

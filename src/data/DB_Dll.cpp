@@ -1,7 +1,9 @@
 #include "data/DB_Dll.h"
 
 #include "data/Globals.h"
+#include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -21,9 +23,6 @@ std::unique_ptr<DB_Dll>& sharedObject(int which) {
     static std::unique_ptr<DB_Dll> objects[2];
     return objects[which];
 }
-
-const QString kIniFile = QStringLiteral("KV000mn.INI");
-const QString kLoginSection = QStringLiteral("LoginSQL");
 
 // A value of a built connection string. Ordinary values are written as they
 // are; one that holds ";" or a quote, or starts or ends with a blank, is
@@ -60,19 +59,13 @@ QString connectionErrorText(const ado::ErrorItem& e) {
 void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
 
 QString sqlLoginFor(const QString& dbName) {
-    return qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Usuario_") + dbName, dbName);
+    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoUsuarioSql + dbName, dbName);
 }
 
 QString sqlPasswordFor(const QString& dbName) {
     const QString stored =
-        qinw::iniFile().LeerClaveIni(kIniFile, kLoginSection, QStringLiteral("Password_") + dbName, QString());
+        qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoPasswordSql + dbName, QString());
     return stored.isEmpty() ? dbName : qinw::QinWUtil().Desencriptar(stored);
-}
-
-QString SqlEscape(const QString& value) {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
-    return escaped;
 }
 
 DB_Dll& gDB() {
@@ -174,10 +167,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
         } catch (const core::AppError& e) {
             if (e.number() == ado::err::kAlreadyOpen && !closedOnce) {
                 closedOnce = true;
-                try {
-                    cnn().close();
-                } catch (const core::AppError&) {
-                }
+                core::runIgnoringFailure([&] { cnn().close(); });
                 continue;
             }
             if (!MuestraError) {

@@ -11,7 +11,7 @@
 // class's error box after the lost-connection policy has had its say.
 //
 // Every value that a lookup writes into a statement goes through
-// SqlEscape() (quotes doubled), so a quote in a value never breaks or
+// ado::quoteLiteral() (quotes doubled), so a quote in a value never breaks or
 // changes a statement.
 
 #include "platform/ado/Ado.h"
@@ -47,10 +47,6 @@ void setLoginPromptHook(LoginPromptHook hook);
 // encoded as the INI's other passwords); both default to the database name.
 QString sqlLoginFor(const QString& dbName);
 QString sqlPasswordFor(const QString& dbName);
-
-// The one escaping function of the layer: a value written between quotes
-// in a statement, with every quote doubled.
-QString SqlEscape(const QString& value);
 
 class DB_Dll {
 public:
@@ -162,8 +158,10 @@ public:
     QString ORACLE_Dicc(const QString& valor) const;
 
     // ---- literals, names and schema -----------------------------------------------
-    // Tipo "'": quoted text (quotes doubled); "@": a number with "."; other:
-    // the value bare. A Null value gives NULL ("@": 0).
+    // Tipo "'": quoted text (ado::quoteLiteral); "@": a number with "." (a
+    // value that ado::valueKind calls a number is rounded to four decimals,
+    // anything else is read as an amount text); other: the value bare. A Null
+    // value gives NULL ("@": 0).
     QString SQLValue(const QVariant& valor, const QString& Tipo = "'") const;
     QString SQLValue2(const QVariant& valor, const QString& Tipo = "'") const;
     QString stSTF(QString& rsName, int rnPart) const;

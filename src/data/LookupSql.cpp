@@ -42,9 +42,9 @@ QString existence(const QString& Tabla, const QString& V, const QString& Campo, 
     }
     const QString code = sqltext::typeCode(Tipodato);
     if (code == QLatin1String("8")) {
-        if (st) return select + Tabla + where + Campo + QStringLiteral(" ='") + SqlEscape(V) + QStringLiteral("'");
+        if (st) return select + Tabla + where + Campo + QStringLiteral(" =") + ado::quoteLiteral(V);
         return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
-               Campo + QStringLiteral(")) ='") + SqlEscape(trimBlanks(V)) + QStringLiteral("'");
+               Campo + QStringLiteral(")) =") + ado::quoteLiteral(trimBlanks(V));
     }
     if (code == QLatin1String("7"))
         return select + Tabla + where + Campo + QStringLiteral(" = ") + trimBlanks(V) + QStringLiteral(" ");
@@ -60,9 +60,9 @@ QString datosTabla(const QString& Tabla, const QString& V, const QString& Campo,
     const QString head = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
     if (code == QLatin1String("8")) {
         if (UsaTrim)
-            return head + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") +
-                   SqlEscape(trimBlanks(V)) + QStringLiteral("' ") + a + Condicion;
-        return head + Campo + QStringLiteral(" ='") + SqlEscape(V) + QStringLiteral("' ") + a + Condicion;
+            return head + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
+                   ado::quoteLiteral(trimBlanks(V)) + QStringLiteral(" ") + a + Condicion;
+        return head + Campo + QStringLiteral(" =") + ado::quoteLiteral(V) + QStringLiteral(" ") + a + Condicion;
     }
     if (code == QLatin1String("7"))
         return head + Campo + QStringLiteral(" = ") + dateLiteral(trimBlanks(V), fileDatabase) + QStringLiteral(" ") + a + Condicion;

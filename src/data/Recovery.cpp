@@ -1,4 +1,6 @@
 #include "data/DB_Dll.h"
+#include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 
 #include "data/SqlText.h"
@@ -65,7 +67,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
     const int answer = ui::interaction().messageBox(
         mensaje, Botones, CodErr.source() + rutina + QStringLiteral(" Aviso al operador!!! - 5 "));
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = core::now();
     const QString line = now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
                          now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + rutina.trimmed() +
                          QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
@@ -77,29 +79,29 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
 
 bool DB_Dll::AsegurarConexion() {
     const QString rutina = QStringLiteral("AsegurarConexion");
-    for (;;) {
-        try {
+    const bool abierta = core::runSteps(
+        {[&] {
             if (cnn().state() != ado::adStateOpen) cnn().open(gConnString);
             gOpenFlag = cnn().state() == ado::adStateOpen;
-            return gOpenFlag;
-        } catch (const core::AppError& e) {
+        }},
+        [&](const core::AppError& e) {
             switch (ManejaPerdidaConexion(e, contadorAsegurarConexion_, rutina)) {
-            case Perdida::Reconectada: continue;
+            case Perdida::Reconectada: return int(core::kRetry);
             case Perdida::Terminar: ui::interaction().endProgram(0);
             case Perdida::NoManejada: break;
             }
-            if (util_.MostrarError(e, 0, rutina) != core::kRetry) return false;
-        }
-    }
+            // Only Retry tries again; any other answer (Ignore too) leaves without a connection.
+            return util_.MostrarError(e, 0, rutina) == core::kRetry ? int(core::kRetry) : int(core::kAbort);
+        });
+    return abierta && gOpenFlag;
 }
 
 bool DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
     QString s = gConnString;
-    try {
+    core::runIgnoringFailure([&] {
         if (cnn().state() != ado::adStateClosed) cnn().close();
-    } catch (const core::AppError&) {
-    }
+    });
     try {
         if (s.isEmpty()) s = cnn().connectionString();
         if (s.isEmpty()) return false;

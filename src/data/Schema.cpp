@@ -14,18 +14,14 @@ using sqltext::containsCI;
 QString DB_Dll::SQLValue(const QVariant& valor, const QString& Tipo) const {
     if (Tipo == QLatin1String("@")) {
         double amount = 0.0;
-        if (!valor.isNull()) {
-            const int type = valor.typeId();
-            const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
-                                type == QMetaType::LongLong || type == QMetaType::UInt ||
-                                type == QMetaType::ULongLong;
-            amount = number ? std::round(valor.toDouble() * 10000.0) / 10000.0
-                            : util_.TextoAMoneda(valor.toString());
-        }
+        const ado::ValueKind kind = ado::valueKind(valor);
+        if (kind != ado::ValueKind::Null)
+            amount = ado::isNumber(kind) ? std::round(valor.toDouble() * 10000.0) / 10000.0
+                                         : util_.TextoAMoneda(valor.toString());
         return sqltext::formatNumber(amount);
     }
     if (valor.isNull()) return QStringLiteral("NULL");
-    if (Tipo == QLatin1String("'")) return QLatin1Char('\'') + SqlEscape(valor.toString()) + QLatin1Char('\'');
+    if (Tipo == QLatin1String("'")) return ado::quoteLiteral(valor.toString());
     return valor.toString();
 }
 

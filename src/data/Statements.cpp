@@ -301,14 +301,10 @@ void DB_Dll::CierraRecordset(ado::RecordsetPtr& LrcsTemp) {
             } catch (const core::AppError& e) {
                 if (e.number() != ado::err::kNotAllowedInContext) throw;
                 // A pending edit: drop it and close.
-                try {
-                    LrcsTemp->cancelUpdate();
-                } catch (const core::AppError&) {
-                }
-                try {
+                core::runIgnoringFailure([&] { LrcsTemp->cancelUpdate(); });
+                core::runIgnoringFailure([&] {
                     if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
-                } catch (const core::AppError&) {
-                }
+                });
             }
         }},
         [&](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CierraRecordset")); });

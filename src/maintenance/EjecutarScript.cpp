@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "data/SqlText.h"
+#include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -45,13 +46,6 @@ const QString kSettingClaveBorrado = QStringLiteral("ClaveBorradoScript");
 constexpr long kToleradas[] = {208, 1779, 1781, 1913, 2714, 2729};
 constexpr int kPasadasMaximas = 20;
 
-RelojScript& reloj() {
-    static RelojScript instancia;
-    return instancia;
-}
-
-QDateTime ahora() { return reloj() ? reloj()() : QDateTime::currentDateTime(); }
-
 AbrirArchivoScript& abrirArchivo() {
     static AbrirArchivoScript instancia;
     return instancia;
@@ -82,7 +76,7 @@ QString fechaSql(const QDateTime& momento) {
 QString fechaSql(const QDate& fecha) { return fechaSql(QDateTime(fecha, QTime(0, 0))); }
 
 QString reemplazarMarcas(QString texto) {
-    const QDateTime momento = ahora();
+    const QDateTime momento = core::now();
     const QDate hoy = momento.date();
     const QDate primeroDelMes(hoy.year(), hoy.month(), 1);
     texto = reemplazarTodo(texto, QStringLiteral("<DATE>"), fechaSql(hoy));
@@ -228,7 +222,7 @@ private:
 };
 
 void Corrida::abrirLog() {
-    const QTime hora = ahora().time();
+    const QTime hora = core::now().time();
     const QString nombre =
         QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
     log_.setFileName(QDir(carpetaLogs()).filePath(nombre));
@@ -269,7 +263,7 @@ bool Corrida::autorizarBorrado(const QString& linea) {
 
 void Corrida::registrarFalla(const QString& texto) {
     const ado::ErrorItem& error = errores()[0];
-    const QDateTime momento = ahora();
+    const QDateTime momento = core::now();
     const QString entrada = kAsteriscos + kCrLf + momento.toString(QStringLiteral("dd/MM/yyyy"))
                             + QStringLiteral(" - ") + momento.toString(QStringLiteral("HH:mm:ss")) + kCrLf
                             + QStringLiteral("  Error ") + QString::number(error.nativeError) + u' '
@@ -340,11 +334,10 @@ void Corrida::pasadas() {
                     texto = cuerpoVistaCuentas(confidencial_);
                 // From the first batch on, a failure of the runner itself does
                 // not stop the script.
-                try {
+                core::runIgnoringFailure([&] {
                     MostrarProgreso(QStringLiteral("Ciclo: %1(%2 de %3)").arg(pasada).arg(i).arg(ultimo),
                                     frm_);
-                } catch (const core::AppError&) {
-                }
+                });
                 const bool unicode = texto.contains(QStringLiteral("\u00FF\u00FE"));
                 const bool retenido = pasada == 1 ? contiene(texto, QStringLiteral("FMT_ESTADISTICAFH"))
                                                   : contiene(texto, QStringLiteral("drop "));
@@ -508,6 +501,5 @@ QString LogErroresScript() { return ultimoLog(); }
 
 void setAbrirArchivoScript(AbrirArchivoScript abrir) { abrirArchivo() = std::move(abrir); }
 
-void setRelojScript(RelojScript nuevo) { reloj() = std::move(nuevo); }
 
 }  // namespace kv

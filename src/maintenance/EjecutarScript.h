@@ -58,9 +58,4 @@ QString LogErroresScript();
 using AbrirArchivoScript = std::function<void(const QString& ruta)>;
 void setAbrirArchivoScript(AbrirArchivoScript abrir);
 
-// The clock the runner reads for placeholders, log names and log entries.
-// Tests fix it; an empty function restores the system clock.
-using RelojScript = std::function<QDateTime()>;
-void setRelojScript(RelojScript reloj);
-
 }  // namespace kv

@@ -6,31 +6,15 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "maintenance/SentenciasSQL.h"
+#include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
-#include <exception>
-
 namespace kv {
 
-namespace {
-
-// Runs one step of a routine whose failures are ignored: a failing step is
-// skipped and the next one runs.
-template <typename F>
-void ignorandoFallas(F&& paso) {
-    try {
-        paso();
-    } catch (const std::exception&) {
-    }
-}
-
-QString literal(const QString& valor) {
-    return gDB().SQLValue(valor, QStringLiteral("'"));
-}
-
-}  // namespace
+using ado::quoteLiteral;
 
 QString FmtFechaHora() {
     return QStringLiteral("dd/MM/yy HH:mm");
@@ -105,15 +89,15 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
     if (Rutina.isEmpty()) Rutina = NombreEjecutable();
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         db.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
                           ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
     });
     if (rs && rs->state() == ado::adStateOpen) {
-        ignorandoFallas([&] { rs->addNew(); });
+        core::runIgnoringFailure([&] { rs->addNew(); });
         const QList<std::pair<QString, QVariant>> valores = {
             {QStringLiteral("Proceso"), Rutina},
-            {QStringLiteral("fecha"), QDateTime::currentDateTime().toString(FmtFechaHora())},
+            {QStringLiteral("fecha"), core::now().toString(FmtFechaHora())},
             {QStringLiteral("Error"), qlonglong(NumeroError)},
             {QStringLiteral("Descripcion"), Descripcion.left(250)},
             {QStringLiteral("sql"), SentenciaSQL},
@@ -121,8 +105,8 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
             {QStringLiteral("Usuario"), gUsuarioLogeado},
         };
         for (const auto& [campo, valor] : valores)
-            ignorandoFallas([&] { rs->fields(campo).setValue(valor); });
-        ignorandoFallas([&] { rs->update(); });
+            core::runIgnoringFailure([&] { rs->fields(campo).setValue(valor); });
+        core::runIgnoringFailure([&] { rs->update(); });
     }
     db.CierraRecordset(rs);
 }
@@ -130,7 +114,7 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
 void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString& IdComplemento, bool Alta,
                         bool Modificacion, [[maybe_unused]] bool SinUso, const QString& Detalle,
                         const QString& Cuenta, bool EsError) {
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         if (IdComplemento.isEmpty()) IdComplemento = QStringLiteral("0");
         const QString accion = EsError        ? QStringLiteral("ER")
                                : Alta         ? QStringLiteral("A")
@@ -143,18 +127,18 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
         const qinw::QinWUtil& util = qinw::util();
         const QString proceso = (NombreEjecutable().trimmed() + u' ' + gParametroAdicional).left(255);
         ParesCampoValor = {
-            {QStringLiteral("TC"), literal(util.FormatoCodigo(TC.trimmed(), 4))},
-            {QStringLiteral("IdComprobante"), literal(IdComprobante)},
-            {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : literal(IdComplemento)},
-            {QStringLiteral("Tipo_accion"), literal(accion)},
+            {QStringLiteral("TC"), quoteLiteral(util.FormatoCodigo(TC.trimmed(), 4))},
+            {QStringLiteral("IdComprobante"), quoteLiteral(IdComprobante)},
+            {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : quoteLiteral(IdComplemento)},
+            {QStringLiteral("Tipo_accion"), quoteLiteral(accion)},
             {QStringLiteral("FECHAHORA"),
              util.FechaSQL(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))},
-            {QStringLiteral("Usuario"), literal(gUsuarioLogeado)},
-            {QStringLiteral("PC"), literal(qinw::estacion().NombrePC())},
-            {QStringLiteral("SYSTEMUSER"), literal(Detalle.left(255).trimmed())},
-            {QStringLiteral("Proceso"), literal(proceso)},
-            {QStringLiteral("ProcesoLote"), literal(QString())},
-            {QStringLiteral("Cuenta"), literal(Cuenta.trimmed().left(15).trimmed())},
+            {QStringLiteral("Usuario"), quoteLiteral(gUsuarioLogeado)},
+            {QStringLiteral("PC"), quoteLiteral(qinw::estacion().NombrePC())},
+            {QStringLiteral("SYSTEMUSER"), quoteLiteral(Detalle.left(255).trimmed())},
+            {QStringLiteral("Proceso"), quoteLiteral(proceso)},
+            {QStringLiteral("ProcesoLote"), quoteLiteral(QString())},
+            {QStringLiteral("Cuenta"), quoteLiteral(Cuenta.trimmed().left(15).trimmed())},
         };
         QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
         ArmarInsertValores(sentencia, ParesCampoValor, true);
@@ -166,7 +150,7 @@ QDateTime FechaServidor() {
     QDateTime resultado;
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    ignorandoFallas([&] {
+    core::runIgnoringFailure([&] {
         db.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs, nullptr, ado::adOpenForwardOnly,
                           ado::adLockReadOnly, -1, true);
         if (!rs || rs->state() != ado::adStateOpen || rs->eof()) return;
@@ -188,7 +172,7 @@ QDateTime FechaServidor() {
         const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
         if (fecha.isValid()) return QDateTime(fecha, QTime(0, 0));
     }
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = core::now();
     return QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
 }
 

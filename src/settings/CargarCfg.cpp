@@ -57,14 +57,9 @@ void cargarControl(QWidget* control) {
         }
         const QString tag = control->property("Tag").toString();
         if (tag.trimmed().isEmpty()) return;
-        bool numero = false;
-        const int valor = qinw::iniFile()
-                              .LeerClaveIni(kv::kArchivoIniPuesto, kv::SeccionPuestoActual(), tag, 0)
-                              .trimmed()
-                              .toInt(&numero);
         // A value that is not a box state leaves the box as it was.
-        if (!numero || valor < 0 || valor > 2) return;
-        setValorCasilla(casilla, valor);
+        if (const std::optional<int> valor = kv::LeerCasillaPuesto(kv::SeccionPuestoActual(), tag))
+            setValorCasilla(casilla, *valor);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (control->objectName().compare(QLatin1String("cboIBXTC"), Qt::CaseInsensitive) != 0) return;
         const QString valor = kv::Cfg(campo);

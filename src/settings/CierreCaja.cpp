@@ -26,8 +26,8 @@ void CargarCierreCaja(FormularioConfiguracion& form) {
     if (form.LblEfectivo) form.LblEfectivo->setText(cuenta + QLatin1Char(' ') + descripcion);
 
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = '") +
-                          kv::SqlEscape(cuenta) + QStringLiteral("' ORDER BY DENOMINACION DESC"),
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") +
+                          ado::quoteLiteral(cuenta) + QStringLiteral(" ORDER BY DENOMINACION DESC"),
                       rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     const auto tieneFila = [&rs] { return rs && rs->state() == ado::adStateOpen && !rs->eof(); };
     if (!tieneFila()) {

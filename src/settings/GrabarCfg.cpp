@@ -30,13 +30,13 @@ namespace settings {
 
 namespace {
 
+using ado::quoteLiteral;
+
 const QString kActualizando = QStringLiteral("Actualizando Datos");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Number 0 marks a failure whose message has been shown already.
 constexpr long kYaInformado = 0;
-
-QString literal(const QString& valor) { return u'\'' + kv::SqlEscape(valor) + u'\''; }
 
 QString campoDe(const QWidget* w) { return w->property("DataField").toString(); }
 QString tagDe(const QWidget* w) { return w->property("Tag").toString(); }
@@ -199,7 +199,7 @@ QString Grabacion::textoDe(const QString& clave) const {
 void Grabacion::grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + literal(clave) +
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) +
                           u' ',
                       rs, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
     if (!rs || rs->state() != ado::adStateOpen)
@@ -340,8 +340,8 @@ void Grabacion::cuentasValesARendir() {
     QStringList sentencias = {QStringLiteral("DELETE V_TA_CUENTASCOMISION")};
     for (const Fila& fila : filas) {
         sentencias << QStringLiteral("INSERT INTO V_TA_CUENTASCOMISION (Tipo,Cuenta,Descripcion) VALUES (") +
-                          literal(fila.tipo) + u',' + literal(fila.cuenta) + u',' + literal(fila.descripcion) +
-                          u')';
+                          quoteLiteral(fila.tipo) + u',' + quoteLiteral(fila.cuenta) + u',' +
+                          quoteLiteral(fila.descripcion) + u')';
     }
     const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {
         if (i > 0) aviso(kActualizando, filas[i - 1].cuenta);
@@ -400,7 +400,7 @@ void Grabacion::mensajeCajero() {
     grabaCfg(clave, QString(), mensaje);
     // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
     if (mensaje.isEmpty())
-        ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") + literal(clave));
+        ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") + quoteLiteral(clave));
 }
 
 void Grabacion::confidencialidad() {

@@ -13,7 +13,7 @@ namespace settings {
 
 namespace {
 
-QString literal(const QString& valor) { return QLatin1Char('\'') + kv::SqlEscape(valor) + QLatin1Char('\''); }
+using ado::quoteLiteral;
 
 struct UnidadMadera {
     const char* clave;
@@ -43,8 +43,8 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form) {
         // Trimmed as the save stores the setting, so the units keep matching their group's name.
         const QString nuevo = caja->text().trimmed();
         if (nuevo == anterior) continue;
-        casos << QStringLiteral("WHEN ") + literal(anterior) + QStringLiteral(" THEN ") + literal(nuevo);
-        anteriores << literal(anterior);
+        casos << QStringLiteral("WHEN ") + quoteLiteral(anterior) + QStringLiteral(" THEN ") + quoteLiteral(nuevo);
+        anteriores << quoteLiteral(anterior);
     }
     if (casos.isEmpty()) return;
     kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = CASE GRUPO ") +
@@ -63,7 +63,7 @@ void CrearUnidadesMaderera(FormularioConfiguracion& form) {
         if (db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"), nullptr, 8))
             continue;
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
-                              literal(codigo) + QLatin1Char(',') + literal(QString::fromUtf8(u.descripcion)) +
+                              quoteLiteral(codigo) + QLatin1Char(',') + quoteLiteral(QString::fromUtf8(u.descripcion)) +
                               QLatin1Char(')'));
     }
 }

@@ -11,11 +11,11 @@ namespace settings {
 
 namespace {
 
+using ado::quoteLiteral;
+
 const QString kMenu = QStringLiteral("KOVO");
 const QString kSistema = QStringLiteral("KV000MN");
 const QString kRestaurante = QStringLiteral("D6000");
-
-QString literal(const QString& valor) { return u'\'' + kv::SqlEscape(valor) + u'\''; }
 
 // Runs one statement; true when the database reported no error.
 bool ejecutar(const QString& sql) {
@@ -62,8 +62,9 @@ bool insertarConPermisos(const EntradaMenu& entrada) {
 
 QString SentenciaEntradaMenu(const EntradaMenu& e) {
     return QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES(") +
-           literal(kMenu) + u',' + literal(e.titulo) + u',' + literal(e.clave) + u',' + literal(e.nombre) +
-           u',' + literal(e.imagen) + u',' + literal(e.proceso) + QStringLiteral(",1 )");
+           quoteLiteral(kMenu) + u',' + quoteLiteral(e.titulo) + u',' + quoteLiteral(e.clave) + u',' +
+           quoteLiteral(e.nombre) + u',' + quoteLiteral(e.imagen) + u',' + quoteLiteral(e.proceso) +
+           QStringLiteral(",1 )");
 }
 
 QList<EntradaMenu> EntradasRubro(const QString& claveOpcion) {
@@ -111,8 +112,8 @@ void OtorgarTarea(const QString& tarea) {
     QStringList sentencias;
     for (; !rs->eof(); rs->moveNext()) {
         const QString usuario = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
-        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + literal(usuario) +
-                          u',' + literal(kSistema) + u',' + literal(tarea) + u')';
+        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + quoteLiteral(usuario) +
+                          u',' + quoteLiteral(kSistema) + u',' + quoteLiteral(tarea) + u')';
     }
     db.CierraRecordset(rs);
     for (const QString& sql : sentencias) db.EjecutaConsultaSQL(sql);
@@ -173,7 +174,7 @@ bool HabilitarFCElectronica(bool enUso) {
 
 bool HabilitarModulo(int valor, const QString& codigoModulo) {
     return ejecutar(QStringLiteral("update ta_menu set habilitado = ") + QString::number(valor) +
-                    QStringLiteral(" where titulo = ") + literal(codigoModulo));
+                    QStringLiteral(" where titulo = ") + quoteLiteral(codigoModulo));
 }
 
 bool HabilitarMenusPorLote(int valor) {
@@ -182,7 +183,8 @@ bool HabilitarMenusPorLote(int valor) {
 }
 
 bool MenuRestaurante(bool marcado) {
-    const QString habilitar = QStringLiteral("update ta_menu set habilitado = %1 where clave = ") + literal(kRestaurante);
+    const QString habilitar =
+        QStringLiteral("update ta_menu set habilitado = %1 where clave = ") + quoteLiteral(kRestaurante);
     if (!marcado) return ejecutar(habilitar.arg(0));
     if (!existeEntrada(kRestaurante)) return insertarConPermisos(entradaRestaurante());
     return ejecutar(habilitar.arg(1));
@@ -240,8 +242,8 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
     const int primeraEntrada = int(sentencias.size());
     for (const FilaMenuUsuario& f : filas) {
         const QString clave = QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));
-        sentencias << columnas + literal(kMenu) + QStringLiteral(",'D96',") + literal(clave) + u',' +
-                          literal(f.nombre) + QStringLiteral(",'Utilidades',") + literal(f.proceso) +
+        sentencias << columnas + quoteLiteral(kMenu) + QStringLiteral(",'D96',") + quoteLiteral(clave) + u',' +
+                          quoteLiteral(f.nombre) + QStringLiteral(",'Utilidades',") + quoteLiteral(f.proceso) +
                           QStringLiteral(",1,'D9601')");
     }
     const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
 #include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,7 @@ struct Lanzamiento {
 class LanzadorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedObjects();
-        resetGlobals();
+        testsupport::reiniciarPrograma();
         gDB().gServidor = QStringLiteral("SRV1\\SQLEXPRESS");
         gDB().gDBName = QStringLiteral("EMPRESA");
         gUsuarioLogeado = QStringLiteral("ANA");
@@ -37,10 +37,8 @@ protected:
         });
     }
     void TearDown() override {
-        station::setLauncher({});
         setAbrirModuloWeb({});
-        resetSharedObjects();
-        resetGlobals();
+        testsupport::reiniciarPrograma();
     }
 
     long menu(const QString& comando, const QString& adicional = {}) {

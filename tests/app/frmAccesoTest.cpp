@@ -50,10 +50,7 @@ protected:
             return true;
         });
     }
-    void TearDown() override {
-        station::setLauncher({});
-        setPresentadorAcceso({});
-    }
+    void TearDown() override { setPresentadorAcceso({}); }
     QString bases() const { return QDir(db_.folder()).filePath(QStringLiteral("BASES.TXT")); }
     QByteArray cifrada(const char* texto) const {
         return qinw::util().Encriptar(QString::fromUtf8(texto)).toLatin1();
@@ -137,6 +134,7 @@ TEST_F(FormularioAccesoTest, EjecutarUnComandoEsperaAQueTermine) {
     QString error;
     EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("sh -c \"sleep 0.2; echo x > '%1'\"").arg(marca), error));
     EXPECT_TRUE(QFileInfo::exists(marca)) << "it returns once the command ended";
+    EXPECT_GT(ui_.processEventsCalls(), 0) << "it waits through the interaction's event pump";
     EXPECT_EQ(error, QString());
     for (const QString& comando : {QStringLiteral("/no/existe/programa"), QString()}) {
         error.clear();

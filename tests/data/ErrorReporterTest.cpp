@@ -1,6 +1,7 @@
 // The data-access object's error box and its log line.
 
-#include "DataFixture.h"
+#include "platform/core/Clock.h"
+#include "support/ProgramDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,14 @@
 
 namespace {
 
-class ErrorReporterTest : public datatest::DataTest {
+class ErrorReporterTest : public testsupport::ProgramDb {
 protected:
+    ErrorReporterTest() : ProgramDb(Apertura::SoloLaBase) {}
     QByteArray log(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString programLog() const { return QDir(db_->folder()).filePath("QZERR.LOG"); }
+    QString programLog() const { return QDir(db_.folder()).filePath("QZERR.LOG"); }
 
     kv::DB_Dll db;
 };
@@ -40,7 +42,7 @@ TEST_F(ErrorReporterTest, ShowsTheErrorAndAppendsOneLine) {
     EXPECT_TRUE(format.match(QString::fromLatin1(line)).hasMatch()) << line.constData();
     // Windows-1252, as the suite's other programs write the file.
     EXPECT_TRUE(line.contains("Respondi\xF3 : "));
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     EXPECT_TRUE(line.startsWith(today.toString("MM-dd-yyyy").toLatin1()) ||
                 line.startsWith(today.addDays(-1).toString("MM-dd-yyyy").toLatin1()));
 }
@@ -67,7 +69,7 @@ TEST_F(ErrorReporterTest, WithoutRoutine) {
 }
 
 TEST_F(ErrorReporterTest, AGivenLogFileIsUsed) {
-    db.gLogErr = QDir(db_->folder()).filePath("otro.log");
+    db.gLogErr = QDir(db_.folder()).filePath("otro.log");
     db.TratamientoErrores(core::AppError(7, "d", "Src"), 18, "X");
     EXPECT_FALSE(QFile::exists(programLog()));
     EXPECT_TRUE(log(db.gLogErr).contains("Rutina: - X Mensaje"));
@@ -75,8 +77,8 @@ TEST_F(ErrorReporterTest, AGivenLogFileIsUsed) {
 
 TEST_F(ErrorReporterTest, TheLogFileProperty) {
     EXPECT_EQ(db.ArchivoErrores(), "");
-    db.setArchivoErrores(QDir(db_->folder()).filePath("prop.log"));
-    EXPECT_EQ(db.gLogErr, QDir(db_->folder()).filePath("prop.log"));
+    db.setArchivoErrores(QDir(db_.folder()).filePath("prop.log"));
+    EXPECT_EQ(db.gLogErr, QDir(db_.folder()).filePath("prop.log"));
     db.TratamientoErrores(core::AppError(7, "d", "Src"), 18, "X");
     EXPECT_TRUE(QFile::exists(db.ArchivoErrores()));
     db.setArchivoErrores(42);

@@ -1,8 +1,8 @@
 // Table lookups and maxima: their exact statement texts, and what they find
 // on the demo database.
 
-#include "DataFixture.h"
 #include "data/LookupSql.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT MAX(N) AS MAYOR FROM T WHERE  A = 1"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
-class LookupTest : public datatest::DataTest {
+class LookupTest : public testsupport::ProgramDb {
 protected:
+    LookupTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
     }
 };
 

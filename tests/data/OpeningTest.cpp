@@ -1,19 +1,20 @@
 // Opening the connection: the connection strings, the login prompt, the
 // administrator check and the connection-error question.
 
-#include "DataFixture.h"
-
+#include "data/Globals.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
-class OpeningTest : public datatest::DataTest {
+class OpeningTest : public testsupport::ProgramDb {
 protected:
+    OpeningTest() : ProgramDb(Apertura::SoloLaBase) {}
     kv::DB_Dll& prepared() {
         kv::DB_Dll& db = kv::gDB();
         db.gServidor = "sqlite";
-        db.gDBName = db_->path();
+        db.gDBName = db_.path();
         db.gUsuario = "DEMO";
         db.gUserPassWord = "DEMO";
         return db;
@@ -42,13 +43,13 @@ TEST_F(OpeningTest, BuildsTheSqlServerString) {
     db.OpenServerADODB(false, 3, {}, false, false);
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gConnString,
-              "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";UId=DEMO;Pwd=DEMO;Connect Timeout=5;");
+              "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() + ";UId=DEMO;Pwd=DEMO;Connect Timeout=5;");
     EXPECT_EQ(db.gProveedor, "SQLOLEDB");
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
 
     kv::DB_Dll other;
     other.gServidor = "sqlite";
-    other.gDBName = db_->path();
+    other.gDBName = db_.path();
     other.gExtended = "Application Name=KV000MN;";
     other.OpenServerADODB(false, 3, {}, false, false);
     EXPECT_TRUE(other.gConnString.endsWith(";Connect Timeout=5;Application Name=KV000MN;"));
@@ -78,7 +79,7 @@ TEST_F(OpeningTest, BuildsTheOracleString) {
 
 TEST_F(OpeningTest, AGivenStringIsUsedUnchanged) {
     kv::DB_Dll& db = kv::gDB();
-    const QString given = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";";
+    const QString given = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() + ";";
     db.OpenServerADODB(false, 3, given, false, false);
     EXPECT_EQ(db.gConnString, given);
     EXPECT_TRUE(db.gOpenFlag);
@@ -90,7 +91,7 @@ TEST_F(OpeningTest, ThePromptReplacesTheGivenStringAndSetsTheLogin) {
     kv::DB_Dll& db = kv::gDB();
     db.gDBName = "VIEJA";
     db.gServidor = "viejo";
-    answerPrompt(true, db_->path(), "sqlite");
+    answerPrompt(true, db_.path(), "sqlite");
     db.OpenServerADODB(true, 3, "PROVIDER=SQLOLEDB;Server=otro;Database =x;", false, false);
     ASSERT_EQ(prompts, 1);
     EXPECT_EQ(shown.TxtDbName, "VIEJA");
@@ -99,9 +100,9 @@ TEST_F(OpeningTest, ThePromptReplacesTheGivenStringAndSetsTheLogin) {
     EXPECT_EQ(shown.TxtUserPassword, "clave");
     EXPECT_EQ(shown.CboPlataformaDB, 0);
     EXPECT_TRUE(db.gOpenFlag);
-    EXPECT_EQ(db.gDBName, db_->path());
-    EXPECT_EQ(db.gUsuario, db_->path());
-    EXPECT_EQ(db.gUserPassWord, db_->path());
+    EXPECT_EQ(db.gDBName, db_.path());
+    EXPECT_EQ(db.gUsuario, db_.path());
+    EXPECT_EQ(db.gUserPassWord, db_.path());
     EXPECT_EQ(db.gProveedor, "SQLOLEDB");
     EXPECT_TRUE(db.gConnString.startsWith("PROVIDER=SQLOLEDB;Server=sqlite;Database ="));
 }
@@ -130,7 +131,7 @@ TEST_F(OpeningTest, ChoosingOracleInThePrompt) {
 
 TEST_F(OpeningTest, RefusingThePromptOpensNothing) {
     kv::DB_Dll& db = prepared();
-    answerPrompt(false, db_->path(), "sqlite");
+    answerPrompt(false, db_.path(), "sqlite");
     db.OpenServerADODB(true);
     EXPECT_FALSE(db.gOpenFlag);
     EXPECT_EQ(db.gCnn->state(), ado::adStateClosed);
@@ -159,7 +160,7 @@ TEST_F(OpeningTest, TheAdministratorCheck) {
         {"ADMIN", true, true, true},     {" admin ", true, true, true}, {"CAJERO", true, true, false},
         {"NADIE", true, true, false},    {"CAJERO", false, true, true}, {"CAJERO", true, false, true},
     };
-    kv::gDB().OpenServerADODB(false, 3, db_->connectionString(), false, false);
+    kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
     kv::gDB().EjecutaConsultaSQL(
         "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Administrador) VALUES ('CAJERO', 'kv000mn', 0)");
     kv::resetSharedObjects();
@@ -187,7 +188,7 @@ TEST_F(OpeningTest, WithoutAUserTableTheFlagStays) {
 
 TEST_F(OpeningTest, TheConnectionErrorQuestion) {
     kv::DB_Dll& db = prepared();
-    db.gDBName = db_->folder() + "/NO_EXISTE.db";
+    db.gDBName = db_.folder() + "/NO_EXISTE.db";
     ui_.queueMessageAnswer(core::kNo);
     db.OpenServerADODB();
     EXPECT_FALSE(db.gOpenFlag);
@@ -208,14 +209,14 @@ TEST_F(OpeningTest, TheConnectionErrorQuestion) {
 
 TEST_F(OpeningTest, YesAsksForTheConnectionAgain) {
     kv::DB_Dll& db = prepared();
-    db.gDBName = db_->folder() + "/NO_EXISTE.db";
+    db.gDBName = db_.folder() + "/NO_EXISTE.db";
     ui_.queueMessageAnswer(core::kYes);
-    answerPrompt(true, db_->path(), "sqlite");
+    answerPrompt(true, db_.path(), "sqlite");
     db.OpenServerADODB(false, 3, {}, false, true);
     EXPECT_EQ(prompts, 1);
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
-    EXPECT_EQ(db.gDBName, db_->path());
+    EXPECT_EQ(db.gDBName, db_.path());
 }
 
 TEST_F(OpeningTest, TheProviderNames) {
@@ -234,10 +235,10 @@ TEST_F(OpeningTest, ALocalFileDatabase) {
     EXPECT_EQ(ui_.dialogs()[0].filter, "Base de Datos de Microsoft Access |*.MDB");
     EXPECT_EQ(db.gCnn->state(), ado::adStateClosed);
 
-    db.gDBName = db_->path();
-    db.OpenLocalADODB(db_->connectionString());
+    db.gDBName = db_.path();
+    db.OpenLocalADODB(db_.connectionString());
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
-    EXPECT_EQ(db.gConnString, db_->connectionString());
+    EXPECT_EQ(db.gConnString, db_.connectionString());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The Oracle dialect: the translation rules and the script runner, tested as
 // text against a recording target (no Oracle server here).
 
-#include "DataFixture.h"
 #include "data/OracleDialect.h"
+#include "data/TestHooks.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -191,7 +192,10 @@ TEST(OracleScript, ALoneWarningIsCleared) {
     }
 }
 
-class OracleStatementTest : public datatest::DataTest {};
+class OracleStatementTest : public testsupport::ProgramDb {
+protected:
+    OracleStatementTest() : ProgramDb(Apertura::SoloLaBase) {}
+};
 
 TEST_F(OracleStatementTest, StatementsOnAnOracleConnectionGoThroughTheScriptRunner) {
     kv::DB_Dll& db = kv::gDB();

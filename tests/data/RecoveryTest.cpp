@@ -2,8 +2,9 @@
 // injection: silent reconnections, the questions, the reconnection dialog and
 // the end of the program.
 
-#include "DataFixture.h"
+#include "data/TestHooks.h"
 #include "data/frmReconectar.h"
+#include "support/ProgramDb.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -13,11 +14,11 @@ namespace {
 
 const QString kCrlf = "\r\n";
 
-class RecoveryTest : public datatest::DataTest {
+class RecoveryTest : public testsupport::ProgramDb {
 protected:
+    RecoveryTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
     }
 
     QString statementQuestion() const {
@@ -33,7 +34,7 @@ protected:
     }
 
     int rowsOf(const QString& clave) {
-        return column("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = '" + clave + "'").size();
+        return columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = '" + clave + "'").size();
     }
 };
 
@@ -137,7 +138,7 @@ TEST_F(RecoveryTest, TheDialogTriesInSeriesOfTenUntilTheServerAnswers) {
     std::vector<Attempt> attempts;
     ui_.setSleepHook([&](int ms) {
         EXPECT_EQ(ms, 500);
-        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        auto* form = qobject_cast<kv::frmReconectar*>(formularioReconectar());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
         attempts.push_back({form->prgIntentos->value(), form->CmdReintentar->isEnabled(), form->lblMensaje->text()});
@@ -152,7 +153,7 @@ TEST_F(RecoveryTest, TheDialogTriesInSeriesOfTenUntilTheServerAnswers) {
         EXPECT_EQ(attempts[i].label, "Intentando reconectar con el servidor...\nAbrirRecordset");
     }
     EXPECT_EQ(ui_.sleptMilliseconds(), 5000);
-    EXPECT_EQ(reconnectForm(), nullptr);
+    EXPECT_EQ(formularioReconectar(), nullptr);
     EXPECT_EQ(rs->state(), ado::adStateOpen);
     EXPECT_FALSE(rs->eof());
 }
@@ -162,7 +163,7 @@ TEST_F(RecoveryTest, ReintentarStartsANewSeries) {
     ui_.queueMessageAnswer(core::kYes);
     std::vector<int> progress;
     ui_.setSleepHook([&](int) {
-        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        auto* form = qobject_cast<kv::frmReconectar*>(formularioReconectar());
         ASSERT_NE(form, nullptr);
         progress.push_back(form->prgIntentos->value());
         if (progress.size() == 10) form->CmdReintentar->click();
@@ -179,14 +180,14 @@ TEST_F(RecoveryTest, CerrarSistemaEndsTheProgram) {
     ado::injectConnectionLoss(1000);
     ui_.queueMessageAnswer(core::kYes);
     ui_.setSleepHook([&](int) {
-        auto* form = qobject_cast<kv::frmReconectar*>(reconnectForm());
+        auto* form = qobject_cast<kv::frmReconectar*>(formularioReconectar());
         ASSERT_NE(form, nullptr);
         form->cmdCancelar->click();
     });
     ado::RecordsetPtr rs;
     EXPECT_THROW(kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs), ui::ProgramEnded);
     EXPECT_EQ(ui_.sleepCalls(), 1);
-    EXPECT_EQ(reconnectForm(), nullptr);
+    EXPECT_EQ(formularioReconectar(), nullptr);
     ado::injectConnectionLoss(0);
 }
 
@@ -238,17 +239,30 @@ TEST_F(RecoveryTest, TheConnectionCheckReopensAClosedConnection) {
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
 }
 
+// A lost connection while the check opens: the silent reconnection opens it and the check goes on
+// without asking.
+TEST_F(RecoveryTest, TheConnectionCheckReconnectsSilentlyWhenTheOpenIsLost) {
+    kv::DB_Dll& db = kv::gDB();
+    db.gCnn->close();
+    db.gOpenFlag = false;
+    ado::injectConnectionLoss(1);
+    EXPECT_TRUE(db.AsegurarConexion());
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+    EXPECT_TRUE(ui_.messages().empty());
+}
+
 TEST_F(RecoveryTest, SilentReconnection) {
     kv::DB_Dll& db = kv::gDB();
     const QString built = db.gConnString;
     ASSERT_TRUE(built.contains("Connect Timeout=5;"));
 
-    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";UId=DEMO;Pwd=DEMO;";
+    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() + ";UId=DEMO;Pwd=DEMO;";
     EXPECT_TRUE(db.ReintentaConectar());
     EXPECT_EQ(db.gCnn->connectionString(), db.gConnString + ";Connect Timeout=5");
     EXPECT_EQ(db.gCnn->commandTimeout(), 10);
 
-    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_->path() + ";connect timeout=7;";
+    db.gConnString = "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() + ";connect timeout=7;";
     EXPECT_TRUE(db.ReintentaConectar());
     EXPECT_EQ(db.gCnn->connectionString(), db.gConnString);
 

@@ -1,7 +1,8 @@
 // The restricted-object rewrite for users who are not administrators, and
 // where statements and recordsets apply it.
 
-#include "DataFixture.h"
+#include "data/Globals.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT * FROM SS_V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
-class StatementFilterTest : public datatest::DataTest {
+class StatementFilterTest : public testsupport::ProgramDb {
 protected:
+    StatementFilterTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain(false);
+        abrirComoInicio(false);
         kv::gSSConfidencialidad = true;
     }
 };
@@ -114,7 +115,7 @@ TEST_F(StatementFilterTest, ValuesAreStoredAsTyped) {
         QString sql = "INSERT INTO AUX_ERR (Proceso) VALUES ('a@Admin_b MA_CUENTAS ')";
         kv::gDB().EjecutaConsultaSQL(sql);
         EXPECT_TRUE(kv::gDB().gCnn->errors().empty());
-        EXPECT_EQ(column("SELECT Proceso FROM AUX_ERR"), QStringList{"a@Admin_b MA_CUENTAS "}) << admin;
+        EXPECT_EQ(columna("SELECT Proceso FROM AUX_ERR"), QStringList{"a@Admin_b MA_CUENTAS "}) << admin;
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(StatementFilterTest, AValueHoldingANulCharacterIsRefusedWithAClearMessage
     const ado::Errors& errors = kv::gDB().gCnn->errors();
     ASSERT_EQ(errors.count(), 1);
     EXPECT_TRUE(errors[0].description.contains("carácter nulo")) << errors[0].description.toStdString();
-    EXPECT_TRUE(column("SELECT Proceso FROM AUX_ERR").isEmpty());
+    EXPECT_TRUE(columna("SELECT Proceso FROM AUX_ERR").isEmpty());
 
     ado::RecordsetPtr rs;
     ui_.queueMessageAnswer(core::kIgnore);
@@ -139,7 +140,7 @@ TEST_F(StatementFilterTest, AValueHoldingANulCharacterIsRefusedWithAClearMessage
 TEST_F(StatementFilterTest, TheRewrittenBatchRunsOnTheRestrictedView) {
     QString sql = "DROP VIEW V_NADA\r\nCREATE VIEW V_PRUEBA AS SELECT CODIGO FROM MA_CUENTAS WHERE 1=1";
     kv::gDB().EjecutaConsultaSQL(sql);
-    EXPECT_EQ(column("SELECT sql FROM sqlite_master WHERE name = 'V_PRUEBA'").value(0),
+    EXPECT_EQ(columna("SELECT sql FROM sqlite_master WHERE name = 'V_PRUEBA'").value(0),
               "CREATE VIEW V_PRUEBA AS SELECT CODIGO FROM SS_MA_CUENTAS WHERE 1=1");
 }
 
@@ -161,7 +162,7 @@ TEST_F(StatementFilterTest, RecordsetsRewriteEveryQuery) {
 
 TEST_F(StatementFilterTest, ExistenceTestsReadTheRestrictedView) {
     ado::RecordsetPtr rs;
-    const QString code = column("SELECT CODIGO FROM MA_CUENTAS").value(0);
+    const QString code = columna("SELECT CODIGO FROM MA_CUENTAS").value(0);
     ASSERT_FALSE(code.isEmpty());
     EXPECT_TRUE(kv::gDB().ExisteEnTabla("MA_CUENTAS", code, "CODIGO", &rs));
     EXPECT_TRUE(rs->source().contains("FROM SS_MA_CUENTAS with(nolock)"));

@@ -1,6 +1,6 @@
 // SQL literals, object names and the schema operations on the demo database.
 
-#include "DataFixture.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
@@ -32,7 +32,11 @@ TEST(SqlLiterals, WritesValuesAsLiterals) {
         EXPECT_EQ(db.SQLValue2(c.value, c.kind), c.expected);
     }
     EXPECT_EQ(db.SQLValue(QString("x")), "'x'");
-    EXPECT_EQ(kv::SqlEscape("a'b''c"), "a''b''''c");
+    EXPECT_EQ(db.SQLValue(QString("a'b''c")), "'a''b''''c'");
+    // Every integer type is a number for "@", as ado::valueKind says.
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<short>(-12), "@"), "-12");
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<ushort>(12), "@"), "12");
+    EXPECT_EQ(db.SQLValue(QVariant::fromValue<long>(1234567), "@"), "1234567");
 }
 
 TEST(ObjectNames, TakesNamesApart) {
@@ -68,11 +72,11 @@ TEST(ObjectNames, TakesNamesApart) {
     EXPECT_EQ(db.StripFileName(""), "");
 }
 
-class SchemaTest : public datatest::DataTest {
+class SchemaTest : public testsupport::ProgramDb {
 protected:
+    SchemaTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
     }
 };
 
@@ -106,7 +110,7 @@ TEST_F(SchemaTest, ANotNullColumnWithADefaultFillsTheRows) {
     kv::DB_Dll& db = kv::gDB();
     db.AddField("TA_USUARIOS", "Nivel", "INT", false, 0);
     EXPECT_TRUE(db.gCnn->errors().empty());
-    EXPECT_EQ(column("SELECT Nivel FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"0"});
+    EXPECT_EQ(columna("SELECT Nivel FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"0"});
 
     // Refused by the server: the failure stays in the error list.
     db.AddField("TA_USUARIOS", "Nivel", "INT", true);

@@ -2,15 +2,17 @@
 // errors left for the caller, the truncation warning, closing recordsets, and
 // the statements that the later subsystems run through gDB.
 
-#include "DataFixture.h"
+#include "data/Globals.h"
+#include "data/TestHooks.h"
+#include "support/ProgramDb.h"
 
 namespace {
 
-class StatementTest : public datatest::DataTest {
+class StatementTest : public testsupport::ProgramDb {
 protected:
+    StatementTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
     }
 
     // A statement that fails with the given native error, as a server reports it.
@@ -91,7 +93,7 @@ TEST_F(StatementTest, ClosingRecordsets) {
     db.CierraRecordset(rs);
     EXPECT_EQ(rs->state(), ado::adStateClosed);
     db.CierraRecordset(rs);
-    EXPECT_EQ(column("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"ADMINISTRADORES"});
+    EXPECT_EQ(columna("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"ADMINISTRADORES"});
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
@@ -108,7 +110,7 @@ TEST_F(StatementTest, ARecordsetThatCannotOpenIsShownAndLeftClosed) {
 
 TEST_F(StatementTest, AGivenConnectionBecomesTheObjectsConnection) {
     auto other = std::make_shared<ado::Connection>();
-    other->open(db_->connectionString());
+    other->open(db_.connectionString());
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs, other);
     EXPECT_EQ(kv::gDB().gCnn, other);
@@ -126,15 +128,15 @@ TEST_F(StatementTest, ABareTableNameOpensTheWholeTableForWriting) {
     rs->fields("Descripcion").setValue("Ejercicio 99");
     rs->update();
     db.CierraRecordset(rs);
-    EXPECT_EQ(column("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 99"), QStringList{"Ejercicio 99"});
-    EXPECT_EQ(column("SELECT PERIODO FROM MV_EJERCICIOS").size(), before + 1);
+    EXPECT_EQ(columna("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 99"), QStringList{"Ejercicio 99"});
+    EXPECT_EQ(columna("SELECT PERIODO FROM MV_EJERCICIOS").size(), before + 1);
 }
 
 TEST_F(StatementTest, TheCheckedVariantShowsWhatTheServerRefuses) {
     kv::DB_Dll& db = kv::gDB();
     QString sql = "UPDATE TA_USUARIOS SET Grupo = 'Y' WHERE NOMBRE = 'ADMIN'";
     db.EjecutaConsultaRSQL(sql);
-    EXPECT_EQ(column("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"Y"});
+    EXPECT_EQ(columna("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"Y"});
 
     sql = "UPDATE NO_EXISTE SET A = 1";
     db.EjecutaConsultaRSQL(sql);
@@ -175,9 +177,9 @@ TEST_F(StatementTest, StatementsOfTheLaterSubsystemsRunOnTheDemoDatabase) {
                                                << qPrintable(db.gCnn->errors().empty() ? QString()
                                                                  : db.gCnn->errors()[0].description);
     }
-    EXPECT_EQ(column("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA'"), QStringList{"SI"});
-    EXPECT_EQ(column("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"Control de Mesas"});
-    EXPECT_EQ(column("SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"D6000"});
+    EXPECT_EQ(columna("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA'"), QStringList{"SI"});
+    EXPECT_EQ(columna("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"Control de Mesas"});
+    EXPECT_EQ(columna("SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"D6000"});
 
     struct Query {
         QString sql;
@@ -203,7 +205,7 @@ TEST_F(StatementTest, StatementsOfTheLaterSubsystemsRunOnTheDemoDatabase) {
         EXPECT_EQ(!rs->eof(), q.rows) << qPrintable(q.sql);
         db.CierraRecordset(rs);
     }
-    EXPECT_TRUE(ui_.messages().isEmpty()) << qPrintable(messageTexts().join("\n"));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << qPrintable(textos().join("\n"));
 }
 
 } // namespace

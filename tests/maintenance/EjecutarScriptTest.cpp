@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "data/TestHooks.h"
 #include "maintenance/EjecutarScript.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -96,11 +97,10 @@ protected:
 
     void TearDown() override {
         setAbrirArchivoScript({});
-        setRelojScript({});
     }
 
     void fijarReloj(const QDateTime& momento) {
-        setRelojScript([momento] { return momento; });
+        core::setClock([momento] { return momento; });
     }
 
     // Writes the script's bytes into the program folder and returns its path.

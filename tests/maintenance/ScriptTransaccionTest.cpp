@@ -2,6 +2,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "maintenance/ScriptTransaccion.h"
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/ProgramDb.h"
@@ -193,7 +194,7 @@ TEST_F(ScriptTransaccionTest, AccionDeAuditoria) {
 
 TEST_F(ScriptTransaccionTest, AuditoriaRecortaDetalleYCuentaYGuardaLaHoraDelServidor) {
     QString complemento = QStringLiteral("12");
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime antes = core::now().addSecs(-2);
     RegistraAccionCpte(QString(), QString(), complemento, true, false, false, QString(300, u'd'),
                        QStringLiteral("CUENTA-DE-VEINTE-CARACTERES"), false);
     const QStringList fila = filas(
@@ -218,7 +219,7 @@ TEST_F(ScriptTransaccionTest, FechaServidorEnSegundosEnteros) {
     const QDateTime fecha = FechaServidor();
     ASSERT_TRUE(fecha.isValid());
     EXPECT_EQ(fecha.time().msec(), 0);
-    EXPECT_LE(qAbs(fecha.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(qAbs(fecha.secsTo(core::now())), 5);
 }
 
 }  // namespace

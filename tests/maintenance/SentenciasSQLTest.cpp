@@ -1,5 +1,6 @@
 #include "data/DB_Dll.h"
 #include "maintenance/SentenciasSQL.h"
+#include "support/ProgramDb.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(ArmarInsertValores, ExtiendeElTextoYVaciaLaLista) {
 
 class SqlParaOracleTest : public ::testing::Test {
 protected:
-    void TearDown() override { resetSharedObjects(); }
+    void TearDown() override { testsupport::reiniciarPrograma(); }
 };
 
 TEST_F(SqlParaOracleTest, EnSqlServerTodoVuelveIgual) {

@@ -6,8 +6,13 @@
 #include "config/Programa.h"
 #include "data/Globals.h"
 #include "data/TestHooks.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWConsulta.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -28,6 +33,12 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString
 
 void reiniciarPrograma() {
     kv::testhooks::setExecute({});
+    kv::setLoginPromptHook({});
+    ado::injectConnectionLoss(0);
+    core::setAtomicFaultHook({});
+    core::setClock({});
+    station::setLauncher({});
+    qinw::QinWUtil::setCalendarPicker({});
     kv::gCartel().CartelCerrar();
     kv::resetSharedObjects();
     kv::resetGlobals();
@@ -89,6 +100,31 @@ void ProgramDb::grabarSentencias() {
         sentencias_ << sql;
         return cn.execute(sql, filasAfectadas);
     });
+}
+
+kv::DB_Dll& ProgramDb::abrirComoInicio(bool administrador) {
+    kv::DB_Dll& db = kv::gDB();
+    db.gServidor = QStringLiteral("sqlite");
+    db.gDBName = db_.path();
+    db.gUsuario = QStringLiteral("DEMO");
+    db.gUserPassWord = QStringLiteral("DEMO");
+    db.OpenServerADODB(false, 3, {}, false, false);
+    EXPECT_TRUE(db.gOpenFlag);
+    db.gEsAdmin = administrador;
+    return db;
+}
+
+QStringList ProgramDb::columna(const QString& sql) {
+    QStringList valores;
+    ado::RecordsetPtr rs = kv::gDB().gCnn->execute(sql);
+    for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) valores << rs->fields(0).toString();
+    return valores;
+}
+
+QWidget* ProgramDb::formularioReconectar() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmReconectar")) return w;
+    return nullptr;
 }
 
 QStringList ProgramDb::textos() const {

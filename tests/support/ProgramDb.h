@@ -1,8 +1,9 @@
 #pragma once
 
-// A fresh demo database opened on the program's shared data-access object, a scripted interaction, the
-// shared objects and run globals as a fresh run has them, and a second connection of the test's own to
-// look at and change rows.
+// The one program fixture of every test that touches a database: a fresh demo database opened on the
+// program's shared data-access object (or left for the test to open), a scripted interaction, every
+// global and hook of the layers up to config as a fresh run has them, and a second connection of the
+// test's own to look at and change rows.
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
@@ -10,6 +11,7 @@
 #include "support/TestDb.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,9 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql,
                     const QString& nulo = QStringLiteral("<null>"));
 
 // The shared data-access objects, the run globals, the preloaded settings and the settings cache as a
-// fresh run has them: no program name, no statement recorder, no progress notice on screen.
+// fresh run has them: no program name, no statement recorder, no progress notice on screen, no login
+// prompt, the workstation's clock, real process starts, no injected faults. Hooks of the layers above
+// config (maintenance, settings, app) are reset by the tests that install them.
 void reiniciarPrograma();
 
 class ProgramDb : public ::testing::Test {
@@ -54,6 +58,14 @@ protected:
     void grabarSentencias();
     // The texts of the messages shown so far.
     QStringList textos() const;
+
+    // kv::gDB() opened on the test database as the start-up sequence opens it (server, database, user
+    // and password fields, no connection string), with the given administrator flag.
+    kv::DB_Dll& abrirComoInicio(bool administrador = true);
+    // The first column of every row of a query, read on kv::gDB()'s own connection.
+    QStringList columna(const QString& sql);
+    // The connection-recovery form when it is on screen, else nullptr.
+    static QWidget* formularioReconectar();
 
     TestDb db_;
     ui::ScriptedInteraction ui_;

@@ -267,9 +267,18 @@ private:
     std::vector<QVariant> params_;
 };
 
-// Quotes a value as a T-SQL text literal (quotes doubled). Every value that
-// reaches a statement text goes through this or a bound parameter.
+// Quotes a value as a T-SQL text literal (quotes doubled). The one place that
+// writes a value into a statement text: every value goes through this or a
+// bound parameter, so a quote in a value never breaks or changes a statement.
 QString quoteLiteral(const QString& value);
+
+// How a value reaches a statement: as a number, as text and so on. Both
+// backends bind parameters by it and the data layer writes literals by it.
+// Every integer type (Short to ULongLong, Long included) is an integer; the
+// char types are text, since a QVariant turns them into their character.
+enum class ValueKind { Null, Boolean, Integer, Real, DateTime, Binary, Text };
+ValueKind valueKind(const QVariant& value);
+inline bool isNumber(ValueKind kind) { return kind == ValueKind::Integer || kind == ValueKind::Real; }
 
 // Builds a SQLite file database from SQL files (SQLite dialect, run as they
 // stand), with the program's collation and functions registered. Returns an

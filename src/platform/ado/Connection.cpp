@@ -151,10 +151,4 @@ RecordsetPtr Command::execute(long* recordsAffected) {
     return recordset;
 }
 
-QString quoteLiteral(const QString& value) {
-    QString v = value;
-    v.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + v + u'\'';
-}
-
 } // namespace ado

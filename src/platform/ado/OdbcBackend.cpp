@@ -227,32 +227,22 @@ struct ParamBuffer {
 };
 
 SQLRETURN bindParameter(SQLHSTMT st, SQLUSMALLINT n, const QVariant& v, ParamBuffer& b) {
-    if (v.isNull()) {
+    switch (valueKind(v)) {
+    case ValueKind::Null:
         b.indicator = SQL_NULL_DATA;
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
                                 const_cast<ushort*>(b.text.utf16()), 0, &b.indicator);
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    case ValueKind::Boolean:
         b.bit = v.toBool() ? 1 : 0;
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0, nullptr);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case ValueKind::Integer:
         b.integer = v.toLongLong();
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &b.integer, 0,
                                 nullptr);
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Real:
         b.real = v.toDouble();
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real, 0, nullptr);
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: {
+    case ValueKind::DateTime: {
         const QDateTime dt =
             v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         const QDate d = dt.date();
@@ -264,20 +254,20 @@ SQLRETURN bindParameter(SQLHSTMT st, SQLUSMALLINT n, const QVariant& v, ParamBuf
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
                                 &b.timestamp, 0, &b.indicator);
     }
-    case QMetaType::QByteArray:
+    case ValueKind::Binary:
         b.bytes = v.toByteArray();
         b.indicator = SQLLEN(b.bytes.size());
         return SQLBindParameter(
             st, n, SQL_PARAM_INPUT, SQL_C_BINARY, b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
             SQLULEN(qMax<qsizetype>(b.bytes.size(), 1)), 0, b.bytes.data(), b.indicator, &b.indicator);
-    default:
-        b.text = v.toString();
-        b.indicator = SQLLEN(b.text.size()) * SQLLEN(sizeof(SQLWCHAR));
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
-                                SQLULEN(qMax<qsizetype>(b.text.size(), 1)), 0,
-                                const_cast<ushort*>(b.text.utf16()), b.indicator, &b.indicator);
+    case ValueKind::Text: break;
     }
+    b.text = v.toString();
+    b.indicator = SQLLEN(b.text.size()) * SQLLEN(sizeof(SQLWCHAR));
+    return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                            b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                            SQLULEN(qMax<qsizetype>(b.text.size(), 1)), 0,
+                            const_cast<ushort*>(b.text.utf16()), b.indicator, &b.indicator);
 }
 
 QString infoText(SQLHDBC dbc, SQLUSMALLINT what) {

@@ -263,37 +263,26 @@ int typeOfValue(const QVariant& v) {
 }
 
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull()) return sqlite3_bind_null(st, i);
-    switch (v.typeId()) {
-    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
-    case QMetaType::QByteArray: {
+    switch (valueKind(v)) {
+    case ValueKind::Null: return sqlite3_bind_null(st, i);
+    case ValueKind::Boolean: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+    case ValueKind::Integer: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case ValueKind::Real: return sqlite3_bind_double(st, i, v.toDouble());
+    case ValueKind::Binary: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
-    default: {
-        QString text;
-        if (v.typeId() == QMetaType::QDateTime)
-            text = dateTimeText(v.toDateTime());
-        else if (v.typeId() == QMetaType::QDate)
-            text = dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
-        else
-            text = v.toString();
-        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    case ValueKind::DateTime:
+    case ValueKind::Text: break;
     }
-    }
+    QString text;
+    if (v.typeId() == QMetaType::QDateTime)
+        text = dateTimeText(v.toDateTime());
+    else if (v.typeId() == QMetaType::QDate)
+        text = dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+    else
+        text = v.toString();
+    return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
 struct StmtGuard {

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteDialect.h"
 
+#include "platform/ado/Ado.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteProcedures.h"
 #include "platform/ado/SqliteTokens.h"
@@ -908,7 +909,7 @@ private:
     QString typeText(std::pair<int, int> r) const {
         QString s;
         for (int j = r.first; j < r.second; ++j) s += text(j);
-        return s.replace(QLatin1Char('\''), QLatin1String("''"));
+        return s;
     }
 
     int function(QString& out, int name, Fn fn, int e) {
@@ -965,7 +966,7 @@ private:
             case Fn::Datename:
                 call = QLatin1String("DATENAME(");
                 if (!args.empty()) {
-                    call += QLatin1Char('\'') + typeText(args[0]) + QLatin1Char('\'');
+                    call += quoteLiteral(typeText(args[0]));
                     for (size_t a = 1; a < args.size(); ++a)
                         call += QLatin1String(", ") + argument(args[a], false);
                 }
@@ -976,7 +977,7 @@ private:
             case Fn::Convert:
                 if (args.size() >= 2) {
                     textResult = typeOf(text(args[0].first)) == TypeClass::Text;
-                    call = QLatin1String("CONVERT('") + typeText(args[0]) + QLatin1String("', ");
+                    call = QLatin1String("CONVERT(") + quoteLiteral(typeText(args[0])) + QLatin1String(", ");
                     call += argument(args[1], true);
                     for (size_t a = 2; a < args.size(); ++a)
                         call += QLatin1String(", ") + argument(args[a], false);
@@ -1005,7 +1006,7 @@ private:
                             QLatin1String("CAST(") + argument(value, false) + QLatin1String(" AS INTEGER)");
                         break;
                     case TypeClass::Converted:
-                        call = QLatin1String("CONVERT('") + typeText(type) + QLatin1String("', ") +
+                        call = QLatin1String("CONVERT(") + quoteLiteral(typeText(type)) + QLatin1String(", ") +
                                argument(value, false) + QLatin1Char(')');
                         break;
                     case TypeClass::Other:

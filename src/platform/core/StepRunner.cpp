@@ -19,4 +19,17 @@ bool runSteps(const std::vector<Step>& steps, const Reporter& reporter) {
     return true;
 }
 
+void runIgnoringFailures(const std::vector<Step>& steps) {
+    for (const Step& step : steps) runIgnoringFailure(step);
+}
+
+bool runIgnoringFailure(const Step& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace core

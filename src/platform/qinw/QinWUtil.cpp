@@ -1,5 +1,6 @@
 #include "platform/qinw/QinWUtil.h"
 
+#include "platform/core/Clock.h"
 #include "platform/ui/Interaction.h"
 
 #include <QApplication>
@@ -253,7 +254,7 @@ int QinWUtil::MostrarError(const core::AppError& error, int buttons, const QStri
 
 bool QinWUtil::MostrarCalendario(QString& date) const {
     QDate initial = QDate::fromString(date.trimmed().section(u' ', 0, 0), QStringLiteral("d/M/yyyy"));
-    if (!initial.isValid()) initial = QDate::currentDate();
+    if (!initial.isValid()) initial = core::today();
     const CalendarPicker& picker = calendarPicker();
     const std::optional<QDate> chosen = picker ? picker(initial) : showCalendar(initial);
     if (!chosen || !chosen->isValid()) return false;

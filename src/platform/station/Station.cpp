@@ -184,6 +184,28 @@ bool startProcess(const QString& program, const QStringList& args)
     return QProcess::startDetached(program, args);
 }
 
+bool runProcess(const QString& program, const QStringList& args, const std::function<void()>& whileWaiting)
+{
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted())
+        return false;
+    // The events run between waits may see the end first, so the state decides.
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForFinished(50);
+        if (whileWaiting)
+            whileWaiting();
+    }
+    return true;
+}
+
+QStringList splitCommandLine(const QString& commandLine)
+{
+    return QProcess::splitCommand(commandLine);
+}
+
 bool openWithShell(const QString& target)
 {
     if (target.isEmpty())

@@ -34,6 +34,14 @@ QString environment(const QString& name);  // empty when unset
 // false when it could not be started. Replaceable for tests.
 using Launcher = std::function<bool(const QString& program, const QStringList& args)>;
 bool startProcess(const QString& program, const QStringList& args);
+// Starts a program with an argument list and waits for it to end, calling
+// whileWaiting (the caller's event pump) between short waits. False when it
+// could not be started. Always a real process: the program's own helpers need
+// their result.
+bool runProcess(const QString& program, const QStringList& args, const std::function<void()>& whileWaiting);
+// A command line split into program and arguments as a shell would split it
+// (quotes group, never interpreted by one); empty for an empty line.
+QStringList splitCommandLine(const QString& commandLine);
 // Opens a document or address with the desktop's opener (xdg-open on Linux).
 bool openWithShell(const QString& target);
 // Tests record launches instead of starting anything; pass {} to restore.

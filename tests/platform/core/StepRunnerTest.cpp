@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace {
 
 using core::AppError;
@@ -99,3 +101,28 @@ TEST(RunSteps, OtherExceptionsPassThroughUnasked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunIgnoringFailures, SkipsEveryFailingStepOnceAndGoesOn) {
+    QStringList trace;
+    core::runIgnoringFailures({
+        [&] { trace << "first"; },
+        [&] {
+            trace << "program error";
+            throw core::AppError(11, "Conexion perdida", "paso");
+        },
+        [&] {
+            trace << "other error";
+            throw std::runtime_error("otra");
+        },
+        [&] { trace << "last"; },
+    });
+    EXPECT_EQ(trace, QStringList({"first", "program error", "other error", "last"}));
+
+    EXPECT_TRUE(core::runIgnoringFailure([] {}));
+    EXPECT_FALSE(core::runIgnoringFailure([] { throw core::AppError(5, "x"); }));
+    EXPECT_FALSE(core::runIgnoringFailure([] { throw std::out_of_range("y"); }));
+}
+
+} // namespace

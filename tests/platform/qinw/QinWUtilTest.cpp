@@ -1,5 +1,6 @@
 #include "platform/qinw/QinWUtil.h"
 
+#include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(QinWUtilCalendar, ChosenDateIsWrittenBackAndCancelKeepsTheText) {
     QString empty;
     answer = QDate(2025, 1, 1);
     EXPECT_TRUE(util().MostrarCalendario(empty));
-    EXPECT_EQ(seen, QDate::currentDate());
+    EXPECT_EQ(seen, core::today());
     qinw::QinWUtil::setCalendarPicker({});
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -224,6 +225,26 @@ TEST(Launch, MissingProgramIsNotStarted)
 {
     station::setLauncher({});
     EXPECT_FALSE(station::startProcess("/no/such/program_kv", {}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunProcess, WaitsForTheEndPumpingEventsAndNeverUsesAShell) {
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("done"));
+    int pumped = 0;
+    const QStringList args = {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo x > \"$0\""), mark};
+    EXPECT_TRUE(station::runProcess(QStringLiteral("sh"), args, [&] { ++pumped; }));
+    EXPECT_TRUE(QFileInfo::exists(mark));
+    EXPECT_GT(pumped, 0);
+    EXPECT_FALSE(station::runProcess(QStringLiteral("/no/such/program"), {}, {}));
+    EXPECT_FALSE(station::runProcess(QString(), {}, {}));
+
+    EXPECT_EQ(station::splitCommandLine(QStringLiteral("prog \"a b\" c;d")),
+              (QStringList{QStringLiteral("prog"), QStringLiteral("a b"), QStringLiteral("c;d")}));
+    EXPECT_TRUE(station::splitCommandLine(QString()).isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/Globals.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,11 +55,7 @@ qint32 color(const QWidget* w, QPalette::ColorRole rol) { return kv::ColorRgb(w-
 class Tema : public ::testing::Test {
 protected:
     Tema() : scoped_(ui_) { kv::gDB().gDBName = "demo"; }
-    ~Tema() override {
-        kv::setNombreEjecutable({});
-        kv::resetSharedObjects();
-        kv::resetGlobals();
-    }
+    ~Tema() override { testsupport::reiniciarPrograma(); }
 
     void escribirIni(const QByteArray& contenido) {
         QFile f(dir_.filePath("KV000mn.INI"));
@@ -359,4 +356,4 @@ TEST(EstaEnSSTab, HastaQuinceContenedores) {
 
 } // namespace
 
-#include "tema_test.moc"
+#include "TemaTest.moc"

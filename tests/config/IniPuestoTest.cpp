@@ -77,6 +77,12 @@ TEST_F(IniPuesto, LasCasillasDelPuestoVuelvenComoSeGrabaron) {
     EXPECT_EQ(ini::readKey(dir_.filePath("KV000mn.INI"), "PC1|ANA", "USA CONTRASEÑA", "?"), "2");
 }
 
+TEST_F(IniPuesto, UnValorQueNoEsEstadoDeCasillaNoSeLee) {
+    escribir("KV000mn.INI", "[PC1|ANA]\r\nA= 2 \r\nB=x\r\nC=3\r\nD=1.5\r\nE=-1\r\n");
+    EXPECT_EQ(kv::LeerCasillaPuesto("PC1|ANA", "A"), 2);
+    for (const char* tag : {"B", "C", "D", "E"}) EXPECT_EQ(kv::LeerCasillaPuesto("PC1|ANA", tag), std::nullopt) << tag;
+}
+
 TEST_F(IniPuesto, LaPruebaDeEstiloDelAsistenteLlegaALaBarra) {
     ASSERT_TRUE(kv::GrabarEstiloUsuario("ana", "demo", 2)); // "Luna"
     const QString ruta = kv::RutaIniPuesto();

@@ -1,5 +1,6 @@
 #include "config/Errores.h"
 
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
@@ -22,9 +23,9 @@ using testsupport::leer;
 class Reportero : public ::testing::Test {
 protected:
     Reportero() : temp_("TEMP", dirTemp_.path()), tmp_("TMP", dirTmp_.path()), scoped_(ui_) {
-        kv::setRelojLog([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)); });
+        core::setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)); });
     }
-    ~Reportero() override { kv::setRelojLog({}); }
+    ~Reportero() override { core::setClock({}); }
 
     QString log() const { return dirTmp_.filePath("QZERR.LOG"); }
 

@@ -1,0 +1,32 @@
+#include "platform/ado/Ado.h"
+
+namespace ado {
+
+QString quoteLiteral(const QString& value) {
+    QString v = value;
+    v.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + v + u'\'';
+}
+
+ValueKind valueKind(const QVariant& value) {
+    if (value.isNull()) return ValueKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool: return ValueKind::Boolean;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return ValueKind::Integer;
+    case QMetaType::Float:
+    case QMetaType::Double: return ValueKind::Real;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return ValueKind::DateTime;
+    case QMetaType::QByteArray: return ValueKind::Binary;
+    default: return ValueKind::Text;
+    }
+}
+
+} // namespace ado

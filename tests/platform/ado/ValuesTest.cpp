@@ -1,0 +1,87 @@
+#include "ScratchDb.h"
+
+#include "platform/core/Clock.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using adotest::firstColumn;
+using adotest::ScratchDb;
+
+namespace {
+
+TEST(QuoteLiteral, DoublesEveryQuote) {
+    EXPECT_EQ(ado::quoteLiteral(QStringLiteral("a'b''c")), QStringLiteral("'a''b''''c'"));
+    EXPECT_EQ(ado::quoteLiteral(QString()), QStringLiteral("''"));
+    EXPECT_EQ(ado::quoteLiteral(QStringLiteral("x'; DROP TABLE T --")), QStringLiteral("'x''; DROP TABLE T --'"));
+}
+
+TEST(ValueKind, ClassifiesEveryTypeTheProgramBinds) {
+    struct Case {
+        QVariant value;
+        ado::ValueKind kind;
+    };
+    const Case cases[] = {
+        {QVariant(), ado::ValueKind::Null},
+        {true, ado::ValueKind::Boolean},
+        {QVariant::fromValue<short>(-3), ado::ValueKind::Integer},
+        {QVariant::fromValue<ushort>(3), ado::ValueKind::Integer},
+        {5, ado::ValueKind::Integer},
+        {5u, ado::ValueKind::Integer},
+        {QVariant::fromValue<long>(6), ado::ValueKind::Integer},
+        {QVariant::fromValue<ulong>(6), ado::ValueKind::Integer},
+        {qlonglong(7), ado::ValueKind::Integer},
+        {qulonglong(7), ado::ValueKind::Integer},
+        {1.5f, ado::ValueKind::Real},
+        {2.5, ado::ValueKind::Real},
+        {QDate(2024, 2, 29), ado::ValueKind::DateTime},
+        {QDateTime(QDate(2024, 2, 29), QTime(10, 0)), ado::ValueKind::DateTime},
+        {QByteArray("\x01\x02", 2), ado::ValueKind::Binary},
+        {QStringLiteral("12"), ado::ValueKind::Text},
+        {QString(), ado::ValueKind::Text},
+        {QVariant::fromValue<char>('7'), ado::ValueKind::Text},
+        {QVariant::fromValue<uchar>('7'), ado::ValueKind::Text},
+        {QChar(u'7'), ado::ValueKind::Text},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ado::valueKind(c.value), c.kind) << c.value.typeName();
+    EXPECT_TRUE(ado::isNumber(ado::ValueKind::Integer));
+    EXPECT_TRUE(ado::isNumber(ado::ValueKind::Real));
+    EXPECT_FALSE(ado::isNumber(ado::ValueKind::Boolean));
+    EXPECT_FALSE(ado::isNumber(ado::ValueKind::Text));
+}
+
+// The file database stores what a parameter binds as, so the classification shows in typeof().
+TEST(ValueKind, FileDatabaseBindsByTheClassification) {
+    ScratchDb db(QStringLiteral("CREATE TABLE V (N INTEGER, X);"));
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    const QVariant values[] = {QVariant::fromValue<short>(4), QVariant::fromValue<long>(5), 2.5,
+                               QVariant::fromValue<char>('7'), QStringLiteral("8"), QVariant()};
+    int n = 0;
+    for (const QVariant& v : values) {
+        ado::Command cmd(cn);
+        cmd.setCommandText(QStringLiteral("INSERT INTO V (N, X) VALUES (?, ?)"));
+        cmd.addParameter(++n);
+        cmd.addParameter(v);
+        cmd.execute();
+    }
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT typeof(X) FROM V ORDER BY N")),
+              (QVariantList{QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("real"),
+                            QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("null")}));
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT X FROM V WHERE N = 4")), QVariantList{QStringLiteral("7")});
+}
+
+// GETDATE() on the file database reads the program's clock, so a test that sets it sees the same
+// moment in the rows the statements stamp.
+TEST(ProgramClock, FileDatabaseGetdateReadsIt) {
+    ScratchDb db(QStringLiteral("CREATE TABLE V (N INTEGER);"));
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    core::setClock([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 120)); });
+    const QVariantList seen = firstColumn(cn, QStringLiteral("SELECT CONVERT(varchar(30), GETDATE(), 121)"));
+    core::setClock({});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].toString().left(19), QStringLiteral("2024-02-29 23:59:58"));
+}
+
+} // namespace
