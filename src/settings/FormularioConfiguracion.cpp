@@ -1,5 +1,6 @@
 #include "settings/FormularioConfiguracion.h"
 
+#include "accounting/MarcoEjercicio.h"
 #include "config/Cfg.h"
 #include "config/Reportes.h"
 #include "platform/core/AppError.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -395,6 +397,14 @@ struct FormularioConfiguracion::Impl {
         q->cmdConfigIngresos =
             botonEn(pagina(9, QStringLiteral("General")), QStringLiteral("cmdConfigIngresos"),
                     QStringLiteral("Configuracion APP Ingresos"));
+        Caja& ejercicio = marcoDe(1, QStringLiteral("Ejercicio"), {QStringLiteral("Ejercicio contable")});
+        q->SldrEjercicio = new QSlider(Qt::Horizontal, ejercicio.widget);
+        q->SldrEjercicio->setObjectName(QStringLiteral("SldrEjercicio"));
+        q->SldrEjercicio->setTickPosition(QSlider::TicksBelow);
+        ejercicio.agregarFilaEntera(q->SldrEjercicio);
+        anotar(q->SldrEjercicio);
+        q->CmdCrearEjercicio = botonEn(ejercicio, QStringLiteral("CmdCrearEjercicio"),
+                                       QStringLiteral("Asistente para crear nuevo &Ejercicio"));
         Caja& produccion = pagina(16, QString());
         q->CmdConsulta = botonEn(produccion, QStringLiteral("CmdConsulta"), QStringLiteral("F5 Consultar"));
         q->CmdEscaneo =
@@ -426,6 +436,8 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     TxtCtaDifMercaderia = txt(QStringLiteral("CuentaDifMercaderia"));
     TxtCtaDifMercaderiaIVA = txt(QStringLiteral("CuentaDifMercaderiaIVA"));
     d->construirComplementos();
+    MarcoEjercicio = new accounting::MarcoEjercicio({txtfields.cbegin(), txtfields.cend()}, ChkCerrado,
+                                                    SldrEjercicio, CmdCrearEjercicio, this);
 
     auto* botones = new QHBoxLayout;
     auto boton = [&](const QString& nombre, const QString& texto) {

@@ -27,9 +27,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
+
+namespace accounting {
+class MarcoEjercicio;
+}
 
 namespace settings {
 
@@ -124,6 +129,12 @@ public:
     QPushButton* CmdEscaneo = nullptr;     // "Configuración Escaneo" (Produccion): the scanning program
     QPushButton* CmdAsignarMPMasUsados = nullptr;  // "Configurar Medios de Pago mas usados e imagenes"
     QPushButton* cmdConfigIngresos = nullptr;      // "Configuracion APP Ingresos"
+
+    // ---- Fiscal years ("Ejercicio contable") -------------------------------------------------------
+
+    QSlider* SldrEjercicio = nullptr;               // over the existing fiscal years
+    QPushButton* CmdCrearEjercicio = nullptr;       // "Asistente para crear nuevo &Ejercicio"
+    accounting::MarcoEjercicio* MarcoEjercicio = nullptr;  // what the slider and the button do
 
     // The file-open dialog "Seleccionar la Base de Datos" with the filter (first entry chosen): the
     // chosen path, or an empty text when the operator cancelled.
