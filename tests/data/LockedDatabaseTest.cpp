@@ -1,7 +1,7 @@
 // The file database held by another program past the time-out: the statement runner asks the operator,
 // who can run the statement again once the other program is done, or leave with nothing written.
 
-#include "DataFixture.h"
+#include "support/ProgramDb.h"
 
 #include <functional>
 
@@ -18,19 +18,18 @@ public:
     }
 };
 
-class LockedDatabaseTest : public datatest::DataTest {
+class LockedDatabaseTest : public testsupport::ProgramDb {
 protected:
+    LockedDatabaseTest() : ProgramDb(Apertura::SoloLaBase) {}
     void SetUp() override {
-        DataTest::SetUp();
-        openMain();
+        abrirComoInicio();
         kv::gDB().gCnn->setCommandTimeout(1);
-        other_.open(db_->connectionString());
+        other_.open(db_.connectionString());
         other_.beginTrans();
         other_.execute("UPDATE TA_USUARIOS SET Grupo = Grupo WHERE 1 = 0");
     }
     void TearDown() override {
         if (other_.state() == ado::adStateOpen) other_.close();
-        DataTest::TearDown();
     }
 
     ado::Connection other_;
@@ -48,7 +47,7 @@ TEST_F(LockedDatabaseTest, TheOperatorRetriesOnceTheOtherProgramIsDone) {
     EXPECT_EQ(asked.messages()[0].flags, ui::kRetryCancel | ui::kExclamation);
     EXPECT_TRUE(kv::gDB().gCnn->errors().empty());
     EXPECT_EQ(affected, 1);
-    EXPECT_EQ(column("SELECT Proceso FROM AUX_ERR"), QStringList{"bloqueo"});
+    EXPECT_EQ(columna("SELECT Proceso FROM AUX_ERR"), QStringList{"bloqueo"});
 }
 
 TEST_F(LockedDatabaseTest, CancelLeavesTheLockInTheErrorsAndNothingWritten) {
@@ -59,7 +58,7 @@ TEST_F(LockedDatabaseTest, CancelLeavesTheLockInTheErrorsAndNothingWritten) {
     EXPECT_EQ(kv::gDB().gCnn->errors()[0].nativeError, ado::native::kLockTimeout);
     EXPECT_FALSE(ui_.endedWith().has_value());
     other_.commitTrans();
-    EXPECT_TRUE(column("SELECT Proceso FROM AUX_ERR").isEmpty());
+    EXPECT_TRUE(columna("SELECT Proceso FROM AUX_ERR").isEmpty());
 }
 
 } // namespace

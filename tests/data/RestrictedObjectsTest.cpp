@@ -115,7 +115,7 @@ TEST_F(StatementFilterTest, ValuesAreStoredAsTyped) {
         QString sql = "INSERT INTO AUX_ERR (Proceso) VALUES ('a@Admin_b MA_CUENTAS ')";
         kv::gDB().EjecutaConsultaSQL(sql);
         EXPECT_TRUE(kv::gDB().gCnn->errors().empty());
-        EXPECT_EQ(column("SELECT Proceso FROM AUX_ERR"), QStringList{"a@Admin_b MA_CUENTAS "}) << admin;
+        EXPECT_EQ(columna("SELECT Proceso FROM AUX_ERR"), QStringList{"a@Admin_b MA_CUENTAS "}) << admin;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(StatementFilterTest, AValueHoldingANulCharacterIsRefusedWithAClearMessage
     const ado::Errors& errors = kv::gDB().gCnn->errors();
     ASSERT_EQ(errors.count(), 1);
     EXPECT_TRUE(errors[0].description.contains("carácter nulo")) << errors[0].description.toStdString();
-    EXPECT_TRUE(column("SELECT Proceso FROM AUX_ERR").isEmpty());
+    EXPECT_TRUE(columna("SELECT Proceso FROM AUX_ERR").isEmpty());
 
     ado::RecordsetPtr rs;
     ui_.queueMessageAnswer(core::kIgnore);
