@@ -9,6 +9,8 @@
 #include "data/Globals.h"
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
+#include "images/CarpetasImagenes.h"
+#include "images/FrmMPMasUsados.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -82,7 +84,7 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     setObjectName(QStringLiteral("FrmConfiguracionPro"));
     setWindowTitle(QStringLiteral("Configuración del Sistema"));
     setCentralWidget(formulario_);
-    resize(1000, 700);
+    resize(settings::kAnchoInicial, settings::kAltoInicial);
 
     conectarPasos();
     connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
@@ -120,6 +122,36 @@ void FrmConfiguracionPro::conectarPasos() {
     f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
         frmConfigAppIngresos frm(form.window());
         frm.exec();
+    };
+
+    // The image folders and the payment methods' pictures.
+    f.GrabarRutaImagen = [](settings::FormularioConfiguracion& form) {
+        int elegida = -1;
+        for (int i = 0; i < form.OptImagen.size(); ++i)
+            if (form.OptImagen[i]->isChecked()) elegida = i;
+        images::GrabarRutaImagen(elegida, gDB().gDBName);
+    };
+    f.CrearCarpetaImagenesWeb = [](settings::FormularioConfiguracion&) {
+        images::CrearCarpetaImagenesWeb(gDB().gDBName);
+    };
+    f.alElegirOpcionImagen = [this](settings::FormularioConfiguracion& form, int) {
+        correr(form.GrabarRutaImagen, form);
+        RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+        form.RutaImagenes = RutaImagenesActual;
+        form.imglogo = images::LogoDeCarpeta(form.RutaImagenes);
+        settings::Escalar_Imagen(form.imglogo, form.PicLogo);
+    };
+    for (int i = 0; i < f.OptImagen.size(); ++i) {
+        connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] {
+            settings::FormularioConfiguracion& form = *formulario_;
+            if (form.alElegirOpcionImagen) form.alElegirOpcionImagen(form, i);
+        });
+    }
+    f.MostrarMPMasUsados = [](settings::FormularioConfiguracion&) {
+        // A window of its own, without owner and without waiting.
+        auto* mediosDePago = new images::FrmMPMasUsados;
+        mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
+        mediosDePago->show();
     };
 }
 

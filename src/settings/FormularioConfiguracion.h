@@ -40,6 +40,11 @@ namespace settings {
 
 struct CatalogueEntry;
 
+// The window's size when it opens: it fits a 1366x768 screen, and at this size no page of the form
+// needs sideways scrolling.
+inline constexpr int kAnchoInicial = 1000;
+inline constexpr int kAltoInicial = 700;
+
 class FormularioConfiguracion : public QWidget {
     Q_OBJECT
 
@@ -118,6 +123,11 @@ public:
     QLabel* Imagen1 = nullptr;       // "Imagen de fondo": the background picture
     QList<QRadioButton*> OptImagen;  // image-folder options 0 to 4
     ado::RecordsetPtr RsLogos;       // the open TA_LOGOS row "LOGOEMPRESA" the load leaves behind
+    QPushButton* CmdBuscarLogo = nullptr;  // logo "&Examinar": from a file
+    QPushButton* CmdPegar = nullptr;       // logo "PEGAR": from the clipboard
+    QPushButton* CmdQuitarLogo = nullptr;  // logo "Qui&tar"
+    QPushButton* CmdExaminar = nullptr;    // background "&Examinar": from a file
+    QPushButton* CmdQuitar = nullptr;      // background "Qui&tar": off the form
 
     // ---- Buttons -----------------------------------------------------------------------------------
 

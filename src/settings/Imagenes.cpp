@@ -1,42 +1,42 @@
 #include "settings/Imagenes.h"
 
-#include "config/Utilidades.h"
 #include "data/DB_Dll.h"
-#include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
+#include "images/CarpetasImagenes.h"
+#include "images/LogoEmpresa.h"
+#include "images/PinturaImagen.h"
+#include "images/RutasImagenes.h"
+#include "settings/FormularioConfiguracion.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace settings {
 
-QString RutaAbsoluta(const QString& ruta) {
-    if (ruta.size() < 3) return QString();
-    const bool absoluta = ruta.startsWith(QLatin1String("\\\\")) || ruta[1] == QLatin1Char(':') ||
-                          ruta.startsWith(QLatin1Char('/'));
-    QString resultado = absoluta ? ruta : qinw::util().AgregarBarra(station::programFolder()) + ruta;
-    const qsizetype punto = ruta.indexOf(QLatin1Char('.'));
-    const bool esCarpeta = punto <= 0;
-    if (esCarpeta && !resultado.endsWith(QLatin1Char('\\'))) resultado += QLatin1Char('\\');
-    return resultado;
-}
+QString RutaAbsoluta(const QString& ruta) { return images::RutaAbsoluta(ruta); }
 
-void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
-    if (imagen.isNull() || !destino) return;
-    destino->setAlignment(Qt::AlignCenter);
-    destino->setPixmap(
-        imagen.scaled(destino->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
+void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) { images::Escalar_Imagen(imagen, destino); }
 
-QPixmap LogoDeCarpeta(const QString& rutaImagenes) {
-    const QString archivo = RutaAbsoluta(rutaImagenes + QStringLiteral("logo.jpg"));
-    if (!kv::ExisteArchivo(archivo)) return QPixmap();
-    return QPixmap(station::nativePath(archivo));
-}
+QPixmap LogoDeCarpeta(const QString& rutaImagenes) { return images::LogoDeCarpeta(rutaImagenes); }
 
 void AbrirFilaLogo(ado::RecordsetPtr& rs) {
     kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_LOGOS WHERE IDLOGO = 'LOGOEMPRESA'"), rs,
                              nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
     if (rs && rs->state() == ado::adStateOpen && !rs->bof() && !rs->eof()) rs->moveFirst();
+}
+
+void ConectarBotonesPantalla(FormularioConfiguracion& f) {
+    FormularioConfiguracion* form = &f;
+    const auto pantalla = [form] {
+        return images::PantallaLogo{form->RutaImagenes, form->RsLogos, form->imglogo, form->PicLogo};
+    };
+    QObject::connect(f.CmdBuscarLogo, &QPushButton::clicked, form,
+                     [pantalla] { images::CmdBuscarLogo_Click(pantalla()); });
+    QObject::connect(f.CmdPegar, &QPushButton::clicked, form, [pantalla] { images::CmdPegar_Click(pantalla()); });
+    QObject::connect(f.CmdQuitarLogo, &QPushButton::clicked, form,
+                     [pantalla] { images::CmdQuitarLogo_Click(pantalla()); });
+    QObject::connect(f.CmdExaminar, &QPushButton::clicked, form,
+                     [form] { images::CmdExaminar_Click(form->RsLogos, form->Imagen1); });
+    QObject::connect(f.CmdQuitar, &QPushButton::clicked, form, [form] { form->quitarFondo(); });
 }
 
 }  // namespace settings

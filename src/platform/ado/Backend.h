@@ -147,7 +147,7 @@ ErrorItem noOpenTransaction(bool commit, const QString& source);
 // definition); called when a connection opens.
 void settleLocalTimeZone();
 
-// Text stored for a date in the file database: "yyyy-MM-dd hh:mm:ss[.zzz]".
+// Text stored for a date in the file database: "yyyy-MM-dd hh:mm:ss".
 QString dateTimeText(const QDateTime& value);
 
 } // namespace ado

@@ -72,11 +72,9 @@ void settleLocalTimeZone() {
 #endif
 }
 
-QString dateTimeText(const QDateTime& value) {
-    const QTime t = value.time();
-    return value.toString(t.msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
-                                   : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
+// The one stored form of a date and time on the file database (db/README.md): whole seconds, as the
+// demo rows and the schema's defaults hold them, so that stored texts compare and sort alike.
+QString dateTimeText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 bool textTooLong(QStringView text, long definedSize) {
     if (definedSize <= 0 || definedSize >= kLongSize || text.size() <= definedSize) return false;

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteFunctions.h"
 
+#include "platform/ado/Backend.h"
 #include "platform/core/Clock.h"
 
 #include <QChar>
@@ -394,7 +395,7 @@ void storedDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, core::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+    resultText(ctx, dateTimeText(core::now()));
 }
 
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -586,11 +587,11 @@ TEST_F(SqliteDb, FailedConversionsAreErrors) {
 }
 
 TEST_F(SqliteDb, GetdateGivesTheStoredFormOfNow) {
+    // The program's clock, in whole seconds like every stored date.
+    core::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890)); });
     const QString now = one(QStringLiteral("select  getDate() as fecha"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
-                    .match(now)
-                    .hasMatch())
-        << now.toStdString();
+    core::setClock({});
+    EXPECT_EQ(now, QStringLiteral("2026-03-04 05:06:07"));
 }
 
 // -- Whole statements of the program

@@ -1,0 +1,66 @@
+#include "images/CarpetasImagenes.h"
+
+#include "config/Cfg.h"
+#include "config/Utilidades.h"
+#include "images/RepositorioImagenes.h"
+#include "images/RutasImagenes.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+
+namespace images {
+
+namespace {
+constexpr long kErrorRutaArchivo = 75;
+}
+
+QString ValorOpcionImagen(int opcion, const QString& baseDatos) {
+    switch (opcion) {
+        case 0:
+            return QStringLiteral("Imagenes\\ImagenesWeb\\");
+        case 1:
+        case 2:
+        case 3:
+            return QStringLiteral("Imagenes\\ImagenesWeb%1\\").arg(opcion);
+        case 4:
+            return QStringLiteral("Imagenes\\") + baseDatos.trimmed() + u'\\';
+        default:
+            return QString();
+    }
+}
+
+void GrabarRutaImagen(int opcionElegida, const QString& baseDatos) {
+    if (opcionElegida < 0 || opcionElegida > 4) return;
+    if (opcionElegida == 4 && !ValidarNombre(baseDatos.trimmed())) return;
+    kv::GrabaCfg(QStringLiteral("RutaImagenes"), ValorOpcionImagen(opcionElegida, baseDatos));
+}
+
+void CrearCarpetaImagenesWeb(const QString& baseDatos) {
+    const QString base = qinw::util().AgregarBarra(station::programFolder());
+    QStringList arbol = {QStringLiteral("IMAGENES"), QStringLiteral("IMAGENES\\ImagenesWeb"),
+                         QStringLiteral("IMAGENES\\ImagenesWeb1"), QStringLiteral("IMAGENES\\ImagenesWeb2"),
+                         QStringLiteral("IMAGENES\\ImagenesWeb3")};
+    const QString nombreBase = baseDatos.trimmed();
+    if (ValidarNombre(nombreBase)) arbol << QStringLiteral("IMAGENES\\") + nombreBase;
+
+    std::vector<core::Step> pasos;
+    for (const QString& carpeta : arbol) {
+        pasos.push_back([ruta = base + carpeta] {
+            if (ExisteCarpeta(ruta)) return;  // the folder exists: passed over
+            if (!CrearCarpeta(ruta))
+                throw core::AppError(kErrorRutaArchivo,
+                                     QStringLiteral("No se pudo crear la carpeta ") + ruta);
+        });
+    }
+    core::runSteps(pasos, [](const core::AppError& error) {
+        return qinw::util().MostrarError(error, 0, QStringLiteral("Crear Carpeta ImagenesWeb"));
+    });
+}
+
+QPixmap LogoDeCarpeta(const QString& rutaImagenes) {
+    const QString archivo = RutaAbsoluta(rutaImagenes + QStringLiteral("logo.jpg"));
+    if (!kv::ExisteArchivo(archivo)) return QPixmap();
+    return QPixmap::fromImage(CargarImagen(station::nativePath(archivo)));
+}
+
+}  // namespace images

@@ -1,0 +1,342 @@
+#include "images/FrmMPMasUsados.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "config/Cfg.h"
+#include "config/Tema.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "images/ConsultaLista.h"
+#include "images/PinturaImagen.h"
+#include "images/RepositorioImagenes.h"
+#include "images/RutasImagenes.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+namespace images {
+
+namespace {
+
+constexpr int kFilas = 10;
+constexpr long kImagenNoValida = 481;
+constexpr long kErrorRutaArchivo = 75;
+const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+const QString kSentenciaConsulta = QStringLiteral(
+    "Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null AND "
+    "mediodepago <> '')  "
+    "order by CODIGO");
+
+void fondo(QLineEdit* caja, const QColor& color) {
+    QPalette paleta = caja->palette();
+    paleta.setColor(QPalette::Base, color);
+    caja->setPalette(paleta);
+}
+
+}  // namespace
+
+FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmMPMasUsados"));
+    setWindowTitle(QStringLiteral("Medios de Pago mas usados - Asignacion de imagenes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto boton = [this](const QString& nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nombre);
+        return b;
+    };
+    cmdAceptar = boton(QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
+    CmdConsultar = boton(QStringLiteral("CmdConsultar"), QStringLiteral("F5-Consultar"));
+    CmdCerrar = boton(QStringLiteral("CmdCerrar"), QStringLiteral("Cerrar"));
+    Label4 = new QLabel(QStringLiteral("Medios de Pago más utilizados"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+
+    auto* capa = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(cmdAceptar);
+    arriba->addWidget(CmdConsultar);
+    arriba->addWidget(CmdCerrar);
+    arriba->addStretch(1);
+    capa->addLayout(arriba);
+    capa->addWidget(Label4);
+
+    auto* cuerpo = new QHBoxLayout;
+    auto* filas = new QGridLayout;
+    for (int i = 0; i < kFilas; ++i) {
+        auto* caja = new QLineEdit(this);
+        caja->setObjectName(QStringLiteral("TxtMp"));
+        caja->setProperty("Index", i);
+        caja->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
+        caja->setProperty("DataField", QStringLiteral("MP"));
+        caja->setFixedWidth(80);
+        caja->installEventFilter(this);
+        auto* desc = new QLabel(QStringLiteral("..."), this);
+        desc->setObjectName(QStringLiteral("LblDesc"));
+        desc->setProperty("Index", i);
+        desc->setMinimumWidth(220);
+        filas->addWidget(caja, i, 0);
+        filas->addWidget(desc, i, 1);
+        TxtMp << caja;
+        LblDesc << desc;
+    }
+    cuerpo->addLayout(filas);
+
+    auto* derecha = new QVBoxLayout;
+    LblActual = new QLabel(this);
+    LblActual->setObjectName(QStringLiteral("LblActual"));
+    PicLogo = new QLabel(this);
+    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    PicLogo->setFixedSize(200, 160);
+    PicLogo->setFrameShape(QFrame::Box);
+    PicLogo->setAlignment(Qt::AlignCenter);
+    CmdBuscarLogo = boton(QStringLiteral("CmdBuscarLogo"), QStringLiteral("Buscar"));
+    CmdQuitarLogo = boton(QStringLiteral("CmdQuitarLogo"), QStringLiteral("Qui&tar"));
+    CmdPegar = boton(QStringLiteral("CmdPegar"), QStringLiteral("PEGAR"));
+    derecha->addWidget(LblActual);
+    derecha->addWidget(PicLogo);
+    auto* botonesImagen = new QHBoxLayout;
+    botonesImagen->addWidget(CmdBuscarLogo);
+    botonesImagen->addWidget(CmdQuitarLogo);
+    botonesImagen->addWidget(CmdPegar);
+    derecha->addLayout(botonesImagen);
+    derecha->addStretch(1);
+    cuerpo->addLayout(derecha);
+    capa->addLayout(cuerpo);
+
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
+    connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
+    connect(CmdBuscarLogo, &QPushButton::clicked, this, [this] { CmdBuscarLogo_Click(); });
+    connect(CmdQuitarLogo, &QPushButton::clicked, this, [this] { CmdQuitarLogo_Click(); });
+    connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
+    // F5 anywhere in the form, whatever has the focus.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { CmdConsultar_Click(); });
+
+    Form_Load();
+}
+
+void FrmMPMasUsados::Form_Load() {
+    qinw::util().PrepararFormulario(this);
+    carpetaImagenes_ = QStringLiteral("Imagenes\\MediosdePago\\");
+    for (int i = 0; i < kFilas; ++i) {
+        const QString valor = kv::Cfg(QStringLiteral("MpMasUtilizados") + QString::number(i));
+        if (!valor.trimmed().isEmpty()) MostrarImagen(valor);
+        TxtMp[i]->setText(valor);
+        filaActual_ = i;
+        CampoValida(TxtMp[i]);
+    }
+    kv::AplicarEstilo(this, true);
+}
+
+void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
+    validacionFallida_ = false;
+    const QString codigo = caja->text().trimmed();
+    QLabel* desc = LblDesc.value(filaActual_);
+    if (codigo.isEmpty()) {
+        if (desc) desc->clear();
+        return;
+    }
+    ado::RecordsetPtr rs;
+    QString mensaje;
+    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CodigoOpcional"),
+                                &rs)) {
+        if (rs->fields(QStringLiteral("Titulo")).toBool()) {
+            mensaje = QStringLiteral("La Cuenta informada no es imputable");
+        } else if (desc) {
+            desc->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed());
+        }
+    } else {
+        mensaje = QStringLiteral("La cuenta informada no existe");
+    }
+    kv::gDB().CierraRecordset(rs);
+    if (mensaje.isEmpty()) return;
+    validacionFallida_ = true;
+    ui::interaction().messageBox(mensaje, ui::kInformation | ui::kOkOnly, kTituloAviso);
+    if (QLineEdit* actual = TxtMp.value(filaActual_)) actual->setFocus();
+}
+
+void FrmMPMasUsados::Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
+    images::Escalar_Imagen(imagen, destino);
+}
+
+void FrmMPMasUsados::MostrarImagen(const QString& codigo) {
+    const QString carpeta = qinw::util().AgregarBarra(RutaAbsoluta(carpetaImagenes_));
+    if (kv::ExisteArchivoSinComillas(carpeta + codigo + QStringLiteral(".bmp"))) {
+        AsignarFoto(carpeta + codigo + QStringLiteral(".bmp"));
+    } else if (kv::ExisteArchivoSinComillas(carpeta + codigo + QStringLiteral(".jpg"))) {
+        AsignarFoto(carpeta + codigo + QStringLiteral(".jpg"));
+    } else {
+        imglogo = QPixmap();
+        PicLogo->clear();
+    }
+    LblActual->setText(codigo);
+}
+
+void FrmMPMasUsados::AsignarFoto(const QString& ruta) {
+    if (!kv::ExisteArchivo(ruta)) {
+        PicLogo->setToolTip(QStringLiteral("No existe el archivo..."));
+        return;
+    }
+    try {
+        imglogo = CargarPicture(ruta);
+        PicLogo->clear();
+        Escalar_Imagen(imglogo, PicLogo);
+        PicLogo->setToolTip(ruta);
+    } catch (const core::AppError& error) {
+        ui::interaction().messageBox(error.description(), ui::kCritical | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador!!!"));
+        imglogo = QPixmap();
+    }
+}
+
+void FrmMPMasUsados::GrabarImagen(const QString& origen, const QString& codigo) {
+    if (origen.isEmpty()) return;
+    QString grabado;
+    GrabarImagenYMiniaturas(carpetaImagenes_, origen, codigo.trimmed(), 0, grabado, true);
+}
+
+void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
+    BorrarImagenYMiniaturas(carpetaImagenes_, codigo.trimmed(), 0);
+}
+
+void FrmMPMasUsados::CmdAceptar_Click() {
+    QStringList fallidas;
+    for (int i = 0; i < TxtMp.size(); ++i) {
+        const QString clave = QStringLiteral("MPMasUtilizados") + QString::number(i);
+        if (!kv::GrabaCfg(clave, TxtMp[i]->text())) fallidas << clave;
+    }
+    // A store that failed is said, and the form stays open so that nothing looks saved that is not.
+    if (!fallidas.isEmpty()) {
+        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +
+                                         fallidas.join(QStringLiteral(", ")) +
+                                         QStringLiteral(". Intente nuevamente."),
+                                     ui::kCritical | ui::kOkOnly, kTituloAviso);
+        return;
+    }
+    close();
+}
+
+void FrmMPMasUsados::CmdCerrar_Click() {
+    if (ui::interaction().messageBox(QStringLiteral("Desea salir sin grabar?"), ui::kYesNo | ui::kQuestion,
+                                     QStringLiteral("Atencion")) == core::kYes)
+        close();
+}
+
+void FrmMPMasUsados::CmdConsultar_Click() {
+    const QString elegido = MostrarConsulta(kSentenciaConsulta, QStringLiteral("CodigoOpcional")).trimmed();
+    QLineEdit* caja = TxtMp.value(filaActual_);
+    if (!caja) return;
+    caja->setText(elegido);
+    CampoValida(caja);
+}
+
+void FrmMPMasUsados::CmdBuscarLogo_Click() {
+    const QString ruta =
+        ui::interaction()
+            .openFileName(QStringLiteral("Buscar Archivos"),
+                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+            .value_or(QString());
+    if (ruta.isEmpty()) return;
+    AsignarFoto(ruta);
+    GrabarImagen(ruta, TxtMp[filaActual_]->text().trimmed());
+}
+
+void FrmMPMasUsados::CmdPegar_Click() {
+    const QString codigo = TxtMp[filaActual_]->text().trimmed();
+    if (!ValidarNombre(codigo)) return;
+    QString temporal;
+    core::runSteps(
+        {
+            [&] {
+                const QImage pegada = QGuiApplication::clipboard()->image();
+                if (pegada.isNull())
+                    throw core::AppError(kImagenNoValida,
+                                         QStringLiteral("El portapapeles no contiene una imagen"));
+                imglogo = QPixmap::fromImage(pegada);
+            },
+            [&] {
+                const qinw::QinWUtil& util = qinw::util();
+                temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(carpetaImagenes_) +
+                           QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
+            },
+            [&] {
+                const QString nativa = station::nativePath(temporal);
+                QString fallo;
+                if (imglogo.isNull())
+                    fallo = QStringLiteral("no hay imagen");
+                else if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(carpetaImagenes_))))
+                    fallo = QStringLiteral("fuera de la carpeta de imágenes");
+                else
+                    fallo = core::writeFileAtomically(nativa, BytesBmp(imglogo.toImage()));
+                if (!fallo.isEmpty())
+                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
+                                                                QStringLiteral(": ") + fallo);
+            },
+            [&] { imglogo = CargarPicture(temporal); },
+            [&] { Escalar_Imagen(imglogo, PicLogo); },
+            [&] { GrabarImagen(temporal, codigo); },
+        },
+        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+}
+
+void FrmMPMasUsados::CmdQuitarLogo_Click() {
+    imglogo = QPixmap();
+    BorrarImagen(TxtMp[filaActual_]->text());
+}
+
+void FrmMPMasUsados::TxtMp_GotFocus(int indice) {
+    filaActual_ = indice;
+    fondo(TxtMp[indice], Qt::cyan);
+    MostrarImagen(TxtMp[indice]->text());
+}
+
+void FrmMPMasUsados::TxtMp_LostFocus(int indice) {
+    fondo(TxtMp[indice], Qt::white);
+    MostrarImagen(TxtMp[indice]->text());
+}
+
+bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    const int indice = caja ? int(TxtMp.indexOf(caja)) : -1;
+    if (indice >= 0) {
+        switch (evento->type()) {
+            case QEvent::FocusIn:
+                TxtMp_GotFocus(indice);
+                break;
+            case QEvent::FocusOut:
+                TxtMp_LostFocus(indice);
+                break;
+            case QEvent::KeyPress: {
+                const int tecla = static_cast<QKeyEvent*>(evento)->key();
+                if (qinw::controles().EsTeclaAvance(tecla)) {
+                    filaActual_ = indice;
+                    CampoValida(caja);
+                    if (!validacionFallida_) qinw::controles().PasarAlSiguiente(caja);
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace images

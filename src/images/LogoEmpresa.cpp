@@ -1,0 +1,205 @@
+#include "images/LogoEmpresa.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "images/PinturaImagen.h"
+#include "images/RepositorioImagenes.h"
+#include "images/RutasImagenes.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+namespace images {
+
+namespace {
+
+constexpr long kImagenNoValida = 481;
+constexpr long kErrorRutaArchivo = 75;
+
+const QString kLogo = QStringLiteral("logo");
+const QString kArchivoLogo = QStringLiteral("logo.jpg");
+
+core::Reporter cuadroDeError(const QString& rutina) {
+    return [rutina](const core::AppError& error) { return qinw::util().MostrarError(error, 0, rutina); };
+}
+
+QString elegirArchivo(const QString& filtro) {
+    return ui::interaction()
+        .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
+        .value_or(QString());
+}
+
+void abrirFila(ado::RecordsetPtr& rs, const QString& idLogo) {
+    kv::gDB().AbrirRecordset(
+        QStringLiteral("SELECT * FROM TA_LOGOS WHERE LTRIM(RTRIM(IDLOGO)) = '") + idLogo + u'\'', rs, nullptr,
+        ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    if (!rs || rs->state() != ado::adStateOpen)
+        throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo abrir TA_LOGOS"));
+}
+
+bool vacia(const ado::RecordsetPtr& rs) { return rs->bof() && rs->eof(); }
+
+// The logo row, added with its path when missing; an existing row keeps its path.
+void filaDelLogo(ado::RecordsetPtr& rs, const QString& ruta) {
+    abrirFila(rs, QStringLiteral("LOGOEMPRESA"));
+    if (vacia(rs)) {
+        rs->addNew();
+        rs->fields(QStringLiteral("IDLOGO")).setValue(QStringLiteral("LOGOEMPRESA"));
+        rs->fields(QStringLiteral("ruta")).setValue(ruta);
+    } else {
+        rs->moveFirst();
+    }
+}
+
+void guardarImagen(ado::RecordsetPtr& rs, const QString& ruta) {
+    GuardarImagenEnCampo(rs->fields(QStringLiteral("imagen")), ruta);
+    rs->update();
+}
+
+void mostrarLogo(PantallaLogo& p) {
+    p.imglogo = CargarPicture(RutaAbsoluta(p.RutaImagenes + kArchivoLogo));
+    Escalar_Imagen(p.imglogo, p.PicLogo);
+}
+
+}  // namespace
+
+void CmdBuscarLogo_Click(PantallaLogo p) {
+    const QString elegido =
+        elegirArchivo(QStringLiteral("Imagenes(*.jpg)|*.jpg|Todos los archivos (*.*)|*.*"));
+    if (elegido.isEmpty()) return;
+    QString grabado;
+    QString logo;
+    bool miniaturas = false;
+    core::runSteps(
+        {
+            [&] { GrabarImagenYMiniaturas(p.RutaImagenes, elegido, kLogo, 0, grabado, true); },
+            [&] { logo = RutaAbsoluta(p.RutaImagenes) + kArchivoLogo; },
+            [&] {
+                p.imglogo = QPixmap();
+                if (p.PicLogo) p.PicLogo->clear();
+                p.imglogo = CargarPicture(logo);
+                Escalar_Imagen(p.imglogo, p.PicLogo);
+            },
+            [&] { filaDelLogo(p.RsLogos, logo); },
+            [&] { guardarImagen(p.RsLogos, logo); },
+            [&] { miniaturas = GrabarImagenYMiniaturas(p.RutaImagenes, logo, kLogo, 0, grabado, true); },
+            [&] {
+                if (miniaturas) mostrarLogo(p);
+            },
+        },
+        cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
+}
+
+void CmdPegar_Click(PantallaLogo p) {
+    QString temporal;
+    QString grabado;
+    QString logo;
+    core::runSteps(
+        {
+            [&] {
+                const QImage pegada = QGuiApplication::clipboard()->image();
+                if (pegada.isNull())
+                    throw core::AppError(kImagenNoValida,
+                                         QStringLiteral("El portapapeles no contiene una imagen"));
+                p.imglogo = QPixmap::fromImage(pegada);
+            },
+            [&] {
+                const qinw::QinWUtil& util = qinw::util();
+                temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(p.RutaImagenes) +
+                           QStringLiteral("TMP_logo.jpg");
+            },
+            [&] {
+                // The picture save writes a pasted bitmap as a Windows bitmap, whatever the name says.
+                const QString nativa = station::nativePath(temporal);
+                QString fallo;
+                if (p.imglogo.isNull())
+                    fallo = QStringLiteral("no hay imagen");
+                else if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(p.RutaImagenes))))
+                    fallo = QStringLiteral("fuera de la carpeta de imágenes");
+                else
+                    fallo = core::writeFileAtomically(nativa, BytesBmp(p.imglogo.toImage()));
+                if (!fallo.isEmpty())
+                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
+                                                                QStringLiteral(": ") + fallo);
+            },
+            [&] {
+                if (GrabarImagenYMiniaturas(p.RutaImagenes, temporal, kLogo, 0, grabado, true))
+                    mostrarLogo(p);
+            },
+            [&] {
+                logo = RutaAbsoluta(p.RutaImagenes + kArchivoLogo);
+                filaDelLogo(p.RsLogos, logo);
+            },
+            [&] { guardarImagen(p.RsLogos, logo); },
+        },
+        cuadroDeError(QString()));
+}
+
+void CmdQuitarLogo_Click(PantallaLogo p) {
+    const auto seguir = [](const core::AppError&) { return int(core::kIgnore); };
+    std::vector<core::Step> pasos = {
+        [&] {
+            p.imglogo = QPixmap();
+            Escalar_Imagen(p.imglogo, p.PicLogo);
+        },
+        [&] {
+            abrirFila(p.RsLogos, QStringLiteral("LOGOEMPRESA"));
+            if (!vacia(p.RsLogos)) {
+                p.RsLogos->moveFirst();
+                p.RsLogos->deleteCurrent();
+            }
+        },
+    };
+    for (const char* nombre : {"\\logo.jpg", "\\logo.jpeg", "\\logo.gif", "\\logo.bmp"}) {
+        pasos.push_back([&p, nombre] {
+            const QString ruta =
+                qinw::util().AgregarBarra(station::programFolder()) + p.RutaImagenes + QLatin1String(nombre);
+            const QString nativa = station::nativePath(ruta);
+            if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(p.RutaImagenes)))) return;
+            if (kv::ExisteArchivo(ruta)) QFile::remove(nativa);
+        });
+    }
+    core::runSteps(pasos, seguir);
+}
+
+void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1) {
+    const QString elegido = elegirArchivo(QStringLiteral("Todos los archivos (*.*)|*.*"));
+    bool terminado = false;
+    core::runSteps({
+                       [&] {
+                           if (elegido.isEmpty()) {
+                               if (Imagen1) Imagen1->clear();
+                               return;
+                           }
+                           const QPixmap fondo = CargarPicture(elegido);
+                           if (Imagen1) Imagen1->clear();
+                           Escalar_Imagen(fondo, Imagen1);
+                       },
+                       [&] { abrirFila(RsLogos, QStringLiteral("FONDO")); },
+                       [&] {
+                           if (!vacia(RsLogos)) {
+                               RsLogos->moveFirst();
+                               RsLogos->deleteCurrent();
+                           } else if (elegido.isEmpty()) {
+                               terminado = true;
+                               return;
+                           }
+                           RsLogos->addNew();
+                           RsLogos->fields(QStringLiteral("IDLOGO")).setValue(QStringLiteral("FONDO"));
+                           RsLogos->fields(QStringLiteral("ruta")).setValue(elegido);
+                       },
+                       [&] {
+                           if (!terminado) guardarImagen(RsLogos, elegido);
+                       },
+                   },
+                   cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
+}
+
+}  // namespace images

@@ -1,0 +1,62 @@
+#include "images/PinturaImagen.h"
+
+#include <QFile>
+#include <QLabel>
+
+#include "images/RepositorioImagenes.h"
+#include "platform/core/AppError.h"
+#include "platform/station/Station.h"
+
+namespace images {
+
+namespace {
+constexpr long kImagenNoValida = 481;
+constexpr long kArchivoNoEncontrado = 53;
+}  // namespace
+
+QRectF RectanguloAjustado(const QSizeF& imagen, const QSizeF& caja) {
+    float ancho = 0, alto = 0;
+    AjustarMedidas(float(imagen.width()), float(imagen.height()), float(caja.width()), float(caja.height()),
+                   ancho, alto);
+    return QRectF((caja.width() - ancho) / 2, (caja.height() - alto) / 2, ancho, alto);
+}
+
+void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
+    if (imagen.isNull() || !destino) return;
+    const QSize caja = destino->contentsRect().size();
+    if (caja.isEmpty()) return;
+    // The label centres what it holds, so the picture at its fitted size lands where the fit says.
+    const QSize medida = RectanguloAjustado(imagen.size(), caja).size().toSize().expandedTo(QSize(1, 1));
+    destino->clear();
+    destino->setAlignment(Qt::AlignCenter);
+    destino->setPixmap(medida == imagen.size()
+                           ? imagen
+                           : imagen.scaled(medida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QPixmap CargarPicture(const QString& ruta) {
+    if (ruta.trimmed().isEmpty()) return QPixmap();
+    const QImage imagen = CargarImagen(station::nativePath(ruta));
+    if (imagen.isNull()) throw core::AppError(kImagenNoValida, QStringLiteral("Imagen no válida: ") + ruta);
+    return QPixmap::fromImage(imagen);
+}
+
+void GuardarImagenEnCampo(ado::Field campo, const QString& ruta) {
+    if (ruta.trimmed().isEmpty()) {
+        campo.setValue(QVariant());
+        return;
+    }
+    QFile archivo(station::nativePath(ruta));
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw core::AppError(kArchivoNoEncontrado, QStringLiteral("No se puede leer el archivo ") + ruta);
+    campo.setValue(archivo.readAll());
+}
+
+QPixmap LeerImagenDeCampo(const ado::Field& campo) {
+    QPixmap imagen;
+    const QVariant valor = campo.value();
+    if (valor.isValid() && !valor.isNull()) imagen.loadFromData(valor.toByteArray());
+    return imagen;
+}
+
+}  // namespace images

@@ -1,0 +1,220 @@
+#include "images/RepositorioImagenes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+
+#include "images/RutasImagenes.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+namespace images {
+
+namespace {
+
+// Extensions a code's picture may have been stored under, in the order they are deleted.
+const std::array<const char*, 5> kExtensiones = {"jpg", "jpeg", "bmp", "gif", "png"};
+
+QString carpetaMiniaturas(const QString& carpeta, int k) {
+    return qinw::util().AgregarBarra(RutaAbsoluta(carpeta + QStringLiteral("thumbs") + QString::number(k)));
+}
+
+QString conSecuencia(const QString& codigo, qint16 secuencia) {
+    return secuencia != 0 ? codigo + u'_' + QString::number(secuencia) : codigo;
+}
+
+// The stored file is the source itself: by its text, as the suite has always compared, or because both
+// texts name the same file on this system.
+bool esElMismoArchivo(const QString& origen, const QString& nombreGrabado) {
+    if (nombreGrabado == origen) return true;
+    const QString completo = qinw::util().AgregarBarra(station::programFolder()) + nombreGrabado;
+    if (completo.trimmed().toUpper() == origen.trimmed().toUpper()) return true;
+    const QString a = QFileInfo(station::nativePath(origen)).canonicalFilePath();
+    return !a.isEmpty() &&
+           a == QFileInfo(station::nativePath(RutaAbsoluta(nombreGrabado))).canonicalFilePath();
+}
+
+bool escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
+    if (!DentroDeCarpeta(rutaNativa, carpetaNativa)) return false;
+    return core::writeFileAtomically(rutaNativa, bytes).isEmpty();
+}
+
+void borrarDentro(const QString& ruta, const QString& carpetaNativa) {
+    const QString nativa = station::nativePath(ruta);
+    if (!DentroDeCarpeta(nativa, carpetaNativa)) return;
+    if (QFileInfo(nativa).isFile()) QFile::remove(nativa);
+}
+
+}  // namespace
+
+void ReducirProporcional(float& lado, float& otroLado, float reduccion) {
+    const float proporcion = lado > 0 ? otroLado * 100.0f / lado : 0.0f;
+    lado = lado - reduccion;
+    otroLado = lado * proporcion / 100.0f;
+}
+
+void AjustarMedidas(float ancho, float alto, float anchoCaja, float altoCaja, float& anchoAjustado,
+                    float& altoAjustado) {
+    // Each pass makes one side fit; a value that is not a number would never fit.
+    if (!std::isfinite(ancho) || !std::isfinite(alto)) {
+        anchoAjustado = ancho;
+        altoAjustado = alto;
+        return;
+    }
+    for (;;) {
+        const bool sobraAncho = ancho > anchoCaja;
+        const bool sobraAlto = alto > altoCaja;
+        if (!sobraAncho && !sobraAlto) break;
+        if (sobraAncho && sobraAlto) {
+            if (ancho < alto)
+                ReducirProporcional(alto, ancho, alto - altoCaja);
+            else
+                ReducirProporcional(ancho, alto, ancho - anchoCaja);
+        } else if (sobraAncho) {
+            ReducirProporcional(ancho, alto, ancho - anchoCaja);
+        } else {
+            ReducirProporcional(alto, ancho, alto - altoCaja);
+        }
+    }
+    anchoAjustado = ancho;
+    altoAjustado = alto;
+}
+
+QSize MedidaMiniatura(QSize original, QSize caja) {
+    float ancho = 0, alto = 0;
+    AjustarMedidas(float(original.width()), float(original.height()), float(caja.width()),
+                   float(caja.height()), ancho, alto);
+    // nearbyint rounds in the current mode, which is to nearest with halves to even.
+    return QSize(int(std::nearbyint(ancho)), int(std::nearbyint(alto)));
+}
+
+QImage CargarImagen(const QString& rutaNativa) {
+    QImageReader lector(rutaNativa);
+    lector.setDecideFormatFromContent(true);
+    return lector.read();
+}
+
+std::array<QImage, 5> Miniaturas(const QString& rutaNativa) {
+    std::array<QImage, 5> miniaturas;
+    QImageReader lector(rutaNativa);
+    lector.setDecideFormatFromContent(true);
+    QSize original = lector.size();
+    QImage imagen;
+    if (!original.isValid()) {
+        imagen = lector.read();
+        original = imagen.size();
+    }
+    if (original.width() < 1 || original.height() < 1) return miniaturas;
+
+    std::array<QSize, 5> medidas;
+    for (size_t k = 0; k < medidas.size(); ++k) medidas[k] = MedidaMiniatura(original, kCajasMiniaturas[k]);
+    if (imagen.isNull()) {
+        // A decoder that can reduce while it reads (JPEG) is asked for twice the largest miniature.
+        const QSize mayor = medidas.back();
+        const double factor =
+            std::max(2.0 * mayor.width() / original.width(), 2.0 * mayor.height() / original.height());
+        if (factor < 1.0 && lector.supportsOption(QImageIOHandler::ScaledSize))
+            lector.setScaledSize(QSize(std::max(1, int(std::ceil(original.width() * factor))),
+                                       std::max(1, int(std::ceil(original.height() * factor)))));
+        imagen = lector.read();
+        if (imagen.isNull()) return miniaturas;
+    }
+    for (size_t k = 0; k < medidas.size(); ++k) {
+        QImage miniatura(medidas[k], QImage::Format_RGB32);
+        miniatura.fill(Qt::white);
+        QPainter pintor(&miniatura);
+        pintor.drawImage(QRect(QPoint(0, 0), medidas[k]),
+                         imagen.size() == medidas[k]
+                             ? imagen
+                             : imagen.scaled(medidas[k], Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        pintor.end();
+        miniaturas[k] = miniatura;
+    }
+    return miniaturas;
+}
+
+QByteArray BytesBmp(const QImage& imagen) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "BMP");
+    return bytes;
+}
+
+bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
+                             qint16 secuencia, QString& nombreGrabado, bool jpg) {
+    const qinw::QinWUtil& util = qinw::util();
+    QString carpetaOrigen, nombreOrigen, extension;
+    util.DividirRuta(archivoOrigen, carpetaOrigen, nombreOrigen, extension);
+    if (jpg) extension = QStringLiteral("jpg");
+
+    carpeta = util.AgregarBarra(carpeta);
+    const QString clave = codigo.trimmed();
+    if (!ValidarNombre(clave) || !ValidarNombre(extension)) return false;
+    nombreGrabado = carpeta + conSecuencia(clave, secuencia) + u'.' + extension;
+
+    const bool mismo = esElMismoArchivo(archivoOrigen, nombreGrabado);
+
+    // One level at a time, as the suite always made them: a missing parent makes the copy fail below.
+    const QString base = util.AgregarBarra(station::programFolder()) + carpeta;
+    if (!ExisteCarpeta(base)) CrearCarpeta(base);
+    for (int k = 0; k < int(kCajasMiniaturas.size()); ++k) {
+        const QString miniaturas = base + QStringLiteral("thumbs") + QString::number(k);
+        if (!ExisteCarpeta(miniaturas)) CrearCarpeta(miniaturas);
+    }
+
+    const QString carpetaNativa = station::nativePath(RutaAbsoluta(carpeta));
+    const QString destino = station::nativePath(RutaAbsoluta(nombreGrabado));
+    if (!mismo) {
+        QFile origen(station::nativePath(archivoOrigen));
+        bool copiado = false;
+        if (!QFileInfo(origen.fileName()).isDir() && origen.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = origen.readAll();
+            copiado = origen.error() == QFileDevice::NoError && escribirDentro(destino, carpetaNativa, bytes);
+        }
+        if (!copiado) {
+            ui::interaction().messageBox(QStringLiteral("No se pudo cargar la imagen ") + archivoOrigen +
+                                             QStringLiteral("\r\nen ") + nombreGrabado,
+                                         ui::kOkOnly);
+            return false;
+        }
+    }
+
+    const std::array<QImage, 5> miniaturas = Miniaturas(destino);
+    if (miniaturas.front().isNull()) return false;
+    for (int k = 0; k < int(miniaturas.size()); ++k) {
+        const QString ruta =
+            station::nativePath(carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp"));
+        // A miniature that cannot be written is passed over; the others still are.
+        escribirDentro(ruta, carpetaNativa, BytesBmp(miniaturas[size_t(k)]));
+    }
+    return true;
+}
+
+void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint16 secuencia) {
+    const QString clave = codigo.trimmed();
+    if (!ValidarNombre(clave)) return;
+    const QString absoluta = RutaAbsoluta(carpeta);
+    const QString carpetaNativa = station::nativePath(absoluta);
+    const QString base = absoluta + conSecuencia(clave, secuencia) + u'.';
+    for (const char* extension : kExtensiones) borrarDentro(base + QLatin1String(extension), carpetaNativa);
+    for (int k = int(kCajasMiniaturas.size()) - 1; k >= 0; --k)
+        borrarDentro(carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp"), carpetaNativa);
+}
+
+bool ExisteCarpeta(const QString& ruta) { return QFileInfo(station::nativePath(ruta)).isDir(); }
+
+bool CrearCarpeta(const QString& ruta) {
+    QString nativa = station::nativePath(ruta);
+    while (nativa.size() > 1 && nativa.endsWith(u'/')) nativa.chop(1);
+    const QFileInfo info(nativa);
+    return QDir(info.path()).mkdir(info.fileName());
+}
+
+}  // namespace images

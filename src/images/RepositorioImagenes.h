@@ -1,0 +1,55 @@
+#pragma once
+
+// The image repository: one picture file per code in a folder under the program folder, with five
+// miniatures of it in "thumbs0" to "thumbs4", each the whole picture fitted into a fixed box and never
+// enlarged. The fit itself (AjustarMedidas) is the one every picture preview of the program uses.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <array>
+
+namespace images {
+
+// The box of each miniature folder, "thumbs0" to "thumbs4".
+inline constexpr std::array<QSize, 5> kCajasMiniaturas = {QSize(20, 24), QSize(60, 80), QSize(100, 120),
+                                                          QSize(200, 240), QSize(300, 360)};
+
+// Side reduced by `reduccion`, the other side following in proportion (single precision, as stored
+// pictures have always been measured).
+void ReducirProporcional(float& lado, float& otroLado, float reduccion);
+// W x H fitted into the box, aspect kept, never enlarged. When both sides exceed, the height is reduced
+// first for a taller picture and the width otherwise (a square by its width).
+void AjustarMedidas(float ancho, float alto, float anchoCaja, float altoCaja, float& anchoAjustado,
+                    float& altoAjustado);
+// The fit turned into whole pixels, halves to the even neighbour: the size a miniature is written at.
+QSize MedidaMiniatura(QSize original, QSize caja);
+
+// Stores the source file under the code: folder (relative to the program folder; given a trailing
+// backslash in place) + trimmed code (+ "_" + N when N is not 0) + "." + extension, "jpg" with jpg, the
+// bytes copied unchanged; then the five miniatures as Windows bitmaps. Hands back the stored name
+// (relative). False when the copy failed (with the message "No se pudo cargar la imagen ..."), when the
+// code cannot be part of a file name (refused with a message), or when the stored file is not a
+// readable picture (no miniature is written then; the copy stays).
+bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
+                             qint16 secuencia, QString& nombreGrabado, bool jpg = true);
+// Deletes the code's picture in every known extension and its five miniatures; folders stay. A code
+// that cannot be part of a file name is refused with a message and nothing is deleted.
+void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint16 secuencia);
+
+// The folder (a path text) exists / is created, one level only. CrearCarpeta returns false when the
+// folder could not be made (an existing folder included).
+bool ExisteCarpeta(const QString& ruta);
+bool CrearCarpeta(const QString& ruta);
+
+// The picture a file holds, whatever its name says (the format is read from the content); a null
+// image when it is not a picture the loader reads.
+QImage CargarImagen(const QString& rutaNativa);
+// The five miniatures of a picture file, by box; null images when the file is not a readable picture
+// or has no size. The decoder may read the file already reduced, as long as every miniature is made
+// from at least twice its size.
+std::array<QImage, 5> Miniaturas(const QString& rutaNativa);
+// An image as the bytes of a Windows bitmap file.
+QByteArray BytesBmp(const QImage& imagen);
+
+}  // namespace images
