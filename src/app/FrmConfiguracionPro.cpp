@@ -11,10 +11,14 @@
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/CarpetasImagenes.h"
 #include "images/FrmMPMasUsados.h"
+#include "maintenance/Estadisticas.h"
+#include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/EdicionCampos.h"
+#include "settings/avanzado/FrmConfigAvanzado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Imagenes.h"
@@ -103,6 +107,23 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 // The steps of the settings editor that live in their own units, joined to the form in one place.
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
+    settings::EdicionCampos::conectar(f);
+    MostrarAvanzado = [](FrmConfiguracionPro& frm) {
+        auto* avanzado = new settings::FrmConfigAvanzado(&frm);
+        avanzado->MostrarConfiguracionCompleta = [&frm] {
+            frm.formulario().VuelveDeModo = true;
+            frm.Form_Load();
+            frm.show();
+        };
+        avanzado->Salir = [&frm] { frm.Form_Unload(); };
+        avanzado->Form_Load();
+        avanzado->show();
+        return true;
+    };
+    KeyAnalisis = [](FrmConfiguracionPro& frm, int& tecla) {
+        settings::EdicionCampos* campos = settings::EdicionCampos::de(frm.formulario());
+        if (campos && campos->KeyAnalisis(tecla)) tecla = 0;
+    };
     f.alCambiarChk = [this](settings::FormularioConfiguracion& form, int index) {
         settings::ChkFields_Click(form, index, cargando_);
     };
@@ -111,6 +132,11 @@ void FrmConfiguracionPro::conectarPasos() {
     f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
     f.EvaluaEstadisticas = settings::EvaluaEstadisticas;
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
+    f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
+    f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
+    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) {
+        MostrarTareasProgramadas(form.window());
+    };
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
     };

@@ -184,6 +184,7 @@ void prepararServicios(const QString& carpeta) {
     paso([&] {
         qinw::QinWConsulta& consulta = qinw::consulta();
         consulta.CadenaConexion = db.gConnString;
+        consulta.Conexion = [] { return gDB().gCnn; };
         consulta.Habilitada = true;
         consulta.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
     });

@@ -1,0 +1,232 @@
+#include "maintenance/FrmTareasProgrmadas.h"
+
+#include "config/Cfg.h"
+#include "config/Tema.h"
+#include "maintenance/EnvioServidor.h"
+#include "maintenance/ValoresScript.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/ui/Interaction.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Aviso al Usuario");
+const QString kHabilitado = QStringLiteral("Habilitado");
+const QString kDeshabilitado = QStringLiteral("Deshabilitado");
+const QString kClaveHorario = QStringLiteral("JobProgTime");
+const QString kClaveHabilitado = QStringLiteral("JPHabilitado");
+
+struct BotonTrabajo {
+    const char* caption;
+    int blancos;  // trailing blanks of the caption, which the label shows as they are
+    const char* tag;
+};
+const BotonTrabajo kBotones[4] = {
+    {"Control de Saldos de Aplicación", 38, "JPSaldosAplic"},
+    {"Control de Saldos de Stock", 45, "JPSaldosStock"},
+    {"Reindexación de Tablas", 49, "JPReindexacion"},
+    {"Acumulador para optimizar el Formulario Toma de Stock", 0, "JPAc_VentasFormTStock"},
+};
+
+const char* const kDias[7][2] = {{"Domingo", "Dom"}, {"Lunes", "Lun"},   {"Martes", "Mar"}, {"Miércoles", "Mier"},
+                                 {"Jueves", "Jue"},  {"Viernes", "Vie"}, {"Sábado", "Sab"}};
+
+QString dataField(const QWidget* w) { return w->property("DataField").toString(); }
+
+QString siNo(const QCheckBox* casilla) {
+    return casilla->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
+// A box is ticked only by a key that holds exactly "SI".
+void cargar(QCheckBox* casilla, const QString& clave) { casilla->setChecked(Cfg(clave) == QStringLiteral("SI")); }
+
+void ponerColor(QLabel* etiqueta, qint32 rgb) {
+    QPalette p = etiqueta->palette();
+    p.setColor(QPalette::WindowText, ColorQt(rgb));
+    etiqueta->setPalette(p);
+}
+
+QCheckBox* casilla(const QString& caption, const QString& nombre, const QString& campo, QWidget* padre) {
+    auto* c = new QCheckBox(caption, padre);
+    c->setObjectName(nombre);
+    c->setProperty("DataField", campo);
+    return c;
+}
+
+}  // namespace
+
+FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmTareasProgrmadas"));
+    setWindowTitle(QStringLiteral("Trabajos Programados"));
+    setModal(true);
+    resize(667, 322);  // 10005 x 4830 twips
+
+    auto* trabajos = new QFrame(this);
+    trabajos->setObjectName(QStringLiteral("FrameTrabajos"));
+    trabajos->setFrameShape(QFrame::StyledPanel);
+    auto* columnaTrabajos = new QVBoxLayout(trabajos);
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(
+            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')), trabajos);
+        b->setObjectName(QStringLiteral("OptJobProg"));
+        b->setProperty("Index", i);
+        b->setProperty("Tag", QString::fromLatin1(kBotones[i].tag));
+        b->setProperty("TypeName", QStringLiteral("OptionButton"));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        connect(b, &QPushButton::clicked, this, [this, i] { OptJobProg_Click(i); });
+        columnaTrabajos->addWidget(b);
+        OptJobProg[i] = b;
+    }
+
+    auto* ajustes = new QFrame(this);
+    ajustes->setObjectName(QStringLiteral("FrameAjustes"));
+    ajustes->setFrameShape(QFrame::StyledPanel);
+    auto* rejilla = new QGridLayout(ajustes);
+    for (int i = 0; i < 7; ++i) {
+        chkJPDays[i] = casilla(QString::fromUtf8(kDias[i][0]), QStringLiteral("chkJPDays"),
+                               QString::fromLatin1(kDias[i][1]), ajustes);
+        chkJPDays[i]->setProperty("Index", i);
+        rejilla->addWidget(chkJPDays[i], i / 4, i % 4);
+    }
+    chkJobProdSQLAgent = casilla(QStringLiteral("Ejecutar al Iniciar el Agent SQL Server"),
+                                 QStringLiteral("chkJobProdSQLAgent"), QStringLiteral("JPAutoAgent"), ajustes);
+    rejilla->addWidget(chkJobProdSQLAgent, 2, 0, 1, 4);
+    Label34 = new QLabel(QStringLiteral("Horario de Ejecución:"), ajustes);
+    Label34->setObjectName(QStringLiteral("Label34"));
+    rejilla->addWidget(Label34, 3, 0, 1, 2);
+    txtHorario = new QLineEdit(QStringLiteral(" "), ajustes);
+    txtHorario->setObjectName(QStringLiteral("txtfields"));
+    txtHorario->setProperty("Index", 285);
+    txtHorario->setProperty("DataField", kClaveHorario);
+    txtHorario->setMaxLength(100);
+    txtfields << txtHorario;
+    rejilla->addWidget(txtHorario, 3, 2, 1, 2);
+    chkJPHabilitar = casilla(QStringLiteral("Habilitar"), QStringLiteral("chkJPHabilitar"), kClaveHabilitado, ajustes);
+    connect(chkJPHabilitar, &QCheckBox::clicked, this, [this] { chkJPHabilitar_Click(); });
+    rejilla->addWidget(chkJPHabilitar, 4, 0, 1, 4);
+    lblJPMsn = new QLabel(QStringLiteral("..."), ajustes);
+    lblJPMsn->setObjectName(QStringLiteral("lblJPMsn"));
+    QFont negrita = lblJPMsn->font();
+    negrita.setBold(true);
+    lblJPMsn->setFont(negrita);
+    ponerColor(lblJPMsn, Rgb(0, 0, 255));
+    rejilla->addWidget(lblJPMsn, 5, 0, 1, 4);
+    cmdGuardarJP = new QPushButton(QStringLiteral("Guardar"), ajustes);
+    cmdGuardarJP->setObjectName(QStringLiteral("cmdGuardarJP"));
+    connect(cmdGuardarJP, &QPushButton::clicked, this, [this] { cmdGuardarJP_Click(); });
+    rejilla->addWidget(cmdGuardarJP, 6, 3);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->addWidget(trabajos);
+    fila->addWidget(ajustes, 1);
+
+    // The job buttons from the last to the first, "Habilitar", "Guardar", the Agent box, the time box,
+    // and the days from Saturday back to Sunday.
+    QList<QWidget*> orden = {OptJobProg[3],  OptJobProg[2], OptJobProg[1],      OptJobProg[0],
+                             chkJPHabilitar, cmdGuardarJP,  chkJobProdSQLAgent, txtHorario};
+    for (int i = 6; i >= 0; --i) orden << chkJPDays[i];
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+}
+
+QLineEdit* FrmTareasProgrmadas::cajaHorario() const {
+    const int i = qinw::controles().IndicePorCampo(kClaveHorario, txtfields);
+    return i < 0 ? nullptr : qobject_cast<QLineEdit*>(txtfields[i]);
+}
+
+void FrmTareasProgrmadas::Form_Load() { AplicarEstilo(this, true, -1); }
+
+void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
+    QPushButton* boton = OptJobProg[Index];
+    boton->setChecked(true);
+    const QString tag = boton->property("Tag").toString();
+    lblJPMsn->setText(boton->text());
+    lblJPMsn->setProperty("Tag", tag);
+    const QString prefijo = tag + QLatin1Char('_');
+    for (QCheckBox* dia : chkJPDays) cargar(dia, prefijo + dataField(dia));
+    cargar(chkJobProdSQLAgent, prefijo + dataField(chkJobProdSQLAgent));
+    if (QLineEdit* caja = cajaHorario()) caja->setText(Cfg(prefijo + kClaveHorario).trimmed());
+    cargar(chkJPHabilitar, prefijo + kClaveHabilitado);
+    chkJPHabilitar_Click();
+}
+
+void FrmTareasProgrmadas::chkJPHabilitar_Click() {
+    QString texto = lblJPMsn->text();
+    const bool habilitado = chkJPHabilitar->checkState() != Qt::Unchecked;
+    const QString quitar = habilitado ? kDeshabilitado : kHabilitado;
+    const QString poner = habilitado ? kHabilitado : kDeshabilitado;
+    texto.remove(QStringLiteral(" (") + quitar + QLatin1Char(')'));
+    // "Deshabilitado" holds "habilitado" in small letters only, so the case-sensitive search tells them apart.
+    if (!texto.contains(poner)) texto += QStringLiteral(" (") + poner + QLatin1Char(')');
+    lblJPMsn->setText(texto);
+    ponerColor(lblJPMsn, habilitado ? Rgb(0, 0, 255) : Rgb(255, 0, 0));
+}
+
+DatosTrabajo FrmTareasProgrmadas::Datos() const {
+    DatosTrabajo d;
+    d.habilitado = chkJPHabilitar->checkState() != Qt::Unchecked;
+    d.alIniciarAgent = chkJobProdSQLAgent->checkState() != Qt::Unchecked;
+    if (QLineEdit* caja = cajaHorario()) d.horario = caja->text();
+    for (int i = 0; i < 7; ++i) d.dias[i] = chkJPDays[i]->checkState() != Qt::Unchecked;
+    return d;
+}
+
+void FrmTareasProgrmadas::cmdGuardarJP_Click() {
+    const QString tag = lblJPMsn->property("Tag").toString().trimmed();
+    if (tag.isEmpty()) {
+        ui::interaction().messageBox(QStringLiteral("Debe seleccionar algún control!!!"), ui::kInformation, kTitulo);
+        return;
+    }
+    const DatosTrabajo datos = Datos();
+    if (!ConexionEsSqlServer()) {
+        ui::interaction().messageBox(
+            QStringLiteral("Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "
+                           "actual no es de SQL Server: no se grabó ni se instaló nada."),
+            ui::kExclamation, kTitulo);
+        return;
+    }
+    if (!HorarioAgente(datos.horario)) {
+        ui::interaction().messageBox(
+            QStringLiteral("El horario de ejecución \"%1\" no es una hora válida: escríbalo como HH:MM o HH:MM:SS, "
+                           "de 00:00 a 23:59:59. No se grabó ni se instaló nada.")
+                .arg(datos.horario.trimmed()),
+            ui::kExclamation, kTitulo);
+        return;
+    }
+    const QString prefijo = tag + QLatin1Char('_');
+    auto grabar = [&prefijo](const QString& campo, const QString& valor) {
+        GrabaCfg(prefijo + campo, valor, QString(), false, QStringLiteral("DATOS"), true, false);
+    };
+    for (QCheckBox* dia : chkJPDays) grabar(dataField(dia), siNo(dia));
+    grabar(dataField(chkJobProdSQLAgent), siNo(chkJobProdSQLAgent));
+    grabar(kClaveHorario, datos.horario);
+    grabar(kClaveHabilitado, siNo(chkJPHabilitar));
+
+    const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);
+    if (r.estado == ResultadoTrabajo::Instalado) {
+        ui::interaction().messageBox(QStringLiteral("Trabajo Grabado con éxito"), ui::kInformation, kTitulo);
+        return;
+    }
+    ui::interaction().messageBox(
+        QStringLiteral("Los datos del trabajo se grabaron, pero el servidor no pudo instalarlo.\r\n\r\n") + r.error,
+        ui::kCritical, kTitulo);
+}
+
+void MostrarTareasProgramadas(QWidget* parent) {
+    FrmTareasProgrmadas formulario(parent);
+    formulario.Form_Load();
+    formulario.exec();
+}
+
+}  // namespace kv

@@ -1,0 +1,126 @@
+#include "platform/qinw/LookupRows.h"
+
+#include "platform/ado/Ado.h"
+
+#include <QStringMatcher>
+
+namespace qinw {
+
+namespace {
+constexpr size_t kBatch = 256;  // rows found at a time: more than a screen holds
+}  // namespace
+
+LookupRows::LookupRows(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LookupRows::load(ado::Recordset& rs) {
+    QStringList columns;
+    for (const ado::ColumnInfo& column : rs.columns()) columns << column.name;
+    std::vector<QStringList> rows;
+    if (rs.recordCount() > 0) rows.reserve(static_cast<size_t>(rs.recordCount()));
+    const int count = rs.fieldCount();
+    if (!rs.bof() || !rs.eof()) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i) row << rs.fields(i).toString();
+            rows.push_back(std::move(row));
+        }
+    }
+    setData(columns, std::move(rows));
+}
+
+void LookupRows::setData(const QStringList& columns, std::vector<QStringList> rows) {
+    beginResetModel();
+    columns_ = columns;
+    rows_ = std::move(rows);
+    filter_.clear();
+    candidates_.clear();
+    allRows_ = true;
+    scanned_ = 0;
+    visible_ = scan(kBatch);
+    endResetModel();
+}
+
+int LookupRows::columnIndex(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+std::vector<int> LookupRows::scan(size_t matches) {
+    std::vector<int> found;
+    const QStringMatcher matcher(filter_, Qt::CaseInsensitive);
+    const size_t count = candidateCount();
+    for (; scanned_ < count && found.size() < matches; ++scanned_) {
+        const int row = allRows_ ? static_cast<int>(scanned_) : candidates_[scanned_];
+        bool hit = filter_.isEmpty();
+        for (const QString& cell : rows_[static_cast<size_t>(row)]) {
+            if (hit) break;
+            hit = matcher.indexIn(cell) >= 0;
+        }
+        if (hit) found.push_back(row);
+    }
+    return found;
+}
+
+void LookupRows::setFilter(const QString& text) {
+    beginResetModel();
+    const bool narrower = !filter_.isEmpty() && text.contains(filter_, Qt::CaseInsensitive);
+    if (narrower && scanned_ >= candidateCount()) {
+        // Typing on narrows the rows already kept: only those can still match.
+        candidates_.swap(visible_);
+        allRows_ = false;
+    } else {
+        candidates_.clear();
+        allRows_ = true;
+    }
+    filter_ = text;
+    scanned_ = 0;
+    visible_ = scan(kBatch);
+    endResetModel();
+}
+
+void LookupRows::fetchAll() {
+    while (canFetchMore({})) fetchMore({});
+}
+
+bool LookupRows::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && scanned_ < candidateCount();
+}
+
+void LookupRows::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid()) return;
+    const std::vector<int> found = scan(kBatch);
+    if (found.empty()) return;
+    const int first = static_cast<int>(visible_.size());
+    beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
+    visible_.insert(visible_.end(), found.begin(), found.end());
+    endInsertRows();
+}
+
+int LookupRows::sourceRowAt(int visibleRow) const {
+    if (visibleRow < 0 || visibleRow >= static_cast<int>(visible_.size())) return -1;
+    return visible_[static_cast<size_t>(visibleRow)];
+}
+
+int LookupRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(visible_.size());
+}
+
+int LookupRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_.size(); }
+
+QVariant LookupRows::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const int row = sourceRowAt(index.row());
+    if (row < 0) return {};
+    return rows_[static_cast<size_t>(row)].value(index.column());
+}
+
+QVariant LookupRows::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return columns_.value(section);
+    return section + 1;
+}
+
+}  // namespace qinw

@@ -1,0 +1,119 @@
+#include "settings/EdicionCampos.h"
+
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+#include "settings/ConsultaPorTabla.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace settings {
+
+namespace {
+
+QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+
+bool esCajaCuenta(const QWidget* w) {
+    return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool TieneConsulta(const QString& tag) {
+    return tag.trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0 || TablaConsultable(tag);
+}
+
+bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
+    const QString codigo = caja->text().trimmed();
+    if (codigo.isEmpty()) return true;
+    ado::RecordsetPtr rs;
+    QString mensaje;
+    if (!kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CODIGO"), &rs, 8))
+        mensaje = QStringLiteral("La cuenta informada no existe");
+    else if (rs && !rs->eof() && rs->fields(QStringLiteral("Titulo")).toLongLong() != 0)
+        mensaje = QStringLiteral("La Cuenta informada no es imputable");
+    if (mensaje.isEmpty()) return true;
+    f.CampoInvalido = true;
+    ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+    return false;
+}
+
+EdicionCampos::EdicionCampos(FormularioConfiguracion& f) : QObject(&f), f_(f) {
+    setObjectName(QStringLiteral("EdicionCampos"));
+    for (QLineEdit* caja : f.txtfields) caja->installEventFilter(this);
+    for (QTextEdit* caja : f.txtfields2) caja->installEventFilter(this);
+    if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
+    if (f.CmdConsulta) f.CmdConsulta->setVisible(false);
+    f.CmdConsultar = [](FormularioConfiguracion& form) {
+        if (EdicionCampos* e = de(form)) e->CmdConsultar();
+    };
+}
+
+EdicionCampos& EdicionCampos::conectar(FormularioConfiguracion& f) {
+    if (EdicionCampos* e = de(f)) return *e;
+    return *new EdicionCampos(f);
+}
+
+EdicionCampos* EdicionCampos::de(const FormularioConfiguracion& f) {
+    return f.findChild<EdicionCampos*>(QStringLiteral("EdicionCampos"), Qt::FindDirectChildrenOnly);
+}
+
+bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn && widget) {
+        campoActual_ = widget;
+        if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget))
+            f_.CmdConsulta->setVisible(TieneConsulta(tagDe(widget)));
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* caja = qobject_cast<QLineEdit*>(watched);
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (caja && qinw::controles().EsTeclaAvance(tecla)) {
+            campoActual_ = caja;
+            avanzar(caja);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EdicionCampos::avanzar(QLineEdit* caja) {
+    if (esCajaCuenta(caja)) {
+        f_.CampoInvalido = false;
+        if (!CuentaCajaValida(f_, caja)) {
+            caja->setFocus();
+            return;
+        }
+    }
+    qinw::controles().PasarAlSiguiente(caja);
+}
+
+void EdicionCampos::CmdConsultar() {
+    auto* caja = qobject_cast<QLineEdit*>(campoActual_.data());
+    if (!caja) return;
+    const QString tag = tagDe(caja);
+    if (tag.trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
+        if (!qinw::util().MostrarCalendario(FechaElegida)) return;
+        caja->setText(FechaElegida);
+    } else {
+        // Only a table with a lookup rule is looked up: a settings group or a blank Tag runs nothing.
+        if (!TablaConsultable(tag)) return;
+        QString tabla = tag, descripcion, codigo, adicional;
+        ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
+        if (codigo.trimmed().isEmpty()) return;  // closed without a choice: the box keeps its text
+        caja->setText(codigo.trimmed());
+    }
+    avanzar(caja);
+}
+
+bool EdicionCampos::KeyAnalisis(int tecla) {
+    if (tecla != Qt::Key_F5) return false;
+    CmdConsultar();
+    return true;
+}
+
+}  // namespace settings

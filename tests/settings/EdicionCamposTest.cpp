@@ -1,0 +1,160 @@
+#include "settings/EdicionCampos.h"
+
+#include "data/DB_Dll.h"
+#include "platform/qinw/LookupRows.h"
+#include "platform/qinw/QinWConsulta.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "settings/FormularioConfiguracion.h"
+#include "support/ProgramDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using settings::EdicionCampos;
+using settings::FormularioConfiguracion;
+
+// The settings form's boxes on the demo database; lookups answered by a presenter that picks the row
+// holding elegir_ (none when it is empty) and counts the lookups shown.
+class EdicionCamposTest : public testsupport::ProgramDb {
+protected:
+    EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) {
+        qinw::QinWConsulta& c = qinw::consulta();
+        c.Habilitada = true;
+        c.Conexion = [] { return kv::gDB().gCnn; };
+        c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
+        QFile archivo(c.ArchivoConsultas);
+        archivo.open(QIODevice::WriteOnly);  // present: the extended lookup
+        qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
+            sentencias.push_back(shown.statement);
+            for (int i = 0; i < rows.sourceRowCount(); ++i) {
+                if (!elegir_.isEmpty() && rows.sourceRow(i).contains(elegir_)) return i;
+            }
+            return -1;
+        });
+        f_.show();
+    }
+    ~EdicionCamposTest() override {
+        qinw::QinWConsulta::setPresenter({});
+        qinw::QinWUtil::setCalendarPicker({});
+        qinw::consulta().Conexion = {};
+        qinw::consulta().Habilitada = false;
+    }
+    static void foco(QWidget* w) {
+        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &evento);
+    }
+
+    FormularioConfiguracion f_;
+    EdicionCampos& e_;
+    QString elegir_;
+    QStringList sentencias;
+};
+
+TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
+    const struct {
+        const char* clave;
+        bool boton;
+    } casos[] = {{"ART_CuentaContable", true}, {"INICIOACTIVIDADES", true}, {"LEYENDACOMPROBANTES", false},
+                 {"PERIODO", false}, {"CUENTA_CAJA", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.clave);
+        QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
+        ASSERT_NE(caja, nullptr);
+        foco(caja);
+        EXPECT_EQ(e_.campoActual(), caja);
+        EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
+    }
+}
+
+TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
+    QLineEdit* caja = f_.txt(QStringLiteral("ART_CuentaContable"));
+    foco(caja);
+    foco(f_.ChkFields.first());  // a check box takes the focus; the box stays the current one
+    elegir_ = QStringLiteral("BANCO NACION CTA. CTE.");
+    QTest::mouseClick(f_.CmdConsulta, Qt::LeftButton);
+    ASSERT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(sentencias[0], QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
+    EXPECT_EQ(caja->text(), QStringLiteral("111020001"));
+    EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
+    EXPECT_EQ(sentencias.size(), 2);
+    EXPECT_FALSE(e_.KeyAnalisis(Qt::Key_F4));
+    EXPECT_EQ(sentencias.size(), 2);
+}
+
+TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {
+    f_.TxtCtaCaja->setText(QStringLiteral("999"));  // not an account: an Enter would be refused
+    foco(f_.TxtCtaCaja);
+    e_.CmdConsultar();
+    EXPECT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("999"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) {
+    foco(f_.TxtCtaCaja);
+    elegir_ = QStringLiteral("CAJA EFECTIVO");
+    e_.CmdConsultar();
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_FALSE(f_.CampoInvalido);
+
+    elegir_ = QStringLiteral("ACTIVO CORRIENTE");  // a heading account
+    e_.CmdConsultar();
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("La Cuenta informada no es imputable"));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al operador"));
+    EXPECT_TRUE(f_.CampoInvalido);
+}
+
+TEST_F(EdicionCamposTest, EnterInTheCashAccountBoxRefusesAMissingAccount) {
+    foco(f_.TxtCtaCaja);
+    f_.TxtCtaCaja->setText(QStringLiteral("999"));
+    QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("La cuenta informada no existe"));
+    f_.TxtCtaCaja->clear();
+    QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
+    EXPECT_EQ(ui_.messages().size(), 1);  // an empty account is accepted
+}
+
+TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
+    for (const char* clave : {"LEYENDACOMPROBANTES", "PERIODO"}) {
+        QLineEdit* caja = f_.txt(QString::fromLatin1(clave));
+        caja->setText(QStringLiteral("valor"));
+        foco(caja);
+        e_.CmdConsultar();
+        EXPECT_EQ(caja->text(), QStringLiteral("valor"));
+    }
+    EXPECT_TRUE(sentencias.isEmpty());
+}
+
+TEST_F(EdicionCamposTest, DateBoxesTakeTheCalendarsDateAndKeepTheirTextWhenItIsCancelled) {
+    QLineEdit* caja = f_.txt(QStringLiteral("INICIOACTIVIDADES"));
+    caja->setText(QStringLiteral("01/01/2020"));
+    foco(caja);
+    qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(); });
+    e_.CmdConsultar();
+    EXPECT_EQ(caja->text(), QStringLiteral("01/01/2020"));
+    qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(QDate(2024, 3, 5)); });
+    e_.CmdConsultar();
+    EXPECT_EQ(caja->text(), QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(sentencias.isEmpty());
+}
+
+TEST_F(EdicionCamposTest, BeforeAnyBoxHadTheFocusF5DoesNothing) {
+    e_.CmdConsultar();
+    EXPECT_TRUE(sentencias.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "settings/avanzado/FrmConfigAvanzado.h"
+
+#include "data/Globals.h"
+#include "support/ProgramDb.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using settings::FrmConfigAvanzado;
+
+// The editor on the demo database with a few rows of its own; the user is "ADMIN".
+class FrmConfigAvanzadoTest : public testsupport::ProgramDb {
+protected:
+    FrmConfigAvanzadoTest() {
+        kv::gUsuarioLogeado = QStringLiteral("ADMIN");
+        guardar(QStringLiteral("ZZCLAVEA"), QStringLiteral("VALORB"));
+        guardar(QStringLiteral("ZZOTRA"), QStringLiteral("lo de zzclaveavalor"));
+        guardar(QStringLiteral("IBX_Password"), QStringLiteral("secreto"));
+        guardar(QStringLiteral("Mi_Token_Web"), QStringLiteral("t0k3n"));
+        frm_.Salir = [this] { ++salidas_; };
+        frm_.show();
+    }
+
+    void cargar() { frm_.Form_Load(); }
+    QTreeWidgetItem* fila(const QString& clave) {
+        const auto items = frm_.LstCfg->findItems(clave, Qt::MatchFixedString, 1);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    void elegir(const QString& clave) {
+        QTreeWidgetItem* f = fila(clave);
+        ASSERT_NE(f, nullptr) << clave.toStdString();
+        frm_.LstCfg->setCurrentItem(f);
+        f->setSelected(true);
+        frm_.LstCfg_Click();
+    }
+    void buscar(const QString& texto) {
+        frm_.TxtBuscar->setText(texto);
+        QTest::keyClick(frm_.TxtBuscar, Qt::Key_Return);
+    }
+    QString actual() const {
+        QTreeWidgetItem* f = frm_.LstCfg->currentItem();
+        return f && f->isSelected() ? f->text(1) : QString();
+    }
+
+    FrmConfigAvanzado frm_;
+    int salidas_ = 0;
+};
+
+TEST_F(FrmConfigAvanzadoTest, ListsEveryRowWithSecretValuesMasked) {
+    cargar();
+    EXPECT_EQ(frm_.LstCfg->topLevelItemCount(), filas("SELECT CLAVE FROM TA_CONFIGURACION").size());
+    EXPECT_EQ(fila("ZZCLAVEA")->text(2), QStringLiteral("VALORB"));
+    EXPECT_EQ(fila("IBX_Password")->text(2), QStringLiteral("******"));
+    EXPECT_EQ(fila("Mi_Token_Web")->text(2), QStringLiteral("******"));
+    elegir(QStringLiteral("IBX_Password"));
+    EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("******"));
+    EXPECT_TRUE(settings::EsClaveSecreta(QStringLiteral("Point_Token")));
+    EXPECT_TRUE(settings::EsClaveSecreta(QStringLiteral("ClaveBorradoScript")));
+    EXPECT_TRUE(settings::EsClaveSecreta(QStringLiteral("TPV_ClaveCancelar")));
+    EXPECT_FALSE(settings::EsClaveSecreta(QStringLiteral("NOMBRE")));
+}
+
+TEST_F(FrmConfigAvanzadoTest, TheStartFlagIsReadTrimmedIgnoringCase) {
+    for (const char* valor : {" si ", "SI", "No", ""}) {
+        guardar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QString::fromLatin1(valor));
+        cargar();
+        EXPECT_EQ(frm_.ChkModoAvanzado->isChecked(), QString::fromLatin1(valor).trimmed().toUpper() == "SI") << valor;
+    }
+}
+
+TEST_F(FrmConfigAvanzadoTest, ContainsSearchSpansColumnsStepsThroughMatchesAndDoesNotWrap) {
+    cargar();
+    buscar(QStringLiteral("aVAL"));  // the end of the key and the start of the value of ZZCLAVEA
+    EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
+    EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("VALORB"));
+    buscar(QStringLiteral("aVAL"));  // the next one after it
+    EXPECT_EQ(actual(), QStringLiteral("ZZOTRA"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("sin tocar"));
+    buscar(QStringLiteral("aVAL"));  // none further: no wrap, no message, boxes kept, no row current
+    EXPECT_EQ(actual(), QString());
+    EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("sin tocar"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    buscar(QStringLiteral("aVAL"));  // from the first row again
+    EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
+    buscar(QStringLiteral("   "));  // blank: the boxes are emptied and the list left alone
+    EXPECT_TRUE(frm_.TxtCfgClave->toPlainText().isEmpty());
+    EXPECT_TRUE(frm_.TxtCfgValor->toPlainText().isEmpty());
+}
+
+TEST_F(FrmConfigAvanzadoTest, WholeTextSearchComparesTheJoinedColumnsAndSecretsAreNotSearched) {
+    cargar();
+    frm_.ChkPC->setChecked(true);
+    buscar(QStringLiteral("zzclavea"));  // key alone is not the whole text of the row
+    EXPECT_EQ(actual(), QString());
+    buscar(QStringLiteral("zzclaveavalorb"));
+    EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
+    frm_.ChkPC->setChecked(false);
+    frm_.LstCfg->setCurrentItem(nullptr);
+    EXPECT_EQ(frm_.Buscar(QStringLiteral("secreto"), 1, false), 0);
+    EXPECT_EQ(frm_.Buscar(QStringLiteral("t0k3n"), 1, false), 0);
+    EXPECT_GT(frm_.Buscar(QStringLiteral("ibx_password"), 1, true), 0);  // a secret row is found by its key
+}
+
+TEST_F(FrmConfigAvanzadoTest, SaveWritesTheRowOfItsGroupAndKeyTrimmedAndTheStartFlag) {
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('VENTAS', 'ZZCLAVEA', 'otro grupo')");
+    cargar();
+    const auto items = frm_.LstCfg->findItems(QStringLiteral("ZZCLAVEA"), Qt::MatchFixedString, 1);
+    ASSERT_EQ(items.size(), 2);
+    QTreeWidgetItem* ventas = items[0]->text(0) == "VENTAS" ? items[0] : items[1];
+    frm_.LstCfg->setCurrentItem(ventas);
+    ventas->setSelected(true);
+    frm_.LstCfg_Click();
+    EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("otro grupo"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("  O'Higgins  "));
+    frm_.TxtCfgValorAux->setPlainText(QStringLiteral(" aux "));
+    frm_.TxtCfgDesc->setPlainText(QStringLiteral(" desc "));
+    frm_.ChkModoAvanzado->setChecked(true);
+    QTest::mouseClick(frm_.CmdGrabar, Qt::LeftButton);
+    EXPECT_EQ(filas("SELECT GRUPO, VALOR, VALORAUX, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'ZZCLAVEA' "
+                    "ORDER BY GRUPO"),
+              (QStringList{QStringLiteral("DATOS|VALORB|<null>|<null>"), QStringLiteral("VENTAS|O'Higgins|aux|desc")}));
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("SI"));
+    EXPECT_TRUE(frm_.TxtCfgClave->toPlainText().isEmpty());  // saved: boxes emptied, list rebuilt
+    EXPECT_EQ(actual(), QString());
+}
+
+TEST_F(FrmConfigAvanzadoTest, ASecretValueIsOnlyWrittenWhenSomethingWasTypedOverTheMask) {
+    cargar();
+    elegir(QStringLiteral("IBX_Password"));
+    frm_.TxtCfgDesc->setPlainText(QStringLiteral("clave de IBX"));
+    frm_.cmdGrabar_Click();
+    EXPECT_EQ(filas("SELECT VALOR, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'IBX_Password'"),
+              QStringList{QStringLiteral("secreto|clave de IBX")});
+    elegir(QStringLiteral("IBX_Password"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("nueva"));
+    frm_.cmdGrabar_Click();
+    EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'IBX_Password'"), QStringList{"nueva"});
+}
+
+TEST_F(FrmConfigAvanzadoTest, WithoutAKeyNothingIsWrittenNotEvenTheStartFlag) {
+    borrar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"));
+    cargar();
+    grabarSentencias();
+    frm_.cmdGrabar_Click();
+    EXPECT_TRUE(sentencias_.isEmpty());
+    EXPECT_TRUE(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).isEmpty());
+}
+
+TEST_F(FrmConfigAvanzadoTest, AFailedSaveShowsTheErrorKeepsTheBoxesAndStillWritesTheFlag) {
+    esquema("CREATE TRIGGER rechazo BEFORE UPDATE ON TA_CONFIGURACION WHEN NEW.CLAVE = 'ZZCLAVEA' "
+            "BEGIN SELECT RAISE(ABORT, 'valor rechazado'); END");
+    cargar();
+    elegir(QStringLiteral("ZZCLAVEA"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("x"));
+    frm_.cmdGrabar_Click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("valor rechazado")));
+    EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("x"));
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("NO"));
+}
+
+TEST_F(FrmConfigAvanzadoTest, ALongStoredDescriptionIsShownWholeAndOnlyTypingIsLimited) {
+    const QString larga(60, QLatin1Char('d'));
+    // Installs whose column is wider than 50 hold such descriptions; the file itself takes it directly.
+    esquema("UPDATE TA_CONFIGURACION SET DESCRIPCION = '" + larga + "' WHERE CLAVE COLLATE BINARY = 'ZZCLAVEA'");
+    cargar();
+    elegir(QStringLiteral("ZZCLAVEA"));
+    EXPECT_EQ(frm_.TxtCfgDesc->toPlainText(), larga);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    frm_.TxtCfgDesc->setFocus();
+    frm_.TxtCfgDesc->moveCursor(QTextCursor::End);
+    QTest::keyClicks(frm_.TxtCfgDesc, QStringLiteral("x"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("No puede ingresar mas de 50 caracteres"));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(frm_.TxtCfgDesc->toPlainText(), larga);
+
+    elegir(QStringLiteral("ZZOTRA"));
+    frm_.TxtCfgDesc->setFocus();
+    QTest::keyClicks(frm_.TxtCfgDesc, QString(51, QLatin1Char('e')));
+    EXPECT_EQ(frm_.TxtCfgDesc->toPlainText(), QString(50, QLatin1Char('e')));
+    EXPECT_EQ(frm_.LblCaracteres->text(), QStringLiteral("50/50 Caracteres"));
+}
+
+TEST_F(FrmConfigAvanzadoTest, AClickWithNoCurrentRowDoesNothing) {
+    cargar();
+    elegir(QStringLiteral("ZZCLAVEA"));
+    frm_.LstCfg->clearSelection();
+    frm_.LstCfg->setCurrentItem(nullptr);
+    frm_.LstCfg_Click();
+    EXPECT_EQ(frm_.TxtCfgClave->toPlainText(), QStringLiteral("ZZCLAVEA"));
+}
+
+TEST_F(FrmConfigAvanzadoTest, ClosingTheWindowIsLeavingWithSalir) {
+    cargar();
+    frm_.ChkModoAvanzado->setChecked(true);
+    frm_.close();
+    EXPECT_EQ(salidas_, 1);
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("SI"));
+}
+
+}  // namespace
