@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -186,7 +187,41 @@ public:
     QString ArchivoErrores() const { return gLogErr; }
     void setArchivoErrores(const QVariant& archivo) { gLogErr = archivo.toString(); }
     bool AsegurarConexion();
+    // Closes and opens the connection again. A transaction open on it fails
+    // as a whole (see the transactions below): reopening never lets the rest
+    // of a transaction run in autocommit.
     bool ReintentaConectar();
+
+    // ---- transactions ------------------------------------------------------------------
+    // The data layer counts the transactions that statement texts open and
+    // close ("BEGIN TRAN[SACTION]", "COMMIT", "ROLLBACK"), with SQL Server's
+    // rules: a nested BEGIN only deepens the count, a COMMIT closes one level,
+    // a ROLLBACK all of them. Failed statements inside keep SQL Server's
+    // semantics (recorded in Errors, the batch goes on); the owner decides.
+    //
+    // A transaction fails as a whole when the connection is lost while it is
+    // open (the connection is closed, which rolls it back; there is no silent
+    // reconnection) or when an inner level rolls back while an outer one is
+    // open. From then on, until its owners have closed their levels, every
+    // statement, recordset and lookup is refused with SQL Server's error 3930
+    // in Errors and nothing is sent; a ROLLBACK text is taken without a
+    // word, a COMMIT is refused, and either closes its owner's level. So
+    // nothing of it runs in autocommit. A lost link is opened again at once
+    // for what comes after the transaction.
+    enum class FinTransaccion {
+        Hecha,      // the body ran to its end on one connection (its own rules decided commit or rollback)
+        Abandonada  // the connection was lost, nothing was written, and the operator chose to leave
+    };
+    // Runs the body of the owner of a transaction (the body sends its own
+    // BEGIN and COMMIT or ROLLBACK texts). When the connection is lost inside,
+    // the operator is asked (Yes: reconnect and run the whole body again; No:
+    // leave with nothing written). Nested inside another owner's body, it
+    // runs the body once and leaves the question to the outermost owner.
+    // Errors the body throws that are not a lost connection go to the caller,
+    // after any level the body left open is rolled back.
+    FinTransaccion EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo);
+    int ProfundidadTransaccion() const { return profundidad_; }
+    bool TransaccionFallida() const { return fallida_; }
 
 private:
     // Answer of the lost-connection policy to its caller.
@@ -214,11 +249,33 @@ private:
 
     Perdida ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina);
     bool ReconectarConDialogo(int intentos, const QString& rutina);
+    static bool isLostConnection(const core::AppError& error);
+
+    enum class Tx { Begin, Commit, Rollback };
+    // The transaction statements of a text, in order, outside literals and comments.
+    static std::vector<Tx> transactionVerbs(const QString& sql);
+    void applyTransactionVerbs(const std::vector<Tx>& verbs);
+    // lost: the connection was lost (it is closed here). ownersStillOpen: the
+    // levels whose owners have yet to close them.
+    void failTransaction(bool lost, int ownersStillOpen);
+    // True when the transaction has failed: the text was refused or taken, and is not to be sent.
+    bool refuseInFailedTransaction(const std::vector<Tx>& verbs);
+    void endFailedTransaction();
+    // For the recovery of a recordset or lookup: true when the failure belongs
+    // to a transaction (now failed), which its owner settles; nothing is asked here.
+    bool lossInTransaction(const core::AppError& error);
+    bool askTransactionLost(const QString& rutina) const;
+    void closeOwnerLevels();
 
     qinw::QinWUtil util_;
     int contadorAbrirRecordset_ = 0;
     int contadorAsegurarConexion_ = 0;
     bool preguntaEnPantalla_ = false;
+    int profundidad_ = 0;          // open transaction levels on the connection
+    bool fallida_ = false;         // the transaction failed as a whole; its owners have yet to close
+    int profundidadFallida_ = 0;   // levels of the failed transaction not closed yet
+    int propietarios_ = 0;         // owners' bodies running (EjecutarTransaccion)
+    int perdidas_ = 0;             // transactions failed by a lost connection, ever
 };
 
 // The shared objects, created on first use and kept until the program ends.

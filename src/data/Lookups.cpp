@@ -34,6 +34,8 @@ bool DB_Dll::lookupLostConnection(ado::Connection& ran, int& contador, bool dato
 }
 
 int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& contador, bool datosTabla) {
+    // A lookup inside a transaction that is lost leaves quietly: the transaction's owner asks.
+    if (&ran == gCnn.get() && lossInTransaction(e)) return kLeave;
     if (lookupLostConnection(ran, contador, datosTabla)) return core::kRetry;
     return ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kAbortRetryIgnore | ui::kCritical,
                                         QStringLiteral("Aviso al Operador"));
@@ -43,6 +45,8 @@ int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& cont
 
 bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::RecordsetPtr* LRCS, bool SoloLectura,
                            bool translate) {
+    // A failed transaction reads nothing more: its owner is on the way out.
+    if (fallida_ && &cn == gCnn.get()) return false;
     bool found = false;
     int contador = 0;
     ado::RecordsetPtr own;

@@ -40,11 +40,16 @@ QString logFile(const QString& gLogErr) {
     return station::programFile(QStringLiteral("QZERR.LOG"));
 }
 
+// Visual Basic rounds halves to the even number.
+int roundHalfEven(double value) { return int(std::nearbyint(value)); }
+
+} // namespace
+
 // The provider's unspecified error is also how the file database reports a
 // statement it cannot run; only a failure of the link itself (SQL state class
 // 08, or the lost-connection and cannot-open numbers) calls for reconnecting,
 // else a failing query would be reconnected and run again for ever.
-bool isConnectionLoss(const core::AppError& error) {
+bool DB_Dll::isLostConnection(const core::AppError& error) {
     if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable) return true;
     if (error.number() != ado::err::kProvider) return false;
     const auto* adoError = dynamic_cast<const ado::Error*>(&error);
@@ -53,11 +58,6 @@ bool isConnectionLoss(const core::AppError& error) {
            adoError->nativeError() == ado::native::kLostConnection ||
            adoError->nativeError() == ado::native::kCannotOpenDatabase;
 }
-
-// Visual Basic rounds halves to the even number.
-int roundHalfEven(double value) { return int(std::nearbyint(value)); }
-
-} // namespace
 
 int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
     if (CodErr.number() == 0) return 0;
@@ -85,6 +85,7 @@ bool DB_Dll::AsegurarConexion() {
             gOpenFlag = cnn().state() == ado::adStateOpen;
         }},
         [&](const core::AppError& e) {
+            if (lossInTransaction(e)) return int(core::kAbort);
             switch (ManejaPerdidaConexion(e, contadorAsegurarConexion_, rutina)) {
             case Perdida::Reconectada: return int(core::kRetry);
             case Perdida::Terminar: ui::interaction().endProgram(0);
@@ -97,6 +98,8 @@ bool DB_Dll::AsegurarConexion() {
 }
 
 bool DB_Dll::ReintentaConectar() {
+    if (profundidad_ > 0) failTransaction(true, profundidad_);
+    profundidad_ = 0;
     gOpenFlag = false;
     QString s = gConnString;
     core::runIgnoringFailure([&] {
@@ -117,7 +120,7 @@ bool DB_Dll::ReintentaConectar() {
 }
 
 DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina) {
-    if (!isConnectionLoss(error)) return Perdida::NoManejada;
+    if (!isLostConnection(error)) return Perdida::NoManejada;
     if (contador < 2) {
         ++contador;
         if (ReintentaConectar()) {

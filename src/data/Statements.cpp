@@ -180,24 +180,40 @@ bool DB_Dll::askLostConnection() const {
 
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
     SentenciaSQL = filterStatement(SentenciaSQL);
+    const std::vector<Tx> verbs = transactionVerbs(SentenciaSQL);
+    const bool opens = std::find(verbs.begin(), verbs.end(), Tx::Begin) != verbs.end();
     int contador = 0;
     for (;;) {
+        if (refuseInFailedTransaction(verbs)) return;
         // The file database gives the rows changed even when the batch fails.
         long propias = 0;
         long* hechas = RecordsAffected ? RecordsAffected : &propias;
         try {
             runStatement(SentenciaSQL, hechas, LRCS);
             clearTruncationWarning(cnn(), SentenciaSQL);
+            applyTransactionVerbs(verbs);
             return;
         } catch (const core::AppError&) {
             ado::Errors& errors = cnn().errors();
+            const bool lost = !errors.empty() && errors[0].nativeError == ado::native::kLostConnection;
+            // Inside a transaction a lost link fails the whole of it: no reconnection
+            // and no second run here, its owner decides. The loss stays in Errors.
+            if (lost && (profundidad_ > 0 || opens)) {
+                const ado::ErrorItem loss = errors[0];
+                failTransaction(true, profundidad_);
+                cnn().errors().clear();
+                cnn().errors().append(loss);
+                return;
+            }
             if (!errors.empty() && errors[0].nativeError == ado::native::kLockTimeout && *hechas == 0 &&
                 cnn().state() == ado::adStateOpen && cnn().isFileDatabase()) {
                 if (askLockedDatabase(errors[0].description)) continue;
                 return;
             }
+            // The batch ran with its failures; its transaction statements took effect.
+            if (!errors.empty() && !lost) applyTransactionVerbs(verbs);
             if (errors.empty() || isTransactionText(SentenciaSQL)) return;
-            if (errors[0].nativeError == ado::native::kLostConnection) {
+            if (lost) {
                 if (ReintentaConectar()) {
                     if (++contador < 3) continue;
                     return;
@@ -255,6 +271,12 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
     const QString rutina = QStringLiteral("AbrirRecordset");
     QString texto;
     const std::vector<core::Step> steps = {
+        [&] {
+            // A failed transaction reads nothing more: its owner is on the way out.
+            if (fallida_)
+                throw ado::Error(ado::err::kConnectionUnusable,
+                                 QStringLiteral("La transacción en curso se deshizo."), rutina);
+        },
         [&] { CierraRecordset(LRCS); },
         [&] {
             if (!LRCS) LRCS = std::make_shared<ado::Recordset>();
@@ -276,6 +298,10 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
         [&] { ui::interaction().processEvents(); },
     };
     core::runSteps(steps, [&](const core::AppError& e) {
+        if (lossInTransaction(e)) {
+            core::runIgnoringFailure([&] { CierraRecordset(LRCS); });
+            return int(core::kAbort);
+        }
         switch (ManejaPerdidaConexion(e, contadorAbrirRecordset_, rutina)) {
         case Perdida::Reconectada: return int(core::kRetry);
         case Perdida::Terminar: ui::interaction().endProgram(0);

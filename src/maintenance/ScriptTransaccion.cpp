@@ -42,44 +42,59 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     Script = script;
 
     DB_Dll& db = gDB();
-    db.EjecutaConsultaSQL(script);
-
     long numero = 0;
     QString mensaje;
-    ado::Errors& errores = db.gCnn->errors();
-    if (errores.count() > 0) {
-        numero = errores[0].nativeError;
-        HuboError = true;
-        const auto linea = [](const ado::ErrorItem& e) {
-            return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description
-                   + QStringLiteral("\r\n");
-        };
-        if (errores.count() == 1) {
-            mensaje = linea(errores[0]);
-        } else {
-            // The last entry of several is the server's closing notice
-            // ("the statement has been terminated"), not an error of its own.
-            for (int i = 0; i < errores.count() - 1; ++i) mensaje += linea(errores[i]);
-        }
-        TextoError = mensaje;
-        if ((IgnorarDuplicados && numero == ado::native::kDuplicateKey)
-            || (IgnorarRestriccion && numero == ado::native::kConstraint)) {
-            TextoError = errores[0].description;
-            mensaje.clear();
-        }
-        errores.clear();
-    }
+    ado::ErrorItem perdida;
+    // The script is the transaction's owner: a lost connection inside runs the whole script again
+    // after a reconnection, or leaves with nothing of it written.
+    const auto fin = db.EjecutarTransaccion(QStringLiteral("Script"), [&] {
+        HuboError = false;
+        numero = 0;
+        mensaje.clear();
+        db.EjecutaConsultaSQL(script);
 
+        ado::Errors& errores = db.gCnn->errors();
+        if (errores.count() > 0) {
+            numero = errores[0].nativeError;
+            perdida = errores[0];
+            HuboError = true;
+            const auto linea = [](const ado::ErrorItem& e) {
+                return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description
+                       + QStringLiteral("\r\n");
+            };
+            if (errores.count() == 1) {
+                mensaje = linea(errores[0]);
+            } else {
+                // The last entry of several is the server's closing notice
+                // ("the statement has been terminated"), not an error of its own.
+                for (int i = 0; i < errores.count() - 1; ++i) mensaje += linea(errores[i]);
+            }
+            TextoError = mensaje;
+            if ((IgnorarDuplicados && numero == ado::native::kDuplicateKey)
+                || (IgnorarRestriccion && numero == ado::native::kConstraint)) {
+                TextoError = errores[0].description;
+                mensaje.clear();
+            }
+            errores.clear();
+        }
+        db.EjecutaConsultaSQL(HuboError ? QStringLiteral("ROLLBACK TRANSACTION")
+                                        : QStringLiteral("COMMIT TRANSACTION"));
+    });
+
+    if (fin == DB_Dll::FinTransaccion::Abandonada) {
+        // The operator chose to leave when asked: nothing of the script was written.
+        HuboError = true;
+        NumeroError = ado::native::kLostConnection;
+        TextoError = perdida.description;
+        return;
+    }
     if (HuboError) {
-        db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
         QString rutina = NombreEjecutable();
         RegistraErrorSQL(script, rutina, numero, mensaje);
         if (!mensaje.trimmed().isEmpty() && MostrarMensaje) {
             ui::interaction().messageBox(mensaje, ui::kCritical | ui::kOkOnly,
                                          QStringLiteral("Aviso al Operador!"));
         }
-    } else {
-        db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
     }
     NumeroError = numero;
 }

@@ -252,30 +252,42 @@ void Grabacion::pasadaGenerica() {
     const QSet<const QWidget*> omitidos = controlesOmitidos(controles);
     QList<std::pair<QString, int>> casillasPuesto;
 
-    ejecutar(QStringLiteral("BEGIN TRANSACTION"));
-    try {
-        for (const QWidget* w : controles) {
-            if (omitidos.contains(w)) continue;
-            controlActual_ = w;
-            const QString clave = campoDe(w).trimmed();
-            if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
-                if (!clave.isEmpty())
-                    grabarCasilla(casilla, clave);
-                else if (!tagDe(w).trimmed().isEmpty())
-                    casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
-            } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
-                if (!clave.isEmpty()) grabarTexto(texto);
-            } else if (esCboIBXTC(w)) {
-                grabaCfg(clave, qobject_cast<const QComboBox*>(w)->currentText());
+    // Every bound value is stored, or none: a lost connection fails the whole pass, and after a
+    // reconnection the pass runs again from its first control.
+    const auto fin = kv::gDB().EjecutarTransaccion(QStringLiteral("Grabar configuración"), [&] {
+        casillasPuesto.clear();
+        restaurante_.reset();
+        ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+        try {
+            for (const QWidget* w : controles) {
+                if (omitidos.contains(w)) continue;
+                controlActual_ = w;
+                const QString clave = campoDe(w).trimmed();
+                if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
+                    if (!clave.isEmpty())
+                        grabarCasilla(casilla, clave);
+                    else if (!tagDe(w).trimmed().isEmpty())
+                        casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
+                } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
+                    if (!clave.isEmpty()) grabarTexto(texto);
+                } else if (esCboIBXTC(w)) {
+                    grabaCfg(clave, qobject_cast<const QComboBox*>(w)->currentText());
+                }
             }
+            controlActual_ = nullptr;
+            if (restaurante_ && !MenuRestaurante(*restaurante_))
+                fallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
+            ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+        } catch (const core::AppError&) {
+            kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+            throw;
         }
+    });
+    if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
         controlActual_ = nullptr;
-        if (restaurante_ && !MenuRestaurante(*restaurante_))
-            fallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
-        ejecutar(QStringLiteral("COMMIT TRANSACTION"));
-    } catch (const core::AppError&) {
-        kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-        throw;
+        // Nothing was stored: what the store may have kept of the pass is forgotten.
+        kv::CfgCacheInvalidar({}, {});
+        throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
     }
     kv::CfgCacheInvalidar({}, {});
 

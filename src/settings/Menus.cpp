@@ -16,6 +16,7 @@ using ado::quoteLiteral;
 const QString kMenu = QStringLiteral("KOVO");
 const QString kSistema = QStringLiteral("KV000MN");
 const QString kRestaurante = QStringLiteral("D6000");
+constexpr long kYaInformado = 0;
 
 // Runs one statement; true when the database reported no error.
 bool ejecutar(const QString& sql) {
@@ -41,6 +42,11 @@ bool confirmar() {
         kv::gDB().gCnn->errors().append(*error);
     }
     return false;
+}
+
+// The operator left after a lost connection: nothing was written, and the question said so.
+ado::ErrorItem abandonada() {
+    return {kYaInformado, QStringLiteral("Se perdió la conexión; no se grabó nada."), QStringLiteral("KVCONFIG"), {}, 0};
 }
 
 EntradaMenu entradaRestaurante() {
@@ -161,11 +167,16 @@ bool HabilitarFCElectronica(bool enUso) {
     for (const EntradaMenu& e : entradas) lote += crlf + SentenciaEntradaMenu(e);
 
     kv::DB_Dll& db = kv::gDB();
-    if (!ejecutar(lote)) {
-        db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-        return false;
-    }
-    if (!confirmar()) return false;
+    bool confirmado = false;
+    const auto fin = db.EjecutarTransaccion(QStringLiteral("Facturación electrónica"), [&] {
+        confirmado = false;
+        if (!ejecutar(lote)) {
+            db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+            return;
+        }
+        confirmado = confirmar();
+    });
+    if (fin == kv::DB_Dll::FinTransaccion::Abandonada || !confirmado) return false;
     if (enUso) {
         for (const EntradaMenu& e : conElectronica) OtorgarTarea(e.clave);
     }
@@ -216,17 +227,25 @@ QString ClaveTituloModulo(const QString& claveCasilla) {
 std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
                                                     const std::function<void(int i)>& antesDe) {
     kv::DB_Dll& db = kv::gDB();
-    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) return primerError();
-    for (int i = 0; i < sentencias.size(); ++i) {
-        if (antesDe) antesDe(i);
-        if (!ejecutar(sentencias[i])) {
-            const std::optional<ado::ErrorItem> error = primerError();
-            db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-            return error;
+    std::optional<ado::ErrorItem> error;
+    const auto fin = db.EjecutarTransaccion(QStringLiteral("Grabar menús"), [&] {
+        error.reset();
+        if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) {
+            error = primerError();
+            return;
         }
-    }
-    if (!confirmar()) return primerError();
-    return std::nullopt;
+        for (int i = 0; i < sentencias.size(); ++i) {
+            if (antesDe) antesDe(i);
+            if (!ejecutar(sentencias[i])) {
+                error = primerError();
+                db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+                return;
+            }
+        }
+        if (!confirmar()) error = primerError();
+    });
+    if (fin == kv::DB_Dll::FinTransaccion::Abandonada) return abandonada();
+    return error;
 }
 
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
@@ -250,7 +269,8 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
         if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
     });
     if (!error) return true;
-    ui::interaction().messageBox(ado::maskSecrets(error->description), ui::kOkOnly);
+    if (error->number != kYaInformado)
+        ui::interaction().messageBox(ado::maskSecrets(error->description), ui::kOkOnly);
     return false;
 }
 

@@ -70,7 +70,8 @@ void AgregarMenusRubros(FormularioConfiguracion& form);
 // "Carga de Comprobantes" starts the sales program itself. Committed when the database reported no
 // error, else rolled back. After a commit with electronic invoicing the four entries are granted.
 // When one of the entries is in TA_MENU already nothing is written, as a repeated key would be
-// refused. True when committed.
+// refused. A lost connection inside asks the operator: the batch runs again after a reconnection, or
+// nothing is written. True when committed.
 bool HabilitarFCElectronica(bool enUso);
 
 // The switches below run while the settings are saved; each returns false when the database
@@ -99,7 +100,9 @@ QString ClaveTituloModulo(const QString& claveCasilla);
 
 // Runs the statements one by one on the shared connection inside one transaction: committed when
 // every statement ran without an error, else rolled back at the first error, which is handed back.
-// antesDe, when given, runs before statement i.
+// antesDe, when given, runs before statement i. When the connection is lost inside, the operator is
+// asked: after a reconnection every statement runs again; when the operator leaves, nothing is written
+// and the error handed back is numbered 0 (the operator has been told).
 std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
                                                     const std::function<void(int i)>& antesDe = {});
 
@@ -113,7 +116,8 @@ struct FilaMenuUsuario {
 // Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
 // rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
 // the stored user menu is left as it is. On a database error the first error's description is
-// shown, the rebuild is rolled back and the result is false.
+// shown, the rebuild is rolled back and the result is false (the operator who left after a lost
+// connection is not told again).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
 

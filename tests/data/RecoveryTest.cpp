@@ -276,6 +276,98 @@ TEST_F(RecoveryTest, SilentReconnection) {
     EXPECT_FALSE(fresh.gOpenFlag);
 }
 
+// ---- transactions ------------------------------------------------------------------------------------
+
+TEST_F(RecoveryTest, ALossInsideATransactionFailsAllOfItAndNothingRunsInAutocommit) {
+    kv::DB_Dll& db = kv::gDB();
+    const auto insert = [&](const char* clave) {
+        db.EjecutaConsultaSQL(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')")
+                                  .arg(clave));
+        return db.gCnn->errors().empty() ? 0L : db.gCnn->errors()[0].nativeError;
+    };
+    db.EjecutaConsultaSQL("BEGIN TRANSACTION");
+    EXPECT_EQ(insert("REC_A"), 0);
+    ado::injectConnectionLoss(1);
+    EXPECT_EQ(insert("REC_B"), ado::native::kLostConnection) << "no silent reconnection inside";
+    EXPECT_TRUE(db.TransaccionFallida());
+    EXPECT_EQ(insert("REC_C"), 3930) << "refused, never sent in autocommit";
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset("SELECT * FROM TA_CONFIGURACION", rs);
+    EXPECT_TRUE(!rs || rs->state() == ado::adStateClosed);
+    EXPECT_FALSE(db.ExisteEnTabla("TA_CONFIGURACION", "REC_A", "CLAVE"));
+    // The commit is refused, and closes the only level.
+    db.EjecutaConsultaSQL("COMMIT TRANSACTION");
+    ASSERT_FALSE(db.gCnn->errors().empty());
+    EXPECT_EQ(db.gCnn->errors()[0].nativeError, 3930);
+    EXPECT_FALSE(db.TransaccionFallida());
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "the owner asks, not the statement";
+
+    // After it statements run again, in autocommit.
+    EXPECT_EQ(insert("REC_D"), 0);
+    EXPECT_EQ(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'"), QStringList{"REC_D"});
+}
+
+TEST_F(RecoveryTest, ARecordsetLostInsideATransactionLeavesQuietlyForTheOwner) {
+    kv::DB_Dll& db = kv::gDB();
+    int preguntas = 0;
+    ui_.queueMessageAnswer(core::kYes);
+    int corridas = 0;
+    const auto fin = db.EjecutarTransaccion("Prueba", [&] {
+        ++corridas;
+        db.EjecutaConsultaSQL("BEGIN TRANSACTION");
+        db.EjecutaConsultaSQL("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+        if (corridas == 1) ado::injectConnectionLoss(1);
+        ado::RecordsetPtr rs;
+        db.AbrirRecordset("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'", rs, db.gCnn, ado::adOpenDynamic,
+                          ado::adLockOptimistic);
+        if (rs && rs->state() == ado::adStateOpen) {
+            rs->fields("VALOR").setValue("2");
+            rs->update();
+        }
+        db.EjecutaConsultaSQL(db.gCnn->errors().empty() ? "COMMIT TRANSACTION" : "ROLLBACK TRANSACTION");
+    });
+    for (const ui::MessageShown& m : ui_.messages()) preguntas += m.title == "AVISO AL OPERADOR";
+    EXPECT_EQ(fin, kv::DB_Dll::FinTransaccion::Hecha);
+    EXPECT_EQ(corridas, 2);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(columna("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'"), QStringList{"2"});
+}
+
+struct Depth {
+    const char* name;
+    std::vector<const char*> texts;
+    int depth;
+};
+
+class TransactionDepthTest : public RecoveryTest, public ::testing::WithParamInterface<Depth> {};
+
+// The data layer follows the transaction statements of the texts it sends, and only those.
+TEST_P(TransactionDepthTest, FollowsTheTransactionStatements) {
+    kv::DB_Dll& db = kv::gDB();
+    for (const char* text : GetParam().texts) db.EjecutaConsultaSQL(QString::fromUtf8(text));
+    EXPECT_EQ(db.ProfundidadTransaccion(), GetParam().depth);
+    if (db.ProfundidadTransaccion() > 0) db.EjecutaConsultaSQL("ROLLBACK TRANSACTION");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransactionDepthTest,
+    ::testing::Values(
+        Depth{"Begin", {"BEGIN TRANSACTION"}, 1},
+        Depth{"BeginInABatch", {"begin tran\r\nUPDATE TA_USUARIOS SET Grupo = Grupo"}, 1},
+        Depth{"Nested", {"BEGIN TRANSACTION", "BEGIN TRANSACTION \r\r\rUPDATE TA_USUARIOS SET Grupo = Grupo"}, 2},
+        Depth{"InnerCommit", {"BEGIN TRANSACTION", "BEGIN TRANSACTION", "COMMIT TRANSACTION"}, 1},
+        Depth{"Committed", {"BEGIN TRANSACTION", "COMMIT TRANSACTION"}, 0},
+        Depth{"WordsInLiterals",
+              {"BEGIN TRANSACTION", "UPDATE TA_USUARIOS SET Grupo = 'COMMIT' WHERE Nombre = 'ROLLBACK'",
+               "SELECT 'BEGIN TRANSACTION' -- COMMIT"},
+              1},
+        Depth{"RoutineBody",
+              {"CREATE TRIGGER T ON X FOR INSERT AS BEGIN ROLLBACK TRANSACTION END"}, 0},
+        Depth{"FailedStatementKeepsTheLevel",
+              {"BEGIN TRANSACTION", "INSERT INTO NO_EXISTE (A) VALUES (1)"}, 1}),
+    [](const ::testing::TestParamInfo<Depth>& info) { return std::string(info.param.name); });
+
 // ---- the form ------------------------------------------------------------------------------------
 
 TEST(ReconnectForm, HasItsControlsAndFlags) {

@@ -223,3 +223,46 @@ TEST_F(ScriptTransaccionTest, FechaServidorEnSegundosEnteros) {
 }
 
 }  // namespace
+
+// A connection lost at any operation of the script: the operator is asked; after a reconnection the
+// whole script runs again, and leaving writes nothing of it.
+TEST_F(ScriptTransaccionTest, ConexionPerdidaReintentaTodoElScriptONoGrabaNada) {
+    const QStringList sentencias = {QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (1, 'A')"),
+                                    QStringLiteral("INSERT INTO PRUEBA (ID, NOMBRE) VALUES (2, 'B')")};
+    constexpr int kMuchas = 1 << 30;
+    ado::injectConnectionLoss(1, kMuchas);
+    correr(sentencias);
+    const int operaciones = kMuchas - ado::operationsBeforeInjectedLoss();
+    ado::injectConnectionLoss(0);
+    ASSERT_GE(operaciones, 2);
+
+    for (int respuesta : {core::kYes, core::kNo}) {
+        for (int k = 0; k < operaciones; ++k) {
+            SCOPED_TRACE(testing::Message() << (respuesta == core::kYes ? "Sí" : "No") << " en la operación " << k);
+            gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
+            gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR"));
+            ui::ScriptedInteraction ui;
+            ui::ScopedInteraction alcance(ui);
+            ui.queueMessageAnswer(respuesta);
+            ado::injectConnectionLoss(1, k);
+            const Resultado r = correr(sentencias);
+            ado::injectConnectionLoss(0);
+
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.messages()[0].title, QStringLiteral("AVISO AL OPERADOR"));
+            EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("No se grabó ninguno de sus cambios")));
+            if (respuesta == core::kYes) {
+                EXPECT_FALSE(r.huboError);
+                EXPECT_EQ(r.numero, 0);
+                EXPECT_EQ(filas(QStringLiteral("SELECT ID FROM PRUEBA ORDER BY ID")), (QStringList{"1", "2"}));
+            } else {
+                EXPECT_TRUE(r.huboError);
+                EXPECT_EQ(r.numero, ado::native::kLostConnection);
+                EXPECT_TRUE(filas(QStringLiteral("SELECT ID FROM PRUEBA")).isEmpty());
+            }
+            EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM AUX_ERR")).isEmpty());
+            EXPECT_EQ(gDB().ProfundidadTransaccion(), 0);
+            EXPECT_FALSE(gDB().TransaccionFallida());
+        }
+    }
+}

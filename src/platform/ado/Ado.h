@@ -287,8 +287,12 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles);
 
 // Fault injection for tests: the next `operations` operations of any SQLite
 // connection (open, execute, recordset open, write-back) fail as a lost
-// connection (err::kProvider, native 11). 0 switches it off.
-void injectConnectionLoss(int operations);
+// connection (err::kProvider, native 11), after the `after` operations
+// that come first have run as usual. 0 switches it off.
+void injectConnectionLoss(int operations, int after = 0);
+// How many of the `after` operations have yet to run (tests count a
+// procedure's operations with it).
+int operationsBeforeInjectedLoss();
 
 // ODBC driver names used for mapped connection strings (settings with
 // defaults: "FreeTDS" for SQL Server, "Oracle" for Oracle).

@@ -30,10 +30,16 @@ namespace {
 using Step = sqlite_dialect::Step;
 
 std::atomic<int> g_injectedLosses{0};
+std::atomic<int> g_operationsBeforeLoss{0};
 
 QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
 
 bool takeInjectedLoss() {
+    if (g_injectedLosses.load() <= 0) return false;
+    int before = g_operationsBeforeLoss.load();
+    while (before > 0) {
+        if (g_operationsBeforeLoss.compare_exchange_weak(before, before - 1)) return false;
+    }
     int n = g_injectedLosses.load();
     while (n > 0) {
         if (g_injectedLosses.compare_exchange_weak(n, n - 1)) return true;
@@ -881,7 +887,12 @@ QString SqliteBackend::quoteIdentifier(const QString& name) const {
 
 QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }
 
-void injectConnectionLoss(int operations) { g_injectedLosses = operations > 0 ? operations : 0; }
+void injectConnectionLoss(int operations, int after) {
+    g_operationsBeforeLoss = after > 0 ? after : 0;
+    g_injectedLosses = operations > 0 ? operations : 0;
+}
+
+int operationsBeforeInjectedLoss() { return g_operationsBeforeLoss.load(); }
 
 QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     // Built under a temporary name beside the target and renamed over it at

@@ -1,0 +1,215 @@
+// Transactions of the data-access object: the depth of the transactions the
+// program's statement texts open (SQL Server's @@TRANCOUNT rules), the failed
+// state that keeps a transaction all or nothing after a lost connection or an
+// inner rollback, and the owner's runner that asks the recovery question and
+// runs the whole transaction again.
+
+#include "data/DB_Dll.h"
+
+#include "data/frmReconectar.h"
+#include "platform/core/StepRunner.h"
+#include "platform/ui/Interaction.h"
+
+namespace kv {
+
+namespace {
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+
+// SQL Server's refusal of work inside a transaction that can only be rolled back.
+ado::ErrorItem uncommittable() {
+    return {ado::err::kProvider,
+            QStringLiteral("The current transaction cannot be committed and cannot support operations that "
+                           "write to the log file. Roll back the transaction."),
+            QStringLiteral("KVCONFIG"), QStringLiteral("25000"), 3930};
+}
+
+} // namespace
+
+std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
+    // The words of the text outside literals, quoted names and comments.
+    QStringList words;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            for (++i; i < n; ++i) {
+                if (sql[i] != c) continue;
+                if (i + 1 < n && sql[i + 1] == c) ++i;
+                else break;
+            }
+            ++i;
+        } else if (c == u'[') {
+            while (i < n && sql[i] != u']') ++i;
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n' && sql[i] != u'\r') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i])) ++i;
+            words << sql.mid(start, i - start).toUpper();
+        } else {
+            ++i;
+        }
+    }
+    // A routine's body runs when the routine is called, not when it is created.
+    if (words.size() >= 2 && (words[0] == QLatin1String("CREATE") || words[0] == QLatin1String("ALTER")) &&
+        (words[1].startsWith(QLatin1String("PROC")) || words[1] == QLatin1String("TRIGGER") ||
+         words[1] == QLatin1String("FUNCTION")))
+        return {};
+
+    std::vector<Tx> verbs;
+    const auto isTran = [](const QString& w) {
+        return w == QLatin1String("TRAN") || w == QLatin1String("TRANSACTION");
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString next = i + 1 < words.size() ? words[i + 1] : QString();
+        if (words[i] == QLatin1String("BEGIN") &&
+            (isTran(next) || next == QLatin1String("DISTRIBUTED")))
+            verbs.push_back(Tx::Begin);
+        else if (words[i] == QLatin1String("COMMIT"))
+            verbs.push_back(Tx::Commit);
+        else if (words[i] == QLatin1String("ROLLBACK"))
+            verbs.push_back(Tx::Rollback);
+    }
+    return verbs;
+}
+
+void DB_Dll::applyTransactionVerbs(const std::vector<Tx>& verbs) {
+    for (Tx verb : verbs) {
+        switch (verb) {
+        case Tx::Begin: ++profundidad_; break;
+        case Tx::Commit:
+            if (profundidad_ > 0) --profundidad_;
+            break;
+        case Tx::Rollback:
+            // An inner rollback ends the outer transaction too: what the outer
+            // owner sends next must not run in autocommit.
+            if (profundidad_ > 1) failTransaction(false, profundidad_ - 1);
+            profundidad_ = 0;
+            break;
+        }
+    }
+}
+
+void DB_Dll::failTransaction(bool lost, int ownersStillOpen) {
+    if (!fallida_) profundidadFallida_ = ownersStillOpen;
+    fallida_ = true;
+    profundidad_ = 0;
+    if (lost) {
+        ++perdidas_;
+        // Closing the link rolls back whatever the transaction had written,
+        // whether or not the server is still there; a fresh link (when one can
+        // be had) serves what comes after the transaction.
+        ReintentaConectar();
+    }
+    // With no owner left to close a level, there is nothing more to refuse.
+    if (profundidadFallida_ == 0 && propietarios_ == 0) endFailedTransaction();
+}
+
+bool DB_Dll::refuseInFailedTransaction(const std::vector<Tx>& verbs) {
+    if (!fallida_) return false;
+    ado::Errors& errors = cnn().errors();
+    errors.clear();
+    // The owners close their levels; only a rollback is what they may still do.
+    bool refused = verbs.empty();
+    for (Tx verb : verbs) {
+        if (verb == Tx::Begin) {
+            refused = true;
+        } else {
+            if (verb == Tx::Commit) refused = true;
+            if (profundidadFallida_ > 0) --profundidadFallida_;
+        }
+    }
+    if (refused) errors.append(uncommittable());
+    if (profundidadFallida_ == 0 && propietarios_ == 0) endFailedTransaction();
+    return true;
+}
+
+void DB_Dll::endFailedTransaction() {
+    fallida_ = false;
+    profundidadFallida_ = 0;
+}
+
+bool DB_Dll::lossInTransaction(const core::AppError& error) {
+    if (fallida_) return true;
+    if (profundidad_ == 0 || !isLostConnection(error)) return false;
+    failTransaction(true, profundidad_);
+    return true;
+}
+
+bool DB_Dll::askTransactionLost(const QString& rutina) const {
+    const QString crlf = QStringLiteral("\r\n");
+    const int answer = ui::interaction().messageBox(
+        QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName + QStringLiteral(" (Servidor ") +
+            gServidor + QStringLiteral(") durante: ") + rutina + QLatin1Char('.') + crlf + crlf +
+            QStringLiteral("No se grabó ninguno de sus cambios.") + crlf + crlf +
+            QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + crlf +
+            QStringLiteral("Elija NO para salir sin grabar"),
+        ui::kYesNo | ui::kCritical, QStringLiteral("AVISO AL OPERADOR"));
+    return answer == core::kYes;
+}
+
+DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo) {
+    // An inner owner is part of the outer one: the outer one asks and runs everything again.
+    if (propietarios_ > 0) {
+        ++propietarios_;
+        const int perdidasAntes = perdidas_;
+        try {
+            cuerpo();
+        } catch (...) {
+            --propietarios_;
+            throw;
+        }
+        --propietarios_;
+        return perdidas_ != perdidasAntes ? FinTransaccion::Abandonada : FinTransaccion::Hecha;
+    }
+
+    for (;;) {
+        const int perdidasAntes = perdidas_;
+        ++propietarios_;
+        bool perdida = false;
+        try {
+            cuerpo();
+        } catch (const core::AppError& e) {
+            perdida = perdidas_ != perdidasAntes || isLostConnection(e);
+            if (!perdida) {
+                --propietarios_;
+                closeOwnerLevels();
+                throw;
+            }
+        } catch (...) {
+            --propietarios_;
+            closeOwnerLevels();
+            throw;
+        }
+        --propietarios_;
+        perdida = perdida || perdidas_ != perdidasAntes;
+        closeOwnerLevels();
+        if (!perdida) return FinTransaccion::Hecha;
+
+        if (cnn().errors().count() > 0) cnn().errors().clear();
+        if (askTransactionLost(rutina) && (ReintentaConectar() || ReconectarConDialogo(10, rutina))) continue;
+        // Nothing was written; the program goes on on a fresh link when one can be had.
+        if (cnn().state() != ado::adStateOpen) ReintentaConectar();
+        return FinTransaccion::Abandonada;
+    }
+}
+
+void DB_Dll::closeOwnerLevels() {
+    if (propietarios_ > 0) return;
+    endFailedTransaction();
+    // A level the owner left open (it left by an error) is rolled back, never left to autocommit.
+    if (profundidad_ > 0) {
+        profundidad_ = 0;
+        core::runIgnoringFailure([&] {
+            if (cnn().state() == ado::adStateOpen) cnn().execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        });
+        cnn().errors().clear();
+    }
+}
+
+} // namespace kv
