@@ -72,6 +72,28 @@ QString fechaSql(const QDate& fecha) {
     return fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00");
 }
 
+// The database name as scripts may carry it: for the file database the
+// file's base name; upper case. Empty when it is not a plain identifier
+// (letters, digits, "_", "$", "#", "-", "."), or when it holds "--", which
+// would end the statement's line as a comment.
+QString nombreParaScript() {
+    const DB_Dll& db = gDB();
+    QString nombre = db.gDBName.trimmed();
+    const bool archivo = (db.gCnn && db.gCnn->isFileDatabase())
+                         || db.gServidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    if (archivo) {
+        nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
+        const qsizetype punto = nombre.lastIndexOf(u'.');
+        if (punto > 0) nombre.truncate(punto);
+    }
+    if (nombre.isEmpty() || nombre.contains(QStringLiteral("--"))) return {};
+    for (const QChar c : std::as_const(nombre)) {
+        const bool letraODigito = c.isLetterOrNumber() && c.unicode() < 0x100;
+        if (!letraODigito && c != u'_' && c != u'$' && c != u'#' && c != u'-' && c != u'.') return {};
+    }
+    return nombre.toUpper();
+}
+
 QString reemplazarMarcas(QString texto) {
     const QDateTime momento = core::now();
     const QDate hoy = momento.date();
@@ -81,7 +103,7 @@ QString reemplazarMarcas(QString texto) {
                            momento.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE+YEAR>"), fechaSql(primeroDelMes.addYears(1)));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE-YEAR>"), fechaSql(primeroDelMes.addYears(-1)));
-    return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), gDB().gDBName.toUpper());
+    return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), nombreParaScript());
 }
 
 // The lines of the script: a line ends at CR, CR LF or LF (scripts edited on
@@ -483,6 +505,15 @@ void Corrida::correr() {
         }))
         return;
     if (!paso([&] { abrirScript(); })) return;
+
+    if (lineas_.join(u'\n').contains(QStringLiteral("<DATABASE>"), Qt::CaseInsensitive)
+        && nombreParaScript().isEmpty()) {
+        MostrarMensajeTemporal(QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
+                                   + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."),
+                               16, QStringLiteral("ATENCION!"), 0);
+        terminar();
+        return;
+    }
 
     // The whole script is checked before anything of it is sent: insert mode
     // sends its INSERT lines as it reads them.

@@ -8,7 +8,10 @@
 // case, blanks around allowed), replaces the placeholders <DATE>, <NOW>,
 // <DATE+YEAR>, <DATE-YEAR> and <DATABASE> in every batch, and runs the
 // batches again, up to 20 passes, while a pass meets a missing object
-// (native error 208). Insert mode sends each line holding "INSERT INTO" (and
+// (native error 208). <DATABASE> is the database name in upper case (for the
+// file database, the file's base name), and only a plain identifier: a script
+// that holds the placeholder while the name is anything else stops with a
+// message before anything is sent. Insert mode sends each line holding "INSERT INTO" (and
 // no "#") at once and joins the other lines, with a blank between them, into
 // batches that end at "IF NOT EXISTS" lines and at "GO" / "/" lines.
 //

@@ -195,6 +195,57 @@ TEST_F(EjecutarScriptTest, MarcasReemplazadasEnModoNormalEInsert) {
                            "2022-12-01T00:00:00|DEMO|2023-12-31T00:00:00"}));
 }
 
+// The database name reaches the script only as a plain identifier; any other
+// name stops the run before anything is sent, and a script without the
+// placeholder runs whatever the name.
+TEST_F(EjecutarScriptTest, MarcaDeBaseSoloConNombreSimple) {
+    struct Caso {
+        const char* nombre;
+        const char* escrito;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"Demo", "DEMO"},
+        {"/datos/kv/Empresa_1$#-.v2.db", "EMPRESA_1$#-.V2"},
+        {"C:\\Datos\\Sucursal.sqlite", "SUCURSAL"},
+        {"datos/Año.db", "AÑO"},
+        {"x'); DELETE FROM TA_USUARIOS; --", nullptr},
+        {"/datos/Empresa 2024.db", nullptr},
+        {"/datos/a--b.db", nullptr},
+        {"/datos/x'y.db", nullptr},
+        {"/datos/", nullptr},
+        {"datos/\u02BCx.db", nullptr},
+    };
+    const QString ruta = script(QStringLiteral("base.sql"),
+                                "INSERT INTO PRUEBA (ID, TEXTO) VALUES (1, '<database>')\r\nGO\r\n"
+                                "INSERT INTO CONTEO (N) VALUES (1)");
+    const QString sinMarca = script(QStringLiteral("sinmarca.sql"), "INSERT INTO CONTEO (N) VALUES (1)");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
+        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM CONTEO"));
+        gDB().gDBName = QString::fromUtf8(caso.nombre);
+        const int cajasAntes = int(vigia_.cajas().size());
+        for (const bool insert : {false, true}) {
+            correr(ruta, {}, false, insert);
+            if (caso.escrito) {
+                EXPECT_EQ(filas(QStringLiteral("SELECT TEXTO FROM PRUEBA")),
+                          QStringList{QString::fromUtf8(caso.escrito)});
+                gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
+                continue;
+            }
+            EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
+            ASSERT_EQ(vigia_.cajas().size(), cajasAntes + 1 + int(insert));
+            EXPECT_EQ(vigia_.cajas().last().texto,
+                      QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
+                          + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."));
+        }
+        EXPECT_EQ(conteo(), caso.escrito ? 2 : 0);
+        correr(sinMarca);
+        EXPECT_EQ(conteo(), caso.escrito ? 3 : 1) << "no placeholder, no check";
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS")).value(0).toInt() > 0, true);
+}
+
 // Passes run again while a batch meets a missing object (208), up to 20.
 TEST_F(EjecutarScriptTest, PasadasMientrasFaltaUnObjeto) {
     struct Caso {
