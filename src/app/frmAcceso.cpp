@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kv {
@@ -411,9 +411,9 @@ void frmAcceso::CmdLineaComando_Click() {
     const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + tituloAplicacion()
                               + QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
     QDir().mkpath(QFileInfo(archivo).absolutePath());
-    QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(contenido.toUtf8()) < 0 || !salida.commit()) {
-        ui.messageBox(QStringLiteral("Se ha producido un error: ") + salida.errorString(), ui::kCritical,
+    const QString error = core::writeFileAtomically(archivo, contenido.toUtf8());
+    if (!error.isEmpty()) {
+        ui.messageBox(QStringLiteral("Se ha producido un error: ") + error, ui::kCritical,
                       QStringLiteral("Error"));
         return;
     }

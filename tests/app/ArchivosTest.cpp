@@ -1,3 +1,4 @@
+#include "platform/core/AtomicFile.h"
 #include "app/Bases.h"
 #include "app/Consultas.h"
 #include "platform/core/AppError.h"
@@ -100,6 +101,23 @@ TEST_F(BasesTest, AgregarTrasUnaLineaConOSinSalto) {
         EXPECT_EQ(registros[1].clave, QStringLiteral("B"));
         EXPECT_EQ(registros[1].servidor, QStringLiteral("t"));
     }
+}
+
+TEST_F(BasesTest, DiscoLlenoConservaElArchivoYEsUnError) {
+    const QByteArray antes = "A,a,a,00,s\r\nB,b,b,00,t\r\n";
+    escribir(ruta(), antes);
+    for (const char* paso : {"write", "flush", "sync", "rename"}) {
+        core::setAtomicFaultHook([paso](const QString& p) {
+            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        });
+        EXPECT_THROW(AgregarBase(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("c"),
+                                 QStringLiteral("c"), QStringLiteral("u")),
+                     core::AppError)
+            << paso;
+        EXPECT_THROW(QuitarBaseArchivo(QStringLiteral("A")), core::AppError) << paso;
+        EXPECT_EQ(leer(ruta()), antes) << paso;
+    }
+    core::setAtomicFaultHook({});
 }
 
 TEST_F(BasesTest, UnaComaEnUnCampoNoCorreLosDemas) {

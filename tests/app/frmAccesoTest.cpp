@@ -1,3 +1,4 @@
+#include "platform/core/AtomicFile.h"
 #include "app/Acceso.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/frmAcceso.h"
@@ -215,6 +216,23 @@ TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
                                      QStringLiteral("El acceso directo ya existe.")}));
     EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("Acceso Directo"));
     EXPECT_EQ(leer(archivo), contenido);
+}
+
+TEST_F(FormularioAccesoTest, AccesoDirectoQueNoSePuedeEscribirEsUnError) {
+    QTemporaryDir casa;
+    Entorno home("HOME", casa.path());
+    Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+    frmAcceso f;
+    llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db"), QStringLiteral("sqlite"));
+    core::setAtomicFaultHook([](const QString& paso) {
+        return paso == QLatin1String("sync") ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+    });
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    core::setAtomicFaultHook({});
+    EXPECT_FALSE(QFile::exists(frmAcceso::RutaAccesoDirecto()));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith(QStringLiteral("Se ha producido un error: ")));
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("No queda espacio en el dispositivo")));
 }
 
 TEST_F(FormularioAccesoTest, EnterPasaDeCajaEnCajaYEscCancela) {
