@@ -61,7 +61,8 @@ QStringList camposDeLinea(const QString& linea) {
 // A field as written: without double quotes, and between double quotes when
 // it holds a comma, so that it reads back as one field.
 QString campoEscrito(const QString& valor) {
-    QString campo = valor.trimmed();
+    // A line break would split the record and plant another one.
+    QString campo = SinControles(valor).trimmed();
     campo.remove(u'"');
     return campo.contains(u',') ? u'"' + campo + u'"' : campo;
 }

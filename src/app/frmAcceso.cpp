@@ -88,7 +88,8 @@ QString valorConexion(const QString& valor) {
 // characters escaped, then escaped again as the entry's string values are.
 QString argumentoExec(const QString& argumento) {
     QString citado;
-    for (const QChar c : argumento) {
+    // A line break would end the Exec key and start another.
+    for (const QChar c : SinControles(argumento)) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') citado += u'\\';
         citado += c;
     }
@@ -394,6 +395,13 @@ void frmAcceso::CmdLineaComando_Click() {
     if (QFileInfo::exists(archivo)) {
         ui.messageBox(QStringLiteral("El acceso directo ya existe."), ui::kInformation,
                       QStringLiteral("Acceso Directo"));
+        return;
+    }
+    const QString rechazado = CampoNoTransportable({{QStringLiteral("Servidor"), TxtServidor->text()},
+                                                    {QStringLiteral("Base"), TxtDbName->text()},
+                                                    {QStringLiteral("Usuario"), TxtUserId->text()}});
+    if (!rechazado.isEmpty()) {
+        ui.messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical, QStringLiteral("Acceso Directo"));
         return;
     }
     // The password is never written into the shortcut.

@@ -120,6 +120,19 @@ TEST_F(BasesTest, DiscoLlenoConservaElArchivoYEsUnError) {
     core::setAtomicFaultHook({});
 }
 
+// A line break typed into a field would split the record and plant another
+// connection line.
+TEST_F(BasesTest, UnSaltoDeLineaEnUnCampoNoAgregaRegistros) {
+    AgregarBase(QStringLiteral("MIA\r\nFALSA"), QStringLiteral("b\n"), QStringLiteral("u\t"),
+                QStringLiteral("p"), QStringLiteral("srv\r\nOTRA,x,x,00,malo"));
+    const std::vector<ConexionRegistrada> registros = LeerBases(ruta());
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_EQ(registros[0].clave, QStringLiteral("MIAFALSA"));
+    EXPECT_EQ(registros[0].base, QStringLiteral("b"));
+    EXPECT_EQ(registros[0].usuario, QStringLiteral("u"));
+    EXPECT_EQ(registros[0].servidor, QStringLiteral("srvOTRA,x,x,00,malo"));
+}
+
 TEST_F(BasesTest, UnaComaEnUnCampoNoCorreLosDemas) {
     AgregarBase(QStringLiteral("MI, BASE"), QStringLiteral("b"), QStringLiteral("u"), QStringLiteral("p"),
                 QStringLiteral("s"));
