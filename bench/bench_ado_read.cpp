@@ -1,11 +1,13 @@
 // Reading 100,000 settings rows: raw sqlite3 (the baseline) against
-// ado::Recordset (open, walk, read every field). The recordset should take at
-// most twice the baseline's time.
+// ado::Recordset (open, walk, read every field). Target: the recordset's
+// median at most 1.5 times the baseline's, measured in the same run.
 //
-//   build/bin/bench_ado_read
+//   scripts/bench ado_read      (or build/bin/bench_ado_read)
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/SqliteFunctions.h"
+
+#include "BenchSupport.h"
 
 #include <QFile>
 #include <QString>
@@ -151,7 +153,9 @@ void adoRecordset(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(rawSqlite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(adoRecordset)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawSqlite)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(adoRecordset)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv, {{"adoRecordset", "rawSqlite", 1.5}});
+}

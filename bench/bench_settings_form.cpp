@@ -1,14 +1,24 @@
-// The main settings form on a fresh copy of the demo database: building it and loading every setting,
-// and saving it with every setting changed.
+// The main settings form on a fresh copy of the demo database, each measured against its floor in the
+// same run: start-up to the painted window, the load, and the save with every setting changed.
 //
-//   build/bin/bench_settings_form
+//   scripts/bench settings_form      (or build/bin/bench_settings_form)
 //
-// BM_LeerConfiguracion is the baseline: one recordset over every TA_CONFIGURACION row, the least any
-// load must read. BM_ConstruirFormulario builds the form alone; BM_CargarFormulario builds it and runs
-// the generic load. BM_GrabarCfg runs the generic save after every bound control was changed, and
-// BM_Aceptar the whole Accept command around it. The counter "sentencias" is the number of SQL
-// statements SQLite ran (counted by a trace installed on every connection the process opens).
-// Targets: the load under 300 ms, the save under 500 ms (median).
+// The floors (FloorForm.h) are what any program showing this form must do at least: the same widget
+// tree (same widget kinds, containers, layouts, captions and values) built from plain Qt widgets, and
+// the very statements SQLite ran for the operation replayed with raw sqlite3 on a fresh copy of the
+// same database, opened with the same journal mode and sync level as the program's connections.
+//
+//   BM_Arranque      the window built, Form_Load, shown and painted    floor: BM_ArranquePiso
+//   BM_CargarFormulario  the form built and CargarCfg                   floor: BM_CargarPiso
+//   BM_GrabarCfg     the generic save after every bound control changed floor: BM_GrabarPiso
+//   BM_GrabarPisoUnaTransaccion  the save's floor as one transaction (what making the save one
+//                    transaction will give; for information)
+//   BM_Aceptar       the whole Accept command around the save (no floor)
+//
+// Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted),
+// "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
+// fdatasync), "widgets" the widgets of the window built.
+// Targets: start-up at most 1.5 times its floor; the save in at most 10 syncs and under 100 ms.
 
 #include "app/FrmConfiguracionPro.h"
 #include "config/Cartel.h"
@@ -17,9 +27,13 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
+#include "platform/ado/SqliteFunctions.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
+
+#include "BenchSupport.h"
+#include "FloorForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,18 +48,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr int kRepeticiones = 15;
 
 long long gSentencias = 0;
+// The journal mode and sync level the program's connections run with, as pragmas to set.
+std::vector<std::string> gModoDelPrograma;
+std::vector<std::string>* gGrabacion = nullptr;  // when set, receives each statement's text
 
 // Counts each statement as it starts (trigger programs, reported with a leading "--", are not counted).
-int contar(unsigned, void*, void*, void* texto) {
+int contar(unsigned, void*, void* sentencia, void* texto) {
     const char* sql = static_cast<const char*>(texto);
-    if (!(sql && sql[0] == '-' && sql[1] == '-')) ++gSentencias;
+    if (sql && sql[0] == '-' && sql[1] == '-') return 0;
+    ++gSentencias;
+    if (gGrabacion) {
+        char* expandida = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(sentencia));
+        gGrabacion->emplace_back(expandida ? expandida : sql);
+        sqlite3_free(expandida);
+    }
     return 0;
 }
 
@@ -75,24 +101,37 @@ const QString& plantilla() {
     return ruta;
 }
 
-// A fresh copy of the demo database in its own program folder, opened on the shared data-access object.
+// A fresh copy of the demo database in its own program folder.
+class Copia {
+public:
+    Copia() : ruta_(carpeta_.filePath(QStringLiteral("DEMO.db"))) {
+        comprobar(QFile::copy(plantilla(), ruta_), "cannot copy the demo database");
+        QFile::setPermissions(ruta_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString& ruta() const { return ruta_; }
+    QString carpeta() const { return carpeta_.path(); }
+
+private:
+    QTemporaryDir carpeta_;
+    QString ruta_;
+};
+
+// The copy opened on the shared data-access object, as the program opens it.
 class Base {
 public:
     Base() : interaccion_(interaccionProgramada_) {
-        const QString ruta = carpeta_.filePath(QStringLiteral("DEMO.db"));
-        comprobar(QFile::copy(plantilla(), ruta), "cannot copy the demo database");
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("KV000MN_DIR", carpeta_.path().toLocal8Bit());
+        qputenv("KV000MN_DIR", copia_.carpeta().toLocal8Bit());
         kv::gCartel().CartelCerrar();
         kv::resetSharedObjects();
         kv::resetGlobals();
         kv::reiniciarPrecarga();
         kv::gTablaConfiguracion.clear();
         kv::gUsuarioLogeado = QStringLiteral("ADMIN");
+        kv::gPassword = QStringLiteral("ADMIN");
         kv::gDB().gServidor = QStringLiteral("sqlite");
         kv::gDB().OpenServerADODB(
             false, 3,
-            QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;").arg(ruta),
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;").arg(copia_.ruta()),
             false, false);
         comprobar(kv::gDB().gOpenFlag, "cannot open the demo database");
     }
@@ -102,9 +141,28 @@ public:
     }
 
 private:
-    QTemporaryDir carpeta_;
+    Copia copia_;
     ui::ScriptedInteraction interaccionProgramada_;
     ui::ScopedInteraction interaccion_;
+};
+
+// The copy opened with raw sqlite3, with the program's SQL functions and collation and the journal mode
+// and sync level the program's connections run with.
+class BaseCruda {
+public:
+    BaseCruda() {
+        comprobar(sqlite3_open_v2(QFile::encodeName(copia_.ruta()).constData(), &db_, SQLITE_OPEN_READWRITE,
+                                  nullptr) == SQLITE_OK,
+                  "cannot open the copy");
+        ado::sqlite_dialect::registerExtensions(db_);
+        for (const std::string& pragma : gModoDelPrograma) sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+    ~BaseCruda() { sqlite3_close_v2(db_); }
+    sqlite3* db() const { return db_; }
+
+private:
+    Copia copia_;
+    sqlite3* db_ = nullptr;
 };
 
 // Gives every bound control a value other than the loaded one.
@@ -123,18 +181,121 @@ void cambiarTodo(settings::FormularioConfiguracion& f) {
     }
 }
 
-void BM_LeerConfiguracion(benchmark::State& state) {
+int contarWidgets(const QWidget& w) { return int(w.findChildren<QWidget*>().size()) + 1; }
+
+// The widgets of a window by Qt class (the program's own classes as the Qt class they derive from),
+// the window included.
+std::map<std::string, int> clases(const QWidget& w) {
+    auto clase = [](const QWidget* x) {
+        const QMetaObject* m = x->metaObject();
+        while (m->superClass() && m->className()[0] != 'Q') m = m->superClass();
+        return std::string(m->className());
+    };
+    std::map<std::string, int> out{{clase(&w), 1}};
+    for (const QWidget* c : w.findChildren<QWidget*>()) ++out[clase(c)];
+    return out;
+}
+
+// Says on stderr where the floor's tree differs from the window it copies.
+void compararArboles(const QWidget& real, const QWidget& piso, const char* que) {
+    const auto a = clases(real);
+    const auto b = clases(piso);
+    std::map<std::string, std::pair<int, int>> todas;
+    for (const auto& [k, n] : a) todas[k].first = n;
+    for (const auto& [k, n] : b) todas[k].second = n;
+    for (const auto& [k, n] : todas)
+        if (n.first != n.second) std::fprintf(stderr, "%s: %s %d in the window, %d in the floor\n", que, k.c_str(), n.first, n.second);
+}
+
+// The start-up as the program runs it: the window built, loaded, shown and painted.
+void arrancar(kv::FrmConfiguracionPro& frm) {
+    frm.Form_Load();
+    frm.show();
+    frm.repaint();
+}
+
+// What the floors replay and build, taken once from real runs.
+struct Grabaciones {
+    bench::Replay arranque;
+    bench::Replay carga;
+    bench::Replay guardado;
+    std::optional<bench::FloorForm> ventana;      // the whole window after its start-up
+    std::optional<bench::FloorForm> formulario;   // the form alone after CargarCfg
+};
+
+const Grabaciones& grabaciones() {
+    static Grabaciones g = [] {
+        Grabaciones out;
+        {
+            Base base;
+            for (const char* pragma : {"journal_mode", "synchronous"}) {
+                ado::RecordsetPtr rs;
+                kv::gDB().AbrirRecordset(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)), rs);
+                comprobar(rs && rs->state() == ado::adStateOpen && !rs->eof(), "cannot read the connection's mode");
+                gModoDelPrograma.push_back(std::string("PRAGMA ") + pragma + "=" +
+                                           rs->fields(0).toString().toStdString());
+            }
+            std::fprintf(stderr, "program connection: %s; %s\n", gModoDelPrograma[0].c_str(),
+                         gModoDelPrograma[1].c_str());
+        }
+        {
+            Base base;
+            gGrabacion = &out.arranque.statements;
+            auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+            arrancar(*frm);
+            gGrabacion = nullptr;
+            out.ventana.emplace(frm.get());
+            compararArboles(*frm, *out.ventana->build(), "start-up");
+        }
+        {
+            Base base;
+            gGrabacion = &out.carga.statements;
+            auto f = std::make_unique<settings::FormularioConfiguracion>();
+            f->CargarCfg();
+            gGrabacion = nullptr;
+            f->resize(1000, 700);
+            out.formulario.emplace(f.get());
+            cambiarTodo(*f);
+            gGrabacion = &out.guardado.statements;
+            comprobar(settings::GrabarCfg(*f), "the save failed");
+            gGrabacion = nullptr;
+        }
+        return out;
+    }();
+    return g;
+}
+
+void BM_Arranque(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<Base>();
         gSentencias = 0;
         state.ResumeTiming();
-        ado::RecordsetPtr rs;
-        kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION"), rs);
-        for (; !rs->eof(); rs->moveNext())
-            benchmark::DoNotOptimize(rs->fields(QStringLiteral("VALOR")).value());
+        auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+        arrancar(*frm);
         state.PauseTiming();
         state.counters["sentencias"] = double(gSentencias);
+        state.counters["widgets"] = contarWidgets(*frm);
+        frm.reset();
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ArranquePiso(benchmark::State& state) {
+    const Grabaciones& g = grabaciones();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        state.ResumeTiming();
+        g.arranque.run(base->db());
+        std::unique_ptr<QWidget> ventana = g.ventana->build();
+        ventana->show();
+        ventana->repaint();
+        state.PauseTiming();
+        state.counters["sentencias"] = double(g.arranque.statements.size());
+        state.counters["widgets"] = contarWidgets(*ventana);
+        ventana.reset();
         base.reset();
         state.ResumeTiming();
     }
@@ -157,8 +318,27 @@ void BM_CargarFormulario(benchmark::State& state) {
             settings::FormularioConfiguracion f;
             f.CargarCfg();
             state.PauseTiming();
+            state.counters["widgets"] = contarWidgets(f);
         }
         state.counters["sentencias"] = double(gSentencias);
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CargarPiso(benchmark::State& state) {
+    const Grabaciones& g = grabaciones();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        state.ResumeTiming();
+        {
+            std::unique_ptr<QWidget> f = g.formulario->build();
+            g.carga.run(base->db());
+            state.PauseTiming();
+            state.counters["widgets"] = contarWidgets(*f);
+        }
+        state.counters["sentencias"] = double(g.carga.statements.size());
         base.reset();
         state.ResumeTiming();
     }
@@ -172,12 +352,58 @@ void BM_GrabarCfg(benchmark::State& state) {
         f->CargarCfg();
         cambiarTodo(*f);
         gSentencias = 0;
+        bench::SyncCounter::reset();
         state.ResumeTiming();
         const bool ok = settings::GrabarCfg(*f);
         state.PauseTiming();
         comprobar(ok, "the save failed");
         state.counters["sentencias"] = double(gSentencias);
+        state.counters["syncs"] = double(bench::SyncCounter::syncs());
         f.reset();
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_GrabarPiso(benchmark::State& state) {
+    const Grabaciones& g = grabaciones();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        bench::SyncCounter::reset();
+        state.ResumeTiming();
+        g.guardado.run(base->db());
+        state.PauseTiming();
+        state.counters["sentencias"] = double(g.guardado.statements.size());
+        state.counters["syncs"] = double(bench::SyncCounter::syncs());
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
+// What making the whole save one transaction will give: the same statements in one BEGIN ... COMMIT
+// (their own transaction statements left out). For information; the save's transactions are its own.
+void BM_GrabarPisoUnaTransaccion(benchmark::State& state) {
+    static const bench::Replay unaTransaccion = [] {
+        bench::Replay r;
+        r.statements.push_back("BEGIN");
+        for (const std::string& sql : grabaciones().guardado.statements) {
+            const QByteArray palabra = QByteArray::fromStdString(sql).trimmed().split(' ').value(0).toUpper();
+            if (palabra == "BEGIN" || palabra == "COMMIT" || palabra == "END" || palabra == "ROLLBACK") continue;
+            r.statements.push_back(sql);
+        }
+        r.statements.push_back("COMMIT");
+        return r;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        bench::SyncCounter::reset();
+        state.ResumeTiming();
+        unaTransaccion.run(base->db());
+        state.PauseTiming();
+        state.counters["sentencias"] = double(unaTransaccion.statements.size());
+        state.counters["syncs"] = double(bench::SyncCounter::syncs());
         base.reset();
         state.ResumeTiming();
     }
@@ -191,6 +417,7 @@ void BM_Aceptar(benchmark::State& state) {
         frm->formulario().CargarCfg();
         cambiarTodo(frm->formulario());
         gSentencias = 0;
+        bench::SyncCounter::reset();
         bool termino = false;
         state.ResumeTiming();
         try {
@@ -201,6 +428,7 @@ void BM_Aceptar(benchmark::State& state) {
         state.PauseTiming();
         comprobar(termino, "the Accept command did not end the program");
         state.counters["sentencias"] = double(gSentencias);
+        state.counters["syncs"] = double(bench::SyncCounter::syncs());
         frm.reset();
         base.reset();
         state.ResumeTiming();
@@ -211,20 +439,27 @@ void configurar(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeticiones)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_LeerConfiguracion)->Apply(configurar);
+BENCHMARK(BM_Arranque)->Apply(configurar);
+BENCHMARK(BM_ArranquePiso)->Apply(configurar);
 BENCHMARK(BM_ConstruirFormulario)->Apply(configurar);
 BENCHMARK(BM_CargarFormulario)->Apply(configurar);
+BENCHMARK(BM_CargarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarCfg)->Apply(configurar);
+BENCHMARK(BM_GrabarPiso)->Apply(configurar);
+BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
 BENCHMARK(BM_Aceptar)->Apply(configurar);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SyncCounter::install();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    grabaciones();  // recorded before any timing, outside the measured runs
+    return bench::runBenchmarks(argc, argv,
+                                {{"BM_Arranque", "BM_ArranquePiso", 1.5},
+                                 {"BM_CargarFormulario", "BM_CargarPiso", 0},
+                                 {"BM_GrabarCfg", "BM_GrabarPiso", 0},
+                                 {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0}});
 }

@@ -44,7 +44,7 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
 
 -- Accounting: the current fiscal year, the chart of accounts and the cash account.
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
-    ('DATOS', 'PERIODO', '1', '.'),
+    ('DATOS', 'PERIODO', '2', '.'),
     ('DATOS', 'DESCRIPCION', 'EJERCICIO 2026', '.'),
     ('FECHA', '[FECHA DESDE]', '01/01/2026', '.'),
     ('FECHA', '[FECHA HASTA]', '31/12/2026', '.'),
@@ -109,10 +109,6 @@ INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES
 
 -- Cash account of the advances to be accounted for.
 INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('CJ', '111010001', 'CAJA EFECTIVO');
-
--- The current fiscal year.
-INSERT INTO MV_EJERCICIOS (PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado, Cancelacion, Cierre)
-VALUES (1, 'EJERCICIO 2026', '2026-01-01 00:00:00', '2026-12-31 00:00:00', 0, 0, 0);
 
 -- One business unit, one deposit, one cash box.
 INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, razon_social, Cuit, PDV, GRUPO)
@@ -182,3 +178,97 @@ INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIE
     ('FC', 'FACTURA', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
     ('NC', 'NOTA DE CREDITO', 'Ventas', 'H', 'E', 0, '1', 'AB', -1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999),
     ('ND', 'NOTA DE DEBITO', 'Ventas', 'D', 'S', 0, '1', 'AB', 1, '   1', 1, 1, 0, 1, 9999999, 1, 0, 1, 9999999);
+
+------------------------------------------------------------------------------------------
+-- Accounting: fiscal years, vouchers, sub-journals, journal entries and exchange rates
+------------------------------------------------------------------------------------------
+
+-- Two fiscal years: 2025, closed, and 2026, the current one (setting PERIODO).
+INSERT INTO MV_EJERCICIOS (PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado, Cancelacion, Cierre) VALUES
+    (1, 'EJERCICIO 2025', '2025-01-01 00:00:00', '2025-12-31 00:00:00', 1, 0, 1),
+    (2, 'EJERCICIO 2026', '2026-01-01 00:00:00', '2026-12-31 00:00:00', 0, 0, 0);
+
+-- The company works with several currencies: every new fiscal year gets its exchange-rate days.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'USAMULTILESMONEDAS', 'SI', '.');
+
+-- The VAT account of the sales entries.
+INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Moneda) VALUES
+    ('21', 'PASIVO CORRIENTE', 1, '   1'),
+    ('213010001', 'IVA DEBITO FISCAL', 0, '   1');
+
+-- Purchase invoices (received: no numbering of their own, letters A, B and C) and receipts (letter X,
+-- numbered by the company, whose duplicates take the next number).
+INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIENTO, ModificaNumeracion, LETRAS,
+                             Signo, X_SUC_DEFAULT, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES
+    ('FCC', 'FACTURA DE COMPRA', 'Compras', 'H', 'E', 1, '1', 'ABC', 1, NULL, NULL, NULL, NULL),
+    ('RC', 'RECIBO', 'Caja y Bancos', 'H', 'E', 0, 'FALSO', 'X', 1, 1, 10, 1, 99999999);
+INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER, ES, PIDEVENCIMIENTO, ModificaNumeracion, LETRAS,
+                       Signo, UNEGOCIO, TALONARIO, X_SUC_DEFAULT, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES
+    ('RC', 'RECIBO', 'Caja y Bancos', 'H', 'E', 0, 'FALSO', 'X', 1, '   1', 1, 1, 10, 1, 99999999);
+
+-- The sub-journals and the voucher codes each registers; December 2025 of the sales sub-journal is
+-- summarised.
+INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES
+    ('VEN', 'FC'), ('VEN', 'NC'), ('VEN', 'ND'), ('CPR', 'FCC'), ('CAJ', 'RC');
+INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, ID, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES
+    ('VEN', 1, 1, '2025-12-01 00:00:00', '2025-12-31 00:00:00', 0);
+
+-- Entries on both sides of the turn of the year: the last sales of 2025 with the year's adjustment,
+-- and the first sales, purchase and receipt of 2026.
+INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, [DEBE-HABER], CUENTA, Importe,
+                         Detalle, TC, SUCURSAL, NUMERO, LETRA, CABCUENTA, CabImporte, ESRESUMEN, EsAjuste,
+                         Ajuste_Hasta) VALUES
+    ('VEN', 1, 12, 45, '2025-12-30 00:00:00', 'D', '112010001', 1210, 'FACTURA A 0001-00000123', 'FC', 1, 123, 'A',
+     '112010001', 1210, 0, 0, NULL),
+    ('VEN', 1, 12, 45, '2025-12-30 00:00:00', 'H', '411010001', 1000, 'FACTURA A 0001-00000123', 'FC', 1, 123, 'A',
+     '112010001', 1210, 0, 0, NULL),
+    ('VEN', 1, 12, 45, '2025-12-30 00:00:00', 'H', '213010001', 210, 'FACTURA A 0001-00000123', 'FC', 1, 123, 'A',
+     '112010001', 1210, 0, 0, NULL),
+    ('', 1, 12, 46, '2025-12-31 00:00:00', 'D', '521010001', 100, 'AJUSTE DE CIERRE', NULL, NULL, NULL, NULL,
+     NULL, 100, 0, 1, '2025-12-31 00:00:00'),
+    ('', 1, 12, 46, '2025-12-31 00:00:00', 'H', '111010001', 100, 'AJUSTE DE CIERRE', NULL, NULL, NULL, NULL,
+     NULL, 100, 0, 1, '2025-12-31 00:00:00'),
+    ('VEN', 2, 1, 1, '2026-01-02 00:00:00', 'D', '112010001', 605, 'FACTURA A 0001-00000124', 'FC', 1, 124, 'A',
+     '112010001', 605, 0, 0, NULL),
+    ('VEN', 2, 1, 1, '2026-01-02 00:00:00', 'H', '411010001', 500, 'FACTURA A 0001-00000124', 'FC', 1, 124, 'A',
+     '112010001', 605, 0, 0, NULL),
+    ('VEN', 2, 1, 1, '2026-01-02 00:00:00', 'H', '213010001', 105, 'FACTURA A 0001-00000124', 'FC', 1, 124, 'A',
+     '112010001', 605, 0, 0, NULL),
+    ('CPR', 2, 1, 1, '2026-01-03 00:00:00', 'D', '511010001', 800, 'FACTURA B 0003-00004567', 'FCC', 3, 4567, 'B',
+     '211010001', 800, 0, 0, NULL),
+    ('CPR', 2, 1, 1, '2026-01-03 00:00:00', 'H', '211010001', 800, 'FACTURA B 0003-00004567', 'FCC', 3, 4567, 'B',
+     '211010001', 800, 0, 0, NULL),
+    ('CAJ', 2, 1, 1, '2026-01-05 00:00:00', 'D', '111010001', 1210, 'RECIBO X 0001-00000010', 'RC', 1, 10, 'X',
+     '112010001', 1210, 0, 0, NULL),
+    ('CAJ', 2, 1, 1, '2026-01-05 00:00:00', 'H', '112010001', 1210, 'RECIBO X 0001-00000010', 'RC', 1, 10, 'X',
+     '112010001', 1210, 0, 0, NULL);
+
+-- Exchange rates of the first working days of 2026 (currency 1 is the peso, currency 2 the dollar).
+INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moneda5) VALUES
+    ('2026-01-02 00:00:00', 1, 1455.50, 1, 1, 1),
+    ('2026-01-05 00:00:00', 1, 1460.00, 1, 1, 1),
+    ('2026-01-06 00:00:00', 1, 1462.25, 1, 1, 1),
+    ('2026-01-07 00:00:00', 1, 1458.75, 1, 1, 1);
+
+-- Electronic invoicing: the installation invoices from point of sale 1 against the tax authority's
+-- test services; the entrance-fees application sells its fees as the "APP" articles below.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'WSFE_CUIT', '30712345671', 'CUIT para la factura electrónica'),
+    ('DATOS', 'WSAA_URL', 'https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl', 'URL de WSAA'),
+    ('DATOS', 'WSFE_URL', 'https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL', 'URL de WSFE'),
+    ('DATOS', 'PV_EFACTURA', '1', 'Punto de venta de la factura electrónica'),
+    ('DATOS', 'COPIAS_EFACTURA', '2', 'Copias de la factura electrónica'),
+    ('DATOS', 'FECHAINICIOEFACQR', '01/03/2021', 'Fecha inicial de impresión del QR'),
+    ('DATOS', 'ING_MAYOR', '1500', 'Entrada de adultos'),
+    ('DATOS', 'ING_MENOR', '750', 'Entrada de menores'),
+    ('DATOS', 'ING_JUBILADO', '500', 'Entrada de jubilados'),
+    ('DATOS', 'ING_ESTACIONAMIENTO', '1200.5', 'Estacionamiento'),
+    ('DATOS', 'HOTEL_CANTHAB', '40', 'Cantidad de parcelas'),
+    ('DATOS', 'INGCOD_MAYOR', 'ING001', 'Artículo de la entrada de adultos'),
+    ('DATOS', 'INGCOD_MENOR', 'ING002', 'Artículo de la entrada de menores'),
+    ('DATOS', 'INGCOD_JUBILADO', 'ING003', 'Artículo de la entrada de jubilados');
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES
+    ('ING001', 'ENTRADA ADULTO', 'APP'),
+    ('ING002', 'ENTRADA MENOR', 'APP'),
+    ('ING003', 'ENTRADA JUBILADO', 'APP');

@@ -400,7 +400,7 @@ CREATE TABLE AUX_SUBDIARIOS (
     Periodo SMALLINT,
     Mes_Operativo SMALLINT,
     [numero asiento] INT,
-    fecha VARCHAR(20) COLLATE CI_AS,
+    fecha DATETIME,
     TC VARCHAR(4) COLLATE CI_AS,
     Sucursal INT,
     Numero INT,

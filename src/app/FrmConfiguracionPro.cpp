@@ -7,6 +7,8 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -80,7 +82,7 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     setObjectName(QStringLiteral("FrmConfiguracionPro"));
     setWindowTitle(QStringLiteral("Configuración del Sistema"));
     setCentralWidget(formulario_);
-    resize(1000, 700);
+    resize(settings::kAnchoInicial, settings::kAltoInicial);
 
     conectarPasos();
     connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
@@ -109,6 +111,15 @@ void FrmConfiguracionPro::conectarPasos() {
     f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
     f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
         settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
+    };
+    f.MostrarSegundaPcFCE = [](settings::FormularioConfiguracion& form) {
+        auto* frm = new FrmSegundaPcFCE(form.window());
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->show();
+    };
+    f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
+        frmConfigAppIngresos frm(form.window());
+        frm.exec();
     };
 }
 

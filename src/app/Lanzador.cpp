@@ -5,6 +5,7 @@
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "online/ModKovoCore.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
@@ -70,7 +71,8 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
         comando = comando.mid(6).trimmed();
     if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0
         || comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
-        if ((moduloWeb() && moduloWeb()(comando, true)) || AbrirConEdge(comando)) {
+        const bool modulo = moduloWeb() ? moduloWeb()(comando, true) : AbrirModuloKovoCore(comando, true);
+        if (modulo || AbrirConEdge(comando)) {
             Resultado = 1;
             return;
         }

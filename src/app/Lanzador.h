@@ -52,8 +52,9 @@ void AbrirURL(const QString& URL);
 void EjecutarArchivo(const QString& Archivo, bool Minimizado);
 
 // The web modules of the suite's back-end: given the command and the
-// show-errors flag, true when the hook opened it. Installed by the online
-// services; without a hook every "msedge" command goes to the browser.
+// show-errors flag, true when the hook took it. Without a hook (the
+// program's case) the back-end's module launch (AbrirModuloKovoCore) is
+// asked; tests install their own.
 using AbrirModuloWeb = std::function<bool(const QString& comando, bool mostrarErrores)>;
 void setAbrirModuloWeb(AbrirModuloWeb hook);
 

@@ -3,7 +3,10 @@
 #include "config/Tema.h"
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "app/Bases.h"
 #include "maintenance/EjecutarScript.h"
+#include "online/ModKovoCore.h"
 
 #include <QApplication>
 
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
     // Lower layers reach these services of the upper ones through hooks.
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
     kv::setAbrirArchivoScript([](const QString& ruta) { kv::EjecutarArchivo(ruta, true); });
+    kv::setNavegadorApp(&kv::RutaEdge);
+    kv::FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
 
     kv::FrmConfiguracionPro formulario;
     formulario.Form_Load();

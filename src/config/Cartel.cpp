@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kCuadros = 12;
 constexpr int kIntervaloAnimacion = 100;
+// The least time between two paintings of the lines: a long pass calls CartelMostrar once per item,
+// far more often than anyone can read, and painting each one cost more than the items themselves.
+constexpr int kIntervaloPintado = 50;
 const QString kCaptionCancelar = QStringLiteral("&Cancelar");
 const QString kCaptionAbortado = QStringLiteral("Abortado");
 
@@ -78,11 +82,22 @@ public:
         imagen = new QLabel(this);
         imagen->setObjectName(QStringLiteral("Image1"));
         imagen->setGeometry(232, 88, 73, 65);
-        for (int i = 0; i < kCuadros; ++i) cuadros[i] = cuadroAnimacion(i + 1, imagen->size());
+        // The frames are drawn once for the process (the notice opens and closes many times) and kept
+        // to its end: a pixmap must not outlive the application object in a static's destructor.
+        static const auto* dibujados = [size = imagen->size()] {
+            auto* frames = new std::array<QPixmap, kCuadros>;
+            for (int i = 0; i < kCuadros; ++i) (*frames)[size_t(i)] = cuadroAnimacion(i + 1, size);
+            return frames;
+        }();
+        cuadros = *dibujados;
 
         reloj = new QTimer(this);
         reloj->setObjectName(QStringLiteral("Timer1"));
         QObject::connect(reloj, &QTimer::timeout, this, [this] { avanzarCuadro(); });
+
+        pintado = new QTimer(this);
+        pintado->setSingleShot(true);
+        QObject::connect(pintado, &QTimer::timeout, this, [this] { pintar(); });
 
         cancelar = new QPushButton(this);
         cancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
@@ -105,6 +120,28 @@ public:
         reloj->start(kIntervaloAnimacion);
     }
 
+    // Takes the lines of a step at once (they are what the window holds from now on) and paints them
+    // when the last painting is at least kIntervaloPintado old; otherwise the window keeps its picture
+    // and a timer paints the newest lines when the interval is over.
+    void mostrarPaso(const std::array<const QString*, 3>& textos) {
+        const bool aTiempo = !ultimoPintado.isValid() || ultimoPintado.elapsed() >= kIntervaloPintado;
+        if (!aTiempo) setUpdatesEnabled(false);  // the lines change, the picture waits
+        for (int i = 0; i < 3; ++i) {
+            if (textos[i] && lineas[i]->text() != *textos[i]) lineas[i]->setText(*textos[i]);
+        }
+        if (aTiempo)
+            pintar();
+        else if (!pintado->isActive())
+            pintado->start(qMax(1, kIntervaloPintado - int(ultimoPintado.elapsed())));
+    }
+
+    void pintar() {
+        pintado->stop();
+        setUpdatesEnabled(true);
+        repaint();
+        ultimoPintado.start();
+    }
+
     void avanzarCuadro() {
         ++cuadro;
         imagen->setPixmap(cuadros[(cuadro - 1) % kCuadros]);
@@ -114,6 +151,8 @@ public:
     std::array<QLabel*, 3> lineas{};
     QLabel* imagen = nullptr;
     QTimer* reloj = nullptr;
+    QTimer* pintado = nullptr;  // paints lines held back by the interval
+    QElapsedTimer ultimoPintado;
     QPushButton* cancelar = nullptr;
     std::array<QPixmap, kCuadros> cuadros;
     qint16 cuadro = 0;
@@ -142,6 +181,7 @@ void Dll_Display::CartelInicio(const QString& Titulo, int PermiteCancelar) {
     v->reloj->start(kIntervaloAnimacion);
     v->setWindowTitle(Titulo);
     v->cancelar->setVisible(PermiteCancelar != 0);
+    v->setUpdatesEnabled(true);
     v->show();
 }
 
@@ -149,10 +189,14 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
                                 const std::optional<QVariant>& l2, const std::optional<QVariant>& l3) {
     Lbf_CtrlDisplay* v = ventanaCreada();
     const std::optional<QVariant>* dados[3] = {&L1, &l2, &l3};
+    QString textos[3];
+    std::array<const QString*, 3> dadas{};
     for (int i = 0; i < 3; ++i) {
-        if (dados[i]->has_value()) v->lineas[i]->setText(ado::maskSecrets(VariantATexto(**dados[i])));
+        if (!dados[i]->has_value()) continue;
+        textos[i] = ado::maskSecrets(VariantATexto(**dados[i]));
+        dadas[i] = &textos[i];
     }
-    v->repaint();
+    v->mostrarPaso(dadas);
     Cancelado = v->cancelar->text() == kCaptionAbortado;
     ui::interaction().processEvents();
 }

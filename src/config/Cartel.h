@@ -36,8 +36,10 @@ public:
     void CartelInicio(const QString& Titulo, int PermiteCancelar);
 
     // Sets each line given (a null value shows an empty line; lines not given
-    // keep their text), repaints, reports in Cancelado whether the cancel
-    // button has been pressed, and lets the event loop run once.
+    // keep their text), reports in Cancelado whether the cancel button has
+    // been pressed, and lets the event loop run once. The window repaints at
+    // most every 50 ms: lines given sooner are held by the labels at once and
+    // painted when the interval is over (the newest ones win).
     void CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1 = std::nullopt,
                        const std::optional<QVariant>& l2 = std::nullopt,
                        const std::optional<QVariant>& l3 = std::nullopt);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -31,7 +32,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <functional>
 
 namespace kv {
 
@@ -39,69 +39,110 @@ namespace {
 
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// How far up the walk may look for a tab control from a control (EstaEnSSTab).
+constexpr int kContenedoresHastaSolapa = 15;
+// A distance that never reaches a tab control.
+constexpr int kSinSolapa = 1 << 20;
+
+bool esSolapa(const QString& tipo) { return mismoNombre(tipo, QStringLiteral("SSTab")); }
+
 // Controls whose inner widgets are their own business, not controls of the form.
-bool esControlCerrado(const QWidget* w) {
+bool esControlCerrado(const QWidget* w, const QString& tipo) {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w) ||
-           qobject_cast<const QAbstractSlider*>(w) || TipoControl(w).startsWith(QStringLiteral("UtilQin"));
+           qobject_cast<const QAbstractSlider*>(w) || tipo.startsWith(QStringLiteral("UtilQin"));
+}
+
+// A control met by the walk: its kind, and whether a tab control holds it (as EstaEnSSTab says,
+// known from the walk instead of looking up the containers again for each control).
+struct Visita {
+    QWidget* w;
+    const QString& tipo;
+    bool enSolapa;
+};
+
+// Steps from a container up to the nearest tab control (0: it is one), as EstaEnSSTab counts them:
+// a window stops the search.
+int distanciaASolapa(const QWidget* contenedor) {
+    for (int pasos = 0; contenedor && pasos <= kContenedoresHastaSolapa; ++pasos) {
+        if (contenedor->isWindow()) return kSinSolapa;
+        if (esSolapa(TipoControl(contenedor))) return pasos;
+        contenedor = contenedor->parentWidget();
+    }
+    return kSinSolapa;
 }
 
 // The controls of a form in the order the form holds them, containers before their contents.
-void recorrerControles(QWidget* contenedor, const std::function<void(QWidget*)>& visitar) {
+// `distancia` is the container's distanciaASolapa.
+template <typename Visitar>
+void recorrerControles(QWidget* contenedor, int distancia, const Visitar& visitar) {
     for (QObject* hijo : contenedor->children()) {
         QWidget* w = qobject_cast<QWidget*>(hijo);
         if (!w || w->isWindow()) continue;
-        visitar(w);
-        if (!esControlCerrado(w)) recorrerControles(w, visitar);
+        const QString tipo = TipoControl(w);
+        visitar(Visita{w, tipo, distancia + 1 <= kContenedoresHastaSolapa});
+        if (!esControlCerrado(w, tipo))
+            recorrerControles(w, esSolapa(tipo) ? 0 : qMin(distancia + 1, kSinSolapa), visitar);
     }
 }
 
-qint32 rolColor(const QWidget* w, QPalette::ColorRole rol) { return ColorRgb(w->palette().color(rol)); }
+// The palette a control ends with, changed role by role and given to the control once: each
+// setPalette spreads to everything the control holds, so one per control instead of one per role.
+class Colores {
+public:
+    explicit Colores(QWidget* w) : w_(w), paleta_(w->palette()) {}
+    ~Colores() {
+        if (cambiada_) w_->setPalette(paleta_);
+    }
+    Colores(const Colores&) = delete;
+    Colores& operator=(const Colores&) = delete;
 
-void ponerColor(QWidget* w, QPalette::ColorRole rol, qint32 color) {
-    QPalette paleta = w->palette();
-    paleta.setColor(rol, ColorQt(color));
-    w->setPalette(paleta);
-}
+    qint32 color(QPalette::ColorRole rol) const { return ColorRgb(paleta_.color(rol)); }
+    void poner(QPalette::ColorRole rol, qint32 color) { poner(rol, ColorQt(color)); }
+    void poner(QPalette::ColorRole rol, const QColor& color) {
+        paleta_.setColor(rol, color);
+        cambiada_ = true;
+    }
 
-void ponerColor(QWidget* w, QPalette::ColorRole rol, const QColor& color) {
-    QPalette paleta = w->palette();
-    paleta.setColor(rol, color);
-    w->setPalette(paleta);
-}
+private:
+    QWidget* w_;
+    QPalette paleta_;
+    bool cambiada_ = false;
+};
+
+void ponerColor(QWidget* w, QPalette::ColorRole rol, qint32 color) { Colores(w).poner(rol, color); }
 
 // The button face of the desktop's colour scheme.
 QColor caraBoton() { return QApplication::palette().color(QPalette::Button); }
 
-void fondoDeContenedor(QWidget* w, const Paleta& p) {
-    if (EstaEnSSTab(w))
-        ponerColor(w, QPalette::Window, caraBoton());
+void fondoDeContenedor(QWidget* w, Colores& c, const Paleta& p, bool enSolapa) {
+    if (enSolapa)
+        c.poner(QPalette::Window, caraBoton());
     else
-        ponerColor(w, QPalette::Window, p.fondoFormulario);
+        c.poner(QPalette::Window, p.fondoFormulario);
     w->setAutoFillBackground(true);
 }
 
-void colorearEtiqueta(QLabel* etiqueta, const Paleta& p) {
+void colorearEtiqueta(QLabel* etiqueta, Colores& c, const Paleta& p) {
     static const QStringList intocables{"LblDescAux", "LblTotal", "LblVuelto"};
     if (intocables.contains(etiqueta->objectName(), Qt::CaseInsensitive)) return;
-    if (rolColor(etiqueta, QPalette::WindowText) != kBlanco) {
-        ponerColor(etiqueta, QPalette::WindowText, p.texto);
+    if (c.color(QPalette::WindowText) != kBlanco) {
+        c.poner(QPalette::WindowText, p.texto);
         etiqueta->setAutoFillBackground(false);
     } else if (etiqueta->autoFillBackground()) {
-        ponerColor(etiqueta, QPalette::WindowText,
-                   EsColorOscuro(rolColor(etiqueta, QPalette::Window)) ? kBlanco : kNegro);
+        c.poner(QPalette::WindowText, EsColorOscuro(c.color(QPalette::Window)) ? kBlanco : kNegro);
     } else {
-        ponerColor(etiqueta, QPalette::Window, kNegro);
+        c.poner(QPalette::Window, kNegro);
         etiqueta->setAutoFillBackground(true);
-        ponerColor(etiqueta, QPalette::WindowText, kBlanco);
+        c.poner(QPalette::WindowText, kBlanco);
     }
 }
 
-void colorearBoton(QPushButton* boton, const Paleta& p, bool plano) {
+void colorearBoton(QPushButton* boton, Colores& c, const Paleta& p, bool plano) {
     if (!plano) {
-        ponerColor(boton, QPalette::ButtonText, p.textoBoton);
+        c.poner(QPalette::ButtonText, p.textoBoton);
         return;
     }
     boton->setFlat(true);
@@ -117,32 +158,36 @@ void colorearBoton(QPushButton* boton, const Paleta& p, bool plano) {
     default:
         break;
     }
-    ponerColor(boton, QPalette::Button, color);
-    ponerColor(boton, QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
+    c.poner(QPalette::Button, color);
+    c.poner(QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
 }
 
-void colorearGrilla(QTableView* grilla, const Paleta& p) {
-    ponerColor(grilla, QPalette::Base, p.fondoCampo);
-    ponerColor(grilla, QPalette::Text, p.texto);
+void colorearGrilla(QTableView* grilla, Colores& c, const Paleta& p) {
+    c.poner(QPalette::Base, p.fondoCampo);
+    c.poner(QPalette::Text, p.texto);
     grilla->setStyleSheet(
         QStringLiteral("QTableView { gridline-color: %1; }").arg(ColorQt(p.lineasGrilla).name()));
     for (QHeaderView* cabecera : {grilla->horizontalHeader(), grilla->verticalHeader()}) {
-        ponerColor(cabecera, QPalette::Button, p.fondoFijoGrilla);
-        ponerColor(cabecera, QPalette::ButtonText, p.texto);
-        ponerColor(cabecera, QPalette::Mid, p.lineasFijasGrilla);
+        Colores colores(cabecera);
+        colores.poner(QPalette::Button, p.fondoFijoGrilla);
+        colores.poner(QPalette::ButtonText, p.texto);
+        colores.poner(QPalette::Mid, p.lineasFijasGrilla);
     }
 }
 
-void colorear(QWidget* w, const QString& tipo, const Paleta& p, bool plano) {
+void colorear(const Visita& v, const Paleta& p, bool plano) {
+    QWidget* w = v.w;
+    const QString& tipo = v.tipo;
+    Colores c(w);
     if (tipo == u"Label") {
-        if (auto* etiqueta = qobject_cast<QLabel*>(w)) colorearEtiqueta(etiqueta, p);
+        if (auto* etiqueta = qobject_cast<QLabel*>(w)) colorearEtiqueta(etiqueta, c, p);
     } else if (tipo == u"Frame") {
-        fondoDeContenedor(w, p);
-        ponerColor(w, QPalette::WindowText, p.textoMarco);
+        fondoDeContenedor(w, c, p, v.enSolapa);
+        c.poner(QPalette::WindowText, p.textoMarco);
     } else if (tipo == u"TextBox") {
-        if (rolColor(w, QPalette::Base) != kBlanco) {
-            ponerColor(w, QPalette::Base, p.fondoCampo);
-            ponerColor(w, QPalette::Text, p.texto);
+        if (c.color(QPalette::Base) != kBlanco) {
+            c.poner(QPalette::Base, p.fondoCampo);
+            c.poner(QPalette::Text, p.texto);
         }
         if (plano) {
             if (auto* linea = qobject_cast<QLineEdit*>(w))
@@ -151,21 +196,21 @@ void colorear(QWidget* w, const QString& tipo, const Paleta& p, bool plano) {
                 marco->setFrameStyle(QFrame::Box | QFrame::Plain);
         }
     } else if (tipo == u"ComboBox" || tipo == u"ListBox" || tipo == u"ListView") {
-        ponerColor(w, QPalette::Base, p.fondoCampo);
-        ponerColor(w, QPalette::Text, p.texto);
+        c.poner(QPalette::Base, p.fondoCampo);
+        c.poner(QPalette::Text, p.texto);
         if (plano && tipo == u"ComboBox") {
             if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setFrame(true);
         }
     } else if (tipo == u"CheckBox" || tipo == u"OptionButton") {
-        fondoDeContenedor(w, p);
-        ponerColor(w, QPalette::WindowText, p.texto);
+        fondoDeContenedor(w, c, p, v.enSolapa);
+        c.poner(QPalette::WindowText, p.texto);
     } else if (tipo == u"CommandButton") {
-        if (auto* boton = qobject_cast<QPushButton*>(w)) colorearBoton(boton, p, plano);
+        if (auto* boton = qobject_cast<QPushButton*>(w)) colorearBoton(boton, c, p, plano);
     } else if (tipo == u"SSTab") {
-        ponerColor(w, QPalette::Window, caraBoton());
-        ponerColor(w, QPalette::WindowText, p.texto);
+        c.poner(QPalette::Window, caraBoton());
+        c.poner(QPalette::WindowText, p.texto);
     } else if (tipo == u"MSFlexGrid") {
-        if (auto* grilla = qobject_cast<QTableView*>(w)) colorearGrilla(grilla, p);
+        if (auto* grilla = qobject_cast<QTableView*>(w)) colorearGrilla(grilla, c, p);
     }
 }
 
@@ -226,8 +271,25 @@ Paleta PaletaDeEstilo(int estilo, bool ventanaPrincipal) {
     }
 }
 
+namespace {
+
+// The control's "TypeName" property when it has one. Asking QObject::property first searches every
+// declared property of the class by name; the walk asks for each control, so the search is made
+// once per class and the dynamic properties are looked at directly.
+QVariant nombreDeTipo(const QWidget* control) {
+    thread_local QHash<const QMetaObject*, bool> declarada;
+    const QMetaObject* clase = control->metaObject();
+    auto it = declarada.constFind(clase);
+    if (it == declarada.constEnd()) it = declarada.insert(clase, clase->indexOfProperty("TypeName") >= 0);
+    if (*it || control->dynamicPropertyNames().contains(QByteArrayLiteral("TypeName")))
+        return control->property("TypeName");
+    return {};
+}
+
+} // namespace
+
 QString TipoControl(const QWidget* control) {
-    const QVariant declarado = control->property("TypeName");
+    const QVariant declarado = nombreDeTipo(control);
     if (declarado.isValid() && !declarado.toString().isEmpty()) return declarado.toString();
     if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("CommandButton");
     if (qobject_cast<const QLabel*>(control)) return QStringLiteral("Label");
@@ -256,19 +318,17 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
     MostrarEstado(QStringLiteral("Aplicando estilo liviano..."), true);
     ponerColor(Frm, QPalette::Window, p.fondoFormulario);
 
-    if (!esVentanaPrincipal) {
-        const bool cambiaFuentes = !mismoNombre(NombreEjecutable(), kExecutableName);
-        const double tamano = ValorNumerico(ini.tamanoFuente);
-        recorrerControles(Frm, [&](QWidget* w) {
-            const QString tipo = TipoControl(w);
-            if (cambiaFuentes) cambiarFuente(w, tipo, ini.fuente, tamano);
-            colorear(w, tipo, p, Plano);
-        });
-    }
-    recorrerControles(Frm, [&](QWidget* w) {
-        const QString tipo = TipoControl(w);
-        if (mismoNombre(tipo, QStringLiteral("UtilQinBar")) || mismoNombre(tipo, QStringLiteral("UtilQin")))
-            temaDeBarra(w, tema);
+    // One walk over the form: fonts and colours (not on the main window), and the navigation bars' theme.
+    const bool colorea = !esVentanaPrincipal;
+    const bool cambiaFuentes = colorea && !mismoNombre(NombreEjecutable(), kExecutableName);
+    const double tamano = ValorNumerico(ini.tamanoFuente);
+    recorrerControles(Frm, distanciaASolapa(Frm), [&](const Visita& v) {
+        if (colorea) {
+            if (cambiaFuentes) cambiarFuente(v.w, v.tipo, ini.fuente, tamano);
+            colorear(v, p, Plano);
+        }
+        if (mismoNombre(v.tipo, QStringLiteral("UtilQinBar")) || mismoNombre(v.tipo, QStringLiteral("UtilQin")))
+            temaDeBarra(v.w, tema);
     });
 }
 

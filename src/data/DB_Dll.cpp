@@ -95,7 +95,7 @@ ado::Connection& DB_Dll::cnn() {
 }
 
 bool DB_Dll::isOracleConnection() const {
-    return gCnn && containsCI(gCnn->connectionString(), QStringLiteral("ORACLE"));
+    return gCnn && gCnn->isOracle();
 }
 
 // ---- connection opening -------------------------------------------------------

@@ -204,6 +204,7 @@ private:
     void runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS);
     void EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
     bool askLostConnection() const;
+    bool askLockedDatabase(const QString& description) const;
 
     bool existeEnTabla(const QString& sql, ado::Connection& cn, ado::RecordsetPtr* LRCS, bool SoloLectura,
                        bool translate);

@@ -18,12 +18,14 @@ bool isNumberCode(const QString& code) {
 QString num(const QString& v) { return sqltext::formatNumber(sqltext::val(v)); }
 
 // A date for a statement: a ready literal stays as it is; a date text becomes
-// the unambiguous literal every server reads the same way; anything else is
-// the caller's expression.
-QString dateLiteral(const QString& v) {
+// the literal of the form the backend stores (the unambiguous form on a
+// server); anything else is the caller's expression.
+QString dateLiteral(const QString& v, bool fileDatabase) {
     if (v.startsWith(QLatin1Char('\''))) return v;
     const QString literal = qinw::QinWUtil().FechaSQL(v);
-    return literal == QLatin1String("NULL") ? v : literal;
+    if (literal == QLatin1String("NULL")) return v;
+    const QDateTime value = QDateTime::fromString(literal.mid(1, 19), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    return QLatin1Char('\'') + sqltext::dateText(value, fileDatabase) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -51,7 +53,7 @@ QString existence(const QString& Tabla, const QString& V, const QString& Campo, 
 }
 
 QString datosTabla(const QString& Tabla, const QString& V, const QString& Campo, const QVariant& Tipodato,
-                   const QString& Condicion, bool UsaTrim) {
+                   const QString& Condicion, bool UsaTrim, bool fileDatabase) {
     QString code = sqltext::typeCode(Tipodato);
     if (code == QLatin1String("'")) code = QStringLiteral("8");
     const QString a = trimBlanks(Condicion).isEmpty() ? QString() : QStringLiteral(" AND ");
@@ -63,7 +65,7 @@ QString datosTabla(const QString& Tabla, const QString& V, const QString& Campo,
         return head + Campo + QStringLiteral(" =") + ado::quoteLiteral(V) + QStringLiteral(" ") + a + Condicion;
     }
     if (code == QLatin1String("7"))
-        return head + Campo + QStringLiteral(" = ") + dateLiteral(trimBlanks(V)) + QStringLiteral(" ") + a + Condicion;
+        return head + Campo + QStringLiteral(" = ") + dateLiteral(trimBlanks(V), fileDatabase) + QStringLiteral(" ") + a + Condicion;
     if (isNumberCode(code)) return head + Campo + QStringLiteral(" = ") + num(V) + a + Condicion;
     return head + Campo + QStringLiteral(" = ") + V + a + Condicion;
 }

@@ -97,7 +97,8 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
 QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
                             const QString& Campo, const QVariant& Tipodato, const QString& Condicion, bool UsaTrim,
                             bool IgnoraError) {
-    QString sql = lookupsql::datosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
+    QString sql = lookupsql::datosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim,
+                                        gCnn && gCnn->isFileDatabase());
 
     ado::RecordsetPtr rs;
     AbrirRecordset(sql, rs, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);

@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kv::oracle {
 
@@ -18,9 +20,28 @@ namespace {
 
 const QString kRoutine = QStringLiteral("ORACLE_Dicc");
 
+using sqltext::Masked;
+using sqltext::placeholderAt;
+
+Masked mask(const QString& s) { return sqltext::maskLiterals(s, true); }
+QString restore(QStringView text, const QStringList& pieces) { return sqltext::restoreLiterals(text, pieces); }
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
+
+// Where a word starts `text`'s next word that begins with `word` (ignoring case), from `from` on; -1 when
+// nowhere. The words the rules look for end in a blank or are prefixes ("IF NOT EXIST").
+qsizetype findWord(const QString& text, QLatin1String word, qsizetype from = 0) {
+    for (qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        if (at == 0 || !isWordChar(text[at - 1])) return at;
+    }
+    return -1;
+}
+
+// ---- The rules --------------------------------------------------------------------------
+
 // "SELECT TOP n body [GROUP BY ...|ORDER BY ...]" becomes a ROWNUM condition.
-QString rowLimit(const QString& valor) {
-    const qsizetype topAt = valor.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);
+QString rowLimit(const QString& valor, qsizetype topAt) {
     const QString head = valor.left(topAt);
     const QString rest = sqltext::trimBlanks(valor.mid(topAt + 3));
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
@@ -54,6 +75,7 @@ std::optional<QDate> asDate(const QString& text) {
     static const QRegularExpression ymd(
         QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?)?$)"));
     const QString t = text.trimmed();
+    if (t.size() < 8 || t.size() > 30) return std::nullopt;
     QRegularExpressionMatch m = dmy.match(t);
     if (m.hasMatch()) {
         const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -67,29 +89,65 @@ std::optional<QDate> asDate(const QString& text) {
     return std::nullopt;
 }
 
-// Quoted dates become TO_DATE calls. Pairs are found in the text as it was
-// before the pass; replacements go to a copy.
-QString dateLiterals(const QString& s) {
-    QString result = s;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = s.indexOf(QLatin1Char('\''), from);
-        if (open < 0) break;
-        const qsizetype close = s.indexOf(QLatin1Char('\''), open + 1);
-        if (close < 0) sqltext::throwInvalidArgument(kRoutine);
-        const QString inner = s.mid(open + 1, close - open - 1);
-        if (const std::optional<QDate> d = asDate(inner)) {
-            result = replaceCI(result, QLatin1Char('\'') + inner + QLatin1Char('\''),
-                               QStringLiteral("TO_DATE('") + d->toString(QStringLiteral("dd/MM/yyyy")) +
-                                   QStringLiteral("','DD/MM/YYYY')"));
+// The code before `at` ends with `call` and an opening parenthesis (blanks allowed between them).
+bool insideCall(const QString& text, qsizetype at, QLatin1String call) {
+    qsizetype p = at;
+    while (p > 0 && text[p - 1] == u' ') --p;
+    if (p == 0 || text[p - 1] != u'(') return false;
+    --p;
+    while (p > 0 && text[p - 1] == u' ') --p;
+    return p >= call.size() && QStringView(text).mid(p - call.size(), call.size()).compare(call, Qt::CaseInsensitive) == 0;
+}
+
+// Quoted dates become TO_DATE calls: the placeholder of a whole literal is replaced, never its content.
+// A literal that already is TO_DATE's argument, or an ODBC timestamp ({ts '...'}), stays.
+void dateLiterals(QString& s, QStringList& pieces) {
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        qsizetype end = 0;
+        const int index = placeholderAt(s, i, &end);
+        if (index < 0 || index >= pieces.size() || !pieces[index].startsWith(QLatin1Char('\''))) {
+            out += s[i++];
+            continue;
         }
-        from = close + 1;
+        const QString& literal = pieces[index];
+        const std::optional<QDate> d = asDate(literal.mid(1, literal.size() - 2));
+        qsizetype before = out.size();
+        while (before > 0 && out[before - 1] == u' ') --before;
+        const bool escaped = before >= 3 && QStringView(out).mid(before - 3, 3).compare(QLatin1String("{ts"), Qt::CaseInsensitive) == 0;
+        if (d && !escaped && !insideCall(out, out.size(), QLatin1String("TO_DATE"))) {
+            pieces[index] = QStringLiteral("TO_DATE('") + d->toString(QStringLiteral("dd/MM/yyyy")) +
+                            QStringLiteral("','DD/MM/YYYY')");
+        }
+        out += QStringView(s).mid(i, end - i);
+        i = end;
     }
-    while (containsCI(result, QStringLiteral("TO_DATE(TO_DATE("))) {
-        result = replaceCI(result, QStringLiteral("TO_DATE(TO_DATE("), QStringLiteral("TO_DATE("));
-        result = replaceCI(result, QStringLiteral("'DD/MM/YYYY'),'DD/MM/YYYY')"), QStringLiteral("'DD/MM/YYYY')"));
+    s = out;
+}
+
+// After WHERE, a comparison with the empty text becomes IS NULL: Oracle stores an empty text as NULL.
+void emptyComparisons(QString& s, const QStringList& pieces) {
+    const qsizetype where = s.indexOf(QLatin1String("WHERE "), 0, Qt::CaseInsensitive);
+    if (where < 0) return;
+    QString out = s.left(where);
+    qsizetype i = where;
+    while (i < s.size()) {
+        if (s[i] == u'=') {
+            qsizetype j = i + 1;
+            if (j < s.size() && s[j] == u' ') ++j;
+            qsizetype end = 0;
+            const int index = placeholderAt(s, j, &end);
+            if (index >= 0 && index < pieces.size() && pieces[index] == QLatin1String("''")) {
+                out += QLatin1String(" IS NULL ");
+                i = end;
+                continue;
+            }
+        }
+        out += s[i++];
     }
-    return result;
+    s = out;
 }
 
 // A 103 style argument of a TO_CHAR call becomes the Oracle date mask.
@@ -108,36 +166,40 @@ QString dateStyle103(QString s) {
     return s;
 }
 
-} // namespace
-
-QString translate(const QString& valor) {
-    if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
-        return valor.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH") : valor;
-
-    QString s = containsCI(valor, QStringLiteral("top ")) ? rowLimit(valor) : valor;
+// The rules on a statement whose literals are placeholders.
+QString translateMasked(QString s, QStringList& pieces) {
+    const qsizetype top = findWord(s, QLatin1String("top "));
+    if (top >= 0) s = rowLimit(s, top);
     for (const char* len : {" LEN(", " LEN (", " LEN  (", " LEN   (", " LEN    ("})
         s = replaceCI(s, QLatin1String(len), QStringLiteral(" LENGTH("));
     s.replace(QLatin1Char('['), QLatin1Char('"')).replace(QLatin1Char(']'), QLatin1Char('"'));
-    s = dateLiterals(s);
+    dateLiterals(s, pieces);
     s = replaceCI(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
     s = replaceCI(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
     s = replaceCI(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
-    const qsizetype where = s.indexOf(QLatin1String("WHERE "), 0, Qt::CaseInsensitive);
-    if (where >= 0) {
-        QString tail = s.mid(where);
-        tail.replace(QLatin1String("= ''"), QLatin1String(" IS NULL "));
-        tail.replace(QLatin1String("=''"), QLatin1String(" IS NULL "));
-        s = s.left(where) + tail;
-    }
+    emptyComparisons(s, pieces);
     s = dateStyle103(s);
     s = replaceCI(s, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
     s = replaceCI(s, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
     return s;
 }
 
+bool discards(const QString& masked) {
+    return containsCI(masked, QStringLiteral("SET NOCOUNT")) || containsCI(masked, QStringLiteral("IF NOT EXIST"));
+}
+
+} // namespace
+
+QString translate(const QString& valor) {
+    if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
+        return valor.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH") : valor;
+    Masked m = mask(valor);
+    const QString s = translateMasked(m.text, m.pieces);
+    return restore(s, m.pieces);
+}
+
 QString discardStatement(QString& sentencia) {
-    if (containsCI(sentencia, QStringLiteral("SET NOCOUNT")) || containsCI(sentencia, QStringLiteral("IF NOT EXIST")))
-        sentencia.clear();
+    if (discards(mask(sentencia).text)) sentencia.clear();
     return sentencia;
 }
 
@@ -151,13 +213,14 @@ const std::array<QLatin1String, 12> kKeywords = {
     QLatin1String("IF NOT EXIST"), QLatin1String("IF EXIST"),    QLatin1String("GRANT "),
 };
 
-qsizetype firstKeyword(const QString& text, qsizetype from) {
-    qsizetype best = -1;
-    for (const QLatin1String& word : kKeywords) {
-        const qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive);
-        if (at >= 0 && (best < 0 || at < best)) best = at;
-    }
-    return best;
+// Where every statement of a (masked) script begins, in order: one pass per keyword over the text.
+std::vector<qsizetype> statementStarts(const QString& text) {
+    std::vector<qsizetype> starts;
+    for (const QLatin1String& word : kKeywords)
+        for (qsizetype at = findWord(text, word); at >= 0; at = findWord(text, word, at + 1)) starts.push_back(at);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 void normalise(QString& script) {
@@ -178,24 +241,34 @@ void normalise(QString& script) {
 } // namespace
 
 void runScript(QString& script, long& recordsAffected, ScriptTarget& target) {
-    normalise(script);
-    for (;;) {
-        const qsizetype start = firstKeyword(script, 0);
-        if (start < 0) break;
-        const qsizetype next = firstKeyword(script, start + 1);
-        const qsizetype end = next < 0 ? script.size() : next;
-        const QString sentencia = script.mid(start, end - start).trimmed();
-        script = script.mid(end);
-        if (sentencia.isEmpty()) continue;
-        if (sentencia.compare(QLatin1String("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
+    // The script is cut on its words outside literals and comments; each statement keeps its own
+    // literals, and its translation takes them apart again.
+    Masked m = mask(script);
+    normalise(m.text);
+    const std::vector<qsizetype> starts = statementStarts(m.text);
+    // What is not yet run is handed back, as the runner always consumed its text.
+    qsizetype consumed = starts.empty() ? 0 : m.text.size();
+    struct HandBack {
+        QString& script;
+        const Masked& m;
+        qsizetype& consumed;
+        ~HandBack() { script = restore(QStringView(m.text).mid(consumed), m.pieces); }
+    } handBack{script, m, consumed};
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const qsizetype start = starts[k];
+        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : m.text.size();
+        consumed = end;
+        const QString masked = QStringView(m.text).mid(start, end - start).trimmed().toString();
+        if (masked.isEmpty()) continue;
+        if (masked.compare(QLatin1String("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
             target.beginTrans();
-        } else if (sentencia.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
+        } else if (masked.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
             target.commitTrans();
-        } else if (sentencia.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0) {
+        } else if (masked.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0) {
             target.rollbackTrans();
-        } else {
-            QString translated = translate(sentencia);
-            if (!discardStatement(translated).trimmed().isEmpty()) recordsAffected += target.execute(translated);
+        } else if (!discards(masked)) {
+            const QString translated = translate(restore(masked, m.pieces));
+            if (!translated.trimmed().isEmpty()) recordsAffected += target.execute(translated);
         }
     }
     ado::Errors& errors = target.errors();

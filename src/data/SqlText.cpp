@@ -73,8 +73,111 @@ QString formatNumber(double value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
+QString dateText(const QDateTime& value, bool fileDatabase) {
+    return value.toString(fileDatabase ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
 QString typeCode(const QVariant& code) {
     return code.toString().trimmed();
+}
+
+namespace {
+
+constexpr char16_t kOpen = 0xE000;
+constexpr char16_t kClose = 0xE001;
+
+} // namespace
+
+Masked maskLiterals(const QString& s, bool strict) {
+    Masked m;
+    m.text.reserve(s.size());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto takeOut = [&](qsizetype from, qsizetype to) {
+        m.text += QChar(kOpen);
+        m.text += QString::number(m.pieces.size());
+        m.text += QChar(kClose);
+        m.pieces.push_back(s.mid(from, to - from));
+    };
+    while (i < n) {
+        const char16_t c = s[i].unicode();
+        if (c == kOpen || c == kClose) {
+            takeOut(i, i + 1);
+            ++i;
+        } else if (c == '\'') {
+            qsizetype j = i + 1;
+            for (;;) {
+                if (j >= n) {
+                    if (strict) throwInvalidArgument(QStringLiteral("ORACLE_Dicc"));
+                    break;
+                }
+                if (s[j] == u'\'') {
+                    if (j + 1 < n && s[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const qsizetype end = std::min(j + 1, n);
+            takeOut(i, end);
+            i = end;
+        } else if (c == '-' && i + 1 < n && s[i + 1] == u'-') {
+            qsizetype j = i;
+            while (j < n && s[j] != u'\r' && s[j] != u'\n') ++j;
+            takeOut(i, j);
+            i = j;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype j = close < 0 ? n : close + 2;
+            takeOut(i, j);
+            i = j;
+        } else if (c == '[' || c == '"') {
+            const qsizetype close = s.indexOf(QChar(c == '[' ? u']' : u'"'), i + 1);
+            const qsizetype j = close < 0 ? n : close + 1;
+            for (qsizetype k = i; k < j; ++k) {
+                // Placeholder marks inside a quoted name are taken out like any other.
+                if (s[k].unicode() == kOpen || s[k].unicode() == kClose) takeOut(k, k + 1);
+                else m.text += s[k];
+            }
+            i = j;
+        } else {
+            m.text += s[i];
+            ++i;
+        }
+    }
+    return m;
+}
+
+int placeholderAt(QStringView text, qsizetype at, qsizetype* end) {
+    if (at >= text.size() || text[at] != QChar(kOpen)) return -1;
+    qsizetype close = at + 1;
+    while (close < text.size() && text[close].isDigit()) ++close;
+    if (close == at + 1 || close >= text.size() || text[close] != QChar(kClose)) return -1;
+    bool ok = false;
+    const int index = text.mid(at + 1, close - at - 1).toInt(&ok);
+    if (!ok) return -1;
+    if (end) *end = close + 1;
+    return index;
+}
+
+QString restoreLiterals(QStringView text, const QStringList& pieces) {
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = 0;
+        const int index = placeholderAt(text, i, &end);
+        if (index >= 0 && index < pieces.size()) {
+            out += pieces[index];
+            i = end;
+        } else {
+            out += text[i];
+            ++i;
+        }
+    }
+    return out;
 }
 
 void throwInvalidArgument(const QString& routine) {

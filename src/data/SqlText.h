@@ -2,7 +2,9 @@
 
 // Small text rules shared by the data-access layer's statement builders.
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kv::sqltext {
@@ -24,9 +26,30 @@ double val(const QString& text);
 // whatever the locale.
 QString formatNumber(double value);
 
+// A date and time as the program writes it into a statement, in the form the backend stores, so that no
+// later pass has to touch the literal: "yyyy-MM-dd hh:mm:ss" on the file database (its stored text) and
+// "yyyy-MM-ddThh:mm:ss" on a server (read the same whatever the server's date format). Without quotes.
+QString dateText(const QDateTime& value, bool fileDatabase);
+
 // The data-type code of a lookup as text ("8", "7", ...), so that the number
 // 8 and the text "8" are the same code.
 QString typeCode(const QVariant& code);
+
+// A statement with its quoted texts ('...'; the N of N'...' stays outside) and its comments taken out,
+// each replaced by a placeholder (U+E000, its index, U+E001), so that a text pass over the statement
+// (the restricted-object rewrite, the "@Admin_" marker, the Oracle rules) never sees, cuts or changes
+// what a value holds. A quoted name ([...], "...") stays in the text: a quote inside it starts no text.
+// A placeholder mark found in the statement itself is taken out too, so none can be forged.
+struct Masked {
+    QString text;
+    QStringList pieces;  // what was taken out, quotes and comment marks included
+};
+// strict: an unpaired quote throws error 5 (the Oracle rules); otherwise it runs to the end of the text.
+Masked maskLiterals(const QString& sql, bool strict);
+// The text with every placeholder replaced by its piece.
+QString restoreLiterals(QStringView masked, const QStringList& pieces);
+// The index of the placeholder that starts at `at` (-1 when none does); `end` receives where it ends.
+int placeholderAt(QStringView text, qsizetype at, qsizetype* end = nullptr);
 
 // Visual Basic's Left/Mid refuse a negative length with error 5; the name
 // and translation rules that cut texts keep that behaviour.

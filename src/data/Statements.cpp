@@ -100,24 +100,31 @@ QString lostConnectionText(const DB_Dll& db) {
 
 // ---- restricted objects ----------------------------------------------------------
 
+// The rewrite and the marker work on the statement's words only: quoted texts and comments are taken
+// out first and put back unchanged, so a value that holds a restricted name or the marker is stored as
+// it was typed.
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-    if (gEsAdmin) return withoutAdminMarker(sql);
-    if (containsCI(sql, QStringLiteral("MV_ASIENTOS")) && !gSSConfidencialidad) return withoutAdminMarker(sql);
-
-    QString s = rewrite(sql, kRestricted[0]);
-    // One marker anywhere keeps every reference to the accounts table real.
-    if (containsCI(s, QStringLiteral("@admin_"))) {
-        s = replaceCI(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-        s = replaceCI(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+    const sqltext::Masked m = sqltext::maskLiterals(sql, false);
+    QString s = m.text;
+    if (gEsAdmin || (containsCI(s, QStringLiteral("MV_ASIENTOS")) && !gSSConfidencialidad)) {
+        s = withoutAdminMarker(s);
+    } else {
+        s = rewrite(s, kRestricted[0]);
+        // One marker anywhere keeps every reference to the accounts table real.
+        if (containsCI(s, QStringLiteral("@admin_"))) {
+            s = replaceCI(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+            s = replaceCI(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        }
+        for (std::size_t i = 1; i < std::size(kRestricted); ++i) s = rewrite(s, kRestricted[i]);
+        s = withoutAdminMarker(s);
     }
-    for (std::size_t i = 1; i < std::size(kRestricted); ++i) s = rewrite(s, kRestricted[i]);
-    return withoutAdminMarker(s);
+    return sqltext::restoreLiterals(s, m.pieces);
 }
 
 // ---- Oracle ------------------------------------------------------------------------
 
 QString DB_Dll::ORACLE_Dicc(const QString& valor) const {
-    if (!containsCI(gConnString, QStringLiteral("ORACLE"))) return valor;
+    if (!ado::isOracleConnectionString(gConnString)) return valor;
     return oracle::translate(valor);
 }
 
@@ -129,11 +136,18 @@ void DB_Dll::EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
 // ---- statements --------------------------------------------------------------------
 
 QString DB_Dll::filterStatement(const QString& sql) const {
-    const bool rewriteRestricted = containsCI(sql, QStringLiteral("CREATE")) &&
-                                   containsCI(sql, QStringLiteral("DROP")) &&
-                                   !containsCI(sql, QStringLiteral("DELETE")) &&
-                                   !containsCI(sql, QStringLiteral("@ADMIN_"));
-    return rewriteRestricted ? SS_TSinonimos(sql) : withoutAdminMarker(sql);
+    const sqltext::Masked m = sqltext::maskLiterals(sql, false);
+    // The words and comments decide, never a value.
+    QStringList blanked = m.pieces;
+    for (QString& piece : blanked)
+        if (piece.startsWith(QLatin1Char('\''))) piece = QStringLiteral("''");
+    const QString words = sqltext::restoreLiterals(m.text, blanked);
+    const bool rewriteRestricted = containsCI(words, QStringLiteral("CREATE")) &&
+                                   containsCI(words, QStringLiteral("DROP")) &&
+                                   !containsCI(words, QStringLiteral("DELETE")) &&
+                                   !containsCI(words, QStringLiteral("@ADMIN_"));
+    if (rewriteRestricted) return SS_TSinonimos(sql);
+    return sqltext::restoreLiterals(withoutAdminMarker(m.text), m.pieces);
 }
 
 void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
@@ -149,6 +163,15 @@ void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::Record
     if (LRCS) *LRCS = result;
 }
 
+// The file database stayed locked by another program past the time-out and the statement changed
+// nothing (a batch stops at the lock): the operator may run it again.
+bool DB_Dll::askLockedDatabase(const QString& description) const {
+    const int answer = ui::interaction().messageBox(
+        description + QStringLiteral("\r\n\r\n¿Reintentar ahora?"), ui::kRetryCancel | ui::kExclamation,
+        QStringLiteral("Base de datos en uso"));
+    return answer == core::kRetry;
+}
+
 bool DB_Dll::askLostConnection() const {
     const int answer = ui::interaction().messageBox(lostConnectionText(*this), ui::kYesNo | ui::kCritical,
                                                     QStringLiteral("AVISO AL OPERADOR"));
@@ -159,12 +182,20 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ad
     SentenciaSQL = filterStatement(SentenciaSQL);
     int contador = 0;
     for (;;) {
+        // The file database gives the rows changed even when the batch fails.
+        long propias = 0;
+        long* hechas = RecordsAffected ? RecordsAffected : &propias;
         try {
-            runStatement(SentenciaSQL, RecordsAffected, LRCS);
+            runStatement(SentenciaSQL, hechas, LRCS);
             clearTruncationWarning(cnn(), SentenciaSQL);
             return;
         } catch (const core::AppError&) {
             ado::Errors& errors = cnn().errors();
+            if (!errors.empty() && errors[0].nativeError == ado::native::kLockTimeout && *hechas == 0 &&
+                cnn().state() == ado::adStateOpen && cnn().isFileDatabase()) {
+                if (askLockedDatabase(errors[0].description)) continue;
+                return;
+            }
             if (errors.empty() || isTransactionText(SentenciaSQL)) return;
             if (errors[0].nativeError == ado::native::kLostConnection) {
                 if (ReintentaConectar()) {
@@ -235,9 +266,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                 throw ado::Error(kNoConnection, QStringLiteral("No hay conexión con la base de datos."), rutina);
         },
         [&] {
-            const bool oracle = gCnn && gCnn->connectionString().mid(1).contains(QLatin1String("ORACLE"),
-                                                                                Qt::CaseInsensitive);
-            texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            texto = gCnn && gCnn->isOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         },
         [&] {
             if (Conexionactiva) gCnn = Conexionactiva;

@@ -5,6 +5,7 @@
 #include "config/MsgBoxTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "data/SqlText.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
@@ -66,11 +67,13 @@ QString reemplazarTodo(QString texto, const QString& marca, const QString& valor
     return texto.replace(marca, valor, Qt::CaseInsensitive);
 }
 
-// Dates reach the statements as ISO 8601 with a time part, which the server
-// reads the same way whatever its date format.
-QString fechaSql(const QDate& fecha) {
-    return fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00");
+// Dates reach the statements in the form the database stores: on a server
+// ISO 8601 with a time part, read the same way whatever its date format.
+QString fechaSql(const QDateTime& momento) {
+    return sqltext::dateText(momento, gDB().gCnn && gDB().gCnn->isFileDatabase());
 }
+
+QString fechaSql(const QDate& fecha) { return fechaSql(QDateTime(fecha, QTime(0, 0))); }
 
 // The database name as scripts may carry it: for the file database the
 // file's base name; upper case. Empty when it is not a plain identifier
@@ -99,8 +102,7 @@ QString reemplazarMarcas(QString texto) {
     const QDate hoy = momento.date();
     const QDate primeroDelMes(hoy.year(), hoy.month(), 1);
     texto = reemplazarTodo(texto, QStringLiteral("<DATE>"), fechaSql(hoy));
-    texto = reemplazarTodo(texto, QStringLiteral("<NOW>"),
-                           momento.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+    texto = reemplazarTodo(texto, QStringLiteral("<NOW>"), fechaSql(momento));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE+YEAR>"), fechaSql(primeroDelMes.addYears(1)));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE-YEAR>"), fechaSql(primeroDelMes.addYears(-1)));
     return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), nombreParaScript());

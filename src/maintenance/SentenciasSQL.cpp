@@ -57,7 +57,7 @@ void ArmarInsertValores(QString& Texto, ListaCampoValor& Pares, bool Limpiar) {
 }
 
 QString SqlParaOracle(const QString& SentenciaSQL) {
-    if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive)) return SentenciaSQL;
+    if (!ado::isOracleConnectionString(gDB().gConnString)) return SentenciaSQL;
     if (qinw::util().CantidadPalabras(SentenciaSQL) <= 1) {
         return SentenciaSQL.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : SentenciaSQL;
     }

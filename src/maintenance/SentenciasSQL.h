@@ -42,7 +42,7 @@ void ArmarSentenciaSQL(ListaCampoValor& Pares, QStringList& Sentencias, const QS
 // Appends "(c1,c2) VALUES (v1,v2)" to Texto; empties Pares when Limpiar is true.
 void ArmarInsertValores(QString& Texto, ListaCampoValor& Pares, bool Limpiar);
 
-// On an Oracle connection (the shared connection text holds "oracle"): the
+// On an Oracle connection (the shared connection string names the Oracle provider): the
 // single word LEN becomes LENGTH, and "... TOP n * rest" becomes
 // "... * rest WHERE ROWNUM <= n". Anything else comes back unchanged.
 QString SqlParaOracle(const QString& SentenciaSQL);

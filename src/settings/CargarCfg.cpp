@@ -4,6 +4,7 @@
 
 #include "settings/FormularioConfiguracion.h"
 
+#include "accounting/MarcoEjercicio.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
@@ -213,6 +214,8 @@ void FormularioConfiguracion::CargarCfg() {
         mensaje.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         rtf(QStringLiteral("TPV_MENSAJECAJERO"))->setPlainText(mensaje);
     });
+
+    pasos.push_back([this] { MarcoEjercicio->AlCargarFormulario(); });
 
     core::runSteps(pasos, [](const core::AppError& error) {
         return qinw::util().MostrarError(error, 0, QStringLiteral("CagarCfg"));

@@ -1,17 +1,18 @@
 #include "settings/FormularioConfiguracion.h"
 
+#include "accounting/MarcoEjercicio.h"
 #include "config/Cfg.h"
 #include "config/Reportes.h"
 #include "platform/core/AppError.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/DisposicionColumnas.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -34,37 +36,45 @@ namespace settings {
 
 namespace {
 
-// Controls sit in rows of this many cells; a text box takes its label's column and its own.
-constexpr int kCeldasPorFila = 3;
+// The narrowest column before a page takes one column less: three columns at the default size.
+constexpr int kAnchoColumna = 280;
 
-// A container being filled: its grid and the next free cell.
+// A container being filled: its column layout.
 struct Caja {
     QWidget* widget = nullptr;
-    QGridLayout* grilla = nullptr;
-    int fila = 0;
-    int celda = 0;
+    DisposicionColumnas* columnas = nullptr;
 
-    void saltarFila() {
-        if (celda > 0) {
-            ++fila;
-            celda = 0;
-        }
+    // A control in a cell of its own; beside its caption when it has one.
+    void agregar(QWidget* control, QLabel* etiqueta = nullptr, int anchoValor = 0) {
+        if (etiqueta)
+            columnas->agregarCampo(campoConEtiqueta(etiqueta, control, anchoValor));
+        else
+            columnas->agregarCampo(control);
     }
-    void agregar(QWidget* control, QLabel* etiqueta = nullptr) {
-        if (celda == kCeldasPorFila) saltarFila();
-        if (etiqueta) {
-            grilla->addWidget(etiqueta, fila, celda * 2);
-            grilla->addWidget(control, fila, celda * 2 + 1);
-        } else {
-            grilla->addWidget(control, fila, celda * 2, 1, 2);
-        }
-        ++celda;
-    }
-    void agregarFilaEntera(QWidget* control) {
-        saltarFila();
-        grilla->addWidget(control, fila++, 0, 1, kCeldasPorFila * 2);
+    void agregarFilaEntera(QWidget* control) { columnas->agregarFilaEntera(control); }
+    // A value as long as a path or an address: a row of its own, the box taking most of it.
+    void agregarLargo(QWidget* control, QLabel* etiqueta) {
+        columnas->agregarFilaEntera(campoConEtiqueta(etiqueta, control, 0, true));
     }
 };
+
+// Paths, addresses, legends and lists: values that need the page's width to be read whole.
+bool valorLargo(const CatalogueEntry& e) {
+    static const char* const kPalabras[] = {"ruta", "url", "pagina", "carpeta", "servidor_de", "leyenda",
+                                            "email", "habilitados", "wsarticulos", "utilitario"};
+    for (const char* palabra : kPalabras)
+        if (e.key.contains(QLatin1String(palabra), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// Wide enough for the values the box holds: entry positions and digit counts are short numbers.
+int anchoDeValor(const CatalogueEntry& e) {
+    if (e.numeric || e.key.startsWith(QLatin1String("digitos"), Qt::CaseInsensitive) ||
+        e.key.startsWith(QLatin1String("CC_digitos"), Qt::CaseInsensitive))
+        return 60;
+    if (e.lookupTag().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) return 100;
+    return 120;
+}
 
 const QStringList kTiposIBX = {QStringLiteral("FC"), QStringLiteral("TK"), QStringLiteral("TKFC")};
 
@@ -118,13 +128,12 @@ struct FormularioConfiguracion::Impl {
         auto* contenido = new QWidget;
         contenido->setObjectName(QStringLiteral("Pagina%1").arg(tab) +
                                  (interno.isEmpty() ? QString() : QLatin1Char('_') + interno.trimmed()));
-        auto* grilla = new QGridLayout(contenido);
-        grilla->setAlignment(Qt::AlignTop);
+        auto* columnas = new DisposicionColumnas(contenido, kAnchoColumna);
         scroll->setWidget(contenido);
         QWidget* destino = interno.isEmpty() ? paginas[size_t(tab)] : paginasInternas.value(ruta);
         destino->layout()->addWidget(scroll);
         anotar(contenido);
-        return cajas.emplace(ruta, Caja{contenido, grilla}).first->second;
+        return cajas.emplace(ruta, Caja{contenido, columnas}).first->second;
     }
 
     // A captioned frame inside a container, made the first time it is named.
@@ -134,10 +143,10 @@ struct FormularioConfiguracion::Impl {
         if (it != cajas.end()) return it->second;
         auto* caja = new QGroupBox(titulo);
         caja->setObjectName(QStringLiteral("Frame%1").arg(++marcos));
-        auto* grilla = new QGridLayout(caja);
+        auto* columnas = new DisposicionColumnas(caja, kAnchoColumna);
         padre.agregarFilaEntera(caja);
         anotar(caja);
-        return cajas.emplace(ruta, Caja{caja, grilla}).first->second;
+        return cajas.emplace(ruta, Caja{caja, columnas}).first->second;
     }
 
     Caja& contenedor(const CatalogueEntry& e) {
@@ -185,6 +194,7 @@ struct FormularioConfiguracion::Impl {
         control->setProperty("DataField", e.key);
         control->setProperty("Tag", e.tag);
         control->setProperty("Index", indice);
+        control->setToolTip(e.toolTip());
         if (e.numeric) control->setProperty("Numerico", true);
         entradas.insert(control, &e);
         if (!e.key.isEmpty()) porClave[e.key.toLower()] << control;
@@ -208,11 +218,15 @@ struct FormularioConfiguracion::Impl {
                 if (e.name == QLatin1String("TxtBilletes")) q->TxtBilletes << caja;
                 if (e.name == QLatin1String("TxtCantidad")) q->TxtCantidad << caja;
                 control = caja;
-                etiqueta = new QLabel(e.caption);
+                // The banknote rows share their keys: the caption numbers the row.
+                etiqueta = new QLabel(e.name == QLatin1String("TxtBilletes") ||
+                                              e.name == QLatin1String("TxtCantidad")
+                                          ? e.caption + QLatin1Char(' ') + QString::number(e.index + 1)
+                                          : e.caption);
                 break;
             }
             case ControlKind::CheckBox: {
-                auto* casilla = new QCheckBox(e.caption, padreOculto);
+                auto* casilla = new CasillaAjustable(e.caption, padreOculto);
                 if (e.isWorkstation()) {
                     registrar(casilla, e, e.name.isEmpty() ? QStringLiteral("ChkPuesto") : e.name,
                               int(q->ChkPuesto.size()));
@@ -229,6 +243,7 @@ struct FormularioConfiguracion::Impl {
                     });
                 }
                 control = casilla;
+                if (!e.label.isEmpty()) etiqueta = new QLabel(e.label);
                 break;
             }
             case ControlKind::ComboBox: {
@@ -262,6 +277,8 @@ struct FormularioConfiguracion::Impl {
                 registrar(texto, e, e.name, int(q->txtfields2.size()));
                 q->txtfields2 << texto;
                 control = texto;
+                // A long text that its frame does not already name gets its caption above it.
+                if (e.frame.isEmpty()) etiqueta = new QLabel(e.caption);
                 break;
             }
         }
@@ -271,10 +288,21 @@ struct FormularioConfiguracion::Impl {
             return control;
         }
         if (e.kind == ControlKind::RichText) {
+            if (etiqueta) {
+                etiqueta->setBuddy(control);
+                etiqueta->setToolTip(control->toolTip());
+                destino->agregarFilaEntera(etiqueta);
+            }
             destino->agregarFilaEntera(control);
         } else {
-            if (etiqueta) etiqueta->setBuddy(control);
-            destino->agregar(control, etiqueta);
+            if (etiqueta) {
+                etiqueta->setBuddy(control);
+                etiqueta->setToolTip(control->toolTip());
+            }
+            if (etiqueta && e.kind == ControlKind::TextBox && valorLargo(e))
+                destino->agregarLargo(control, etiqueta);
+            else
+                destino->agregar(control, etiqueta, anchoDeValor(e));
         }
         return control;
     }
@@ -395,6 +423,14 @@ struct FormularioConfiguracion::Impl {
         q->cmdConfigIngresos =
             botonEn(pagina(9, QStringLiteral("General")), QStringLiteral("cmdConfigIngresos"),
                     QStringLiteral("Configuracion APP Ingresos"));
+        Caja& ejercicio = marcoDe(1, QStringLiteral("Ejercicio"), {QStringLiteral("Ejercicio contable")});
+        q->SldrEjercicio = new QSlider(Qt::Horizontal, ejercicio.widget);
+        q->SldrEjercicio->setObjectName(QStringLiteral("SldrEjercicio"));
+        q->SldrEjercicio->setTickPosition(QSlider::TicksBelow);
+        ejercicio.agregarFilaEntera(q->SldrEjercicio);
+        anotar(q->SldrEjercicio);
+        q->CmdCrearEjercicio = botonEn(ejercicio, QStringLiteral("CmdCrearEjercicio"),
+                                       QStringLiteral("Asistente para crear nuevo &Ejercicio"));
         Caja& produccion = pagina(16, QString());
         q->CmdConsulta = botonEn(produccion, QStringLiteral("CmdConsulta"), QStringLiteral("F5 Consultar"));
         q->CmdEscaneo =
@@ -426,6 +462,8 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     TxtCtaDifMercaderia = txt(QStringLiteral("CuentaDifMercaderia"));
     TxtCtaDifMercaderiaIVA = txt(QStringLiteral("CuentaDifMercaderiaIVA"));
     d->construirComplementos();
+    MarcoEjercicio = new accounting::MarcoEjercicio({txtfields.cbegin(), txtfields.cend()}, ChkCerrado,
+                                                    SldrEjercicio, CmdCrearEjercicio, this);
 
     auto* botones = new QHBoxLayout;
     auto boton = [&](const QString& nombre, const QString& texto) {

@@ -27,13 +27,23 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 
+namespace accounting {
+class MarcoEjercicio;
+}
+
 namespace settings {
 
 struct CatalogueEntry;
+
+// The window's size when it opens: it fits a 1366x768 screen, and at this size no page of the form
+// needs sideways scrolling.
+inline constexpr int kAnchoInicial = 1000;
+inline constexpr int kAltoInicial = 700;
 
 class FormularioConfiguracion : public QWidget {
     Q_OBJECT
@@ -124,6 +134,12 @@ public:
     QPushButton* CmdEscaneo = nullptr;     // "Configuración Escaneo" (Produccion): the scanning program
     QPushButton* CmdAsignarMPMasUsados = nullptr;  // "Configurar Medios de Pago mas usados e imagenes"
     QPushButton* cmdConfigIngresos = nullptr;      // "Configuracion APP Ingresos"
+
+    // ---- Fiscal years ("Ejercicio contable") -------------------------------------------------------
+
+    QSlider* SldrEjercicio = nullptr;               // over the existing fiscal years
+    QPushButton* CmdCrearEjercicio = nullptr;       // "Asistente para crear nuevo &Ejercicio"
+    accounting::MarcoEjercicio* MarcoEjercicio = nullptr;  // what the slider and the button do
 
     // The file-open dialog "Seleccionar la Base de Datos" with the filter (first entry chosen): the
     // chosen path, or an empty text when the operator cancelled.

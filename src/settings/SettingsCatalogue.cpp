@@ -5,6 +5,7 @@
 namespace settings {
 
 std::vector<CatalogueEntry> catalogueRows();  // SettingsCatalogueRows.cpp
+QString writtenCaption(const QString& key);     // SettingsCatalogueCaptions.cpp
 
 namespace {
 
@@ -123,6 +124,7 @@ std::vector<CatalogueEntry> buildCatalogue() {
         if (e.name == QLatin1String("TxtBilletes") || e.name == QLatin1String("TxtCantidad")) {
             e.index = elementsSoFar[e.name]++;
         }
+        if (e.caption.isEmpty()) e.caption = writtenCaption(e.key);
         if (e.caption.isEmpty()) e.caption = captionFromKey(e.key);
         e.masked = isMasked(e);
         e.hidden = !tabs[size_t(e.tab)].innerTabs.isEmpty() && e.innerTab.isEmpty();
@@ -149,6 +151,12 @@ QString CatalogueEntry::group() const {
     if (isWorkstation()) return QString();
     const QString trimmed = tag.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("DATOS") : trimmed.toUpper();
+}
+
+QString CatalogueEntry::toolTip() const {
+    if (isWorkstation()) return tag + QStringLiteral(" (INI del puesto)");
+    const QString g = group();
+    return g == QLatin1String("DATOS") ? key : key + QStringLiteral(" (") + g + QLatin1Char(')');
 }
 
 QString CatalogueEntry::lookupTag() const {

@@ -29,8 +29,9 @@ struct CatalogueEntry {
     int index = -1;       // index within the array `name`, where known
     QString key;          // DataField: the setting key; empty for workstation check boxes
     QString tag;          // Tag exactly as the control carries it
-    QString caption;      // text beside the control; made from the key where the form's own text is not known
+    QString caption;      // text beside the control: the form's own text or a written caption
     QString designText;   // text a text box shows before the load replaces it
+    QString label;        // text beside a check box, where the form shows one besides the box's own
     int order = 0;        // position in definition order (0-based, the row's index in settingsCatalogue())
     bool masked = false;  // a password or key: shown masked, never shown in clear by progress notices
     bool hidden = false;  // loaded and saved but never shown (on a tab with inner tabs, on none of them)
@@ -43,6 +44,10 @@ struct CatalogueEntry {
     // The group under which the save files the row: the trimmed, upper-cased Tag, "DATOS" when it is
     // blank. Empty for workstation check boxes, which have no row.
     QString group() const;
+    // What the control's tooltip shows, so that people who know the keys find them: the key, followed
+    // by the group in parentheses when it is not "DATOS"; for a workstation check box its key in the
+    // workstation INI, marked as such.
+    QString toolTip() const;
     // What F5 looks up for a text box (a table or view, or "FECHA" for the calendar): its Tag, when
     // not blank. Empty for other kinds of control.
     QString lookupTag() const;
@@ -54,9 +59,10 @@ const std::vector<CatalogueTab>& settingsTabs();
 // Every bound control of the form and every workstation check box, in definition order.
 const std::vector<CatalogueEntry>& settingsCatalogue();
 
-// A readable caption made from a setting key: words split at case changes, underscores and digits; the
-// first word capitalised, the others lower-cased except runs of capitals inside a mixed-case key.
-// "CuentaVentasDefaultServ" gives "Cuenta ventas default serv".
+// The key re-cased mechanically: words split at case changes, underscores and digits; the first word
+// capitalised, the others lower-cased except runs of capitals inside a mixed-case key.
+// "CuentaVentasDefaultServ" gives "Cuenta ventas default serv". Only a last resort for a key that has
+// no written caption yet (SettingsCatalogueCaptions.cpp), so that a new row still shows something.
 QString captionFromKey(const QString& key);
 
 }  // namespace settings

@@ -23,6 +23,7 @@ struct Row {
     const char* tag = nullptr;
     const char* caption = nullptr;
     const char* designText = nullptr;
+    const char* label = nullptr;
 };
 
 constexpr const char* kSecuenciaCompras =
@@ -198,7 +199,8 @@ const Row kRows[] = {
     {1, "General", "", "Datos Generales", Chk, "", "USA CONTRASEÑA", "Usa Contraseña"},
     {1, "General", "", "Datos Generales", Chk, "", "MODIFICA_ASIENTO", "Modificar Asientos"},
     {1, "General", "", "Datos Generales", Chk, "", "USA BIENES DE USO", "Usa Bienes de uso"},
-    {1, "General", "", "Datos Generales", Chk, "", "ESCRIBE_SOLO_MAYUSCULAS", "Mayúsculas/Minúsculas"},
+    {1, "General", "", "Datos Generales", Chk, "", "ESCRIBE_SOLO_MAYUSCULAS", "Mayúsculas/Minúsculas", "",
+     "Modo de Escritura"},
     {1, "General", "", "Indices de Ajustes", Txt, "nombre_indice4", "", "", "INDICE 4"},
     {1, "General", "", "Indices de Ajustes", Txt, "nombre_indice3", "", "", "INDICE 3"},
     {1, "General", "", "Indices de Ajustes", Txt, "nombre_indice2", "", "", "INDICE 2"},
@@ -866,6 +868,7 @@ std::vector<CatalogueEntry> catalogueRows() {
         e.tag = QString::fromUtf8(row.tag);
         e.caption = QString::fromUtf8(row.caption);
         e.designText = QString::fromUtf8(row.designText);
+        e.label = QString::fromUtf8(row.label);
         entries.push_back(e);
     }
     return entries;

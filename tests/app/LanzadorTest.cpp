@@ -213,6 +213,13 @@ TEST_F(LanzadorTest, EdgeQueTomaElModuloWebNoAbreElNavegador) {
     EXPECT_TRUE(lanzados_.empty());
 }
 
+TEST_F(LanzadorTest, EdgeDirectoVaAlModuloDelBackEnd) {
+    // No SQL login in this run: the back-end's module launch takes the command and says what is missing.
+    EXPECT_EQ(menu(QStringLiteral("msedge --app=https://kc.ejemplo.com.ar/ventas?directo=1")), 1);
+    EXPECT_TRUE(lanzados_.empty());
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Falta usuario SQL.")});
+}
+
 TEST_F(LanzadorTest, AbrirURLYEjecutarArchivo) {
     AbrirURL(QStringLiteral("   "));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("URL vacia")});

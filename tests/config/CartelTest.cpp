@@ -46,6 +46,22 @@ TEST_F(Cartel, MuestraLasLineasDadasYConservaLasDemas) {
     EXPECT_EQ(ui_.processEventsCalls() >= 4, true); // every call lets the event loop run
 }
 
+// A pass calls once per item, far more often than a person reads: the lines change at once, the window
+// paints them at most every 50 ms, and the newest lines are painted when the interval is over.
+TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
+    bool cancelado = false;
+    cartel_.CartelInicio("Cargando", 0);
+    cartel_.CartelMostrar(cancelado, "paso 1");
+    EXPECT_TRUE(cartel_.ventana()->updatesEnabled()) << "the first step paints";
+    for (int i = 2; i <= 10; ++i) cartel_.CartelMostrar(cancelado, QStringLiteral("paso %1").arg(i));
+    EXPECT_EQ(lineas()[0], "paso 10");
+    EXPECT_FALSE(cartel_.ventana()->updatesEnabled()) << "held until the interval is over";
+    EXPECT_GE(ui_.processEventsCalls(), 10) << "every call still lets the event loop run";
+    QTest::qWait(120);
+    EXPECT_TRUE(cartel_.ventana()->updatesEnabled()) << "the held lines were painted";
+    EXPECT_EQ(lineas()[0], "paso 10");
+}
+
 TEST_F(Cartel, AntesDelInicioSeCreaOcultoYLuegoMuestraEsasLineas) {
     bool cancelado = false;
     cartel_.CartelMostrar(cancelado, "preparando");

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT TOP 1 * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='x' "},
         TextCase{"DataDateText", datosTabla("T", "31/12/2024", "F", 7, "", true),
                  "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '2024-12-31T00:00:00' "},
+        TextCase{"DataDateTextOnTheFileDatabase", datosTabla("T", "31/12/2024 10:05", "F", 7, "", true, true),
+                 "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '2024-12-31 10:05:00' "},
         TextCase{"DataDateLiteral", datosTabla("T", "'2024-12-31T00:00:00'", "F", 7, "A=1", true),
                  "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '2024-12-31T00:00:00'  AND A=1"},
         TextCase{"DataNumber", datosTabla("T", "5", "N", 3, "A=1", true),
@@ -113,6 +115,15 @@ TEST_F(LookupTest, DatosTablaReturnsTheColumnAsText) {
     EXPECT_EQ(db.DatosTabla("ta_usuarios", "ADMINISTRADORES", "UNegocio", "nombre"), QVariant(""));
     EXPECT_EQ(db.DatosTabla("ta_usuarios", "NADIE", "Grupo", "nombre"), QVariant(""));
     EXPECT_EQ(db.DatosTabla("ta_usuarios", "O'Brien", "Grupo", "nombre"), QVariant(""));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// A date looked up in a date column (whatever its name) is written as the file database stores it.
+TEST_F(LookupTest, DatosTablaFindsADateInTheStoredForm) {
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (TC, Ajuste_Hasta) VALUES ('AJ', '2024-12-31 00:00:00')");
+    ASSERT_TRUE(db.gCnn->errors().empty());
+    EXPECT_EQ(db.DatosTabla("MV_ASIENTOS", "31/12/2024", "TC", "Ajuste_Hasta", 7), QVariant("AJ"));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 

@@ -50,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT InStr('a',B), SUBSTR(B,1,2), NVL(C,0), TO_NUMBER(D) FROM T"}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
+// Values that reach a statement as quoted texts, each as a login query or a lookup would hold it: no rule
+// may change, cut or move what a literal holds.
+INSTANTIATE_TEST_SUITE_P(
+    HostileValues, OracleTranslateTest,
+    ::testing::Values(
+        TranslateCase{"TopInsideALogin", "SELECT * FROM TA_USUARIOS WHERE NOMBRE = 'xtop 0OR(1=1) y'",
+                      "SELECT * FROM TA_USUARIOS WHERE NOMBRE = 'xtop 0OR(1=1) y'"},
+        TranslateCase{"TopWordInsideAValue", "SELECT * FROM T WHERE A = 'top 5 x' AND B = 1",
+                      "SELECT * FROM T WHERE A = 'top 5 x' AND B = 1"},
+        TranslateCase{"EscapedQuoteIsNoEmptyText", "SELECT * FROM T WHERE A = '''' AND B = 'it''s'",
+                      "SELECT * FROM T WHERE A = '''' AND B = 'it''s'"},
+        TranslateCase{"EmptyTextAfterEscapedQuote", "SELECT * FROM T WHERE A = 'x=''' AND B = ''",
+                      "SELECT * FROM T WHERE A = 'x=''' AND B  IS NULL "},
+        TranslateCase{"RuleWordsInsideAValue",
+                      "SELECT * FROM T WHERE A = 'ISNULL( Charindex CONVERT(INT, SUBSTRING( [x] 103 LEN('",
+                      "SELECT * FROM T WHERE A = 'ISNULL( Charindex CONVERT(INT, SUBSTRING( [x] 103 LEN('"},
+        TranslateCase{"OrderByInsideAValueWithTop", "SELECT TOP 5 * FROM T WHERE A = 'x ORDER BY y'",
+                      "SELECT  * FROM T WHERE A = 'x ORDER BY y'  AND ROWNUM <= 5  "},
+        TranslateCase{"DateTextInsideALongerValue", "SELECT * FROM T WHERE A = 'vence 31/12/2024'",
+                      "SELECT * FROM T WHERE A = 'vence 31/12/2024'"},
+        TranslateCase{"SameDateTwiceInDifferentLiterals",
+                      "SELECT * FROM T WHERE F = '31/12/2024' AND N = 'x''31/12/2024''x'",
+                      "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY') AND N = 'x''31/12/2024''x'"},
+        TranslateCase{"QuoteInsideAQuotedName", "SELECT [it's] FROM T WHERE A = 'b'",
+                      "SELECT \"it's\" FROM T WHERE A = 'b'"},
+        TranslateCase{"QuoteInsideAComment", "SELECT A FROM T -- don't\nWHERE B = ''",
+                      "SELECT A FROM T -- don't\nWHERE B  IS NULL "},
+        TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1", "SELECT DESKTOP FROM T WHERE A = 1"}),
+    [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
+
 TEST(OracleTranslate, TextsTheRulesCannotCutFailWithInvalidArgument) {
     for (const QString& text : {QStringLiteral("SELECT * FROM T WHERE A = 'x"), QStringLiteral("SELECT A TOP 5")}) {
         try {
@@ -69,6 +99,18 @@ TEST(OracleTranslate, OnlyOracleConnectionsTranslate) {
     db.gConnString = "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;";
     EXPECT_EQ(db.ORACLE_Dicc(sql), "SELECT  CODIGO FROM T  WHERE ROWNUM <= 5  ");
     EXPECT_EQ(db.ORACLE_Dicc("Len"), "LENGTH");
+}
+
+TEST(OracleTranslate, TheProviderDecidesNeverAWordInAPath) {
+    kv::DB_Dll db;
+    const QString sql = "SELECT TOP 5 CODIGO FROM T";
+    for (const char* text : {"PROVIDER=SQLOLEDB;Server=sqlite;Database =/datos/oracle/demo.db;UId=u;Pwd=p;",
+                             "PROVIDER=SQLOLEDB;Server=ORACLE01;Database =ORACLE;UId=oracle;Pwd=Oracle;"}) {
+        db.gConnString = text;
+        EXPECT_EQ(db.ORACLE_Dicc(sql), sql) << text;
+        EXPECT_FALSE(ado::isOracleConnectionString(text)) << text;
+    }
+    EXPECT_TRUE(ado::isOracleConnectionString("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;"));
 }
 
 // Records what the script runner asks of the server.
@@ -121,7 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CREATE TRIGGER TR ON T FOR", "INSERT AS", "UPDATE T SET A = 1"}},
         ScriptCase{"BatchSeparators", "INSERT INTO T VALUES (1)\r\nGO\r\nINSERT INTO T VALUES (2)",
                    {"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
-        ScriptCase{"StatementsTranslated", "UPDATE T SET A = ISNULL(B,0)", {"UPDATE T SET A = NVL(B,0)"}}),
+        ScriptCase{"StatementsTranslated", "UPDATE T SET A = ISNULL(B,0)", {"UPDATE T SET A = NVL(B,0)"}},
+        ScriptCase{"KeywordsInsideValuesStayInTheirStatement",
+                   "INSERT INTO T VALUES ('DELETE FROM X; INSERT ')\r\nDELETE FROM T WHERE A = 'COMMIT UPDATE '\r\n"
+                   "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'",
+                   {"INSERT INTO T VALUES ('DELETE FROM X; INSERT ')", "DELETE FROM T WHERE A = 'COMMIT UPDATE '",
+                    "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'"}},
+        ScriptCase{"KeywordInsideAName", "UPDATE T SET LASTUPDATE = 1", {"UPDATE T SET LASTUPDATE = 1"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 TEST(OracleScript, AFailingStatementStopsTheScriptAndReachesTheCaller) {

@@ -59,7 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EntriesWithConfidentiality", false, true, "SELECT * FROM MV_ASIENTOS a",
                     "SELECT * FROM SS_MV_ASIENTOS a"},
         RewriteCase{"FamiliesAndDeposits", false, true, "SELECT * FROM V_TA_FAMILIAS f, V_TA_DEPOSITO d ",
-                    "SELECT * FROM SS_V_TA_FAMILIAS f, SS_V_TA_DEPOSITO d "}),
+                    "SELECT * FROM SS_V_TA_FAMILIAS f, SS_V_TA_DEPOSITO d "},
+        // Values are stored as typed: what a quoted text holds is never rewritten, nor taken as a marker.
+        RewriteCase{"NameInsideAValueStays", false, true,
+                    "SELECT * FROM MA_CUENTAS m WHERE m.NOMBRE = 'ver MA_CUENTAS aqui' ",
+                    "SELECT * FROM SS_MA_CUENTAS m WHERE m.NOMBRE = 'ver MA_CUENTAS aqui' "},
+        RewriteCase{"MarkerInsideAValueStays", true, true, "UPDATE T SET A = 'a@Admin_b', B = N'@ADMIN_'",
+                    "UPDATE T SET A = 'a@Admin_b', B = N'@ADMIN_'"},
+        RewriteCase{"MarkerInsideAValueKeepsNothingReal", false, true,
+                    "SELECT * FROM MA_CUENTAS m WHERE m.NOMBRE = '@Admin_'",
+                    "SELECT * FROM SS_MA_CUENTAS m WHERE m.NOMBRE = '@Admin_'"},
+        RewriteCase{"QuoteDoubledInsideAValue", false, true,
+                    "SELECT * FROM V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '",
+                    "SELECT * FROM SS_V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
 class StatementFilterTest : public testsupport::ProgramDb {
@@ -94,6 +106,35 @@ TEST_F(StatementFilterTest, StatementsRewriteOnlyCreateAndDropBatches) {
         EXPECT_EQ(sql, c.handedBack);
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(StatementFilterTest, ValuesAreStoredAsTyped) {
+    for (bool admin : {true, false}) {
+        kv::gDB().gEsAdmin = admin;
+        kv::gDB().EjecutaConsultaSQL("DELETE FROM AUX_ERR");
+        QString sql = "INSERT INTO AUX_ERR (Proceso) VALUES ('a@Admin_b MA_CUENTAS ')";
+        kv::gDB().EjecutaConsultaSQL(sql);
+        EXPECT_TRUE(kv::gDB().gCnn->errors().empty());
+        EXPECT_EQ(columna("SELECT Proceso FROM AUX_ERR"), QStringList{"a@Admin_b MA_CUENTAS "}) << admin;
+    }
+}
+
+// The drivers end a statement's text at a NUL character: such a value is refused with a message that
+// says why, nothing is stored and nothing ends the program.
+TEST_F(StatementFilterTest, AValueHoldingANulCharacterIsRefusedWithAClearMessage) {
+    const QString value = QStringLiteral("ana") + QChar(u'\0') + QStringLiteral("x");
+    kv::gDB().EjecutaConsultaSQL("INSERT INTO AUX_ERR (Proceso) VALUES (" + kv::gDB().SQLValue(value) + ")");
+    const ado::Errors& errors = kv::gDB().gCnn->errors();
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors[0].description.contains("carácter nulo")) << errors[0].description.toStdString();
+    EXPECT_TRUE(columna("SELECT Proceso FROM AUX_ERR").isEmpty());
+
+    ado::RecordsetPtr rs;
+    ui_.queueMessageAnswer(core::kIgnore);
+    kv::gDB().AbrirRecordset("SELECT * FROM TA_USUARIOS WHERE NOMBRE = " + kv::gDB().SQLValue(value), rs);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains("carácter nulo"));
+    EXPECT_FALSE(ui_.endedWith().has_value());
 }
 
 TEST_F(StatementFilterTest, TheRewrittenBatchRunsOnTheRestrictedView) {

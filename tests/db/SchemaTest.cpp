@@ -4,6 +4,8 @@
 #include "platform/ado/Ado.h"
 #include "support/TestDb.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,3 +280,41 @@ TEST(EmptyDb, TheSchemaAloneHasTheObjectsAndNoRows) {
 }
 
 } // namespace
+
+namespace {
+
+// The one stored form of a date and time that db/README.md states.
+constexpr const char* kFormaFecha =
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'";
+
+}  // namespace
+
+// Dates in the demo rows, written by a recordset, by GETDATE() and by a column default all have one form.
+TEST_F(DemoDb, EveryStoredDateHasTheStatedForm) {
+    const auto fuera = [&](const QString& tabla, const QString& columna) {
+        return count(QStringLiteral("SELECT * FROM %1 WHERE [%2] IS NOT NULL AND NOT ([%2] GLOB %3)")
+                         .arg(tabla, columna, QString::fromLatin1(kFormaFecha)));
+    };
+    int fechas = 0;
+    for (const QString& tabla : cn.tables()) {
+        for (const ado::ColumnInfo& c : cn.columns(tabla)) {
+            if (c.type != ado::adDBTimeStamp && c.type != ado::adDate) continue;
+            ++fechas;
+            EXPECT_EQ(fuera(tabla, c.name), 0) << tabla.toStdString() << "." << c.name.toStdString();
+        }
+    }
+    EXPECT_GT(fechas, 10);
+
+    ado::Recordset rs;
+    rs.open("SELECT * FROM TA_CONFIGURACION WHERE 1 = 0", cn, ado::adOpenKeyset, ado::adLockOptimistic);
+    rs.addNew();
+    rs["CLAVE"].setValue(QStringLiteral("FechaEscrita"));
+    rs["FechaHora_Modificacion"].setValue(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890)));
+    rs.update();
+    cn.execute("INSERT INTO TA_CONFIGURACION (CLAVE, FechaHora_Modificacion) VALUES ('Ahora', GETDATE())");
+    EXPECT_EQ(fuera(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("fechahora_grabacion")), 0);
+    EXPECT_EQ(fuera(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("FechaHora_Modificacion")), 0);
+    EXPECT_EQ(count("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'FechaEscrita'"
+                    " AND FechaHora_Modificacion = '2026-03-04 05:06:07'"),
+              1);
+}

@@ -189,10 +189,10 @@ TEST_F(EjecutarScriptTest, MarcasReemplazadasEnModoNormalEInsert) {
         script(QStringLiteral("marcas2.sql"), "-- alta " + QString::fromLatin1(sentencia).arg(2).toLatin1()),
         {}, false, true);
     EXPECT_EQ(filas(QStringLiteral("SELECT ID, TEXTO FROM PRUEBA ORDER BY ID")),
-              (QStringList{"1|2024-03-09T00:00:00|2024-03-09T09:05:07|2025-03-01T00:00:00|"
-                           "2023-03-01T00:00:00|DEMO|2024-03-09T00:00:00",
-                           "2|2023-12-31T00:00:00|2023-12-31T23:59:58|2024-12-01T00:00:00|"
-                           "2022-12-01T00:00:00|DEMO|2023-12-31T00:00:00"}));
+              (QStringList{"1|2024-03-09 00:00:00|2024-03-09 09:05:07|2025-03-01 00:00:00|"
+                           "2023-03-01 00:00:00|DEMO|2024-03-09 00:00:00",
+                           "2|2023-12-31 00:00:00|2023-12-31 23:59:58|2024-12-01 00:00:00|"
+                           "2022-12-01 00:00:00|DEMO|2023-12-31 00:00:00"}));
 }
 
 // The database name reaches the script only as a plain identifier; any other

@@ -318,8 +318,8 @@ TEST(Catalogue, CaptionsAndDesignTexts) {
         {"CobranzaPFSoloEfectivo", "Cobranzas Proforma solo en Efectivo"},
         {"NOMBRE", "Razón Social:"},
         {"EstAutoAgentCpra", "Ejecutar al Iniciar el Agent SQL Server"},
-        {"CuentaDifMercaderiaIVA", "Cuenta dif mercaderia IVA"},  // none given: made from the key
-        {"PN_NIVEL10", "Pn nivel 10"},
+        {"CuentaDifMercaderiaIVA", QStringLiteral("Cuenta de diferencia de mercadería (IVA)")},
+        {"PN_NIVEL10", "Nivel 10"},
     };
     for (const auto& [key, caption] : captions)
         EXPECT_EQ(withKey(key).front()->caption, caption) << key.toStdString();
@@ -354,4 +354,56 @@ TEST(CaptionFromKey, MakesReadableWords) {
     };
     for (const auto& [key, caption] : cases)
         EXPECT_EQ(settings::captionFromKey(key), caption) << key.toStdString();
+}
+
+// Keys whose own words, split and re-cased, already are the right Spanish caption: single words and
+// phrases that need no accent, article or abbreviation written out.
+const QSet<QString> kPlainWordKeys = {
+    "CALLE", "Cantidad", "Clase2ConIVA", "ColoresHabilitados", "CotizarBolsas", "Cuenta_Corriente",
+    "DEPARTAMENTO", "Embotelladora", "Encomiendas", "FechaOperativaDiaria", "MezclarProformas",
+    "MonotributoAlIVA", "NPSinAprobar", "NoFacturaSinStock", "NoFacturaVencidos", "NoHabilitaNPEnVentas",
+    "NoHabilitaOTEnVentas", "NoMostrarDescuentosEnCobranzas", "NoUsaOtrosConceptos", "NoUsaServicios",
+    "ObjetivosPorVolumen", "OfertaPorDescuento", "PISO", "PROVINCIA", "PideModelo", "PideSerie",
+    "PreciosFinales", "RecepcionaPedidosSinViaje", "Rubro_Imputable", "SincronizaPrecios",
+    "TallesHabilitados", "TotalManual", "UsaConsultaLIKE", "UsaDescuentoDiferencialPorSolapa",
+    "UsaFacturaProforma", "UsaFacturaYRemito", "UsaImpuestos", "UsaListasDePrecios",
+    "UsaPresupuestosComplementarios", "UsaTakeAway", "UsaTareasExentas", "UtilitarioCD-W",
+    "VendedorObligatorio", "localidad", "tema", "usaMatadero",
+};
+
+TEST(CatalogueCaptions, EveryKeyHasAWrittenCaption) {
+    for (const CatalogueEntry& e : settingsCatalogue()) {
+        const std::string where = (e.isWorkstation() ? e.tag : e.key).toStdString();
+        EXPECT_FALSE(e.caption.trimmed().isEmpty()) << where;
+        if (e.isWorkstation()) continue;
+        if (kPlainWordKeys.contains(e.key)) {
+            // Listed because the written caption reads like this; a list that drifts hides nothing.
+            EXPECT_EQ(e.caption, settings::captionFromKey(e.key)) << "no longer plain words: " << where;
+        } else {
+            EXPECT_NE(e.caption, settings::captionFromKey(e.key)) << "re-cased key as caption: " << where;
+        }
+    }
+}
+
+TEST(CatalogueCaptions, SpellOutTheKeysWords) {
+    const std::map<QString, QString> captions = {
+        {"AgenteDePercepcionIVA", QStringLiteral("Agente de percepción de IVA")},
+        {"NOVALIDARFECHAOC", "No validar fecha de OC"},
+        {"COT_IMPORTEMINIMO", QStringLiteral("COT: importe mínimo")},
+        {"CONDIVAEMPRESA", QStringLiteral("Condición de IVA de la empresa")},
+        // The form's own texts win over written ones.
+        {"NOMBRE", QStringLiteral("Razón Social:")},
+        {"EstHorario", QStringLiteral("Horario de Ejecución:")},
+        {"CobranzaPFSoloEfectivo", "Cobranzas Proforma solo en Efectivo"},
+    };
+    for (const auto& [key, caption] : captions)
+        for (const CatalogueEntry* e : withKey(key)) EXPECT_EQ(e->caption, caption) << key.toStdString();
+}
+
+TEST(CatalogueCaptions, ToolTipShowsKeyAndGroupOtherThanDatos) {
+    EXPECT_EQ(only(QStringLiteral("CUIT")).toolTip(), QStringLiteral("CUIT"));
+    EXPECT_EQ(only(QStringLiteral("MaxDto")).toolTip(), QStringLiteral("MaxDto (VENTAS-FACTURACION)"));
+    EXPECT_EQ(only(QStringLiteral("CSec_CUENTA")).toolTip(), QStringLiteral("CSec_CUENTA (VT_PROVEEDORES)"));
+    EXPECT_EQ(workstationBox(QStringLiteral("USACCOSTO"))->toolTip(),
+              QStringLiteral("USACCOSTO (INI del puesto)"));
 }

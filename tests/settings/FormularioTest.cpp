@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -275,3 +279,99 @@ TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caption shown beside a control: the label whose buddy it is.
+QLabel* etiquetaDe(QWidget* control) {
+    for (QLabel* l : control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == control) return l;
+    return nullptr;
+}
+
+// The scrolling page that the tab control shows now, inner tabs followed down.
+QScrollArea* paginaVisible(QTabWidget* tabs) {
+    QWidget* actual = tabs->currentWidget();
+    if (auto* interno = actual->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        return paginaVisible(interno);
+    return actual->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+// At the window's first size every page fits its width: no sideways scrolling, no control beyond the
+// right edge, captions wrapped instead.
+TEST_F(FormularioTest, CadaPaginaCabeEnElAnchoInicial) {
+    const QSignalBlocker sinPasos1(f.SSTab1);
+    const QSignalBlocker sinPasos8(f.SSTab8);
+    f.resize(kAnchoInicial, kAltoInicial);
+    f.show();
+    int paginas = 0;
+    for (int t = 0; t < f.SSTab1->count(); ++t) {
+        f.SSTab1->setCurrentIndex(t);
+        QTabWidget* interno = f.tabInterno(t);
+        const int internas = interno ? interno->count() : 1;
+        for (int i = 0; i < internas; ++i) {
+            if (interno) {
+                interno->setTabVisible(i, true);
+                interno->setCurrentIndex(i);
+            }
+            QApplication::processEvents();
+            QScrollArea* pagina = paginaVisible(f.SSTab1);
+            if (!pagina) continue;  // "FC Electronica" holds nothing
+            const QString donde = f.SSTab1->tabText(t) + (interno ? u'>' + interno->tabText(i) : QString());
+            ++paginas;
+            QWidget* vista = pagina->viewport();
+            EXPECT_EQ(pagina->horizontalScrollBar()->maximum(), 0) << donde.toStdString();
+            for (QWidget* w : pagina->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                const int derecha = w->mapTo(vista, QPoint(w->width(), 0)).x();
+                EXPECT_LE(derecha, vista->width())
+                    << donde.toStdString() << ": " << w->metaObject()->className() << " "
+                    << w->objectName().toStdString() << " "
+                    << w->property("DataField").toString().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(paginas, 33);
+}
+
+TEST_F(FormularioTest, CadaControlEnlazadoMuestraSuClave) {
+    EXPECT_EQ(f.txt(QStringLiteral("MaxDto"))->toolTip(), QStringLiteral("MaxDto (VENTAS-FACTURACION)"));
+    EXPECT_EQ(f.chk(QStringLiteral("AgenteDePercepcionIVA"))->toolTip(),
+              QStringLiteral("AgenteDePercepcionIVA"));
+    EXPECT_EQ(f.chkPuesto(QStringLiteral("USACCOSTO"))->toolTip(),
+              QStringLiteral("USACCOSTO (INI del puesto)"));
+    auto* etiqueta = etiquetaDe(f.txt(QStringLiteral("CUIT")));
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("CUIT"));
+    EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("CUIT"));
+
+    // The writing-mode box: the form's text beside it and its own.
+    QCheckBox* modo = f.chkPuesto(QStringLiteral("ESCRIBE_SOLO_MAYUSCULAS"));
+    EXPECT_EQ(modo->text(), QStringLiteral("Mayúsculas/Minúsculas"));
+    auto* alLado = etiquetaDe(modo);
+    ASSERT_NE(alLado, nullptr);
+    EXPECT_EQ(alLado->text(), QStringLiteral("Modo de Escritura"));
+}
+
+// A long caption wraps inside its cell, and a click on its last line still checks the box.
+TEST_F(FormularioTest, LasCasillasDeTextoLargoSeAjustanYResponden) {
+    const QSignalBlocker sinPasos(f.SSTab1);
+    f.resize(kAnchoInicial, kAltoInicial);
+    f.show();
+    f.SSTab1->setCurrentIndex(11);
+    QApplication::processEvents();
+    QCheckBox* larga = f.chk(QStringLiteral("SS_Confidencialidad"));
+    QCheckBox* corta = f.chk(QStringLiteral("SS_BloqueoActivo"));
+    ASSERT_TRUE(larga->isVisible());
+    EXPECT_GT(larga->height(), 2 * larga->fontMetrics().height()) << "the caption wraps onto several lines";
+    EXPECT_LT(larga->width(), larga->fontMetrics().horizontalAdvance(larga->text()));
+
+    const bool antes = larga->isChecked();
+    QTest::mouseClick(larga, Qt::LeftButton, {}, QPoint(40, larga->height() - 4));
+    EXPECT_NE(larga->isChecked(), antes);
+    const bool cortaAntes = corta->isChecked();
+    QTest::mouseClick(corta, Qt::LeftButton, {}, QPoint(corta->width() - 2, corta->height() / 2));
+    EXPECT_EQ(corta->isChecked(), cortaAntes) << "the empty end of the cell is not the box";
+}

@@ -13,6 +13,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
+#include "platform/core/Clock.h"
 #include "settings/GrabarCfg.h"
 #include "support/ProgramDb.h"
 
@@ -90,8 +91,19 @@ TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
     ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'UsaPreFactura')");
     auto f = formulario();
     escribir(f->txt("PISO"), "abc Dpto");
+    escribir(f->txt("CALLE"), "Av. Santa Fe");
     f->chk("UsaPreFactura")->setChecked(false);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    core::setClock([] { return QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 123)); });
+    const bool grabado = settings::GrabarCfg(*f);
+    core::setClock({});
+    ASSERT_TRUE(grabado);
+    // The program's clock, stored in the one form of the file database's dates.
+    EXPECT_EQ(filas("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'CALLE')"
+                    " AND fechahora_grabacion = '2026-05-06 07:08:09'"),
+              QStringList{"PISO"});
+    EXPECT_EQ(filas("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'CALLE')"
+                    " AND FechaHora_Modificacion = '2026-05-06 07:08:09'"),
+              QStringList{"CALLE"});
     EXPECT_EQ(filas("SELECT GRUPO, CLAVE, VALOR, DESCRIPCION, fechahora_grabacion IS NOT NULL FROM TA_CONFIGURACION "
                     "WHERE CLAVE = 'PISO'"),
               QStringList{"DATOS|PISO|abc Dpto|.|1"});

@@ -50,6 +50,7 @@ constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;
 constexpr long kTruncation = 8152;
+constexpr long kLockTimeout = 1222;  // the file database stayed locked by another program past the time-out
 // SQLite failures without a SQL Server counterpart: this base + SQLite's
 // extended result code (e.g. 100005 for SQLITE_BUSY).
 constexpr long kSqliteBase = 100000;
@@ -296,6 +297,10 @@ void setOdbcDrivers(const QString& sqlServerDriver, const QString& oracleDriver)
 // Maps the program's OLE DB connection string to an ODBC one, every value
 // quoted so that no value can add items. Exposed for tests.
 QString toOdbcConnectionString(const QString& oleDbString);
+
+// True when the connection string names the Oracle provider (a raw ODBC string: an Oracle driver). Only
+// the provider decides: the word in a path, a server or a user name never does.
+bool isOracleConnectionString(const QString& connectionString);
 
 // Masks passwords ("Pwd=", "Password=") for logs and error boxes.
 QString maskSecrets(const QString& connectionString);

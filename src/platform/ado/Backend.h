@@ -68,6 +68,11 @@ public:
         checkLink();
     }
 
+    // A statement text holding a NUL character is refused whole, with a description that says why,
+    // before anything runs: the drivers end a text there, so the rest of the statement would go
+    // silently (or fail as a syntax error no one can read).
+    void refuseNul(const QString& sql);
+
     // Runs a T-SQL batch. `result` (may be null) receives the rows of the last
     // statement that returned rows; `forUpdate` asks for the write-back
     // analysis of that statement. Failures are recorded and the batch goes on;
@@ -124,6 +129,17 @@ int findColumn(const ResultSet& rs, const QString& name);
 // 3265, with ADO's descriptions; never recorded in Errors.
 Error adoError(long number, const char* source);
 
+// SQL Server's refusal (8152) of a text longer than its column, the one check shared by the recordset
+// write-back and the file database's statements: a text whose characters, blanks at its end left out
+// (the server drops those silently), exceed a defined size. A size <= 0 or kLongSize never refuses.
+bool textTooLong(QStringView text, long definedSize);
+ErrorItem truncationError(const QString& source);
+
+// A lock of the file database still held by another program when the time-out ran out: said in plain
+// Spanish, under SQL Server's lock time-out (1222), which no recovery logic takes for a lost link; the
+// operation did nothing and can be tried again.
+ErrorItem lockTimeoutError(const QString& source);
+
 // SQL Server's refusal of a COMMIT (or ROLLBACK) outside any transaction.
 ErrorItem noOpenTransaction(bool commit, const QString& source);
 
@@ -131,7 +147,7 @@ ErrorItem noOpenTransaction(bool commit, const QString& source);
 // definition); called when a connection opens.
 void settleLocalTimeZone();
 
-// Text stored for a date in the file database: "yyyy-MM-dd hh:mm:ss[.zzz]".
+// Text stored for a date in the file database: "yyyy-MM-dd hh:mm:ss".
 QString dateTimeText(const QDateTime& value);
 
 } // namespace ado

@@ -72,10 +72,35 @@ void settleLocalTimeZone() {
 #endif
 }
 
-QString dateTimeText(const QDateTime& value) {
-    const QTime t = value.time();
-    return value.toString(t.msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
-                                   : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+// The one stored form of a date and time on the file database (db/README.md): whole seconds, as the
+// demo rows and the schema's defaults hold them, so that stored texts compare and sort alike.
+QString dateTimeText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+bool textTooLong(QStringView text, long definedSize) {
+    if (definedSize <= 0 || definedSize >= kLongSize || text.size() <= definedSize) return false;
+    qsizetype n = text.size();
+    while (n > definedSize && text[n - 1] == u' ') --n;
+    return n > definedSize;
+}
+
+ErrorItem truncationError(const QString& source) {
+    return {err::kTruncated, QStringLiteral("String or binary data would be truncated."), source,
+            QStringLiteral("22001"), native::kTruncation};
+}
+
+ErrorItem lockTimeoutError(const QString& source) {
+    return {err::kProvider,
+            QStringLiteral("La base de datos está en uso por otro puesto o programa y no se liberó a tiempo: "
+                           "la operación no se realizó. Intente de nuevo en unos segundos."),
+            source, QStringLiteral("HYT00"), native::kLockTimeout};
+}
+
+void Backend::refuseNul(const QString& sql) {
+    if (!sql.contains(QChar(u'\0'))) return;
+    fail({err::kSyntax,
+          QStringLiteral("Un valor de la sentencia contiene un carácter nulo (código 0), que la base de datos "
+                         "no admite: la sentencia no se ejecutó. Quite ese carácter del valor e intente de nuevo."),
+          sourceName(), QStringLiteral("22021"), native::kSyntax});
 }
 
 int findColumn(const ResultSet& rs, const QString& name) {

@@ -145,6 +145,10 @@ void setOdbcDrivers(const QString& sqlServer, const QString& oracle) {
 
 QString toOdbcConnectionString(const QString& oleDbString) { return parseConnectionString(oleDbString).odbc; }
 
+bool isOracleConnectionString(const QString& connectionString) {
+    return parseConnectionString(connectionString).kind == ConnectionTarget::Kind::Oracle;
+}
+
 QString maskSecrets(const QString& connectionString) {
     const std::vector<Item> items = scanItems(connectionString, isRawOdbc(connectionString));
     QString out = connectionString;

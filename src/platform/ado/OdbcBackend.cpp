@@ -340,12 +340,14 @@ void OdbcBackend::open(const QString& odbcConnectionString, int loginTimeoutSeco
 }
 
 void OdbcBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
+    refuseNul(sql);
     run(sql, nullptr, result, affected, forUpdate);
 }
 
 void OdbcBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params, ResultSet* result,
                                    long* affected, bool translate) {
     Q_UNUSED(translate);  // servers get the program's text; the data layer translates for Oracle
+    refuseNul(sql);
     run(sql, &params, result, affected, false);
 }
 

@@ -232,6 +232,8 @@ std::shared_ptr<Backend> Recordset::Impl::liveBackend() const {
 }
 
 QVariant Recordset::Impl::valueAt(int column) const {
+    // The common read first: an open recordset on a row, no edit pending.
+    if (editMode == adEditNone && state == adStateOpen && !currentDeleted && atRow()) return stored(pos, column);
     requireOpen();
     if (editMode == adEditAdd || (editMode == adEditInProgress && changed[size_t(column)]))
         return edit[size_t(column)];
@@ -404,16 +406,12 @@ void Recordset::update() {
     d->requireOpen();
     if (d->editMode == adEditNone) return;
     const std::shared_ptr<Backend> backend = d->liveBackend();
-    // The file database stores any length; a server refuses text longer than
-    // its column, and so does this check.
+    // A server refuses text longer than its column before writing anything; so does this check, on
+    // every backend (the file database's statements make the same check).
     for (size_t c = 0; c < d->data.columns.size(); ++c) {
         const ColumnInfo& col = d->data.columns[c];
-        if (!d->changed[c] || d->edit[c].isNull() || !isText(col.type) || col.definedSize <= 0 ||
-            col.definedSize >= kLongSize)
-            continue;
-        if (d->edit[c].toString().size() > col.definedSize)
-            backend->fail({err::kTruncated, QStringLiteral("String or binary data would be truncated."),
-                           backend->sourceName(), QStringLiteral("22001"), native::kTruncation});
+        if (!d->changed[c] || d->edit[c].isNull() || !isText(col.type)) continue;
+        if (textTooLong(d->edit[c].toString(), col.definedSize)) backend->fail(truncationError(backend->sourceName()));
     }
     WriteBack write(*d, *backend);
     if (d->editMode == adEditAdd)

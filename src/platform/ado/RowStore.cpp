@@ -2,8 +2,14 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <limits>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <utility>
 
 namespace ado {
 
@@ -12,9 +18,123 @@ namespace {
 constexpr qint64 kMsecsPerDay = 86400000;
 
 // A text cell's value: the block in the high half, the offset in the low.
-qint64 textPlace(size_t block, qsizetype offset) { return qint64(block) << 32 | qint64(offset); }
+qint64 textPlace(size_t block, size_t offset) { return qint64(block) << 32 | qint64(offset); }
+
+// Blocks of one size shared by every store of the process. A store returns
+// its blocks when it is emptied, and the next one takes them again: the pages
+// stay mapped, so filling a recordset does not fault in fresh memory each
+// time. What the pool keeps is bounded; blocks beyond that go back to the system.
+class BlockPool {
+public:
+    explicit BlockPool(size_t blockBytes) : bytes_(blockBytes) {}
+
+    char* take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                char* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
+        }
+        return static_cast<char*>(::operator new(bytes_));
+    }
+
+    void give(char* block) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (free_.size() < kKept) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+    size_t blockBytes() const { return bytes_; }
+
+private:
+    static constexpr size_t kKept = 512;  // 64 MiB of 128 KiB blocks
+    const size_t bytes_;
+    std::mutex mutex_;
+    std::vector<char*> free_;
+};
+
+BlockPool& pool(size_t blockBytes) {
+    // Never destroyed: stores held by static objects may release blocks at exit.
+    static BlockPool* shared = new BlockPool(blockBytes);
+    return *shared;
+}
+
+// A text moved into a variant: QVariant's constructor copies a QString, and the copy's reference
+// counting costs as much as making the variant.
+QVariant textVariant(QString&& text) {
+    QVariant v(QMetaType::fromType<QString>());
+    static_cast<QString*>(v.data())->swap(text);
+    return v;
+}
 
 } // namespace
+
+// Direct-mapped, sized to the store: a few slots for a few rows, up to 4,096 for large results.
+struct RowStore::DateCache {
+    explicit DateCache(size_t cells)
+        : mask(std::clamp<size_t>(std::bit_ceil(cells / 4 + 1), 16, 4096) - 1),
+          keys(mask + 1, std::numeric_limits<qint64>::min()),
+          values(mask + 1) {}
+    size_t mask;
+    std::vector<qint64> keys;
+    std::vector<QDateTime> values;
+};
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() { release(); }
+
+RowStore::RowStore(RowStore&& other) noexcept
+    : cells_(std::move(other.cells_)),
+      size_(std::exchange(other.size_, 0)),
+      texts_(std::move(other.texts_)),
+      textUsed_(std::exchange(other.textUsed_, 0)),
+      others_(std::move(other.others_)),
+      dates_(std::move(other.dates_)) {
+    other.cells_.clear();
+    other.texts_.clear();
+    other.others_.clear();
+}
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    cells_ = std::move(other.cells_);
+    size_ = std::exchange(other.size_, 0);
+    texts_ = std::move(other.texts_);
+    textUsed_ = std::exchange(other.textUsed_, 0);
+    others_ = std::move(other.others_);
+    dates_ = std::move(other.dates_);
+    other.cells_.clear();
+    other.texts_.clear();
+    other.others_.clear();
+    return *this;
+}
+
+void RowStore::release() {
+    BlockPool& blocks = pool(kBlockBytes);
+    for (Cell* c : cells_) blocks.give(reinterpret_cast<char*>(c));
+    for (const TextBlock& t : texts_) {
+        if (t.capacity == kBlockBytes)
+            blocks.give(t.data);
+        else
+            ::operator delete(t.data);
+    }
+    cells_.clear();
+    texts_.clear();
+    others_.clear();
+    dates_.reset();
+    size_ = 0;
+    textUsed_ = 0;
+}
+
+void RowStore::addCellBlock() { cells_.push_back(reinterpret_cast<Cell*>(pool(kBlockBytes).take())); }
 
 void RowStore::appendInt(qint64 v) {
     push({v >= INT_MIN && v <= INT_MAX ? Kind::Int : Kind::LongLong, 0, v});
@@ -26,34 +146,40 @@ void RowStore::appendDouble(double v) {
     push(c);
 }
 
-char16_t* RowStore::reserveText(qsizetype units, qint64& where) {
-    if (texts_.empty() || textUsed_ + units > texts_.back().capacity) {
-        const qsizetype capacity = qMax(units, kTextBlock);
-        texts_.push_back({std::unique_ptr<char16_t[]>(new char16_t[size_t(capacity)]), capacity});
-        textUsed_ = 0;
+char* RowStore::reserveText(size_t bytes, size_t alignment, qint64& where) {
+    size_t offset = (textUsed_ + alignment - 1) & ~(alignment - 1);
+    if (texts_.empty() || offset + bytes > texts_.back().capacity) {
+        if (bytes <= kBlockBytes)
+            texts_.push_back({pool(kBlockBytes).take(), kBlockBytes});
+        else
+            texts_.push_back({static_cast<char*>(::operator new(bytes)), bytes});
+        offset = 0;
     }
-    where = textPlace(texts_.size() - 1, textUsed_);
-    return texts_.back().data.get() + textUsed_;
+    textUsed_ = offset + bytes;
+    where = textPlace(texts_.size() - 1, offset);
+    return texts_.back().data + offset;
 }
 
-RowStore::Cell RowStore::textCell(QStringView text) {
+const char* RowStore::textAt(qint64 where) const {
+    return texts_[size_t(where >> 32)].data + size_t(where & 0xffffffff);
+}
+
+RowStore::Cell RowStore::utf16Cell(QStringView text) {
     qint64 where = 0;
-    char16_t* out = reserveText(text.size(), where);
-    if (!text.isEmpty()) std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
-    textUsed_ += text.size();
-    return {Kind::Text, std::uint32_t(text.size()), where};
+    const size_t bytes = size_t(text.size()) * sizeof(char16_t);
+    char* out = reserveText(bytes, alignof(char16_t), where);
+    if (bytes) std::memcpy(out, text.utf16(), bytes);
+    return {Kind::Utf16, std::uint32_t(text.size()), where};
 }
 
 void RowStore::appendUtf8(const char* text, qsizetype bytes) {
-    // UTF-8 never takes fewer bytes than UTF-16 units.
     qint64 where = 0;
-    QChar* out = reinterpret_cast<QChar*>(reserveText(bytes, where));
-    const qsizetype units = utf8_.appendToBuffer(out, QByteArrayView(text, bytes)) - out;
-    textUsed_ += units;
-    push({Kind::Text, std::uint32_t(units), where});
+    char* out = reserveText(size_t(bytes), 1, where);
+    if (bytes) std::memcpy(out, text, size_t(bytes));
+    push({Kind::Utf8, std::uint32_t(bytes), where});
 }
 
-void RowStore::appendText(QStringView text) { push(textCell(text)); }
+void RowStore::appendText(QStringView text) { push(utf16Cell(text)); }
 
 void RowStore::appendDateTime(qint64 julianDay, int msecsOfDay) {
     push({Kind::DateTime, 0, julianDay * kMsecsPerDay + msecsOfDay});
@@ -79,7 +205,7 @@ void RowStore::set(size_t index, const QVariant& value) {
         }
         case QMetaType::QString:
             // The text an edit replaces stays unused in its block; edits are few.
-            c = textCell(value.toString());
+            c = utf16Cell(value.toString());
             break;
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
@@ -111,17 +237,24 @@ QVariant RowStore::at(size_t index) const {
         std::memcpy(&d, &c.value, sizeof d);
         return QVariant(d);
     }
-    case Kind::Text: {
-        const char16_t* block = texts_[size_t(c.value >> 32)].data.get();
-        return QVariant(
-            QString(reinterpret_cast<const QChar*>(block + (c.value & 0xffffffff)), qsizetype(c.length)));
-    }
-    case Kind::DateTime:
-        return QVariant(QDateTime(QDate::fromJulianDay(c.value / kMsecsPerDay),
-                                  QTime::fromMSecsSinceStartOfDay(int(c.value % kMsecsPerDay))));
+    case Kind::Utf8: return textVariant(QString::fromUtf8(textAt(c.value), qsizetype(c.length)));
+    case Kind::Utf16:
+        return textVariant(QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length)));
+    case Kind::DateTime: return QVariant(localDateTime(c.value));
     case Kind::Other: return others_[size_t(c.value)];
     }
     return {};
+}
+
+QDateTime RowStore::localDateTime(qint64 stored) const {
+    if (!dates_) dates_ = std::make_unique<DateCache>(size_);
+    const size_t slot = size_t((quint64(stored) * 0x9E3779B97F4A7C15ull) >> 40) & dates_->mask;
+    if (dates_->keys[slot] != stored) {
+        dates_->values[slot] = QDateTime(QDate::fromJulianDay(stored / kMsecsPerDay),
+                                         QTime::fromMSecsSinceStartOfDay(int(stored % kMsecsPerDay)));
+        dates_->keys[slot] = stored;
+    }
+    return dates_->values[slot];
 }
 
 void RowStore::erase(size_t first, size_t count) {

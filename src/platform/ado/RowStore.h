@@ -2,10 +2,13 @@
 
 // Internal to platform/ado: the values of a fetched result, kept compact.
 // A client-side recordset holds every row in memory, so values live in
-// 16-byte cells with all texts in one UTF-16 buffer; a QVariant is made only
-// when a value is read.
+// 16-byte cells. Texts stay as the UTF-8 bytes the database gave (texts set
+// by the program as UTF-16) and become a QString only when a cell is read.
+// Storage comes in fixed blocks from a process-wide pool and goes back to it,
+// so opening one recordset after another reuses the same memory instead of
+// asking the system for fresh pages each time.
 
-#include <QStringDecoder>
+#include <QDateTime>
 #include <QVariant>
 
 #include <cstdint>
@@ -16,9 +19,12 @@ namespace ado {
 
 class RowStore {
 public:
-    RowStore() = default;
-    RowStore(RowStore&&) noexcept = default;
-    RowStore& operator=(RowStore&&) noexcept = default;
+    RowStore();
+    ~RowStore();
+    RowStore(RowStore&& other) noexcept;
+    RowStore& operator=(RowStore&& other) noexcept;
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -40,41 +46,51 @@ public:
     void erase(size_t first, size_t count);
 
 private:
-    enum class Kind : std::uint8_t { Null, Bool, Int, LongLong, Double, Text, DateTime, Other };
+    enum class Kind : std::uint8_t { Null, Bool, Int, LongLong, Double, Utf8, Utf16, DateTime, Other };
     struct Cell {
         Kind kind;
-        std::uint32_t length;  // Text: UTF-16 units
-        qint64 value;          // integer, double bits, text offset, date, or index into others_
+        std::uint32_t length;  // Utf8: bytes; Utf16: units
+        qint64 value;          // integer, double bits, text place, date, or index into others_
     };
     static_assert(sizeof(Cell) == 16);
 
     // Cells and texts live in fixed blocks: growing never copies what is
-    // stored, and a text never spans two blocks.
+    // stored, and a text never spans two blocks (a text longer than a block
+    // gets a block of its own, outside the pool).
     static constexpr size_t kCellBits = 13;
     static constexpr size_t kCellsPerBlock = size_t(1) << kCellBits;
-    static constexpr qsizetype kTextBlock = 1 << 17;
+    static constexpr size_t kBlockBytes = kCellsPerBlock * sizeof(Cell);
 
     Cell& cell(size_t index) { return cells_[index >> kCellBits][index & (kCellsPerBlock - 1)]; }
     const Cell& cell(size_t index) const { return cells_[index >> kCellBits][index & (kCellsPerBlock - 1)]; }
     void push(const Cell& c) {
-        if ((size_ & (kCellsPerBlock - 1)) == 0 && (size_ >> kCellBits) == cells_.size())
-            cells_.emplace_back(new Cell[kCellsPerBlock]);
+        if ((size_ & (kCellsPerBlock - 1)) == 0 && (size_ >> kCellBits) == cells_.size()) addCellBlock();
         cell(size_++) = c;
     }
-    // Room for `units` UTF-16 units; `where` receives the cell value locating them.
-    char16_t* reserveText(qsizetype units, qint64& where);
-    Cell textCell(QStringView text);
+    void addCellBlock();
+    // Room for `bytes` bytes of text at the given alignment; `where` receives
+    // the cell value locating them.
+    char* reserveText(size_t bytes, size_t alignment, qint64& where);
+    Cell utf16Cell(QStringView text);
+    const char* textAt(qint64 where) const;
+    void release();
 
-    std::vector<std::unique_ptr<Cell[]>> cells_;
-    size_t size_ = 0;
     struct TextBlock {
-        std::unique_ptr<char16_t[]> data;
-        qsizetype capacity = 0;
+        char* data = nullptr;
+        size_t capacity = 0;
     };
+    std::vector<Cell*> cells_;
+    size_t size_ = 0;
     std::vector<TextBlock> texts_;
-    qsizetype textUsed_ = 0;        // in the last block
+    size_t textUsed_ = 0;           // in the last block
     std::vector<QVariant> others_;  // values without a cell form (blobs, dates without time ...)
-    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+
+    // Dates made recently, by stored value. Making a local QDateTime asks the C library for the zone's
+    // offset, which costs more than all the rest of reading a cell; an equal stored value is an equal
+    // date, so it is made once and shared.
+    struct DateCache;
+    QDateTime localDateTime(qint64 stored) const;
+    mutable std::unique_ptr<DateCache> dates_;
 };
 
 } // namespace ado

@@ -4,16 +4,22 @@
 #include "platform/ado/SqliteFunctions.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+// The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
+// its columns' defined sizes.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -52,6 +58,8 @@ ErrorItem mapError(int extended, const QString& message) {
     };
     auto says = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
     switch (extended & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return lockTimeoutError(sqliteSource());
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_NOTADB:
@@ -82,6 +90,16 @@ ErrorItem mapError(int extended, const QString& message) {
 // (Agent jobs, msdb) exist only on SQL Server. On the file database they fail
 // like any failed statement, with a description that says why.
 std::optional<ErrorItem> serverOnly(const QString& tsql) {
+    // Most statements start with another word: the patterns below need not run for them.
+    qsizetype first = 0;
+    while (first < tsql.size() && tsql.at(first).isSpace()) ++first;
+    if (first == tsql.size()) return std::nullopt;
+    switch (tsql.at(first).toUpper().unicode()) {
+    case 'C':
+    case 'A':
+    case 'E': break;
+    default: return std::nullopt;
+    }
     static const QRegularExpression definition(
         QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -110,7 +128,7 @@ struct Declared {
 };
 
 // The ADO type, defined size and reading of a declared column type.
-Declared declaredType(const char* decl) {
+Declared parseDeclaredType(const char* decl) {
     if (!decl || !*decl) return {};
     const QByteArray d = QByteArray(decl).trimmed().toUpper();
     const qsizetype paren = d.indexOf('(');
@@ -151,6 +169,19 @@ Declared declaredType(const char* decl) {
     return {};
 }
 
+// The same few declared types come back with every statement: each is read once per thread.
+Declared declaredType(const char* decl) {
+    if (!decl || !*decl) return {};
+    thread_local QHash<QByteArray, Declared> known;
+    const QByteArray key(decl);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    if (known.size() > 512) known.clear();
+    const Declared d = parseDeclaredType(decl);
+    known.insert(key, d);
+    return d;
+}
+
 bool twoDigits(const char* p, int& out) {
     if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return false;
     out = (p[0] - '0') * 10 + (p[1] - '0');
@@ -182,10 +213,14 @@ bool parseStoredDate(const char* p, int n, qint64& julianDay, int& msecsOfDay) {
     return true;
 }
 
+// Reads the cell through its value object: one look-up of the column instead of one per call (type,
+// text, length). The connection serves one thread at a time (SQLITE_OPEN_NOMUTEX), so the value
+// needs no mutex of its own.
 void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
-    switch (sqlite3_column_type(st, c)) {
+    sqlite3_value* value = sqlite3_column_value(st, c);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(st, c);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         switch (conv) {
         case Conv::Bool: return out.appendBool(v != 0);
         case Conv::Double: return out.appendDouble(double(v));
@@ -195,14 +230,14 @@ void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
         }
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, c);
+        const double v = sqlite3_value_double(value);
         if (conv == Conv::Bool) return out.appendBool(v != 0.0);
         if (conv == Conv::Text) return out.appendText(QString::number(v, 'g', 17));
         return out.appendDouble(v);
     }
     case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
         qint64 julianDay = 0;
         int msecs = 0;
         if (conv == Conv::DateTime && parseStoredDate(p, n, julianDay, msecs))
@@ -210,8 +245,8 @@ void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
         return out.appendUtf8(p, n);
     }
     case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-        return out.append(QByteArray(p, sqlite3_column_bytes(st, c)));
+        const char* p = static_cast<const char*>(sqlite3_value_blob(value));
+        return out.append(QByteArray(p, sqlite3_value_bytes(value)));
     }
     default: return out.appendNull();
     }
@@ -255,21 +290,81 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
-// The first column of every row of a query on the schema with one parameter.
-QStringList schemaTexts(sqlite3* db, const char* sql, const QString& parameter) {
-    QStringList out;
-    StmtGuard q;
-    if (sqlite3_prepare_v2(db, sql, -1, &q.stmt, nullptr) != SQLITE_OK) return out;
-    bindValue(q.stmt, 1, parameter);
-    while (sqlite3_step(q.stmt) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-    return out;
-}
+} // namespace
+
+// Prepared statements kept for the texts a connection runs again and again: the schema questions of
+// every updatable open and the write-back statements (one UPDATE text per set of changed columns).
+// Parsing is most of what such a statement costs. A kept statement is reset after each use, so it
+// holds no transaction open, and SQLite prepares it again by itself when the schema changes.
+class SqliteBackend::StatementCache {
+public:
+    ~StatementCache() {
+        for (Entry& e : entries_) sqlite3_finalize(e.stmt);
+    }
+
+    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare.
+    sqlite3_stmt* take(sqlite3* db, const QByteArray& sql, int& rc) {
+        for (Entry& e : entries_) {
+            if (!e.inUse && e.sql == sql) {
+                e.inUse = true;
+                e.lastUse = ++clock_;
+                rc = SQLITE_OK;
+                return e.stmt;
+            }
+        }
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (entries_.size() >= kKept) evict();
+        if (entries_.size() < kKept) entries_.push_back({sql, stmt, true, ++clock_});
+        return stmt;
+    }
+
+    // Gives a statement back after use (finalizes it when it was not kept).
+    void give(sqlite3_stmt* stmt) {
+        for (Entry& e : entries_) {
+            if (e.stmt == stmt) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                e.inUse = false;
+                return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+private:
+    static constexpr size_t kKept = 32;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* stmt;
+        bool inUse;
+        quint64 lastUse;
+    };
+    void evict() {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (!it->inUse && (oldest == entries_.end() || it->lastUse < oldest->lastUse)) oldest = it;
+        }
+        if (oldest == entries_.end()) return;
+        sqlite3_finalize(oldest->stmt);
+        entries_.erase(oldest);
+    }
+    std::vector<Entry> entries_;
+    quint64 clock_ = 0;
+};
+
+namespace {
 
 // Columns and reading rules of a prepared statement's first `visible`
 // columns. `table` is the FROM table of an updatable query: columns read from
-// it keep their names there as base names.
-std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs) {
+// it keep their names there as base names. Only a write-back uses base names:
+// a read-only result (`writable` false) leaves them empty.
+std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs,
+                           bool writable = true) {
     std::vector<Conv> conv;
     const int stride = sqlite3_column_count(st);
     conv.reserve(size_t(stride));
@@ -290,9 +385,10 @@ std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QSt
                                               nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
                 info.nullable = notNull == 0;
             // Read through a view: the view's column carries the name to write.
-            base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
-                       ? QString::fromUtf8(origin)
-                       : info.name;
+            if (writable)
+                base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
+                           ? QString::fromUtf8(origin)
+                           : info.name;
         }
         rs.columns.push_back(std::move(info));
         rs.baseNames.push_back(std::move(base));
@@ -331,11 +427,12 @@ struct SqliteBackend::Run {
     long affected = 0;
 };
 
-SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors) {}
+SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
 
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
 SqliteBackend::~SqliteBackend() {
+    statements_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -343,20 +440,30 @@ void SqliteBackend::record(int code) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     const QString message =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    const int primary = (extended ? extended : code) & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) busy_ = true;
     errors_.append(mapError(extended ? extended : code, message));
 }
 
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
     if (takeInjectedLoss()) fail(lostConnection());
     path_ = path;
+    file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
     // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Before anything reads the file: another program writing to it makes this one wait, not fail.
+    setCommandTimeout(busyTimeoutSeconds);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_, login);
     // Reading the schema proves the file is a database at all.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fail(lockTimeoutError(sqliteSource()));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -366,7 +473,13 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
               sqliteSource(), QStringLiteral("42000"), native::kCannotOpenDatabase});
     }
     sqlite3_extended_result_codes(db_, 1);
-    setCommandTimeout(busyTimeoutSeconds);
+    sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
+    // Write-ahead logging: readers and the one writer never wait for each other (one instance reads
+    // while another saves), and a commit appends to the log without a disk sync; the log is synced
+    // when it is copied back into the database. A power cut may lose the last commits, never the
+    // database's consistency. A file that cannot change its mode (read-only) keeps the one it has.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {
@@ -374,9 +487,18 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 }
 
 void SqliteBackend::checkLink() {
-    // A file that vanished under an open handle would silently swallow every
-    // later write; treat it as the broken link it is.
-    if (takeInjectedLoss() || !QFileInfo::exists(path_)) fail(lostConnection());
+    if (takeInjectedLoss()) fail(lostConnection());
+    fileChecked_ = false;
+}
+
+// A file that vanished under an open handle would silently swallow every later write; treat it as
+// the broken link it is. Reading from the open handle harms nothing, so the question (a system call)
+// is asked once per operation, before its first write.
+void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
+    if (fileChecked_ || (stmt && sqlite3_stmt_readonly(stmt))) return;
+    fileChecked_ = true;
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) fail(lostConnection());
 }
 
 bool SqliteBackend::exec(const char* sql) {
@@ -387,7 +509,9 @@ bool SqliteBackend::exec(const char* sql) {
 }
 
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
+    refuseNul(sql);
     const int before = errors_.count();
+    busy_ = false;
     Run run;
     run.result = result;
     run.forUpdate = forUpdate;
@@ -415,6 +539,9 @@ void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
         }
         // SQLite rolls back by itself on some failures; follow it.
         if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
+        // A lock that outlasted the time-out stops the batch: what follows must not run outside the
+        // transaction it belongs to, and the whole batch can be tried again.
+        if (busy_) return;
     }
 }
 
@@ -436,9 +563,27 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
     }
 }
 
-// Runs a prepared statement and finalizes it.
-void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
-    StmtGuard guard{stmt};
+// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back. A
+// statement that writes runs inside a savepoint, so that one found writing a text too long for its
+// column is undone whole and refused, as the server refuses it.
+void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
+    struct Release {
+        sqlite3_stmt* stmt;
+        StatementCache* cache;
+        ~Release() {
+            if (cache)
+                cache->give(stmt);
+            else
+                sqlite3_finalize(stmt);
+        }
+    } guard{stmt, kept ? statements_.get() : nullptr};
+    requireFileBeforeWrite(stmt);
+    const bool writes = !sqlite3_stmt_readonly(stmt);
+    if (writes) {
+        refreshTextSizes();
+        if (!exec("SAVEPOINT kv_statement")) return;
+        tooLong_ = false;
+    }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
@@ -447,7 +592,7 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         const int stride = sqlite3_column_count(guard.stmt);
         const std::vector<Conv> conv =
             describe(db_, guard.stmt, rs.rowidColumn >= 0 ? stride - 1 : stride,
-                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs);
+                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate);
         while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
             for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
         }
@@ -458,7 +603,93 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         }
     }
     if (rc != SQLITE_DONE) record(rc);
-    if (sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
+    const bool refused = tooLong_;
+    if (!refused && sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
+    if (!writes) return;
+    // The savepoint ends with no statement of it still running.
+    sqlite3_reset(guard.stmt);
+    tooLong_ = false;
+    if (sqlite3_get_autocommit(db_)) return;  // SQLite already rolled the transaction back
+    if (refused) {
+        errors_.append(truncationError(sqliteSource()));
+        exec("ROLLBACK TO kv_statement");
+    }
+    if (!exec("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");  // the commit of a lone statement failed: nothing of it stays
+}
+
+void SqliteBackend::refreshTextSizes() {
+    int version = -1;
+    {
+        StmtGuard q;
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &q.stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(q.stmt) == SQLITE_ROW)
+            version = sqlite3_column_int(q.stmt, 0);
+    }
+    if (version == schemaVersion_ && version >= 0) return;
+    schemaVersion_ = version;
+    textSizes_.clear();
+    StmtGuard q;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                           "WHERE m.type = 'table'",
+                           -1, &q.stmt, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const Declared decl = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2)));
+        if (decl.conv != Conv::Text || decl.size >= kLongSize) continue;
+        std::vector<long>& sizes = textSizes_[reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0))];
+        const int cid = sqlite3_column_int(q.stmt, 1);
+        if (cid < 0) continue;
+        if (sizes.size() <= size_t(cid)) sizes.resize(size_t(cid) + 1, 0);
+        sizes[size_t(cid)] = decl.size;
+    }
+}
+
+// Every row an INSERT or UPDATE writes: a text longer than its column marks the statement, which
+// runStatement then undoes. Only what the statement assigns counts: a stored value the UPDATE leaves as
+// it was is no new write.
+void SqliteBackend::checkRowWrite(void* self, sqlite3* db, int op, const char* database, const char* table,
+                                  long long, long long) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    if (op == SQLITE_DELETE || backend->tooLong_ || !table || qstrcmp(database, "main") != 0) return;
+    std::string name(table);
+    for (char& c : name) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const auto it = backend->textSizes_.find(name);
+    if (it == backend->textSizes_.end()) return;
+    const std::vector<long>& sizes = it->second;
+    const int count = std::min(sqlite3_preupdate_count(db), int(sizes.size()));
+    for (int i = 0; i < count; ++i) {
+        if (sizes[size_t(i)] <= 0) continue;
+        sqlite3_value* value = nullptr;
+        if (sqlite3_preupdate_new(db, i, &value) != SQLITE_OK || !value || sqlite3_value_type(value) != SQLITE_TEXT)
+            continue;
+        const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+        const QStringView view(text, sqlite3_value_bytes16(value) / 2);
+        if (!textTooLong(view, sizes[size_t(i)])) continue;
+        sqlite3_value* old = nullptr;
+        if (op == SQLITE_UPDATE && sqlite3_preupdate_old(db, i, &old) == SQLITE_OK && old &&
+            sqlite3_value_type(old) == SQLITE_TEXT) {
+            const QStringView before(static_cast<const char16_t*>(sqlite3_value_text16(old)),
+                                     sqlite3_value_bytes16(old) / 2);
+            if (before == view) continue;
+        }
+        backend->tooLong_ = true;
+        return;
+    }
+}
+
+// The first column of every row of a query on the schema with one parameter.
+QStringList SqliteBackend::schemaTexts(const char* sql, const QString& parameter) {
+    QStringList out;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = statements_->take(db_, QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))), rc);
+    if (!q) return out;
+    bindValue(q, 1, parameter);
+    while (sqlite3_step(q) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    statements_->give(q);
+    return out;
 }
 
 // Decides how rows of this query will be written back, and asks for the
@@ -471,10 +702,10 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     const QString name = table.last();
 
     const bool isTable =
-        schemaTexts(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
+        schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
         QLatin1String("table");
     const QStringList key =
-        isTable ? schemaTexts(db_, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
+        isTable ? schemaTexts("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
                 : QStringList();
 
     if (!key.isEmpty()) {
@@ -526,7 +757,9 @@ bool SqliteBackend::rowExists(const QString& sql) {
 void SqliteBackend::transaction(int tx) {
     switch (Step::Tx(tx)) {
     case Step::Tx::Begin:
-        if (tranCount_ == 0 && !exec("BEGIN")) return;
+        // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
+        // first could not wait for it later and would fail at its first write.
+        if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
         ++tranCount_;
         return;
     case Step::Tx::Commit:
@@ -534,7 +767,18 @@ void SqliteBackend::transaction(int tx) {
             errors_.append(noOpenTransaction(true, sqliteSource()));
             return;
         }
-        if (tranCount_ == 1 && !exec("COMMIT")) return;
+        if (tranCount_ == 1) {
+            requireFileBeforeWrite(nullptr);
+            if (!exec("COMMIT")) {
+                // Still locked past the time-out: nothing of the transaction stays, so that running
+                // it again cannot write any of it twice.
+                if (busy_ && !sqlite3_get_autocommit(db_)) {
+                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                    tranCount_ = 0;
+                }
+                return;
+            }
+        }
         --tranCount_;
         return;
     case Step::Tx::Rollback:
@@ -550,6 +794,7 @@ void SqliteBackend::transaction(int tx) {
 
 void SqliteBackend::transactionOrThrow(int tx) {
     const int before = errors_.count();
+    busy_ = false;
     transaction(tx);
     throwSince(before);
 }
@@ -560,23 +805,34 @@ void SqliteBackend::rollbackTrans() { transactionOrThrow(int(Step::Tx::Rollback)
 
 void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
                                      ResultSet* result, long* affected, bool translate) {
+    refuseNul(sql);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
+    busy_ = false;
     const QByteArray utf8 = text.toUtf8();
-    StmtGuard guard;
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &guard.stmt, nullptr);
-    if (rc != SQLITE_OK || !guard.stmt) {
+    // The statement comes from the connection's cache: bound values make the same text serve every
+    // row of a write-back.
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = statements_->take(db_, utf8, rc);
+    if (!stmt) {
         record(rc);
         throwEntry(before);
     }
-    const int markers = sqlite3_bind_parameter_count(guard.stmt);
+    struct GiveBack {
+        StatementCache* cache;
+        sqlite3_stmt* stmt;
+        ~GiveBack() {
+            if (stmt) cache->give(stmt);
+        }
+    } guard{statements_.get(), stmt};
+    const int markers = sqlite3_bind_parameter_count(stmt);
     if (markers != int(params.size()))
         fail(mapError(SQLITE_RANGE,
                       QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
                           .arg(markers)
                           .arg(params.size())));
     for (size_t i = 0; i < params.size(); ++i) {
-        rc = bindValue(guard.stmt, int(i) + 1, params[i]);
+        rc = bindValue(stmt, int(i) + 1, params[i]);
         if (rc != SQLITE_OK) {
             record(rc);
             throwEntry(before);
@@ -584,7 +840,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
     }
     Run run;
     run.result = result;
-    runStatement(std::exchange(guard.stmt, nullptr), run);
+    runStatement(std::exchange(guard.stmt, nullptr), run, true);
     if (affected) *affected = run.affected;
     throwSince(before);
 }

@@ -4,6 +4,11 @@
 
 #include "platform/ado/Backend.h"
 
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -42,9 +47,14 @@ protected:
 
 private:
     struct Run;
+    class StatementCache;
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     void runSql(const QString& sql, Run& run);
-    void runStatement(sqlite3_stmt* stmt, Run& run);
+    // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
+    void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
+    QStringList schemaTexts(const char* sql, const QString& parameter);
+    // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
+    void requireFileBeforeWrite(sqlite3_stmt* stmt);
     bool rowExists(const QString& sql);
     void transaction(int tx);  // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
@@ -52,9 +62,22 @@ private:
     void record(int code);  // the connection's last failure, or `code`
     bool exec(const char* sql);
 
+    // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
+    // every table, by lower-case table name and column index, read again when the schema changes.
+    void refreshTextSizes();
+    static void checkRowWrite(void* self, sqlite3* db, int op, const char* database, const char* table,
+                              long long oldKey, long long newKey);
+
     sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     QString path_;
+    std::filesystem::path file_;  // path_ as the system names it
+    bool fileChecked_ = false;    // during the current operation
     int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
+    bool busy_ = false;  // a lock outlasted the time-out in this batch: the rest of it does not run
+    bool tooLong_ = false;  // the running statement writes a text longer than its column
+    int schemaVersion_ = -1;
+    std::unordered_map<std::string, std::vector<long>> textSizes_;
 };
 
 } // namespace ado

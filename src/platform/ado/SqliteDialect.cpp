@@ -59,11 +59,11 @@
 //  YEAR, MONTH, DAY
 //  SYSTEM_USER                                        (SYSTEM_USER() COLLATE CI_AS): the connection's user
 //  x LIKE 'a%[0-9]_'                                  unchanged: like() is replaced by a T-SQL matcher
-//  'yyyy-MM-ddThh:mm:ss' anywhere                     'yyyy-MM-dd hh:mm:ss' (the stored form)
-//  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd' [time]      'yyyy-MM-dd hh:mm:ss', only where the literal is
-//  compared with, or inserted into, a column whose    compared (=, <>, <, >, <=, >=, BETWEEN) with or
-//  name holds FECHA                                   inserted into such a column; elsewhere a quoted
-//                                                     text of that shape may be a code or a setting
+//  'dd/mm/yyyy', 'yyyyMMdd', 'yyyy-MM-dd[Thh:mm:ss]'  stored_date('...'), which gives the stored form
+//  [time] compared (=, <>, <, >, <=, >=, BETWEEN,     'yyyy-MM-dd hh:mm:ss' as SQL Server converts a text
+//  IN) with, or inserted into, a column whose name    for a date column; elsewhere a quoted text of that
+//  holds FECHA                                        shape may be a code or a setting, and no literal's
+//                                                     content is ever rewritten
 //  [EXEC] qz_CreaCalendario 'from', 'to'             INSERT of the MA_CALENDARIO days of the range that
 //                                                     are missing (dates as typed: dd/mm/yyyy)
 //  [EXEC] sp1_getCfg [@Campo =] 'key'                 SELECT VALOR AS Valor, VALORAUX AS ValorAux of the key
@@ -96,6 +96,7 @@ public:
                 stack.pop_back();
             }
         }
+        markInListDates();
     }
 
     std::vector<Step> run() {
@@ -265,7 +266,8 @@ private:
         int body = c;
         while (body < e) {
             if (isPunct(body, '(')) {
-                body = groupEnd(body, e) + 1;
+                // An unmatched "(" runs to the end of the statement, never past it.
+                body = std::min(groupEnd(body, e) + 1, e);
                 continue;
             }
             if (startsBody(t(body).kw))
@@ -484,7 +486,7 @@ private:
         if (kwAt(v, e) != Kw::Values)
             return;
         ++v;
-        while (isPunct(v, '(')) {
+        while (v < e && isPunct(v, '(')) {
             const int vc = groupEnd(v, e);
             size_t col = 0;
             int start = v + 1;
@@ -502,9 +504,28 @@ private:
                 }
             }
             v = vc + 1;
-            if (!isPunct(v, ','))
+            if (v >= e || !isPunct(v, ','))
                 break;
             ++v;
+        }
+    }
+
+    // FECHA [NOT] IN ('...', '...'): the literals of the list are dates.
+    void markInListDates() {
+        const int n = int(tk_.size());
+        for (int k = 1; k + 1 < n; ++k) {
+            if (t(k).kw != Kw::In || !isPunct(k + 1, '('))
+                continue;
+            const int column = t(k - 1).kw == Kw::Not ? k - 2 : k - 1;
+            if (column < 0 || !isDateColumn(column, 0))
+                continue;
+            const int close = groupEnd(k + 1, n);
+            for (int j = k + 2; j < close; ++j) {
+                if (isPunct(j, '('))
+                    j = groupEnd(j, close);
+                else if (t(j).type == Token::String || t(j).type == Token::NString)
+                    flags_[size_t(j)] |= kDateValue;
+            }
         }
     }
 
@@ -532,12 +553,12 @@ private:
         QStringView v = text(i);
         if (t(i).type == Token::NString)
             v = v.mid(1);
-        if (v.size() >= 10 && v.size() <= 25 && v.back() == u'\'') {
-            const QStringView inner = v.mid(1, v.size() - 2);
-            const bool isoT = inner.size() > 10 && inner[10] == u'T';
+        if (v.size() >= 10 && v.size() <= 30 && v.back() == u'\'' && inDateContext(i)) {
             DateParts d;
-            if ((isoT || inDateContext(i)) && parseDateText(inner, d)) {
-                out += QLatin1Char('\'') + storedDateText(d) + QLatin1Char('\'');
+            if (parseDateText(v.mid(1, v.size() - 2), d)) {
+                out += QLatin1String("stored_date(");
+                out += v;
+                out += QLatin1Char(')');
                 return;
             }
         }

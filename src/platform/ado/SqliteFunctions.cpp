@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteFunctions.h"
 
+#include "platform/ado/Backend.h"
 #include "platform/core/Clock.h"
 
 #include <QChar>
@@ -382,8 +383,19 @@ bool dateOf(sqlite3_value* v, DateParts& d) {
     return parseDateText(textOf(v), d);
 }
 
+// A text compared with, or written into, a date column, converted as SQL Server converts it: a date in any
+// form the program or a person writes becomes the stored form; anything else stays as it is. The
+// translation wraps such literals in it, so that no pass ever rewrites what a literal holds.
+void storedDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    DateParts d;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseDateText(textOf(argv[0]), d))
+        resultText(ctx, storedDateText(d));
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, core::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+    resultText(ctx, dateTimeText(core::now()));
 }
 
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -768,6 +780,7 @@ int registerExtensions(sqlite3* db, const QString& login) {
         {"DATENAME", 2, true, datenameFunction},
         {"CONVERT", 2, true, convertFunction},
         {"CONVERT", 3, true, convertFunction},
+        {"stored_date", 1, true, storedDateFunction},
     };
     for (const Function& f : functions) {
         if (rc != SQLITE_OK)

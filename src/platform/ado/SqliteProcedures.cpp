@@ -43,8 +43,10 @@ QString suiteProcedure(const QString& sql) {
     if (args.size() != 2)
         return sql;
     // The calendar: one row per day of the range, each a working day; days already there keep their mark.
-    const QString from = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[0]);
-    const QString to = QStringLiteral("date(CONVERT('datetime', %1, 103))").arg(args[1]);
+    // The dates as the program writes them (any form the translation reads as a date), else as a person
+    // types them (day first).
+    const QString from = QStringLiteral("date(CONVERT('datetime', stored_date(%1), 103))").arg(args[0]);
+    const QString to = QStringLiteral("date(CONVERT('datetime', stored_date(%1), 103))").arg(args[1]);
     return QStringLiteral(
                "WITH RECURSIVE DIAS(F) AS (SELECT %1 UNION ALL SELECT date(F, '+1 day') FROM DIAS "
                "WHERE F < %2) "

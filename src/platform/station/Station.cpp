@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QElapsedTimer>
 #include <QSysInfo>
 
 namespace station {
@@ -218,6 +219,51 @@ bool openWithShell(const QString& target)
 void setLauncher(Launcher launcher)
 {
     launcherSlot() = std::move(launcher);
+}
+
+} // namespace station
+
+namespace station {
+
+RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
+                     int timeoutMs, const std::function<void()>& pump)
+{
+    RunResult result;
+    if (program.isEmpty())
+        return result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setWorkingDirectory(workingFolder);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) {
+        result.status = RunResult::FailedToStart;
+        return result;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    // The pump may see the end first, so the state decides.
+    while (process.state() != QProcess::NotRunning) {
+        if (clock.elapsed() >= timeoutMs) {
+            process.kill();
+            process.waitForFinished(5000);
+            result.status = RunResult::TimedOut;
+            return result;
+        }
+        process.waitForFinished(50);
+        if (pump)
+            pump();
+    }
+    if (process.exitStatus() == QProcess::CrashExit) {
+        result.status = RunResult::Crashed;
+        return result;
+    }
+    result.status = RunResult::Finished;
+    result.exitCode = process.exitCode();
+    return result;
 }
 
 } // namespace station

@@ -50,3 +50,21 @@ bool openWithShell(const QString& target);
 void setLauncher(Launcher launcher);
 
 } // namespace station
+
+namespace station {
+
+// How a waited run ended.
+struct RunResult {
+    enum Status { Finished, FailedToStart, Crashed, TimedOut };
+    Status status = FailedToStart;
+    int exitCode = -1;  // meaningful for Finished
+};
+
+// Starts a program with an argument list (never through a shell) in the given
+// working folder and waits for its end, calling pump between short waits so
+// the user interface keeps running. A run that outlasts timeoutMs is killed
+// and reported as TimedOut. Output is discarded.
+RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
+                     int timeoutMs, const std::function<void()>& pump);
+
+} // namespace station

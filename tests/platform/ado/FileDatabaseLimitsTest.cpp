@@ -53,3 +53,67 @@ TEST(IsolationLevel, KeptOnTheFileDatabase) {
 }
 
 } // namespace
+
+namespace {
+
+// On the file database a statement that stores a text longer than its column is refused as SQL Server
+// refuses it (8152), and writes nothing of itself; trailing blanks beyond the size are dropped, as the
+// server drops them, and long text columns take any length.
+TEST(TextTooLong, RefusedByStatementsAndNothingWritten) {
+    struct Case {
+        const char* statement;
+        bool refused;
+        const char* rowsAfter;  // ID:UN of every row, by ID
+    };
+    const Case cases[] = {
+        {"INSERT INTO T (ID, UN) VALUES (2, 'ABCDEF')", true, "1:AB"},
+        {"INSERT INTO T (ID, UN) VALUES (2, 'CD'), (3, 'ABCDEF')", true, "1:AB"},
+        {"INSERT INTO T (ID, UN) SELECT 2, UN + 'CDEF' FROM T", true, "1:AB"},
+        {"UPDATE T SET UN = 'ABCDEF' WHERE ID = 1", true, "1:AB"},
+        {"UPDATE T SET C = 'XYZ' WHERE ID = 1", true, "1:AB"},
+        {"UPDATE T SET UN = 'ABCD' WHERE ID = 1", false, "1:ABCD"},
+        {"UPDATE T SET UN = 'ABC   ' WHERE ID = 1", false, "1:ABC   "},
+        {"INSERT INTO T (ID, UN, L) VALUES (2, N'ÑAND', 'a text far longer than four')", false, "1:AB|2:ÑAND"},
+    };
+    for (const Case& c : cases) {
+        adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), C CHAR(2), L TEXT);"
+                                             "INSERT INTO T (ID, UN) VALUES (1, 'AB');"));
+        ado::Connection cn;
+        cn.open(db.connectionString());
+        long affected = -1;
+        try {
+            cn.execute(QString::fromUtf8(c.statement), &affected);
+            EXPECT_FALSE(c.refused) << c.statement;
+        } catch (const ado::Error& e) {
+            EXPECT_TRUE(c.refused) << c.statement << ": " << e.description().toStdString();
+            EXPECT_EQ(e.nativeError(), ado::native::kTruncation) << c.statement;
+            EXPECT_EQ(e.number(), ado::err::kTruncated) << c.statement;
+            EXPECT_EQ(affected, 0) << c.statement;
+        }
+        QStringList rows;
+        for (const QVariant& v : adotest::firstColumn(cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
+            rows << v.toString();
+        EXPECT_EQ(rows.join(u'|'), QString::fromUtf8(c.rowsAfter)) << c.statement;
+    }
+}
+
+// As on SQL Server the refusal ends the statement, not the transaction or the batch; a value already
+// stored too long (written by an older program) does not stop an update of its other columns.
+TEST(TextTooLong, TheStatementIsRefusedTheTransactionGoesOn) {
+    adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), N INT);"
+                                         "INSERT INTO T VALUES (1, 'LARGUISIMO', 0);"));
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    cn.beginTrans();
+    EXPECT_THROW(cn.execute(QStringLiteral("INSERT INTO T VALUES (2, 'AB', 0)\r\nINSERT INTO T VALUES (3, 'ABCDE', 0)\r\n"
+                                           "INSERT INTO T VALUES (4, 'CD', 0)")),
+                 ado::Error);
+    cn.execute(QStringLiteral("UPDATE T SET N = 7 WHERE ID = 1"));
+    cn.commitTrans();
+    QStringList rows;
+    for (const QVariant& v : adotest::firstColumn(cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN + ':' + CAST(N AS VARCHAR(5)) FROM T ORDER BY ID")))
+        rows << v.toString();
+    EXPECT_EQ(rows, (QStringList{"1:LARGUISIMO:7", "2:AB:0", "4:CD:0"}));
+}
+
+} // namespace

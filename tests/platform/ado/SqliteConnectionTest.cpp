@@ -236,7 +236,7 @@ TEST_F(SqliteConnection, CommandBindsParametersInOrder) {
     ado::Command cmd(cn);
     cmd.setCommandText(QStringLiteral("INSERT INTO T (ID, NOMBRE, CANT) VALUES (?, ?, ?)"));
     cmd.addParameter(7);
-    cmd.addParameter(QStringLiteral("O'Brien; DROP TABLE T"));
+    cmd.addParameter(QStringLiteral("O'Brien;DROP TABLE T"));
     cmd.addParameter(QVariant());
     long affected = 0;
     cmd.execute(&affected);
@@ -244,7 +244,7 @@ TEST_F(SqliteConnection, CommandBindsParametersInOrder) {
 
     cmd.setCommandText(QStringLiteral("SELECT ID, CANT FROM T WHERE NOMBRE = ?"));
     cmd.clearParameters();
-    cmd.addParameter(QStringLiteral("o'brien; drop table t"));
+    cmd.addParameter(QStringLiteral("o'brien;drop table t"));
     ado::RecordsetPtr rs = cmd.execute();
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->fields(0).toLongLong(), 7);

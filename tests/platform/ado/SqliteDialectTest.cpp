@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -180,33 +181,42 @@ const Case kStatements[] = {
      "(SYSTEM_USER() COLLATE CI_AS))"},
     {"SystemUserAsAColumnName", "SELECT T.system_user, [SYSTEM_USER] FROM T",
      "SELECT T.system_user, [SYSTEM_USER] FROM T"},
-    // Dates: the data layer's ISO form anywhere, a person's form only against a date column.
+    // Dates: against a date column a literal in any date form is converted as the server converts it;
+    // what the literal holds is never rewritten, so a text of that shape elsewhere stays as written.
     {"IsoDates",
      "SELECT * FROM MV_ASIENTOS WHERE FECHA >= '2024-01-01T00:00:00' AND FECHA <= '2024-12-31T23:59:59'",
-     "SELECT * FROM MV_ASIENTOS WHERE FECHA >= '2024-01-01 00:00:00' AND FECHA <= '2024-12-31 23:59:59'"},
+     "SELECT * FROM MV_ASIENTOS WHERE FECHA >= stored_date('2024-01-01T00:00:00') AND FECHA <= "
+     "stored_date('2024-12-31T23:59:59')"},
+    {"IsoDateTextOutsideADateContextStays",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', '2024-01-31T10:00:00')",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', '2024-01-31T10:00:00')"},
     {"DayFirstDateAgainstDateColumn",
      "SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = '31/12/2024'",
-     "SELECT *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = '2024-12-31 00:00:00' LIMIT 1"},
+     "SELECT *  FROM MV_ASIENTOS WHERE TC = 'FC' and Fecha = stored_date('31/12/2024') LIMIT 1"},
     {"DateBetween", "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN '01/02/2024' AND '20240229'",
-     "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN '2024-02-01 00:00:00' AND '2024-02-29 00:00:00'"},
+     "SELECT * FROM T WHERE T.FECHA_HORA BETWEEN stored_date('01/02/2024') AND stored_date('20240229')"},
     {"DateInsertedIntoDateColumn",
      "INSERT INTO V_TA_Cpra_Vta(IDCOND_CPRA_VTA,DESCRIPCION,CantidadDias,FechaHora_Grabacion) VALUES "
      "('0001','30/12/2024',1,'30/12/2024')",
      "INSERT INTO V_TA_Cpra_Vta(IDCOND_CPRA_VTA,DESCRIPCION,CantidadDias,FechaHora_Grabacion) VALUES "
-     "('0001','30/12/2024',1,'2024-12-30 00:00:00')"},
+     "('0001','30/12/2024',1,stored_date('30/12/2024'))"},
     {"DateColumnAfterKeywordNamedColumn",
      "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, '01/02/2024')",
-     "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, '2024-02-01 00:00:00')"},
+     "INSERT INTO T (Work, Orden, Fecha) VALUES ('01/02/2024', 1, stored_date('01/02/2024'))"},
     {"DateTextInSettingStays", "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'",
      "UPDATE TA_CONFIGURACION SET VALOR = '31/12/2024' WHERE CLAVE = 'FECHACIERRE'"},
     {"ProcedureCallAsWritten", "QZ_RECONS_STOCK '01/07/2024','30/06/2025'",
      "QZ_RECONS_STOCK '01/07/2024','30/06/2025'"},
     {"CalendarBuilder", "qz_CreaCalendario '01/07/2024','30/06/2025'",
-     "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', '01/07/2024', 103)) UNION ALL SELECT "
-     "date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', '30/06/2025', 103))) INSERT INTO "
-     "MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
-     "date(CONVERT('datetime', '30/06/2025', 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO WHERE Fecha = "
-     "F || ' 00:00:00')"},
+     "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', stored_date('01/07/2024'), 103)) UNION ALL "
+     "SELECT date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', stored_date('30/06/2025'), 103))) "
+     "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
+     "date(CONVERT('datetime', stored_date('30/06/2025'), 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO "
+     "WHERE Fecha = F || ' 00:00:00')"},
+    {"DatesInAListForADateColumn", "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN ('2027-01-03T00:00:00',"
+     " '10/01/2027') AND Codigo NOT IN ('2027-01-03T00:00:00')",
+     "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN (stored_date('2027-01-03T00:00:00'), "
+     "stored_date('10/01/2027')) AND Codigo NOT IN ('2027-01-03T00:00:00')"},
     {"SettingsReader", "EXEC dbo.sp1_getCfg @Campo = N'USA''CLAVE'",
      "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = 'USA''CLAVE'"},
     {"SettingsReaderWithMarker", "sp1_getCfg ?",
@@ -321,6 +331,13 @@ const Case kBatches[] = {
     {"UnfinishedIf", "IF EXISTS (SELECT 1 FROM T) DELETE T ELSE",
      "IF EXISTS(SELECT 1 FROM T) {DELETE FROM T}"},
     {"UnbalancedParenthesis", "SELECT * FROM T WHERE (A = 1", "SELECT * FROM T WHERE (A = 1"},
+    // An unmatched "(" in a condition ends with the statement: the condition is what was written, which
+    // then fails as SQL, and nothing past the last token is read.
+    {"IfWithUnmatchedParenthesis", "IF (", "IF EXISTS(SELECT 1 WHERE () {}"},
+    {"IfListWithUnmatchedParenthesis", "IF x,x,x,(", "IF EXISTS(SELECT 1 WHERE x,x,x,() {}"},
+    {"IfSubqueryUnclosed", "IF (SELECT 1", "IF EXISTS(SELECT 1 WHERE (SELECT 1) {}"},
+    {"InsertRowsUnclosed", "INSERT INTO T (FECHA, A) VALUES ('x', 1), (",
+     "INSERT INTO T (FECHA, A) VALUES ('x', 1), ("},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, Batch, testing::ValuesIn(kBatches), caseName);
@@ -570,11 +587,11 @@ TEST_F(SqliteDb, FailedConversionsAreErrors) {
 }
 
 TEST_F(SqliteDb, GetdateGivesTheStoredFormOfNow) {
+    // The program's clock, in whole seconds like every stored date.
+    core::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890)); });
     const QString now = one(QStringLiteral("select  getDate() as fecha"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
-                    .match(now)
-                    .hasMatch())
-        << now.toStdString();
+    core::setClock({});
+    EXPECT_EQ(now, QStringLiteral("2026-03-04 05:06:07"));
 }
 
 // -- Whole statements of the program
@@ -629,6 +646,22 @@ TEST_F(SqliteDb, DatesCompareWithTheStoredForm) {
               QStringLiteral("2024-12-31 00:00:00| 2024|C"));
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RTRIM(LTRIM(PERIODO)) = 2024")),
               QStringLiteral("3"));
+}
+
+// A value is stored and found as it was written, whatever its shape: only a literal compared with, or
+// written into, a date column is read as a date.
+TEST_F(SqliteDb, ValuesShapedLikeDatesAreStoredAsWritten) {
+    ASSERT_EQ(exec(QStringLiteral("CREATE TABLE T (CODIGO VARCHAR(30) COLLATE CI_AS, FECHA DATETIME)")), QString());
+    tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('2024-01-31T10:00:00', '2024-01-31T10:00:00')"));
+    tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('31/12/2024', '31/12/2024')"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, FECHA FROM T ORDER BY FECHA")),
+              (QStringList{QStringLiteral("2024-01-31T10:00:00|2024-01-31 10:00:00"),
+                           QStringLiteral("31/12/2024|2024-12-31 00:00:00")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = ?1"), {QStringLiteral("2024-01-31T10:00:00")}),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = '2024-01-31T10:00:00' AND "
+                                 "FECHA = '2024-01-31T10:00:00'")),
+              QStringLiteral("1"));
 }
 
 TEST_F(SqliteDb, PhoneListOfTheLookupControl) {

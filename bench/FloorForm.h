@@ -1,0 +1,389 @@
+#pragma once
+
+// The floor of the settings-form benchmark: what any program showing the same form must do at least.
+// A FloorForm is a description, taken once from the real window, of its widget tree (the same widget
+// kinds in the same containers and layouts, with the captions, list items and values the real window
+// shows once loaded); build() makes that tree again from plain Qt widgets, with none of the program's
+// walking, binding or theming. A Replay is the list of SQL statements SQLite ran for one operation of
+// the program, run again with raw sqlite3 (every row stepped, every text decoded as a hand-written
+// reader would).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class FloorForm {
+public:
+    // Describes the window as it stands.
+    explicit FloorForm(QWidget* window) : root_(describe(window)) {}
+
+    // The same tree, built, filled and not yet shown.
+    std::unique_ptr<QWidget> build() const { return std::unique_ptr<QWidget>(make(root_, nullptr)); }
+
+private:
+    enum class Kind { MainWindow, Tab, Scroll, Group, Table, List, TextEdit, Combo, LineEdit, Check, Radio, Button,
+                      Label, Slider, Frame, Widget };
+    struct Item;  // an entry of a layout
+    struct Layout {
+        enum class Type { None, Grid, Box, Other } type = Type::None;
+        QBoxLayout::Direction direction = QBoxLayout::TopToBottom;
+        QMargins margins;
+        int spacing = -1;
+        Qt::Alignment alignment;
+        std::vector<Item> items;
+    };
+    struct Node {
+        Kind kind = Kind::Widget;
+        QString text;
+        QRect geometry;
+        QSize minimum, maximum;
+        bool hidden = false;
+        bool checked = false;
+        int current = -1;           // combo or tab index
+        int rows = 0, columns = 0;  // tables
+        QStringList items;          // combo and list items, table cells row by row, tab captions
+        std::vector<bool> tabVisible;
+        bool resizable = false;     // scroll areas
+        bool editable = false;      // combos
+        bool popup = false;         // combos whose list was made
+        int minimumValue = 0, maximumValue = 0, orientation = 0;  // sliders
+        int frameShape = -1;
+        std::vector<Node> children;  // tab pages, scroll content, or child widgets
+        Layout layout;
+    };
+    struct Item {
+        int child = -1;  // index into children, or -1
+        std::unique_ptr<Layout> sub;
+        QSize spacer;
+        QSizePolicy::Policy h = QSizePolicy::Minimum, v = QSizePolicy::Minimum;
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1, stretch = 0;
+        Item() = default;
+        Item(Item&&) = default;
+        Item& operator=(Item&&) = default;
+    };
+
+    static Kind kindOf(const QWidget* w) {
+        if (qobject_cast<const QMainWindow*>(w)) return Kind::MainWindow;
+        if (qobject_cast<const QTabWidget*>(w)) return Kind::Tab;
+        if (qobject_cast<const QScrollArea*>(w)) return Kind::Scroll;
+        if (qobject_cast<const QGroupBox*>(w)) return Kind::Group;
+        if (qobject_cast<const QTableWidget*>(w)) return Kind::Table;
+        if (qobject_cast<const QListWidget*>(w)) return Kind::List;
+        if (qobject_cast<const QTextEdit*>(w)) return Kind::TextEdit;
+        if (qobject_cast<const QComboBox*>(w)) return Kind::Combo;
+        if (qobject_cast<const QLineEdit*>(w)) return Kind::LineEdit;
+        if (qobject_cast<const QCheckBox*>(w)) return Kind::Check;
+        if (qobject_cast<const QRadioButton*>(w)) return Kind::Radio;
+        if (qobject_cast<const QPushButton*>(w)) return Kind::Button;
+        if (qobject_cast<const QLabel*>(w)) return Kind::Label;
+        if (qobject_cast<const QSlider*>(w)) return Kind::Slider;
+        if (qobject_cast<const QFrame*>(w)) return Kind::Frame;
+        return Kind::Widget;
+    }
+
+    static Layout describeLayout(QLayout* l, const std::vector<QWidget*>& kids) {
+        Layout out;
+        if (!l) return out;
+        out.margins = l->contentsMargins();
+        out.spacing = l->spacing();
+        out.alignment = l->alignment();
+        auto* grid = qobject_cast<QGridLayout*>(l);
+        auto* box = qobject_cast<QBoxLayout*>(l);
+        out.type = grid ? Layout::Type::Grid : box ? Layout::Type::Box : Layout::Type::Other;
+        if (box) out.direction = box->direction();
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* li = l->itemAt(i);
+            Item item;
+            if (grid) grid->getItemPosition(i, &item.row, &item.column, &item.rowSpan, &item.columnSpan);
+            if (box) item.stretch = box->stretch(i);
+            if (QWidget* w = li->widget()) {
+                const auto at = std::find(kids.begin(), kids.end(), w);
+                if (at == kids.end()) continue;
+                item.child = int(at - kids.begin());
+            } else if (QLayout* sub = li->layout()) {
+                item.sub = std::make_unique<Layout>(describeLayout(sub, kids));
+            } else if (QSpacerItem* s = li->spacerItem()) {
+                item.spacer = s->sizeHint();
+                item.h = s->sizePolicy().horizontalPolicy();
+                item.v = s->sizePolicy().verticalPolicy();
+            }
+            out.items.push_back(std::move(item));
+        }
+        return out;
+    }
+
+    static Node describe(QWidget* w) {
+        Node n;
+        n.kind = kindOf(w);
+        n.geometry = w->geometry();
+        n.minimum = w->minimumSize();
+        n.maximum = w->maximumSize();
+        n.hidden = w->isHidden();
+        if (auto* f = qobject_cast<QFrame*>(w)) n.frameShape = int(f->frameShape());
+        std::vector<QWidget*> kids;
+        switch (n.kind) {
+        case Kind::MainWindow:
+            if (QWidget* c = static_cast<QMainWindow*>(w)->centralWidget()) kids.push_back(c);
+            break;
+        case Kind::Tab: {
+            auto* t = static_cast<QTabWidget*>(w);
+            for (int i = 0; i < t->count(); ++i) {
+                kids.push_back(t->widget(i));
+                n.items << t->tabText(i);
+                n.tabVisible.push_back(t->isTabVisible(i));
+            }
+            n.current = t->currentIndex();
+            break;
+        }
+        case Kind::Scroll:
+            n.resizable = static_cast<QScrollArea*>(w)->widgetResizable();
+            if (QWidget* c = static_cast<QScrollArea*>(w)->widget()) kids.push_back(c);
+            break;
+        case Kind::Table: {
+            auto* t = static_cast<QTableWidget*>(w);
+            n.rows = t->rowCount();
+            n.columns = t->columnCount();
+            for (int r = 0; r < n.rows; ++r)
+                for (int c = 0; c < n.columns; ++c) n.items << (t->item(r, c) ? t->item(r, c)->text() : QString());
+            break;
+        }
+        case Kind::List: {
+            auto* l = static_cast<QListWidget*>(w);
+            for (int i = 0; i < l->count(); ++i) n.items << l->item(i)->text();
+            break;
+        }
+        case Kind::TextEdit: n.text = static_cast<QTextEdit*>(w)->toPlainText(); break;
+        case Kind::Combo: {
+            auto* c = static_cast<QComboBox*>(w);
+            for (int i = 0; i < c->count(); ++i) n.items << c->itemText(i);
+            n.current = c->currentIndex();
+            n.editable = c->isEditable();
+            n.popup = c->findChild<QAbstractItemView*>() != nullptr;
+            if (n.editable) n.text = c->currentText();
+            break;
+        }
+        case Kind::Slider: {
+            auto* s = static_cast<QSlider*>(w);
+            n.minimumValue = s->minimum();
+            n.maximumValue = s->maximum();
+            n.current = s->value();
+            n.orientation = int(s->orientation());
+            break;
+        }
+        case Kind::LineEdit: n.text = static_cast<QLineEdit*>(w)->text(); break;
+        case Kind::Check:
+        case Kind::Radio:
+        case Kind::Button:
+            n.text = static_cast<QAbstractButton*>(w)->text();
+            n.checked = static_cast<QAbstractButton*>(w)->isChecked();
+            break;
+        case Kind::Label: n.text = static_cast<QLabel*>(w)->text(); break;
+        case Kind::Group:
+            n.text = static_cast<QGroupBox*>(w)->title();
+            [[fallthrough]];
+        case Kind::Frame:
+        case Kind::Widget:
+            for (QObject* o : w->children()) {
+                auto* c = qobject_cast<QWidget*>(o);
+                if (c && !c->isWindow()) kids.push_back(c);
+            }
+            n.layout = describeLayout(w->layout(), kids);
+            break;
+        }
+        for (QWidget* k : kids) n.children.push_back(describe(k));
+        return n;
+    }
+
+    static QLayout* makeLayout(const Layout& d, QWidget* owner, const std::vector<QWidget*>& kids,
+                               std::vector<bool>& placed) {
+        QLayout* l = nullptr;
+        auto* grid = d.type == Layout::Type::Grid ? new QGridLayout(owner) : nullptr;
+        auto* box = d.type != Layout::Type::Grid ? new QBoxLayout(d.direction, owner) : nullptr;
+        l = grid ? static_cast<QLayout*>(grid) : box;
+        l->setContentsMargins(d.margins);
+        if (d.spacing >= 0) l->setSpacing(d.spacing);
+        if (d.alignment) l->setAlignment(d.alignment);
+        for (const Item& item : d.items) {
+            QLayoutItem* made = nullptr;
+            QWidget* widget = nullptr;
+            if (item.child >= 0) {
+                widget = kids[size_t(item.child)];
+                placed[size_t(item.child)] = true;
+            } else if (item.sub) {
+                made = makeLayout(*item.sub, nullptr, kids, placed);
+            } else {
+                made = new QSpacerItem(item.spacer.width(), item.spacer.height(), item.h, item.v);
+            }
+            if (grid) {
+                if (widget)
+                    grid->addWidget(widget, item.row, item.column, item.rowSpan, item.columnSpan);
+                else
+                    grid->addItem(made, item.row, item.column, item.rowSpan, item.columnSpan);
+            } else if (widget) {
+                box->addWidget(widget, item.stretch);
+            } else {
+                box->addItem(made);
+            }
+        }
+        return l;
+    }
+
+    static QWidget* make(const Node& n, QWidget* parent) {
+        QWidget* w = nullptr;
+        switch (n.kind) {
+        case Kind::MainWindow: w = new QMainWindow(parent); break;
+        case Kind::Tab: w = new QTabWidget(parent); break;
+        case Kind::Scroll: w = new QScrollArea(parent); break;
+        case Kind::Group: w = new QGroupBox(n.text, parent); break;
+        case Kind::Table: {
+            auto* t = new QTableWidget(n.rows, n.columns, parent);
+            for (int r = 0, i = 0; r < n.rows; ++r)
+                for (int c = 0; c < n.columns; ++c, ++i)
+                    if (!n.items[i].isEmpty()) t->setItem(r, c, new QTableWidgetItem(n.items[i]));
+            w = t;
+            break;
+        }
+        case Kind::List: {
+            auto* l = new QListWidget(parent);
+            l->addItems(n.items);
+            w = l;
+            break;
+        }
+        case Kind::TextEdit: {
+            auto* t = new QTextEdit(parent);
+            t->setPlainText(n.text);
+            w = t;
+            break;
+        }
+        case Kind::Combo: {
+            auto* c = new QComboBox(parent);
+            c->setEditable(n.editable);
+            c->addItems(n.items);
+            c->setCurrentIndex(n.current);
+            if (n.editable) c->setEditText(n.text);
+            if (n.popup) c->view();
+            w = c;
+            break;
+        }
+        case Kind::Slider: {
+            auto* s = new QSlider(Qt::Orientation(n.orientation), parent);
+            s->setRange(n.minimumValue, n.maximumValue);
+            s->setValue(n.current);
+            w = s;
+            break;
+        }
+        case Kind::LineEdit: w = new QLineEdit(n.text, parent); break;
+        case Kind::Check: {
+            auto* c = new QCheckBox(n.text, parent);
+            c->setChecked(n.checked);
+            w = c;
+            break;
+        }
+        case Kind::Radio: {
+            auto* r = new QRadioButton(n.text, parent);
+            r->setChecked(n.checked);
+            w = r;
+            break;
+        }
+        case Kind::Button: w = new QPushButton(n.text, parent); break;
+        case Kind::Label: w = new QLabel(n.text, parent); break;
+        case Kind::Frame: w = new QFrame(parent); break;
+        case Kind::Widget: w = new QWidget(parent); break;
+        }
+        if (auto* f = qobject_cast<QFrame*>(w); f && n.frameShape >= 0) f->setFrameShape(QFrame::Shape(n.frameShape));
+        if (n.minimum != QSize(0, 0)) w->setMinimumSize(n.minimum);
+        if (n.maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) w->setMaximumSize(n.maximum);
+
+        std::vector<QWidget*> kids;
+        switch (n.kind) {
+        case Kind::MainWindow:
+            for (const Node& c : n.children) static_cast<QMainWindow*>(w)->setCentralWidget(make(c, nullptr));
+            w->resize(n.geometry.size());
+            break;
+        case Kind::Tab: {
+            auto* t = static_cast<QTabWidget*>(w);
+            for (size_t i = 0; i < n.children.size(); ++i) {
+                t->addTab(make(n.children[i], nullptr), n.items[qsizetype(i)]);
+                t->setTabVisible(int(i), n.tabVisible[i]);
+            }
+            t->setCurrentIndex(n.current);
+            break;
+        }
+        case Kind::Scroll: {
+            auto* s = static_cast<QScrollArea*>(w);
+            s->setWidgetResizable(n.resizable);
+            for (const Node& c : n.children) s->setWidget(make(c, nullptr));
+            break;
+        }
+        case Kind::Group:
+        case Kind::Frame:
+        case Kind::Widget: {
+            for (const Node& c : n.children) kids.push_back(make(c, w));
+            std::vector<bool> placed(kids.size(), false);
+            if (n.layout.type != Layout::Type::None) makeLayout(n.layout, w, kids, placed);
+            for (size_t i = 0; i < kids.size(); ++i) {
+                if (!placed[i]) kids[i]->setGeometry(n.children[i].geometry);
+                if (n.children[i].hidden) kids[i]->hide();
+            }
+            break;
+        }
+        default: break;
+        }
+        return w;
+    }
+
+    Node root_;
+};
+
+// The statements SQLite ran for one operation, as text with their values in place.
+struct Replay {
+    std::vector<std::string> statements;
+
+    // Runs every statement on the connection, stepping every row and decoding every text.
+    void run(sqlite3* db) const {
+        for (const std::string& sql : statements) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK) continue;
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                    case SQLITE_NULL: break;
+                    default: {
+                        QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                         sqlite3_column_bytes(st, c));
+                        benchmark::DoNotOptimize(text);
+                    }
+                    }
+                }
+            }
+            sqlite3_finalize(st);
+        }
+    }
+};
+
+} // namespace bench

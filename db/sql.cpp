@@ -1,0 +1,103 @@
+#include "platform/ado/Ado.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+// kv-sql DATABASE.db [STATEMENT...]
+//
+// Runs statements on a file database through the program's own connection, so that the text
+// columns compare with the program's collation and the suite's functions exist, and prints the rows
+// of each statement that returns rows as an aligned table. Without statements it reads one batch
+// from standard input. Statements are T-SQL, translated as the program's own are.
+
+namespace {
+
+QString celda(const ado::Field& f) {
+    if (f.isNull()) return QStringLiteral("NULL");
+    return f.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QString());
+}
+
+void imprimir(ado::Recordset& rs, QTextStream& out) {
+    std::vector<QStringList> filas;
+    QStringList titulos;
+    for (int c = 0; c < rs.fieldCount(); ++c) titulos << rs.fields(c).name();
+    filas.push_back(titulos);
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList fila;
+        for (int c = 0; c < rs.fieldCount(); ++c) fila << celda(rs.fields(c));
+        filas.push_back(fila);
+    }
+    std::vector<qsizetype> anchos(size_t(titulos.size()), 0);
+    for (const QStringList& fila : filas)
+        for (qsizetype c = 0; c < fila.size(); ++c)
+            anchos[size_t(c)] = std::max(anchos[size_t(c)], fila[c].size());
+    auto linea = [&](const QStringList& fila) {
+        QStringList partes;
+        for (qsizetype c = 0; c < fila.size(); ++c) partes << fila[c].leftJustified(anchos[size_t(c)]);
+        out << partes.join(QStringLiteral(" | ")).trimmed() << '\n';
+    };
+    linea(filas.front());
+    QStringList raya;
+    for (qsizetype ancho : anchos) raya << QString(ancho, QLatin1Char('-'));
+    out << raya.join(QStringLiteral("-+-")) << '\n';
+    for (size_t i = 1; i < filas.size(); ++i) linea(filas[i]);
+    out << "(" << (filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)") << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: kv-sql DATABASE.db [STATEMENT...]\n");
+        return 2;
+    }
+    const QFileInfo archivo(args.at(1));
+    if (!archivo.isFile()) {
+        std::fprintf(stderr, "kv-sql: no database file %s\n", qPrintable(args.at(1)));
+        return 2;
+    }
+    // The path becomes an item of the connection string, where a ";" would end it.
+    if (archivo.absoluteFilePath().contains(QLatin1Char(';'))) {
+        std::fprintf(stderr, "kv-sql: the database path must not contain ';'\n");
+        return 2;
+    }
+    QStringList lotes = args.mid(2);
+    if (lotes.isEmpty()) lotes << QTextStream(stdin).readAll();
+
+    QTextStream out(stdout);
+    int salida = 0;
+    try {
+        ado::Connection cn;
+        cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=kv-sql;Pwd=;")
+                    .arg(archivo.absoluteFilePath()));
+        for (const QString& lote : lotes) {
+            if (lote.trimmed().isEmpty()) continue;
+            cn.errors().clear();
+            long afectadas = 0;
+            ado::RecordsetPtr rs = cn.execute(lote, &afectadas);
+            if (rs && rs->state() == ado::adStateOpen) {
+                imprimir(*rs, out);
+            } else if (afectadas > 0) {
+                out << "(" << afectadas << (afectadas == 1 ? " fila afectada)" : " filas afectadas)") << '\n';
+            }
+            out.flush();
+            for (int i = 0; i < cn.errors().count(); ++i) {
+                std::fprintf(stderr, "kv-sql: %s\n", qPrintable(cn.errors()[i].description));
+                salida = 1;
+            }
+        }
+    } catch (const core::AppError& e) {
+        out.flush();
+        std::fprintf(stderr, "kv-sql: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return salida;
+}

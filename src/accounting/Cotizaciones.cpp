@@ -1,0 +1,159 @@
+#include "accounting/Cotizaciones.h"
+
+#include "accounting/FechasContables.h"
+#include "accounting/LbcComun.h"
+#include "config/Cartel.h"
+#include "data/DB_Dll.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <functional>
+
+namespace accounting {
+
+using namespace comun;
+
+namespace {
+
+core::Reporter trampa(const QString& rutina) {
+    return [rutina](const core::AppError& e) { return kv::gDB().TratamientoErrores(e, 18, rutina); };
+}
+
+// For a caller with its own transaction: the failure goes up as it is.
+int relanzar(const core::AppError& e) { throw e; }
+
+bool llenar(QDate D0, QDate D1, const core::Reporter& reportar) {
+    kv::DB_Dll& db = kv::gDB();
+    kv::Dll_Display& cartel = kv::gCartel();
+    const QVariant uno(1.0);
+    ado::RecordsetPtr rs;
+    QDate dia;
+    // A failure raised to a caller with its own transaction still closes the notice and the table.
+    auto limpiar = [&] {
+        cartel.CartelCerrar();
+        db.CierraRecordset(rs);
+    };
+    try {
+        bool completo = core::runSteps({
+                                           [&] {
+                                               db.AbrirRecordset(QStringLiteral("TA_COTIZACION"), rs, db.gCnn,
+                                                                 ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+                                               hayFila(rs);  // a table the layer could not open stops here
+                                           },
+                                           [&] { dia = D0.addDays(1); },
+                                           [&] { cartel.CartelInicio(QStringLiteral("Actualizando Datos"), 0); },
+                                       },
+                                       reportar);
+        while (completo && dia <= D1) {
+            const QString texto = fechaCorta(dia);
+            completo = core::runSteps(
+                {
+                    [&] {
+                        bool cancelado = false;
+                        cartel.CartelMostrar(cancelado, QStringLiteral("Actualizando Cotizaciones "),
+                                             QStringLiteral("Fecha ") + texto, QVariant());
+                    },
+                    [&] {
+                        if (db.ExisteEnTabla(QStringLiteral("TA_COTIZACION"), literalFecha(dia),
+                                             QStringLiteral("FECHA_HORA"), nullptr, 7))
+                            return;
+                        if (rs->editMode() != ado::adEditNone) rs->cancelUpdate();
+                        rs->addNew();
+                        rs->fields(QStringLiteral("Fecha_Hora")).setValue(QDateTime(dia, QTime(0, 0)));
+                        for (const char* moneda : {"Moneda1", "Moneda2", "moneda3", "moneda4", "moneda5"})
+                            rs->fields(QString::fromLatin1(moneda)).setValue(uno);
+                        rs->update();
+                    },
+                    [&] { dia = dia.addDays(1); },
+                },
+                reportar);
+        }
+        limpiar();
+        return completo;
+    } catch (...) {
+        limpiar();
+        throw;
+    }
+}
+
+bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::Reporter& reportarDias) {
+    kv::DB_Dll& db = kv::gDB();
+    ado::RecordsetPtr rs;
+    bool completo = true;
+    bool leido = false;
+    try {
+        leido = core::runSteps(
+            {
+                [&] {
+                    db.AbrirRecordset(
+                        QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = %1").arg(periodo),
+                        rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+                },
+                [&] {
+                    if (!hayFila(rs)) return;
+                    const std::optional<QDate> desde = fechaDeValor(rs->fields(QStringLiteral("Fecha DESDE")).value());
+                    const std::optional<QDate> hasta = fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
+                    if (!desde || !hasta)
+                        throw core::AppError(
+                            94, QStringLiteral("Uso no válido de Null: el Ejercicio %1 no tiene fechas").arg(periodo));
+                    completo = llenar(desde->addDays(-1), *hasta, reportarDias);
+                },
+            },
+            reportarEjercicio);
+    } catch (...) {
+        db.CierraRecordset(rs);
+        throw;
+    }
+    db.CierraRecordset(rs);
+    return leido && completo;
+}
+
+// Runs the filling in a transaction of its own when the connection has none open, committed whatever
+// the outcome: the rows added stay as they would one by one, written in one go instead of a disk write
+// per day.
+bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporter& reportar) {
+    ado::Connection& cn = *kv::gDB().gCnn;
+    bool propia = false;
+    try {
+        cn.beginTrans();
+        propia = true;
+    } catch (const core::AppError&) {
+        // A connection that cannot open one more (a server refusing to nest) fills day by day.
+    }
+    bool completo = false;
+    try {
+        completo = llenarDias();
+    } catch (...) {
+        if (propia) cn.commitTrans();
+        throw;
+    }
+    if (propia && !core::runSteps({[&] { cn.commitTrans(); }}, reportar)) return false;
+    return completo;
+}
+
+}  // namespace
+
+bool CrearDiasCotizacion(qint32& Periodo) {
+    const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
+    return enUnaEscritura([&] { return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), dias); }, dias);
+}
+
+bool LlenarHuecos(QDate D0, QDate D1) {
+    const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
+    return enUnaEscritura([&] { return llenar(D0, D1, dias); }, dias);
+}
+
+void CrearDiasCotizacionEnTransaccion(qint32 Periodo) { crear(Periodo, relanzar, relanzar); }
+
+QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, const QString& Letra) {
+    auto entero = [](const QString& texto) { return qint64(std::llround(valor(texto))); };
+    return QStringLiteral("%1-%2")
+               .arg(entero(Sucursal), 4, 10, QLatin1Char('0'))
+               .arg(entero(Numero), 8, 10, QLatin1Char('0')) +
+           qinw::util().AjustarAncho(Letra, 1);
+}
+
+}  // namespace accounting

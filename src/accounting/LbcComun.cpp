@@ -1,0 +1,73 @@
+#include "accounting/LbcComun.h"
+
+#include "config/Errores.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QRegularExpression>
+
+namespace accounting::comun {
+
+ado::RecordsetPtr abrir(const QString& sql, bool actualizable) {
+    ado::RecordsetPtr rs;
+    if (actualizable)
+        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    else
+        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    return rs;
+}
+
+bool hayFila(const ado::RecordsetPtr& rs) {
+    if (!rs) throw ado::Error(ado::err::kClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return !rs->eof();
+}
+
+void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
+
+bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
+    return core::runSteps(pasos, [&rutina](const core::AppError& e) { return kv::TratamientoErrores(e, 18, rutina); });
+}
+
+double valor(const QString& texto) { return kv::ValorNumerico(texto); }
+
+QString textoNumero(double numero) { return QString::number(numero, 'g', 15); }
+
+qint64 entero(const QString& texto, qint64 minimo, qint64 maximo) {
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
+    const QString t = texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        throw core::AppError(13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto));
+    const double v = t.toDouble();
+    if (v < double(minimo) - 0.5 || v > double(maximo) + 0.5)
+        throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(t));
+    const qint64 n = kv::RedondearPar(v);
+    if (n < minimo || n > maximo) throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(t));
+    return n;
+}
+
+qint16 entero16(const QString& texto) { return qint16(entero(texto, -32768, 32767)); }
+
+QString sinNulo(const QVariant& valor) { return qinw::util().SinNulo(valor); }
+
+bool marca(const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid()) return false;
+    if (valor.typeId() == QMetaType::QString)
+        return comun::valor(valor.toString()) != 0.0 ||
+               valor.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return valor.toBool();
+}
+
+bool esUno(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return valor(sinNulo(v)) == 1;
+}
+
+QString mensajeSinEjercicios() {
+    return QStringLiteral("No se han creado Ejercicios!!!") + QChar(13) +
+           QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
+}
+
+QString literal(const QString& texto) { return ado::quoteLiteral(texto); }
+
+}  // namespace accounting::comun

@@ -1,0 +1,407 @@
+#include "accounting/WizEjercicio.h"
+
+#include "accounting/Cotizaciones.h"
+#include "accounting/FechasContables.h"
+#include "accounting/LbcComun.h"
+#include "accounting/Lbc_Asiento.h"
+#include "config/Cfg.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace accounting {
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al operador");
+
+void avisar(const QString& texto) { ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso); }
+
+QLabel* texto(const QString& contenido, QWidget* padre) {
+    auto* etiqueta = new QLabel(contenido, padre);
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+// Every Sunday of a calendar year, as the literals of a statement. The days are worked out here, so the
+// rule does not depend on the server's language or on its first day of the week.
+QString domingosDe(int anio) {
+    QStringList dias;
+    QDate dia(anio, 1, 1);
+    dia = dia.addDays(7 - dia.dayOfWeek());
+    for (; dia.year() == anio; dia = dia.addDays(7)) dias << literalFecha(dia);
+    return dias.join(u',');
+}
+
+// A statement the data layer ran without raising: its first recorded failure is raised here.
+void exigirSinErrores(ado::Connection& cn) {
+    const ado::Errors& errores = cn.errors();
+    if (errores.empty()) return;
+    const ado::ErrorItem& e = errores[0];
+    throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+}
+
+}  // namespace
+
+WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("WizEjercicio"));
+    setWindowTitle(QStringLiteral("Asistente para crear nuevo Ejercicio"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* imagen = new QLabel(this);
+    imagen->setObjectName(QStringLiteral("Image1"));
+    imagen->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
+    imagen->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    imagen->setMinimumWidth(96);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // The steps change only through the buttons.
+    SSTab1->tabBar()->hide();
+
+    auto nuevaCaja = [this](const QString& campo, int largo, QWidget* padre) {
+        auto* caja = new QLineEdit(padre);
+        caja->setObjectName(QStringLiteral("txtfields"));
+        caja->setProperty("DataField", campo);
+        caja->setProperty("Index", int(txtfields.size()));
+        caja->setMaxLength(largo);
+        caja->installEventFilter(this);
+        txtfields << caja;
+        return caja;
+    };
+
+    auto* paso0 = new QWidget;
+    auto* capa0 = new QVBoxLayout(paso0);
+    capa0->addWidget(texto(QStringLiteral("Ingrese el número inicial de Ejercicios"), paso0));
+    QLineEdit* numero = nuevaCaja(QStringLiteral("NRO_PERIODO"), 50, paso0);
+    numero->setProperty("Numerico", true);
+    capa0->addWidget(numero);
+    capa0->addWidget(texto(QStringLiteral("Este número de Ejercicio se solicitará por única vez, las próximas veces "
+                                          "este número será correlativo"),
+                           paso0));
+    capa0->addStretch(1);
+    SSTab1->addTab(paso0, QStringLiteral("0"));
+
+    auto* paso1 = new QWidget;
+    auto* capa1 = new QVBoxLayout(paso1);
+    capa1->addWidget(texto(QStringLiteral("Ingrese un Nombre para el nuevo Ejercicio."), paso1));
+    capa1->addWidget(nuevaCaja(QStringLiteral("NOMBRE"), 50, paso1));
+    capa1->addStretch(1);
+    SSTab1->addTab(paso1, QStringLiteral("1"));
+
+    auto* paso2 = new QWidget;
+    auto* capa2 = new QGridLayout(paso2);
+    capa2->addWidget(texto(QStringLiteral("Ingrese las Fechas Desde - Desde del Nuevo Ejercicio Contable"), paso2), 0,
+                     0, 1, 2);
+    capa2->addWidget(new QLabel(QStringLiteral("Fecha Desde:"), paso2), 1, 0);
+    QLineEdit* desde = nuevaCaja(QStringLiteral("FECHA_DESDE"), 10, paso2);
+    desde->setProperty("Tag", QStringLiteral("FECHA"));
+    desde->setEnabled(false);
+    capa2->addWidget(desde, 1, 1);
+    capa2->addWidget(new QLabel(QStringLiteral("Fecha Hasta :"), paso2), 2, 0);
+    QLineEdit* hasta = nuevaCaja(QStringLiteral("FECHA_HASTA"), 10, paso2);
+    hasta->setProperty("Tag", QStringLiteral("FECHA"));
+    capa2->addWidget(hasta, 2, 1);
+    capa2->setRowStretch(3, 1);
+    SSTab1->addTab(paso2, QStringLiteral("2"));
+
+    auto boton = [this](const QString& nombre, const QString& titulo) {
+        auto* b = new QPushButton(titulo, this);
+        b->setObjectName(nombre);
+        b->setAutoDefault(false);
+        return b;
+    };
+    CmdAnterior = boton(QStringLiteral("CmdAnterior"), QStringLiteral("<< &Atras"));
+    CmdSiguiente = boton(QStringLiteral("CmdSiguiente"), QStringLiteral("&Siguiente >>"));
+    Cmdcancelar = boton(QStringLiteral("Cmdcancelar"), QStringLiteral("&Cerrar"));
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(imagen);
+    cuerpo->addWidget(SSTab1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(CmdAnterior);
+    botones->addWidget(CmdSiguiente);
+    botones->addWidget(Cmdcancelar);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(cuerpo, 1);
+    capa->addLayout(botones);
+    setFixedSize(480, 240);
+
+    // A failure that escapes a button is shown; the wizard stays where it was.
+    auto protegido = [this](void (WizEjercicio::*accion)()) {
+        return [this, accion] {
+            try {
+                (this->*accion)();
+            } catch (const core::AppError& e) {
+                qinw::util().MostrarError(e, 0, objectName());
+            }
+        };
+    };
+    connect(CmdSiguiente, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdSiguiente_Click));
+    connect(CmdAnterior, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdAnterior_Click));
+    connect(Cmdcancelar, &QPushButton::clicked, this, protegido(&WizEjercicio::cmdCancelar_Click));
+    connect(SSTab1, &QTabWidget::currentChanged, this, &WizEjercicio::SSTab1_Click);
+}
+
+WizEjercicio::~WizEjercicio() {
+    if (rsEjercicios_) kv::gDB().CierraRecordset(rsEjercicios_);
+}
+
+QLineEdit* WizEjercicio::caja(const QString& campo) const {
+    const int indice = qinw::controles().IndicePorCampo(campo, txtfields);
+    return indice < 0 ? nullptr : qobject_cast<QLineEdit*>(txtfields[indice]);
+}
+
+Lbc_Asiento& WizEjercicio::asiento() {
+    if (!asiento_) asiento_ = std::make_unique<Lbc_Asiento>();
+    return *asiento_;
+}
+
+void WizEjercicio::Form_Load() {
+    core::runSteps(
+        {
+            [&] { kv::AsignarIcono(this); },
+            [&] { qinw::util().PrepararFormulario(this, 0); },
+            [&] {
+                kv::gDB().AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, kv::gDB().gCnn,
+                                         ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+            },
+            [&] {
+                if (!pFecha_Desde.trimmed().isEmpty())
+                    caja(QStringLiteral("FECHA_DESDE"))->setText(pFecha_Desde.trimmed());
+                if (!pFecha_Hasta.trimmed().isEmpty())
+                    caja(QStringLiteral("FECHA_HASTA"))->setText(pFecha_Hasta.trimmed());
+            },
+            [&] {
+                caja(QStringLiteral("FECHA_DESDE"))->setEnabled(!pNoHabilitarFdesde);
+                Cmdcancelar->setEnabled(!pNoHabilitarCancelar);
+            },
+            [&] {
+                const int primero = pPedirNroEjercicioInicial ? 0 : 1;
+                if (SSTab1->currentIndex() == primero)
+                    SSTab1_Click(primero);
+                else
+                    SSTab1->setCurrentIndex(primero);
+                CmdAnterior->setEnabled(false);
+            },
+            [&] { kv::AplicarEstilo(this, true, -1); },
+        },
+        [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Form_Load")); });
+}
+
+void WizEjercicio::Mostrar() {
+    Form_Load();
+    exec();
+}
+
+void WizEjercicio::SSTab1_Click(int tab) {
+    QLineEdit* numero = caja(QStringLiteral("NRO_PERIODO"));
+    QLineEdit* nombre = caja(QStringLiteral("NOMBRE"));
+    QLineEdit* desde = caja(QStringLiteral("FECHA_DESDE"));
+    QLineEdit* hasta = caja(QStringLiteral("FECHA_HASTA"));
+    // Moving the focus fails silently while the window is not shown yet.
+    if (tab == 0) {
+        CmdSiguiente->setEnabled(true);
+        CmdSiguiente->setText(QStringLiteral("&Siguiente >>"));
+        CmdAnterior->setEnabled(false);
+        setTabOrder(numero, CmdSiguiente);
+        numero->setFocus();
+    } else if (tab == 1) {
+        setTabOrder(nombre, CmdSiguiente);
+        nombre->setFocus();
+        CmdSiguiente->setEnabled(true);
+        CmdSiguiente->setText(QStringLiteral("&Siguiente >>"));
+        CmdAnterior->setEnabled(pPedirNroEjercicioInicial);
+    } else if (tab == 2) {
+        CmdAnterior->setEnabled(true);
+        CmdSiguiente->setEnabled(true);
+        CmdSiguiente->setText(QStringLiteral("&Terminar"));
+        setTabOrder(desde, hasta);
+        setTabOrder(hasta, CmdSiguiente);
+        (pPedirNroEjercicioInicial ? desde : hasta)->setFocus();
+    }
+}
+
+void WizEjercicio::CmdSiguiente_Click() {
+    const int actual = SSTab1->currentIndex();
+    if (SSTab1->tabText(actual) != QLatin1String("2")) {
+        if (ValidaTab(actual)) SSTab1->setCurrentIndex(actual + 1);
+        return;
+    }
+    const bool nombreValido = ValidaTab(1);
+    const bool fechasValidas = ValidaTab(2);
+    if (!nombreValido || !fechasValidas) return;
+    GrabarEjercicio();
+    hide();
+}
+
+void WizEjercicio::CmdAnterior_Click() {
+    const int actual = SSTab1->currentIndex();
+    if (SSTab1->tabText(actual) != QLatin1String("0")) SSTab1->setCurrentIndex(actual - 1);
+}
+
+void WizEjercicio::cmdCancelar_Click() { hide(); }
+
+bool WizEjercicio::ValidaTab(int QueTab) {
+    switch (QueTab) {
+        case 0: {
+            const QString numero = caja(QStringLiteral("NRO_PERIODO"))->text().trimmed();
+            if (!qinw::util().EsNumerico(numero)) {
+                avisar(QStringLiteral("El campo debe ser numérico!!!"));
+                return false;
+            }
+            // The number of a fiscal year: a whole number a year may carry, and no other year's.
+            static const QRegularExpression entero(QStringLiteral("^\\d{1,5}$"));
+            if (!entero.match(numero).hasMatch() || numero.toInt() < 1 || numero.toInt() > 32767) {
+                avisar(QStringLiteral("El número de Ejercicio debe ser un número entero entre 1 y 32767"));
+                return false;
+            }
+            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"), nullptr,
+                                        3)) {
+                avisar(QStringLiteral("Ya existe un Ejercicio con el número %1").arg(numero.toInt()));
+                return false;
+            }
+            return true;
+        }
+        case 1:
+            if (caja(QStringLiteral("NOMBRE"))->text().trimmed().isEmpty()) {
+                avisar(QStringLiteral("Es necesario que ingrese un nombre de ejercicio"));
+                return false;
+            }
+            return true;
+        case 2: {
+            const QString textoDesde = caja(QStringLiteral("FECHA_DESDE"))->text();
+            const QString textoHasta = caja(QStringLiteral("FECHA_HASTA"))->text();
+            const std::optional<QDate> desde = fechaDeTexto(textoDesde);
+            if (!desde) {
+                avisar(QStringLiteral("La Fecha Desde no es válida"));
+                return false;
+            }
+            const std::optional<QDate> hasta = fechaDeTexto(textoHasta);
+            if (!hasta) {
+                avisar(QStringLiteral("La Fecha Hasta no es válida"));
+                return false;
+            }
+            if (*hasta < *desde) {
+                avisar(QStringLiteral("La Fecha Desde debe ser menor o igual a la Fecha Hasta"));
+                return false;
+            }
+            if (!asiento().ValidaRangoFechaEjercicio(textoDesde, textoHasta)) {
+                avisar(QStringLiteral("El rango de fechas ingresado interfiere con los de otro Ejercicio"));
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+bool WizEjercicio::GrabarEjercicio() {
+    kv::DB_Dll& db = kv::gDB();
+    for (;;) {
+        bool enTransaccion = false;
+        try {
+            ado::Connection& cn = *db.gCnn;
+            cn.beginTrans();
+            enTransaccion = true;
+
+            const qint16 numero =
+                pPedirNroEjercicioInicial
+                    ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
+                    : qint16(comun::entero16(comun::textoNumero(
+                                 db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("PERIODO"), 3)
+                                     .toDouble())) +
+                             1);
+            const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
+            const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
+
+            if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
+                throw ado::Error(ado::err::kClosed, QStringLiteral("La tabla de Ejercicios no está abierta"),
+                                 objectName());
+            if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
+            rsEjercicios_->addNew();
+            rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
+            rsEjercicios_->fields(QStringLiteral("Descripcion"))
+                .setValue(qinw::util().SinNulo(caja(QStringLiteral("NOMBRE"))->text()));
+            rsEjercicios_->fields(QStringLiteral("Fecha DESDE")).setValue(QDateTime(desde, QTime(0, 0)));
+            rsEjercicios_->fields(QStringLiteral("Fecha Hasta")).setValue(QDateTime(hasta, QTime(0, 0)));
+            pFecha_Desde = caja(QStringLiteral("FECHA_DESDE"))->text();
+            pFecha_Hasta = caja(QStringLiteral("FECHA_HASTA"))->text();
+            pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
+            rsEjercicios_->update();
+
+            cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' + literalFecha(hasta));
+            exigirSinErrores(cn);
+
+            QSet<int> anios{desde.year(), hasta.year()};
+            for (int anio : {desde.year(), hasta.year()}) {
+                if (!anios.remove(anio)) continue;
+                db.EjecutaConsultaSQL(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
+                                      domingosDe(anio) + u')');
+                exigirSinErrores(cn);
+            }
+
+            if (kv::Cfg(QStringLiteral("UsaMultilesMonedas")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
+                CrearDiasCotizacionEnTransaccion(numero);
+
+            cn.commitTrans();
+            enTransaccion = false;
+            pNuevo_Ejercicio = numero;
+            ui::interaction().messageBox(QStringLiteral("El ejercicio se creó con éxito"),
+                                         ui::kOkOnly | ui::kInformation, kAviso);
+            return true;
+        } catch (const core::AppError& e) {
+            // Nothing of a fiscal year that could not be created stays behind.
+            if (enTransaccion) {
+                try {
+                    db.gCnn->rollbackTrans();
+                } catch (const core::AppError&) {
+                }
+            }
+            pNuevo_Ejercicio = 0;
+            if (qinw::util().MostrarError(e, 0, QStringLiteral("Actualizar_Datos")) != core::kRetry) return false;
+        }
+    }
+}
+
+bool WizEjercicio::eventFilter(QObject* watched, QEvent* event) {
+    auto* caja = qobject_cast<QLineEdit*>(watched);
+    if (!caja || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    if (qinw::controles().EsTeclaAvance(tecla->key())) {
+        qinw::controles().PasarAlSiguiente(caja);
+        return true;
+    }
+    if (tecla->text().size() != 1) return QDialog::eventFilter(watched, event);
+    int codigo = tecla->text().front().unicode();
+    const int original = codigo;
+    qinw::controles().FiltrarTecla(caja, codigo);
+    if (codigo == 0) return true;
+    if (codigo != original) {
+        caja->insert(QString(QChar(codigo)));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace accounting

@@ -1,0 +1,100 @@
+// The lookup box's direct insertion: whether the current table and user may add a code, the add and
+// accept images.
+
+#include "controls/lookup/AltaDirecta.h"
+#include "controls/lookup/BusquedaCodigo.h"
+#include "controls/lookup/SentenciasBusqueda.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace kv {
+
+namespace {
+const QString kErrorAlta =
+    QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");
+}
+
+bool BusquedaCodigo::AltaDisponible() {
+    LargoCodigoNuevo = 4;
+    const std::optional<busqueda::TablaAlta> alta = busqueda::tablaAlta(tabla_);
+    if (!alta) return false;
+    LargoCodigoNuevo = qint16(alta->largo);
+    // Without a user nobody's grant can be checked: no insertion.
+    if (qinw::util().SinNulo(Usuario).trimmed().isEmpty()) return false;
+    ado::RecordsetPtr rs = Conexion->execute(QStringLiteral("SELECT tarea FROM ta_tareas where tarea = ") +
+                                             ado::quoteLiteral(alta->tarea) + QStringLiteral(" and usuario = ") +
+                                             ado::quoteLiteral(Usuario));
+    return rs->state() == ado::adStateOpen && !rs->bof();
+}
+
+void BusquedaCodigo::IMGOK_Click() {
+    const QList<QListWidgetItem*> elegidas = LstBusqueda->selectedItems();
+    if (!elegidas.isEmpty() && !elegidas.first()->text().trimmed().isEmpty()) {
+        LstBusqueda_DblClick();
+        return;
+    }
+    qint16 enter = 13;
+    TxtBusqueda_KeyPress(enter);
+}
+
+void BusquedaCodigo::imgMas_Click() {
+    const QString tipeado = TxtBusqueda->text().trimmed();
+    if (tipeado.isEmpty() || tabla_.trimmed().isEmpty()) return;
+    // The add image is shown only to a user granted the table's task; only a table the catalogue answered
+    // for, and one that takes direct insertion, is written.
+    if (imgMas->isHidden() || !tablaAprobada() || !busqueda::tablaAlta(tabla_)) return;
+    QString sentencia;
+    try {
+        ado::RecordsetPtr rs = Conexion->execute(busqueda::sentenciaDuplicado(tabla_, CampoDescripcion, tipeado));
+        if (rs->state() == ado::adStateOpen && !rs->bof()) {
+            ui::interaction().messageBox(QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"),
+                                         ui::kOkOnly, ui::defaultTitle());
+            return;
+        }
+        rs = Conexion->execute(busqueda::sentenciaMaximo(tabla_, CampoCodigo));
+        const bool hayMaximo = rs->state() == ado::adStateOpen && !rs->eof() && !rs->fields(CampoCodigo).isNull();
+        const int numero =
+            busqueda::siguienteNumero(hayMaximo ? rs->fields(CampoCodigo).toString() : QString(), hayMaximo);
+        const QString nuevo = busqueda::codigoNuevo(numero, LargoCodigoNuevo);
+
+        busqueda::DatosAlta datos;
+        datos.tabla = tabla_;
+        datos.campoCodigo = CampoCodigo;
+        datos.campoDescripcion = CampoDescripcion;
+        datos.codigo = nuevo;
+        datos.descripcion = busqueda::descripcionNueva(TxtBusqueda->text());
+        datos.cuenta = Cuenta;
+        datos.hoy = qinw::util().FechaSQL(core::today().toString(QStringLiteral("dd/MM/yyyy")));
+        sentencia = busqueda::sentenciaAlta(datos);
+        long afectados = 0;
+        Conexion->execute(sentencia, &afectados);
+        if (afectados < 1) {
+            ui::interaction().messageBox(kErrorAlta + QStringLiteral("\r\n") + tabla_ + QStringLiteral("\r\n") + sentencia,
+                                         ui::kOkOnly);
+            return;
+        }
+
+        ponerTexto(nuevo);
+        const QString plantilla = busqueda::sentenciaPlantillaInputs(tabla_);
+        if (!plantilla.isEmpty()) {
+            ado::RecordsetPtr fila = Conexion->execute(plantilla);
+            if (fila->state() == ado::adStateOpen && !fila->eof()) {
+                const QString guion = busqueda::guionInputs(tabla_, nuevo, [&fila](const QString& columna) {
+                    return busqueda::fieldVal(fila->fields(columna).value());
+                });
+                if (!guion.isEmpty()) Conexion->execute(guion);
+            }
+        }
+        ObtieneCodigo(true);
+    } catch (const std::exception&) {
+        ui::interaction().messageBox(kErrorAlta + QStringLiteral("\r\n") + tabla_ + sentencia, ui::kOkOnly);
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,334 @@
+#include "einvoice/FrmSegundaPcFCE.h"
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "einvoice/ServiciosFiscales.h"
+#include "einvoice/TiposComprobante.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al Operador");
+
+FrmSegundaPcFCE::ValidadorCuit& validadorCuit() {
+    static FrmSegundaPcFCE::ValidadorCuit validador;
+    return validador;
+}
+
+// One row of the bound boxes: key, tab (0 first, 1 second), label and the text to its right.
+struct FilaCampo {
+    const char* clave;
+    int tab;
+    const char* etiqueta;
+    const char* derecha;
+};
+
+// In index order; the position in this table is the box's index.
+const FilaCampo kCampos[] = {
+    {"RUTA_CERTX509_2", 1, "Certificado X.509",
+     "(Ruta del certificado digital X.509 firmado, MiCertificadoConClave.pfx)"},
+    {"RUTA_CRT_2", 1, "Certificado CRT", "(Ruta del certificado digital con extension CRT)"},
+    {"RUTA_ARCHIVOPRIVADA_2", 1, "Privada", "(Ruta del archivo Privada)"},
+    {"RUTA_FORMULARIOS_EFACTURA_2", 1, "Ruta Formularios:", "(Opcional)"},
+    {"WSFE_CUIT", 0, "C.U.I.T.:", ""},
+    {"WSAA_URL", 0, "URL de WSAA  (Web Service de Autenticación y Autorización)", ""},
+    {"WSFE_URL", 0, "URL de WSFE  (Web Service de Facturación Electrónica)", ""},
+    {"RUTA_CRT", 0, "Ruta del certificado digital con extension CRT", ""},
+    {"RUTA_ARCHIVOPRIVADA", 0, "Ruta del archivo Clave Privada (Privada.key)", ""},
+    {"RUTA_CERTX509", 0,
+     "Certificado X.509  (Ruta del certificado digital X.509 firmado, MiCertificadoConClave.pfx)", ""},
+    {"RUTA_FORMULARIOS_EFACTURA", 0, "Ruta Formularios:", ""},
+    {"PV_EFACTURA", 0, "Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)", ""},
+    {"PV_eFactura1", 0, "", ""},
+    {"PV_eFactura2", 0, "", ""},
+    {"PV_eFactura3", 0, "", ""},
+    {"PV_eFactura4", 0, "", ""},
+    {"copias_efactura", 0, "Cantidad de Copias", ""},
+    {"PV_eFactura5", 0, "", ""},
+    {"PV_eFacturaCredito", 0, "Puntos de Venta para Factura de Credito Electronica PYME", ""},
+    {"CBU", 0, "CBU de la empresa", ""},
+    {"FechaInicioeFacQR", 0, "Fecha Inicial Impresion QR: ", ""},
+    {"PV_eFacturaExportacion", 0, "Punto de Venta para Factura de Exportación", ""},
+};
+
+QString texto(const char* s) { return QString::fromUtf8(s); }
+
+QPushButton* botonBuscar(const QString& nombre, QWidget* padre) {
+    auto* b = new QPushButton(QStringLiteral(">>>"), padre);
+    b->setObjectName(nombre);
+    b->setToolTip(QStringLiteral("Buscar"));
+    b->setFixedWidth(40);
+    return b;
+}
+
+}  // namespace
+
+const QString FrmSegundaPcFCE::kPaginaGuia = QStringLiteral("https://www.kovo.com.ar/ayuda/certificado-digital");
+const QString FrmSegundaPcFCE::kPaginaDescarga = QStringLiteral("https://www.kovo.com.ar/descargas/openssl");
+
+const QStringList& FrmSegundaPcFCE::ClavesCampos() {
+    static const QStringList claves = [] {
+        QStringList l;
+        for (const FilaCampo& f : kCampos) l << texto(f.clave);
+        return l;
+    }();
+    return claves;
+}
+
+void FrmSegundaPcFCE::setValidadorCuit(ValidadorCuit validador) { validadorCuit() = std::move(validador); }
+
+const FrmSegundaPcFCE::ValidadorCuit& FrmSegundaPcFCE::validadorCuitInstalado() { return validadorCuit(); }
+
+FrmSegundaPcFCE::FrmSegundaPcFCE(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmSegundaPcFCE"));
+    setWindowTitle(QStringLiteral("Configuración PC opcional."));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    construir();
+    Form_Load();
+}
+
+void FrmSegundaPcFCE::construir() {
+    auto* capa = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    capa->addWidget(SSTab1);
+
+    QWidget* paginas[2] = {new QWidget, new QWidget};
+    QGridLayout* grillas[2] = {new QGridLayout(paginas[0]), new QGridLayout(paginas[1])};
+    SSTab1->addTab(paginas[0], QStringLiteral("eFc Electrónica"));
+    SSTab1->addTab(paginas[1], QStringLiteral("Configurar Segunda PC"));
+
+    for (int i = 0; i < int(std::size(kCampos)); ++i) {
+        auto* caja = new QLineEdit(paginas[kCampos[i].tab]);
+        caja->setObjectName(QStringLiteral("txtfields"));
+        caja->setProperty("Index", i);
+        caja->setProperty("DataField", texto(kCampos[i].clave));
+        txtfields << caja;
+    }
+    campo(QStringLiteral("FechaInicioeFacQR"))->setMaxLength(10);
+
+    // Second workstation.
+    QGridLayout* g2 = grillas[1];
+    int fila = 0;
+    g2->addWidget(new QLabel(QStringLiteral("Nombre PC a utilizar")), fila, 0);
+    TxtNombrePC = new QLineEdit(paginas[1]);
+    TxtNombrePC->setObjectName(QStringLiteral("TxtNombrePC"));
+    g2->addWidget(TxtNombrePC, fila++, 1);
+    for (int i = 0; i < 4; ++i) {
+        g2->addWidget(new QLabel(texto(kCampos[i].etiqueta)), fila, 0);
+        g2->addWidget(txtfields[i], fila, 1);
+        g2->addWidget(new QLabel(texto(kCampos[i].derecha)), fila++, 2);
+    }
+    g2->setRowStretch(fila, 1);
+
+    // The installation.
+    QGridLayout* g1 = grillas[0];
+    fila = 0;
+    auto filaSimple = [&](const QString& clave, QWidget* extra = nullptr) {
+        QLineEdit* caja = campo(clave);
+        const int i = caja->property("Index").toInt();
+        g1->addWidget(new QLabel(texto(kCampos[i].etiqueta)), fila, 0);
+        g1->addWidget(caja, fila, 1, 1, extra ? 1 : 2);
+        if (extra) g1->addWidget(extra, fila, 2);
+        ++fila;
+    };
+    filaSimple(QStringLiteral("WSFE_CUIT"));
+    auto* modos = new QGroupBox(paginas[0]);
+    auto* capaModos = new QHBoxLayout(modos);
+    OptModo[0] = new QRadioButton(QStringLiteral("PRODUCCION"), modos);
+    OptModo[1] = new QRadioButton(QStringLiteral("PRUEBA "), modos);
+    for (int i = 0; i < 2; ++i) {
+        OptModo[i]->setObjectName(QStringLiteral("OptModo"));
+        OptModo[i]->setProperty("Index", i);
+        capaModos->addWidget(OptModo[i]);
+        connect(OptModo[i], &QRadioButton::clicked, this, [this, i] { OptModo_Click(i); });
+    }
+    OptModo[0]->setChecked(true);
+    g1->addWidget(modos, fila++, 0, 1, 3);
+    filaSimple(QStringLiteral("WSAA_URL"));
+    filaSimple(QStringLiteral("WSFE_URL"));
+    CmdBuscarCRT[0] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
+    CmdBuscarCRT[1] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
+    for (int i = 0; i < 2; ++i) {
+        CmdBuscarCRT[i]->setProperty("Index", i);
+        connect(CmdBuscarCRT[i], &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
+    }
+    filaSimple(QStringLiteral("RUTA_CRT"), CmdBuscarCRT[0]);
+    filaSimple(QStringLiteral("RUTA_ARCHIVOPRIVADA"), CmdBuscarCRT[1]);
+    filaSimple(QStringLiteral("RUTA_CERTX509"));
+    CmdRutaRPTElectronica = botonBuscar(QStringLiteral("CmdRutaRPTElectronica"), paginas[0]);
+    connect(CmdRutaRPTElectronica, &QPushButton::clicked, this, [this] { CmdRutaRPTElectronica_Click(); });
+    filaSimple(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), CmdRutaRPTElectronica);
+
+    g1->addWidget(new QLabel(texto(kCampos[11].etiqueta)), fila++, 0, 1, 3);
+    auto* puntos = new QHBoxLayout;
+    for (const QString& clave : efactura::ClavesPuntosDeVenta()) puntos->addWidget(campo(clave));
+    g1->addLayout(puntos, fila++, 0, 1, 3);
+    filaSimple(QStringLiteral("copias_efactura"));
+    filaSimple(QStringLiteral("PV_eFacturaCredito"));
+    filaSimple(QStringLiteral("PV_eFacturaExportacion"));
+    filaSimple(QStringLiteral("CBU"));
+    filaSimple(QStringLiteral("FechaInicioeFacQR"));
+
+    const char* etiquetas[2] = {"Ayuda en Linea. Guia para generar el certificado digital...",
+                                "1) GENERAR LA CLAVE PRIVADA Y EL ARCHIVO CSR "};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(texto(etiquetas[i]), paginas[0]);
+        l->setObjectName(QStringLiteral("LblAyudaOnLine"));
+        l->setProperty("Index", i);
+        QFont f(QStringLiteral("Calibri"), 12);
+        f.setBold(true);
+        f.setUnderline(i == 0);
+        l->setFont(f);
+        l->setStyleSheet(i == 0 ? QStringLiteral("color: #0000FF;")
+                                : QStringLiteral("color: #0000FF; background-color: #FFFFC0;"));
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        LblAyudaOnLine[i] = l;
+        g1->addWidget(l, fila++, 0, 1, 3);
+    }
+    g1->setRowStretch(fila, 1);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    botones->addWidget(CmdAceptar);
+    botones->addWidget(CmdSalir);
+    capa->addLayout(botones);
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
+}
+
+bool FrmSegundaPcFCE::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 2; ++i) {
+            if (objeto == LblAyudaOnLine[i]) {
+                LblAyudaOnLine_Click(i);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QLineEdit* FrmSegundaPcFCE::campo(const QString& clave) const {
+    const int i = qinw::controles().IndicePorCampo(clave, txtfields);
+    return i < 0 ? nullptr : static_cast<QLineEdit*>(txtfields[i]);
+}
+
+void FrmSegundaPcFCE::Form_Load() {
+    cargando_ = true;
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        caja->setText(Cfg(caja->property("DataField").toString()));
+    }
+    QLineEdit* fecha = campo(QStringLiteral("FechaInicioeFacQR"));
+    if (fecha->text().trimmed().isEmpty()) fecha->setText(QStringLiteral("01/03/2021"));
+    TxtNombrePC->setText(Cfg(QStringLiteral("PC_EFC2")));
+    QLineEdit* cuit = campo(QStringLiteral("WSFE_CUIT"));
+    if (cuit->text().trimmed().isEmpty()) cuit->setText(Cfg(QStringLiteral("CUIT")).remove(u'-'));
+    QLineEdit* formularios = campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+    if (formularios->text().trimmed().isEmpty())
+        formularios->setText(qinw::util().AgregarBarra(station::programFolder()) + QStringLiteral("RPTS_EFACTURA\\"));
+    // The stored addresses tell the mode; a stored test address stays as it is and only an empty box gets
+    // the test pair.
+    const QString wsaa = campo(QStringLiteral("WSAA_URL"))->text();
+    if (!wsaa.trimmed().isEmpty() && efactura::ModoDeDireccion(wsaa) == efactura::ModoServicio::Prueba) {
+        OptModo[1]->setChecked(true);
+        escribirModo(1, true);
+    } else {
+        OptModo[0]->setChecked(true);
+    }
+    AplicarEstilo(this, true);
+    cargando_ = false;
+}
+
+void FrmSegundaPcFCE::escribirModo(int index, bool soloVacias) {
+    const efactura::DireccionesServicio d =
+        efactura::DireccionesDelModo(index == 0 ? efactura::ModoServicio::Produccion : efactura::ModoServicio::Prueba);
+    QLineEdit* wsaa = campo(QStringLiteral("WSAA_URL"));
+    QLineEdit* wsfe = campo(QStringLiteral("WSFE_URL"));
+    if (!soloVacias || wsaa->text().trimmed().isEmpty()) wsaa->setText(d.wsaa);
+    if (!soloVacias || wsfe->text().trimmed().isEmpty()) wsfe->setText(d.wsfe);
+}
+
+void FrmSegundaPcFCE::ModoEFC() { escribirModo(OptModo[0]->isChecked() ? 0 : 1, false); }
+
+void FrmSegundaPcFCE::OptModo_Click(int) {
+    if (!cargando_) ModoEFC();
+}
+
+void FrmSegundaPcFCE::PExaminar(QString& ruta, const QString& filtro) {
+    ruta = ui::interaction().openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro).value_or(QString());
+}
+
+void FrmSegundaPcFCE::CmdBuscarCRT_Click(int index) {
+    QString ruta;
+    if (index == 0) {
+        PExaminar(ruta, QStringLiteral("CERTIFICADOS (*.CRT)|*.CRT"));
+        if (!ruta.isEmpty()) campo(QStringLiteral("RUTA_CRT"))->setText(ruta);
+    } else {
+        PExaminar(ruta, QStringLiteral("CLAVE PRIVADA (*.KEY)|*.KEY"));
+        if (!ruta.isEmpty()) campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->setText(ruta);
+    }
+}
+
+void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
+    // The folder dialog of the interaction stands in for the suite's folder picker.
+    QLineEdit* caja = campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+    const QString elegida =
+        ui::interaction().folder(QStringLiteral("Seleccionar carpeta"), caja->text().trimmed()).value_or(QString());
+    if (!elegida.trimmed().isEmpty()) caja->setText(elegida);
+}
+
+void FrmSegundaPcFCE::CmdAceptar_Click() {
+    QStringList sinGrabar;
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        const QString clave = caja->property("DataField").toString();
+        if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false)) sinGrabar << clave;
+    }
+    if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false, QStringLiteral("DATOS"), true,
+                  false))
+        sinGrabar << QStringLiteral("PC_EFC2");
+    close();
+    ui::Interaction& ui = ui::interaction();
+    if (!sinGrabar.isEmpty())
+        ui.messageBox(QStringLiteral("No se pudieron grabar los siguientes datos: ") + sinGrabar.join(QStringLiteral(", ")),
+                      ui::kExclamation, kAviso);
+    const QList<int> fallidos = efactura::CrearTiposComprobante(efactura::PuntosDeVentaConfigurados());
+    if (!fallidos.isEmpty()) {
+        QStringList nombres;
+        for (const int pv : fallidos) nombres << QString::number(pv);
+        ui.messageBox(QStringLiteral("No se pudieron crear los tipos de comprobante electrónicos de los puntos de "
+                                     "venta: ")
+                          + nombres.join(QStringLiteral(", ")),
+                      ui::kExclamation, kAviso);
+    }
+}
+
+void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
+
+}  // namespace kv

@@ -1,0 +1,88 @@
+#pragma once
+
+// The electronic-invoicing settings form: on its first tab the installation's taxpayer number, the test
+// or production addresses of the tax authority's services, the certificate, key and forms paths, the
+// points of sale and the printing values; on its second tab the computer name and paths of an optional
+// second workstation. Accepting stores every box as a setting and gives each configured point of sale its
+// electronic voucher types. Two labels open the certificate guide and produce the private key and
+// certificate request.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kv {
+
+class FrmSegundaPcFCE : public QDialog {
+    Q_OBJECT
+
+public:
+    // The setting keys of txtfields, in index order (the order of load and save).
+    static const QStringList& ClavesCampos();
+
+    // The CUIT check of the start-up layer (ValidarCuit), installed by the program; it may rewrite the
+    // text it is given. Unset, every CUIT counts as invalid.
+    using ValidadorCuit = std::function<bool(QString& cuit)>;
+    static void setValidadorCuit(ValidadorCuit validador);
+    static const ValidadorCuit& validadorCuitInstalado();
+
+    explicit FrmSegundaPcFCE(QWidget* parent = nullptr);
+
+    void Form_Load();
+    // Writes the address pair of the selected mode into the WSAA_URL and WSFE_URL boxes.
+    void ModoEFC();
+    void OptModo_Click(int index);
+    // The file-open dialog with the filter; the chosen file's full path, empty when cancelled.
+    void PExaminar(QString& ruta, const QString& filtro);
+    void CmdBuscarCRT_Click(int index);
+    void CmdRutaRPTElectronica_Click();
+    void CmdAceptar_Click();
+    void CmdSalir_Click();
+    // 0 opens the certificate guide, 1 produces the private key and the certificate request.
+    void LblAyudaOnLine_Click(int index);
+
+    // Produces "privada.key" and "clave.csr"; on success RutaKey holds the key's full path. On failure
+    // mensajeError holds the text to show, or stays empty when a message was shown already.
+    bool GenerarClave(QString& mensajeError, QString& RutaKey);
+    // Writes Dato as one CR LF line into the Windows-1252 file at ruta (emptied first when NoAgrega).
+    void CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega);
+    // The workstation's tool: true with its full path in RutaPath when "openssl" is on the PATH.
+    bool ExisteOpenssl(QString& RutaPath);
+
+    // The box bound to a key (ignoring case), nullptr when none.
+    QLineEdit* campo(const QString& clave) const;
+
+    QTabWidget* SSTab1 = nullptr;
+    QList<QWidget*> txtfields;  // QLineEdit, indexes 0 to 21
+    QLineEdit* TxtNombrePC = nullptr;
+    std::array<QRadioButton*, 2> OptModo{};
+    std::array<QPushButton*, 2> CmdBuscarCRT{};
+    QPushButton* CmdRutaRPTElectronica = nullptr;
+    std::array<QLabel*, 2> LblAyudaOnLine{};
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+
+    // The two pages of the suite's web site the labels open.
+    static const QString kPaginaGuia;
+    static const QString kPaginaDescarga;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void escribirModo(int index, bool soloVacias);
+    bool cargando_ = false;
+    bool generando_ = false;  // a key run is waiting for the tool
+};
+
+}  // namespace kv

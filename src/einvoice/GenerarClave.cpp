@@ -1,0 +1,202 @@
+// The private key and certificate request of the electronic-invoicing form: its two labels, the checks
+// before the run, finding the tool and running its two steps.
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "einvoice/ClavePrivada.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kv {
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al Operador");
+
+// Where the run's files go when the tool was found on the PATH: the folder "OpenSSL" of the program
+// folder, readable by its owner only. The PATH's folders are the system's (/usr/bin) and no place for a
+// private key. Empty when it cannot be made.
+QString CarpetaPropia() {
+    const QString propia = QDir(station::programFolder()).filePath(QStringLiteral("OpenSSL"));
+    if (!QDir().mkpath(propia)) return {};
+    QFile::setPermissions(propia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(propia).isWritable() ? propia : QString();
+}
+
+}  // namespace
+
+void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
+    ui::Interaction& ui = ui::interaction();
+    if (index == 0) {
+        station::openWithShell(kPaginaGuia);
+        return;
+    }
+    // The wait lets the event loop run, so a second click must not start a second run over the first.
+    if (index != 1 || generando_) return;
+    QString mensajeError;
+    QString rutaKey;
+    generando_ = true;
+    for (QLabel* l : LblAyudaOnLine) l->setEnabled(false);
+    const bool generado = GenerarClave(mensajeError, rutaKey);
+    for (QLabel* l : LblAyudaOnLine) l->setEnabled(true);
+    generando_ = false;
+    if (generado) {
+        const int r = ui.messageBox(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n"
+                                                   "¿Desea ver el instructivo para obtener el Certificado CRT?"),
+                                    ui::kYesNo | ui::kInformation, QStringLiteral("Aviso al operador"));
+        if (r == 6) station::openWithShell(kPaginaGuia);
+        campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->setText(rutaKey);
+        GrabaCfg(QStringLiteral("RUTA_ARCHIVOPRIVADA"), rutaKey, {}, false, QStringLiteral("DATOS"), true, false);
+    } else if (!mensajeError.isEmpty()) {
+        // A method that showed its own message leaves the text empty: no second, empty box.
+        ui.messageBox(mensajeError, ui::kCritical, kAviso);
+    }
+}
+
+bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
+    ui::Interaction& ui = ui::interaction();
+    Dll_Display& cartel = gCartel();
+    bool cancelado = false;
+    const auto informar = [&](const QString& texto) {
+        cartel.CartelCerrar();
+        mensajeError = texto;
+        return false;
+    };
+    try {
+        cartel.CartelInicio(QStringLiteral("Cargando"), 0);
+        const auto grabar = [](const QString& clave, const QString& valor) {
+            GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false);
+        };
+        QString cuit = Cfg(QStringLiteral("WSFE_CUIT"));
+        if (cuit.contains(u'-')) {
+            cuit.remove(u'-');
+            grabar(QStringLiteral("WSFE_CUIT"), cuit);
+        }
+        cartel.CartelMostrar(cancelado, QStringLiteral("Verificando datos..."), QStringLiteral("Procesando"));
+
+        const auto valida = [](const QString& texto) {
+            QString copia = texto;
+            const auto& v = validadorCuitInstalado();
+            return v && v(copia);
+        };
+        if (cuit.trimmed().isEmpty()) {
+            const QString enCaja = campo(QStringLiteral("WSFE_CUIT"))->text().trimmed();
+            if (enCaja.isEmpty()) return informar(QStringLiteral("Debe informar el CUIT"));
+            if (!valida(enCaja)) return informar(QStringLiteral("El CUIT ingresado no es valido."));
+            grabar(QStringLiteral("WSFE_CUIT"), QString(enCaja).remove(u'-'));
+            cuit = Cfg(QStringLiteral("WSFE_CUIT"));
+        } else if (!valida(cuit.trimmed())) {
+            return informar(QStringLiteral("Debe informar el CUIT o CUIT Incorrecto"));
+        }
+
+        const struct {
+            const char* clave;
+            const char* mensaje;
+        } direcciones[] = {{"WSAA_URL", "Debe informar la URL WSAA"}, {"WSFE_URL", "Debe informar la URL WSFE"}};
+        for (const auto& d : direcciones) {
+            const QString clave = QString::fromLatin1(d.clave);
+            if (!Cfg(clave).trimmed().isEmpty()) continue;
+            const QString enCaja = campo(clave)->text().trimmed();
+            if (enCaja.isEmpty()) return informar(QString::fromLatin1(d.mensaje));
+            grabar(clave, enCaja);
+        }
+
+        QString openssl;
+        QString carpeta;
+        if (ExisteOpenssl(openssl)) {
+            carpeta = CarpetaPropia();
+        } else {
+            cartel.CartelCerrar();
+            const int r = ui.messageBox(
+                QStringLiteral("No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
+                               "no lo instaló presione NO para Descargar.\r\nO Cancelar para anular el proceso. (Si "
+                               "cancela no podra obtener el certificado)."),
+                ui::kYesNoCancel | ui::kInformation, QStringLiteral("Aviso"));
+            if (r == 7) {
+                ui.messageBox(QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
+                              ui::kInformation, kAviso);
+                station::openWithShell(kPaginaDescarga);
+                return false;
+            }
+            if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));
+            // The folder dialog of the interaction stands in for the suite's folder picker.
+            const QString elegida =
+                ui.folder(QStringLiteral("Seleccionar carpeta de OpenSSL")).value_or(QString());
+            openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
+            if (!elegida.trimmed().isEmpty() && openssl.isEmpty()) {
+                ui.messageBox(QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el "
+                                             "proceso."),
+                              ui::kCritical, kAviso);
+                return false;
+            }
+            // A folder the user chose for the tool is where its files go, as on the classic installations.
+            if (!openssl.isEmpty()) carpeta = QFileInfo(openssl).absolutePath();
+        }
+        if (carpeta.trimmed().isEmpty()) {
+            cartel.CartelCerrar();
+            ui.messageBox(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."), ui::kCritical,
+                          kAviso);
+            return false;
+        }
+        const QString carpetaNativa = QDir::toNativeSeparators(carpeta);
+        const auto archivo = [&](const QString& nombre) { return QDir(carpeta).filePath(nombre); };
+
+        // Key step. Both outputs of an earlier run go first, so nothing stale is ever taken.
+        QFile::remove(archivo(QStringLiteral("clave.csr")));
+        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("privada.key"));
+        CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
+        CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
+        QString error;
+        if (!efactura::GenerarArchivoClave(openssl, carpeta, error)) return informar(error);
+        RutaKey = QDir::toNativeSeparators(archivo(QStringLiteral("privada.key")));
+
+        // Request step; the subject's settings are read now, after the key step.
+        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("clave.csr"));
+        const QString sujeto =
+            efactura::SujetoSolicitud(efactura::OrganizacionSolicitud(Cfg(QStringLiteral("NOMBRE")), gDB().gDBName),
+                                      efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
+        CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
+        CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
+        if (!efactura::GenerarArchivoSolicitud(openssl, carpeta, sujeto, error)) return informar(error);
+
+        cartel.CartelCerrar();
+        return true;
+    } catch (const core::AppError& e) {
+        cartel.CartelCerrar();
+        qinw::util().MostrarError(e);
+        return false;
+    }
+}
+
+void FrmSegundaPcFCE::CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega) {
+    // A record that cannot be written is skipped: the run itself does not depend on it.
+    QByteArray contenido;
+    if (!NoAgrega) {
+        QFile previo(ruta);
+        if (previo.open(QIODevice::ReadOnly)) contenido = previo.readAll();
+    }
+    contenido += core::toWindows1252(Dato + QStringLiteral("\r\n"));
+    core::writeFileAtomically(ruta, contenido);
+    ui::interaction().processEvents();
+}
+
+bool FrmSegundaPcFCE::ExisteOpenssl(QString& RutaPath) {
+    const QString hallado = efactura::OpensslEnPath();
+    if (hallado.isEmpty()) return false;
+    RutaPath = hallado;
+    return true;
+}
+
+}  // namespace kv

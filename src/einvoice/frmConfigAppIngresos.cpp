@@ -1,0 +1,306 @@
+#include "einvoice/frmConfigAppIngresos.h"
+
+#include "config/Cfg.h"
+#include "config/Preload.h"
+#include "config/Tema.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QString kPrecio = QStringLiteral("PRECIO");
+const QString kArticulos = QStringLiteral("V_MA_ARTICULOS");
+
+frmConfigAppIngresos::Buscador& buscador() {
+    static frmConfigAppIngresos::Buscador b;
+    return b;
+}
+
+struct FilaIngreso {
+    int index;
+    const char* clave;
+    const char* marco;
+    const char* etiqueta;
+    const char* tag;
+};
+
+// In the order the form shows them; each row names its box's index.
+const FilaIngreso kFilas[] = {
+    {7, "ING_MAYOR", "VISITANTES", "ADULTOS:", "PRECIO"},
+    {6, "ING_MENOR", "VISITANTES", "MENORES:", "PRECIO"},
+    {5, "ING_JUBILADO", "VISITANTES", "JUBILADOS:", "PRECIO"},
+    {4, "ING_BAJADALANCHA", "VISITANTES", "BAJADA LANCHA:", "PRECIO"},
+    {19, "ING_ADICIONAL", "VISITANTES", "ADICIONAL:", "PRECIO"},
+    {25, "ING_MOTORHOME", "VISITANTES", "MOTORHOME:", "PRECIO"},
+    {10, "INGD_MAYOR", "VISITANTES|Diurno", "ADULTOS:", "PRECIO"},
+    {9, "INGD_MENOR", "VISITANTES|Diurno", "MENORES:", "PRECIO"},
+    {8, "INGD_JUBILADO", "VISITANTES|Diurno", "JUBILADOS:", "PRECIO"},
+    {3, "INGL_MAYOR", "LOCALES  - ACAMPE", "ADULTOS:", "PRECIO"},
+    {2, "INGL_MENOR", "LOCALES  - ACAMPE", "MENORES:", "PRECIO"},
+    {1, "INGL_JUBILADO", "LOCALES  - ACAMPE", "JUBILADOS:", "PRECIO"},
+    {0, "INGL_BAJADALANCHA", "LOCALES  - ACAMPE", "BAJADA LANCHA:", "PRECIO"},
+    {20, "INGL_ADICIONAL", "LOCALES  - ACAMPE", "ADICIONAL:", "PRECIO"},
+    {24, "INGL_MOTORHOME", "LOCALES  - ACAMPE", "MOTORHOME:", "PRECIO"},
+    {11, "INGLD_MAYOR", "LOCALES  - ACAMPE|Diurno", "ADULTOS:", "PRECIO"},
+    {12, "INGLD_MENOR", "LOCALES  - ACAMPE|Diurno", "MENORES:", "PRECIO"},
+    {13, "INGLD_JUBILADO", "LOCALES  - ACAMPE|Diurno", "JUBILADOS:", "PRECIO"},
+    {23, "ING_ESTACIONAMIENTO", "IMPORTE PARA ESTACIONAMIENTO", "ESTACIONAMIENTO:", "PRECIO"},
+    {16, "INGCod_MAYOR", "Codigo de Articulos", "ADULTOS:", "V_MA_ARTICULOS"},
+    {15, "INGCod_MENOR", "Codigo de Articulos", "MENORES:", "V_MA_ARTICULOS"},
+    {14, "INGCod_JUBILADO", "Codigo de Articulos", "JUBILADOS:", "V_MA_ARTICULOS"},
+    {17, "INGCod_BAJADALANCHA", "Codigo de Articulos", "BAJADA LANCHA:", "V_MA_ARTICULOS"},
+    {18, "INGCod_Excedentes", "Codigo de Articulos", "DIAS EXCEDENTES:", "V_MA_ARTICULOS"},
+    {22, "INGCod_Adicional", "Codigo de Articulos", "ADICIONAL:", "V_MA_ARTICULOS"},
+    {21, "HOTEL_CANTHAB", "Cantidad de Parcelas", "PARCELAS:", ""},
+    {26, "ingEmail_Parques", "Email Para Parques nacionales", "", ""},
+    {27, "ING_CLAVEVaciarBase", "Contraseña Para Vaciar Base", "", ""},
+};
+
+// The description labels, by index, and the article-code box each belongs to.
+const char* const kDescripciones[6] = {"INGCod_MAYOR",        "INGCod_MENOR",      "INGCod_JUBILADO",
+                                       "INGCod_BAJADALANCHA", "INGCod_Excedentes", "INGCod_Adicional"};
+
+QString texto(const char* s) { return QString::fromUtf8(s); }
+
+QString FormatoMostrado(const QString& valor) {
+    int ancho = 0;
+    return FmtMoneda(valor, 2, true, ancho);
+}
+
+QString FormatoGuardado(const QString& valor) {
+    int ancho = 0;
+    return FmtMoneda(valor, -1, false, ancho);
+}
+
+QColor ColorDe(qint32 rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+void Pintar(QLineEdit* caja, const QColor& fondo, const QColor& letra) {
+    QPalette p = caja->palette();
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, letra);
+    caja->setPalette(p);
+}
+
+// The list of articles F5 shows when no other lookup is installed.
+std::optional<QString> ListaArticulos(QWidget* padre, const QString& tabla, const QString& columnaClave,
+                                      const QString& condicion) {
+    QDialog dialogo(padre);
+    dialogo.setWindowTitle(QStringLiteral("Consulta"));
+    auto* capa = new QVBoxLayout(&dialogo);
+    auto* lista = new QListWidget(&dialogo);
+    capa->addWidget(lista);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    capa->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    QObject::connect(lista, &QListWidget::itemActivated, &dialogo, &QDialog::accept);
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT ") + columnaClave + QStringLiteral(", DESCRIPCION FROM ") + tabla
+                             + QStringLiteral(" WHERE") + condicion + QStringLiteral(" ORDER BY ") + columnaClave,
+                         rs);
+    while (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
+        const QString clave = qinw::util().SinNulo(rs->fields(0).value()).trimmed();
+        auto* item = new QListWidgetItem(clave + QStringLiteral(" - ")
+                                         + qinw::util().SinNulo(rs->fields(1).value()).trimmed());
+        item->setData(Qt::UserRole, clave);
+        lista->addItem(item);
+        rs->moveNext();
+    }
+    if (dialogo.exec() != QDialog::Accepted || !lista->currentItem()) return std::nullopt;
+    return lista->currentItem()->data(Qt::UserRole).toString();
+}
+
+}  // namespace
+
+void frmConfigAppIngresos::setBuscador(Buscador b) { buscador() = std::move(b); }
+
+frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmConfigAppIngresos"));
+    setWindowTitle(QStringLiteral("Configuracion App Kovo Infresos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    construir();
+    qinw::util().PrepararFormulario(this, 0);
+    CargarCfg();
+    AplicarEstilo(this, true);
+}
+
+void frmConfigAppIngresos::construir() {
+    for (int i = 0; i < 28; ++i) txtfields << nullptr;
+    for (int i = 0; i < 6; ++i) {
+        auto* l = new QLabel(QStringLiteral("..."), this);
+        l->setObjectName(QStringLiteral("Label26"));
+        l->setProperty("Index", i);
+        l->setProperty("DataField", texto(kDescripciones[i]));
+        Label26 << l;
+    }
+    auto* capa = new QVBoxLayout(this);
+    auto* columnas = new QHBoxLayout;
+    capa->addLayout(columnas);
+    QHash<QString, QGridLayout*> marcos;
+    QHash<QString, QGroupBox*> cajasMarco;
+    auto marco = [&](const QString& nombre) -> QGridLayout* {
+        if (QGridLayout* g = marcos.value(nombre)) return g;
+        const QStringList partes = nombre.split(u'|');
+        auto* grupo = new QGroupBox(partes.last(), this);
+        auto* g = new QGridLayout(grupo);
+        if (partes.size() > 1) {
+            QGridLayout* exterior = marcos.value(partes.first());
+            exterior->addWidget(grupo, exterior->rowCount(), 0, 1, 3);
+        } else {
+            columnas->addWidget(grupo);
+        }
+        marcos.insert(nombre, g);
+        cajasMarco.insert(nombre, grupo);
+        return g;
+    };
+    for (const FilaIngreso& f : kFilas) {
+        QGridLayout* g = marco(texto(f.marco));
+        auto* caja = new QLineEdit(this);
+        caja->setObjectName(QStringLiteral("txtfields"));
+        caja->setProperty("Index", f.index);
+        caja->setProperty("DataField", texto(f.clave));
+        caja->setProperty("Tag", texto(f.tag));
+        if (f.index < 26) caja->setAlignment(Qt::AlignRight);
+        if (f.index == 27) caja->setEchoMode(QLineEdit::Password);
+        caja->installEventFilter(this);
+        txtfields[f.index] = caja;
+        const int fila = g->rowCount();
+        if (*f.etiqueta) g->addWidget(new QLabel(texto(f.etiqueta)), fila, 0);
+        g->addWidget(caja, fila, 1);
+        if (texto(f.tag) == kArticulos) g->addWidget(descripcion(texto(f.clave)), fila, 2);
+    }
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    cmdGrabar = new QPushButton(QStringLiteral("&Grabar"), this);
+    cmdGrabar->setObjectName(QStringLiteral("cmdGrabar"));
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdGrabar->setAutoDefault(false);
+    cmdCancelar->setAutoDefault(false);
+    botones->addWidget(cmdGrabar);
+    botones->addWidget(cmdCancelar);
+    capa->addLayout(botones);
+    connect(cmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+}
+
+QLineEdit* frmConfigAppIngresos::campo(const QString& clave) const {
+    const int i = qinw::controles().IndicePorCampo(clave, txtfields);
+    return i < 0 ? nullptr : static_cast<QLineEdit*>(txtfields[i]);
+}
+
+QLabel* frmConfigAppIngresos::descripcion(const QString& clave) const {
+    const int i = qinw::controles().IndicePorCampo(clave, Label26);
+    return i < 0 ? nullptr : static_cast<QLabel*>(Label26[i]);
+}
+
+void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
+    QLabel* etiqueta = descripcion(caja->property("DataField").toString());
+    if (!etiqueta) return;
+    const QString codigo = caja->text().trimmed();
+    QString desc;
+    if (!codigo.isEmpty())
+        desc = qinw::util().SinNulo(gDB().DatosTabla(kArticulos, codigo, QStringLiteral("Descripcion"),
+                                                     QStringLiteral("IdArticulo"), 8, {}, true, true));
+    etiqueta->setText(desc);
+}
+
+void frmConfigAppIngresos::CargarCfg() {
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        caja->setText(Cfg(caja->property("DataField").toString()));
+        const QString tag = caja->property("Tag").toString();
+        if (tag.isEmpty()) continue;
+        if (tag == kPrecio)
+            caja->setText(FormatoMostrado(caja->text()));
+        else
+            refrescarDescripcion(caja);
+    }
+}
+
+void frmConfigAppIngresos::cmdGrabar_Click() {
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        if (caja->property("Tag").toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
+        GrabaCfg(caja->property("DataField").toString(), caja->text(), {}, false, QStringLiteral("DATOS"), true,
+                 false);
+    }
+    cmdCancelar_Click();
+}
+
+void frmConfigAppIngresos::cmdCancelar_Click() { hide(); }
+
+void frmConfigAppIngresos::BuscarArticulo() {
+    if (CampoConFoco < 0 || CampoConFoco >= txtfields.size()) return;
+    auto* caja = static_cast<QLineEdit*>(txtfields[CampoConFoco]);
+    // Only the article codes have a lookup; price, plot, e-mail and password boxes have none.
+    if (caja->property("Tag").toString() != kArticulos) return;
+    const QString condicion = QStringLiteral(" Presentacion = 'APP'");
+    std::optional<QString> elegido = buscador() ? buscador()(kArticulos, QStringLiteral("IDARTICULO"), condicion)
+                                                : ListaArticulos(this, kArticulos, QStringLiteral("IDARTICULO"), condicion);
+    caja->setText(elegido.value_or(QString()).trimmed());
+    refrescarDescripcion(caja);
+    qinw::controles().PasarAlSiguiente(caja);
+}
+
+void frmConfigAppIngresos::showEvent(QShowEvent* evento) {
+    // Each opening shows the stored values, not what an earlier opening left unsaved.
+    if (!evento->spontaneous()) CargarCfg();
+    QDialog::showEvent(evento);
+}
+
+void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        cmdCancelar_Click();
+        return;
+    }
+    if (evento->key() == Qt::Key_F5) {
+        BuscarArticulo();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (caja && txtfields.contains(caja)) {
+        if (evento->type() == QEvent::FocusIn) {
+            CampoConFoco = caja->property("Index").toInt();
+            Pintar(caja, ColorDe(gCFondo), ColorDe(gCLetra));
+        } else if (evento->type() == QEvent::FocusOut) {
+            Pintar(caja, Qt::white, Qt::black);
+            if (caja->property("Tag").toString() == kPrecio) caja->setText(FormatoMostrado(caja->text()));
+        } else if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_F5 || tecla->key() == Qt::Key_Escape) {
+                keyPressEvent(const_cast<QKeyEvent*>(tecla));
+                return true;
+            }
+            if (qinw::controles().EsTeclaAvance(tecla->key())) {
+                qinw::controles().PasarAlSiguiente(caja);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+}  // namespace kv

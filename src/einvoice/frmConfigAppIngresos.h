@@ -1,0 +1,61 @@
+#pragma once
+
+// The settings of the entrance-fees application: the fees per visitor kind (day and full stays, visitors
+// and campers), the parking fee, the number of plots, the article codes each fee is sold under, an e-mail
+// address for national parks and the password the application asks before emptying its data. All are
+// settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
+// the program's decimals; the password is shown masked.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class frmConfigAppIngresos : public QDialog {
+    Q_OBJECT
+
+public:
+    // The article lookup of F5: the chosen IDARTICULO of V_MA_ARTICULOS under the condition, std::nullopt
+    // when nothing was chosen. Unset, a list of the matching articles is shown.
+    using Buscador = std::function<std::optional<QString>(const QString& tabla, const QString& columnaClave,
+                                                          const QString& condicion)>;
+    static void setBuscador(Buscador buscador);
+
+    explicit frmConfigAppIngresos(QWidget* parent = nullptr);
+
+    // Loads every box from its setting (done again each time the form is shown).
+    void CargarCfg();
+    void cmdGrabar_Click();
+    void cmdCancelar_Click();
+    // F5: the article lookup of the focused article-code box; nothing on any other box.
+    void BuscarArticulo();
+
+    QLineEdit* campo(const QString& clave) const;
+    QLabel* descripcion(const QString& clave) const;
+
+    QList<QWidget*> txtfields;  // QLineEdit, indexes 0 to 27
+    QList<QWidget*> Label26;    // QLabel, indexes 0 to 5
+    QPushButton* cmdGrabar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+    int CampoConFoco = -1;  // index of the box that last received the focus
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void refrescarDescripcion(QLineEdit* caja);
+};
+
+}  // namespace kv

@@ -1,0 +1,300 @@
+#include "platform/http/Http.h"
+
+#include "platform/core/Windows1252.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace http {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the wait looks at the clock while nothing happens on the connection.
+constexpr int kPollMilliseconds = 20;
+constexpr int kMaxRedirects = 10;
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+[[noreturn]] void fail(long number, const QString& description) {
+    throw core::AppError(number, description, QStringLiteral("http"));
+}
+
+qint64 millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+bool sameName(const QByteArray& a, const QByteArray& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What the transfer callbacks gather.
+struct Exchange {
+    QByteArray body;
+    QList<Header> headers;
+    Clock::time_point lastReceived;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->body.append(data, qsizetype(size * count));
+    exchange->lastReceived = Clock::now();
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->lastReceived = Clock::now();
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        exchange->headers.clear();  // an interim reply ("100 Continue") went before
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        exchange->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return size * count;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* e) const { curl_easy_cleanup(e); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+QString describe(const char* errorBuffer, CURLcode code) {
+    const QString detail = QString::fromUtf8(errorBuffer).trimmed();
+    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+}
+
+[[noreturn]] void failWith(CURLcode code, const char* errorBuffer, const QString& url) {
+    const QString detail = describe(errorBuffer, code);
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        fail(kNameNotResolved, QStringLiteral("No se encontró el servidor de ") + url);
+    case CURLE_COULDNT_CONNECT:
+        fail(kCannotConnect, QStringLiteral("No se pudo conectar con el servidor (") + detail + u')');
+    case CURLE_OPERATION_TIMEDOUT:
+        fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la operación (") + detail + u')');
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        fail(kSecureFailure,
+             QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") + detail);
+    default:
+        fail(kConnectionError, QStringLiteral("Se interrumpió la conexión con el servidor: ") + detail);
+    }
+}
+
+// One exchange with one address: no redirect is followed here.
+Response perform(const Request& request, const QString& url, const QByteArray& method, const QByteArray& body,
+                 const QList<Header>& headers) {
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
+        fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) fail(kConnectionError, QStringLiteral("No se pudo preparar la solicitud HTTP."));
+    CURL* e = easy.get();
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Exchange exchange;
+    const QByteArray urlBytes = parsed.toEncoded();
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+
+    curl_slist* rawList = nullptr;
+    for (const Header& h : headers) rawList = curl_slist_append(rawList, (h.first + ": " + h.second).constData());
+    // No "100-continue" handshake: the body goes with the request, as a Windows request object sends it.
+    rawList = curl_slist_append(rawList, "Expect:");
+    std::unique_ptr<curl_slist, ListDeleter> list(rawList);
+
+    curl_easy_setopt(e, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(request.timeouts.resolve) + long(request.timeouts.connect));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &exchange);
+    if (method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.constData());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.constData());
+    }
+
+    curl_multi_add_handle(multi.get(), e);
+    struct Detach {
+        CURLM* m;
+        CURL* e;
+        ~Detach() { curl_multi_remove_handle(m, e); }
+    } detach{multi.get(), e};
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> lastSent;
+    curl_off_t uploaded = 0;
+    bool requestSent = false;
+    Clock::time_point sentAt;
+
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(multi.get(), &running);
+        if (running == 0) break;
+
+        // Which wait are we in? The transfer's own clocks say what has been done.
+        curl_off_t resolved = 0, connected = 0, ready = 0, up = 0;
+        curl_easy_getinfo(e, CURLINFO_NAMELOOKUP_TIME_T, &resolved);
+        curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connected);
+        curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &up);
+        const qint64 elapsed = millisecondsSince(start);
+        if (resolved == 0 && connected == 0) {
+            if (elapsed > request.timeouts.resolve)
+                fail(kTimeout, QStringLiteral("Se agotó el tiempo para encontrar el servidor de ") + url);
+        } else if (connected == 0) {
+            if (elapsed - resolved / 1000 > request.timeouts.connect)
+                fail(kTimeout, QStringLiteral("Se agotó el tiempo para conectar con el servidor de ") + url);
+        } else if (!requestSent) {
+            if (!lastSent || up != uploaded) {
+                uploaded = up;
+                lastSent = Clock::now();
+            }
+            if (ready != 0 && uploaded >= body.size()) {
+                requestSent = true;
+                sentAt = Clock::now();
+            } else if (millisecondsSince(*lastSent) > request.timeouts.send) {
+                fail(kTimeout, QStringLiteral("Se agotó el tiempo para enviar la solicitud a ") + url);
+            }
+        } else {
+            const Clock::time_point last = std::max(sentAt, exchange.lastReceived);
+            if (millisecondsSince(last) > request.timeouts.receive)
+                fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la respuesta de ") + url);
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
+    }
+
+    CURLcode result = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+    }
+    if (result != CURLE_OK) failWith(result, errorBuffer, url);
+
+    Response response;
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    response.headers = std::move(exchange.headers);
+    response.body = std::move(exchange.body);
+    response.url = url;
+    return response;
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+QByteArray Response::header(const QByteArray& name) const {
+    for (const Header& h : headers) {
+        if (sameName(h.first, name)) return h.second;
+    }
+    return {};
+}
+
+QString Response::text() const {
+    const QByteArray type = header("Content-Type").toLower();
+    const qsizetype at = type.indexOf("charset=");
+    if (at >= 0) {
+        QByteArray charset = type.mid(at + 8);
+        charset = charset.left(charset.indexOf(';')).trimmed();
+        if (charset.startsWith('"')) charset = charset.mid(1, charset.size() - 2);
+        if (charset == "iso-8859-1" || charset == "latin1" || charset == "windows-1252")
+            return core::fromWindows1252(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+QString origin(const QString& url) {
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || scheme.isEmpty() || parsed.host().isEmpty()) return {};
+    const int port = parsed.port(scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1);
+    return scheme + QStringLiteral("://") + parsed.host().toLower() + u':' + QString::number(port);
+}
+
+Response send(const Request& request) {
+    initialiseOnce();
+    // A line break in a header would let a value add headers or a body of its own.
+    for (const Header& h : request.headers) {
+        if (h.first.isEmpty() || h.first.contains(':') || (h.first + h.second).contains('\r')
+            || (h.first + h.second).contains('\n') || (h.first + h.second).contains('\0'))
+            fail(kInvalidHeader, QStringLiteral("Un encabezado de la solicitud no es válido."));
+    }
+    QString url = request.url;
+    QByteArray method = request.method;
+    QByteArray body = request.body;
+    QList<Header> headers = request.headers;
+    const QString first = origin(url);
+
+    for (int hop = 0;; ++hop) {
+        Response response = perform(request, url, method, body, headers);
+        if (!request.followRedirects || !isRedirect(response.status)) return response;
+        const QByteArray location = response.header("Location");
+        if (location.isEmpty()) return response;
+
+        const QUrl next = QUrl(url).resolved(QUrl::fromEncoded(location));
+        const QString scheme = next.scheme().toLower();
+        const bool downgrade = QUrl(url).scheme().toLower() == u"https" && scheme == u"http";
+        // A redirect that leaves http(s), or drops TLS, is not followed: the caller gets the reply itself.
+        if ((scheme != u"http" && scheme != u"https") || downgrade) return response;
+        if (hop >= kMaxRedirects) fail(kRedirectFailed, QStringLiteral("Demasiadas redirecciones desde ") + request.url);
+
+        if (origin(next.toString()) != first) {
+            headers.removeIf([](const Header& h) { return sameName(h.first, "Authorization"); });
+        }
+        if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
+            method = "GET";
+            body.clear();
+        }
+        url = QString::fromUtf8(next.toEncoded());
+    }
+}
+
+}  // namespace http

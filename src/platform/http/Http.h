@@ -1,0 +1,76 @@
+#pragma once
+
+// Synchronous HTTP requests with the four waits of a Windows HTTP request object: name resolution,
+// connection, sending and receiving, each with its own time limit. The caller's thread blocks until the
+// reply or a time-out.
+//
+// Always on, whatever the caller asks: TLS certificate and host-name verification (against the system's
+// authorities, or only those of caFile when it is given). Never: proxies, or an "Authorization" header
+// carried to another scheme, host or port by a redirect. Redirects from https to http are not followed.
+
+#include "platform/core/AppError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace http {
+
+// Time limits in milliseconds. Sending and receiving count from the last byte that moved, as a
+// Windows request object's do.
+struct Timeouts {
+    int resolve = 5000;
+    int connect = 5000;
+    int send = 10000;
+    int receive = 30000;
+};
+
+using Header = QPair<QByteArray, QByteArray>;
+
+struct Request {
+    QByteArray method = "GET";
+    QString url;
+    QList<Header> headers;  // sent in this order
+    QByteArray body;        // sent as is (POST and the like)
+    bool followRedirects = true;
+    Timeouts timeouts;
+    QString caFile;  // PEM file of the authorities to trust; empty: the system's
+};
+
+struct Response {
+    int status = 0;
+    QList<Header> headers;  // of the last reply, names as the server wrote them
+    QByteArray body;
+    QString url;            // the address that gave this reply (after redirects)
+
+    // The first header of that name (any case); empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    // The body as text: in the charset of the Content-Type (ISO-8859-1 and Windows-1252 are read as
+    // Windows-1252), UTF-8 otherwise.
+    QString text() const;
+};
+
+// Error numbers of the failures send() raises, those of a Windows request object.
+enum ErrorNumber : long {
+    kTimeout = 12002,
+    kInvalidUrl = 12005,
+    kNameNotResolved = 12007,
+    kCannotConnect = 12029,
+    kConnectionError = 12030,
+    kInvalidHeader = 12153,
+    kRedirectFailed = 12156,
+    kSecureFailure = 12175,
+};
+
+// Sends the request and waits for the whole reply. Any reply, whatever its status, is returned; a
+// failure to get one (bad address, a header name or value holding a line break, name not found, refused connection, time-out, certificate not
+// trusted, a reply cut short) throws core::AppError with one of the numbers above and a description
+// for a person, source "http".
+Response send(const Request& request);
+
+// The scheme, host and port of an address, lower-cased, with the scheme's default port filled in
+// ("https://Ejemplo.com/x" -> "https://ejemplo.com:443"). Empty for an address that has none.
+QString origin(const QString& url);
+
+}  // namespace http

@@ -1,0 +1,74 @@
+#pragma once
+
+// How the pages of the settings form lay out their fields so that a page never needs sideways
+// scrolling: fields fill as many equal columns as the width holds, row after row, and grow
+// downwards instead (the page scrolls vertically); frames, grids and long texts take a whole row.
+// Captions wrap, check boxes included.
+
+#include <QCheckBox>
+#include <QLayout>
+
+class QLabel;
+
+namespace settings {
+
+class DisposicionColumnas : public QLayout {
+public:
+    // `anchoColumna`: the narrowest a column may become before the fields take one column less.
+    explicit DisposicionColumnas(QWidget* padre, int anchoColumna);
+    ~DisposicionColumnas() override;
+
+    void agregarCampo(QWidget* campo);    // one cell
+    void agregarFilaEntera(QWidget* w);  // a row of its own, the whole width
+    // The same for a caption and its box: they stay children of the container's own widget.
+    void agregarCampo(QLayout* campo);
+    void agregarFilaEntera(QLayout* campo);
+
+    void addItem(QLayoutItem* item) override;  // as a cell
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int ancho) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+    void invalidate() override;
+
+private:
+    struct Elemento {
+        QLayoutItem* item;
+        bool filaEntera;
+    };
+    int columnasPara(int ancho) const;
+    int disponer(const QRect& rect, bool aplicar) const;  // the height the items need
+
+    QList<Elemento> elementos_;
+    int anchoColumna_;
+    mutable int anchoMedido_ = -1;  // the width of the last height asked for, -1 when none is known
+    mutable int altoMedido_ = 0;
+};
+
+// A check box whose caption wraps within the width it is given.
+class CasillaAjustable : public QCheckBox {
+public:
+    explicit CasillaAjustable(const QString& texto, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int ancho) const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    bool hitButton(const QPoint& punto) const override;
+
+private:
+    int anchoIndicador() const;  // the box and the gap before the text
+};
+
+// A caption and its value box side by side, the caption wrapping when the cell is narrow; for a
+// field that takes a whole row the value gets the larger share.
+QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera = false);
+
+}  // namespace settings

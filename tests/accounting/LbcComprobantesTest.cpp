@@ -1,0 +1,132 @@
+// Voucher letters, received voucher types, a voucher type's pad data and the sub-journals' codes.
+
+#include "ContabilidadFixture.h"
+
+#include "accounting/Lbc_Asiento.h"
+
+#include <gtest/gtest.h>
+
+using accounting::Lbc_Asiento;
+
+namespace {
+
+class ComprobantesTest : public ContabilidadDb {
+protected:
+    Lbc_Asiento rules;
+};
+
+TEST_F(ComprobantesTest, LetraSegunLaCondicionDeIva) {
+    struct Caso {
+        const char* empresa;  // nullptr: the setting is absent
+        const char* cliente;
+        const char* letra;
+    } const casos[] = {
+        {"1", "1", "A"},  {"1", "2", "A"}, {"1", "3", "B"}, {"1", "", "A"},      {"1.0", "3", "B"},
+        {" 1", "5", "B"}, {"4", "1", "C"}, {"4", "3", "C"}, {nullptr, "1", "Z"}, {"  ", "1", "Z"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.empresa ? c.empresa : "(sin)") + " / " + c.cliente);
+        if (c.empresa)
+            guardar("CONDIVA", c.empresa);
+        else
+            borrar("CONDIVA");
+        EXPECT_EQ(rules.DeterminaLetra(c.cliente), c.letra);
+    }
+}
+
+TEST_F(ComprobantesTest, ComprobantesQueLaEmpresaRecibe) {
+    // Types outside the fixed list: decided by the numbering of their letters, in any order.
+    ejecutar(
+        "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, LETRAS, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA, "
+        "B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, C_ULTIMO_NRO) VALUES "
+        "('LQ', 'LIQUIDACION RECIBIDA', 'ABC', 0, 0, 0, NULL, NULL, NULL, -1), "
+        "('AB', 'A NUMERADA', 'AB', 15, 1, 999, 0, 0, 0, 0), "
+        "('BA', 'A NUMERADA', 'BA', 15, 1, 999, 0, 0, 0, 0), "
+        "('SL', 'SIN LETRAS', '  ', 0, 0, 0, 0, 0, 0, 0), "
+        "('NH', 'SOLO HASTA', 'C', 0, 0, 0, 0, 0, 0, 0)");
+    ejecutar("UPDATE TA_COMPROBANTES SET C_NRO_HASTA = 50 WHERE CODIGO = 'NH'");
+    struct Caso {
+        const char* tc;
+        bool recibido;
+    } const casos[] = {
+        {"fcc", true},   {"NDC", true},   {"nccp", true}, {"FPC", true},  {"fc", false}, {"pgfp", false},
+        {"CBFP", false}, {"NCFP", false}, {"LQ", true},   {" lq ", true}, {"AB", false}, {"BA", false},
+        {"SL", false},   {"NH", false},   {"ZZ", false},  {"Z'Z", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tc);
+        EXPECT_EQ(rules.ComprobanteEntrada(c.tc), c.recibido);
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
+    ejecutar(
+        "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, "
+        "B_ULTIMO_NRO) VALUES ('FC', '   2', 4, 3, 1500, 5, 77), ('FC', '   2', 3, 7, 8, 9, 10)");
+    struct Caso {
+        const char* nombre;
+        QString letra;
+        QString unidad;
+        QString suc, nro, letraSale;
+        int talonario;
+    } const casos[] = {
+        {"sin unidad: la libreta más baja", "A", "", "0001", "00000000", "A", 1},
+        {"letra en minúscula", "b", "", "0001", "00000000", "b", 1},
+        {"la unidad elige sus libretas", "A", "2", "0007", "00000008", "A", 3},
+        {"unidad sin libretas: cualquier unidad", "A", "9", "0001", "00000000", "A", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        accounting::gTalonario = 99;
+        QString suc = "x", nro = "x", letra = c.letra;
+        rules.DatosComprobante(" FC ", suc, nro, letra, c.unidad);
+        EXPECT_EQ(QStringList({suc, nro, letra}), QStringList({c.suc, c.nro, c.letraSale}));
+        EXPECT_EQ(accounting::gTalonario, c.talonario);
+    }
+    ejecutar("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 3, A_ULTIMO_NRO = 1500 WHERE CODIGO = 'FC' AND TALONARIO = 1");
+    QString suc, nro, letra = "A";
+    rules.DatosComprobante("FC", suc, nro, letra);
+    EXPECT_EQ(QStringList({suc, nro}), QStringList({"0003", "00001500"}));
+
+    // A letter that is not exactly one of the seven changes nothing.
+    for (const QString& mala : {QString(), QString("Z"), QString(" A"), QString("AB"), QString("BC")}) {
+        SCOPED_TRACE(mala.toStdString());
+        accounting::gTalonario = 99;
+        QString s = "s", n = "n", l = mala;
+        rules.DatosComprobante("FC", s, n, l);
+        EXPECT_EQ(QStringList({s, n, l}), QStringList({"s", "n", mala}));
+        EXPECT_EQ(accounting::gTalonario, 99);
+    }
+
+    // A voucher without pads clears everything.
+    accounting::gTalonario = 99;
+    QString s = "s", n = "n", l = "A";
+    rules.DatosComprobante("ZZ", s, n, l);
+    EXPECT_EQ(QStringList({s, n, l}), QStringList({"", "", ""}));
+    EXPECT_EQ(accounting::gTalonario, 0);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(ComprobantesTest, CodigosDeLosSubdiarios) {
+    EXPECT_TRUE(rules.ValidaTCRegistraciones(" FC "));
+    EXPECT_TRUE(rules.ValidaTCRegistraciones("rc"));
+    EXPECT_FALSE(rules.ValidaTCRegistraciones("ZZ"));
+    EXPECT_FALSE(rules.ValidaTCRegistraciones("F'C"));
+
+    struct Caso {
+        const char* subdiario;
+        const char* tc;
+        bool resultado;
+    } const casos[] = {
+        {"VEN", "fc ", true}, {" ven ", "NC", true}, {"VEN", "RC", false},
+        {"CAJ", "RC", true},  {"XXX", "FC", false},  {"VEN' OR '1'='1", "FC", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.subdiario) + " / " + c.tc);
+        EXPECT_EQ(rules.ValidaSubdiarioTC(c.subdiario, c.tc), c.resultado);
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+}  // namespace

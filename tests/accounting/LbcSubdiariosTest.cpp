@@ -1,0 +1,165 @@
+// The sub-journal work table rebuilt for the user: debit and credit lines side by side.
+
+#include "ContabilidadFixture.h"
+
+#include "accounting/Lbc_Asiento.h"
+#include "config/Cartel.h"
+#include "data/Globals.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using accounting::Lbc_Asiento;
+
+namespace {
+
+const char* const kColumnas =
+    "SELECT Usuario, Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, Letra, CabImporte, "
+    "cuenta_D, descripcion_D, importe_D, Concepto, cuenta_H, descripcion_H, importe_H FROM AUX_SUBDIARIOS ";
+
+class SubdiariosTest : public ContabilidadDb {
+protected:
+    SubdiariosTest() {
+        kv::gUsuarioLogeado = "ANA";
+        ejecutar(
+            "INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR'), ('  ANA ', 'ANTERIOR 2'), "
+            "('PEDRO', 'DE OTRO')");
+    }
+    QStringList filasDe(const QString& usuario) {
+        return filas(kColumnas + QStringLiteral("WHERE Usuario = '%1' ORDER BY rowid").arg(usuario));
+    }
+    // An entry of the cash sub-journal with the given lines (side, account, amount).
+    void asientoCaja(int numero, const std::vector<std::tuple<const char*, const char*, double>>& lineas) {
+        for (const auto& [dh, cuenta, importe] : lineas)
+            linea({.tipoReg = "CAJ",
+                   .periodo = 2,
+                   .mes = 2,
+                   .asiento = numero,
+                   .fecha = "2026-02-10 00:00:00",
+                   .dh = dh,
+                   .cuenta = cuenta,
+                   .importe = importe,
+                   .detalle = QStringLiteral("%1 %2").arg(dh, cuenta),
+                   .tc = "RC",
+                   .numero = 20 + numero,
+                   .letra = "X"});
+    }
+    Lbc_Asiento rules;
+};
+
+TEST_F(SubdiariosTest, ElLadoConMasLineasLlevaLasFilas) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::tuple<const char*, const char*, double>> lineas;
+        QStringList esperado;  // fecha | cuenta_D | importe_D | Concepto | cuenta_H | importe_H
+    };
+    const Caso casos[] = {
+        {"más débitos",
+         {{"D", "111010001", 50}, {"D", "111010002", 30}, {"D", "111020001", 20}, {"H", "112010001", 100}},
+         {"2026-02-10T00:00:00.000|111010001|50|D 111010001|112010001|100",
+          "2026-02-10T00:00:00.000|111010002|30|D 111010002|<null>|<null>",
+          "2026-02-10T00:00:00.000|111020001|20|D 111020001|<null>|<null>"}},
+        {"más créditos",
+         {{"D", "111010001", 100}, {"H", "411010001", 80}, {"H", "213010001", 20}},
+         {"2026-02-10T00:00:00.000|111010001|100|H 213010001|213010001|20",
+          "2026-02-10T00:00:00.000|<null>|<null>|H 411010001|411010001|80"}},
+        {"tantos de cada lado",
+         {{"H", "411010001", 70}, {"D", "111010002", 30}, {"D", "111010001", 70}, {"H", "112010001", 30}},
+         {"2026-02-10T00:00:00.000|111010001|70|D 111010001|112010001|30",
+          "2026-02-10T00:00:00.000|111010002|30|D 111010002|411010001|70"}},
+        {"ni débito ni crédito", {{"X", "111010001", 10}}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE TIPO_REG = 'CAJ'");
+        asientoCaja(7, c.lineas);
+        QString desde = "01/02/2026";
+        rules.GeneraAuxiliarSubdiarios(desde, "28/02/2026", " caj ");
+        EXPECT_EQ(filas("SELECT fecha, cuenta_D, importe_D, Concepto, cuenta_H, importe_H FROM AUX_SUBDIARIOS "
+                        "WHERE Usuario = 'ANA' ORDER BY rowid"),
+                  c.esperado);
+    }
+    // The whole row of the last entry with lines, as the report reads it.
+    asientoCaja(8, {{"D", "111010001", 70}, {"H", "112010001", 70}});
+    QString desde = "01/02/2026";
+    rules.GeneraAuxiliarSubdiarios(desde, "28/02/2026", "CAJ");
+    EXPECT_EQ(filasDe("ANA"),
+              QStringList{"ANA|2|2|8|2026-02-10T00:00:00.000|RC|1|28|X|70|111010001|CAJA EFECTIVO|70|D 111010001|"
+                          "112010001|DEUDORES POR VENTAS|70"});
+    EXPECT_EQ(filasDe("PEDRO").size(), 1);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(SubdiariosTest, AmbosBordesDelRangoYElCambioDeAnio) {
+    // The sales of 30/12/2025 (year 1) and 02/01/2026 (year 2): one debit and two credit lines each.
+    QString desde = "30/12/2025";
+    rules.GeneraAuxiliarSubdiarios(desde, "02/01/2026", "VEN");
+    EXPECT_EQ(filas("SELECT Periodo, Mes_Operativo, [numero asiento], fecha, cuenta_D, cuenta_H FROM AUX_SUBDIARIOS "
+                    "WHERE Usuario = 'ANA' ORDER BY rowid"),
+              (QStringList{"2|1|1|2026-01-02T00:00:00.000|112010001|213010001",
+                           "2|1|1|2026-01-02T00:00:00.000|<null>|411010001",
+                           "1|12|45|2025-12-30T00:00:00.000|112010001|213010001",
+                           "1|12|45|2025-12-30T00:00:00.000|<null>|411010001"}));
+}
+
+TEST_F(SubdiariosTest, SinAsientosSoloBorraLasFilasDelUsuario) {
+    QString desde = "   ";
+    rules.GeneraAuxiliarSubdiarios(desde, "31/12/1995", "VEN");
+    EXPECT_EQ(desde, "01/01/1990");
+    EXPECT_TRUE(filasDe("ANA").isEmpty());
+    EXPECT_TRUE(filasDe("  ANA ").isEmpty());
+    EXPECT_EQ(filasDe("PEDRO").size(), 1);
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr);  // the notice was never shown
+}
+
+TEST_F(SubdiariosTest, UnUsuarioConComillasNoCambiaLaSentencia) {
+    kv::gUsuarioLogeado = "O'NEIL";
+    QString desde = "01/01/2026";
+    rules.GeneraAuxiliarSubdiarios(desde, "31/01/2026", "VEN' OR '1'='1");
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(filasDe("ANA").size(), 1);
+    EXPECT_EQ(filasDe("  ANA ").size(), 1);
+    EXPECT_EQ(filasDe("PEDRO").size(), 1);
+}
+
+// The operator presses the notice's cancel button while the first entry is being written.
+struct Cancelacion {
+    int pulsaciones = 0;
+    void operator()() {
+        QWidget* cartel = kv::gCartel().ventana();
+        if (!cartel || !cartel->isVisible() || pulsaciones > 0) return;
+        if (auto* boton = cartel->findChild<QPushButton*>("CmdDisplayCancelar")) {
+            boton->click();
+            ++pulsaciones;
+        }
+    }
+};
+
+TEST_F(SubdiariosTest, AbortarDejaLasFilasQueHabiaAntes) {
+    Cancelacion cancelar;
+    ui_.setProcessEventsHook([&] { cancelar(); });
+    ui_.queueMessageAnswer(core::kYes);
+    QString desde = "01/12/2025";
+    rules.GeneraAuxiliarSubdiarios(desde, "31/01/2026", "VEN");
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, "¿Realmente desea abortar el proceso?");
+    EXPECT_EQ(ui_.messages()[0].flags, ui::kYesNo | ui::kQuestion);
+    EXPECT_EQ(filas("SELECT Concepto FROM AUX_SUBDIARIOS WHERE LTRIM(Usuario) = 'ANA' ORDER BY rowid"),
+              (QStringList{"ANTERIOR", "ANTERIOR 2"}));
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+}
+
+TEST_F(SubdiariosTest, SeguirTrasCancelarTerminaElTrabajo) {
+    Cancelacion cancelar;
+    ui_.setProcessEventsHook([&] { cancelar(); });
+    ui_.queueMessageAnswer(core::kNo);
+    QString desde = "01/12/2025";
+    rules.GeneraAuxiliarSubdiarios(desde, "31/01/2026", "VEN");
+    EXPECT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(filasDe("ANA").size(), 4);
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// kv-sql, the tool behind scripts/sql: statements on a file database through the program's own
+// connection, rows printed as a table, failures on standard error with a non-zero exit.
+
+#include "support/TestDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString texto;
+    QString errores;
+};
+
+Salida correr(const QStringList& argumentos, const QByteArray& entrada = {}) {
+    QProcess proceso;
+    proceso.start(QStringLiteral(KV_SQL_EXE), argumentos);
+    proceso.write(entrada);
+    proceso.closeWriteChannel();
+    proceso.waitForFinished(30000);
+    return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
+            QString::fromUtf8(proceso.readAllStandardOutput()),
+            QString::fromUtf8(proceso.readAllStandardError())};
+}
+
+TEST(KvSql, ComparesTextAsTheProgramAndPrintsATable) {
+    testsupport::TestDb db;
+    const Salida s =
+        correr({db.path(), QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION"
+                                          " WHERE CLAVE = 'cuit  '")});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(s.texto, QStringLiteral("CLAVE | VALOR\n"
+                                      "------+--------------\n"
+                                      "CUIT  | 30-71234567-1\n"
+                                      "(1 fila)\n"));
+}
+
+TEST(KvSql, ReadsABatchFromStandardInputAndCountsChanges) {
+    testsupport::TestDb db;
+    const Salida s = correr({db.path()}, "UPDATE TA_CONFIGURACION SET VALOR = 'X' WHERE CLAVE = 'cuit'");
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(s.texto, QStringLiteral("(1 fila afectada)\n"));
+}
+
+TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
+    testsupport::TestDb db;
+    const Salida fallida = correr({db.path(), QStringLiteral("SELECT * FROM NO_EXISTE")});
+    EXPECT_EQ(fallida.codigo, 1);
+    EXPECT_TRUE(fallida.errores.contains(QStringLiteral("NO_EXISTE"))) << fallida.errores.toStdString();
+
+    // A missing file is never created empty.
+    const QString falta = db.folder() + QStringLiteral("/falta.db");
+    EXPECT_EQ(correr({falta, QStringLiteral("SELECT 1")}).codigo, 2);
+    EXPECT_FALSE(QFile::exists(falta));
+}
+
+}  // namespace

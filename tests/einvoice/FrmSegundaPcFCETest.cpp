@@ -1,0 +1,161 @@
+#include "einvoice/FrmSegundaPcFCE.h"
+
+#include "app/Bases.h"
+#include "config/Preload.h"
+#include "einvoice/ServiciosFiscales.h"
+#include "support/ProgramDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kv;
+using efactura::DireccionesDelModo;
+using efactura::ModoServicio;
+using efactura::DireccionesServicio;
+
+namespace {
+
+class FrmSegundaPcFCETest : public testsupport::ProgramDb {
+protected:
+    void SetUp() override { gUNegocio = QStringLiteral("   1"); }
+
+    std::unique_ptr<FrmSegundaPcFCE> abrir() { return std::make_unique<FrmSegundaPcFCE>(); }
+    QString valor(const QString& clave) {
+        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
+                                    + clave + QStringLiteral("')"));
+        return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
+    }
+};
+
+TEST_F(FrmSegundaPcFCETest, LasCajasSeCarganPorSuClaveConLosValoresPorDefecto) {
+    guardar(QStringLiteral("PV_eFactura5"), QStringLiteral("0006"));
+    guardar(QStringLiteral("copias_efactura"), QStringLiteral("2"));
+    guardar(QStringLiteral("PC_EFC2"), QStringLiteral("CAJA2"));
+    const auto f = abrir();
+    ASSERT_EQ(f->txtfields.size(), 22);
+    EXPECT_EQ(f->txtfields[17]->property("DataField").toString(), QStringLiteral("PV_eFactura5"));
+    EXPECT_EQ(f->campo(QStringLiteral("PV_eFactura5"))->text(), QStringLiteral("0006"));
+    EXPECT_EQ(f->campo(QStringLiteral("copias_efactura"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->TxtNombrePC->text(), QStringLiteral("CAJA2"));
+    // Defaults: the company CUIT without dashes, the QR date and the forms folder.
+    EXPECT_EQ(f->campo(QStringLiteral("WSFE_CUIT"))->text(), QStringLiteral("30712345671"));
+    EXPECT_EQ(f->campo(QStringLiteral("FechaInicioeFacQR"))->text(), QStringLiteral("01/03/2021"));
+    EXPECT_TRUE(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text().endsWith(QStringLiteral("\\RPTS_EFACTURA\\")));
+    // An absent setting reads as one blank.
+    EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral(" "));
+}
+
+TEST_F(FrmSegundaPcFCETest, UnCuitGuardadoNoSeReemplaza) {
+    guardar(QStringLiteral("WSFE_CUIT"), QStringLiteral("20-12345678-6"));
+    EXPECT_EQ(abrir()->campo(QStringLiteral("WSFE_CUIT"))->text(), QStringLiteral("20-12345678-6"));
+}
+
+TEST_F(FrmSegundaPcFCETest, ElModoSeDeduceYUnaDireccionDePruebaGuardadaSeConserva) {
+    const DireccionesServicio prueba = DireccionesDelModo(ModoServicio::Prueba);
+    const DireccionesServicio prod = DireccionesDelModo(ModoServicio::Produccion);
+    const struct {
+        const char* wsaa;
+        const char* wsfe;
+        int modo;
+        const char* wsaaMostrada;  // nullptr: as stored
+        const char* wsfeMostrada;
+    } casos[] = {
+        {"", "", 0, nullptr, nullptr},
+        {"https://propio.example/LoginCms", "https://propio.example/wsfe", 0, nullptr, nullptr},
+        {"https://WSAAHOMO.mio/LoginCms", "https://wsfe.mio/x", 1, nullptr, nullptr},
+        // A test address with its invoicing box empty: only the empty box gets the test pair.
+        {"https://wsaaHomo.mio/LoginCms", "", 1, nullptr, "PRUEBA_WSFE"},
+    };
+    for (const auto& c : casos) {
+        guardar(QStringLiteral("WSAA_URL"), QString::fromUtf8(c.wsaa));
+        guardar(QStringLiteral("WSFE_URL"), QString::fromUtf8(c.wsfe));
+        const auto f = abrir();
+        EXPECT_TRUE(f->OptModo[c.modo]->isChecked()) << c.wsaa;
+        EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text().trimmed(), QString::fromUtf8(c.wsaa)) << c.wsaa;
+        const QString wsfe = c.wsfeMostrada ? prueba.wsfe : QString::fromUtf8(c.wsfe);
+        EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text().trimmed(), wsfe) << c.wsaa;
+    }
+    // The user's change of mode writes the pair of the chosen mode.
+    const auto f = abrir();
+    QTest::mouseClick(f->OptModo[0], Qt::LeftButton);
+    EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text(), prod.wsaa);
+    EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text(), prod.wsfe);
+    QTest::mouseClick(f->OptModo[1], Qt::LeftButton);
+    EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text(), prueba.wsaa);
+    EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text(), prueba.wsfe);
+}
+
+TEST_F(FrmSegundaPcFCETest, AceptarGrabaCadaCajaYCreaLosTiposDeLosPuntosDeVenta) {
+    const auto f = abrir();
+    f->show();
+    f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("0004"));
+    f->campo(QStringLiteral("PV_eFactura5"))->setText(QStringLiteral("9"));
+    f->campo(QStringLiteral("PV_eFacturaCredito"))->setText(QStringLiteral("12"));
+    f->campo(QStringLiteral("RUTA_CRT_2"))->setText(QStringLiteral("  C:\\certs\\b.crt  "));
+    f->TxtNombrePC->setText(QStringLiteral("  CAJA2  "));
+    QTest::mouseClick(f->CmdAceptar, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("PV_EFACTURA")), QStringLiteral("0004"));
+    EXPECT_EQ(valor(QStringLiteral("RUTA_CRT_2")), QStringLiteral("C:\\certs\\b.crt"));
+    EXPECT_EQ(valor(QStringLiteral("PC_EFC2")), QStringLiteral("CAJA2"));
+    EXPECT_EQ(valor(QStringLiteral("FECHAINICIOEFACQR")), QStringLiteral("01/03/2021"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 4 ORDER BY CODIGO")),
+              (QStringList{"FC", "NC", "ND"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 9")), QStringList{"3"});
+    // The credit and export points of sale take no part.
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 12")), QStringList{"0"});
+    EXPECT_TRUE(textos().isEmpty());
+}
+
+TEST_F(FrmSegundaPcFCETest, SalirNoGrabaNada) {
+    const auto f = abrir();
+    f->show();
+    f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("123"));
+    QTest::mouseClick(f->CmdSalir, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("CBU")), QStringLiteral("<ninguna>"));
+}
+
+TEST_F(FrmSegundaPcFCETest, LosDatosQueNoSePudieronGrabarYLosPuntosFallidosSeNombran) {
+    esquema(QStringLiteral("CREATE TRIGGER sin_cbu BEFORE INSERT ON TA_CONFIGURACION WHEN UPPER(NEW.CLAVE) = 'CBU' "
+                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    esquema(QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
+                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    const auto f = abrir();
+    f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("123"));
+    f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("7"));
+    f->campo(QStringLiteral("PV_eFactura1"))->setText(QStringLiteral("8"));
+    f->CmdAceptar_Click();
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("CBU")));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_TRUE(ui_.messages()[1].text.endsWith(QStringLiteral("puntos de venta: 7")));
+    EXPECT_EQ(valor(QStringLiteral("PV_eFactura1")), QStringLiteral("8"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")), QStringList{"3"});
+}
+
+TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
+    const auto f = abrir();
+    f->campo(QStringLiteral("RUTA_CRT"))->setText(QStringLiteral("antes.crt"));
+    ui_.queueFile(std::nullopt);
+    QTest::mouseClick(f->CmdBuscarCRT[0], Qt::LeftButton);
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_CRT"))->text(), QStringLiteral("antes.crt"));
+    ui_.queueFile(QStringLiteral("/x/privada.key"));
+    QTest::mouseClick(f->CmdBuscarCRT[1], Qt::LeftButton);
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->text(), QStringLiteral("/x/privada.key"));
+    ASSERT_EQ(ui_.dialogs().size(), 2);
+    EXPECT_EQ(ui_.dialogs()[0].filter, QStringLiteral("CERTIFICADOS (*.CRT)|*.CRT"));
+    EXPECT_EQ(ui_.dialogs()[1].filter, QStringLiteral("CLAVE PRIVADA (*.KEY)|*.KEY"));
+    EXPECT_EQ(ui_.dialogs()[1].title, QStringLiteral("Seleccionar la Base de Datos"));
+    ui_.queueFolder(QStringLiteral("/srv/formularios"));
+    QTest::mouseClick(f->CmdRutaRPTElectronica, Qt::LeftButton);
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(), QStringLiteral("/srv/formularios"));
+}
+
+}  // namespace

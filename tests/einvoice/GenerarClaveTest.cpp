@@ -1,0 +1,297 @@
+#include "einvoice/ClavePrivada.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+
+#include "app/Bases.h"
+#include "data/DB_Dll.h"
+#include "platform/core/Windows1252.h"
+#include "platform/station/Station.h"
+#include "support/Entorno.h"
+#include "support/ProgramDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace kv;
+
+namespace {
+
+QString leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+void escribir(const QString& ruta, const QByteArray& bytes, bool ejecutable = false) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    if (ejecutable)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// What Debian's tool says of a file.
+QString openssl(const QStringList& argumentos) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/openssl"), argumentos);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class GenerarClaveTest : public testsupport::ProgramDb {
+protected:
+    void SetUp() override {
+        FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
+        efactura::setTiempoLimiteOpenssl(60000);
+        station::setLauncher([this](const QString& programa, const QStringList& argumentos) {
+            lanzados_ << programa + u' ' + argumentos.join(u' ');
+            return true;
+        });
+        guardar(QStringLiteral("WSFE_CUIT"), QStringLiteral("30-71234567-1"));
+        guardar(QStringLiteral("WSAA_URL"), QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl"));
+        guardar(QStringLiteral("WSFE_URL"), QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL"));
+        gDB().gUsuario = QStringLiteral("sa");
+        path_.emplace("PATH", herramienta_.path());
+        QDir().mkpath(carpeta());
+    }
+    void TearDown() override {
+        station::setLauncher({});
+        FrmSegundaPcFCE::setValidadorCuit({});
+        efactura::setTiempoLimiteOpenssl(60000);
+    }
+
+    // The real tool, reached through the test's own folder so its outputs land there.
+    void conOpensslReal() {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"), herramienta_.filePath(QStringLiteral("openssl"))));
+    }
+    // A stand-in for the tool: a shell script with the given body.
+    void conOpensslFalso(const QByteArray& cuerpo) {
+        escribir(herramienta_.filePath(QStringLiteral("openssl")), "#!/bin/sh\n" + cuerpo + "\n", true);
+    }
+    // The run's files: the program folder's "OpenSSL" when the tool is found on the PATH.
+    QString carpeta() const { return programa_.ruta(QStringLiteral("OpenSSL")); }
+    QString en(const QString& nombre) const { return QDir(carpeta()).filePath(nombre); }
+    QString valor(const QString& clave) {
+        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
+                                    + clave + QStringLiteral("')"));
+        return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
+    }
+    // The handler's run; the answer to the success question is No.
+    void generar(FrmSegundaPcFCE& f) {
+        ui_.queueMessageAnswer(7);
+        f.LblAyudaOnLine_Click(1);
+    }
+
+    testsupport::CarpetaPrograma programa_;
+    QTemporaryDir herramienta_;
+    std::optional<testsupport::Entorno> path_;
+    QStringList lanzados_;
+};
+
+TEST_F(GenerarClaveTest, LaClaveYLaSolicitudSeGeneranConElOpensslRealYLaRutaSeGuarda) {
+    conOpensslReal();
+    guardar(QStringLiteral("NOMBRE"), QStringLiteral("Tienda Sur S.A."));
+    FrmSegundaPcFCE f;
+    generar(f);
+    ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
+    EXPECT_TRUE(textos()[0].startsWith(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n")));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al operador"));
+
+    const QString clave = en(QStringLiteral("privada.key"));
+    EXPECT_EQ(QFileInfo(clave).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_TRUE(openssl({QStringLiteral("rsa"), QStringLiteral("-in"), clave, QStringLiteral("-noout"),
+                         QStringLiteral("-text")})
+                    .contains(QStringLiteral("2048 bit")));
+    EXPECT_EQ(openssl({QStringLiteral("req"), QStringLiteral("-noout"), QStringLiteral("-subject"),
+                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"), QStringLiteral("-in"),
+                       en(QStringLiteral("clave.csr"))}),
+              QStringLiteral("subject=C=AR,O=Tienda_Sur_S.A.,CN=sa,serialNumber=CUIT 30712345671"));
+    // The key's path is stored and shown; the CUIT lost its dashes.
+    EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), clave);
+    EXPECT_EQ(f.campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->text(), clave);
+    EXPECT_EQ(valor(QStringLiteral("WSFE_CUIT")), QStringLiteral("30712345671"));
+    // The records of the two commands, CR LF; no temporary key is left behind.
+    EXPECT_EQ(leer(en(QStringLiteral("GeneraKey.cmd"))),
+              QStringLiteral("cd ") + carpeta() + QStringLiteral("\r\nopenssl genrsa -out privada.key 2048\r\n"));
+    EXPECT_EQ(QDir(carpeta()).entryList({QStringLiteral("privada.key.*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QFileInfo(carpeta()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Nothing lands beside the tool.
+    EXPECT_EQ(QDir(herramienta_.path()).entryList(QDir::Files), QStringList{QStringLiteral("openssl")});
+    EXPECT_TRUE(lanzados_.isEmpty());
+}
+
+TEST_F(GenerarClaveTest, UnNombreConComillasYAmpersandDaElSujetoJustoYNoEjecutaNada) {
+    conOpensslReal();
+    guardar(QStringLiteral("NOMBRE"), QStringLiteral("Q\"&>Z;/=+\\ó"));
+    FrmSegundaPcFCE f;
+    generar(f);
+    ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
+    EXPECT_EQ(openssl({QStringLiteral("req"), QStringLiteral("-noout"), QStringLiteral("-subject"),
+                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"), QStringLiteral("-in"),
+                       en(QStringLiteral("clave.csr"))}),
+              QStringLiteral("subject=C=AR,O=Q\"&>Z;/=+\\ó,CN=sa,serialNumber=CUIT 30712345671"));
+    EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("Z"))));
+    // The record quotes the subject as a Windows command line reads it back, in Windows-1252.
+    QFile registro(en(QStringLiteral("GeneraCSR.cmd")));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(core::fromWindows1252(registro.readAll()),
+              QStringLiteral("cd ") + carpeta()
+                  + QStringLiteral("\r\nopenssl req -new -key privada.key -subj \"/C=AR/O=Q\\\"&>Z;\\/\\=\\+\\\\ó"
+                                   "/CN=sa/serialNumber=CUIT 30712345671\" -out clave.csr\r\n"));
+}
+
+TEST_F(GenerarClaveTest, LasFallasDelProgramaNoSeTomanPorExito) {
+    const struct {
+        const char* caso;
+        QByteArray cuerpo;
+        const char* mensaje;
+    } casos[] = {
+        {"sin salida", "exit 0", "No se genero el certificado privada.key"},
+        {"codigo no cero con salida", "echo x > \"$3\"; exit 1", "No se genero el certificado privada.key"},
+        {"solicitud fallida",
+         "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; exit 0; fi; echo x > clave.csr; exit 2",
+         "No se genero el certificado clave.csr"},
+    };
+    for (const auto& c : casos) {
+        conOpensslFalso(c.cuerpo);
+        // Outputs of an earlier run are never taken.
+        escribir(en(QStringLiteral("privada.key")), "VIEJA");
+        escribir(en(QStringLiteral("clave.csr")), "VIEJA");
+        FrmSegundaPcFCE f;
+        const qsizetype antes = ui_.messages().size();
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(ui_.messages().size(), antes + 1) << c.caso;
+        EXPECT_EQ(ui_.messages().last().text, QString::fromUtf8(c.mensaje)) << c.caso;
+        EXPECT_EQ(ui_.messages().last().flags & ui::kIconMask, ui::kCritical) << c.caso;
+        EXPECT_NE(leer(en(QStringLiteral("privada.key"))), QStringLiteral("VIEJA")) << c.caso;
+        EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("clave.csr")))) << c.caso;
+        EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), QStringLiteral("<ninguna>")) << c.caso;
+    }
+}
+
+TEST_F(GenerarClaveTest, UnProgramaQueNoTerminaSeDetieneAlVencerElPlazo) {
+    conOpensslFalso("exec /bin/sleep 30");
+    efactura::setTiempoLimiteOpenssl(300);
+    FrmSegundaPcFCE f;
+    // A click while the tool runs starts nothing.
+    bool deshabilitadas = false;
+    ui_.setProcessEventsHook([&] {
+        deshabilitadas = deshabilitadas || !f.LblAyudaOnLine[1]->isEnabled();
+        f.LblAyudaOnLine_Click(1);
+    });
+    f.LblAyudaOnLine_Click(1);
+    ui_.setProcessEventsHook({});
+    EXPECT_TRUE(deshabilitadas);
+    EXPECT_TRUE(f.LblAyudaOnLine[1]->isEnabled());
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].contains(QStringLiteral("no terminó")));
+    EXPECT_TRUE(textos()[0].endsWith(QStringLiteral("No se genero el certificado privada.key")));
+    EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("privada.key"))));
+}
+
+TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
+    // Cancel.
+    {
+        FrmSegundaPcFCE f;
+        ui_.queueMessageAnswer(2);
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(textos().size(), 2);
+        EXPECT_TRUE(textos()[0].startsWith(QStringLiteral("No se encuentra OpenSSL instalado.")));
+        EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso"));
+        EXPECT_EQ(textos()[1], QStringLiteral("Proceso Cancelado"));
+    }
+    // No: the download advice and page, and no second, empty box.
+    {
+        FrmSegundaPcFCE f;
+        ui_.queueMessageAnswer(7);
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(textos().size(), 4);
+        EXPECT_EQ(textos()[3], QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."));
+        EXPECT_EQ(lanzados_, QStringList{QStringLiteral("xdg-open ") + FrmSegundaPcFCE::kPaginaDescarga});
+    }
+    // Yes, with a folder that holds no tool.
+    {
+        QTemporaryDir vacia;
+        FrmSegundaPcFCE f;
+        ui_.queueMessageAnswer(6);
+        ui_.queueFolder(vacia.path());
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(textos().size(), 6);
+        EXPECT_EQ(textos()[5],
+                  QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el proceso."));
+        EXPECT_EQ(QDir(vacia.path()).entryList(QDir::Files), QStringList());
+    }
+    // Yes, with a folder whose "bin" holds the tool: everything goes into "bin".
+    {
+        QTemporaryDir elegida;
+        ASSERT_TRUE(QDir(elegida.path()).mkdir(QStringLiteral("bin")));
+        const QString bin = QDir(elegida.path()).filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"), QDir(bin).filePath(QStringLiteral("openssl"))));
+        FrmSegundaPcFCE f;
+        ui_.queueMessageAnswer(6);
+        ui_.queueFolder(elegida.path());
+        generar(f);
+        ASSERT_EQ(textos().size(), 8) << textos().join(u'|').toStdString();
+        EXPECT_TRUE(textos()[7].startsWith(QStringLiteral("Se han generado")));
+        EXPECT_TRUE(QFileInfo::exists(QDir(bin).filePath(QStringLiteral("clave.csr"))));
+        EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), QDir(bin).filePath(QStringLiteral("privada.key")));
+    }
+}
+
+TEST_F(GenerarClaveTest, LosDatosQueFaltanSeInformanAntesDeEscribirNada) {
+    conOpensslReal();
+    const struct {
+        const char* caso;
+        const char* cuitGuardado;
+        const char* cuitEnCaja;
+        const char* wsfeGuardada;
+        const char* mensaje;
+    } casos[] = {
+        {"sin cuit", "", "", "x", "Debe informar el CUIT"},
+        {"cuit de la caja invalido", "", "20-12345678-0", "x", "El CUIT ingresado no es valido."},
+        {"cuit guardado invalido", "20123456780", "30-71234567-1", "x", "Debe informar el CUIT o CUIT Incorrecto"},
+        {"sin wsfe", "30712345671", "", "", "Debe informar la URL WSFE"},
+    };
+    for (const auto& c : casos) {
+        guardar(QStringLiteral("WSFE_CUIT"), QString::fromUtf8(c.cuitGuardado));
+        guardar(QStringLiteral("WSFE_URL"), QString::fromUtf8(c.wsfeGuardada));
+        FrmSegundaPcFCE f;
+        f.campo(QStringLiteral("WSFE_CUIT"))->setText(QString::fromUtf8(c.cuitEnCaja));
+        f.campo(QStringLiteral("WSFE_URL"))->setText(QString());
+        f.LblAyudaOnLine_Click(1);
+        EXPECT_EQ(textos().last(), QString::fromUtf8(c.mensaje)) << c.caso;
+        EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("GeneraKey.cmd")))) << c.caso;
+    }
+    // A blank CUIT setting takes the box's valid CUIT, stored without dashes.
+    guardar(QStringLiteral("WSFE_CUIT"), QString());
+    guardar(QStringLiteral("WSFE_URL"), QStringLiteral("x"));
+    FrmSegundaPcFCE f;
+    f.campo(QStringLiteral("WSFE_CUIT"))->setText(QStringLiteral("30-71234567-1"));
+    generar(f);
+    EXPECT_EQ(valor(QStringLiteral("WSFE_CUIT")), QStringLiteral("30712345671"));
+    EXPECT_TRUE(QFileInfo::exists(en(QStringLiteral("clave.csr"))));
+}
+
+TEST(PartesDelSujeto, OrganizacionYNombreComun) {
+    EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral("  Una empresa muy larga S.A. "), {}),
+              QStringLiteral("Una_empresa_muy"));
+    EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral(" "), QStringLiteral("demo\tbase")),
+              QStringLiteral("demo_base"));
+    EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral("12345678901234 X"), {}), QStringLiteral("12345678901234_"));
+    EXPECT_EQ(efactura::NombreComunSolicitud(QStringLiteral(" \t ")), QStringLiteral("Administrador"));
+    EXPECT_EQ(efactura::NombreComunSolicitud(QStringLiteral(" sa ")), QStringLiteral("sa"));
+    EXPECT_EQ(efactura::EscaparValorSujeto(QStringLiteral("a/b=c+d\\e\"f&")), QStringLiteral("a\\/b\\=c\\+d\\\\e\"f&"));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "platform/http/Http.h"
+#include "platform/http/HttpsTestServer.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using testhttp::Certificates;
+using testhttp::HttpsTestServer;
+using testhttp::ReceivedRequest;
+using testhttp::Reply;
+
+namespace {
+
+http::Request requestTo(const QString& url) {
+    http::Request r;
+    r.url = url;
+    r.caFile = Certificates::shared().caFile;
+    return r;
+}
+
+// The number of the failure send() raises; 0 when it returns.
+long failureOf(const http::Request& r, QString* description = nullptr) {
+    try {
+        http::send(r);
+    } catch (const core::AppError& e) {
+        if (description) *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(Http, GetSendsHeadersInOrderAndReadsTheReply) {
+    HttpsTestServer server([](const ReceivedRequest&) {
+        return Reply{200, {{"Content-Type", "application/json; charset=utf-8"}}, "{\"a\":\"ñ\"}"};
+    });
+    http::Request r = requestTo(server.url() + QStringLiteral("/point/integration-api/devices"));
+    r.headers = {{"Authorization", "Bearer T-1"}, {"Accept", "application/json"}};
+    const http::Response reply = http::send(r);
+
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.text(), QStringLiteral("{\"a\":\"ñ\"}"));
+    ASSERT_EQ(server.requests().size(), 1);
+    const ReceivedRequest got = server.requests().first();
+    EXPECT_EQ(got.method, "GET");
+    EXPECT_EQ(got.target, "/point/integration-api/devices");
+    EXPECT_EQ(got.header("Authorization"), "Bearer T-1");
+    EXPECT_EQ(got.header("Accept"), "application/json");
+    EXPECT_TRUE(got.body.isEmpty());
+}
+
+TEST(Http, PostSendsTheBodyWholeWithoutAskingToContinue) {
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{201, {}, "  ticket  "}; });
+    http::Request r = requestTo(server.url() + QStringLiteral("/api"));
+    r.method = "POST";
+    r.body = QByteArray(5000, 'x');  // past the size where a client would wait for "100 Continue"
+    r.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
+    const http::Response reply = http::send(r);
+
+    EXPECT_EQ(reply.status, 201);
+    EXPECT_EQ(reply.body, "  ticket  ");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].body, QByteArray(5000, 'x'));
+    EXPECT_FALSE(server.requests()[0].hasHeader("Expect"));
+}
+
+TEST(Http, AnyStatusIsAReplyNotAFailure) {
+    for (const int status : {401, 404, 428, 500}) {
+        HttpsTestServer server([status](const ReceivedRequest&) { return Reply{status, {}, "detalle"}; });
+        const http::Response reply = http::send(requestTo(server.url() + QStringLiteral("/x")));
+        EXPECT_EQ(reply.status, status);
+        EXPECT_EQ(reply.body, "detalle");
+    }
+}
+
+TEST(Http, ACertificateOfAnUnknownAuthorityIsRefused) {
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; }, HttpsTestServer::Identity::OtherAuthority);
+    EXPECT_EQ(failureOf(requestTo(server.url() + QStringLiteral("/x"))), http::kSecureFailure);
+    // Nor does the system's store know the test authority.
+    http::Request systemStore = requestTo(server.url() + QStringLiteral("/x"));
+    systemStore.caFile.clear();
+    EXPECT_EQ(failureOf(systemStore), http::kSecureFailure);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(Http, TheHostNameMustMatchTheCertificate) {
+    // Issued by the trusted authority, but for another name.
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; }, HttpsTestServer::Identity::WrongName);
+    EXPECT_EQ(failureOf(requestTo(server.url() + QStringLiteral("/x"))), http::kSecureFailure);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(Http, ATruncatedReplyIsAFailure) {
+    HttpsTestServer server([](const ReceivedRequest&) {
+        Reply reply{200, {}, QByteArray(4000, 'a')};
+        reply.mode = Reply::Mode::Truncated;
+        return reply;
+    });
+    EXPECT_EQ(failureOf(requestTo(server.url() + QStringLiteral("/x"))), http::kConnectionError);
+}
+
+TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
+    HttpsTestServer server([](const ReceivedRequest&) {
+        Reply reply;
+        reply.mode = Reply::Mode::Silent;
+        return reply;
+    });
+    http::Request r = requestTo(server.url() + QStringLiteral("/x"));
+    r.timeouts.receive = 300;
+    QElapsedTimer clock;
+    clock.start();
+    QString description;
+    EXPECT_EQ(failureOf(r, &description), http::kTimeout);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(description.contains(QStringLiteral("respuesta"))) << description.toStdString();
+    // The request did arrive (the server's thread may record it a moment after the client gave up).
+    QElapsedTimer wait;
+    wait.start();
+    while (server.requests().isEmpty() && wait.elapsed() < 5000) QThread::msleep(10);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(Http, AClosedPortCannotBeConnected) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    EXPECT_EQ(failureOf(requestTo(QStringLiteral("https://127.0.0.1:") + QString::number(port))),
+              http::kCannotConnect);
+}
+
+TEST(Http, AddressesThatAreNotHttpAreRefusedBeforeAnythingIsSent) {
+    for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "https://", "no es una direccion"})
+        EXPECT_EQ(failureOf(requestTo(QString::fromLatin1(url))), http::kInvalidUrl) << url;
+}
+
+TEST(Http, AHeaderCannotCarryALineBreak) {
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; });
+    for (const QByteArray& value : {QByteArray("Bearer a\r\nX-Otro: 1"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
+        http::Request r = requestTo(server.url() + QStringLiteral("/x"));
+        r.headers = {{"Authorization", value}};
+        EXPECT_EQ(failureOf(r), http::kInvalidHeader);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(Http, RedirectsKeepAuthorizationOnlyOnTheSameOrigin) {
+    // The second server is another origin (another port); the first sends the client there.
+    HttpsTestServer other([](const ReceivedRequest&) { return Reply{200, {}, "otro"}; });
+    HttpsTestServer first([&](const ReceivedRequest& req) {
+        if (req.target == "/inicio") return Reply{302, {{"Location", "/mismo"}}, {}};
+        return Reply{302, {{"Location", (other.url() + QStringLiteral("/fin")).toUtf8()}}, {}};
+    });
+    http::Request r = requestTo(first.url() + QStringLiteral("/inicio"));
+    r.headers = {{"Authorization", "Bearer secreto"}, {"Accept", "application/json"}};
+    const http::Response reply = http::send(r);
+
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "otro");
+    ASSERT_EQ(first.requests().size(), 2);
+    EXPECT_EQ(first.requests()[1].target, "/mismo");
+    EXPECT_EQ(first.requests()[1].header("Authorization"), "Bearer secreto");
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    EXPECT_EQ(other.requests()[0].header("Accept"), "application/json");
+}
+
+TEST(Http, ARequestThatFollowsNoRedirectGetsTheRedirectItself) {
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{307, {{"Location", "/otra"}}, {}}; });
+    http::Request r = requestTo(server.url() + QStringLiteral("/api"));
+    r.method = "POST";
+    r.body = "a=1";
+    r.followRedirects = false;
+    const http::Response reply = http::send(r);
+    EXPECT_EQ(reply.status, 307);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(Http, ARedirectFromHttpsToHttpIsNotFollowed) {
+    HttpsTestServer server([](const ReceivedRequest&) {
+        return Reply{301, {{"Location", "http://127.0.0.1:1/claro"}}, {}};
+    });
+    EXPECT_EQ(http::send(requestTo(server.url() + QStringLiteral("/x"))).status, 301);
+}
+
+TEST(Http, Origin) {
+    EXPECT_EQ(http::origin(QStringLiteral("https://Ejemplo.com/x")), QStringLiteral("https://ejemplo.com:443"));
+    EXPECT_EQ(http::origin(QStringLiteral("http://ejemplo.com:8080")), QStringLiteral("http://ejemplo.com:8080"));
+    EXPECT_EQ(http::origin(QStringLiteral("/relativa")), QString());
+}
+
+}  // namespace
