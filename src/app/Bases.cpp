@@ -1,6 +1,7 @@
 #include "app/Bases.h"
 
 #include "app/Parametros.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
@@ -9,7 +10,6 @@
 #include "platform/station/Station.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kv {
 
@@ -28,12 +28,8 @@ QByteArray leerArchivo(const QString& ruta) {
 }
 
 void escribirArchivo(const QString& ruta, const QByteArray& contenido) {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size()
-        || !archivo.commit()) {
-        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo escribir ") + ruta
-                                                + QStringLiteral(": ") + archivo.errorString());
-    }
+    const QString error = core::writeFileAtomically(ruta, contenido);
+    if (!error.isEmpty()) throw core::AppError(kErrorArchivo, error);
 }
 
 // The fields of one line: a field that begins with a double quote runs to
@@ -65,7 +61,8 @@ QStringList camposDeLinea(const QString& linea) {
 // A field as written: without double quotes, and between double quotes when
 // it holds a comma, so that it reads back as one field.
 QString campoEscrito(const QString& valor) {
-    QString campo = valor.trimmed();
+    // A line break would split the record and plant another one.
+    QString campo = SinControles(valor).trimmed();
     campo.remove(u'"');
     return campo.contains(u',') ? u'"' + campo + u'"' : campo;
 }

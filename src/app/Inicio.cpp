@@ -114,6 +114,9 @@ struct Conexion {
     QString base;
     QString usuario;   // SQL user of the parameter string ("@Usuario")
     QString password;  // "@Password" as given
+    // Set only here, after the given password was found equal to the connection's SQL password: a
+    // password text "* *" that comes from outside is an ordinary (wrong) password, never this state.
+    bool tomarClaveGuardada = false;
 };
 
 // Reads the items of the parameter string into the run globals and the connection of this start.
@@ -130,8 +133,8 @@ Conexion leerParametros(const QString& linea) {
     if (const auto password = valor("@Password")) {
         c.password = *password;
         // Only the connection's own SQL password asks for the stored one.
-        gPassword =
-            (!c.password.isEmpty() && c.password == sqlPasswordFor(c.base)) ? kClaveGuardada : c.password;
+        c.tomarClaveGuardada = !c.password.isEmpty() && c.password == sqlPasswordFor(c.base);
+        gPassword = c.tomarClaveGuardada ? kClaveGuardada : c.password;
     }
     gCaja = valor("@Caja").value_or(QStringLiteral("1"));
     return c;
@@ -195,8 +198,10 @@ void prepararServicios(const QString& carpeta) {
 }
 
 // The marker "* *" takes the user's stored password from the user table.
-void tomarClaveGuardada(const Conexion& c) {
-    if (gPassword != kClaveGuardada) return;
+void tomarClaveGuardada(Conexion& c) {
+    if (!c.tomarClaveGuardada || gPassword != kClaveGuardada) return;
+    // The state holds for the password of the parameter string only, not for one typed later.
+    c.tomarClaveGuardada = false;
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
@@ -336,7 +341,12 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
                              QStringLiteral("UsuarioValido"));
     }
     bool valido = false;
-    if (!rs->eof()) {
+    // A group row (EsGrupo = 1) names a group of users, not a user: it never logs in.
+    const auto esGrupo = [&] {
+        const ado::Field grupo = rs->fields(QStringLiteral("EsGrupo"));
+        return !grupo.isNull() && grupo.toDouble() != 0;
+    };
+    if (!rs->eof() && !esGrupo()) {
         const qinw::QinWUtil& util = qinw::util();
         gUsuarioLogeado = Usuario;
         const QString guardada =

@@ -52,6 +52,18 @@ QString ParametrosTraspaso(const QString& ParametroAdicional) {
 void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     const qsizetype blanco = ParametroAdicional.indexOf(u' ');
     if (blanco >= 0) ParametroAdicional = ParametroAdicional.mid(blanco + 1);
+    const DB_Dll& db = gDB();
+    const QString rechazado = CampoNoTransportable({{QStringLiteral("Servidor"), db.gServidor},
+                                                    {QStringLiteral("Base"), db.gDBName},
+                                                    {QStringLiteral("Usuario"), gUsuarioLogeado},
+                                                    {QStringLiteral("Password"), gPassword},
+                                                    {QStringLiteral("ParametroAdicional"), ParametroAdicional},
+                                                    {QStringLiteral("Caja"), gCaja}});
+    if (!rechazado.isEmpty()) {
+        ui::interaction().messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical,
+                                     QStringLiteral("Atencion"));
+        return;
+    }
     const QString parametros = ParametrosTraspaso(ParametroAdicional);
 
     QString comando = Comando.trimmed();

@@ -1,5 +1,7 @@
 #include "app/Parametros.h"
 
+#include <QRegularExpression>
+
 namespace kv {
 
 std::optional<QString> ValorParametro(const QString& Linea, const QString& Nombre) {
@@ -16,6 +18,28 @@ std::optional<QString> ValorParametro(const QString& Linea, const QString& Nombr
         return valor.trimmed();
     }
     return std::nullopt;
+}
+
+QString CampoNoTransportable(const QList<std::pair<QString, QString>>& Campos) {
+    static const QRegularExpression item(QStringLiteral("@\\s*[^\\s=;@]+\\s*="));
+    for (const auto& [campo, valor] : Campos) {
+        if (valor.contains(u';') || item.match(valor).hasMatch()) return campo;
+    }
+    return {};
+}
+
+QString MensajeCampoNoTransportable(const QString& Campo) {
+    return QStringLiteral("El valor de \"") + Campo
+           + QStringLiteral("\" no puede llevar \";\" ni \"@nombre=\". Corrijalo e intente nuevamente.");
+}
+
+QString SinControles(const QString& Texto) {
+    QString limpio;
+    limpio.reserve(Texto.size());
+    for (const QChar c : Texto) {
+        if (c.category() != QChar::Other_Control) limpio += c;
+    }
+    return limpio;
 }
 
 QString ObtieneIP(const QString& Direccion) {

@@ -23,6 +23,19 @@ inline const QString kMarcaLanzamiento = QStringLiteral("KVLNZ");
 // its value.
 std::optional<QString> ValorParametro(const QString& Linea, const QString& Nombre);
 
+// The first field (name, value) whose value the parameter string cannot
+// carry: a ";" or an item "@name=" inside it would be read as other items.
+// Empty when every value can be carried. Such a value is refused, never
+// passed altered.
+QString CampoNoTransportable(const QList<std::pair<QString, QString>>& Campos);
+
+// The message that refuses it, naming the field.
+QString MensajeCampoNoTransportable(const QString& Campo);
+
+// Text without its control characters (line breaks, tabs and the rest), as
+// values are written into files that other programs read line by line.
+QString SinControles(const QString& Texto);
+
 // The host part of a server text: after the first "/" when there is one, and
 // of that, before the first ":" ("SRV1/10.0.0.5:1433" gives "10.0.0.5",
 // "SRV1:1433" gives "SRV1").

@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kv {
@@ -88,7 +88,8 @@ QString valorConexion(const QString& valor) {
 // characters escaped, then escaped again as the entry's string values are.
 QString argumentoExec(const QString& argumento) {
     QString citado;
-    for (const QChar c : argumento) {
+    // A line break would end the Exec key and start another.
+    for (const QChar c : SinControles(argumento)) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') citado += u'\\';
         citado += c;
     }
@@ -396,6 +397,13 @@ void frmAcceso::CmdLineaComando_Click() {
                       QStringLiteral("Acceso Directo"));
         return;
     }
+    const QString rechazado = CampoNoTransportable({{QStringLiteral("Servidor"), TxtServidor->text()},
+                                                    {QStringLiteral("Base"), TxtDbName->text()},
+                                                    {QStringLiteral("Usuario"), TxtUserId->text()}});
+    if (!rechazado.isEmpty()) {
+        ui.messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical, QStringLiteral("Acceso Directo"));
+        return;
+    }
     // The password is never written into the shortcut.
     const QString argumentos = QStringLiteral(" ; @server=") + TxtServidor->text()
                                + QStringLiteral("; @dbname=") + TxtDbName->text()
@@ -411,9 +419,9 @@ void frmAcceso::CmdLineaComando_Click() {
     const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + tituloAplicacion()
                               + QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
     QDir().mkpath(QFileInfo(archivo).absolutePath());
-    QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(contenido.toUtf8()) < 0 || !salida.commit()) {
-        ui.messageBox(QStringLiteral("Se ha producido un error: ") + salida.errorString(), ui::kCritical,
+    const QString error = core::writeFileAtomically(archivo, contenido.toUtf8());
+    if (!error.isEmpty()) {
+        ui.messageBox(QStringLiteral("Se ha producido un error: ") + error, ui::kCritical,
                       QStringLiteral("Error"));
         return;
     }

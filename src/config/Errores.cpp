@@ -1,6 +1,7 @@
 #include "config/Errores.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -8,44 +9,8 @@
 #include "platform/ui/Interaction.h"
 
 #include <QDir>
-#include <QFile>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace kv {
-
-namespace {
-
-// Opens the log for appending only. On Unix a link planted in its place is
-// refused rather than followed, since the folder may be shared.
-class ArchivoLog {
-public:
-    explicit ArchivoLog(const QString& ruta) {
-#ifdef Q_OS_UNIX
-        const int fd = ::open(QFile::encodeName(ruta).constData(),
-                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 &&
-            !archivo_.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-        }
-#else
-        archivo_.setFileName(ruta);
-        archivo_.open(QIODevice::WriteOnly | QIODevice::Append);
-#endif
-    }
-    // In the encoding of every file the suite's programs share, since they append to this one too.
-    void escribir(const QString& linea) {
-        if (archivo_.isOpen()) archivo_.write(core::toWindows1252(linea + QStringLiteral("\r\n")));
-    }
-
-private:
-    QFile archivo_;
-};
-
-} // namespace
 
 QString CarpetaLogErrores() {
     QString carpeta;
@@ -85,7 +50,8 @@ QString LineaLogErrores(const QDateTime& momento, const QString& rutina, const Q
 
 int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
     const QString carpeta = CarpetaLogErrores();
-    ArchivoLog log(carpeta.isEmpty() ? QString() : QDir(station::nativePath(carpeta)).filePath("QZERR.LOG"));
+    const QString log = carpeta.isEmpty() ? QString() : QDir(station::nativePath(carpeta)).filePath("QZERR.LOG");
+    core::appendToLog(log, {});
 
     if (CodErr.number() == 0) return 0;
 
@@ -96,7 +62,9 @@ int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString&
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
 
     const int respuesta = ui::interaction().messageBox(mensaje, Botones, titulo);
-    log.escribir(LineaLogErrores(core::now(), Rutina, mensaje, respuesta));
+    // In the encoding of every file the suite's programs share, since they append to this one too.
+    core::appendToLog(log, core::toWindows1252(LineaLogErrores(core::now(), Rutina, mensaje, respuesta) +
+                                               QStringLiteral("\r\n")));
     return respuesta;
 }
 

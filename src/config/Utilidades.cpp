@@ -2,12 +2,12 @@
 
 #include "config/Preload.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/station/Station.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -41,21 +41,9 @@ bool CopiarArchivo(const QString& Origen, const QString& Destino) {
     const QString canonOrigen = QFileInfo(origen.fileName()).canonicalFilePath();
     if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath()) return false;
 
-    QSaveFile destino(destinoNativo);
-    if (!destino.open(QIODevice::WriteOnly)) return false;
-    constexpr qint64 kBloque = 64 * 1024;
-    while (!origen.atEnd()) {
-        const QByteArray bloque = origen.read(kBloque);
-        if (bloque.isEmpty() && origen.error() != QFileDevice::NoError) {
-            destino.cancelWriting();
-            return false;
-        }
-        if (destino.write(bloque) != bloque.size()) {
-            destino.cancelWriting();
-            return false;
-        }
-    }
-    return destino.commit();
+    const QByteArray contenido = origen.readAll();
+    if (origen.error() != QFileDevice::NoError) return false;
+    return core::writeFileAtomically(destinoNativo, contenido).isEmpty();
 }
 
 int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde) {

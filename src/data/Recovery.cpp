@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Interaction.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,8 +72,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
                          now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + rutina.trimmed() +
                          QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
                          answerWord(answer) + QStringLiteral("\r\n");
-    QFile file(logFile(gLogErr));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(core::toWindows1252(line));
+    core::appendToLog(logFile(gLogErr), core::toWindows1252(line));
     return answer;
 }
 

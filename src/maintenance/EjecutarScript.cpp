@@ -75,6 +75,28 @@ QString fechaSql(const QDateTime& momento) {
 
 QString fechaSql(const QDate& fecha) { return fechaSql(QDateTime(fecha, QTime(0, 0))); }
 
+// The database name as scripts may carry it: for the file database the
+// file's base name; upper case. Empty when it is not a plain identifier
+// (letters, digits, "_", "$", "#", "-", "."), or when it holds "--", which
+// would end the statement's line as a comment.
+QString nombreParaScript() {
+    const DB_Dll& db = gDB();
+    QString nombre = db.gDBName.trimmed();
+    const bool archivo = (db.gCnn && db.gCnn->isFileDatabase())
+                         || db.gServidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    if (archivo) {
+        nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
+        const qsizetype punto = nombre.lastIndexOf(u'.');
+        if (punto > 0) nombre.truncate(punto);
+    }
+    if (nombre.isEmpty() || nombre.contains(QStringLiteral("--"))) return {};
+    for (const QChar c : std::as_const(nombre)) {
+        const bool letraODigito = c.isLetterOrNumber() && c.unicode() < 0x100;
+        if (!letraODigito && c != u'_' && c != u'$' && c != u'#' && c != u'-' && c != u'.') return {};
+    }
+    return nombre.toUpper();
+}
+
 QString reemplazarMarcas(QString texto) {
     const QDateTime momento = core::now();
     const QDate hoy = momento.date();
@@ -83,7 +105,7 @@ QString reemplazarMarcas(QString texto) {
     texto = reemplazarTodo(texto, QStringLiteral("<NOW>"), fechaSql(momento));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE+YEAR>"), fechaSql(primeroDelMes.addYears(1)));
     texto = reemplazarTodo(texto, QStringLiteral("<DATE-YEAR>"), fechaSql(primeroDelMes.addYears(-1)));
-    return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), gDB().gDBName.toUpper());
+    return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), nombreParaScript());
 }
 
 // The lines of the script: a line ends at CR, CR LF or LF (scripts edited on
@@ -114,16 +136,118 @@ bool esFinDeLote(const QString& linea) {
     return iguales(recortada, QStringLiteral("GO")) || recortada == u'/';
 }
 
-bool esBorradoDeTabla(const QString& linea) {
-    if (!contiene(linea, QStringLiteral("drop table")) && !contiene(linea, QStringLiteral("truncate table")))
-        return false;
-    // Work tables the suite's own scripts empty on every run.
-    for (const QString& permitido :
-         {QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"),
-          QStringLiteral("TRUNCATE TABLE MA_CUENTAS_SALDOS"), QStringLiteral("DROP TABLE #TTEmp")}) {
-        if (contiene(linea, permitido)) return false;
+// Whether texto holds marca (any case) at desde.
+bool hayEn(const QString& texto, qsizetype desde, QLatin1String marca) {
+    return QStringView(texto).mid(desde, marca.size()).compare(marca, Qt::CaseInsensitive) == 0;
+}
+
+// Word characters of T-SQL names and keywords.
+bool esDePalabra(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+}
+
+// The position after the blanks, tabs, line breaks and comments that start at
+// desde: the server reads all of them as one separator between two words.
+// Block comments nest, as the server reads them.
+qsizetype saltarSeparadores(const QString& texto, qsizetype desde) {
+    qsizetype i = desde;
+    const qsizetype fin = texto.size();
+    while (i < fin) {
+        if (texto.at(i).isSpace()) {
+            ++i;
+        } else if (hayEn(texto, i, QLatin1String("--"))) {
+            while (i < fin && texto.at(i) != u'\n' && texto.at(i) != u'\r') ++i;
+        } else if (hayEn(texto, i, QLatin1String("/*"))) {
+            int nivel = 0;
+            do {
+                if (hayEn(texto, i, QLatin1String("/*"))) {
+                    ++nivel;
+                    i += 2;
+                } else if (hayEn(texto, i, QLatin1String("*/"))) {
+                    --nivel;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (i < fin && nivel > 0);
+        } else {
+            break;
+        }
     }
-    return true;
+    return i;
+}
+
+// The object name that starts at desde, with its owner or database parts and
+// brackets or quotes, as far as a separator.
+QString nombreDeObjetoEn(const QString& texto, qsizetype desde) {
+    qsizetype fin = desde;
+    while (fin < texto.size()) {
+        const QChar c = texto.at(fin);
+        if (!esDePalabra(c) && c != u'.' && c != u'[' && c != u']' && c != u'"') break;
+        ++fin;
+    }
+    return texto.mid(desde, fin - desde);
+}
+
+// The lines of texto that hold [desde, hasta), each without its outer
+// blanks, joined by a blank: the statement as the operator is shown it.
+QString lineasQueContienen(const QString& texto, qsizetype desde, qsizetype hasta) {
+    qsizetype inicio = desde;
+    while (inicio > 0 && texto.at(inicio - 1) != u'\n') --inicio;
+    qsizetype fin = std::max(hasta, desde);
+    while (fin < texto.size() && texto.at(fin) != u'\n') ++fin;
+    QStringList partes = texto.mid(inicio, fin - inicio).split(u'\n');
+    for (QString& parte : partes) parte = parte.trimmed();
+    partes.removeAll(QString());
+    return partes.join(u' ');
+}
+
+// The first statement of the script that drops or empties a table, as the
+// operator is shown it; nothing when there is none. The keywords are words
+// of their own in any case, with any blanks, tabs, line breaks or comments
+// between them, anywhere in the text (a quoted batch run by EXEC counts too).
+// Work tables the suite's own scripts empty on every run are exempt, each
+// only on its own (a DROP TABLE that names another table after it asks).
+std::optional<QString> borradoDeTabla(const QString& texto) {
+    struct Permitido {
+        QLatin1String verbo;
+        QLatin1String tabla;
+    };
+    static const Permitido permitidos[] = {{QLatin1String("TRUNCATE"), QLatin1String("AC_VentasFormTStock")},
+                                           {QLatin1String("TRUNCATE"), QLatin1String("MA_CUENTAS_SALDOS")},
+                                           {QLatin1String("DROP"), QLatin1String("#TTEmp")}};
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        // A number may touch the keyword ("SELECT 1DROP TABLE X" is two
+        // statements to the server), a name may not.
+        if (i > 0 && esDePalabra(texto.at(i - 1)) && !texto.at(i - 1).isDigit()) continue;
+        QLatin1String verbo;
+        for (const QLatin1String candidato : {QLatin1String("DROP"), QLatin1String("TRUNCATE")}) {
+            if (hayEn(texto, i, candidato)
+                && (i + candidato.size() >= texto.size() || !esDePalabra(texto.at(i + candidato.size()))))
+                verbo = candidato;
+        }
+        if (verbo.isEmpty()) continue;
+        const bool esDrop = verbo == QLatin1String("DROP");
+        const qsizetype posTabla = saltarSeparadores(texto, i + verbo.size());
+        if (posTabla == i + verbo.size() || !hayEn(texto, posTabla, QLatin1String("TABLE"))
+            || (posTabla + 5 < texto.size() && esDePalabra(texto.at(posTabla + 5))))
+            continue;
+        const qsizetype posNombre = saltarSeparadores(texto, posTabla + 5);
+        const QString nombre = nombreDeObjetoEn(texto, posNombre);
+        const qsizetype finNombre = posNombre + nombre.size();
+        bool exento = false;
+        for (const Permitido& permitido : permitidos) {
+            if (verbo == permitido.verbo && nombre.compare(permitido.tabla, Qt::CaseInsensitive) == 0)
+                exento = true;
+        }
+        if (exento && esDrop) {
+            const qsizetype siguiente = saltarSeparadores(texto, finNombre);
+            if (siguiente < texto.size() && texto.at(siguiente) == u',') exento = false;
+        }
+        if (!exento) return lineasQueContienen(texto, i, finNombre);
+        i = finNombre - 1;
+    }
+    return std::nullopt;
 }
 
 QString cuerpoVistaCuentas(bool confidencial) {
@@ -384,6 +508,27 @@ void Corrida::correr() {
         return;
     if (!paso([&] { abrirScript(); })) return;
 
+    if (lineas_.join(u'\n').contains(QStringLiteral("<DATABASE>"), Qt::CaseInsensitive)
+        && nombreParaScript().isEmpty()) {
+        MostrarMensajeTemporal(QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
+                                   + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."),
+                               16, QStringLiteral("ATENCION!"), 0);
+        terminar();
+        return;
+    }
+
+    // The whole script is checked before anything of it is sent: insert mode
+    // sends its INSERT lines as it reads them.
+    if (!borradoAutorizado_) {
+        QStringList lineas;
+        for (const QString& leida : std::as_const(lineas_)) lineas << sinMarcaUtf8(leida);
+        const std::optional<QString> borrado = borradoDeTabla(lineas.join(u'\n'));
+        if (borrado && !autorizarBorrado(*borrado)) {
+            terminar();
+            return;
+        }
+    }
+
     for (const QString& leida : std::as_const(lineas_)) {
         const QString linea = sinMarcaUtf8(leida);
         if (!progreso(QStringLiteral("Analizando Script %1").arg(lotes_.size() - 1))) return;
@@ -393,10 +538,6 @@ void Corrida::correr() {
         if (inmediato) {
             if (!insertarInmediato(linea)) return;
             continue;
-        }
-        if (esBorradoDeTabla(linea) && !borradoAutorizado_ && !autorizarBorrado(linea)) {
-            terminar();
-            return;
         }
         if (!modoInsert_) {
             if (esFinDeLote(linea))

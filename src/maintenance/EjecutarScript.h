@@ -8,13 +8,19 @@
 // case, blanks around allowed), replaces the placeholders <DATE>, <NOW>,
 // <DATE+YEAR>, <DATE-YEAR> and <DATABASE> in every batch, and runs the
 // batches again, up to 20 passes, while a pass meets a missing object
-// (native error 208). Insert mode sends each line holding "INSERT INTO" (and
+// (native error 208). <DATABASE> is the database name in upper case (for the
+// file database, the file's base name), and only a plain identifier: a script
+// that holds the placeholder while the name is anything else stops with a
+// message before anything is sent. Insert mode sends each line holding "INSERT INTO" (and
 // no "#") at once and joins the other lines, with a blank between them, into
 // batches that end at "IF NOT EXISTS" lines and at "GO" / "/" lines.
 //
-// A "drop table" or "truncate table" line is refused unless the caller
-// already authorised deletions or the operator types the access code in a
-// masked input box. The code is the setting "ClaveBorradoScript" (group
+// A script that drops or empties a table (the words DROP TABLE or TRUNCATE
+// TABLE in any case, with any blanks, tabs, line breaks or comments between
+// them, anywhere in the file) runs only when the caller already authorised
+// deletions or the operator types the access code in a masked input box; the
+// whole file is checked before anything is sent, and nothing is sent when
+// the code is refused. The code is the setting "ClaveBorradoScript" (group
 // "DATOS"; stored encoded as the suite's passwords, or in clear); when the
 // setting is missing or blank the suite's long-standing code applies.
 

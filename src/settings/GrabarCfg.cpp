@@ -5,6 +5,7 @@
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
 #include "data/DB_Dll.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
@@ -18,7 +19,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QSet>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -313,11 +313,11 @@ void Grabacion::clavesFijas() {
 void Grabacion::grabarArchivo(const QString& nombre, const QString& claveCaja) {
     const QTextEdit* caja = f_.rtf(claveCaja);
     const QString ruta = station::programFile(nombre);
-    QSaveFile archivo(ruta);
     const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
+    const QString error = core::writeFileAtomically(ruta, contenido);
+    if (!error.isEmpty())
         throw core::AppError(-1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") +
-                                     archivo.errorString());
+                                     error);
 }
 
 void Grabacion::textosPresupuesto() {

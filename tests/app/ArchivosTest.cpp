@@ -1,3 +1,4 @@
+#include "platform/core/AtomicFile.h"
 #include "app/Bases.h"
 #include "app/Consultas.h"
 #include "platform/core/AppError.h"
@@ -100,6 +101,36 @@ TEST_F(BasesTest, AgregarTrasUnaLineaConOSinSalto) {
         EXPECT_EQ(registros[1].clave, QStringLiteral("B"));
         EXPECT_EQ(registros[1].servidor, QStringLiteral("t"));
     }
+}
+
+TEST_F(BasesTest, DiscoLlenoConservaElArchivoYEsUnError) {
+    const QByteArray antes = "A,a,a,00,s\r\nB,b,b,00,t\r\n";
+    escribir(ruta(), antes);
+    for (const char* paso : {"write", "flush", "sync", "rename"}) {
+        core::setAtomicFaultHook([paso](const QString& p) {
+            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        });
+        EXPECT_THROW(AgregarBase(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("c"),
+                                 QStringLiteral("c"), QStringLiteral("u")),
+                     core::AppError)
+            << paso;
+        EXPECT_THROW(QuitarBaseArchivo(QStringLiteral("A")), core::AppError) << paso;
+        EXPECT_EQ(leer(ruta()), antes) << paso;
+    }
+    core::setAtomicFaultHook({});
+}
+
+// A line break typed into a field would split the record and plant another
+// connection line.
+TEST_F(BasesTest, UnSaltoDeLineaEnUnCampoNoAgregaRegistros) {
+    AgregarBase(QStringLiteral("MIA\r\nFALSA"), QStringLiteral("b\n"), QStringLiteral("u\t"),
+                QStringLiteral("p"), QStringLiteral("srv\r\nOTRA,x,x,00,malo"));
+    const std::vector<ConexionRegistrada> registros = LeerBases(ruta());
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_EQ(registros[0].clave, QStringLiteral("MIAFALSA"));
+    EXPECT_EQ(registros[0].base, QStringLiteral("b"));
+    EXPECT_EQ(registros[0].usuario, QStringLiteral("u"));
+    EXPECT_EQ(registros[0].servidor, QStringLiteral("srvOTRA,x,x,00,malo"));
 }
 
 TEST_F(BasesTest, UnaComaEnUnCampoNoCorreLosDemas) {

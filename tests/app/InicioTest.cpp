@@ -200,6 +200,16 @@ TEST_F(VerificaConexionTest, LaClaveSqlPideLaClaveGuardada) {
     EXPECT_EQ(gPassword, QStringLiteral("ADMIN"));
 }
 
+// "* *" is the program's own state for "take the stored password", set only after the given password
+// matched the SQL password; the same text from outside is an ordinary, wrong password.
+TEST_F(VerificaConexionTest, LaMarcaDeClaveGuardadaDesdeAfueraEsUnaClaveComun) {
+    respuestas_ = {cancela()};
+    EXPECT_THROW(iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=* *;")),
+                 ui::ProgramEnded);
+    EXPECT_EQ(mostrados_.size(), 1u);
+    EXPECT_NE(gPassword, QStringLiteral("ADMIN"));
+}
+
 TEST_F(VerificaConexionTest, ElNombreDeLaBaseComoUsuarioSoloConLaClaveSql) {
     iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=demo.db;@Password=DEMO.db;"));
     EXPECT_TRUE(mostrados_.empty());
@@ -342,6 +352,8 @@ TEST_F(UsuarioValidoTest, TablaDeCasos) {
         {"PEPE", "Secreta", false, "antes", true},    {"NULO", "x", true, "NULO", false},
         {"O'BRIEN", "x", false, "antes", true},       {"demo.DB", "DEMO.db", true, "demo.DB", true},
         {"DEMO.db", "", false, "DEMO.db", true},
+        // A group row is not a user, whatever its password.
+        {"ADMINISTRADORES", "", false, "antes", true},
     };
     for (const Caso& caso : casos) {
         gUsuarioLogeado = QStringLiteral("antes");

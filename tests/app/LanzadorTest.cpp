@@ -87,6 +87,49 @@ TEST_F(LanzadorTest, ProgramaDeLaCarpetaConElPrefijoOSin) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// A menu text from the database never starts a program outside the program folder.
+TEST_F(LanzadorTest, UnaRutaDelMenuNoSaleDeLaCarpetaDelPrograma) {
+    for (const char* comando : {"SHELL:..\\..\\..\\..\\bin\\sh", "SHELL:../../../../bin/sh"}) {
+        lanzados_.clear();
+        menu(QString::fromLatin1(comando));
+        ASSERT_EQ(lanzados_.size(), 1u) << comando;
+        EXPECT_EQ(lanzados_[0].programa, QDir(carpeta_.carpeta()).filePath(QStringLiteral("bin/sh"))) << comando;
+    }
+}
+
+// A value holding ";" or an "@name=" item would be read by the receiving
+// program as other items: the launch is refused, naming the field.
+TEST_F(LanzadorTest, UnValorQueElTraspasoNoPuedeLlevarSeRechaza) {
+    struct Caso {
+        QString* variable;
+        const char* valor;
+        const char* campo;
+    };
+    const Caso casos[] = {{&gUsuarioLogeado, "ana; @Caja=99", "Usuario"},
+                          {&gPassword, "x @Caja = 99", "Password"},
+                          {&gCaja, "3;", "Caja"}};
+    for (const Caso& caso : casos) {
+        const QString antes = *caso.variable;
+        *caso.variable = QString::fromLatin1(caso.valor);
+        lanzados_.clear();
+        EXPECT_EQ(menu(QStringLiteral("shell:KV.exe")), 0) << caso.campo;
+        EXPECT_TRUE(lanzados_.empty()) << caso.campo;
+        ASSERT_FALSE(ui_.messages().isEmpty());
+        EXPECT_EQ(ui_.messages().last().text, MensajeCampoNoTransportable(QString::fromLatin1(caso.campo)));
+        EXPECT_TRUE(ui_.messages().last().text.contains(QString::fromLatin1(caso.campo)));
+        *caso.variable = antes;
+    }
+    QString comando = QStringLiteral("shell:KV.exe");
+    QString adicional = QStringLiteral("modo a;@Caja=9");
+    long resultado = 0;
+    MenuExes(comando, adicional, resultado);
+    EXPECT_TRUE(lanzados_.empty());
+    EXPECT_EQ(ui_.messages().last().text, MensajeCampoNoTransportable(QStringLiteral("ParametroAdicional")));
+    lanzados_.clear();
+    gUsuarioLogeado = QStringLiteral("ana@empresa.com");
+    EXPECT_EQ(menu(QStringLiteral("shell:KV.exe")), 1) << "an @ without an item is an ordinary value";
+}
+
 TEST_F(LanzadorTest, ElParametroAdicionalConservaLoQueSigueAlPrimerBlanco) {
     QString comando = QStringLiteral("shell:KV.exe");
     QString adicional = QStringLiteral("modo Asistente Completo");

@@ -1,5 +1,7 @@
+#include "platform/core/AtomicFile.h"
 #include "app/Acceso.h"
 #include "app/FrmConfiguracionPro.h"
+#include "app/Parametros.h"
 #include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -215,6 +217,46 @@ TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
                                      QStringLiteral("El acceso directo ya existe.")}));
     EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("Acceso Directo"));
     EXPECT_EQ(leer(archivo), contenido);
+}
+
+TEST_F(FormularioAccesoTest, AccesoDirectoQueNoSePuedeEscribirEsUnError) {
+    QTemporaryDir casa;
+    Entorno home("HOME", casa.path());
+    Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+    frmAcceso f;
+    llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db"), QStringLiteral("sqlite"));
+    core::setAtomicFaultHook([](const QString& paso) {
+        return paso == QLatin1String("sync") ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+    });
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    core::setAtomicFaultHook({});
+    EXPECT_FALSE(QFile::exists(frmAcceso::RutaAccesoDirecto()));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith(QStringLiteral("Se ha producido un error: ")));
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("No queda espacio en el dispositivo")));
+}
+
+// The shortcut's values cannot add lines to the desktop entry nor items to
+// the parameter string.
+TEST_F(FormularioAccesoTest, AccesoDirectoNoDejaSalirLosValoresDeSuCampo) {
+    QTemporaryDir casa;
+    Entorno home("HOME", casa.path());
+    Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+    frmAcceso f;
+    llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db; @Caja=99"), QStringLiteral("srv"));
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(frmAcceso::RutaAccesoDirecto()));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, MensajeCampoNoTransportable(QStringLiteral("Base")));
+
+    f.TxtDbName->setText(QStringLiteral("DEMO.db"));
+    f.TxtServidor->setText(QStringLiteral("srv\nExec=/bin/sh -c malo\r"));
+    QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+    const QByteArray contenido = leer(frmAcceso::RutaAccesoDirecto());
+    int lineasExec = 0;
+    for (const QByteArray& linea : contenido.split('\n')) lineasExec += linea.startsWith("Exec=") ? 1 : 0;
+    EXPECT_EQ(lineasExec, 1) << contenido.toStdString();
+    EXPECT_TRUE(contenido.contains("@server=srvExec=/bin/sh -c malo; @dbname=DEMO.db;")) << contenido.toStdString();
 }
 
 TEST_F(FormularioAccesoTest, EnterPasaDeCajaEnCajaYEscCancela) {

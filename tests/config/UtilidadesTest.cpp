@@ -1,3 +1,4 @@
+#include "platform/core/AtomicFile.h"
 #include "config/Preload.h"
 #include "config/Utilidades.h"
 
@@ -164,6 +165,20 @@ TEST(CopiarArchivo, ReemplazaElDestinoExistente) {
     const QString destino = escribir(dir.filePath("d.txt"), "contenido anterior y mas largo");
     ASSERT_TRUE(kv::CopiarArchivo(origen, destino));
     EXPECT_EQ(leer(destino), "nuevo");
+}
+
+TEST(CopiarArchivo, DiscoLlenoConservaElDestinoYDevuelveFalso) {
+    QTemporaryDir dir;
+    const QString origen = escribir(dir.filePath("o.txt"), "nuevo");
+    const QString destino = escribir(dir.filePath("d.txt"), "anterior");
+    for (const char* paso : {"write", "flush", "sync", "rename"}) {
+        core::setAtomicFaultHook([paso](const QString& p) {
+            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        });
+        EXPECT_FALSE(kv::CopiarArchivo(origen, destino)) << paso;
+        EXPECT_EQ(leer(destino), "anterior") << paso;
+    }
+    core::setAtomicFaultHook({});
 }
 
 TEST(CopiarArchivo, UnFalloNoTocaElDestino) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -45,6 +46,23 @@ TEST_F(ErrorReporterTest, ShowsTheErrorAndAppendsOneLine) {
     const QDate today = core::today();
     EXPECT_TRUE(line.startsWith(today.toString("MM-dd-yyyy").toLatin1()) ||
                 line.startsWith(today.addDays(-1).toString("MM-dd-yyyy").toLatin1()));
+}
+
+// The log may sit in a folder others write to: a link planted in its place
+// is refused, so the line never lands in the file the link points at.
+TEST_F(ErrorReporterTest, TheLogNeverFollowsASymbolicLink) {
+    const QString victim = QDir(db_.folder()).filePath("victima.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("intacto\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, programLog()));
+    ui_.queueMessageAnswer(core::kIgnore);
+    EXPECT_EQ(db.TratamientoErrores(core::AppError(5, "falla", "KV000MN"), 18, "Cfg"), core::kIgnore)
+        << "the box still shows and answers";
+    EXPECT_EQ(log(victim), "intacto\n");
+    EXPECT_TRUE(QFileInfo(programLog()).isSymLink()) << "left as it was";
 }
 
 TEST_F(ErrorReporterTest, TheAnswerIsWrittenAsAWord) {

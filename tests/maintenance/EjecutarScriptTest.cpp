@@ -195,6 +195,57 @@ TEST_F(EjecutarScriptTest, MarcasReemplazadasEnModoNormalEInsert) {
                            "2022-12-01 00:00:00|DEMO|2023-12-31 00:00:00"}));
 }
 
+// The database name reaches the script only as a plain identifier; any other
+// name stops the run before anything is sent, and a script without the
+// placeholder runs whatever the name.
+TEST_F(EjecutarScriptTest, MarcaDeBaseSoloConNombreSimple) {
+    struct Caso {
+        const char* nombre;
+        const char* escrito;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"Demo", "DEMO"},
+        {"/datos/kv/Empresa_1$#-.v2.db", "EMPRESA_1$#-.V2"},
+        {"C:\\Datos\\Sucursal.sqlite", "SUCURSAL"},
+        {"datos/Año.db", "AÑO"},
+        {"x'); DELETE FROM TA_USUARIOS; --", nullptr},
+        {"/datos/Empresa 2024.db", nullptr},
+        {"/datos/a--b.db", nullptr},
+        {"/datos/x'y.db", nullptr},
+        {"/datos/", nullptr},
+        {"datos/\u02BCx.db", nullptr},
+    };
+    const QString ruta = script(QStringLiteral("base.sql"),
+                                "INSERT INTO PRUEBA (ID, TEXTO) VALUES (1, '<database>')\r\nGO\r\n"
+                                "INSERT INTO CONTEO (N) VALUES (1)");
+    const QString sinMarca = script(QStringLiteral("sinmarca.sql"), "INSERT INTO CONTEO (N) VALUES (1)");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
+        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM CONTEO"));
+        gDB().gDBName = QString::fromUtf8(caso.nombre);
+        const int cajasAntes = int(vigia_.cajas().size());
+        for (const bool insert : {false, true}) {
+            correr(ruta, {}, false, insert);
+            if (caso.escrito) {
+                EXPECT_EQ(filas(QStringLiteral("SELECT TEXTO FROM PRUEBA")),
+                          QStringList{QString::fromUtf8(caso.escrito)});
+                gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
+                continue;
+            }
+            EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
+            ASSERT_EQ(vigia_.cajas().size(), cajasAntes + 1 + int(insert));
+            EXPECT_EQ(vigia_.cajas().last().texto,
+                      QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
+                          + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."));
+        }
+        EXPECT_EQ(conteo(), caso.escrito ? 2 : 0);
+        correr(sinMarca);
+        EXPECT_EQ(conteo(), caso.escrito ? 3 : 1) << "no placeholder, no check";
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS")).value(0).toInt() > 0, true);
+}
+
 // Passes run again while a batch meets a missing object (208), up to 20.
 TEST_F(EjecutarScriptTest, PasadasMientrasFaltaUnObjeto) {
     struct Caso {
@@ -376,6 +427,79 @@ TEST_F(EjecutarScriptTest, SinPreguntaSiYaAutorizadoOTablaDeTrabajo) {
     EXPECT_TRUE(ui_.inputs().isEmpty());
     EXPECT_EQ(sentencias().size(), 1);
     EXPECT_EQ(log(), QByteArray());
+}
+
+// The guard reads the statement's words, not a fixed spelling: any blanks,
+// tabs, line breaks or comments between them and any case still ask, and only
+// the suite's own work tables, each on its own, go without the code.
+TEST_F(EjecutarScriptTest, BorradoDeTablaPideClaveConCualquierSeparador) {
+    struct Caso {
+        const char* contenido;
+        const char* mostrado;  // the statement shown in the question; nullptr: no question
+    };
+    const Caso casos[] = {
+        {"DROP  TABLE PRUEBA", "DROP  TABLE PRUEBA"},
+        {"drop\tTABLE PRUEBA", "drop\tTABLE PRUEBA"},
+        {"TRUNCATE   TABLE GOLEADORES", "TRUNCATE   TABLE GOLEADORES"},
+        {"SELECT 1\r\nDROP\r\nTABLE\r\n  PRUEBA\r\nSELECT 2", "DROP TABLE PRUEBA"},
+        {"Drop/* nada */Table PRUEBA", "Drop/* nada */Table PRUEBA"},
+        {"DROP /* /* anidado */ sigue */ TABLE PRUEBA", "DROP /* /* anidado */ sigue */ TABLE PRUEBA"},
+        {"DROP -- fin\r\nTABLE PRUEBA", "DROP -- fin TABLE PRUEBA"},
+        {"DROP TABLE[PRUEBA]", "DROP TABLE[PRUEBA]"},
+        {"SELECT 1DROP TABLE PRUEBA", "SELECT 1DROP TABLE PRUEBA"},
+        {"EXEC('drop table PRUEBA')", "EXEC('drop table PRUEBA')"},
+        {"INSERT INTO CONTEO (N) VALUES (1); DROP TABLE PRUEBA",
+         "INSERT INTO CONTEO (N) VALUES (1); DROP TABLE PRUEBA"},
+        {"DROP TABLE #TTEmp, PRUEBA", "DROP TABLE #TTEmp, PRUEBA"},
+        {"DROP TABLE #TTEmp\r\n, PRUEBA", "DROP TABLE #TTEmp"},
+        {"TRUNCATE TABLE MA_CUENTAS_SALDOS..PRUEBA", "TRUNCATE TABLE MA_CUENTAS_SALDOS..PRUEBA"},
+        {"TRUNCATE TABLE MA_CUENTAS_SALDOS_VIEJA", "TRUNCATE TABLE MA_CUENTAS_SALDOS_VIEJA"},
+        {"truncate  table ma_cuentas_saldos\r\nGO\r\nDROP\tTABLE\t#ttemp\r\nTRUNCATE TABLE AC_VentasFormTStock;",
+         nullptr},
+        {"SELECT 'drop it', 'tables' FROM GOLEADORES\r\nGO\r\nCREATE TABLE DROPTABLE (A INT)", nullptr},
+        {"SELECT BACKDROP TABLE_X FROM GOLEADORES", nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.contenido);
+        const QString ruta = script(QStringLiteral("guardia.sql"), caso.contenido);
+        for (const bool insert : {false, true}) {
+            SCOPED_TRACE(insert ? "insert" : "normal");
+            const int preguntasAntes = int(ui_.inputs().size());
+            if (caso.mostrado) ui_.queueInput(QStringLiteral("otra"));
+            correr(ruta, {}, false, insert);
+            if (!caso.mostrado) {
+                EXPECT_EQ(ui_.inputs().size(), preguntasAntes);
+                continue;
+            }
+            ASSERT_EQ(ui_.inputs().size(), preguntasAntes + 1);
+            EXPECT_EQ(ui_.inputs().last().prompt,
+                      QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..\r\n")
+                          + QString::fromLatin1(caso.mostrado));
+            EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
+        }
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")), QStringList{"0"})
+        << "PRUEBA is still there";
+}
+
+// Insert mode sends its INSERT lines as it reads them: a destructive line
+// further down is asked for before the first one goes, and a refused code
+// leaves the database as it was.
+TEST_F(EjecutarScriptTest, ModoInsertPideClaveAntesDeEnviarNada) {
+    const QString ruta = script(QStringLiteral("insert.sql"),
+                                "INSERT INTO CONTEO (N) VALUES (1)\r\n"
+                                "INSERT INTO CONTEO (N) VALUES (2)\r\n"
+                                "DROP   TABLE GOLEADORES\r\n");
+    ui_.queueInput(QStringLiteral("otra"));
+    EXPECT_FALSE(correr(ruta, {}, false, true));
+    EXPECT_EQ(ui_.inputs().size(), 1);
+    EXPECT_TRUE(enviados_.isEmpty());
+    EXPECT_EQ(conteo(), 0);
+
+    ui_.queueInput(QStringLiteral("ZOMP@"));
+    EXPECT_TRUE(correr(ruta, {}, false, true));
+    EXPECT_EQ(conteo(), 2);
+    EXPECT_EQ(descripcionDe(QStringLiteral("SELECT * FROM GOLEADORES")).isEmpty(), false) << "dropped";
 }
 
 TEST_F(EjecutarScriptTest, ClaveDeBorradoConfigurable) {

@@ -1,6 +1,7 @@
 // The generic save of the settings form, driven through the real widgets of a form loaded from a fresh
 // demo database: what reaches TA_CONFIGURACION, the workstation INI, the budget files and the menu.
 
+#include "platform/core/AtomicFile.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
@@ -167,6 +168,27 @@ TEST_F(GrabarCfgTest, LosTextosDelPresupuestoSeGrabanByteAByte) {
 
     auto otra = formulario();
     EXPECT_EQ(otra->rtf("OBS_ENC")->toPlainText(), QStringLiteral("Señores:\nPresupuesto válido 15 días"));
+}
+
+TEST_F(GrabarCfgTest, DiscoLlenoConservaLosTextosDelPresupuestoYLoInforma) {
+    const QString ruta = station::programFile("DADOZOV.ENC");
+    {
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("Encabezado anterior\r\n");
+    }
+    auto f = formulario();
+    f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Nuevo encabezado"));
+    core::setAtomicFaultHook([](const QString& paso) {
+        return paso == QLatin1String("flush") ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+    });
+    EXPECT_FALSE(settings::GrabarCfg(*f));
+    core::setAtomicFaultHook({});
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), QByteArray("Encabezado anterior\r\n"));
+    ASSERT_FALSE(ui_.messages().isEmpty()) << "the failure is told (the workstation INI may be the first to fail)";
+    EXPECT_TRUE(ui_.messages().last().text.contains("No se pudo grabar")) << ui_.messages().last().text.toStdString();
 }
 
 // Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored.

@@ -1,9 +1,9 @@
 #include "platform/ini/Ini.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -213,16 +213,10 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
         lines.push_back(parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const Line& line : lines) {
-        if (file.write(line.raw) != line.raw.size()) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    return file.commit();
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.raw;
+    return core::writeFileAtomically(path, bytes).isEmpty();
 }
 
 QStringList sections(const QString& path)

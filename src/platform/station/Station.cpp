@@ -101,7 +101,9 @@ QString programFolder()
 
 QString programFile(const QString& name)
 {
-    return resolveBelow(programFolder(), QString(name).replace(u'\\', u'/'), QStringLiteral("/"));
+    // A name from the database or a user never climbs out of the folder.
+    const QString folder = programFolder();
+    return resolveBelow(folder, QString(name).replace(u'\\', u'/'), folder);
 }
 
 // How a Windows path text becomes a native path:
@@ -121,7 +123,9 @@ QString nativePath(const QString& windowsPathText)
 
     QString root;
     QString rest = text;
-    // ".." may leave the program folder, as on Windows, but not a mapped root.
+    // ".." never leaves a mapped root, nor the program folder for a relative
+    // text: such texts come from the database or a user, and must not reach
+    // programs or pictures outside.
     QString floor;
     if (text.startsWith(u"//")) {
         root = floor = uncRoot();
@@ -132,8 +136,7 @@ QString nativePath(const QString& windowsPathText)
     } else if (text.startsWith(u'/')) {
         root = floor = QStringLiteral("/");
     } else {
-        root = programFolder();
-        floor = QStringLiteral("/");
+        root = floor = programFolder();
     }
 
     QString path = resolveBelow(root, rest, floor);

@@ -18,11 +18,13 @@ QString programFolder();
 
 // A file placed in the program folder, found ignoring case as on Windows:
 // the existing entry's native path, or programFolder()/name when none exists.
+// ".." in name never leaves the program folder.
 QString programFile(const QString& name);
 
 // Maps a Windows path text ("Imagenes\ImagenesWeb\", "C:\x\y", "\\srv\share\f",
 // relative texts from the program folder) to a native path, resolving each
-// component ignoring case where the exact one does not exist.
+// component ignoring case where the exact one does not exist. ".." stops at
+// the root of the text: a relative text never leaves the program folder.
 QString nativePath(const QString& windowsPathText);
 
 QString computerName();  // COMPUTERNAME when set, else the host name

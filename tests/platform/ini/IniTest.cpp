@@ -1,3 +1,6 @@
+#include "platform/core/AtomicFile.h"
+
+#include <QDir>
 #include "platform/ini/Ini.h"
 
 #include <QFile>
@@ -178,6 +181,23 @@ TEST_F(IniFile, UnreadableFileIsNotReplaced)
     EXPECT_FALSE(ini::writeKey(path(), "B", "k", "2"));
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n");
+}
+
+// A full disk shows up at any step of the rewrite: the file keeps its old
+// bytes and the writer says it failed.
+TEST_F(IniFile, FailedWriteKeepsTheOldFileAndReportsFailure)
+{
+    put("[A]\r\nk=1\r\n");
+    for (const char* step : {"write", "flush", "sync", "rename"}) {
+        core::setAtomicFaultHook([step](const QString& s) {
+            return s == QLatin1String(step) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        });
+        EXPECT_FALSE(ini::writeKey(path(), "A", "k", "2")) << step;
+        EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n") << step;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+    }
+    core::setAtomicFaultHook({});
+    EXPECT_TRUE(ini::writeKey(path(), "A", "k", "2"));
 }
 
 TEST_F(IniFile, WriteIntoMissingFolderFails)

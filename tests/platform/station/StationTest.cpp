@@ -141,6 +141,17 @@ TEST_F(ProgramFolder, NativePathMapping)
     }
 }
 
+// Program and picture texts come from the database or a user: a relative
+// text, or a program file name, stays inside the program folder however many
+// ".." it holds.
+TEST_F(ProgramFolder, RelativeTextsNeverLeaveTheProgramFolder)
+{
+    for (const QString text : {"..\\..\\..\\..\\bin\\sh", "Imagenes\\..\\..\\bin/sh", "../bin/sh"}) {
+        EXPECT_EQ(station::nativePath(text), folder() + "/bin/sh") << qPrintable(text);
+        EXPECT_EQ(station::programFile(text), folder() + "/bin/sh") << qPrintable(text);
+    }
+}
+
 TEST_F(EnvFixture, DriveAndServerDefaults)
 {
     clearEnv("KV000MN_DRIVE_C");

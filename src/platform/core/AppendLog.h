@@ -1,0 +1,17 @@
+#pragma once
+
+// Appends to a log file that other programs and users may share (such as "QZERR.LOG"): the file is opened
+// for appending only and created when missing; on Unix a symbolic link in its place is refused, never
+// followed, so nobody can point the log at another of the user's files. Every error log of the program
+// writes through here.
+
+#include <QByteArray>
+#include <QString>
+
+namespace core {
+
+// Appends bytes (none: only makes sure the file exists). False when the file could not be opened or
+// written; callers that must never fail because of their log ignore it.
+bool appendToLog(const QString& path, const QByteArray& bytes);
+
+} // namespace core
