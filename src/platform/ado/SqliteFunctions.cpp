@@ -243,6 +243,43 @@ int compareCi(void*, int na, const void* va, int nb, const void* vb) {
     return accent;
 }
 
+}  // namespace
+
+}  // namespace ado::sqlite_dialect
+
+namespace ado {
+
+// Equal keys exactly when compareCi gives 0: the same code points once folded, trailing blanks aside.
+QString collationKey(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ') --n;
+    QString key;
+    key.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            i += 2;
+        } else {
+            ++i;
+        }
+        const char32_t f = sqlite_dialect::foldCase(c);
+        if (QChar::requiresSurrogates(f)) {
+            key += QChar(QChar::highSurrogate(f));
+            key += QChar(QChar::lowSurrogate(f));
+        } else {
+            key += QChar(char16_t(f));
+        }
+    }
+    return key;
+}
+
+}  // namespace ado
+
+namespace ado::sqlite_dialect {
+
+namespace {
+
 // ---- LIKE ----------------------------------------------------------------------------------------
 
 // [abc], [a-z], [^0-9] with p after the "["; -1 when the set is not closed (then "[" is a plain
