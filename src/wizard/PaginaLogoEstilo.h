@@ -48,10 +48,7 @@ public:
     // The selected style ("0" Azul .. "4" iTunes) written under "Styles" of USER_DBStyles and USERStyles
     // of the workstation INI; then the sample bar and the whole wizard take it.
     void ProbarEstilo();
-    // The style option of a stored number 0..4, selected without writing anything; other numbers
-    // select "Negro".
-    void MostrarEstilo(int estilo);
-    // The number of the selected style option, -1 for none.
+    // The number of the first selected style option (0 Azul .. 4 iTunes), -1 for none.
     int EstiloElegido() const;
 
     // A click on a sample picture selects its location option.
@@ -78,9 +75,6 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    bool mostrandoEstilo_ = false;
 };
 
 }  // namespace wizard

@@ -18,6 +18,7 @@
 #include "platform/ado/Ado.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -112,6 +113,10 @@ protected:
 private:
     void TxtMp_GotFocus(int Index);
     void TxtMp_LostFocus(int Index);
+    // The current row's account gets the picture's name, or is registered with it when missing.
+    void registrarImagen(const QString& imagen);
+
+    QGridLayout* filas_ = nullptr;
 
     QString carpetaImagenes_ = QStringLiteral("Imagenes\\MediosdePago\\");
     int filaActual_ = 0;
