@@ -94,9 +94,8 @@ void FrmAsistenteConfig::CargarCfg() {
         bool numero = false;
         int n = estilo.trimmed().toInt(&numero);
         if (!numero || n < 1 || n > 4) n = 0;
-        paginaLogo->MostrarEstilo(n);
-        // Choosing another style than the first one is a click: it is stored and applied.
-        if (n != 0) paginaLogo->ProbarEstilo();
+        // Selecting another option than the first one runs its click: the style is stored and applied.
+        if (n < paginaLogo->Option.size()) paginaLogo->Option[n]->setChecked(true);
     });
     pasos.push_back([this] {
         const QString formato = QStringLiteral("FormatoImpresionEfactura");

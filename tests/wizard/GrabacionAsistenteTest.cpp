@@ -123,7 +123,8 @@ TEST_F(GrabacionAsistenteTest, CadaControlVinculadoVaYVuelve) {
         }
     }
     EXPECT_EQ(otro->CmbIva->currentText(), iva);
-    EXPECT_EQ(fila("CONDIVAEMPRESA"), QStringList{"DATOS|CONDIVAEMPRESA|3"}) << "the code, not the caption";
+    EXPECT_EQ(iva, "   8  -  IVA LIBERADO");
+    EXPECT_EQ(fila("CONDIVAEMPRESA"), QStringList{"DATOS|CONDIVAEMPRESA|8"}) << "the code, not the caption";
 }
 
 TEST_F(GrabacionAsistenteTest, UnaClaveNuevaSeGuardaComoSeEscribioEnElGrupoDeSuTag) {
