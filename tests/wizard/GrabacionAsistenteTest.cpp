@@ -7,6 +7,7 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "einvoice/ServiciosFiscales.h"
+#include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -273,6 +274,64 @@ TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
                       "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: /PISO");
     EXPECT_TRUE(frm->CampoInvalido);
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
+}
+
+}  // namespace
+
+namespace {
+
+class AceptarAsistenteTest : public wizardtest::AsistenteFixture {};
+
+// The demo's payment accounts fill the first rows; a new row typed on the page becomes an account and
+// the ten codes are stored, after the settings and before the invoicing menu entries.
+TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
+    auto frm = asistente();
+    auto* codigo = frm->findChild<QLineEdit*>("TxtMp(9)");
+    auto* descripcion = frm->findChild<QLineEdit*>("TxtDesc(9)");
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_NE(descripcion, nullptr);
+    EXPECT_EQ(frm->findChild<QLineEdit*>("TxtMp(0)")->text(), "EF");
+    EXPECT_EQ(codigo->property("DataField").toString(), "MP");
+    EXPECT_EQ(codigo->property("Tag").toString(), "MA_CUENTAS");
+    codigo->setText("QR");
+    descripcion->setText("Qr MercadoPago");
+    frm->findChild<QComboBox*>("CmbTipoMP(9)")->setCurrentIndex(3);  // "Otros"
+    EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_EQ(filas("SELECT DESCRIPCION, MedioDePago FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'"),
+              QStringList{"Qr MercadoPago|DC"});
+    EXPECT_EQ(kv::Cfg("MpMasUtilizados0"), "EF");
+    EXPECT_EQ(kv::Cfg("MpMasUtilizados9"), "QR");
+    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+}
+
+TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto) {
+    esquema("CREATE TRIGGER SinAltas BEFORE INSERT ON MA_CUENTAS "
+            "BEGIN SELECT RAISE(ABORT, 'Plan de cuentas cerrado'); END");
+    auto frm = asistente();
+    frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
+    frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
+    EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+    EXPECT_FALSE(ui_.messages().isEmpty());
+    EXPECT_FALSE(menuFactura_.has_value());
+}
+
+TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
+    struct Caso {
+        std::optional<QString> guardado;
+        int opcion;
+        QString queda;  // the key afterwards
+    };
+    const QString seccion = station::userName().toUpper() + "_" + kv::gDB().gDBName.toUpper() + "Styles";
+    for (const Caso& c : {Caso{std::nullopt, 1, "1"}, Caso{"0", 0, "0"}, Caso{"3", 3, "3"}, Caso{"9", 0, "9"}}) {
+        // The first case runs on the fresh workstation INI, without the key.
+        if (c.guardado) qinw::iniFile().GrabarClaveIni("kv000mn.ini", seccion, "Styles", *c.guardado);
+        auto frm = asistente();
+        auto* opcion = frm->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(c.opcion + 1));
+        ASSERT_NE(opcion, nullptr);
+        EXPECT_TRUE(opcion->isChecked()) << c.opcion;
+        EXPECT_EQ(qinw::iniFile().LeerClaveIni("kv000mn.ini", seccion, "Styles", "<ninguno>"), c.queda) << c.opcion;
+    }
 }
 
 }  // namespace
