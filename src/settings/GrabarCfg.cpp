@@ -176,9 +176,9 @@ public:
     void confidencialidad();
 
     void informar(const core::AppError& error);
+    static void grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
 
 private:
-    void grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
     void grabarCasilla(const QCheckBox* casilla, const QString& clave);
     void grabarTexto(const QLineEdit* texto);
     void grabarArchivo(const QString& nombre, const QString& claveCaja);
@@ -449,6 +449,10 @@ void Grabacion::informar(const core::AppError& error) {
 }
 
 }  // namespace
+
+void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
+    Grabacion::grabarFila(clave, valor, grupo, esTexto);
+}
 
 void RecordarValoresCargados(FormularioConfiguracion& form) {
     for (QWidget* w : form.controlesEnOrden()) {

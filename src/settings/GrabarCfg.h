@@ -9,6 +9,8 @@
 // accounts, the reports, the deposit groups, the bill counts and the cashier's message. It ends by
 // recreating the restricted accounts view when account confidentiality was switched on or off.
 
+#include <QString>
+
 namespace settings {
 
 class FormularioConfiguracion;
@@ -18,6 +20,10 @@ class FormularioConfiguracion;
 // control whose value differs from its loaded value (the last such control in definition order; the
 // last control of the key when none changed). Without the property the value stored now stands in.
 inline constexpr char kValorCargado[] = "ValorCargado";
+
+// One bound control's row as the pass writes it (read by CLAVE, then updated or added; a text as typed).
+// Throws the data layer's error; the caller owns the transaction.
+void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
 
 // Records kValorCargado on every bound control. The form calls it at the end of its load.
 void RecordarValoresCargados(FormularioConfiguracion& form);
