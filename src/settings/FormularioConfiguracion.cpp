@@ -369,6 +369,7 @@ struct FormularioConfiguracion::Impl {
             // Per group, its deposits (a click selects or drops one) over its business units.
             auto* columna = new QVBoxLayout;
             capaGrupos->addLayout(columna);
+            columna->addWidget(new QLabel(QStringLiteral("Grupo %1 :").arg(n), filaGrupos));
             auto* miembros = new QListWidget(filaGrupos);
             miembros->setObjectName(QStringLiteral("lst_GRUPO%1").arg(n));
             miembros->setSelectionMode(QAbstractItemView::MultiSelection);
