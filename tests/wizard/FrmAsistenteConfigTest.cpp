@@ -190,6 +190,22 @@ TEST_F(FrmAsistenteConfigTest, SalirDeUnNombreVacioAvisaYDejaSeguir) {
     EXPECT_TRUE(frm->cajaDeClave("CALLE")->hasFocus());
 }
 
+TEST_F(FrmAsistenteConfigTest, SalirDeUnPuntoDeVentaInvalidoVuelveALaCaja) {
+    guardar("UsaFCElectronica", "SI");
+    auto frm = asistente();
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    frm->TabAsistente->setCurrentIndex(3);
+    QLineEdit* pv = frm->cajaDeClave("PV_eFactura");
+    pv->setFocus();
+    pv->setText("0");
+    frm->cajaDeClave("WSAA_URL")->setFocus();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, "Debe informar un campo numerico mayor a cero");
+    EXPECT_TRUE(pv->hasFocus());
+    EXPECT_TRUE(frm->CampoInvalido);
+}
+
 TEST_F(FrmAsistenteConfigTest, F5SinCampoNoHaceNadaYEnLaFechaAbreElCalendario) {
     auto frm = asistente();
     frm->show();
