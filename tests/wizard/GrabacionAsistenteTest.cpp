@@ -335,3 +335,34 @@ TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connection lost in the middle of the save: leaving stores nothing and keeps the wizard open;
+// reconnecting stores everything.
+class PerdidaAsistenteTest : public wizardtest::AsistenteFixture {};
+
+TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
+    auto frm = asistente();
+    frm->cajaDeClave("NOMBRE")->setText("Primera");
+    frm->casillaDeClave("Personalizado")->setChecked(true);  // the last page the pass walks
+    ui_.queueMessageAnswer(7);                                // No: leave
+    ado::injectConnectionLoss(1, 40);
+    EXPECT_FALSE(frm->CmdAceptar_Click());
+    ado::injectConnectionLoss(0);
+    ASSERT_EQ(ui_.messages().size(), 1) << "the recovery question, and nothing else";
+    EXPECT_EQ(ui_.messages()[0].flags & ui::kButtonsMask, ui::kYesNo);
+    EXPECT_FALSE(ui_.endedWith().has_value());
+    EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|EMPRESA DEMO S.A."});
+    EXPECT_TRUE(fila("Personalizado").isEmpty());
+    EXPECT_FALSE(menuFactura_.has_value());
+
+    ui_.queueMessageAnswer(6);  // Yes: reconnect and run the whole pass again
+    ado::injectConnectionLoss(1, 40);
+    EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
+    ado::injectConnectionLoss(0);
+    EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|Primera"});
+    EXPECT_EQ(fila("Personalizado"), QStringList{"DATOS|PERSONALIZADO|SI"});
+}
+
+}  // namespace
