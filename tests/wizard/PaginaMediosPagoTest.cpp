@@ -93,8 +93,10 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
         {nullptr, {"012"}, "13"},          // leading zeros are lost
         {nullptr, {}, "0001"},
-        {"1_", {"199"}, "1_0001"},         // "_" is no wildcard in the title's prefix
+        {"1_", {"199"}, "1_0001"},         // "_" and "%" are no wildcards in the title's prefix
+        {"1_", {"1_5", "199"}, "2"},       // ... but match themselves (the number read stops at "_")
         {"1%", {"1999"}, "1%0001"},
+        {"1%", {"1%7", "1999"}, "2"},
         {"9", {"912345678901234"}, "912345678901235"},  // fifteen digits keep every digit
     };
     for (const Caso& c : casos) {
