@@ -211,6 +211,11 @@ TEST_F(PaginaMediosPagoTest, EnterEnUnCodigoTraeLaCuentaOVaciaLaDescripcionYPasa
         EXPECT_FALSE(pagina_.TxtMp[2]->hasFocus());
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
+    // The magnifier asks the wizard for its lookup.
+    int consultas = 0;
+    QObject::connect(&pagina_, &PaginaMediosPago::ImgBusca_Click, [&] { ++consultas; });
+    QTest::mouseClick(pagina_.ImgBusca, Qt::LeftButton);
+    EXPECT_EQ(consultas, 1);
     // The type list ignores keys.
     pagina_.CmbTipoMP[2]->setFocus();
     QTest::keyClick(pagina_.CmbTipoMP[2], Qt::Key_Down);
