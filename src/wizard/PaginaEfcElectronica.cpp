@@ -94,6 +94,8 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     rejilla->addWidget(caja(kWsfe), fila++, 1);
     rejilla->addWidget(etiqueta(QStringLiteral("Ruta Formularios:")), fila, 0);
     rejilla->addWidget(caja(kFormularios), fila++, 1);
+    rejilla->setColumnStretch(1, 1);
+    for (const Caja& c : {kCrt, kClave, kWsaa, kWsfe, kFormularios}) txtfields[c.indice]->setMinimumWidth(380);
     capa->addLayout(rejilla);
 
     auto* abajo = new QHBoxLayout;

@@ -122,7 +122,8 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     auto* capaMuestra = new QVBoxLayout(marcoMuestra);
     UtilQin1 = new kv::UtilQin(marcoMuestra);
     UtilQin1->setObjectName(QStringLiteral("UtilQin1"));
-    UtilQin1->setFixedSize(297, 65);  // 4455 x 975 twips
+    UtilQin1->setMinimumSize(297, 65);  // 4455 x 975 twips
+    UtilQin1->setMaximumHeight(65);
     // The bar as designed: its stored properties read back, which also sets its icon folder.
     kv::BolsaPropiedades bolsa;
     bolsa.WriteProperty(QStringLiteral("ItemHeight"), 600.0);

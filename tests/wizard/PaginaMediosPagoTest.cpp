@@ -93,8 +93,10 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
         {nullptr, {"012"}, "13"},          // leading zeros are lost
         {nullptr, {}, "0001"},
-        {"1_", {"199"}, "1_0001"},         // "_" is no wildcard in the title's prefix
+        {"1_", {"199"}, "1_0001"},         // "_" and "%" are no wildcards in the title's prefix
+        {"1_", {"1_5", "199"}, "2"},       // ... but match themselves (the number read stops at "_")
         {"1%", {"1999"}, "1%0001"},
+        {"1%", {"1%7", "1999"}, "2"},
         {"9", {"912345678901234"}, "912345678901235"},  // fifteen digits keep every digit
     };
     for (const Caso& c : casos) {
@@ -209,6 +211,11 @@ TEST_F(PaginaMediosPagoTest, EnterEnUnCodigoTraeLaCuentaOVaciaLaDescripcionYPasa
         EXPECT_FALSE(pagina_.TxtMp[2]->hasFocus());
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
+    // The magnifier asks the wizard for its lookup.
+    int consultas = 0;
+    QObject::connect(&pagina_, &PaginaMediosPago::ImgBusca_Click, [&] { ++consultas; });
+    QTest::mouseClick(pagina_.ImgBusca, Qt::LeftButton);
+    EXPECT_EQ(consultas, 1);
     // The type list ignores keys.
     pagina_.CmbTipoMP[2]->setFocus();
     QTest::keyClick(pagina_.CmbTipoMP[2], Qt::Key_Down);
