@@ -340,6 +340,8 @@ bool EdicionGrilla::teclaDeEditor(int tecla, const QString& texto) {
             EditKeyCode(tecla);
         }
         return true;  // refused: the editor stays open with the text as typed
+    } else if (tecla == Qt::Key_Escape || tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+        return true;  // kept by the editor: they neither end the edit nor reach the grid
     }
     // The decimal separator, only where the column holds numbers.
     const ColumnaGrilla* col = columna(columna_);
