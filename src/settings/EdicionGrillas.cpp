@@ -408,8 +408,11 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == grilla_) {
         if (event->type() == QEvent::KeyPress) {
+            // While the editor is open, keys it did not take pass through here on their way up: they
+            // neither open another edit nor add or remove rows.
             const auto* tecla = static_cast<QKeyEvent*>(event);
-            if (tecla->key() != Qt::Key_F5 && teclaDeGrilla(tecla->key(), tecla->text())) return true;
+            if (!editando() && tecla->key() != Qt::Key_F5 && teclaDeGrilla(tecla->key(), tecla->text()))
+                return true;
         } else if (event->type() == QEvent::FocusIn) {
             elegirCampo();
             // Coming back to the grid commits a pending edit.
