@@ -522,3 +522,31 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the window active the focus moves for real: the editor takes it when it opens, gives it back
+// to the grid on Enter, and a click elsewhere commits (and checks) what it holds.
+TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) {
+    f_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_));
+    QTableWidget* g = f_.MSFlexGrid2;
+    llenarFilas(g, 2);
+    mostrar(g);
+    g->setFocus();
+    teclear(g, 1, 0, "111010001", 0);
+    EXPECT_TRUE(editor(g)->hasFocus());
+    QTest::keyClick(editor(g), Qt::Key_Return);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(celda(g, 1, 1), QStringLiteral("CAJA EFECTIVO"));
+    EXPECT_EQ(g->currentRow(), 2);
+
+    teclear(g, 2, 0, "999", 0);
+    QLineEdit* otra = f_.txt(QStringLiteral("CUENTA_CAJA"));
+    otra->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(mensajes(), QStringList{"La cuenta informada no existe"});
+    EXPECT_FALSE(mecanismo(g).editando());
+    EXPECT_EQ(celda(g, 2, 0), QStringLiteral("f2c0"));
+}
+
+}  // namespace
