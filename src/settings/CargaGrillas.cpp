@@ -29,18 +29,22 @@ void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaV
     if (filaVacia) grilla->setRowCount(grilla->rowCount() + 1);
 }
 
-}  // namespace
+} // namespace
 
 const QList<FilaImputacion>& ImputacionesVentas() {
     static const QList<FilaImputacion> filas = {
         {QStringLiteral("CuentaDesCuentosOtorgados"), QStringLiteral("DesCuentos Otorgados")},
-        {QStringLiteral("CuentaDesCuentosOtorgados-servicios"), QStringLiteral("Descuentos Otorgados (Servicios)")},
-        {QStringLiteral("CuentaDesCuentosOtorgados-Insumos"), QStringLiteral("Descuentos Otorgados (Insumos)")},
+        {QStringLiteral("CuentaDesCuentosOtorgados-servicios"),
+         QStringLiteral("Descuentos Otorgados (Servicios)")},
+        {QStringLiteral("CuentaDesCuentosOtorgados-Insumos"),
+         QStringLiteral("Descuentos Otorgados (Insumos)")},
         {QStringLiteral("CuentaDesCuentosOtorgados-OtrosC"),
          QStringLiteral("Descuentos Otorgados (Otros Conceptos)")},
         {QStringLiteral("CuentaImpuestoInterno"), QStringLiteral("Impuestos Internos")},
-        {QStringLiteral("CuentaVentasDefaultServ"), QStringLiteral("Cta. Imputación de Vtas Default (Servicios)")},
-        {QStringLiteral("CuentaVentasDefaultIns"), QStringLiteral("Cta. Imputación de Vtas Default (Insumos)")},
+        {QStringLiteral("CuentaVentasDefaultServ"),
+         QStringLiteral("Cta. Imputación de Vtas Default (Servicios)")},
+        {QStringLiteral("CuentaVentasDefaultIns"),
+         QStringLiteral("Cta. Imputación de Vtas Default (Insumos)")},
         {QStringLiteral("CuentaVentasDefaultOtros"),
          QStringLiteral("Cta. Imputación de Vtas Default (Otros Concep.)")},
     };
@@ -49,8 +53,10 @@ const QList<FilaImputacion>& ImputacionesVentas() {
 
 const QList<FilaImputacion>& ImputacionesCompras() {
     static const QList<FilaImputacion> filas = {
-        {QStringLiteral("CuentaCprasDefaultServ"), QStringLiteral("Cta. Imputación de Cpras Default (Servicios)")},
-        {QStringLiteral("CuentaCprasDefaultIns"), QStringLiteral("Cta. Imputación de Cpras Default (Insumos)")},
+        {QStringLiteral("CuentaCprasDefaultServ"),
+         QStringLiteral("Cta. Imputación de Cpras Default (Servicios)")},
+        {QStringLiteral("CuentaCprasDefaultIns"),
+         QStringLiteral("Cta. Imputación de Cpras Default (Insumos)")},
         {QStringLiteral("CuentaCprasDefaultOtros"),
          QStringLiteral("Cta. Imputación de Cpras Default (Otros Concep.)")},
     };
@@ -79,4 +85,4 @@ void CargarImputaciones(FormularioConfiguracion& f) {
     llenar(f.MSFlexGrid5, ImputacionesCompras(), false);
 }
 
-}  // namespace settings
+} // namespace settings

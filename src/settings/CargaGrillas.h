@@ -26,4 +26,4 @@ void CargarMenuUsuario(FormularioConfiguracion& f);
 // The sales grid (its rows and a trailing empty row) and the purchase grid (exactly its three rows).
 void CargarImputaciones(FormularioConfiguracion& f);
 
-}  // namespace settings
+} // namespace settings

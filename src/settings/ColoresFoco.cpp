@@ -23,11 +23,11 @@ bool esCajaCuenta(const QObject* o) {
     return o->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 bool EsMuestraDeColor(const QWidget* caja) {
-    static const char* const kMuestras[] = {"cfondo", "cletra", "Stk_Nivel1", "Stk_Nivel2", "Stk_Nivel3",
-                                            "Stk_Nivel4"};
+    static const char* const kMuestras[] = {"cfondo",     "cletra",     "Stk_Nivel1",
+                                            "Stk_Nivel2", "Stk_Nivel3", "Stk_Nivel4"};
     const QString campo = caja->property("DataField").toString().trimmed();
     for (const char* muestra : kMuestras)
         if (campo.compare(QLatin1String(muestra), Qt::CaseInsensitive) == 0) return true;
@@ -42,7 +42,8 @@ ColoresFoco::ColoresFoco(FormularioConfiguracion& f) : QObject(&f) {
 }
 
 ColoresFoco& ColoresFoco::conectar(FormularioConfiguracion& f) {
-    if (auto* c = f.findChild<ColoresFoco*>(QStringLiteral("ColoresFoco"), Qt::FindDirectChildrenOnly)) return *c;
+    if (auto* c = f.findChild<ColoresFoco*>(QStringLiteral("ColoresFoco"), Qt::FindDirectChildrenOnly))
+        return *c;
     return *new ColoresFoco(f);
 }
 
@@ -64,4 +65,4 @@ bool ColoresFoco::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace settings
+} // namespace settings

@@ -33,4 +33,4 @@ private:
 // True for the boxes that show a colour: DataField "cfondo", "cletra" or "Stk_Nivel1" to "Stk_Nivel4".
 bool EsMuestraDeColor(const QWidget* caja);
 
-}  // namespace settings
+} // namespace settings

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace settings {
@@ -66,7 +67,7 @@ QList<ConfigGrilla> armarTabla() {
     ConfigGrilla reportes;
     reportes.grilla = QStringLiteral("MSFlexGrid1");
     reportes.editor = QStringLiteral("TxtEdit");
-    reportes.filasFijas = 0;  // its headers are the grid's own
+    reportes.filasFijas = 0; // its headers are the grid's own
     reportes.columnas = {texto(false), texto(true), texto(false)};
     reportes.teclasDirectas = true;
     reportes.esCampoActual = false;
@@ -118,7 +119,7 @@ void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& text
 // 600 twips at the screen's 15 twips to the pixel.
 constexpr int kMargenBoton = 40;
 
-}  // namespace
+} // namespace
 
 const QList<ConfigGrilla>& TablaGrillas() {
     static const QList<ConfigGrilla> tabla = armarTabla();
@@ -126,7 +127,10 @@ const QList<ConfigGrilla>& TablaGrillas() {
 }
 
 EdicionGrilla::EdicionGrilla(QTableWidget* grilla, ConfigGrilla config)
-    : QObject(grilla), grilla_(grilla), editor_(new QLineEdit(grilla->viewport())), config_(std::move(config)) {
+    : QObject(grilla),
+      grilla_(grilla),
+      editor_(new QLineEdit(grilla->viewport())),
+      config_(std::move(config)) {
     setObjectName(QStringLiteral("EdicionGrilla"));
     editor_->setObjectName(config_.editor);
     editor_->setProperty("EditorDeGrilla", true);
@@ -152,7 +156,8 @@ EdicionGrilla::EdicionGrilla(QTableWidget* grilla, ConfigGrilla config)
 }
 
 EdicionGrilla* EdicionGrilla::de(const QTableWidget* grilla) {
-    return grilla ? grilla->findChild<EdicionGrilla*>(QStringLiteral("EdicionGrilla"), Qt::FindDirectChildrenOnly)
+    return grilla ? grilla->findChild<EdicionGrilla*>(QStringLiteral("EdicionGrilla"),
+                                                      Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 
@@ -179,7 +184,8 @@ void EdicionGrilla::TextPropiedades(int c) {
     if (!col) return;
     if (!col->campo.isEmpty()) editor_->setProperty("DataField", col->campo);
     if (col->tag) editor_->setProperty("Tag", *col->tag);
-    if (col->largoMaximo > 0) editor_->setMaxLength(col->largoMaximo);
+    // The limit is for typing: a longer text already in the editor (a stored value) is never cut.
+    if (col->largoMaximo > 0) editor_->setMaxLength(std::max(col->largoMaximo, int(editor_->text().size())));
 }
 
 void EdicionGrilla::ponerEditorSobreCelda() {
@@ -193,6 +199,7 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
     if (!esFilaDeDatos(fila) || !col || !col->editable) return false;
     fila_ = fila;
     columna_ = c;
+    editor_->setMaxLength(32767);  // the column's limit comes after the text, so it never cuts it
     if (keyAscii >= 0 && keyAscii <= 32) {
         editor_->setText(textoCelda(grilla_, fila, c));
         editor_->end(false);
@@ -229,7 +236,8 @@ bool EdicionGrilla::cerrar(bool escribir, bool revisar, bool volverAGrilla) {
     cerrando_ = true;
     bool aceptado = true;
     if (escribir && revisar) aceptado = CampoValida();
-    if (escribir && aceptado && fila_ >= 0 && fila_ < grilla_->rowCount() && columna_ < grilla_->columnCount())
+    if (escribir && aceptado && fila_ >= 0 && fila_ < grilla_->rowCount() &&
+        columna_ < grilla_->columnCount())
         ponerCelda(grilla_, fila_, columna_, editor_->text());
     if (volverAGrilla) grilla_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
@@ -255,7 +263,7 @@ void EdicionGrilla::EditKeyCode(int tecla) {
     const bool revisar = !std::exchange(revisado_, false);
     if (esEnter(tecla)) {
         if (editando() && !cerrar(true, revisar, true)) {
-            editor_->setFocus(Qt::OtherFocusReason);  // refused: the edit stays open
+            editor_->setFocus(Qt::OtherFocusReason); // refused: the edit stays open
             return;
         }
         grilla_->setFocus(Qt::OtherFocusReason);
@@ -281,7 +289,8 @@ void EdicionGrilla::EditKeyCode(int tecla) {
         else if (tecla == Qt::Key_Down && fila < grilla_->rowCount() - 1)
             grilla_->setCurrentCell(fila + 1, primeraColumnaVisible());
     }
-    if (QTableWidgetItem* item = grilla_->currentItem()) grilla_->scrollToItem(item);
+    if (QTableWidgetItem* item = grilla_->currentItem())
+        grilla_->scrollToItem(item);
     else if (grilla_->currentRow() >= 0)
         grilla_->scrollTo(grilla_->model()->index(grilla_->currentRow(), grilla_->currentColumn()));
 }
@@ -295,7 +304,7 @@ void EdicionGrilla::MsflexKey(int tecla) {
         const int donde = esFilaDeDatos(fila) ? fila : config_.filasFijas;
         const int c = std::max(grilla_->currentColumn(), primeraColumnaVisible());
         grilla_->insertRow(donde);
-        grilla_->setCurrentCell(donde, c);  // the new empty row takes the current row's place
+        grilla_->setCurrentCell(donde, c); // the new empty row takes the current row's place
     }
 }
 
@@ -339,9 +348,9 @@ bool EdicionGrilla::teclaDeEditor(int tecla, const QString& texto) {
             revisado_ = true;
             EditKeyCode(tecla);
         }
-        return true;  // refused: the editor stays open with the text as typed
+        return true; // refused: the editor stays open with the text as typed
     } else if (tecla == Qt::Key_Escape || tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
-        return true;  // kept by the editor: they neither end the edit nor reach the grid
+        return true; // kept by the editor: they neither end the edit nor reach the grid
     }
     // The decimal separator, only where the column holds numbers.
     const ColumnaGrilla* col = columna(columna_);
@@ -378,9 +387,7 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
                 if (teclaDeEditor(tecla->key(), tecla->text())) return true;
                 break;
             }
-            case QEvent::FocusIn:
-                elegirCampo();
-                break;
+            case QEvent::FocusIn: elegirCampo(); break;
             case QEvent::FocusOut:
                 // Leaving the editor commits it; a refused value is dropped, so the cell never holds it.
                 if (editando() && !cerrando_ && salidaVerdadera(event) && !Confirmar()) Cancelar();
@@ -403,8 +410,7 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::ContextMenu:
                 if (config_.consultaConBotonDerecho) return true;
                 break;
-            default:
-                break;
+            default: break;
         }
     } else if (watched == grilla_) {
         if (event->type() == QEvent::KeyPress) {
@@ -426,7 +432,7 @@ void InicializaGrids(FormularioConfiguracion& f) {
     struct Disposicion {
         QTableWidget* grilla;
         QStringList titulos;
-        QList<int> anchosEnX;  // widths as counts of the letter X; 0 hides the column
+        QList<int> anchosEnX; // widths as counts of the letter X; 0 hides the column
     };
     const QStringList cuentas = {QStringLiteral("Cuenta"), QStringLiteral("Descripción")};
     const QStringList imputaciones = {QStringLiteral("NombreCfg"), QStringLiteral("Imputación"),
@@ -467,7 +473,7 @@ void InicializaGrids(FormularioConfiguracion& f) {
 
 void ConectarGrillas(FormularioConfiguracion& f) {
     if (f.MSFlexGrid1 && EdicionGrilla::de(f.MSFlexGrid1)) return;
-    ValidacionCajas::conectar(f);  // joins the field editing first
+    ValidacionCajas::conectar(f); // joins the field editing first
     EdicionCampos& campos = EdicionCampos::conectar(f);
     ColoresFoco& colores = ColoresFoco::conectar(f);
     for (const ConfigGrilla& config : TablaGrillas()) {
@@ -487,4 +493,4 @@ void ConectarGrillas(FormularioConfiguracion& f) {
     f.CargarMenuUsuario = CargarMenuUsuario;
 }
 
-}  // namespace settings
+} // namespace settings

@@ -29,9 +29,9 @@ class FormularioConfiguracion;
 
 // What a column holds.
 enum class TipoColumna {
-    Texto,   // taken as typed: names, file names, programs
-    Cuenta,  // an account code: must exist in the chart of accounts and take postings
-    Numero,  // a number: "," and "." become the decimal separator, once per cell
+    Texto,  // taken as typed: names, file names, programs
+    Cuenta, // an account code: must exist in the chart of accounts and take postings
+    Numero, // a number: "," and "." become the decimal separator, once per cell
 };
 
 // Where Enter moves from a column that is not the grid's advance column.
@@ -50,19 +50,19 @@ struct ColumnaGrilla {
 };
 
 struct ConfigGrilla {
-    QString grilla;  // objectName of the grid
-    QString editor;  // objectName of its cell editor
+    QString grilla; // objectName of the grid
+    QString editor; // objectName of its cell editor
     int filasFijas = 1;
     QList<ColumnaGrilla> columnas;
-    int columnaAvance = 0;  // Enter here goes to column 0 of the next row, adding one after the last
+    int columnaAvance = 0; // Enter here goes to column 0 of the next row, adding one after the last
     TrasEnter fueraDeAvance = TrasEnter::Quedarse;
-    bool insertarBorrar = false;  // Insert adds an empty row at the current one; Delete removes it
+    bool insertarBorrar = false; // Insert adds an empty row at the current one; Delete removes it
     // The editor hands Enter, Esc, Up and Down straight on; otherwise only Enter ends an edit, and only
     // after the value passed its check.
     bool teclasDirectas = false;
-    bool esCampoActual = true;             // the grid and its editor make the editor F5's box
-    bool consultaConBotonDerecho = false;  // a right click in the editor runs the F5 lookup
-    QString botonBuscar;                   // the ".." button that follows column 1 (objectName)
+    bool esCampoActual = true;            // the grid and its editor make the editor F5's box
+    bool consultaConBotonDerecho = false; // a right click in the editor runs the F5 lookup
+    QString botonBuscar;                  // the ".." button that follows column 1 (objectName)
     bool botonSeOcultaAlDesplazar = false;
 };
 
@@ -132,10 +132,10 @@ private:
     QTableWidget* grilla_;
     QLineEdit* editor_;
     ConfigGrilla config_;
-    int fila_ = -1;  // the cell being edited
+    int fila_ = -1; // the cell being edited
     int columna_ = -1;
     bool cerrando_ = false;
-    bool revisado_ = false;  // the text passed its check just now (Enter)
+    bool revisado_ = false; // the text passed its check just now (Enter)
 };
 
 // The grids' layout of the form's load: the user-menu, expense, advance, sales and purchase
@@ -148,4 +148,4 @@ void InicializaGrids(FormularioConfiguracion& f);
 // focus colours; once per form (the field editing and the box checks are joined too).
 void ConectarGrillas(FormularioConfiguracion& f);
 
-}  // namespace settings
+} // namespace settings

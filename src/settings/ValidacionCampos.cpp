@@ -23,7 +23,8 @@ template <size_t N>
 double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) {
     double suma = 0;
     for (const char* clave : claves) {
-        if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave))) suma += kv::ValorNumerico(caja->text());
+        if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave)))
+            suma += kv::ValorNumerico(caja->text());
     }
     return suma;
 }
@@ -45,7 +46,7 @@ bool salidaVerdadera(const QEvent* event) {
     return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
 }
 
-}  // namespace
+} // namespace
 
 QString MensajeCuenta(const QString& codigo, QString* descripcion) {
     if (descripcion) descripcion->clear();
@@ -92,34 +93,32 @@ QString MensajeCaja(const FormularioConfiguracion& f, CajaLimitada limite, const
                 return QStringLiteral(
                     "El Caracter - Esta reservado para uso interno del sistema, escriba otro...");
             break;
-        case CajaLimitada::Ninguna:
-            break;
+        case CajaLimitada::Ninguna: break;
     }
     return {};
 }
 
 QString ValorDeReposicion(CajaLimitada limite) {
     switch (limite) {
-        case CajaLimitada::Layout:
-            return QStringLiteral("0");
-        case CajaLimitada::CentrosCosto:
-            return QStringLiteral("1");
-        default:
-            return {};
+        case CajaLimitada::Layout: return QStringLiteral("0");
+        case CajaLimitada::CentrosCosto: return QStringLiteral("1");
+        default: return {};
     }
 }
 
 ValidacionCajas::ValidacionCajas(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     setObjectName(QStringLiteral("ValidacionCajas"));
     for (QLineEdit* caja : f.txtfields) {
-        if (LimiteDeCaja(caja->property("DataField").toString()) != CajaLimitada::Ninguna || esCajaCuenta(caja))
+        if (LimiteDeCaja(caja->property("DataField").toString()) != CajaLimitada::Ninguna ||
+            esCajaCuenta(caja))
             caja->installEventFilter(this);
     }
     if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
 }
 
 ValidacionCajas& ValidacionCajas::conectar(FormularioConfiguracion& f) {
-    if (auto* v = f.findChild<ValidacionCajas*>(QStringLiteral("ValidacionCajas"), Qt::FindDirectChildrenOnly))
+    if (auto* v =
+            f.findChild<ValidacionCajas*>(QStringLiteral("ValidacionCajas"), Qt::FindDirectChildrenOnly))
         return *v;
     // The field editing moves on after Enter; this check is installed after it so that it runs first.
     EdicionCampos::conectar(f);
@@ -160,15 +159,15 @@ bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress:
             // The cash account's Enter is checked by the field editing, which keeps the focus on a refusal.
-            if (!esCajaCuenta(caja) && qinw::controles().EsTeclaAvance(static_cast<QKeyEvent*>(event)->key())) {
+            if (!esCajaCuenta(caja) &&
+                qinw::controles().EsTeclaAvance(static_cast<QKeyEvent*>(event)->key())) {
                 f_.CampoInvalido = false;
-                if (!revisar(caja)) return true;  // the focus stays on the reset box
+                if (!revisar(caja)) return true; // the focus stays on the reset box
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace settings
+} // namespace settings

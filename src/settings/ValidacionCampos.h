@@ -51,8 +51,8 @@ private:
     bool revisar(QLineEdit* caja);
 
     FormularioConfiguracion& f_;
-    QString cuentaAlEntrar_;  // the cash account as it was when the box took the focus
+    QString cuentaAlEntrar_; // the cash account as it was when the box took the focus
     bool revisando_ = false;
 };
 
-}  // namespace settings
+} // namespace settings

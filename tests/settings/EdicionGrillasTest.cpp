@@ -67,7 +67,8 @@ protected:
 
     // Types the text on the current cell of the grid (its first character opens the editor) and ends
     // with the key, as the operator does.
-    static void teclear(QTableWidget* g, int fila, int columna, const QString& texto, int fin = Qt::Key_Return) {
+    static void teclear(QTableWidget* g, int fila, int columna, const QString& texto,
+                        int fin = Qt::Key_Return) {
         g->setCurrentCell(fila, columna);
         QTest::keyClicks(g, texto.left(1));
         if (texto.size() > 1) QTest::keyClicks(editor(g), texto.mid(1));
@@ -77,8 +78,9 @@ protected:
     // Brings the tabs that hold the widget to the front, so that the mouse reaches it.
     static void mostrar(QWidget* w) {
         for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget())) paginas->setCurrentWidget(p);
-        QApplication::processEvents();  // laid out, so that cells are where the mouse goes
+            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
+                paginas->setCurrentWidget(p);
+        QApplication::processEvents(); // laid out, so that cells are where the mouse goes
     }
 
     static void salir(QWidget* w) {
@@ -108,8 +110,8 @@ TEST_F(EdicionGrillasTest, CadaGrillaEditaSusColumnasYAceptaInsertarYBorrarSegun
         QList<int> editables;
         bool insertarBorrar;
     } casos[] = {
-        {"MSFlexGrid1", "TxtEdit", {1}, false},      {"MSFlexGrid2", "txtEdit2", {0}, true},
-        {"MSFlexGrid3", "txtedit3", {0, 2}, false},  {"MSFlexGrid4", "TxtEdit4", {0}, false},
+        {"MSFlexGrid1", "TxtEdit", {1}, false},       {"MSFlexGrid2", "txtEdit2", {0}, true},
+        {"MSFlexGrid3", "txtedit3", {0, 2}, false},   {"MSFlexGrid4", "TxtEdit4", {0}, false},
         {"MSFlexGrid5", "txtedit5", {0, 1, 2}, true}, {"MSFlexGrid6", "TxtEdit6", {0, 1}, true},
     };
     for (const auto& caso : casos) {
@@ -135,7 +137,7 @@ TEST_F(EdicionGrillasTest, CadaGrillaEditaSusColumnasYAceptaInsertarYBorrarSegun
         g->setItem(primera, caso.editables.first(), new QTableWidgetItem(QStringLiteral("arriba")));
         g->setCurrentCell(primera, caso.editables.first());
         pulsar(g, Qt::Key_Insert);
-        EXPECT_EQ(g->rowCount(), primera + 3);  // one row fewer, one more (or neither)
+        EXPECT_EQ(g->rowCount(), primera + 3); // one row fewer, one more (or neither)
         if (caso.insertarBorrar) {
             EXPECT_EQ(celda(g, primera, caso.editables.first()), QString());
             EXPECT_EQ(celda(g, primera + 1, caso.editables.first()), QStringLiteral("arriba"));
@@ -166,15 +168,15 @@ TEST_F(EdicionGrillasTest, EnterEscribeYMueveSegunLaGrilla) {
         const char* texto;
         int filaDespues, columnaDespues, filasDespues;
     } casos[] = {
-        {"MSFlexGrid6", 2, 0, "Calculadora", 2, 1, 3},  // Nombre: on to Proceso of the same row
-        {"MSFlexGrid6", 1, 1, "calc.exe", 2, 0, 3},     // Proceso: first column of the next row
-        {"MSFlexGrid6", 2, 1, "calc.exe", 3, 0, 4},     // ... and after the last row one is added
-        {"MSFlexGrid2", 2, 0, "111010001", 3, 0, 4},    // an account on the last row adds one
+        {"MSFlexGrid6", 2, 0, "Calculadora", 2, 1, 3}, // Nombre: on to Proceso of the same row
+        {"MSFlexGrid6", 1, 1, "calc.exe", 2, 0, 3},    // Proceso: first column of the next row
+        {"MSFlexGrid6", 2, 1, "calc.exe", 3, 0, 4},    // ... and after the last row one is added
+        {"MSFlexGrid2", 2, 0, "111010001", 3, 0, 4},   // an account on the last row adds one
         {"MSFlexGrid4", 1, 0, "111010001", 2, 0, 3},
-        {"MSFlexGrid3", 1, 2, "111010001", 1, 2, 3},  // the account column stays where it is
+        {"MSFlexGrid3", 1, 2, "111010001", 1, 2, 3}, // the account column stays where it is
         {"MSFlexGrid5", 1, 1, "Otro titulo", 1, 1, 3},
         {"MSFlexGrid5", 2, 2, "111010001", 2, 2, 3},
-        {"MSFlexGrid1", 0, 1, "ventas.rpt", 0, 1, 3},  // reports: stays on the cell
+        {"MSFlexGrid1", 0, 1, "ventas.rpt", 0, 1, 3}, // reports: stays on the cell
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE((QString::fromLatin1(caso.grilla) + u' ' + QString::fromUtf8(caso.texto)).toStdString());
@@ -189,7 +191,7 @@ TEST_F(EdicionGrillasTest, EnterEscribeYMueveSegunLaGrilla) {
         EXPECT_EQ(g->rowCount(), caso.filasDespues);
     }
     EXPECT_TRUE(ui_.messages().isEmpty()) << mensajes().join(u'|').toStdString();
-    EXPECT_EQ(celda(f_.MSFlexGrid2, 2, 1), QStringLiteral("CAJA EFECTIVO"));  // the account's description
+    EXPECT_EQ(celda(f_.MSFlexGrid2, 2, 1), QStringLiteral("CAJA EFECTIVO")); // the account's description
 }
 
 TEST_F(EdicionGrillasTest, EscArribaYAbajoEnLaGrillaDeReportes) {
@@ -197,22 +199,22 @@ TEST_F(EdicionGrillasTest, EscArribaYAbajoEnLaGrillaDeReportes) {
     g->setRowCount(3);
     for (int i = 0; i < 3; ++i) g->setItem(i, 1, new QTableWidgetItem(QStringLiteral("r%1.rpt").arg(i)));
 
-    teclear(g, 1, 1, "nuevo.rpt", Qt::Key_Escape);  // dropped
+    teclear(g, 1, 1, "nuevo.rpt", Qt::Key_Escape); // dropped
     EXPECT_FALSE(mecanismo(g).editando());
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("r1.rpt"));
 
-    teclear(g, 1, 1, "arriba.rpt", Qt::Key_Up);  // written, one row up in the same column
+    teclear(g, 1, 1, "arriba.rpt", Qt::Key_Up); // written, one row up in the same column
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("arriba.rpt"));
     EXPECT_EQ(g->currentRow(), 0);
     EXPECT_EQ(g->currentColumn(), 1);
-    teclear(g, 0, 1, "primero.rpt", Qt::Key_Up);  // no row above the first
+    teclear(g, 0, 1, "primero.rpt", Qt::Key_Up); // no row above the first
     EXPECT_EQ(g->currentRow(), 0);
 
-    teclear(g, 1, 1, "abajo.rpt", Qt::Key_Down);  // written, next row, first column
+    teclear(g, 1, 1, "abajo.rpt", Qt::Key_Down); // written, next row, first column
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("abajo.rpt"));
     EXPECT_EQ(g->currentRow(), 2);
     EXPECT_EQ(g->currentColumn(), 0);
-    teclear(g, 2, 1, "ultimo.rpt", Qt::Key_Down);  // the last row: no move, no new row
+    teclear(g, 2, 1, "ultimo.rpt", Qt::Key_Down); // the last row: no move, no new row
     EXPECT_EQ(celda(g, 2, 1), QStringLiteral("ultimo.rpt"));
     EXPECT_EQ(g->currentRow(), 2);
     EXPECT_EQ(g->rowCount(), 3);
@@ -243,10 +245,22 @@ TEST_F(EdicionGrillasTest, UnaLetraReemplazaLaCeldaYElEspacioOElDobleClicLaConse
     mecanismo(g).Cancelar();
     mostrar(g);
     const QRect celda1 = g->visualRect(g->model()->index(1, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda1.center());  // a double click's first click
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda1.center()); // a double click's first click
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda1.center());
     ASSERT_TRUE(mecanismo(g).editando());
     EXPECT_EQ(editor(g)->text(), QStringLiteral("f1c1"));
+    // The user menu's limits hold for typing only: a longer stored process is kept whole.
+    mecanismo(g).Cancelar();
+    const QString largo(230, QLatin1Char('p'));
+    g->setItem(1, 1, new QTableWidgetItem(largo));
+    g->setCurrentCell(1, 1);
+    QTest::keyClick(g, Qt::Key_Space);
+    QTest::keyClick(editor(g), Qt::Key_Return);
+    EXPECT_EQ(celda(g, 1, 1), largo);
+    g->setCurrentCell(1, 1);
+    QTest::keyClicks(g, QString(250, QLatin1Char('x')).left(1));
+    QTest::keyClicks(editor(g), QString(250, QLatin1Char('x')));
+    EXPECT_EQ(editor(g)->text().size(), 200);
     // The header row never opens.
     mecanismo(g).Cancelar();
     g->setCurrentCell(0, 0);
@@ -265,7 +279,7 @@ TEST_F(EdicionGrillasTest, LasCuentasSeRevisanAlConfirmarse) {
         {"MSFlexGrid2", 0, "999", "La cuenta informada no existe"},
         {"MSFlexGrid4", 0, "111", "La Cuenta informada no es imputable"},
         {"MSFlexGrid3", 2, "11101", "La Cuenta informada no es imputable"},
-        {"MSFlexGrid5", 2, "x'y", "La cuenta informada no existe"},  // a quote reaches SQL escaped
+        {"MSFlexGrid5", 2, "x'y", "La cuenta informada no existe"}, // a quote reaches SQL escaped
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.grilla);
@@ -286,13 +300,13 @@ TEST_F(EdicionGrillasTest, LasCuentasSeRevisanAlConfirmarse) {
         EXPECT_EQ(celda(g, 1, caso.columna), antes);
         EXPECT_EQ(celda(g, 1, 1), descripcionAntes);
 
-        salir(editor(g));  // the operator leaves: refused again, dropped
+        salir(editor(g)); // the operator leaves: refused again, dropped
         ASSERT_EQ(ui_.messages().size(), vistos + 2);
         EXPECT_FALSE(mecanismo(g).editando());
         EXPECT_EQ(celda(g, 1, caso.columna), antes);
 
         teclear(g, 1, caso.columna, QString::fromLatin1(caso.codigo), 0);
-        g->setCurrentCell(2, caso.columna);  // leaving the cell
+        g->setCurrentCell(2, caso.columna); // leaving the cell
         EXPECT_EQ(ui_.messages().size(), vistos + 3);
         EXPECT_EQ(celda(g, 1, caso.columna), antes);
     }
@@ -303,13 +317,13 @@ TEST_F(EdicionGrillasTest, UnaCuentaAceptadaTraeSuDescripcionYUnaVaciaLaBorra) {
     llenarFilas(g, 1);
     g->setCurrentCell(1, 0);
     QTest::keyClick(g, Qt::Key_Space);
-    editor(g)->setText(QStringLiteral(" 111020001 "));  // looked up without the blanks around it
+    editor(g)->setText(QStringLiteral(" 111020001 ")); // looked up without the blanks around it
     QTest::keyClick(editor(g), Qt::Key_Return);
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("BANCO NACION CTA. CTE."));
     g->setCurrentCell(1, 0);
     QTest::keyClick(g, Qt::Key_Space);
     editor(g)->clear();
-    salir(editor(g));  // committed by leaving: an empty account is accepted and empties the description
+    salir(editor(g)); // committed by leaving: an empty account is accepted and empties the description
     EXPECT_EQ(celda(g, 1, 0), QString());
     EXPECT_EQ(celda(g, 1, 1), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());
@@ -318,7 +332,7 @@ TEST_F(EdicionGrillasTest, UnaCuentaAceptadaTraeSuDescripcionYUnaVaciaLaBorra) {
     editor(f_.MSFlexGrid3)->clear();
     QTest::keyClick(editor(f_.MSFlexGrid3), Qt::Key_Return);
     EXPECT_EQ(celda(f_.MSFlexGrid3, 1, 2), QString());
-    EXPECT_EQ(ui_.messages().size(), 1);  // only the "1" was refused
+    EXPECT_EQ(ui_.messages().size(), 1); // only the "1" was refused
 }
 
 // The limited boxes are checked on Enter and when they lose the focus; a refused one is reset, so the
@@ -327,7 +341,7 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
     const struct {
         const char* clave;
         const char* valor;
-        const char* mensaje;  // nullptr: accepted
+        const char* mensaje; // nullptr: accepted
         const char* queda;
     } casos[] = {
         {"LAYOUT_NIVEL4", "22", nullptr, "22"},
@@ -336,7 +350,8 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
         {"CC_digitos_1", "1", nullptr, "1"},
         {"CC_digitos_1", "2", "La suma de los digitos de los centros de costo no puede superar 4", "1"},
         {"TallesHabilitados", "S,M,L", nullptr, "S,M,L"},
-        {"ColoresHabilitados", "S-M", "El Caracter - Esta reservado para uso interno del sistema, escriba otro...", ""},
+        {"ColoresHabilitados", "S-M",
+         "El Caracter - Esta reservado para uso interno del sistema, escriba otro...", ""},
     };
     for (bool porEnter : {true, false}) {
         for (const auto& caso : casos) {
@@ -389,7 +404,7 @@ TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     QLineEdit* caja = f_.txt("LAYOUT_NIVEL4");
     entrar(caja);
     caja->setText(QStringLiteral("30"));
-    salir(caja);  // the operator goes on to "Aceptar"
+    salir(caja); // the operator goes on to "Aceptar"
     ASSERT_TRUE(settings::GrabarCfg(f_));
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'LAYOUT_NIVEL4'"), QStringList{"0"});
 }
@@ -432,8 +447,8 @@ TEST_F(EdicionGrillasTest, ElSeparadorDecimalSoloEnColumnasNumericas) {
 }
 
 TEST_F(EdicionGrillasTest, LosColoresDeFocoDeCajasYEditores) {
-    kv::gCFondo = 0x00FFFF;  // yellow as a COLORREF
-    kv::gCLetra = 0x800000;  // navy
+    kv::gCFondo = 0x00FFFF; // yellow as a COLORREF
+    kv::gCLetra = 0x800000; // navy
     const QColor fondo = kv::ColorQt(kv::gCFondo);
     const QColor letra = kv::ColorQt(kv::gCLetra);
     QLineEdit* caja = f_.txt("CALLE");
@@ -499,7 +514,7 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
     EXPECT_EQ(celda(g, 1, 0), QStringLiteral("111010002"));
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("CAJA CHEQUES DE TERCEROS"));
-    EXPECT_EQ(g->currentRow(), 2);  // and moved on as Enter does
+    EXPECT_EQ(g->currentRow(), 2); // and moved on as Enter does
 
     // A right click in the expense editor looks up too; a heading account is refused and stays.
     elegir = QStringLiteral("CAJA Y BANCOS");
@@ -521,7 +536,7 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     c.Habilitada = false;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -549,4 +564,4 @@ TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) 
     EXPECT_EQ(celda(g, 2, 0), QStringLiteral("f2c0"));
 }
 
-}  // namespace
+} // namespace
