@@ -199,7 +199,7 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
     if (!esFilaDeDatos(fila) || !col || !col->editable) return false;
     fila_ = fila;
     columna_ = c;
-    editor_->setMaxLength(32767);  // the column's limit comes after the text, so it never cuts it
+    editor_->setMaxLength(32767); // the column's limit comes after the text, so it never cuts it
     if (keyAscii >= 0 && keyAscii <= 32) {
         editor_->setText(textoCelda(grilla_, fila, c));
         editor_->end(false);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -490,6 +491,23 @@ TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {
     EXPECT_EQ(boton->pos(), esperado);
     g->setCurrentCell(2, 0);
     EXPECT_TRUE(boton->isHidden());
+
+    // The reports grid's button also hides while the grid scrolls, until the current cell changes.
+    auto* archivo = new QPushButton(QStringLiteral(".."), &f_);
+    archivo->setObjectName(QStringLiteral("CmdBuscar2"));
+    QTableWidget* reportes = f_.MSFlexGrid1;
+    reportes->setRowCount(60);
+    mostrar(reportes);
+    reportes->setCurrentCell(1, 1);
+    EXPECT_FALSE(archivo->isHidden());
+    reportes->verticalScrollBar()->setValue(reportes->verticalScrollBar()->value() + 5);
+    EXPECT_TRUE(archivo->isHidden());
+    reportes->setCurrentCell(2, 1);
+    EXPECT_FALSE(archivo->isHidden());
+    // Scrolling the user menu leaves its button where it is.
+    g->setCurrentCell(2, 1);
+    g->verticalScrollBar()->setValue(1);
+    EXPECT_FALSE(boton->isHidden());
 }
 
 // F5 on a grid looks up into its editor, which then takes the chosen code as if Enter was typed.
