@@ -236,8 +236,9 @@ bool EdicionGrilla::cerrar(bool escribir, bool revisar, bool volverAGrilla) {
     cerrando_ = true;
     bool aceptado = true;
     if (escribir && revisar) aceptado = CampoValida();
-    if (escribir && aceptado && fila_ >= 0 && fila_ < grilla_->rowCount() &&
-        columna_ < grilla_->columnCount())
+    // Only a data cell of a column that opens the editor is ever written.
+    const ColumnaGrilla* col = columna(columna_);
+    if (escribir && aceptado && col && col->editable && esFilaDeDatos(fila_) && fila_ < grilla_->rowCount())
         ponerCelda(grilla_, fila_, columna_, editor_->text());
     if (volverAGrilla) grilla_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
@@ -394,10 +395,8 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::Show:
                 // Shown from outside (the F5 lookup): over the current cell.
-                if (fila_ != grilla_->currentRow() || columna_ != grilla_->currentColumn()) {
-                    fila_ = grilla_->currentRow();
-                    columna_ = grilla_->currentColumn();
-                }
+                fila_ = grilla_->currentRow();
+                columna_ = grilla_->currentColumn();
                 ponerEditorSobreCelda();
                 break;
             case QEvent::MouseButtonPress:
