@@ -18,6 +18,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "settings/EdicionCampos.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -112,6 +113,7 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
     settings::EdicionCampos::conectar(f);
+    settings::ConectarGrillas(f);
     MostrarAvanzado = [](FrmConfiguracionPro& frm) {
         auto* avanzado = new settings::FrmConfigAvanzado(&frm);
         avanzado->MostrarConfiguracionCompleta = [&frm] {

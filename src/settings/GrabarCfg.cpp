@@ -454,6 +454,23 @@ void GrabarFilaVinculada(const QString& clave, const QString& valor, const QStri
     Grabacion::grabarFila(clave, valor, grupo, esTexto);
 }
 
+bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
+    QTableWidget* grilla = form.MSFlexGrid6;
+    if (!grilla) return true;
+    for (int i = 1; i < grilla->rowCount(); ++i) {
+        const QString nombre = celda(grilla, i, 0);
+        if (nombre.isEmpty() || !celda(grilla, i, 1).isEmpty()) continue;
+        form.CampoInvalido = true;
+        ui::interaction().messageBox(QStringLiteral("El ítem \"") + nombre +
+                                         QStringLiteral("\" del Menú del Usuario no tiene Proceso: indique "
+                                                        "el programa que ejecuta o borre su nombre."),
+                                     ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+        grilla->setCurrentCell(i, 1);
+        return false;
+    }
+    return true;
+}
+
 void RecordarValoresCargados(FormularioConfiguracion& form) {
     for (QWidget* w : form.controlesEnOrden()) {
         if (escribeFila(w)) w->setProperty(kValorCargado, valorActual(w));
@@ -461,6 +478,7 @@ void RecordarValoresCargados(FormularioConfiguracion& form) {
 }
 
 bool GrabarCfg(FormularioConfiguracion& form) {
+    if (!MenuUsuarioCompleto(form)) return false;
     kv::Dll_Display& cartel = kv::gCartel();
     cartel.CartelInicio(kActualizando, 0);
     Grabacion g(form);
