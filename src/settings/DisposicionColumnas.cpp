@@ -253,8 +253,35 @@ bool CasillaAjustable::hitButton(const QPoint& punto) const {
     return QRect(0, 0, anchoIndicador(), height()).contains(punto) || texto.contains(punto);
 }
 
+namespace {
+
+// A caption's place in its field. Its box layout asks each item both its height and its least height for
+// a width; a wrapping caption answers both with the same costly measure, which the item keeps only for
+// the first. When nothing bounds the caption's height the two are one value: the kept one serves both.
+class ItemEtiqueta : public QWidgetItemV2 {
+public:
+    using QWidgetItemV2::QWidgetItemV2;
+    int minimumHeightForWidth(int ancho) const override {
+        const QWidget* w = widget();
+        if (w && !w->layout() && w->minimumHeight() == 0 && w->maximumHeight() == QWIDGETSIZE_MAX)
+            return heightForWidth(ancho);
+        return QWidgetItemV2::minimumHeightForWidth(ancho);
+    }
+};
+
+class CapaCampo : public QHBoxLayout {
+public:
+    void agregarEtiqueta(QLabel* etiqueta, int estiramiento) {
+        addChildWidget(etiqueta);
+        addItem(new ItemEtiqueta(etiqueta));
+        setStretch(count() - 1, estiramiento);
+    }
+};
+
+}  // namespace
+
 QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
-    auto* capa = new QHBoxLayout;
+    auto* capa = new CapaCampo;
     capa->setContentsMargins(0, 0, 0, 0);
     QSizePolicy ajustable(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ajustable.setHeightForWidth(true);
@@ -263,7 +290,7 @@ QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool
     valor->setMinimumWidth(anchoValor);
     valor->setSizePolicy(QSizePolicy::Expanding, valor->sizePolicy().verticalPolicy());
     // In a cell the caption keeps the larger share; across a whole row the value does.
-    capa->addWidget(etiqueta, filaEntera ? 1 : 3);
+    capa->agregarEtiqueta(etiqueta, filaEntera ? 1 : 3);
     capa->addWidget(valor, filaEntera ? 3 : 2);
     return capa;
 }

@@ -4,6 +4,9 @@
 #include "settings/DisposicionColumnas.h"
 
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidgetItem>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -64,4 +67,25 @@ TEST(DisposicionColumnasTest, LaAlturaSigueALosCamposAgregados) {
     EXPECT_EQ(columnas->sizeHint().height(), columnas->heightForWidth(columnas->sizeHint().width()));
 }
 
+// A caption beside its box answers its least height for a width as Qt's own item for it does.
+TEST(DisposicionColumnasTest, LaEtiquetaDeUnCampoMideComoUnItemComun) {
+    QWidget caja;
+    auto* etiqueta = new QLabel(kLarga);
+    auto* valor = new QLineEdit;
+    QLayout* campo = settings::campoConEtiqueta(etiqueta, valor, 60);
+    caja.setLayout(campo);
+    QLayoutItem* item = campo->itemAt(0);
+    ASSERT_EQ(item->widget(), etiqueta);
+    for (int acotada : {0, 1}) {
+        if (acotada) etiqueta->setMinimumHeight(40);
+        QWidgetItem comun(etiqueta);
+        for (int ancho : {40, 90, 150, 300, 800}) {
+            EXPECT_EQ(item->minimumHeightForWidth(ancho), comun.minimumHeightForWidth(ancho)) << ancho;
+            EXPECT_EQ(item->heightForWidth(ancho), comun.heightForWidth(ancho)) << ancho;
+        }
+        campo->invalidate();
+    }
+}
+
 }  // namespace
+
