@@ -1,6 +1,7 @@
 #include "settings/GrabarCfg.h"
 
 #include "config/Cartel.h"
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
@@ -112,9 +113,9 @@ void aviso(const QString& l1, const std::optional<QString>& l2 = std::nullopt,
     kv::gCartel().CartelMostrar(cancelado, QVariant(l1), comoVariante(l2), comoVariante(l3));
 }
 
+// A cell's text as the save stores it: trimmed.
 QString celda(const QTableWidget* grilla, int fila, int columna) {
-    const QTableWidgetItem* item = grilla->item(fila, columna);
-    return item ? item->text().trimmed() : QString();
+    return kv::TextoCelda(grilla, fila, columna).trimmed();
 }
 
 // Text with its lines ended by CR LF, whatever the box holds.
