@@ -70,19 +70,6 @@ int indiceDeTipo(const QString& medioDePago) {
     return 3;
 }
 
-// A LIKE pattern matching the text literally as a prefix: T-SQL's wildcards "%", "_" and "[" are
-// bracketed, so a title code can never widen the search.
-QString prefijoLike(const QString& texto) {
-    QString patron;
-    for (const QChar c : texto) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            patron += u'[' + QString(c) + u']';
-        else
-            patron += c;
-    }
-    return patron + u'%';
-}
-
 // The name of a chosen file without its folder, whichever separator the path text uses.
 QString nombreDeArchivo(const QString& ruta) {
     const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
@@ -333,9 +320,10 @@ QString PaginaMediosPago::ObtenerProxNro(const QString& Prefijo) {
     if (prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
         prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
 
+    // The title code is matched literally, so that it can never widen the search.
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE CODIGO LIKE ") +
-                                 ado::quoteLiteral(prefijoLike(prefijo)) +
+                                 ado::quoteLiteral(ado::likeLiteral(prefijo) + u'%') +
                                  QStringLiteral(" AND (TITULO=0 OR TITULO IS NULL) ORDER BY CODIGO DESC"),
                              rs);
     QString siguiente;

@@ -272,6 +272,11 @@ private:
 // bound parameter, so a quote in a value never breaks or changes a statement.
 QString quoteLiteral(const QString& value);
 
+// The text as a LIKE pattern that matches it literally: T-SQL's wildcards
+// "%", "_" and "[" are bracketed. The caller adds its own wildcards around it
+// and quotes the whole with quoteLiteral.
+QString likeLiteral(const QString& text);
+
 // How a value reaches a statement: as a number, as text and so on. Both
 // backends bind parameters by it and the data layer writes literals by it.
 // Every integer type (Short to ULongLong, Long included) is an integer; the
