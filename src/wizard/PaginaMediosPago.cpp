@@ -389,22 +389,14 @@ void PaginaMediosPago::MostrarImagen(const QString& CodigoMP, const QString& Des
             return;
         }
     }
-    const QString archivo = images::ArchivoDeCodigo(carpetaImagenes_, CodigoMP);
-    if (!archivo.isEmpty()) {
-        AsignarFoto(archivo);
-    } else {
-        imgMp = QPixmap();
-        picMP->clear();
-    }
+    images::MostrarFotoDeCodigo(carpetaImagenes_, CodigoMP, imgMp, picMP);
     LblActual->setText(CodigoMP);
 }
 
 void PaginaMediosPago::AsignarFoto(const QString& Ruta) { images::AsignarFoto(Ruta, imgMp, picMP); }
 
 void PaginaMediosPago::GrabarImagenMP(const QString& Origen, const QString& CodigoMP) {
-    if (Origen.isEmpty()) return;
-    QString grabado;
-    images::GrabarImagenYMiniaturas(carpetaImagenes_, Origen, CodigoMP.trimmed(), 0, grabado, true);
+    images::GrabarFotoDeCodigo(carpetaImagenes_, Origen, CodigoMP);
 }
 
 void PaginaMediosPago::BorrarImagen(const QString& CodigoMP) {
@@ -446,19 +438,9 @@ void PaginaMediosPago::cmdBuscarImgMP_Click() {
 void PaginaMediosPago::cmdPegarImgMP_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
     if (!images::ValidarNombre(codigo)) return;
-    const QString nombre = QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
-    QString temporal;
-    core::runSteps(
-        {
-            [&] { imgMp = images::ImagenDelPortapapeles(); },
-            [&] { temporal = images::RutaImagenPegada(carpetaImagenes_, nombre); },
-            [&] { images::GrabarImagenPegada(imgMp, carpetaImagenes_, nombre); },
-            [&] { imgMp = images::CargarPicture(temporal); },
-            [&] { images::Escalar_Imagen(imgMp, picMP); },
-            [&] { GrabarImagenMP(temporal, codigo); },
-            [&] { registrarImagen(nombre); },
-        },
-        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+    std::vector<core::Step> pasos = images::PasosPegarFotoDeCodigo(carpetaImagenes_, codigo, imgMp, picMP);
+    pasos.push_back([this, codigo] { registrarImagen(images::NombreFotoPegada(codigo)); });
+    core::runSteps(pasos, [](const core::AppError& error) { return qinw::util().MostrarError(error); });
 }
 
 void PaginaMediosPago::cmdBorrarImgMP_Click() {
