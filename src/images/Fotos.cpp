@@ -83,6 +83,17 @@ void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& 
     GrabarImagenYMiniaturas(carpeta, origen, codigo.trimmed(), 0, grabado, true);
 }
 
+QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
+    const QString ruta = ui::interaction()
+                             .openFileName(QStringLiteral("Buscar Archivos"),
+                                           QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+                             .value_or(QString());
+    if (ruta.isEmpty()) return {};
+    AsignarFoto(ruta, holder, preview);
+    GrabarFotoDeCodigo(carpeta, ruta, codigo);
+    return ruta;
+}
+
 QString NombreFotoPegada(const QString& codigo) { return QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg"); }
 
 std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder,

@@ -40,6 +40,11 @@ void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap&
 // which gives the folder its trailing backslash in place); an empty source does nothing.
 void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo);
 
+// The operator's choice of a code's picture: the file dialog "Buscar Archivos" over the picture files,
+// then the chosen file shown (AsignarFoto) and stored as the code's picture (GrabarFotoDeCodigo). The
+// chosen path; empty, with nothing changed, when none was chosen.
+QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
+
 // The name a code's pasted picture is first written under: "TMP_" + code + ".jpg".
 QString NombreFotoPegada(const QString& codigo);
 

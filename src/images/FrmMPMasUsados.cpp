@@ -217,14 +217,7 @@ void FrmMPMasUsados::CmdConsultar_Click() {
 }
 
 void FrmMPMasUsados::CmdBuscarLogo_Click() {
-    const QString ruta =
-        ui::interaction()
-            .openFileName(QStringLiteral("Buscar Archivos"),
-                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-            .value_or(QString());
-    if (ruta.isEmpty()) return;
-    AsignarFoto(ruta);
-    GrabarImagen(ruta, TxtMp[filaActual_]->text().trimmed());
+    BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imglogo, PicLogo);
 }
 
 void FrmMPMasUsados::CmdPegar_Click() {

@@ -423,13 +423,9 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
 
 void PaginaMediosPago::cmdBuscarImgMP_Click() {
     try {
-        const QString ruta = ui::interaction()
-                                 .openFileName(QStringLiteral("Buscar Archivos"),
-                                               QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-                                 .value_or(QString());
+        const QString ruta =
+            images::BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imgMp, picMP);
         if (ruta.isEmpty()) return;
-        AsignarFoto(ruta);
-        GrabarImagenMP(ruta, TxtMp[filaActual_]->text().trimmed());
         registrarImagen(nombreDeArchivo(ruta));
     } catch (const core::AppError&) {
     }
