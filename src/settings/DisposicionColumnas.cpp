@@ -89,18 +89,39 @@ void DisposicionColumnas::invalidate() {
     QLayout::invalidate();
 }
 
-QSize DisposicionColumnas::sizeHint() const {
+int DisposicionColumnas::anchoPreferido() const {
     // Two columns when nothing says otherwise; the page gives the real width.
     const QMargins m = contentsMargins();
-    const int ancho = 2 * anchoColumna_ + spacing() + m.left() + m.right();
+    return 2 * anchoColumna_ + spacing() + m.left() + m.right();
+}
+
+QSize DisposicionColumnas::sizeHint() const {
+    const int ancho = anchoPreferido();
     return {ancho, heightForWidth(ancho)};
+}
+
+int DisposicionColumnas::alturaHasta(int ancho, int tope) const {
+    for (const Medida& m : medidas_)
+        if (m.ancho == ancho) return m.alto;
+    const int alto = disponer(QRect(0, 0, ancho, 0), false, tope);
+    // Only a complete measure is the height for that width.
+    if (alto <= tope) {
+        Medida& nueva = medidas_[proximaMedida_];
+        proximaMedida_ = (proximaMedida_ + 1) % int(std::size(medidas_));
+        nueva.alto = alto;
+        nueva.ancho = ancho;
+    }
+    return alto;
 }
 
 QSize DisposicionColumnas::minimumSize() const {
     const QMargins m = contentsMargins();
+    // Wider than a column answers a column: the fields past the first that wide need no measuring.
     int ancho = 0;
-    for (const Elemento& e : elementos_)
+    for (const Elemento& e : elementos_) {
+        if (ancho >= anchoColumna_) break;
         if (!e.item->isEmpty()) ancho = std::max(ancho, e.item->minimumSize().width());
+    }
     ancho = std::min(ancho, anchoColumna_) + m.left() + m.right();
     return {ancho, m.top() + m.bottom()};
 }
@@ -115,7 +136,7 @@ int DisposicionColumnas::columnasPara(int ancho) const {
     return std::max(1, (ancho + spacing()) / std::max(1, paso));
 }
 
-int DisposicionColumnas::disponer(const QRect& rect, bool aplicar) const {
+int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     const int hueco = std::max(0, spacing());
@@ -131,6 +152,8 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar) const {
         columna = 0;
         altoFila = 0;
     };
+    // The final height is at least the rows placed so far (heights only grow).
+    auto pasado = [&] { return y > area.top() && y - hueco - rect.top() + m.bottom() > tope; };
     // A row's cells share its height, so the row is placed once it is complete.
     QList<QLayoutItem*> fila;
     auto ubicarFila = [&] {
@@ -146,6 +169,7 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar) const {
             const int alto = alturaPara(e.item, area.width());
             if (aplicar) e.item->setGeometry(QRect(area.left(), y, area.width(), alto));
             y += alto + hueco;
+            if (pasado()) break;
             continue;
         }
         altoFila = std::max(altoFila, alturaPara(e.item, anchoCelda));
@@ -153,12 +177,31 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar) const {
         if (++columna == columnas) {
             if (aplicar) ubicarFila();
             cerrarFila();
+            if (pasado()) break;
         }
     }
     if (aplicar) ubicarFila();
     cerrarFila();
     if (y > area.top()) y -= hueco;
     return y - rect.top() + m.bottom();
+}
+
+QSize AreaDePagina::sizeHint() const {
+    QWidget* contenido = widget();
+    auto* columnas = contenido ? dynamic_cast<DisposicionColumnas*>(contenido->layout()) : nullptr;
+    if (!columnas || !widgetResizable() || verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+        horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        return QScrollArea::sizeHint();
+    // What QScrollArea::sizeHint answers: the contents' size hint (as their layout gives it) and the
+    // frame, bounded to 36 by 24 lines. Only the height up to the bound is measured.
+    contenido->ensurePolished();
+    const int marco = 2 * frameWidth();
+    const int linea = fontMetrics().height();
+    const QMargins margenes = contenido->contentsMargins();
+    const int ancho = columnas->anchoPreferido() + margenes.left() + margenes.right();
+    const int verticales = margenes.top() + margenes.bottom();
+    const int alto = columnas->alturaHasta(ancho, 24 * linea - marco - verticales);
+    return QSize(marco + ancho, marco + alto + verticales).boundedTo(QSize(36 * linea, 24 * linea));
 }
 
 CasillaAjustable::CasillaAjustable(const QString& texto, QWidget* padre) : QCheckBox(texto, padre) {

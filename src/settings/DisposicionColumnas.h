@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QLayout>
+#include <QScrollArea>
+
+#include <climits>
 
 class QLabel;
 
@@ -36,13 +39,20 @@ public:
     void setGeometry(const QRect& rect) override;
     void invalidate() override;
 
+    // The width sizeHint() asks for (two columns), and the height for a width where only heights up
+    // to `tope` matter: past it the answer is some height above `tope`, found without measuring the
+    // rest of the fields.
+    int anchoPreferido() const;
+    int alturaHasta(int ancho, int tope) const;
+
 private:
     struct Elemento {
         QLayoutItem* item;
         bool filaEntera;
     };
     int columnasPara(int ancho) const;
-    int disponer(const QRect& rect, bool aplicar) const;  // the height the items need
+    // The height the items need; with a `tope`, stops once the height is past it.
+    int disponer(const QRect& rect, bool aplicar, int tope = INT_MAX) const;
 
     QList<Elemento> elementos_;
     int anchoColumna_;
@@ -86,6 +96,15 @@ private:
     };
     mutable Alto altos_[4];
     mutable int proximoAlto_ = 0;
+};
+
+// The scrolling page of a settings tab. Its size hint is the scroll area's own, which never exceeds a
+// screenful: the tab control asks every page for it when the form is shown, so a page laid out in
+// columns measures its fields only as far as that bound, not the captions of a whole hidden page.
+class AreaDePagina : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override;
 };
 
 // A caption and its value box side by side, the caption wrapping when the cell is narrow; for a

@@ -130,7 +130,7 @@ struct FormularioConfiguracion::Impl {
         auto it = cajas.find(ruta);
         if (it != cajas.end()) return it->second;
 
-        auto* scroll = new QScrollArea;
+        auto* scroll = new AreaDePagina;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* contenido = new QWidget;

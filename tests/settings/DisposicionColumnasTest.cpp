@@ -4,6 +4,7 @@
 #include "settings/DisposicionColumnas.h"
 
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidgetItem>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+using settings::AreaDePagina;
 using settings::CasillaAjustable;
 using settings::DisposicionColumnas;
 
@@ -84,6 +86,38 @@ TEST(DisposicionColumnasTest, LaEtiquetaDeUnCampoMideComoUnItemComun) {
             EXPECT_EQ(item->heightForWidth(ancho), comun.heightForWidth(ancho)) << ancho;
         }
         campo->invalidate();
+    }
+}
+
+// A page of `campos` captioned fields, the later ones inside a frame, in the given scroll area.
+void llenarPagina(QScrollArea& area, int campos) {
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    auto* contenido = new QWidget;
+    auto* columnas = new DisposicionColumnas(contenido, 280);
+    auto* marco = new QGroupBox(QStringLiteral("Marco"));
+    auto* enMarco = new DisposicionColumnas(marco, 280);
+    for (int i = 0; i < campos; ++i) {
+        QLayout* campo = settings::campoConEtiqueta(new QLabel(kLarga + QString::number(i)), new QLineEdit, 60);
+        if (i % 2) enMarco->agregarCampo(campo);
+        else columnas->agregarCampo(campo);
+        if (i % 5 == 0) columnas->agregarCampo(new CasillaAjustable(kLarga));
+    }
+    columnas->agregarFilaEntera(marco);
+    area.setWidget(contenido);
+}
+
+// A settings page stops measuring once its size hint reaches the scroll area's bound: the hint must
+// still be the scroll area's own, for short pages, pages around the bound and long ones.
+TEST(DisposicionColumnasTest, ElAreaDePaginaPideLoMismoQueUnaComun) {
+    for (int campos : {0, 1, 3, 6, 10, 14, 20, 40, 120}) {
+        QScrollArea comun;
+        AreaDePagina pagina;
+        llenarPagina(comun, campos);
+        llenarPagina(pagina, campos);
+        EXPECT_EQ(pagina.sizeHint(), comun.sizeHint()) << campos;
+        // The full height is still measured when the layout asks for it.
+        EXPECT_EQ(pagina.widget()->heightForWidth(700), comun.widget()->heightForWidth(700)) << campos;
     }
 }
 
