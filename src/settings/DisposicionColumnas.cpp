@@ -1,6 +1,7 @@
 #include "settings/DisposicionColumnas.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionButton>
@@ -18,6 +19,25 @@ namespace {
 int alturaPara(QLayoutItem* item, int ancho) {
     if (item->hasHeightForWidth()) return std::max(item->heightForWidth(ancho), item->minimumSize().height());
     return item->sizeHint().height();
+}
+
+// At most the height of a frame laid out in columns for a width, measured only until it passes
+// `tope`; -1 when it cannot be known that way. What its item answers (QWidgetItem::heightForWidth):
+// its layout's height for the width within the frame's margins, plus those margins, raised to its
+// least height and bounded by its greatest; the frame's layout item margins must be none.
+int cotaDeMarco(QLayoutItem* item, int ancho, int tope) {
+    auto* caja = qobject_cast<QGroupBox*>(item->widget());
+    auto* interno = caja ? dynamic_cast<DisposicionColumnas*>(caja->layout()) : nullptr;
+    if (!interno || !item->hasHeightForWidth() || caja->maximumHeight() != QWIDGETSIZE_MAX) return -1;
+    QStyleOption opcion;
+    opcion.initFrom(caja);
+    opcion.rect.setRect(0, 0, 32768, 32768);
+    const QRect rectItem = caja->style()->subElementRect(QStyle::SE_GroupBoxLayoutItem, &opcion, caja);
+    if (rectItem.isValid() && rectItem != opcion.rect) return -1;
+    caja->ensurePolished();
+    const QMargins margenes = caja->contentsMargins();
+    const int verticales = margenes.top() + margenes.bottom();
+    return interno->alturaHasta(ancho - margenes.left() - margenes.right(), tope - verticales) + verticales;
 }
 
 constexpr int kFlagsTexto = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
@@ -166,6 +186,12 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope) con
         if (e.filaEntera) {
             if (aplicar) ubicarFila();
             cerrarFila();
+            if (tope != INT_MAX) {
+                // A frame taller than what is left to the bound ends the measure without measuring it whole.
+                const int hecho = y - rect.top() + m.bottom();
+                const int cota = cotaDeMarco(e.item, area.width(), tope - hecho);
+                if (cota > tope - hecho) return hecho + cota;
+            }
             const int alto = alturaPara(e.item, area.width());
             if (aplicar) e.item->setGeometry(QRect(area.left(), y, area.width(), alto));
             y += alto + hueco;

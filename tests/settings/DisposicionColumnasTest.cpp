@@ -89,35 +89,39 @@ TEST(DisposicionColumnasTest, LaEtiquetaDeUnCampoMideComoUnItemComun) {
     }
 }
 
-// A page of `campos` captioned fields, the later ones inside a frame, in the given scroll area.
-void llenarPagina(QScrollArea& area, int campos) {
+// A page of `campos` captioned fields, every other one inside a frame (the page's first row or its
+// last), in the given scroll area.
+void llenarPagina(QScrollArea& area, int campos, bool marcoPrimero) {
     area.setWidgetResizable(true);
     area.setFrameShape(QFrame::NoFrame);
     auto* contenido = new QWidget;
     auto* columnas = new DisposicionColumnas(contenido, 280);
     auto* marco = new QGroupBox(QStringLiteral("Marco"));
     auto* enMarco = new DisposicionColumnas(marco, 280);
+    if (marcoPrimero) columnas->agregarFilaEntera(marco);
     for (int i = 0; i < campos; ++i) {
         QLayout* campo = settings::campoConEtiqueta(new QLabel(kLarga + QString::number(i)), new QLineEdit, 60);
         if (i % 2) enMarco->agregarCampo(campo);
         else columnas->agregarCampo(campo);
         if (i % 5 == 0) columnas->agregarCampo(new CasillaAjustable(kLarga));
     }
-    columnas->agregarFilaEntera(marco);
+    if (!marcoPrimero) columnas->agregarFilaEntera(marco);
     area.setWidget(contenido);
 }
 
 // A settings page stops measuring once its size hint reaches the scroll area's bound: the hint must
 // still be the scroll area's own, for short pages, pages around the bound and long ones.
 TEST(DisposicionColumnasTest, ElAreaDePaginaPideLoMismoQueUnaComun) {
-    for (int campos : {0, 1, 3, 6, 10, 14, 20, 40, 120}) {
-        QScrollArea comun;
-        AreaDePagina pagina;
-        llenarPagina(comun, campos);
-        llenarPagina(pagina, campos);
-        EXPECT_EQ(pagina.sizeHint(), comun.sizeHint()) << campos;
-        // The full height is still measured when the layout asks for it.
-        EXPECT_EQ(pagina.widget()->heightForWidth(700), comun.widget()->heightForWidth(700)) << campos;
+    for (bool marcoPrimero : {false, true}) {
+        for (int campos : {0, 1, 3, 6, 10, 14, 17, 20, 24, 40, 120}) {
+            QScrollArea comun;
+            AreaDePagina pagina;
+            llenarPagina(comun, campos, marcoPrimero);
+            llenarPagina(pagina, campos, marcoPrimero);
+            EXPECT_EQ(pagina.sizeHint(), comun.sizeHint()) << campos << " " << marcoPrimero;
+            // The full height is still measured when the layout asks for it.
+            EXPECT_EQ(pagina.widget()->heightForWidth(700), comun.widget()->heightForWidth(700)) << campos;
+        }
     }
 }
 
