@@ -165,6 +165,10 @@ public:
     // value gives NULL ("@": 0).
     QString SQLValue(const QVariant& valor, const QString& Tipo = "'") const;
     QString SQLValue2(const QVariant& valor, const QString& Tipo = "'") const;
+    // A date text as the quoted literal of the form this object's connection stores
+    // (qinw::QinWUtil::FechaSQL): the file database's stored text on the file database, ISO 8601
+    // on a server. "NULL" when the text is not a date.
+    QString FechaSQL(const QString& texto) const;
     QString stSTF(QString& rsName, int rnPart) const;
     QString AddBrackets(const QString& rObjName) const;
     QString StripConnect(const QString& rsTblName) const;
