@@ -8,6 +8,7 @@
 #include "config/Errores.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
@@ -53,12 +54,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     };
     // Leaving through the error box or by the operator's abort: the user's rows go back to what they were.
     auto deshacer = [&] {
-        if (enTransaccion) {
-            try {
-                db.gCnn->rollbackTrans();
-            } catch (const core::AppError&) {
-            }
-        }
+        if (enTransaccion) core::runIgnoringFailure([&] { db.gCnn->rollbackTrans(); });
         qinw::util().CursorEspera(false);
         cartel.CartelCerrar();
     };

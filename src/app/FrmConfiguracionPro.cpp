@@ -297,7 +297,8 @@ void FrmConfiguracionPro::mostrarFondo() {
 
 int FrmConfiguracionPro::FnLenDesc() {
     int largo = 100;
-    try {
+    // Any failure answers the usual size.
+    core::runIgnoringFailure([&] {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("Select top 1 descripcion from v_mv_stock"), rs, nullptr,
                              ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
@@ -306,9 +307,7 @@ int FrmConfiguracionPro::FnLenDesc() {
             if (definido > 0) largo = int(definido);
         }
         gDB().CierraRecordset(rs);
-    } catch (const core::AppError&) {
-        // Any failure answers the usual size.
-    }
+    });
     return largo;
 }
 
