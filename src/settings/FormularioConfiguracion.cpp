@@ -4,6 +4,7 @@
 #include "config/Cfg.h"
 #include "config/Reportes.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "settings/DisposicionColumnas.h"
@@ -513,7 +514,8 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
 }
 
 void FormularioConfiguracion::SSTab1_Click(int tab) {
-    try {
+    // A tab change never stops on a failure.
+    core::runIgnoringFailure([&] {
         if (tab == 8) {
             RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
             imglogo = LogoDeCarpeta(RutaImagenes);
@@ -521,9 +523,7 @@ void FormularioConfiguracion::SSTab1_Click(int tab) {
         } else if (tab == 15 && MostrarTareasProgramadas) {
             MostrarTareasProgramadas(*this);
         }
-    } catch (const core::AppError&) {
-        // A tab change never stops on a failure.
-    }
+    });
 }
 
 void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
