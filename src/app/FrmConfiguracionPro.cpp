@@ -18,6 +18,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "settings/EdicionCampos.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -26,8 +27,10 @@
 #include "settings/CambiosEstadisticas.h"
 #include "settings/CierreCaja.h"
 #include "settings/Confidencialidad.h"
+#include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/ReglasOpciones.h"
+#include "wizard/FrmAsistenteConfig.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,6 +53,8 @@ constexpr long kRutaNoEncontrada = 76;
 const QString kRutaImagenesPorDefecto = QStringLiteral("Imagenes\\ImagenesWeb\\");
 // The suite's request-scanning program, as the installation ships it.
 const QString kProgramaEscaneo = QStringLiteral("KVESCANEO.exe");
+// The suite's fiscal device set-up program, as the installation ships it.
+const QString kConfiguradorFiscal = QStringLiteral("KVFISCAL.exe");
 // The example address of the article-barcode web service shown beside its setting.
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
@@ -108,6 +113,7 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
     settings::EdicionCampos::conectar(f);
+    settings::ConectarGrillas(f);
     MostrarAvanzado = [](FrmConfiguracionPro& frm) {
         auto* avanzado = new settings::FrmConfigAvanzado(&frm);
         avanzado->MostrarConfiguracionCompleta = [&frm] {
@@ -120,6 +126,28 @@ void FrmConfiguracionPro::conectarPasos() {
         avanzado->show();
         return true;
     };
+    // The wizard is created on first use and starts once; later calls show it again.
+    MostrarAsistente = [](FrmConfiguracionPro& frm) {
+        auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!asistente) {
+            asistente = new wizard::FrmAsistenteConfig(&frm);
+            asistente->MostrarConfiguracionCompleta = [&frm] {
+                frm.formulario().VuelveDeModo = true;
+                frm.Form_Load();
+                frm.show();
+            };
+            asistente->LanzarConfiguradorFiscal = [] {
+                QString programa = kConfiguradorFiscal;
+                QString parametro = QStringLiteral("Asistente");
+                long proceso = 0;
+                MenuExes(programa, parametro, proceso);
+            };
+            asistente->Form_Load();
+        }
+        asistente->show();
+        asistente->raise();
+        return true;
+    };
     KeyAnalisis = [](FrmConfiguracionPro& frm, int& tecla) {
         settings::EdicionCampos* campos = settings::EdicionCampos::de(frm.formulario());
         if (campos && campos->KeyAnalisis(tecla)) tecla = 0;
@@ -128,6 +156,7 @@ void FrmConfiguracionPro::conectarPasos() {
         settings::ChkFields_Click(form, index, cargando_);
     };
     f.CargarCierreCaja = settings::CargarCierreCaja;
+    settings::ConectarGruposDepositos(f);
     f.RenombrarGruposDepositos = settings::RenombrarGruposDepositos;
     f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
     f.EvaluaEstadisticas = settings::EvaluaEstadisticas;

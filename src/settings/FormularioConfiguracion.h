@@ -113,7 +113,7 @@ public:
 
     // ---- Lists of the stock tab -------------------------------------------------------------------
 
-    QList<QListWidget*> lst_GRUPO;  // four hidden deposit-group member lists (groups 1 to 4)
+    QList<QListWidget*> lst_GRUPO;  // four deposit-group member lists (groups 1 to 4): selected = member
     QList<QListWidget*> lstUnegG;   // four business-unit lists (groups 1 to 4)
 
     // ---- Pictures and the "Pantalla" tab ------------------------------------------------------------
@@ -229,6 +229,9 @@ private:
 // two the other way round). Setting 2 makes the box tristate.
 int valorCasilla(const QCheckBox* casilla);
 void setValorCasilla(QCheckBox* casilla, int valor);
+
+// One bound text box or check box filled by the load's rules, from its DataField and Tag properties.
+void CargarControlVinculado(QWidget* control);
 
 // The text of a rich-text box with its lines joined by CR LF, as the shared text files keep them (the
 // box itself holds Qt's plain text, lines joined by "\n").

@@ -102,9 +102,10 @@ QString ClaveTituloModulo(const QString& claveCasilla);
 // every statement ran without an error, else rolled back at the first error, which is handed back.
 // antesDe, when given, runs before statement i. When the connection is lost inside, the operator is
 // asked: after a reconnection every statement runs again; when the operator leaves, nothing is written
-// and the error handed back is numbered 0 (the operator has been told).
+// and the error handed back is numbered 0 (the operator has been told). The question names the rutina.
 std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
-                                                    const std::function<void(int i)>& antesDe = {});
+                                                    const std::function<void(int i)>& antesDe = {},
+                                                    const QString& rutina = QStringLiteral("Grabar menús"));
 
 // One named row of the user-menu grid: its row number (1 based) and its two cells.
 struct FilaMenuUsuario {
@@ -115,7 +116,7 @@ struct FilaMenuUsuario {
 
 // Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
 // rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
-// the stored user menu is left as it is. On a database error the first error's description is
+// the stored user menu is deleted, its heading with it. On a database error the first error's description is
 // shown, the rebuild is rolled back and the result is false (the operator who left after a lost
 // connection is not told again).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,

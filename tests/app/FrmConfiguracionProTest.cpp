@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
+#include "wizard/FrmAsistenteConfig.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
@@ -102,9 +104,43 @@ TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
 
 TEST_F(FrmConfiguracionProTest, SinModoPropioSeCargaElFormularioCompleto) {
     gParametroAdicional = QStringLiteral("A");
-    FrmConfiguracionPro frm;  // no wizard installed: the full form loads
+    FrmConfiguracionPro frm;
+    frm.MostrarAsistente = {};  // no wizard installed: the full form loads
     frm.Form_Load();
     EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+TEST_F(FrmConfiguracionProTest, ElParametroAAbreElAsistenteYSuBotonVuelveAlFormulario) {
+    gParametroAdicional = QStringLiteral("A");
+    FrmConfiguracionPro frm;
+    frm.show();
+    frm.Form_Load();
+    auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>();
+    ASSERT_NE(asistente, nullptr);
+    EXPECT_TRUE(asistente->isVisible());
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(asistente->TabAsistente->currentIndex(), 0);
+    EXPECT_EQ(asistente->cajaDeClave(QStringLiteral("NOMBRE"))->text(), QStringLiteral("EMPRESA DEMO S.A."));
+
+    // The hand-over saves, loads the full form and shows it beside the wizard.
+    asistente->CmdModoBasico->click();
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_TRUE(asistente->isVisible());
+    EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+
+    // The form's button shows the same wizard again.
+    frm.formulario().cmdAsisitente->click();
+    EXPECT_EQ(frm.findChildren<wizard::FrmAsistenteConfig*>().size(), 1);
+}
+
+TEST_F(FrmConfiguracionProTest, ConLogoElAsistenteAbreEnLogoYEstilo) {
+    gParametroAdicional = QStringLiteral("Logo");
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>();
+    ASSERT_NE(asistente, nullptr);
+    EXPECT_EQ(asistente->TabAsistente->currentIndex(), 1);
 }
 
 TEST_F(FrmConfiguracionProTest, CargaDelFormularioCompleto) {
@@ -249,6 +285,30 @@ TEST_F(FrmConfiguracionProTest, ConflictoDeGruposNoGuardaNada) {
     EXPECT_TRUE(frm.formulario().CampoInvalido);
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
     EXPECT_FALSE(ui_.endedWith().has_value());
+}
+
+// The stock groups on the whole form: the demo deposit shown in every group, refused in two of them,
+// and saved with its group's name once it is in one.
+TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    settings::FormularioConfiguracion& f = frm.formulario();
+    for (QListWidget* lista : f.lst_GRUPO) {
+        ASSERT_EQ(lista->count(), 1);
+        EXPECT_EQ(lista->item(0)->text(), QStringLiteral("1 - DEPOSITO CENTRAL"));
+    }
+    f.txt("Stock_Grupo2_nombre")->setText("Central");
+    f.lst_GRUPO[1]->item(0)->setSelected(true);
+    f.lst_GRUPO[3]->item(0)->setSelected(true);
+    EXPECT_NO_THROW(frm.CmdAceptar_Click());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"));
+    EXPECT_EQ(valor("Stock_Grupo2_Nombre"), QStringLiteral("<none>"));
+
+    f.lst_GRUPO[3]->item(0)->setSelected(false);
+    EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_EQ(valor("STOCK_GRUPO2_DEPOSITOS"), QStringLiteral("1"));
+    EXPECT_EQ(filas("SELECT grupo FROM V_TA_DEPOSITO"), QStringList{"Central"});
 }
 
 // A save that fails leaves the form open: the later steps do not run and the program goes on.
