@@ -54,10 +54,7 @@ QString domingosDe(int anio) {
 
 // A statement the data layer ran without raising: its first recorded failure is raised here.
 void exigirSinErrores(ado::Connection& cn) {
-    const ado::Errors& errores = cn.errors();
-    if (errores.empty()) return;
-    const ado::ErrorItem& e = errores[0];
-    throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    if (!cn.errors().empty()) kv::gDB().LanzarPrimerError(QString());
 }
 
 }  // namespace

@@ -121,20 +121,9 @@ QString celda(const QTableWidget* grilla, int fila, int columna) {
 }
 
 // The shared connection's first error as the error the save reports.
-[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) {
-    const kv::DB_Dll& db = kv::gDB();
-    if (db.gCnn && !db.gCnn->errors().empty()) {
-        const ado::ErrorItem& e = db.gCnn->errors()[0];
-        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
-    }
-    throw core::AppError(-1, porDefecto);
-}
+[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) { kv::gDB().LanzarPrimerError(porDefecto); }
 
-void ejecutar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || !db.gCnn->errors().empty()) fallarConErrorDeConexion(sql);
-}
+void ejecutar(const QString& sql) { kv::gDB().EjecutarOLanzar(sql); }
 
 // GrabaCfg keeps its failures to itself; the save needs to know.
 void grabaCfg(const QString& clave, const QString& valor, const QString& valorAux = {}) {

@@ -41,20 +41,9 @@ void aviso(const QString& l2, const QString& l3) {
     kv::gCartel().CartelMostrar(cancelado, QVariant(kActualizando), QVariant(l2), QVariant(l3));
 }
 
-[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) {
-    const kv::DB_Dll& db = kv::gDB();
-    if (db.gCnn && !db.gCnn->errors().empty()) {
-        const ado::ErrorItem& e = db.gCnn->errors()[0];
-        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
-    }
-    throw core::AppError(-1, porDefecto);
-}
+[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) { kv::gDB().LanzarPrimerError(porDefecto); }
 
-void ejecutar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || !db.gCnn->errors().empty()) fallarConErrorDeConexion(sql);
-}
+void ejecutar(const QString& sql) { kv::gDB().EjecutarOLanzar(sql); }
 
 void grabaCfg(const QString& clave, const QString& valor) {
     if (!kv::GrabaCfg(clave, valor))
