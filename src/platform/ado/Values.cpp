@@ -17,6 +17,18 @@ QString dateText(const QDateTime& value, bool fileDatabase) {
     return value.toString(fileDatabase ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
+QString likeLiteral(const QString& text) {
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            pattern += u'[' + QString(c) + u']';
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
 ValueKind valueKind(const QVariant& value) {
     if (value.isNull()) return ValueKind::Null;
     switch (value.typeId()) {
