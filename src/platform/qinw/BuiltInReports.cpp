@@ -38,6 +38,21 @@ void drawBarcode(QPainter& painter, const std::vector<bool>& elements, const QRe
     }
 }
 
+// The card's face within `page`: caption, bars, key.
+void paintCard(QPainter& painter, const QRect& page, const QString& key) {
+    const int line = page.height() / 6;
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    painter.drawText(QRect(page.left(), page.top(), page.width(), line), Qt::AlignCenter,
+                     QStringLiteral("Clave de cancelación"));
+    if (const std::optional<std::vector<bool>> elements = code39Elements(key))
+        drawBarcode(painter, *elements, QRect(page.left(), page.top() + line, page.width(), 3 * line));
+    font.setPointSizeF(11);
+    painter.setFont(font);
+    painter.drawText(QRect(page.left(), page.top() + 4 * line, page.width(), 2 * line), Qt::AlignCenter, key);
+}
+
 }  // namespace
 
 std::optional<SelectionFormula> parseSelectionFormula(const QString& formula) {
@@ -68,19 +83,7 @@ QByteArray renderCancelKeyCard(const QString& key) {
         writer.setResolution(600);
 
         QPainter painter(&writer);
-        const QRect page = painter.viewport();
-        const int line = page.height() / 6;
-        QFont font(QStringLiteral("Sans Serif"));
-        font.setPointSizeF(9);
-        painter.setFont(font);
-        painter.drawText(QRect(page.left(), page.top(), page.width(), line), Qt::AlignCenter,
-                         QStringLiteral("Clave de cancelación"));
-        if (const std::optional<std::vector<bool>> elements = code39Elements(key))
-            drawBarcode(painter, *elements, QRect(page.left(), page.top() + line, page.width(), 3 * line));
-        font.setPointSizeF(11);
-        painter.setFont(font);
-        painter.drawText(QRect(page.left(), page.top() + 4 * line, page.width(), 2 * line), Qt::AlignCenter,
-                         key);
+        paintCard(painter, painter.viewport(), key);
     }
     return pdf;
 }
