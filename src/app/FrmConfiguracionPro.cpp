@@ -27,6 +27,7 @@
 #include "settings/CambiosEstadisticas.h"
 #include "settings/CierreCaja.h"
 #include "settings/Confidencialidad.h"
+#include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/ReglasOpciones.h"
 
@@ -129,6 +130,7 @@ void FrmConfiguracionPro::conectarPasos() {
         settings::ChkFields_Click(form, index, cargando_);
     };
     f.CargarCierreCaja = settings::CargarCierreCaja;
+    settings::ConectarGruposDepositos(f);
     f.RenombrarGruposDepositos = settings::RenombrarGruposDepositos;
     f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
     f.EvaluaEstadisticas = settings::EvaluaEstadisticas;

@@ -1,5 +1,6 @@
 #include "einvoice/ClavePrivada.h"
 
+#include "images/cFindFiles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -61,18 +61,45 @@ QString ArgumentoEntreComillas(const QString& texto) {
     return salida;
 }
 
+// The tool in one folder (not its subfolders). The search takes the first file of the folder whose
+// title is "openssl"; on Windows only programs are listed, so "openssl.cfg" never hides "openssl.exe".
+QString OpensslEn(const QString& carpeta) {
+#ifdef Q_OS_WIN
+    const QString patron = QStringLiteral("*.exe");
+#else
+    const QString patron;
+#endif
+    images::cFindFiles busqueda;
+    busqueda.setSearchSubDirs(false);
+    QString hallado;
+    busqueda.Find(carpeta, patron, QStringLiteral("openssl"), 0, hallado);
+    if (hallado.isEmpty()) return {};
+    const QFileInfo info(hallado.contains(u'\\') ? station::nativePath(hallado) : hallado);
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
 }  // namespace
 
 int TiempoLimiteOpenssl() { return gTiempoLimite; }
 void setTiempoLimiteOpenssl(int milisegundos) { gTiempoLimite = milisegundos; }
 
-QString OpensslEnPath() { return QStandardPaths::findExecutable(QStringLiteral("openssl")); }
+QString OpensslEnPath() {
+    const QStringList carpetas =
+        station::environment(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& carpeta : carpetas) {
+        // A relative entry would depend on the current folder: the tool is never taken from there.
+        if (!QDir::isAbsolutePath(carpeta)) continue;
+        const QString hallado = OpensslEn(carpeta);
+        if (!hallado.isEmpty()) return hallado;
+    }
+    return {};
+}
 
 QString OpensslEnCarpeta(const QString& carpeta) {
     if (carpeta.trimmed().isEmpty()) return {};
     const QString nativa = station::nativePath(carpeta);
     for (const QString& lugar : {nativa, QDir(nativa).filePath(QStringLiteral("bin"))}) {
-        const QString hallado = QStandardPaths::findExecutable(QStringLiteral("openssl"), {lugar});
+        const QString hallado = OpensslEn(lugar);
         if (!hallado.isEmpty()) return hallado;
     }
     return {};

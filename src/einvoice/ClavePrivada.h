@@ -15,7 +15,10 @@ namespace kv::efactura {
 int TiempoLimiteOpenssl();
 void setTiempoLimiteOpenssl(int milisegundos);
 
-// The tool's full path when a program named exactly "openssl" is on the PATH, or empty.
+// The tool is found by the file search (images::cFindFiles) asked for the name "openssl", without an
+// extension: the search compares titles without their extension, so "openssl" and "openssl.exe" both
+// answer. Only an executable file counts: a configuration file "openssl.cnf" beside it does not.
+// The tool's full path in the first folder of the PATH that holds it, or empty.
 QString OpensslEnPath();
 // The tool in a chosen folder: the folder itself, then its "bin" subfolder. Empty when neither holds it.
 QString OpensslEnCarpeta(const QString& carpeta);

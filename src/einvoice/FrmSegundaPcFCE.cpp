@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "einvoice/TiposComprobante.h"
+#include "images/FrmDir.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -296,11 +297,8 @@ void FrmSegundaPcFCE::CmdBuscarCRT_Click(int index) {
 }
 
 void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
-    // The folder dialog of the interaction stands in for the suite's folder picker.
-    QLineEdit* caja = campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
-    const QString elegida =
-        ui::interaction().folder(QStringLiteral("Seleccionar carpeta"), caja->text().trimmed()).value_or(QString());
-    if (!elegida.trimmed().isEmpty()) caja->setText(elegida);
+    const QString elegida = images::ElegirCarpeta(this);
+    if (!elegida.trimmed().isEmpty()) campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->setText(elegida);
 }
 
 void FrmSegundaPcFCE::CmdAceptar_Click() {

@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "einvoice/ClavePrivada.h"
 #include "einvoice/FrmSegundaPcFCE.h"
+#include "images/FrmDir.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Windows1252.h"
@@ -131,9 +132,7 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
                 return false;
             }
             if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));
-            // The folder dialog of the interaction stands in for the suite's folder picker.
-            const QString elegida =
-                ui.folder(QStringLiteral("Seleccionar carpeta de OpenSSL")).value_or(QString());
+            const QString elegida = images::ElegirCarpeta(this);
             openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
             if (!elegida.trimmed().isEmpty() && openssl.isEmpty()) {
                 ui.messageBox(QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el "

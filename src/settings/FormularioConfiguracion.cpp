@@ -368,18 +368,22 @@ struct FormularioConfiguracion::Impl {
         auto* capaGrupos = new QHBoxLayout(filaGrupos);
         capaGrupos->setContentsMargins(0, 0, 0, 0);
         for (int n = 1; n <= 4; ++n) {
-            // The member lists carry each group's deposits from the load to the save; they are never shown.
+            // Per group, its deposits (a click selects or drops one) over its business units.
+            auto* columna = new QVBoxLayout;
+            capaGrupos->addLayout(columna);
+            columna->addWidget(new QLabel(QStringLiteral("Grupo %1 :").arg(n), filaGrupos));
             auto* miembros = new QListWidget(filaGrupos);
             miembros->setObjectName(QStringLiteral("lst_GRUPO%1").arg(n));
             miembros->setSelectionMode(QAbstractItemView::MultiSelection);
-            miembros->hide();
+            miembros->setMaximumHeight(120);
+            columna->addWidget(miembros);
             q->lst_GRUPO << miembros;
             anotar(miembros);
             auto* unidades = new QListWidget(filaGrupos);
             unidades->setObjectName(QStringLiteral("lstUnegG%1").arg(n));
             unidades->setSelectionMode(QAbstractItemView::NoSelection);
             unidades->setMaximumHeight(90);
-            capaGrupos->addWidget(unidades);
+            columna->addWidget(unidades);
             q->lstUnegG << unidades;
             anotar(unidades);
         }

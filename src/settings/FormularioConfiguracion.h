@@ -113,7 +113,7 @@ public:
 
     // ---- Lists of the stock tab -------------------------------------------------------------------
 
-    QList<QListWidget*> lst_GRUPO;  // four hidden deposit-group member lists (groups 1 to 4)
+    QList<QListWidget*> lst_GRUPO;  // four deposit-group member lists (groups 1 to 4): selected = member
     QList<QListWidget*> lstUnegG;   // four business-unit lists (groups 1 to 4)
 
     // ---- Pictures and the "Pantalla" tab ------------------------------------------------------------

@@ -225,10 +225,11 @@ QString ClaveTituloModulo(const QString& claveCasilla) {
 }
 
 std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
-                                                    const std::function<void(int i)>& antesDe) {
+                                                    const std::function<void(int i)>& antesDe,
+                                                    const QString& rutina) {
     kv::DB_Dll& db = kv::gDB();
     std::optional<ado::ErrorItem> error;
-    const auto fin = db.EjecutarTransaccion(QStringLiteral("Grabar menús"), [&] {
+    const auto fin = db.EjecutarTransaccion(rutina, [&] {
         error.reset();
         if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) {
             error = primerError();

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
@@ -249,6 +250,30 @@ TEST_F(FrmConfiguracionProTest, ConflictoDeGruposNoGuardaNada) {
     EXPECT_TRUE(frm.formulario().CampoInvalido);
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
     EXPECT_FALSE(ui_.endedWith().has_value());
+}
+
+// The stock groups on the whole form: the demo deposit shown in every group, refused in two of them,
+// and saved with its group's name once it is in one.
+TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    settings::FormularioConfiguracion& f = frm.formulario();
+    for (QListWidget* lista : f.lst_GRUPO) {
+        ASSERT_EQ(lista->count(), 1);
+        EXPECT_EQ(lista->item(0)->text(), QStringLiteral("1 - DEPOSITO CENTRAL"));
+    }
+    f.txt("Stock_Grupo2_nombre")->setText("Central");
+    f.lst_GRUPO[1]->item(0)->setSelected(true);
+    f.lst_GRUPO[3]->item(0)->setSelected(true);
+    EXPECT_NO_THROW(frm.CmdAceptar_Click());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"));
+    EXPECT_EQ(valor("Stock_Grupo2_Nombre"), QStringLiteral("<none>"));
+
+    f.lst_GRUPO[3]->item(0)->setSelected(false);
+    EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_EQ(valor("STOCK_GRUPO2_DEPOSITOS"), QStringLiteral("1"));
+    EXPECT_EQ(filas("SELECT grupo FROM V_TA_DEPOSITO"), QStringList{"Central"});
 }
 
 // A save that fails leaves the form open: the later steps do not run and the program goes on.

@@ -1,4 +1,5 @@
 #include "einvoice/FrmSegundaPcFCE.h"
+#include "images/FrmDir.h"
 
 #include "app/Bases.h"
 #include "config/Preload.h"
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -153,9 +156,25 @@ TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
     EXPECT_EQ(ui_.dialogs()[0].filter, QStringLiteral("CERTIFICADOS (*.CRT)|*.CRT"));
     EXPECT_EQ(ui_.dialogs()[1].filter, QStringLiteral("CLAVE PRIVADA (*.KEY)|*.KEY"));
     EXPECT_EQ(ui_.dialogs()[1].title, QStringLiteral("Seleccionar la Base de Datos"));
-    ui_.queueFolder(QStringLiteral("/srv/formularios"));
+    // The forms folder through the folder picker: a cancelled pick keeps the box, a chosen folder fills it.
+    QTemporaryDir formularios;
+    const QString elegida = QDir::cleanPath(formularios.path());
+    bool mostrado = false;
+    images::setPresentadorFrmDir([&](images::FrmDir& selector) {
+        mostrado = true;
+        selector.CmdCancelar_Click();
+    });
+    f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->setText(QStringLiteral("antes"));
     QTest::mouseClick(f->CmdRutaRPTElectronica, Qt::LeftButton);
-    EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(), QStringLiteral("/srv/formularios"));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(), QStringLiteral("antes"));
+    images::setPresentadorFrmDir([&](images::FrmDir& selector) {
+        selector.setCarpetaActual(elegida);
+        selector.CmdAceptar_Click();
+    });
+    QTest::mouseClick(f->CmdRutaRPTElectronica, Qt::LeftButton);
+    images::setPresentadorFrmDir({});
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(), elegida);
 }
 
 }  // namespace

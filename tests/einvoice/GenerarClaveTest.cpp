@@ -3,6 +3,7 @@
 
 #include "app/Bases.h"
 #include "data/DB_Dll.h"
+#include "images/FrmDir.h"
 #include "platform/core/Windows1252.h"
 #include "platform/station/Station.h"
 #include "support/Entorno.h"
@@ -64,6 +65,7 @@ protected:
         QDir().mkpath(carpeta());
     }
     void TearDown() override {
+        images::setPresentadorFrmDir({});
         station::setLauncher({});
         FrmSegundaPcFCE::setValidadorCuit({});
         efactura::setTiempoLimiteOpenssl(60000);
@@ -84,6 +86,13 @@ protected:
         const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
                                     + clave + QStringLiteral("')"));
         return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
+    }
+    // The folder picker, when it shows, moves to the folder and is accepted.
+    static void elegirEnElSelector(const QString& carpeta) {
+        images::setPresentadorFrmDir([carpeta](images::FrmDir& selector) {
+            selector.setCarpetaActual(QDir::cleanPath(carpeta));
+            selector.CmdAceptar_Click();
+        });
     }
     // The handler's run; the answer to the success question is No.
     void generar(FrmSegundaPcFCE& f) {
@@ -225,7 +234,7 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         QTemporaryDir vacia;
         FrmSegundaPcFCE f;
         ui_.queueMessageAnswer(6);
-        ui_.queueFolder(vacia.path());
+        elegirEnElSelector(vacia.path());
         f.LblAyudaOnLine_Click(1);
         ASSERT_EQ(textos().size(), 6);
         EXPECT_EQ(textos()[5],
@@ -240,7 +249,7 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"), QDir(bin).filePath(QStringLiteral("openssl"))));
         FrmSegundaPcFCE f;
         ui_.queueMessageAnswer(6);
-        ui_.queueFolder(elegida.path());
+        elegirEnElSelector(elegida.path());
         generar(f);
         ASSERT_EQ(textos().size(), 8) << textos().join(u'|').toStdString();
         EXPECT_TRUE(textos()[7].startsWith(QStringLiteral("Se han generado")));
@@ -281,6 +290,37 @@ TEST_F(GenerarClaveTest, LosDatosQueFaltanSeInformanAntesDeEscribirNada) {
     generar(f);
     EXPECT_EQ(valor(QStringLiteral("WSFE_CUIT")), QStringLiteral("30712345671"));
     EXPECT_TRUE(QFileInfo::exists(en(QStringLiteral("clave.csr"))));
+}
+
+// The tool is found by the file search by its name, in the PATH's folders in order and in a chosen folder
+// or its "bin"; only an executable file counts.
+TEST_F(GenerarClaveTest, LaBusquedaDelProgramaSoloTomaUnEjecutable) {
+    QTemporaryDir a, b;
+    escribir(QDir(a.path()).filePath(QStringLiteral("openssl.cnf")), "[ req ]\n");
+    escribir(QDir(a.path()).filePath(QStringLiteral("OpenSSL.txt")), "notas\n");
+    const QString enA = QDir(a.path()).filePath(QStringLiteral("openssl"));
+    const QString enB = QDir(b.path()).filePath(QStringLiteral("openssl"));
+    const QString path = a.path() + QDir::listSeparator() + QStringLiteral("relativa") + QDir::listSeparator() + b.path();
+    path_.reset();
+    path_.emplace("PATH", path);
+
+    EXPECT_EQ(efactura::OpensslEnPath(), QString()) << "no executable anywhere";
+    escribir(enB, "#!/bin/sh\n", true);
+    EXPECT_EQ(efactura::OpensslEnPath(), enB) << "a later folder of the PATH";
+    escribir(enA, "no es un programa\n");
+    EXPECT_EQ(efactura::OpensslEnPath(), enB) << "a file of that name that cannot run does not count";
+    QFile::setPermissions(enA, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(efactura::OpensslEnPath(), enA) << "the first folder of the PATH";
+
+    // A chosen folder: the tool beside a configuration file, else in its "bin".
+    EXPECT_EQ(efactura::OpensslEnCarpeta(a.path()), enA);
+    ASSERT_TRUE(QFile::remove(enA));
+    ASSERT_TRUE(QDir(a.path()).mkdir(QStringLiteral("bin")));
+    const QString enBin = QDir(a.path()).filePath(QStringLiteral("bin/openssl"));
+    EXPECT_EQ(efactura::OpensslEnCarpeta(a.path()), QString());
+    escribir(enBin, "#!/bin/sh\n", true);
+    EXPECT_EQ(efactura::OpensslEnCarpeta(a.path()), enBin);
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 TEST(PartesDelSujeto, OrganizacionYNombreComun) {

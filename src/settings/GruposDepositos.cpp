@@ -1,0 +1,187 @@
+#include "settings/GruposDepositos.h"
+
+#include "config/Cfg.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/Menus.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStringList>
+
+#include <optional>
+
+namespace settings {
+
+namespace {
+
+using ado::quoteLiteral;
+
+constexpr int kGrupos = 4;
+// The transaction helper's number for "the operator has been told" (a lost connection he left).
+constexpr long kYaInformado = 0;
+
+QString claveMiembros(int grupo) { return QStringLiteral("STOCK_GRUPO%1_DEPOSITOS").arg(grupo); }
+
+// The text of the name box of group n (1 based) as typed; empty when the form has no such box.
+QString nombreGrupo(const FormularioConfiguracion& form, int grupo) {
+    const QLineEdit* caja = form.txt(QStringLiteral("Stock_Grupo%1_nombre").arg(grupo));
+    return caja ? caja->text() : QString();
+}
+
+QString codigo(const QString& id) { return qinw::util().FormatoCodigo(id, 4); }
+
+QString idDe(const QListWidgetItem* item) { return item->data(kRolIdDeposito).toString(); }
+
+// The groups (1 based) whose list selects the item at the row.
+QList<int> gruposDeFila(const FormularioConfiguracion& form, int fila) {
+    QList<int> grupos;
+    for (int n = 0; n < form.lst_GRUPO.size(); ++n) {
+        const QListWidgetItem* item = form.lst_GRUPO[n]->item(fila);
+        if (item && item->isSelected()) grupos << n + 1;
+    }
+    return grupos;
+}
+
+}  // namespace
+
+void CargarGruposDepositos(FormularioConfiguracion& form) {
+    QList<QStringList> miembros;
+    for (int n = 1; n <= kGrupos; ++n) {
+        QString valor = kv::Cfg(claveMiembros(n));
+        QStringList ids;
+        kv::SepararTexto(valor, QStringLiteral(","), ids);
+        ids.removeLast();  // the splitter's closing empty element
+        for (QString& id : ids) id = codigo(id);
+        miembros << ids;
+    }
+
+    // Loaded again (back from the advanced editor, say), the lists start over: a deposit removed since
+    // the last load must not stay behind to be saved again.
+    for (QListWidget* lista : form.lst_GRUPO) lista->clear();
+
+    kv::DB_Dll& db = kv::gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("select iddeposito, descripcion from @admin_v_ta_deposito order by iddeposito"),
+                      rs);
+    if (!rs || rs->state() != ado::adStateOpen) return;
+    qinw::QinWUtil& util = qinw::util();
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString id = util.SinNulo(rs->fields(QStringLiteral("IdDeposito")).value());
+        const QString texto = id.trimmed() + QStringLiteral(" - ") +
+                              util.SinNulo(rs->fields(QStringLiteral("descripcion")).value());
+        for (int n = 0; n < form.lst_GRUPO.size() && n < miembros.size(); ++n) {
+            auto* item = new QListWidgetItem(texto, form.lst_GRUPO[n]);
+            item->setData(kRolIdDeposito, id);
+            item->setSelected(kv::BuscarEnArreglo(miembros[n], codigo(id), 0) >= 0);
+        }
+    }
+    db.CierraRecordset(rs);
+}
+
+void CargarUnegGrupos(FormularioConfiguracion& form) {
+    kv::DB_Dll& db = kv::gDB();
+    qinw::QinWUtil& util = qinw::util();
+    for (int n = 0; n < form.lstUnegG.size() && n < kGrupos; ++n) {
+        QListWidget* lista = form.lstUnegG[n];
+        lista->clear();
+        const QString nombre = nombreGrupo(form, n + 1);
+        // A group without a name has no units: the blank would list every unit that has no group.
+        if (nombre.trimmed().isEmpty()) continue;
+        ado::RecordsetPtr rs;
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE GRUPO=") + quoteLiteral(nombre) +
+                              QStringLiteral(" ORDER BY CODIGO"),
+                          rs);
+        if (rs && rs->state() == ado::adStateOpen) {
+            for (; !rs->eof(); rs->moveNext())
+                lista->addItem(util.SinNulo(rs->fields(QStringLiteral("codigo")).value()) + u'-' +
+                               util.SinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
+        }
+        db.CierraRecordset(rs);
+    }
+}
+
+QString DepositoEnVariosGrupos(const FormularioConfiguracion& form) {
+    if (form.lst_GRUPO.isEmpty()) return {};
+    const QListWidget* primera = form.lst_GRUPO.first();
+    for (int fila = 0; fila < primera->count(); ++fila) {
+        const QList<int> grupos = gruposDeFila(form, fila);
+        if (grupos.size() < 2) continue;
+        QStringList nombres;
+        for (int n : grupos) {
+            const QString nombre = nombreGrupo(form, n).trimmed();
+            nombres << QStringLiteral("Grupo %1").arg(n) +
+                           (nombre.isEmpty() ? QString() : QStringLiteral(" (") + nombre + u')');
+        }
+        return QStringLiteral("El depósito ") + primera->item(fila)->text().trimmed() +
+               QStringLiteral(" está en más de un grupo: ") + nombres.join(QStringLiteral(", ")) +
+               QStringLiteral(".\r\n\r\nCada depósito puede pertenecer a un solo grupo. Quítelo de los demás "
+                              "grupos y vuelva a grabar.");
+    }
+    return {};
+}
+
+bool GruposDepositosValidos(FormularioConfiguracion& form) {
+    const QString conflicto = DepositoEnVariosGrupos(form);
+    if (conflicto.isEmpty()) return true;
+    ui::interaction().messageBox(conflicto, ui::kOkOnly | ui::kExclamation,
+                                 QStringLiteral("Grupos de Depositos"));
+    return false;
+}
+
+bool GrabarGruposDepositos(FormularioConfiguracion& form) {
+    if (!GruposDepositosValidos(form)) return false;
+
+    QStringList sentencias;
+    for (int n = 1; n <= kGrupos; ++n)
+        sentencias << QStringLiteral(" UPDATE ta_configuracion SET VALOR ='' where clave=") +
+                          quoteLiteral(claveMiembros(n)) + u' ';
+    sentencias << QStringLiteral(" update v_ta_deposito set grupo = '' ");
+    for (int n = 1; n <= kGrupos && n <= form.lst_GRUPO.size(); ++n) {
+        const QListWidget* lista = form.lst_GRUPO[n - 1];
+        const QString nombre = nombreGrupo(form, n).trimmed();
+        QStringList ids;
+        for (int fila = 0; fila < lista->count(); ++fila) {
+            const QListWidgetItem* item = lista->item(fila);
+            if (!item->isSelected()) continue;
+            ids << idDe(item).trimmed();
+            sentencias << QStringLiteral("update v_ta_deposito set grupo = ") + quoteLiteral(nombre) +
+                              QStringLiteral(" where iddeposito = ") + quoteLiteral(idDe(item));
+        }
+        if (ids.isEmpty()) continue;
+        sentencias << QStringLiteral("DELETE ta_configuracion where clave=") + quoteLiteral(claveMiembros(n)) + u' ';
+        sentencias << QStringLiteral("INSERT into ta_configuracion (grupo,clave,valor) values('DATOS',") +
+                          quoteLiteral(claveMiembros(n)) + u',' + quoteLiteral(ids.join(u',')) + u')';
+    }
+
+    bool grabado = false;
+    const core::Step grabar = [&] {
+        const std::optional<ado::ErrorItem> error =
+            EjecutarEnTransaccion(sentencias, {}, QStringLiteral("Grabar grupos de depósitos"));
+        if (!error) {
+            grabado = true;
+        } else if (error->number != kYaInformado) {
+            throw ado::Error(error->number, error->description, error->source, error->nativeError, error->sqlState);
+        }
+    };
+    // The transaction is all or nothing: Retry writes it all again, any other answer leaves it unwritten.
+    core::runSteps({grabar}, [](const core::AppError& error) {
+        const int respuesta = qinw::util().MostrarError(error, 0, QStringLiteral("Form_grabar"));
+        return respuesta == core::kRetry ? respuesta : int(core::kAbort);
+    });
+    return grabado;
+}
+
+void ConectarGruposDepositos(FormularioConfiguracion& form) {
+    form.CargarGruposDepositos = [](FormularioConfiguracion& f) { CargarGruposDepositos(f); };
+    form.CargarUnegGrupos = [](FormularioConfiguracion& f) { CargarUnegGrupos(f); };
+    form.GruposDepositosValidos = [](FormularioConfiguracion& f) { return GruposDepositosValidos(f); };
+    form.GrabarGruposDepositos = [](FormularioConfiguracion& f) { GrabarGruposDepositos(f); };
+}
+
+}  // namespace settings
