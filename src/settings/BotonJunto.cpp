@@ -37,6 +37,22 @@ QPushButton* botonJuntoA(QWidget* caja, const QString& nombre, const QString& te
     return boton;
 }
 
+QPushButton* botonDebajoDe(QWidget* caja, const QString& nombre, const QString& texto) {
+    QWidget* contenedor = caja->parentWidget();
+    QBoxLayout* fila = filaDe(contenedor ? contenedor->layout() : nullptr, caja);
+    if (!fila) return botonJuntoA(caja, nombre, texto);
+    QPushButton* boton = nuevoBoton(contenedor, nombre, texto);
+    const int indice = fila->indexOf(caja);
+    const int estiramiento = fila->stretch(indice);
+    fila->removeWidget(caja);
+    auto* columna = new QVBoxLayout;
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->addWidget(caja);
+    columna->addWidget(boton, 0, Qt::AlignLeft);
+    fila->insertLayout(indice, columna, estiramiento);
+    return boton;
+}
+
 QPushButton* botonAlFinal(QWidget* caja, const QString& nombre, const QString& texto) {
     QWidget* contenedor = caja->parentWidget();
     QPushButton* boton = nuevoBoton(contenedor, nombre, texto);

@@ -14,6 +14,10 @@ namespace settings {
 // width when above 0.
 QPushButton* botonJuntoA(QWidget* caja, const QString& nombre, const QString& texto, int ancho = 0);
 
+// A new button under the box, in the box's part of its row: for a box whose caption is long enough to
+// need all the room the row leaves it.
+QPushButton* botonDebajoDe(QWidget* caja, const QString& nombre, const QString& texto);
+
 // A new button in a cell of its own at the end of the frame or page that holds the box.
 QPushButton* botonAlFinal(QWidget* caja, const QString& nombre, const QString& texto);
 

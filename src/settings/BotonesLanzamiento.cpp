@@ -18,7 +18,7 @@ void ConectarBotonesLanzamiento(FormularioConfiguracion& f) {
     QPushButton* bases = botonAlFinal(f.txt(QStringLiteral("NOMBRE")), QStringLiteral("CmdBases"),
                                       QStringLiteral("&Cambiar Nombre a pantalla de acceso"));
     QObject::connect(bases, &QPushButton::clicked, form, [form] { CmdBases_Click(*form); });
-    QPushButton* imprimir = botonJuntoA(f.txt(QStringLiteral("TPV_ClaveCancelar")),
+    QPushButton* imprimir = botonDebajoDe(f.txt(QStringLiteral("TPV_ClaveCancelar")),
                                         QStringLiteral("CmdImprimirTjt"), QStringLiteral("&Imprimir"));
     QObject::connect(imprimir, &QPushButton::clicked, form, [form] { CmdImprimirTjt_Click(*form); });
 }

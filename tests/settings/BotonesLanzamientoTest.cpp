@@ -62,7 +62,7 @@ TEST_F(BotonesLanzamientoTest, ImprimirAbreLaTarjetaConLaClaveTipeada) {
     QLineEdit* clave = f.txt("TPV_ClaveCancelar");
     ASSERT_NE(boton("CmdImprimirTjt"), nullptr);
     EXPECT_EQ(boton("CmdImprimirTjt")->text(), "&Imprimir");
-    EXPECT_EQ(boton("CmdImprimirTjt")->parentWidget(), clave->parentWidget());
+    EXPECT_EQ(boton("CmdImprimirTjt")->parentWidget(), clave->parentWidget()) << "beside the key";
     for (const QString& tipeada : {QStringLiteral("Z'9"), QString()}) {
         clave->setText(tipeada);
         lanzados_.clear();
