@@ -13,6 +13,7 @@ QString& mountInfoSlot() {
     return path;
 }
 
+#ifndef Q_OS_WIN
 // Mount points write blank, tab, newline and backslash as octal escapes ("\040").
 QString unescapeMountPoint(const QByteArray& field) {
     QByteArray out;
@@ -40,6 +41,7 @@ bool holds(const QString& mountPoint, const QString& path) {
     if (mountPoint == QLatin1String("/")) return true;
     return path == mountPoint || path.startsWith(mountPoint + QLatin1Char('/'));
 }
+#endif
 
 }  // namespace
 
