@@ -19,6 +19,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "settings/EdicionCampos.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -30,6 +31,7 @@
 #include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/ReglasOpciones.h"
+#include "wizard/FrmAsistenteConfig.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +54,8 @@ constexpr long kRutaNoEncontrada = 76;
 const QString kRutaImagenesPorDefecto = QStringLiteral("Imagenes\\ImagenesWeb\\");
 // The suite's request-scanning program, as the installation ships it.
 const QString kProgramaEscaneo = QStringLiteral("KVESCANEO.exe");
+// The suite's fiscal device set-up program, as the installation ships it.
+const QString kConfiguradorFiscal = QStringLiteral("KVFISCAL.exe");
 // The example address of the article-barcode web service shown beside its setting.
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
@@ -110,6 +114,7 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
     settings::EdicionCampos::conectar(f);
+    settings::ConectarGrillas(f);
     MostrarAvanzado = [](FrmConfiguracionPro& frm) {
         auto* avanzado = new settings::FrmConfigAvanzado(&frm);
         avanzado->MostrarConfiguracionCompleta = [&frm] {
@@ -120,6 +125,28 @@ void FrmConfiguracionPro::conectarPasos() {
         avanzado->Salir = [&frm] { frm.Form_Unload(); };
         avanzado->Form_Load();
         avanzado->show();
+        return true;
+    };
+    // The wizard is created on first use and starts once; later calls show it again.
+    MostrarAsistente = [](FrmConfiguracionPro& frm) {
+        auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!asistente) {
+            asistente = new wizard::FrmAsistenteConfig(&frm);
+            asistente->MostrarConfiguracionCompleta = [&frm] {
+                frm.formulario().VuelveDeModo = true;
+                frm.Form_Load();
+                frm.show();
+            };
+            asistente->LanzarConfiguradorFiscal = [] {
+                QString programa = kConfiguradorFiscal;
+                QString parametro = QStringLiteral("Asistente");
+                long proceso = 0;
+                MenuExes(programa, parametro, proceso);
+            };
+            asistente->Form_Load();
+        }
+        asistente->show();
+        asistente->raise();
         return true;
     };
     KeyAnalisis = [](FrmConfiguracionPro& frm, int& tecla) {

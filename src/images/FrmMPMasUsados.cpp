@@ -15,14 +15,13 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "images/ConsultaLista.h"
+#include "images/Fotos.h"
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
 namespace images {
@@ -30,7 +29,6 @@ namespace images {
 namespace {
 
 constexpr int kFilas = 10;
-constexpr long kErrorRutaArchivo = 75;
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 const QString kSentenciaConsulta = QStringLiteral(
     "Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null AND "
@@ -173,11 +171,9 @@ void FrmMPMasUsados::Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
 }
 
 void FrmMPMasUsados::MostrarImagen(const QString& codigo) {
-    const QString carpeta = qinw::util().AgregarBarra(RutaAbsoluta(carpetaImagenes_));
-    if (kv::ExisteArchivoSinComillas(carpeta + codigo + QStringLiteral(".bmp"))) {
-        AsignarFoto(carpeta + codigo + QStringLiteral(".bmp"));
-    } else if (kv::ExisteArchivoSinComillas(carpeta + codigo + QStringLiteral(".jpg"))) {
-        AsignarFoto(carpeta + codigo + QStringLiteral(".jpg"));
+    const QString archivo = ArchivoDeCodigo(carpetaImagenes_, codigo);
+    if (!archivo.isEmpty()) {
+        AsignarFoto(archivo);
     } else {
         imglogo = QPixmap();
         PicLogo->clear();
@@ -185,22 +181,7 @@ void FrmMPMasUsados::MostrarImagen(const QString& codigo) {
     LblActual->setText(codigo);
 }
 
-void FrmMPMasUsados::AsignarFoto(const QString& ruta) {
-    if (!kv::ExisteArchivo(ruta)) {
-        PicLogo->setToolTip(QStringLiteral("No existe el archivo..."));
-        return;
-    }
-    try {
-        imglogo = CargarPicture(ruta);
-        PicLogo->clear();
-        Escalar_Imagen(imglogo, PicLogo);
-        PicLogo->setToolTip(ruta);
-    } catch (const core::AppError& error) {
-        ui::interaction().messageBox(error.description(), ui::kCritical | ui::kOkOnly,
-                                     QStringLiteral("Aviso al operador!!!"));
-        imglogo = QPixmap();
-    }
-}
+void FrmMPMasUsados::AsignarFoto(const QString& ruta) { images::AsignarFoto(ruta, imglogo, PicLogo); }
 
 void FrmMPMasUsados::GrabarImagen(const QString& origen, const QString& codigo) {
     if (origen.isEmpty()) return;
@@ -257,28 +238,13 @@ void FrmMPMasUsados::CmdBuscarLogo_Click() {
 void FrmMPMasUsados::CmdPegar_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
     if (!ValidarNombre(codigo)) return;
+    const QString nombreTemporal = QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
     QString temporal;
     core::runSteps(
         {
             [&] { imglogo = ImagenDelPortapapeles(); },
-            [&] {
-                const qinw::QinWUtil& util = qinw::util();
-                temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(carpetaImagenes_) +
-                           QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
-            },
-            [&] {
-                const QString nativa = station::nativePath(temporal);
-                QString fallo;
-                if (imglogo.isNull())
-                    fallo = QStringLiteral("no hay imagen");
-                else if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(carpetaImagenes_))))
-                    fallo = QStringLiteral("fuera de la carpeta de imágenes");
-                else
-                    fallo = core::writeFileAtomically(nativa, BytesBmp(imglogo.toImage()));
-                if (!fallo.isEmpty())
-                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
-                                                                QStringLiteral(": ") + fallo);
-            },
+            [&] { temporal = RutaImagenPegada(carpetaImagenes_, nombreTemporal); },
+            [&] { GrabarImagenPegada(imglogo, carpetaImagenes_, nombreTemporal); },
             [&] { imglogo = CargarPicture(temporal); },
             [&] { Escalar_Imagen(imglogo, PicLogo); },
             [&] { GrabarImagen(temporal, codigo); },

@@ -4,11 +4,11 @@
 #include <QLabel>
 
 #include "config/Utilidades.h"
+#include "images/Fotos.h"
 #include "data/DB_Dll.h"
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -22,6 +22,7 @@ constexpr long kErrorRutaArchivo = 75;
 
 const QString kLogo = QStringLiteral("logo");
 const QString kArchivoLogo = QStringLiteral("logo.jpg");
+const QString kTemporal = QStringLiteral("TMP_logo.jpg");
 
 core::Reporter cuadroDeError(const QString& rutina) {
     return [rutina](const core::AppError& error) { return qinw::util().MostrarError(error, 0, rutina); };
@@ -94,32 +95,15 @@ void CmdBuscarLogo_Click(PantallaLogo p) {
         cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
 }
 
-void CmdPegar_Click(PantallaLogo p) {
+bool CmdPegar_Click(PantallaLogo p) {
     QString temporal;
     QString grabado;
     QString logo;
-    core::runSteps(
+    return core::runSteps(
         {
             [&] { p.imglogo = ImagenDelPortapapeles(); },
-            [&] {
-                const qinw::QinWUtil& util = qinw::util();
-                temporal = util.AgregarBarra(station::programFolder()) + util.AgregarBarra(p.RutaImagenes) +
-                           QStringLiteral("TMP_logo.jpg");
-            },
-            [&] {
-                // The picture save writes a pasted bitmap as a Windows bitmap, whatever the name says.
-                const QString nativa = station::nativePath(temporal);
-                QString fallo;
-                if (p.imglogo.isNull())
-                    fallo = QStringLiteral("no hay imagen");
-                else if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(p.RutaImagenes))))
-                    fallo = QStringLiteral("fuera de la carpeta de imágenes");
-                else
-                    fallo = core::writeFileAtomically(nativa, BytesBmp(p.imglogo.toImage()));
-                if (!fallo.isEmpty())
-                    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + temporal +
-                                                                QStringLiteral(": ") + fallo);
-            },
+            [&] { temporal = RutaImagenPegada(p.RutaImagenes, kTemporal); },
+            [&] { GrabarImagenPegada(p.imglogo, p.RutaImagenes, kTemporal); },
             [&] {
                 if (GrabarImagenYMiniaturas(p.RutaImagenes, temporal, kLogo, 0, grabado, true))
                     mostrarLogo(p);

@@ -27,8 +27,8 @@ struct PantallaLogo {
 // box "CmdBuscarLogo_Click": 4 again, 5 next step, anything else stops.
 void CmdBuscarLogo_Click(PantallaLogo p);
 // "PEGAR": the clipboard's picture saved as "TMP_logo.jpg" (a bitmap file) in the image folder, then
-// stored as the logo as above. Failing steps ask through the error box.
-void CmdPegar_Click(PantallaLogo p);
+// stored as the logo as above. Failing steps ask through the error box; false when its answer left.
+bool CmdPegar_Click(PantallaLogo p);
 // "Qui&tar" of the logo: the shown logo emptied, the logo row deleted (opened again first, so that the
 // background row the form may hold is never touched) and "logo.jpg", "logo.jpeg", "logo.gif" and
 // "logo.bmp" of the image folder deleted. The miniatures and "TMP_logo.jpg" stay. Failures are ignored.

@@ -138,6 +138,8 @@ void correr(const FormularioConfiguracion::Paso& paso, FormularioConfiguracion& 
 
 }  // namespace
 
+void CargarControlVinculado(QWidget* control) { cargarControl(control); }
+
 QString textoConCrLf(const QTextEdit* caja) {
     return caja ? caja->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) : QString();
 }

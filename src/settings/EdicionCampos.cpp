@@ -6,7 +6,9 @@
 #include "platform/ui/Interaction.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/ValidacionCampos.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,17 +31,10 @@ bool TieneConsulta(const QString& tag) {
 }
 
 bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
-    const QString codigo = caja->text().trimmed();
-    if (codigo.isEmpty()) return true;
-    ado::RecordsetPtr rs;
-    QString mensaje;
-    if (!kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CODIGO"), &rs, 8))
-        mensaje = QStringLiteral("La cuenta informada no existe");
-    else if (rs && !rs->eof() && rs->fields(QStringLiteral("Titulo")).toLongLong() != 0)
-        mensaje = QStringLiteral("La Cuenta informada no es imputable");
+    const QString mensaje = MensajeCuenta(caja->text());
     if (mensaje.isEmpty()) return true;
     f.CampoInvalido = true;
-    ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+    AvisarRechazo(mensaje);
     return false;
 }
 
@@ -106,6 +101,14 @@ void EdicionCampos::CmdConsultar() {
         ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
         if (codigo.trimmed().isEmpty()) return;  // closed without a choice: the box keeps its text
         caja->setText(codigo.trimmed());
+    }
+    if (caja->property("EditorDeGrilla").toBool()) {
+        // A grid's cell editor: shown over its cell, then its own Enter checks and writes the code.
+        caja->show();
+        caja->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(caja, &enter);
+        return;
     }
     avanzar(caja);
 }

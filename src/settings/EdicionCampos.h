@@ -34,6 +34,8 @@ public:
 
     // The box F5 fills: the last bound box that had the focus (nullptr before the first).
     QWidget* campoActual() const { return campoActual_; }
+    // A grid's cell editor becomes the box F5 fills (the grids set it; their editors have no Enter here).
+    void setCampoActual(QWidget* campo) { campoActual_ = campo; }
     QString FechaElegida;  // the calendar's last date, kept between lookups
 
     // The lookup on campoActual(). A lookup or calendar closed without a choice changes nothing.

@@ -232,6 +232,9 @@ private:
 int valorCasilla(const QCheckBox* casilla);
 void setValorCasilla(QCheckBox* casilla, int valor);
 
+// One bound text box or check box filled by the load's rules, from its DataField and Tag properties.
+void CargarControlVinculado(QWidget* control);
+
 // The text of a rich-text box with its lines joined by CR LF, as the shared text files keep them (the
 // box itself holds Qt's plain text, lines joined by "\n").
 QString textoConCrLf(const QTextEdit* caja);

@@ -176,9 +176,9 @@ public:
     void confidencialidad();
 
     void informar(const core::AppError& error);
+    static void grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
 
 private:
-    void grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
     void grabarCasilla(const QCheckBox* casilla, const QString& clave);
     void grabarTexto(const QLineEdit* texto);
     void grabarArchivo(const QString& nombre, const QString& claveCaja);
@@ -450,6 +450,27 @@ void Grabacion::informar(const core::AppError& error) {
 
 }  // namespace
 
+void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
+    Grabacion::grabarFila(clave, valor, grupo, esTexto);
+}
+
+bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
+    QTableWidget* grilla = form.MSFlexGrid6;
+    if (!grilla) return true;
+    for (int i = 1; i < grilla->rowCount(); ++i) {
+        const QString nombre = celda(grilla, i, 0);
+        if (nombre.isEmpty() || !celda(grilla, i, 1).isEmpty()) continue;
+        form.CampoInvalido = true;
+        ui::interaction().messageBox(QStringLiteral("El ítem \"") + nombre +
+                                         QStringLiteral("\" del Menú del Usuario no tiene Proceso: indique "
+                                                        "el programa que ejecuta o borre su nombre."),
+                                     ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+        grilla->setCurrentCell(i, 1);
+        return false;
+    }
+    return true;
+}
+
 void RecordarValoresCargados(FormularioConfiguracion& form) {
     for (QWidget* w : form.controlesEnOrden()) {
         if (escribeFila(w)) w->setProperty(kValorCargado, valorActual(w));
@@ -457,6 +478,7 @@ void RecordarValoresCargados(FormularioConfiguracion& form) {
 }
 
 bool GrabarCfg(FormularioConfiguracion& form) {
+    if (!MenuUsuarioCompleto(form)) return false;
     kv::Dll_Display& cartel = kv::gCartel();
     cartel.CartelInicio(kActualizando, 0);
     Grabacion g(form);

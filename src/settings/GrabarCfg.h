@@ -9,6 +9,8 @@
 // accounts, the reports, the deposit groups, the bill counts and the cashier's message. It ends by
 // recreating the restricted accounts view when account confidentiality was switched on or off.
 
+#include <QString>
+
 namespace settings {
 
 class FormularioConfiguracion;
@@ -19,10 +21,18 @@ class FormularioConfiguracion;
 // last control of the key when none changed). Without the property the value stored now stands in.
 inline constexpr char kValorCargado[] = "ValorCargado";
 
+// One bound control's row as the pass writes it (read by CLAVE, then updated or added; a text as typed).
+// Throws the data layer's error; the caller owns the transaction.
+void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
+
 // Records kValorCargado on every bound control. The form calls it at the end of its load.
 void RecordarValoresCargados(FormularioConfiguracion& form);
 
-// Runs the save. True when every step ran. On an error the save shows what failed ("Error en
+// False, after its message, when a named item of the user menu has no process (the menu would load
+// it no more); the cell to fill becomes current.
+bool MenuUsuarioCompleto(FormularioConfiguracion& form);
+
+// Runs the save, after the user-menu check (nothing is written when it fails). True when every step ran. On an error the save shows what failed ("Error en
 // conversion de datos " for a value the database refused, else the error's own text), undoes the
 // rows of the step that failed, skips the later steps, closes the progress notice and returns false;
 // the form and its state stay as they were, so the caller keeps the form open.

@@ -251,14 +251,15 @@ std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencia
 
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
-    if (filas.isEmpty()) return true;
     const QString columnas =
         QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
     QStringList sentencias = {
         QStringLiteral("Delete from Ta_Menu Where Titulo = 'D96'"),
         QStringLiteral("Delete from Ta_Menu Where Clave = 'D96'"),
-        columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')"),
     };
+    // Without items the user menu is gone, its heading with it.
+    if (!filas.isEmpty())
+        sentencias << columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')");
     const int primeraEntrada = int(sentencias.size());
     for (const FilaMenuUsuario& f : filas) {
         const QString clave = QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));

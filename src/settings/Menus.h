@@ -116,7 +116,7 @@ struct FilaMenuUsuario {
 
 // Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
 // rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
-// the stored user menu is left as it is. On a database error the first error's description is
+// the stored user menu is deleted, its heading with it. On a database error the first error's description is
 // shown, the rebuild is rolled back and the result is false (the operator who left after a lost
 // connection is not told again).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,

@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
+#include "wizard/FrmAsistenteConfig.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,9 +104,43 @@ TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
 
 TEST_F(FrmConfiguracionProTest, SinModoPropioSeCargaElFormularioCompleto) {
     gParametroAdicional = QStringLiteral("A");
-    FrmConfiguracionPro frm;  // no wizard installed: the full form loads
+    FrmConfiguracionPro frm;
+    frm.MostrarAsistente = {};  // no wizard installed: the full form loads
     frm.Form_Load();
     EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+TEST_F(FrmConfiguracionProTest, ElParametroAAbreElAsistenteYSuBotonVuelveAlFormulario) {
+    gParametroAdicional = QStringLiteral("A");
+    FrmConfiguracionPro frm;
+    frm.show();
+    frm.Form_Load();
+    auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>();
+    ASSERT_NE(asistente, nullptr);
+    EXPECT_TRUE(asistente->isVisible());
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(asistente->TabAsistente->currentIndex(), 0);
+    EXPECT_EQ(asistente->cajaDeClave(QStringLiteral("NOMBRE"))->text(), QStringLiteral("EMPRESA DEMO S.A."));
+
+    // The hand-over saves, loads the full form and shows it beside the wizard.
+    asistente->CmdModoBasico->click();
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_TRUE(asistente->isVisible());
+    EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+
+    // The form's button shows the same wizard again.
+    frm.formulario().cmdAsisitente->click();
+    EXPECT_EQ(frm.findChildren<wizard::FrmAsistenteConfig*>().size(), 1);
+}
+
+TEST_F(FrmConfiguracionProTest, ConLogoElAsistenteAbreEnLogoYEstilo) {
+    gParametroAdicional = QStringLiteral("Logo");
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>();
+    ASSERT_NE(asistente, nullptr);
+    EXPECT_EQ(asistente->TabAsistente->currentIndex(), 1);
 }
 
 TEST_F(FrmConfiguracionProTest, CargaDelFormularioCompleto) {

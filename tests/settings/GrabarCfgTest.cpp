@@ -280,7 +280,7 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
     QTableWidget* grilla = f->MSFlexGrid6;
     grilla->setRowCount(5);
     const QStringList nombres = {"Calculadora", "", "  Planilla de O'Brien ", "Notas"};
-    const QStringList procesos = {"calc.exe", "x.exe", " planilla.exe ", ""};
+    const QStringList procesos = {"calc.exe", "x.exe", " planilla.exe ", "notas.exe"};
     for (int i = 0; i < nombres.size(); ++i) {
         grilla->setItem(i + 1, 0, new QTableWidgetItem(nombres[i]));
         grilla->setItem(i + 1, 1, new QTableWidgetItem(procesos[i]));
@@ -291,13 +291,13 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
               (QStringList{"KOVO|D|D96|Usuario|Utilidades||1|D96",
                            "KOVO|D96|D96001|Calculadora|Utilidades|calc.exe|1|D9601",
                            "KOVO|D96|D96003|Planilla de O'Brien|Utilidades|planilla.exe|1|D9601",
-                           "KOVO|D96|D96004|Notas|Utilidades||1|D9601"}));
+                           "KOVO|D96|D96004|Notas|Utilidades|notas.exe|1|D9601"}));
     EXPECT_TRUE(ui_.messages().isEmpty());
 
-    // A grid whose names are all blank leaves the stored menu as it is.
+    // A grid whose names are all blank deletes the stored menu, heading included.
     for (int i = 1; i < grilla->rowCount(); ++i) grilla->setItem(i, 0, new QTableWidgetItem(" "));
     ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%'"), QStringList{"4"});
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96'"), QStringList{"0"});
 }
 
 TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {

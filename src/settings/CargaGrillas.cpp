@@ -1,0 +1,88 @@
+#include "settings/CargaGrillas.h"
+
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWUtil.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QTableWidget>
+
+namespace settings {
+
+namespace {
+
+void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto) {
+    grilla->setItem(fila, columna, new QTableWidgetItem(texto));
+}
+
+// Rows 1 on of the grid: key, title and the key's stored account; `filaVacia` adds an empty row after.
+void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaVacia) {
+    if (!grilla) return;
+    grilla->setRowCount(1);
+    for (const FilaImputacion& fila : filas) {
+        const int n = grilla->rowCount();
+        grilla->setRowCount(n + 1);
+        ponerCelda(grilla, n, 0, fila.clave);
+        ponerCelda(grilla, n, 1, fila.titulo);
+        ponerCelda(grilla, n, 2, kv::Cfg(fila.clave, QStringLiteral("DATOS")));
+    }
+    if (filaVacia) grilla->setRowCount(grilla->rowCount() + 1);
+}
+
+} // namespace
+
+const QList<FilaImputacion>& ImputacionesVentas() {
+    static const QList<FilaImputacion> filas = {
+        {QStringLiteral("CuentaDesCuentosOtorgados"), QStringLiteral("DesCuentos Otorgados")},
+        {QStringLiteral("CuentaDesCuentosOtorgados-servicios"),
+         QStringLiteral("Descuentos Otorgados (Servicios)")},
+        {QStringLiteral("CuentaDesCuentosOtorgados-Insumos"),
+         QStringLiteral("Descuentos Otorgados (Insumos)")},
+        {QStringLiteral("CuentaDesCuentosOtorgados-OtrosC"),
+         QStringLiteral("Descuentos Otorgados (Otros Conceptos)")},
+        {QStringLiteral("CuentaImpuestoInterno"), QStringLiteral("Impuestos Internos")},
+        {QStringLiteral("CuentaVentasDefaultServ"),
+         QStringLiteral("Cta. Imputación de Vtas Default (Servicios)")},
+        {QStringLiteral("CuentaVentasDefaultIns"),
+         QStringLiteral("Cta. Imputación de Vtas Default (Insumos)")},
+        {QStringLiteral("CuentaVentasDefaultOtros"),
+         QStringLiteral("Cta. Imputación de Vtas Default (Otros Concep.)")},
+    };
+    return filas;
+}
+
+const QList<FilaImputacion>& ImputacionesCompras() {
+    static const QList<FilaImputacion> filas = {
+        {QStringLiteral("CuentaCprasDefaultServ"),
+         QStringLiteral("Cta. Imputación de Cpras Default (Servicios)")},
+        {QStringLiteral("CuentaCprasDefaultIns"),
+         QStringLiteral("Cta. Imputación de Cpras Default (Insumos)")},
+        {QStringLiteral("CuentaCprasDefaultOtros"),
+         QStringLiteral("Cta. Imputación de Cpras Default (Otros Concep.)")},
+    };
+    return filas;
+}
+
+void CargarMenuUsuario(FormularioConfiguracion& f) {
+    QTableWidget* grilla = f.MSFlexGrid6;
+    if (!grilla) return;
+    grilla->setRowCount(1);
+    grilla->setRowCount(2);
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset(
+        QStringLiteral("Select * from Ta_Menu Where Titulo = 'D96' AND Proceso <> '' Order By Clave"), rs);
+    const qinw::QinWUtil& u = qinw::util();
+    for (int fila = 1; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext(), ++fila) {
+        ponerCelda(grilla, fila, 0, u.SinNulo(rs->fields(QStringLiteral("Nombre")).value()));
+        ponerCelda(grilla, fila, 1, u.SinNulo(rs->fields(QStringLiteral("Proceso")).value()));
+        grilla->setRowCount(fila + 2);
+    }
+    kv::gDB().CierraRecordset(rs);
+}
+
+void CargarImputaciones(FormularioConfiguracion& f) {
+    llenar(f.MSFlexGrid3, ImputacionesVentas(), true);
+    llenar(f.MSFlexGrid5, ImputacionesCompras(), false);
+}
+
+} // namespace settings

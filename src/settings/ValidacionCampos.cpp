@@ -1,0 +1,173 @@
+#include "settings/ValidacionCampos.h"
+
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+#include "settings/EdicionCampos.h"
+#include "settings/FormularioConfiguracion.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace settings {
+
+namespace {
+
+const char* const kLayout[] = {"LAYOUT_NIVEL1", "LAYOUT_NIVEL2", "LAYOUT_NIVEL3", "LAYOUT_NIVEL4"};
+const char* const kCentrosCosto[] = {"CC_digitos_1", "CC_digitos_2", "CC_digitos_3", "CC_digitos_4"};
+
+template <size_t N>
+double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) {
+    double suma = 0;
+    for (const char* clave : claves) {
+        if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave)))
+            suma += kv::ValorNumerico(caja->text());
+    }
+    return suma;
+}
+
+template <size_t N>
+bool esUnaDe(const QString& campo, const char* const (&claves)[N]) {
+    for (const char* clave : claves)
+        if (campo.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool esCajaCuenta(const QObject* o) {
+    return o->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
+}
+
+// A focus change that is not the operator leaving the box: a message box or a menu over it.
+bool salidaVerdadera(const QEvent* event) {
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(event)->reason();
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+QString MensajeCuenta(const QString& codigo, QString* descripcion) {
+    if (descripcion) descripcion->clear();
+    const QString buscado = codigo.trimmed();
+    if (buscado.isEmpty()) return {};
+    ado::RecordsetPtr rs;
+    if (!kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), buscado, QStringLiteral("CODIGO"), &rs, 8))
+        return QStringLiteral("La cuenta informada no existe");
+    if (rs && !rs->eof()) {
+        // A Null mark reads as 0: not a heading.
+        if (rs->fields(QStringLiteral("Titulo")).toLongLong() != 0)
+            return QStringLiteral("La Cuenta informada no es imputable");
+        if (descripcion)
+            *descripcion = qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed();
+    }
+    return {};
+}
+
+void AvisarRechazo(const QString& mensaje) {
+    ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+}
+
+CajaLimitada LimiteDeCaja(const QString& campo) {
+    const QString c = campo.trimmed();
+    if (esUnaDe(c, kLayout)) return CajaLimitada::Layout;
+    if (esUnaDe(c, kCentrosCosto)) return CajaLimitada::CentrosCosto;
+    if (c.compare(QLatin1String("TallesHabilitados"), Qt::CaseInsensitive) == 0 ||
+        c.compare(QLatin1String("ColoresHabilitados"), Qt::CaseInsensitive) == 0)
+        return CajaLimitada::TallesColores;
+    return CajaLimitada::Ninguna;
+}
+
+QString MensajeCaja(const FormularioConfiguracion& f, CajaLimitada limite, const QString& texto) {
+    switch (limite) {
+        case CajaLimitada::Layout:
+            if (sumaDe(f, kLayout) > 25) return QStringLiteral("La suma de los digitos no puede superar 25");
+            break;
+        case CajaLimitada::CentrosCosto:
+            if (sumaDe(f, kCentrosCosto) > 4)
+                return QStringLiteral("La suma de los digitos de los centros de costo no puede superar 4");
+            break;
+        case CajaLimitada::TallesColores:
+            if (texto.trimmed().contains(QLatin1Char('-')))
+                return QStringLiteral(
+                    "El Caracter - Esta reservado para uso interno del sistema, escriba otro...");
+            break;
+        case CajaLimitada::Ninguna: break;
+    }
+    return {};
+}
+
+QString ValorDeReposicion(CajaLimitada limite) {
+    switch (limite) {
+        case CajaLimitada::Layout: return QStringLiteral("0");
+        case CajaLimitada::CentrosCosto: return QStringLiteral("1");
+        default: return {};
+    }
+}
+
+ValidacionCajas::ValidacionCajas(FormularioConfiguracion& f) : QObject(&f), f_(f) {
+    setObjectName(QStringLiteral("ValidacionCajas"));
+    for (QLineEdit* caja : f.txtfields) {
+        if (LimiteDeCaja(caja->property("DataField").toString()) != CajaLimitada::Ninguna ||
+            esCajaCuenta(caja))
+            caja->installEventFilter(this);
+    }
+    if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
+}
+
+ValidacionCajas& ValidacionCajas::conectar(FormularioConfiguracion& f) {
+    if (auto* v =
+            f.findChild<ValidacionCajas*>(QStringLiteral("ValidacionCajas"), Qt::FindDirectChildrenOnly))
+        return *v;
+    // The field editing moves on after Enter; this check is installed after it so that it runs first.
+    EdicionCampos::conectar(f);
+    return *new ValidacionCajas(f);
+}
+
+bool ValidacionCajas::revisar(QLineEdit* caja) {
+    if (revisando_) return true;
+    revisando_ = true;
+    QString mensaje;
+    QString reposicion;
+    if (esCajaCuenta(caja)) {
+        mensaje = MensajeCuenta(caja->text());
+        reposicion = cuentaAlEntrar_;
+    } else {
+        const CajaLimitada limite = LimiteDeCaja(caja->property("DataField").toString());
+        mensaje = MensajeCaja(f_, limite, caja->text());
+        reposicion = ValorDeReposicion(limite);
+    }
+    if (!mensaje.isEmpty()) {
+        f_.CampoInvalido = true;
+        AvisarRechazo(mensaje);
+        caja->setText(reposicion);
+    }
+    revisando_ = false;
+    return mensaje.isEmpty();
+}
+
+bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) {
+    auto* caja = qobject_cast<QLineEdit*>(watched);
+    if (!caja) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            if (esCajaCuenta(caja) && salidaVerdadera(event)) cuentaAlEntrar_ = caja->text();
+            break;
+        case QEvent::FocusOut:
+            if (salidaVerdadera(event)) revisar(caja);
+            break;
+        case QEvent::KeyPress:
+            // The cash account's Enter is checked by the field editing, which keeps the focus on a refusal.
+            if (!esCajaCuenta(caja) &&
+                qinw::controles().EsTeclaAvance(static_cast<QKeyEvent*>(event)->key())) {
+                f_.CampoInvalido = false;
+                if (!revisar(caja)) return true; // the focus stays on the reset box
+            }
+            break;
+        default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace settings

@@ -1,0 +1,58 @@
+#pragma once
+
+// The checks of the values the operator commits on the settings form: account codes typed into the
+// account grids and the cash-account box (an existing account that takes postings), the digits per
+// level of the layout and of the cost centres (their sums), and the sizes and colours lists (no "-").
+// A refused value gets its message in a stop box titled "Aviso al operador" and raises the form's
+// invalid-field flag. The boxes are checked on Enter and again when they lose the focus, so a value the
+// check refuses is never left for the save to store.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+
+namespace settings {
+
+class FormularioConfiguracion;
+
+// The refusal of an account code, or an empty text when it is accepted; an accepted code hands back
+// the account's description (trimmed, empty for a blank code). The code is looked up trimmed.
+QString MensajeCuenta(const QString& codigo, QString* descripcion = nullptr);
+
+// Shows a refusal the way every check of the form does.
+void AvisarRechazo(const QString& mensaje);
+
+// The boxes whose content is limited, told apart by their DataField.
+enum class CajaLimitada { Ninguna, Layout, CentrosCosto, TallesColores };
+CajaLimitada LimiteDeCaja(const QString& campo);
+// The refusal of the box's group as the form now holds it, or an empty text.
+QString MensajeCaja(const FormularioConfiguracion& f, CajaLimitada limite, const QString& texto);
+// What a refused box is reset to: "0", "1" or the empty text.
+QString ValorDeReposicion(CajaLimitada limite);
+
+// Checks the limited boxes on Enter and at focus-out (reset to their reset value when refused), and the
+// cash-account box at focus-out (back to the text it had when it took the focus). Enter in the cash
+// account box stays with the field editing of the form.
+class ValidacionCajas : public QObject {
+    Q_OBJECT
+
+public:
+    // Joins the form's boxes; once per form, after the field editing is joined.
+    static ValidacionCajas& conectar(FormularioConfiguracion& f);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ValidacionCajas(FormularioConfiguracion& f);
+    // False when the box's value was refused (and reset).
+    bool revisar(QLineEdit* caja);
+
+    FormularioConfiguracion& f_;
+    QString cuentaAlEntrar_; // the cash account as it was when the box took the focus
+    bool revisando_ = false;
+};
+
+} // namespace settings

@@ -1,0 +1,605 @@
+#include "wizard/FrmAsistenteConfig.h"
+
+#include "config/Cfg.h"
+#include "config/Tema.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+#include "settings/ConsultaPorTabla.h"
+#include "settings/Menus.h"
+#include "wizard/CatalogoAsistente.h"
+#include "wizard/PaginaEfcElectronica.h"
+#include "wizard/PaginaLogoEstilo.h"
+#include "wizard/PaginaMediosPago.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace wizard {
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al operador");
+// The suite's support, offered at the foot of the pages that ask for data.
+const QString kSoporte = QStringLiteral(
+    "¿Necesita ayuda? Comuníquese con soporte por WhatsApp al +54 9 11 5555-0100 o por correo a "
+    "soporte@kovo.com.ar");
+
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString campoDe(const QWidget* w) { return w ? w->property("DataField").toString() : QString(); }
+QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+
+bool esPuntoDeVenta(const QString& campo) {
+    for (const char* clave : {"PV_eFactura", "PV_eFactura1", "PV_eFactura2", "PV_eFactura3", "PV_eFactura4",
+                              "PV_eFactura5"}) {
+        if (igual(campo.trimmed(), QLatin1String(clave))) return true;
+    }
+    return false;
+}
+
+// A whole text that reads as a number (blanks around it allowed, "." or "," as decimal mark).
+bool esNumero(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    t.replace(u',', u'.');
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+// The number the text starts with, read up to the first character that cannot continue it; 0 when it
+// starts with anything else.
+double numeroInicial(const QString& texto) {
+    QString t = texto;
+    t.remove(u' ');
+    int fin = 0;
+    if (fin < t.size() && (t[fin] == u'+' || t[fin] == u'-')) ++fin;
+    bool punto = false;
+    while (fin < t.size() && (t[fin].isDigit() || (t[fin] == u'.' && !punto))) {
+        if (t[fin] == u'.') punto = true;
+        ++fin;
+    }
+    bool ok = false;
+    const double valor = t.left(fin).toDouble(&ok);
+    return ok ? valor : 0.0;
+}
+
+void mensaje(const QString& texto) { ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso); }
+
+}  // namespace
+
+bool EsModoAsistente(const QString& parametroAdicional) {
+    return igual(parametroAdicional, QStringLiteral("A")) || igual(parametroAdicional, QStringLiteral("Logo"));
+}
+
+FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmAsistenteConfig"));
+    setWindowTitle(QStringLiteral("Asistente Kovo gestion"));
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                   ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    setModal(false);
+    HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
+
+    auto* principal = new QVBoxLayout(this);
+    TabAsistente = new QTabWidget(this);
+    TabAsistente->setObjectName(QStringLiteral("TabAsistente"));
+    principal->addWidget(TabAsistente);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    principal->addLayout(botones);
+    auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    };
+    boton(CmdAnterior, "CmdAnterior", QStringLiteral("< Anterior"));
+    boton(CmdSiguiente, "CmdSiguiente", QStringLiteral("Siguiente >"));
+    boton(cmdAceptar, "cmdAceptar", QStringLiteral("&Aceptar"));
+    boton(CmdCancelar, "CmdCancelar", QStringLiteral("&Cancelar"));
+    boton(CmdModoBasico, "CmdModoBasico", QStringLiteral("&Configuracion Completa"));
+    CmdAnterior->setEnabled(false);
+
+    construirPaginas();
+    vincularControles();
+
+    connect(TabAsistente, &QTabWidget::currentChanged, this, [this](int) { TabAsistente_Click(-1); });
+    connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
+    connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(CmdModoBasico, &QPushButton::clicked, this, [this] { CmdModoBasico_Click(); });
+    connect(cmdConfigurara, &QPushButton::clicked, this, [this] { cmdConfigurara_Click(); });
+
+    // The form sees these keys before the focused control.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WindowShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { CmdConsultar(); });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::WindowShortcut);
+    connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
+}
+
+FrmAsistenteConfig::~FrmAsistenteConfig() = default;
+
+// ---- Pages ---------------------------------------------------------------------------------------
+
+void FrmAsistenteConfig::construirPaginas() {
+    const QStringList& titulos = TitulosPaginas();
+    paginaLogo = new PaginaLogoEstilo(nullptr);
+    paginaEfc = new PaginaEfcElectronica(nullptr);
+    paginaMedios = new PaginaMediosPago(nullptr);
+
+    // The support line closes the pages that ask for data.
+    auto conSoporte = [](QWidget* contenido) {
+        auto* pagina = new QWidget;
+        auto* lay = new QVBoxLayout(pagina);
+        lay->addWidget(contenido, 1);
+        auto* soporte = new QLabel(kSoporte, pagina);
+        soporte->setObjectName(QStringLiteral("LblSoporte"));
+        soporte->setWordWrap(true);
+        lay->addWidget(soporte);
+        return pagina;
+    };
+
+    QWidget* datos = construirPaginaPorTabla(kDatosEmpresa, QStringLiteral("Complete los datos de su empresa"));
+    QWidget* facturacion = construirPaginaPorTabla(kFacturacion, QString());
+    QWidget* rubro =
+        construirPaginaPorTabla(kRubroNegocio, QStringLiteral("Marque las opciones segun el tipo de empresa"));
+
+    // "¿Usa impresora fiscal?" with its button, on the invoicing page.
+    auto* fiscal = new QWidget(facturacion);
+    auto* filaFiscal = new QHBoxLayout(fiscal);
+    filaFiscal->setContentsMargins(0, 0, 0, 0);
+    filaFiscal->addWidget(new QLabel(QStringLiteral("¿Usa impresora fiscal?"), fiscal));
+    cmdConfigurara = new QPushButton(QStringLiteral("Configurara en esta pc"), fiscal);
+    cmdConfigurara->setObjectName(QStringLiteral("cmdConfigurara"));
+    cmdConfigurara->setAutoDefault(false);
+    filaFiscal->addWidget(cmdConfigurara);
+    filaFiscal->addStretch();
+    static_cast<QVBoxLayout*>(facturacion->layout())->insertWidget(1, fiscal);
+
+    TabAsistente->addTab(conSoporte(datos), titulos[kDatosEmpresa]);
+    TabAsistente->addTab(paginaLogo, titulos[kLogoEstilo]);
+    TabAsistente->addTab(conSoporte(facturacion), titulos[kFacturacion]);
+    TabAsistente->addTab(conSoporte(paginaEfc), titulos[kEfcElectronica]);
+    TabAsistente->addTab(conSoporte(rubro), titulos[kRubroNegocio]);
+    TabAsistente->addTab(paginaMedios, titulos[kMediosPago]);
+}
+
+// A page made of its table rows: a heading, then each captioned frame with its boxes, then the boxes
+// outside frames, each in the order of the table.
+QWidget* FrmAsistenteConfig::construirPaginaPorTabla(int pagina, const QString& encabezado) {
+    auto* pag = new QWidget;
+    auto* lay = new QVBoxLayout(pag);
+    if (!encabezado.isEmpty()) {
+        auto* titulo = new QLabel(encabezado, pag);
+        QFont fuente = titulo->font();
+        fuente.setBold(true);
+        titulo->setFont(fuente);
+        titulo->setAlignment(Qt::AlignCenter);
+        lay->addWidget(titulo);
+    }
+    QMap<QString, QFormLayout*> marcos;
+    QFormLayout* sueltos = nullptr;
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        if (fila.tab != pagina) continue;
+        QFormLayout* destino = nullptr;
+        if (fila.frame.isEmpty()) {
+            if (!sueltos) {
+                sueltos = new QFormLayout;
+                lay->addLayout(sueltos);
+            }
+            destino = sueltos;
+        } else if (!(destino = marcos.value(fila.frame))) {
+            auto* marco = new QGroupBox(fila.frame, pag);
+            destino = new QFormLayout(marco);
+            marcos.insert(fila.frame, destino);
+            lay->addWidget(marco);
+        }
+        QWidget* control = nullptr;
+        switch (fila.kind) {
+        case settings::ControlKind::CheckBox: {
+            auto* casilla = new QCheckBox(fila.caption, pag);
+            control = casilla;
+            destino->addRow(casilla);
+            break;
+        }
+        case settings::ControlKind::ComboBox: {
+            auto* combo = new QComboBox(pag);
+            combo->setEditable(false);
+            control = combo;
+            destino->addRow(fila.caption, combo);
+            break;
+        }
+        default: {
+            auto* caja = new QLineEdit(pag);
+            if (fila.maxLength > 0) caja->setMaxLength(fila.maxLength);
+            control = caja;
+            if (fila.label.isEmpty()) {
+                destino->addRow(fila.caption, caja);
+            } else {
+                auto* conNota = new QWidget(pag);
+                auto* h = new QHBoxLayout(conNota);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(caja, 1);
+                h->addWidget(new QLabel(fila.label, conNota));
+                destino->addRow(fila.caption, conNota);
+            }
+            break;
+        }
+        }
+        control->setObjectName(fila.nombreObjeto());
+        if (!fila.ayuda.isEmpty()) control->setToolTip(fila.ayuda);
+    }
+    lay->addStretch();
+    return pag;
+}
+
+// Every row of the table reaches its control by object name; the binding properties come from the
+// table, whoever built the control.
+void FrmAsistenteConfig::vincularControles() {
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        QWidget* w = findChild<QWidget*>(fila.nombreObjeto());
+        if (!w) continue;
+        w->setProperty("DataField", fila.key);
+        w->setProperty("Tag", fila.tag);
+        if (fila.index >= 0) w->setProperty("Index", fila.index);
+        controles_.insert(fila.nombreObjeto().toLower(), w);
+        if (fila.name == QLatin1String("txtfields")) {
+            if (auto* caja = qobject_cast<QLineEdit*>(w)) txtfields.insert(fila.index, caja);
+        } else if (fila.name == QLatin1String("ChkFields")) {
+            if (auto* casilla = qobject_cast<QCheckBox*>(w)) ChkFields.insert(fila.index, casilla);
+        }
+    }
+    CmbIva = findChild<QComboBox*>(QStringLiteral("CmbIva"));
+    for (QLineEdit* caja : std::as_const(txtfields)) conectarCaja(caja);
+    for (QCheckBox* casilla : std::as_const(ChkFields))
+        connect(casilla, &QCheckBox::stateChanged, this, [this](int) { ChkFields_Click(); });
+    if (paginaMedios) {
+        connect(paginaMedios, &PaginaMediosPago::CampoActual, this, [this](QLineEdit* caja) { CampoActual = caja; });
+        connect(paginaMedios, &PaginaMediosPago::ImgBusca_Click, this, [this] { CmdConsultar(); });
+    }
+}
+
+void FrmAsistenteConfig::conectarCaja(QLineEdit* caja) {
+    caja->installEventFilter(this);
+    connect(caja, &QLineEdit::textChanged, this, [this, caja] { txtfields_Change(caja); });
+}
+
+QWidget* FrmAsistenteConfig::control(const VinculoAsistente& fila) const {
+    return controles_.value(fila.nombreObjeto().toLower());
+}
+
+QLineEdit* FrmAsistenteConfig::cajaDeClave(const QString& clave) const {
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        if (igual(fila.key, clave))
+            if (auto* caja = qobject_cast<QLineEdit*>(control(fila))) return caja;
+    }
+    return nullptr;
+}
+
+QCheckBox* FrmAsistenteConfig::casillaDeClave(const QString& clave) const {
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        if (igual(fila.key, clave))
+            if (auto* casilla = qobject_cast<QCheckBox*>(control(fila))) return casilla;
+    }
+    return nullptr;
+}
+
+QRadioButton* FrmAsistenteConfig::opcion(const QString& nombre) const {
+    return findChild<QRadioButton*>(nombre);
+}
+
+// ---- Start-up ------------------------------------------------------------------------------------
+
+void FrmAsistenteConfig::Form_Load() {
+    const qinw::QinWUtil& u = qinw::util();
+    const std::vector<core::Step> pasos = {
+        [this] { kv::AplicarEstilo(this, true, -1); },
+        [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")).trimmed(); },
+        [this] { irA(igual(kv::gParametroAdicional, QStringLiteral("Logo")) ? kLogoEstilo : kDatosEmpresa); },
+        [this] { CargarCombo(); },
+        [this] { CargarCfg(); },
+        [this, &u] { u.PrepararFormulario(this, 0); },
+        [this] {
+            QLineEdit* cuit = cajaDeClave(QStringLiteral("WSFE_CUIT"));
+            if (cuit && cuit->text().trimmed().isEmpty())
+                cuit->setText(kv::Cfg(QStringLiteral("CUIT")).remove(u'-'));
+        },
+        [this, &u] {
+            QLineEdit* formularios = cajaDeClave(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+            if (formularios && formularios->text().trimmed().isEmpty())
+                formularios->setText(u.AgregarBarra(station::programFolder()) + QStringLiteral("RPTS_EFACTURA\\"));
+        },
+        [this] { paginaEfc->ElegirModoSegunDireccion(); },
+        [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")); },
+        [this] {
+            paginaLogo->RutaImagenes = RutaImagenes;
+            paginaLogo->MostrarLogo();
+        },
+        [this] { paginaMedios->LoadMpMasUsados(); },
+        [this] { kv::AplicarEstilo(this, true, -1); },
+    };
+    core::runSteps(pasos, [&u](const core::AppError& error) { return u.MostrarError(error, 0, QStringLiteral("Load")); });
+}
+
+void FrmAsistenteConfig::CargarCombo() {
+    const qinw::QinWUtil& u = qinw::util();
+    core::runIgnoringFailures({
+        [this, &u] {
+            if (!CmbIva) return;
+            CmbIva->clear();
+            kv::DB_Dll& db = kv::gDB();
+            ado::RecordsetPtr rs;
+            db.AbrirRecordset(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA ORDER BY DESCRIPCION"), rs,
+                              nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
+                CmbIva->addItem(u.AjustarAncho(u.SinNulo(rs->fields(QStringLiteral("CODIGO")).value()), 4) +
+                                QStringLiteral("  -  ") +
+                                u.SinNulo(rs->fields(QStringLiteral("DESCRIPCION")).value()).trimmed());
+            }
+            db.CierraRecordset(rs);
+            if (CmbIva->count() > 0) CmbIva->setCurrentIndex(0);
+        },
+        [this] {
+            for (QComboBox* tipo : std::as_const(paginaMedios->CmbTipoMP)) {
+                tipo->clear();
+                tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
+                                QStringLiteral("Otros")});
+                tipo->setCurrentIndex(0);
+            }
+        },
+    });
+}
+
+// ---- Navigation ----------------------------------------------------------------------------------
+
+void FrmAsistenteConfig::irA(int pagina) { TabAsistente->setCurrentIndex(pagina); }
+
+bool FrmAsistenteConfig::facturaElectronica() const {
+    const QCheckBox* casilla = ChkFields.value(177);
+    return casilla && casilla->checkState() == Qt::Checked;
+}
+
+void FrmAsistenteConfig::TabAsistente_Click(int) {
+    const int actual = TabAsistente->currentIndex();
+    const QString titulo = TabAsistente->tabText(actual);
+    const QStringList& titulos = TitulosPaginas();
+    core::runIgnoringFailures({
+        [&] {
+            const bool primera = igual(titulo, titulos[kDatosEmpresa]);
+            const bool ultima = igual(titulo, titulos[kMediosPago]);
+            CmdAnterior->setEnabled(!primera);
+            CmdSiguiente->setEnabled(!ultima);
+        },
+        [&] {
+            if (igual(titulo, titulos[kMediosPago]) && !paginaMedios->TxtMp.isEmpty())
+                paginaMedios->TxtMp[0]->setFocus();
+        },
+        [&] {
+            if (!igual(titulo, titulos[kLogoEstilo])) return;
+            RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
+            paginaLogo->RutaImagenes = RutaImagenes;
+            paginaLogo->MostrarLogo();
+        },
+        [&] {
+            if (actual == kMediosPago) paginaMedios->LoadMpMasUsados();
+        },
+    });
+}
+
+void FrmAsistenteConfig::CmdSiguiente_Click() {
+    const int actual = TabAsistente->currentIndex();
+    const QStringList& titulos = TitulosPaginas();
+    if (actual == kFacturacion) {
+        irA(actual + (facturaElectronica() ? 1 : 2));
+    } else if (igual(TabAsistente->tabText(actual), titulos[kMediosPago])) {
+        CmdSiguiente->setEnabled(false);
+    } else {
+        CmdAnterior->setEnabled(true);
+        irA(actual + 1);
+        if (igual(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kMediosPago]))
+            CmdSiguiente->setEnabled(false);
+    }
+}
+
+void FrmAsistenteConfig::CmdAnterior_Click() {
+    const int actual = TabAsistente->currentIndex();
+    const QStringList& titulos = TitulosPaginas();
+    if (actual == kRubroNegocio) {
+        irA(actual - (facturaElectronica() ? 1 : 2));
+    } else if (igual(TabAsistente->tabText(actual), titulos[kDatosEmpresa])) {
+        CmdAnterior->setEnabled(false);
+    } else {
+        irA(actual - 1);
+        if (igual(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kDatosEmpresa]))
+            CmdAnterior->setEnabled(false);
+    }
+}
+
+void FrmAsistenteConfig::ChkFields_Click() { TabAsistente->setTabEnabled(kEfcElectronica, facturaElectronica()); }
+
+// ---- Text boxes, checks and lookups --------------------------------------------------------------
+
+bool FrmAsistenteConfig::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (!caja) return QDialog::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::FocusIn: {
+        CampoActual = caja;
+        QPalette p = caja->palette();
+        p.setColor(QPalette::Base, Qt::cyan);
+        caja->setPalette(p);
+        caja->selectAll();
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Switching windows (a message box included) is not leaving the field.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) break;
+        if (!validando_) CampoValida(caja);
+        QPalette p = caja->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        caja->setPalette(p);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F5) break;  // the form's keys
+        txtfields_KeyDown(caja, tecla);
+        if (qinw::controles().EsTeclaAvance(tecla)) return true;
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void FrmAsistenteConfig::txtfields_KeyDown(QLineEdit* caja, int tecla) {
+    CampoActual = caja;
+    if (!qinw::controles().EsTeclaAvance(tecla)) return;
+    CampoValida(caja);
+    if (!CampoInvalido) {
+        validando_ = true;  // leaving a box that has just been checked checks nothing more
+        qinw::controles().PasarAlSiguiente(caja);
+        validando_ = false;
+    }
+}
+
+void FrmAsistenteConfig::txtfields_Change(QLineEdit* caja) {
+    CampoInvalido = false;
+    if (!esPuntoDeVenta(campoDe(caja)) || caja->text().isEmpty()) return;
+    if (!esNumero(caja->text())) {
+        caja->setText(caja->text().chopped(1));  // runs this handler again on the shorter text
+        if (caja->isVisible()) caja->setFocus();
+    }
+}
+
+void FrmAsistenteConfig::CampoValida(QLineEdit* control) {
+    CampoInvalido = false;
+    if (!control) return;
+    const QString campo = campoDe(control).trimmed();
+    if (igual(campo, QStringLiteral("MP"))) {
+        paginaMedios->CampoValida(control);
+        CampoInvalido = false;
+        return;
+    }
+    if (igual(campo, QStringLiteral("NOMBRE"))) {
+        if (control->text().trimmed().isEmpty()) {
+            CampoInvalido = true;
+            validando_ = true;
+            mensaje(QStringLiteral("Debe informar el nombre de la empresa"));
+            validando_ = false;
+        }
+        return;
+    }
+    if (!esPuntoDeVenta(campo)) return;
+    const QString texto = control->text();
+    if (texto.isEmpty()) return;
+    QString falla;
+    if (texto.size() > 4)
+        falla = QStringLiteral("No puede superar los 4 digitos");
+    else if (numeroInicial(texto) == 0)
+        falla = QStringLiteral("Debe informar un campo numerico mayor a cero");
+    else if (!esNumero(texto))
+        falla = QStringLiteral("Solo podes poner numero");
+    if (falla.isEmpty()) {
+        QString numero = texto.trimmed();
+        numero.replace(u',', u'.');
+        control->setText(QStringLiteral("%1").arg(qlonglong(std::llround(numero.toDouble())), 4, 10, QLatin1Char('0')));
+        return;
+    }
+    CampoInvalido = true;
+    validando_ = true;
+    control->setFocus();
+    mensaje(falla);
+    validando_ = false;
+}
+
+void FrmAsistenteConfig::CmdConsultar() {
+    QLineEdit* caja = CampoActual.data();
+    if (!caja) return;
+    const QString tag = tagDe(caja).trimmed();
+    if (tag.isEmpty()) return;
+    if (igual(tag, QStringLiteral("MA_CUENTAS"))) {
+        // The payment page looks the account up and presses Enter on its code box.
+        paginaMedios->Consultar(caja);
+        return;
+    }
+    if (igual(tag, QStringLiteral("FECHA"))) {
+        // A closed calendar leaves the box as it was.
+        if (!qinw::util().MostrarCalendario(FechaCalendario)) return;
+        caja->setText(FechaCalendario);
+    } else {
+        QString tabla = tag, descripcion, codigo, adicional;
+        settings::ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
+        if (codigo.trimmed().isEmpty()) return;
+        caja->setText(codigo.trimmed());
+    }
+    txtfields_KeyDown(caja, Qt::Key_Return);
+}
+
+// ---- Accept, cancel, close and hand-over ---------------------------------------------------------
+
+bool FrmAsistenteConfig::CmdAceptar_Click() {
+    // F2 pressed again while a message of the accept is open starts nothing.
+    if (aceptando_) return false;
+    aceptando_ = true;
+    CampoInvalido = false;
+    bool hecho = GrabarCfg() && paginaMedios->GrabarMediosDePago();
+    if (hecho && HabilitarFCElectronica) HabilitarFCElectronica(facturaElectronica());
+    aceptando_ = false;
+    if (hecho && !ModoCompleto) ui::interaction().endProgram(0);
+    return hecho;
+}
+
+void FrmAsistenteConfig::cmdCancelar_Click() { ui::interaction().endProgram(0); }
+
+void FrmAsistenteConfig::CmdModoBasico_Click() {
+    ModoCompleto = true;
+    const bool hecho = CmdAceptar_Click();
+    ModoCompleto = false;
+    if (hecho && MostrarConfiguracionCompleta) MostrarConfiguracionCompleta();
+}
+
+void FrmAsistenteConfig::cmdConfigurara_Click() {
+    if (LanzarConfiguradorFiscal) LanzarConfiguradorFiscal();
+}
+
+void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto) ui::interaction().endProgram(0);
+}
+
+void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the wizard: closing it may end the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace wizard

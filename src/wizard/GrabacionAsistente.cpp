@@ -1,0 +1,204 @@
+// The wizard's save: every bound control of the binding table written by the settings editor's row
+// rules, the restaurant tables menu entry, the electronic-invoicing settings settled from the
+// certificate path and the print format, and the logo position. All of it is one transaction: a
+// failure leaves nothing written and the wizard open with the message.
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "einvoice/ServiciosFiscales.h"
+#include "platform/ado/Ado.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
+#include "settings/Menus.h"
+#include "wizard/CatalogoAsistente.h"
+#include "wizard/FrmAsistenteConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <optional>
+
+namespace wizard {
+
+namespace {
+
+const QString kActualizando = QStringLiteral("Actualizando Datos");
+const QString kCrLf = QStringLiteral("\r\n");
+// A failure whose message has been shown already.
+constexpr long kYaInformado = 0;
+constexpr int kSi = 6;
+
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+void aviso(const QString& l2, const QString& l3) {
+    bool cancelado = false;
+    kv::gCartel().CartelMostrar(cancelado, QVariant(kActualizando), QVariant(l2), QVariant(l3));
+}
+
+[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) {
+    const kv::DB_Dll& db = kv::gDB();
+    if (db.gCnn && !db.gCnn->errors().empty()) {
+        const ado::ErrorItem& e = db.gCnn->errors()[0];
+        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    }
+    throw core::AppError(-1, porDefecto);
+}
+
+void ejecutar(const QString& sql) {
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL(sql);
+    if (!db.gCnn || !db.gCnn->errors().empty()) fallarConErrorDeConexion(sql);
+}
+
+void grabaCfg(const QString& clave, const QString& valor) {
+    if (!kv::GrabaCfg(clave, valor))
+        fallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
+}
+
+bool esErrorDeConversion(long nativo) { return nativo == 1010 || nativo == ado::native::kConversion; }
+
+// What the save settles for electronic invoicing, decided before anything is written (the question
+// about the forms folder included), so that the transaction never waits on the operator.
+struct AjustesFactura {
+    bool conCertificado = false;
+    bool direccionesDeProduccion = false;
+    QString carpetaFormularios;
+    QString formato;
+};
+
+}  // namespace
+
+bool FrmAsistenteConfig::GrabarCfg() {
+    const qinw::QinWUtil& u = qinw::util();
+    auto texto = [this](const QString& clave) {
+        const QLineEdit* caja = cajaDeClave(clave);
+        return caja ? caja->text().trimmed() : kv::Cfg(clave).trimmed();
+    };
+    auto marcada = [this](const QString& nombre) {
+        const QRadioButton* o = opcion(nombre);
+        return o && o->isChecked();
+    };
+
+    AjustesFactura factura;
+    factura.conCertificado = !texto(QStringLiteral("RUTA_CRT")).isEmpty();
+    if (factura.conCertificado) {
+        factura.direccionesDeProduccion = texto(QStringLiteral("WSAA_URL")).isEmpty();
+        const QString programa = u.AgregarBarra(station::programFolder());
+        QString propuesta;
+        if (marcada(QStringLiteral("optFormatoImpresion(2)")))
+            propuesta = programa + QStringLiteral("RPTS_EFACTURA80MM\\");
+        else if (marcada(QStringLiteral("optFormatoImpresion(1)")))
+            propuesta = programa + QStringLiteral("RPTS_EFACTURA58MM\\");
+        else if (marcada(QStringLiteral("optFormatoImpresion(0)")))
+            propuesta = programa + QStringLiteral("RPTS_EFACTURA\\");
+        else
+            propuesta = texto(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+        if (propuesta.isEmpty()) propuesta = programa + QStringLiteral("RPTS_EFACTURA\\");
+
+        const QString actual = texto(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+        if (actual.isEmpty() || igual(actual, propuesta)) {
+            factura.carpetaFormularios = propuesta;
+        } else if (actual.contains(QLatin1String("\\\\"))) {
+            factura.carpetaFormularios = actual;  // a folder shared by another computer is kept
+        } else {
+            const int respuesta = ui::interaction().messageBox(
+                QStringLiteral("La ruta propuesta para los formularios es distinta a la configuracion actual") +
+                    kCrLf + QStringLiteral("Carpeta propuesta: ") + propuesta + kCrLf +
+                    QStringLiteral("Carpeta acttual: ") + actual + kCrLf + kCrLf +
+                    QStringLiteral("-Desea cambiar por la carpeta propuesta?"),
+                ui::kYesNo | ui::kDefaultButton2, QStringLiteral("Atención"));
+            factura.carpetaFormularios = respuesta == kSi ? propuesta : actual;
+        }
+        factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
+                                                                           : QStringLiteral("OTROS");
+    }
+    const QString logoIzquierda =
+        marcada(QStringLiteral("OptUbicacion(1)")) ? QStringLiteral("SI") : QStringLiteral("NO");
+
+    kv::Dll_Display& cartel = kv::gCartel();
+    cartel.CartelInicio(kActualizando, 0);
+    const VinculoAsistente* filaActual = nullptr;
+    kv::DB_Dll& db = kv::gDB();
+    try {
+        if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
+        const auto fin = db.EjecutarTransaccion(QStringLiteral("GrabarCfg"), [&] {
+            ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+            try {
+                for (const VinculoAsistente& fila : CatalogoAsistente()) {
+                    const QWidget* w = control(fila);
+                    const QString clave = fila.key.trimmed();
+                    if (!w || clave.isEmpty()) continue;
+                    filaActual = &fila;
+                    if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
+                        aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
+                        const bool si = settings::valorCasilla(casilla) == 1;
+                        settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
+                                                      fila.group(), false);
+                        // The tables program's entry is there and enabled once the business type
+                        // page has been saved, whichever way the box stands.
+                        if (igual(clave, QStringLiteral("UsaModuloRestaurante")) && !settings::MenuRestaurante(true))
+                            fallarConErrorDeConexion(clave);
+                    } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
+                        aviso(clave, QStringLiteral("TextBox"));
+                        settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
+                    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+                        grabaCfg(clave, combo->currentText().left(4).trimmed());
+                    }
+                }
+                filaActual = nullptr;
+                if (factura.conCertificado) {
+                    grabaCfg(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                    if (factura.direccionesDeProduccion) {
+                        const auto prod = kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
+                        grabaCfg(QStringLiteral("WSAA_URL"), prod.wsaa);
+                        grabaCfg(QStringLiteral("WSFE_URL"), prod.wsfe);
+                    }
+                    grabaCfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    grabaCfg(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
+                }
+                grabaCfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+                ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+            } catch (const core::AppError&) {
+                db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+                throw;
+            }
+        });
+        kv::CfgCacheInvalidar({}, {});
+        if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
+            filaActual = nullptr;
+            throw core::AppError(kYaInformado, QStringLiteral("GrabarCfg"));
+        }
+    } catch (const core::AppError& error) {
+        kv::CfgCacheInvalidar({}, {});
+        cartel.CartelCerrar();
+        long nativo = 0;
+        if (const auto* e = dynamic_cast<const ado::Error*>(&error))
+            nativo = e->nativeError();
+        else if (db.gCnn && !db.gCnn->errors().empty())
+            nativo = db.gCnn->errors()[0].nativeError;
+        if (esErrorDeConversion(nativo)) {
+            const QString campo = filaActual ? filaActual->tag + u'/' + filaActual->key : QString();
+            ui::interaction().messageBox(
+                QStringLiteral("Verifique las siguientes opciones: ") + kCrLf + kCrLf +
+                    QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + kCrLf + kCrLf +
+                    QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + kCrLf + kCrLf +
+                    QStringLiteral("En el campo: ") + campo,
+                ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
+            if (db.gCnn) db.gCnn->errors().clear();
+            CampoInvalido = true;
+        } else if (error.number() != kYaInformado) {
+            ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
+        }
+        return false;
+    }
+    cartel.CartelCerrar();
+    return true;
+}
+
+}  // namespace wizard

@@ -1,0 +1,170 @@
+#include "wizard/PaginaEfcElectronica.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "einvoice/ServiciosFiscales.h"
+#include "platform/ui/Interaction.h"
+
+namespace wizard {
+
+namespace {
+
+// The boxes of the page: index in the wizard's txtfields array, key, label.
+struct Caja {
+    int indice;
+    const char* clave;
+};
+
+constexpr Caja kCuit{21, "WSFE_CUIT"};
+constexpr Caja kCrt{12, "RUTA_CRT"};
+constexpr Caja kClave{13, "RUTA_ARCHIVOPRIVADA"};
+// Left to right.
+constexpr Caja kPuntosDeVenta[] = {{11, "PV_eFactura"},  {14, "PV_eFactura1"}, {15, "PV_eFactura2"},
+                                   {16, "PV_eFactura3"}, {18, "PV_eFactura4"}, {17, "PV_eFactura5"}};
+constexpr Caja kWsaa{20, "WSAA_URL"};
+constexpr Caja kWsfe{19, "WSFE_URL"};
+constexpr Caja kFormularios{29, "RUTA_FORMULARIOS_EFACTURA"};
+
+const char* const kFormatos[] = {"A4", "58MM", "80MM", "PERSONALIZADO"};
+
+QString nombreIndexado(const char* nombre, int indice) {
+    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
+}
+
+}  // namespace
+
+PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PaginaEfcElectronica"));
+
+    auto caja = [this](const Caja& c) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(nombreIndexado("txtfields", c.indice));
+        t->setProperty("DataField", QLatin1String(c.clave));
+        t->setProperty("Index", c.indice);
+        txtfields.insert(c.indice, t);
+        return t;
+    };
+    auto etiqueta = [this](const QString& texto) { return new QLabel(texto, this); };
+
+    auto* capa = new QVBoxLayout(this);
+    auto* rejilla = new QGridLayout;
+    int fila = 0;
+    rejilla->addWidget(etiqueta(QStringLiteral("C.U.I.T.:")), fila, 0);
+    rejilla->addWidget(caja(kCuit), fila++, 1);
+
+    const Caja archivos[] = {kCrt, kClave};
+    const QString titulos[] = {QStringLiteral("Ruta del certificado digital con extension CRT"),
+                               QStringLiteral("Ruta del archivo Clave Privada (Privada.key)")};
+    for (int i = 0; i < 2; ++i) {
+        rejilla->addWidget(etiqueta(titulos[i]), fila, 0);
+        auto* linea = new QHBoxLayout;
+        linea->addWidget(caja(archivos[i]), 1);
+        auto* boton = new QPushButton(QStringLiteral(">>>"), this);
+        boton->setObjectName(nombreIndexado("CmdBuscarCRT", i));
+        boton->setToolTip(QStringLiteral("Buscar"));
+        connect(boton, &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
+        CmdBuscarCRT << boton;
+        linea->addWidget(boton);
+        rejilla->addLayout(linea, fila++, 1);
+    }
+
+    rejilla->addWidget(
+        etiqueta(QStringLiteral("Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)")),
+        fila++, 0, 1, 2);
+    auto* puntos = new QHBoxLayout;
+    for (const Caja& c : kPuntosDeVenta) {
+        QLineEdit* t = caja(c);
+        t->setFixedWidth(60);
+        puntos->addWidget(t);
+    }
+    puntos->addStretch(1);
+    rejilla->addLayout(puntos, fila++, 0, 1, 2);
+
+    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSAA  (Web Service de Autenticación y Autorización)")), fila,
+                       0);
+    rejilla->addWidget(caja(kWsaa), fila++, 1);
+    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSFE  (Web Service de Facturación Electrónica)")), fila, 0);
+    rejilla->addWidget(caja(kWsfe), fila++, 1);
+    rejilla->addWidget(etiqueta(QStringLiteral("Ruta Formularios:")), fila, 0);
+    rejilla->addWidget(caja(kFormularios), fila++, 1);
+    rejilla->setColumnStretch(1, 1);
+    for (const Caja& c : {kCrt, kClave, kWsaa, kWsfe, kFormularios}) txtfields[c.indice]->setMinimumWidth(380);
+    capa->addLayout(rejilla);
+
+    auto* abajo = new QHBoxLayout;
+    auto* marcoFormato = new QGroupBox(QStringLiteral("Formato de impresión "), this);
+    auto* capaFormato = new QHBoxLayout(marcoFormato);
+    for (int i = 0; i < 4; ++i) {
+        auto* opcion = new QRadioButton(QLatin1String(kFormatos[i]), marcoFormato);
+        opcion->setObjectName(nombreIndexado("optFormatoImpresion", i));
+        opcion->setProperty("Tag", QLatin1String(kFormatos[i]));
+        optFormatoImpresion << opcion;
+        capaFormato->addWidget(opcion);
+    }
+    abajo->addWidget(marcoFormato);
+
+    auto* marcoModo = new QGroupBox(QStringLiteral("MODO"), this);
+    auto* capaModo = new QHBoxLayout(marcoModo);
+    const QString modos[] = {QStringLiteral("PRODUCCION"), QStringLiteral("PRUEBA")};
+    for (int i = 0; i < 2; ++i) {
+        auto* opcion = new QRadioButton(modos[i], marcoModo);
+        opcion->setObjectName(nombreIndexado("OptModo", i));
+        OptModo << opcion;
+        capaModo->addWidget(opcion);
+    }
+    OptModo[0]->setChecked(true);
+    // Only a click that selects an option writes the addresses.
+    for (int i = 0; i < 2; ++i)
+        connect(OptModo[i], &QRadioButton::toggled, this, [this, i](bool marcada) {
+            if (marcada) OptModo_Click(i);
+        });
+    abajo->addWidget(marcoModo);
+    capa->addLayout(abajo);
+    capa->addStretch(1);
+}
+
+QString PaginaEfcElectronica::PExaminar(QString& Ruta, const QString& Filtro) {
+    Ruta = ui::interaction().openFileName(QStringLiteral("Seleccionar la Base de Datos"), Filtro).value_or(QString());
+    return Ruta;
+}
+
+void PaginaEfcElectronica::CmdBuscarCRT_Click(int Index) {
+    const bool certificado = Index == 0;
+    QString ruta;
+    PExaminar(ruta, certificado ? QStringLiteral("CERTIFICADOS (*.CRT)|*.CRT")
+                                : QStringLiteral("CLAVE PRIVADA (*.KEY)|*.KEY"));
+    if (ruta.isEmpty()) return;
+    if (QLineEdit* destino = CajaDeClave(QLatin1String(certificado ? kCrt.clave : kClave.clave)))
+        destino->setText(ruta);
+}
+
+void PaginaEfcElectronica::ModoEFC() {
+    const auto modo = OptModo[0]->isChecked() ? kv::efactura::ModoServicio::Produccion
+                                              : kv::efactura::ModoServicio::Prueba;
+    const kv::efactura::DireccionesServicio direcciones = kv::efactura::DireccionesDelModo(modo);
+    if (QLineEdit* wsaa = CajaDeClave(QLatin1String(kWsaa.clave))) wsaa->setText(direcciones.wsaa);
+    if (QLineEdit* wsfe = CajaDeClave(QLatin1String(kWsfe.clave))) wsfe->setText(direcciones.wsfe);
+}
+
+void PaginaEfcElectronica::OptModo_Click(int) { ModoEFC(); }
+
+void PaginaEfcElectronica::ElegirModoSegunDireccion() {
+    const QLineEdit* wsaa = CajaDeClave(QLatin1String(kWsaa.clave));
+    const auto modo = kv::efactura::ModoDeDireccion(wsaa ? wsaa->text() : QString());
+    OptModo[modo == kv::efactura::ModoServicio::Prueba ? 1 : 0]->setChecked(true);
+}
+
+QLineEdit* PaginaEfcElectronica::CajaDeClave(const QString& clave) const {
+    for (QLineEdit* caja : txtfields)
+        if (caja->property("DataField").toString().compare(clave, Qt::CaseInsensitive) == 0) return caja;
+    return nullptr;
+}
+
+}  // namespace wizard

@@ -1,0 +1,544 @@
+#include "wizard/PaginaMediosPago.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/Cfg.h"
+#include "config/Utilidades.h"
+#include "data/DB_Dll.h"
+#include "images/ConsultaLista.h"
+#include "images/Fotos.h"
+#include "images/PinturaImagen.h"
+#include "images/RepositorioImagenes.h"
+#include "images/RutasImagenes.h"
+#include "online/frmConfigPoint.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWControles.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr int kFilas = 10;
+const QString kCarpetaImagenes = QStringLiteral("Imagenes\\MediosdePago\\");
+const QString kClaveFila = QStringLiteral("MpMasUtilizados");
+const QString kTituloAviso = QStringLiteral("Aviso al operador");
+const QString kSentenciaConsulta = QStringLiteral(
+    "select descripcion, codigoopcional from ma_cuentas where mediodepago <> '' order by descripcion");
+
+// MedioDePago by the index of the type list: "Efectivo", "Tarjeta", "Cheque", "Otros".
+const QString kTipos[] = {QStringLiteral("EF"), QStringLiteral("TJ"), QStringLiteral("CH"), QStringLiteral("DC")};
+
+struct MedioPorDefecto {
+    const char* codigo;
+    const char* nombre;
+};
+const MedioPorDefecto kMediosPorDefecto[kFilas] = {
+    {"EF", "Efectivo"},     {"CHT", "Caja Cheques 3ros a depositar"},
+    {"VICR", "Visa Credito"}, {"VIDE", "Visa Debito"},
+    {"AE", "American Express"}, {"MAST", "Mastercard"},
+    {"MA", "Maestro"},      {"MP", "MercadoPago"},
+    {"QR", "Qr MercadoPago"}, {"NARA", "Tarjeta Naranja"},
+};
+
+// The type a code has when no row of the page carries it.
+QString tipoPorDefecto(const QString& codigo) {
+    const QString c = codigo.trimmed().toUpper();
+    if (c == u"EF") return QStringLiteral("EF");
+    if (c == u"CHT") return QStringLiteral("CH");
+    static const QStringList tarjetas = {QStringLiteral("VICR"), QStringLiteral("VIDE"), QStringLiteral("AE"),
+                                         QStringLiteral("MAST"), QStringLiteral("MA"),   QStringLiteral("NARA")};
+    if (tarjetas.contains(c)) return QStringLiteral("TJ");
+    if (c == u"MP" || c == u"QR") return QStringLiteral("DC");
+    return {};
+}
+
+int indiceDeTipo(const QString& medioDePago) {
+    const QString t = medioDePago.trimmed().toUpper();
+    for (int i = 0; i < 3; ++i)
+        if (t == kTipos[i]) return i;
+    return 3;
+}
+
+// A LIKE pattern matching the text literally as a prefix: T-SQL's wildcards "%", "_" and "[" are
+// bracketed, so a title code can never widen the search.
+QString prefijoLike(const QString& texto) {
+    QString patron;
+    for (const QChar c : texto) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            patron += u'[' + QString(c) + u']';
+        else
+            patron += c;
+    }
+    return patron + u'%';
+}
+
+// The name of a chosen file without its folder, whichever separator the path text uses.
+QString nombreDeArchivo(const QString& ruta) {
+    const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+    return ruta.mid(corte + 1);
+}
+
+QString indexado(const char* nombre, int indice) {
+    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
+}
+
+void fondo(QWidget* caja, const QColor& color) {
+    QPalette paleta = caja->palette();
+    paleta.setColor(QPalette::Base, color);
+    caja->setPalette(paleta);
+}
+
+QPixmap lupa() {
+    QPixmap imagen(20, 20);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 2));
+    p.drawEllipse(QRectF(2, 2, 11, 11));
+    p.setPen(QPen(Qt::darkGray, 3));
+    p.drawLine(QPointF(12, 12), QPointF(18, 18));
+    return imagen;
+}
+
+}  // namespace
+
+PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PaginaMediosPago"));
+
+    auto etiqueta = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QLatin1String(nombre));
+        return l;
+    };
+    auto boton = [this](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        return b;
+    };
+
+    Label6 = etiqueta("Label6", QStringLiteral("Configure y seleccione los medios de pago más utilizados. Los "
+                                               "mismos aparecerán al momento de facturar."));
+    Label6->setWordWrap(true);
+    Label12 = etiqueta("Label12", QStringLiteral("Ingrese un codigo de hasta 4 caracteres y una descripcion"));
+    Label13 = etiqueta("Label13",
+                       QStringLiteral("Para ver todos los medios de pago, ir al Menu Caja y Bancos -> Medios de Pago"));
+
+    filas_ = new QGridLayout;
+    for (int i = 0; i < kFilas; ++i) {
+        auto* codigo = new QLineEdit(this);
+        codigo->setObjectName(indexado("TxtMp", i));
+        codigo->setProperty("Index", i);
+        codigo->setProperty("DataField", QStringLiteral("MP"));
+        codigo->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
+        codigo->setMaxLength(4);
+        codigo->setFixedWidth(70);
+        codigo->installEventFilter(this);
+        auto* descripcion = new QLineEdit(this);
+        descripcion->setObjectName(indexado("TxtDesc", i));
+        descripcion->setProperty("Index", i);
+        descripcion->installEventFilter(this);
+        auto* tipo = new QComboBox(this);
+        tipo->setObjectName(indexado("CmbTipoMP", i));
+        tipo->setProperty("Index", i);
+        tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
+                        QStringLiteral("Otros")});
+        tipo->setCurrentIndex(0);
+        tipo->installEventFilter(this);
+        filas_->addWidget(codigo, i, 0);
+        filas_->addWidget(descripcion, i, 2);
+        filas_->addWidget(tipo, i, 3);
+        TxtMp << codigo;
+        TxtDesc << descripcion;
+        CmbTipoMP << tipo;
+    }
+    ImgBusca = new QLabel(this);
+    ImgBusca->setObjectName(QStringLiteral("ImgBusca"));
+    ImgBusca->setPixmap(lupa());
+    ImgBusca->setToolTip(QStringLiteral("F5 Buscar"));
+    ImgBusca->setCursor(Qt::PointingHandCursor);
+    ImgBusca->installEventFilter(this);
+    filas_->addWidget(ImgBusca, 0, 1);
+
+    LblActual = etiqueta("LblActual", QString());
+    picMP = new QLabel(this);
+    picMP->setObjectName(QStringLiteral("picMP"));
+    picMP->setFixedSize(200, 160);
+    picMP->setFrameShape(QFrame::Box);
+    picMP->setAlignment(Qt::AlignCenter);
+    cmdBuscarImgMP = boton("cmdBuscarImgMP", QStringLiteral("Buscar"));
+    cmdBorrarImgMP = boton("cmdBorrarImgMP", QStringLiteral("Qui&tar"));
+    cmdPegarImgMP = boton("cmdPegarImgMP", QStringLiteral("PEGAR"));
+    cmdConfigPoint = boton("cmdConfigPoint", QStringLiteral("Configurar Point"));
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(Label6);
+    auto* cuerpo = new QHBoxLayout;
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(Label12);
+    izquierda->addLayout(filas_);
+    izquierda->addWidget(Label13);
+    izquierda->addStretch(1);
+    cuerpo->addLayout(izquierda, 1);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(LblActual);
+    derecha->addWidget(picMP);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdBuscarImgMP);
+    botones->addWidget(cmdBorrarImgMP);
+    botones->addWidget(cmdPegarImgMP);
+    derecha->addLayout(botones);
+    derecha->addWidget(cmdConfigPoint);
+    derecha->addStretch(1);
+    cuerpo->addLayout(derecha);
+    capa->addLayout(cuerpo);
+
+    connect(cmdBuscarImgMP, &QPushButton::clicked, this, [this] { cmdBuscarImgMP_Click(); });
+    connect(cmdBorrarImgMP, &QPushButton::clicked, this, [this] { cmdBorrarImgMP_Click(); });
+    connect(cmdPegarImgMP, &QPushButton::clicked, this, [this] { cmdPegarImgMP_Click(); });
+    connect(cmdConfigPoint, &QPushButton::clicked, this, [this] { cmdConfigPoint_Click(); });
+}
+
+// ---------------------------------------------------------------- rows
+
+void PaginaMediosPago::LoadMpMasUsados() {
+    carpetaImagenes_ = kCarpetaImagenes;
+
+    for (int i = 0; i < kFilas; ++i) {
+        const QString valor = kv::Cfg(kClaveFila + QString::number(i));
+        const bool libre = valor.trimmed().isEmpty();
+        if (!libre) MostrarImagen(valor, QString());
+        // An absent setting reads as one blank; the box of a free row is left empty, not blank.
+        TxtMp[i]->setText(libre ? QString() : valor);
+        if (!libre) CampoValida(TxtMp[i]);
+    }
+
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset(
+        QStringLiteral("SELECT CODIGOOPCIONAL, DESCRIPCION, MEDIODEPAGO FROM MA_CUENTAS WHERE MEDIODEPAGO <> ''"), rs);
+    if (!rs || rs->state() != ado::adStateOpen) return;
+    const qinw::QinWUtil& util = qinw::util();
+    for (; !rs->eof(); rs->moveNext()) {
+        int libre = -1;
+        for (int i = 0; i < kFilas && libre < 0; ++i)
+            if (TxtMp[i]->text().trimmed().isEmpty()) libre = i;
+        if (libre < 0) continue;
+        const QString codigo = util.SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value());
+        bool enLaPagina = false;
+        for (int j = 0; j < kFilas && !enLaPagina; ++j)
+            enLaPagina = TxtMp[j]->text().trimmed().compare(codigo.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!enLaPagina) {
+            TxtMp[libre]->setText(codigo);
+            TxtDesc[libre]->setText(util.SinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
+            CampoValida(TxtMp[libre]);
+        }
+        MostrarImagen(codigo, QString());
+    }
+    kv::gDB().CierraRecordset(rs);
+}
+
+QString PaginaMediosPago::LoadMpDefault(int Indice, QString& Nombre) {
+    if (Indice < 0 || Indice >= kFilas) return {};
+    Nombre = QString::fromUtf8(kMediosPorDefecto[Indice].nombre);
+    return QString::fromUtf8(kMediosPorDefecto[Indice].codigo);
+}
+
+void PaginaMediosPago::CampoValida(QLineEdit* caja) {
+    const int indice = int(TxtMp.indexOf(caja));
+    if (indice < 0) return;
+    ado::RecordsetPtr rs;
+    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), caja->text().trimmed(), QStringLiteral("CodigoOpcional"),
+                                &rs, 8, {}, true)) {
+        TxtDesc[indice]->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
+        CmbTipoMP[indice]->setCurrentIndex(
+            indiceDeTipo(qinw::util().SinNulo(rs->fields(QStringLiteral("MediodePago")).value())));
+    } else {
+        TxtDesc[indice]->clear();
+    }
+    kv::gDB().CierraRecordset(rs);
+}
+
+// ---------------------------------------------------------------- accounts
+
+bool PaginaMediosPago::ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, QString& Imagen, ado::RecordsetPtr* Rs) {
+    QString columna;
+    QString valor;
+    if (!CodigoMP.trimmed().isEmpty()) {
+        columna = QStringLiteral("CodigoOpcional");
+        valor = CodigoMP.trimmed();
+    } else if (!Descripcion.trimmed().isEmpty()) {
+        columna = QStringLiteral("Descripcion");
+        valor = Descripcion.trimmed();
+    } else {
+        return false;
+    }
+    ado::RecordsetPtr rs;
+    const bool encontrada = kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, columna, &rs, 8, {}, true);
+    if (encontrada) {
+        const qinw::QinWUtil& util = qinw::util();
+        CodigoMP = util.SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value());
+        Descripcion = util.SinNulo(rs->fields(QStringLiteral("Descripcion")).value());
+        const QString propia = util.SinNulo(rs->fields(QStringLiteral("manual_haber")).value()).trimmed();
+        Imagen = propia.isEmpty() ? getImagenMp(CodigoMP) : propia;
+    }
+    if (encontrada && Rs)
+        *Rs = rs;
+    else
+        kv::gDB().CierraRecordset(rs);
+    return encontrada;
+}
+
+QString PaginaMediosPago::getImagenMp(const QString& CodigoMP) {
+    const QString archivo = images::ArchivoDeCodigo(carpetaImagenes_, CodigoMP);
+    return archivo.isEmpty() ? QString() : nombreDeArchivo(archivo);
+}
+
+bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString& CodigoMP, QString& Imagen) {
+    QString tipo = GetDatosMp(CodigoMP);
+    const int tarjeta = tipo.compare(QStringLiteral("TJ"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    if (tipo.isEmpty()) tipo = QStringLiteral("EF");
+    const QString cuenta = ObtenerProxNro(QStringLiteral("TODOS"));
+    if (Imagen.isEmpty()) Imagen = getImagenMp(CodigoMP);
+
+    const QString sql =
+        QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO,DESCRIPCION,MANUAL_HABER,TITULO,AJUSTE,INDICE,BLOQUEO,"
+                       "Libro_Iva_Compras,Libro_Iva_Ventas,Bienes,Dada_De_Baja,PideVencimiento,CajaYBanco,"
+                       "CodigoOpcional,MedioDePago,Moneda,NoPideDatosTarjeta,Terceros,usaCCostos) VALUES (") +
+        ado::quoteLiteral(cuenta) + u',' + ado::quoteLiteral(Descripcion) + u',' + ado::quoteLiteral(Imagen) +
+        QStringLiteral(",0,0,0,0,0,0,0,0,0,1,") + ado::quoteLiteral(CodigoMP) + u',' + ado::quoteLiteral(tipo) +
+        QStringLiteral(",'   1',") + QString::number(tarjeta) + QStringLiteral(",0,0)");
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL(sql);
+    if (!db.gCnn || db.gCnn->errors().empty()) return true;
+    // The account is missing now: say so, or the operator would take the payment method as registered.
+    const QString motivo = db.gCnn->errors().item(0).description;
+    ui::interaction().messageBox(QStringLiteral("No se pudo registrar el medio de pago ") + CodigoMP.trimmed() +
+                                     QStringLiteral(" - ") + Descripcion.trimmed() + QStringLiteral(":\n") + motivo,
+                                 ui::kCritical | ui::kOkOnly, kTituloAviso);
+    return false;
+}
+
+QString PaginaMediosPago::ObtenerProxNro(const QString& Prefijo) {
+    QString prefijo = Prefijo;
+    if (prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
+        prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
+
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE CODIGO LIKE ") +
+                                 ado::quoteLiteral(prefijoLike(prefijo)) +
+                                 QStringLiteral(" AND (TITULO=0 OR TITULO IS NULL) ORDER BY CODIGO DESC"),
+                             rs);
+    QString siguiente;
+    if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
+        siguiente = prefijo + QStringLiteral("0001");
+    } else {
+        const double valor = kv::ValorNumerico(qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value()));
+        siguiente = QString::number(valor + 1, 'f', 0);
+    }
+    kv::gDB().CierraRecordset(rs);
+    return siguiente;
+}
+
+QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {
+    const QString codigo = CodigoMP.trimmed();
+    for (int i = 0; i < kFilas; ++i) {
+        if (TxtMp[i]->text().trimmed().compare(codigo, Qt::CaseInsensitive) != 0) continue;
+        const int tipo = CmbTipoMP[i]->currentIndex();
+        return tipo >= 0 && tipo < 4 ? kTipos[tipo] : QString();
+    }
+    return tipoPorDefecto(codigo);
+}
+
+bool PaginaMediosPago::GrabarMediosDePago() {
+    bool todo = true;
+    QStringList noGrabadas;
+    for (int i = 0; i < kFilas; ++i) {
+        const QString clave = kClaveFila + QString::number(i);
+        const QString descripcion = TxtDesc[i]->text().trimmed();
+        const QString codigo = TxtMp[i]->text().trimmed();
+        QString valor;
+        if (!descripcion.isEmpty()) {
+            QString d = descripcion;
+            QString c = codigo;
+            QString imagen;
+            if (!ExisteMpEnBase(d, c, imagen)) {
+                QString sinImagen;
+                if (!AltaMpMasUsado(descripcion, codigo, sinImagen)) todo = false;
+            }
+            valor = codigo;
+        }
+        if (!kv::GrabaCfg(clave, valor)) noGrabadas << clave;
+    }
+    if (!noGrabadas.isEmpty()) {
+        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +
+                                         noGrabadas.join(QStringLiteral(", ")),
+                                     ui::kCritical | ui::kOkOnly, kTituloAviso);
+        todo = false;
+    }
+    return todo;
+}
+
+// ---------------------------------------------------------------- pictures
+
+void PaginaMediosPago::MostrarImagen(const QString& CodigoMP, const QString& Descripcion) {
+    QString descripcion = Descripcion;
+    QString codigo = CodigoMP;
+    QString imagen;
+    if (ExisteMpEnBase(descripcion, codigo, imagen) && images::NombreSeguro(imagen)) {
+        const QString ruta = qinw::util().AgregarBarra(images::RutaAbsoluta(carpetaImagenes_)) + imagen;
+        if (!imagen.isEmpty() && kv::ExisteArchivoSinComillas(ruta)) {
+            AsignarFoto(ruta);
+            return;
+        }
+    }
+    const QString archivo = images::ArchivoDeCodigo(carpetaImagenes_, CodigoMP);
+    if (!archivo.isEmpty()) {
+        AsignarFoto(archivo);
+    } else {
+        imgMp = QPixmap();
+        picMP->clear();
+    }
+    LblActual->setText(CodigoMP);
+}
+
+void PaginaMediosPago::AsignarFoto(const QString& Ruta) { images::AsignarFoto(Ruta, imgMp, picMP); }
+
+void PaginaMediosPago::GrabarImagenMP(const QString& Origen, const QString& CodigoMP) {
+    if (Origen.isEmpty()) return;
+    QString grabado;
+    images::GrabarImagenYMiniaturas(carpetaImagenes_, Origen, CodigoMP.trimmed(), 0, grabado, true);
+}
+
+void PaginaMediosPago::BorrarImagen(const QString& CodigoMP) {
+    images::BorrarImagenYMiniaturas(carpetaImagenes_, CodigoMP.trimmed(), 0);
+}
+
+void PaginaMediosPago::registrarImagen(const QString& imagen) {
+    QString descripcion = TxtDesc[filaActual_]->text().trimmed();
+    QString codigo = TxtMp[filaActual_]->text().trimmed();
+    QString encontrada;
+    ado::RecordsetPtr rs;
+    if (!ExisteMpEnBase(descripcion, codigo, encontrada, &rs)) {
+        QString nombre = imagen;
+        AltaMpMasUsado(TxtDesc[filaActual_]->text().trimmed(), TxtMp[filaActual_]->text().trimmed(), nombre);
+        return;
+    }
+    const QString cuenta = qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value());
+    kv::gDB().CierraRecordset(rs);
+    // The picture's name is only a note on the account: a refused update leaves the stored picture,
+    // which the display finds by the code.
+    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") + ado::quoteLiteral(imagen) +
+                                 QStringLiteral(" WHERE codigo=") + ado::quoteLiteral(cuenta));
+}
+
+void PaginaMediosPago::cmdBuscarImgMP_Click() {
+    try {
+        const QString ruta = ui::interaction()
+                                 .openFileName(QStringLiteral("Buscar Archivos"),
+                                               QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+                                 .value_or(QString());
+        if (ruta.isEmpty()) return;
+        AsignarFoto(ruta);
+        GrabarImagenMP(ruta, TxtMp[filaActual_]->text().trimmed());
+        registrarImagen(nombreDeArchivo(ruta));
+    } catch (const core::AppError&) {
+    }
+}
+
+void PaginaMediosPago::cmdPegarImgMP_Click() {
+    const QString codigo = TxtMp[filaActual_]->text().trimmed();
+    if (!images::ValidarNombre(codigo)) return;
+    const QString nombre = QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
+    QString temporal;
+    core::runSteps(
+        {
+            [&] { imgMp = images::ImagenDelPortapapeles(); },
+            [&] { temporal = images::RutaImagenPegada(carpetaImagenes_, nombre); },
+            [&] { images::GrabarImagenPegada(imgMp, carpetaImagenes_, nombre); },
+            [&] { imgMp = images::CargarPicture(temporal); },
+            [&] { images::Escalar_Imagen(imgMp, picMP); },
+            [&] { GrabarImagenMP(temporal, codigo); },
+            [&] { registrarImagen(nombre); },
+        },
+        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+}
+
+void PaginaMediosPago::cmdBorrarImgMP_Click() {
+    imgMp = QPixmap();
+    BorrarImagen(TxtMp[filaActual_]->text());
+}
+
+void PaginaMediosPago::cmdConfigPoint_Click() {
+    kv::frmConfigPoint terminales(window());
+    terminales.exec();
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+void PaginaMediosPago::Consultar(QLineEdit* destino) {
+    if (!destino) return;
+    destino->setText(images::MostrarConsulta(kSentenciaConsulta, QStringLiteral("CodigoOpcional")).trimmed());
+    const int indice = int(TxtMp.indexOf(destino));
+    if (indice >= 0) TxtMp_KeyDown(indice, Qt::Key_Return);
+}
+
+void PaginaMediosPago::TxtMp_KeyDown(int Index, int KeyCode) {
+    if (Index < 0 || Index >= kFilas) return;
+    emit CampoActual(TxtMp[Index]);
+    if (!qinw::controles().EsTeclaAvance(KeyCode)) return;
+    CampoValida(TxtMp[Index]);
+    qinw::controles().PasarAlSiguiente(TxtMp[Index]);
+}
+
+void PaginaMediosPago::TxtMp_GotFocus(int Index) {
+    emit CampoActual(TxtMp[Index]);
+    filas_->addWidget(ImgBusca, Index, 1);
+    filaActual_ = Index;
+    fondo(TxtMp[Index], Qt::cyan);
+    MostrarImagen(TxtMp[Index]->text(), TxtDesc[Index]->text().trimmed());
+}
+
+void PaginaMediosPago::TxtMp_LostFocus(int Index) {
+    fondo(TxtMp[Index], Qt::white);
+    MostrarImagen(TxtMp[Index]->text(), QString());
+}
+
+bool PaginaMediosPago::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (objeto == ImgBusca) {
+        if (tipo == QEvent::MouseButtonRelease) emit ImgBusca_Click();
+        return QWidget::eventFilter(objeto, evento);
+    }
+    const int tecla = tipo == QEvent::KeyPress ? static_cast<QKeyEvent*>(evento)->key() : 0;
+    if (const int i = int(TxtMp.indexOf(qobject_cast<QLineEdit*>(objeto))); i >= 0) {
+        if (tipo == QEvent::FocusIn) TxtMp_GotFocus(i);
+        if (tipo == QEvent::FocusOut) TxtMp_LostFocus(i);
+        if (tipo == QEvent::KeyPress) {
+            TxtMp_KeyDown(i, tecla);
+            if (qinw::controles().EsTeclaAvance(tecla)) return true;
+        }
+    } else if (const int d = int(TxtDesc.indexOf(qobject_cast<QLineEdit*>(objeto))); d >= 0) {
+        if (tipo == QEvent::FocusIn) fondo(TxtDesc[d], Qt::cyan);
+        if (tipo == QEvent::FocusOut) fondo(TxtDesc[d], Qt::white);
+        if (tipo == QEvent::KeyPress && qinw::controles().EsTeclaAvance(tecla)) {
+            qinw::controles().PasarAlSiguiente(TxtDesc[d]);
+            return true;
+        }
+    } else if (CmbTipoMP.contains(qobject_cast<QComboBox*>(objeto))) {
+        // The type is chosen with the mouse: keys are dropped, apart from those that leave the list.
+        if (tipo == QEvent::KeyPress && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab) return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace wizard
