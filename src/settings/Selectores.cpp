@@ -5,10 +5,9 @@
 #include "platform/qinw/QinWDialogo.h"
 #include "settings/BotonJunto.h"
 #include "settings/CarpetasCompartidas.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -126,8 +125,7 @@ void CmdBuscar3_Click(FormularioConfiguracion& f) {
     if (programa.isEmpty() || !ponerEnFilaElegida(f.MSFlexGrid6, 1, QStringLiteral("Shell:") + programa))
         return;
     f.MSFlexGrid6->setFocus();
-    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.MSFlexGrid6, &abajo);
+    if (EdicionGrilla* edicion = EdicionGrilla::de(f.MSFlexGrid6)) edicion->EditKeyCode(Qt::Key_Down);
 }
 
 void CmdBuscarDoc_Click(FormularioConfiguracion& f) {

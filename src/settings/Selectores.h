@@ -26,7 +26,7 @@ void CmdBuscar5_Click(FormularioConfiguracion& f);
 // A report file into column 1 of the report grid's selected row.
 void CmdBuscar2_Click(FormularioConfiguracion& f);
 // A program into column 1 of the user menu's selected row, as "Shell:" and the path, unquoted; the grid
-// then takes the focus and a Down key, as if the operator had pressed it.
+// then takes the focus and a Down key through its editing, as if the operator had pressed it.
 void CmdBuscar3_Click(FormularioConfiguracion& f);
 // The shared documents folder ("RutaDocumentosCompras") and the update-server folder
 // ("SERVIDOR_DE_ACTUALIZACION"): stored at once when chosen, and shown in their boxes.

@@ -5,6 +5,7 @@
 #include "images/FrmDir.h"
 #include "platform/core/AppError.h"
 #include "platform/station/Mounts.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Selectores.h"
 #include "support/ProgramDb.h"
@@ -112,7 +113,8 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     EXPECT_EQ(ui_.dialogs().last().title, "Buscar Archivos");
     EXPECT_EQ(ui_.dialogs().last().filter, "Archivos de Crystal Reports|*.rpt");
 
-    f.prepararGrillas();
+    ConectarGrillas(f);
+    f.InicializaGrids(f);
     f.MSFlexGrid6->setRowCount(3);
     f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
     f.MSFlexGrid6->setCurrentCell(1, 1);
@@ -123,6 +125,8 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     pulsar("CmdBuscar3");
     EXPECT_EQ(celda(f.MSFlexGrid6, 1, 1), "Shell:/opt/Mis Programas/planilla calculo.exe") << "unquoted";
     EXPECT_EQ(celda(f.MSFlexGrid6, 1, 0), "Planilla");
+    EXPECT_EQ(f.MSFlexGrid6->currentRow(), 2) << "the Down key moved on";
+    EXPECT_EQ(f.MSFlexGrid6->currentColumn(), 0);
     EXPECT_EQ(ui_.dialogs().last().filter, "Archivos de Programas|*.exe");
     EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE MENU = 'D96'").isEmpty()) << "stored only by the save";
 }
