@@ -17,13 +17,16 @@
 //
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted),
 // "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
-// fdatasync), "widgets" the widgets of the window built.
-// Targets: start-up at most 1.5 times its floor; the save in at most 10 syncs and under 100 ms.
+// fdatasync), "syncs_archivos" the disk syncs of the other files the operation rewrote (the workstation's
+// INI and the like: two each, the file and its folder), "widgets" the widgets of the window built.
+// Targets: start-up at most 1.5 times its floor; the save in at most 10 syncs (both counters) and under
+// 100 ms.
 
 #include "app/FrmConfiguracionPro.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/Preload.h"
+#include "platform/core/AtomicFile.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
@@ -58,6 +61,15 @@ namespace {
 constexpr int kRepeticiones = 15;
 
 long long gSentencias = 0;
+long long gArchivosSincronizados = 0;  // files rewritten whole (core::writeFileAtomically) and synced
+
+// Counts the files rewritten whole: each is synced, and so is its folder.
+void contarArchivos() {
+    core::setAtomicFaultHook([](const QString& paso) {
+        if (paso == u"sync") ++gArchivosSincronizados;
+        return QString();
+    });
+}
 // The journal mode and sync level the program's connections run with, as pragmas to set.
 std::vector<std::string> gModoDelPrograma;
 std::vector<std::string>* gGrabacion = nullptr;  // when set, receives each statement's text
@@ -352,6 +364,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         f->CargarCfg();
         cambiarTodo(*f);
         gSentencias = 0;
+        gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
         state.ResumeTiming();
         const bool ok = settings::GrabarCfg(*f);
@@ -359,6 +372,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         comprobar(ok, "the save failed");
         state.counters["sentencias"] = double(gSentencias);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
+        state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
         f.reset();
         base.reset();
         state.ResumeTiming();
@@ -417,6 +431,7 @@ void BM_Aceptar(benchmark::State& state) {
         frm->formulario().CargarCfg();
         cambiarTodo(frm->formulario());
         gSentencias = 0;
+        gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
         bool termino = false;
         state.ResumeTiming();
@@ -429,6 +444,7 @@ void BM_Aceptar(benchmark::State& state) {
         comprobar(termino, "the Accept command did not end the program");
         state.counters["sentencias"] = double(gSentencias);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
+        state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
         frm.reset();
         base.reset();
         state.ResumeTiming();
@@ -455,6 +471,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::SyncCounter::install();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
+    contarArchivos();
     QApplication app(argc, argv);
     grabaciones();  // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,

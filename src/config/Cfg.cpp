@@ -165,7 +165,101 @@ bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVar
     return !fallo;
 }
 
+// ---- the settings read once (LecturaUnicaCfg) -----------------------------------------------------
+
+struct FilaCfg {
+    QString valor;
+    QString aux;
+};
+
+struct LecturaEnMemoria {
+    const ado::Connection* conexion = nullptr;
+    unsigned long long operaciones = 0;  // ado::operationCount() right after the read
+    QString tabla;
+    QHash<QString, FilaCfg> porClave;         // collation key of CLAVE: its first row
+    QHash<QString, FilaCfg> porClaveYGrupo;   // the same with GRUPO's key after a NUL
+};
+
+std::optional<LecturaEnMemoria> gLectura;
+
+QString claveYGrupo(const QString& clave, const QString& grupo) {
+    return clave + QChar(u'\0') + grupo;
+}
+
+// The read, when it can be trusted still for this data-access object and table.
+const LecturaEnMemoria* lecturaVigente(const DB_Dll& db) {
+    if (!gLectura || !db.gOpenFlag || !db.gCnn || db.gCnn.get() != gLectura->conexion || db.TransaccionFallida() ||
+        ado::operationCount() != gLectura->operaciones || gTablaConfiguracion != gLectura->tabla)
+        return nullptr;
+    return &*gLectura;
+}
+
+// The first row the reader's statement "... WHERE CLAVE = <key> [AND GRUPO = <group>]" finds: the
+// statement's own rule for the fiscal-year keys included (the whole text in upper case).
+const FilaCfg* filaEnMemoria(const LecturaEnMemoria& l, const QString& clave, const QString& grupo,
+                             bool porGrupo) {
+    const QString sql = conReglaDeFechas(clave, QStringLiteral("x"));
+    const bool mayusculas = sql != u"x";
+    QString k = clave.trimmed();
+    QString g = grupo;
+    if (mayusculas) {
+        k = k.toUpper();
+        g = g.toUpper();
+    }
+    const auto fila = porGrupo ? l.porClaveYGrupo.constFind(claveYGrupo(ado::collationKey(k), ado::collationKey(g)))
+                               : l.porClave.constFind(ado::collationKey(k));
+    return fila == (porGrupo ? l.porClaveYGrupo.constEnd() : l.porClave.constEnd()) ? nullptr : &*fila;
+}
+
+// A text the statement would refuse (NUL) goes to the statement, so that the refusal is reported.
+bool respondibleEnMemoria(const QString& clave, const QString& grupo) {
+    return !clave.contains(QChar(u'\0')) && !grupo.contains(QChar(u'\0'));
+}
+
 } // namespace
+
+LecturaUnicaCfg::LecturaUnicaCfg() {
+    if (gLectura) return;
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag || !db.gCnn || db.gCnn->state() != ado::adStateOpen || !db.gCnn->isFileDatabase() ||
+        db.TransaccionFallida())
+        return;
+    tablaPorDefecto();
+    // In the order of the index the readers' statements run on (key, group), rows of equal key and
+    // group in the order they were stored: the first row of a key here is the one its reader finds.
+    const QString sql = db.SS_TSinonimos(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") +
+                                         gTablaConfiguracion +
+                                         QStringLiteral(" with(nolock) ORDER BY CLAVE, GRUPO"));
+    LecturaEnMemoria l;
+    try {
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.open(sql, *db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        const qinw::QinWUtil& u = qinw::util();
+        l.porClave.reserve(int(rs.recordCount()));
+        l.porClaveYGrupo.reserve(int(rs.recordCount()));
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.fields(0).isNull()) continue;  // no key matches a NULL
+            const QString clave = ado::collationKey(u.SinNulo(rs.fields(0).value()));
+            const FilaCfg fila{u.SinNulo(rs.fields(2).value()), u.SinNulo(rs.fields(3).value())};
+            if (!l.porClave.contains(clave)) l.porClave.insert(clave, fila);
+            if (rs.fields(1).isNull()) continue;
+            const QString ambas = claveYGrupo(clave, ado::collationKey(u.SinNulo(rs.fields(1).value())));
+            if (!l.porClaveYGrupo.contains(ambas)) l.porClaveYGrupo.insert(ambas, fila);
+        }
+    } catch (const core::AppError&) {
+        return;  // the readers query the table, and report what fails there
+    }
+    l.conexion = db.gCnn.get();
+    l.operaciones = ado::operationCount();
+    l.tabla = gTablaConfiguracion;
+    gLectura = std::move(l);
+    propia_ = true;
+}
+
+LecturaUnicaCfg::~LecturaUnicaCfg() {
+    if (propia_) gLectura.reset();
+}
 
 QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     DB_Dll& db = gDB();
@@ -179,6 +273,15 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
             ValorAux = aux;
             return valor;
         }
+    }
+
+    if (const LecturaEnMemoria* l = lecturaVigente(db); l && respondibleEnMemoria(Clave, Grupo)) {
+        const FilaCfg* fila = filaEnMemoria(*l, Clave, Grupo, !esGrupoDatos(Grupo));
+        QString resultado = fila ? fila->valor : kFaltante;
+        ValorAux = fila ? fila->aux : QString();
+        resultado = valorMostrado(Clave, resultado);
+        if (EsProgramaVentas()) CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
+        return resultado;
     }
 
     QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
@@ -206,6 +309,10 @@ QString Cfg(const QString& Clave, const QString& Grupo) {
 QString CfgAux(const QString& Clave, const QString& Valor) {
     DB_Dll& db = gDB();
     tablaPorDefecto();
+    if (const LecturaEnMemoria* l = lecturaVigente(db); l && Valor.isEmpty() && respondibleEnMemoria(Clave, {})) {
+        const FilaCfg* fila = filaEnMemoria(*l, Clave, {}, false);
+        return fila ? fila->aux : kFaltante;
+    }
     QString sql = lecturaPorClave(gTablaConfiguracion, Clave);
     if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + quoteLiteral(Valor);
     sql = conReglaDeFechas(Clave, sql);

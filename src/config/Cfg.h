@@ -49,6 +49,23 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
               bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
               bool Recortar = true, bool Borrar = false);
 
+// While one lives, Cfg and CfgAux (without a value to match) answer from one read of the whole
+// settings table, taken when it was made, for loads that read hundreds of settings in a row. Each
+// answer is the row the reader's own statement would find first. The rows are trusted only while no
+// operation has run on any connection since (any statement may have changed a setting) and only on the
+// file database, whose collation the matching in memory repeats exactly; otherwise, or when the read
+// fails, the readers query the table as usual. Nested objects share the outer one's read.
+class LecturaUnicaCfg {
+public:
+    LecturaUnicaCfg();
+    ~LecturaUnicaCfg();
+    LecturaUnicaCfg(const LecturaUnicaCfg&) = delete;
+    LecturaUnicaCfg& operator=(const LecturaUnicaCfg&) = delete;
+
+private:
+    bool propia_ = false;
+};
+
 // Cfg and GrabaCfg on the statistics database (gDBEstadisticas), always on
 // "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry. GrabaCfgQZ
 // trims a given VALORAUX whatever Recortar says.

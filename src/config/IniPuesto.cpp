@@ -66,6 +66,13 @@ bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor) 
     return qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, seccion, tag, QString::number(valor));
 }
 
+int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores) {
+    QList<QPair<QString, QString>> claves;
+    claves.reserve(valores.size());
+    for (const auto& [tag, valor] : valores) claves.append({tag, QString::number(valor)});
+    return qinw::iniFile().GrabarClavesIni(kArchivoIniPuesto, seccion, claves);
+}
+
 EstiloUsuario LeerEstiloUsuario(const QString& usuario, const QString& db) {
     return {leer(SeccionFuente(usuario, db), kClaveFont, kFuentePorDefecto).trimmed(),
             leer(SeccionTamanoFuente(usuario, db), kClaveFontSize, kTamanoFuentePorDefecto).trimmed(),

@@ -6,9 +6,11 @@
 
 #include "data/NombresIniPuesto.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -38,6 +40,8 @@ QString SeccionPuestoActual();
 // aside) gives nothing, so the box stays as it was.
 std::optional<int> LeerCasillaPuesto(const QString& seccion, const QString& tag);
 bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor);
+// Several boxes in one write of the file, in order: how many were written (all of them on success).
+int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores);
 
 // Font name, size and colour style of this Windows user and database, with
 // their defaults; the texts as stored, trimmed.

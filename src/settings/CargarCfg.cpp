@@ -145,6 +145,8 @@ QString textoConCrLf(const QTextEdit* caja) {
 }
 
 void FormularioConfiguracion::CargarCfg() {
+    // Hundreds of settings in a row: read from one read of the table while nothing else runs.
+    const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
     bool cancelado = false;
     cartel.CartelInicio(kTituloCartel, 0);

@@ -1,5 +1,6 @@
 #include "settings/DisposicionColumnas.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionButton>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace settings {
 
@@ -72,26 +74,25 @@ Qt::Orientations DisposicionColumnas::expandingDirections() const { return {}; }
 bool DisposicionColumnas::hasHeightForWidth() const { return true; }
 
 int DisposicionColumnas::heightForWidth(int ancho) const {
-    // Asked again and again for the same width while a page settles: kept until the layout changes.
-    if (ancho != anchoMedido_) {
-        altoMedido_ = disponer(QRect(0, 0, ancho, 0), false);
-        anchoMedido_ = ancho;
-    }
-    return altoMedido_;
+    // Asked again and again for the same widths while a page settles: kept until the layout changes.
+    for (const Medida& m : medidas_)
+        if (m.ancho == ancho) return m.alto;
+    Medida& nueva = medidas_[proximaMedida_];
+    proximaMedida_ = (proximaMedida_ + 1) % int(std::size(medidas_));
+    nueva.alto = disponer(QRect(0, 0, ancho, 0), false);
+    nueva.ancho = ancho;
+    return nueva.alto;
 }
 
 void DisposicionColumnas::invalidate() {
-    anchoMedido_ = -1;
+    for (Medida& m : medidas_) m.ancho = -1;
     QLayout::invalidate();
 }
 
 QSize DisposicionColumnas::sizeHint() const {
     // Two columns when nothing says otherwise; the page gives the real width.
     const QMargins m = contentsMargins();
-    int ancho = 2 * anchoColumna_ + spacing();
-    for (const Elemento& e : elementos_)
-        if (e.filaEntera && !e.item->isEmpty()) ancho = std::max(ancho, e.item->sizeHint().width());
-    ancho = std::min(ancho + m.left() + m.right(), 2 * anchoColumna_ + spacing() + m.left() + m.right());
+    const int ancho = 2 * anchoColumna_ + spacing() + m.left() + m.right();
     return {ancho, heightForWidth(ancho)};
 }
 
@@ -166,16 +167,45 @@ CasillaAjustable::CasillaAjustable(const QString& texto, QWidget* padre) : QChec
     setSizePolicy(politica);
 }
 
+void CasillaAjustable::vigentes() const {
+    if (textoMedido_ == text()) return;
+    textoMedido_ = text();
+    anchoNatural_ = -1;
+    for (Alto& a : altos_) a.ancho = -1;
+}
+
+void CasillaAjustable::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) {
+        indicador_ = -1;
+        anchoNatural_ = -1;
+        for (Alto& a : altos_) a.ancho = -1;
+    }
+    QCheckBox::changeEvent(evento);
+}
+
 int CasillaAjustable::anchoIndicador() const {
+    if (indicador_ >= 0) return indicador_;
     QStyleOptionButton opcion;
     initStyleOption(&opcion);
-    return style()->pixelMetric(QStyle::PM_IndicatorWidth, &opcion, this) +
-           style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opcion, this) + 2;
+    indicador_ = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opcion, this) +
+                 style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opcion, this) + 2;
+    return indicador_;
 }
 
 bool CasillaAjustable::hasHeightForWidth() const { return true; }
 
 int CasillaAjustable::heightForWidth(int ancho) const {
+    vigentes();
+    for (const Alto& a : altos_)
+        if (a.ancho == ancho) return a.alto;
+    Alto& nuevo = altos_[proximoAlto_];
+    proximoAlto_ = (proximoAlto_ + 1) % int(std::size(altos_));
+    nuevo.alto = medirAlto(ancho);
+    nuevo.ancho = ancho;
+    return nuevo.alto;
+}
+
+int CasillaAjustable::medirAlto(int ancho) const {
     QStyleOptionButton opcion;
     initStyleOption(&opcion);
     const int indicador = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opcion, this);
@@ -185,7 +215,9 @@ int CasillaAjustable::heightForWidth(int ancho) const {
 }
 
 QSize CasillaAjustable::sizeHint() const {
-    const int ancho = anchoIndicador() + fontMetrics().horizontalAdvance(text()) + 2;
+    vigentes();
+    if (anchoNatural_ < 0) anchoNatural_ = fontMetrics().horizontalAdvance(text());
+    const int ancho = anchoIndicador() + anchoNatural_ + 2;
     return {ancho, heightForWidth(ancho)};
 }
 
@@ -221,8 +253,35 @@ bool CasillaAjustable::hitButton(const QPoint& punto) const {
     return QRect(0, 0, anchoIndicador(), height()).contains(punto) || texto.contains(punto);
 }
 
+namespace {
+
+// A caption's place in its field. Its box layout asks each item both its height and its least height for
+// a width; a wrapping caption answers both with the same costly measure, which the item keeps only for
+// the first. When nothing bounds the caption's height the two are one value: the kept one serves both.
+class ItemEtiqueta : public QWidgetItemV2 {
+public:
+    using QWidgetItemV2::QWidgetItemV2;
+    int minimumHeightForWidth(int ancho) const override {
+        const QWidget* w = widget();
+        if (w && !w->layout() && w->minimumHeight() == 0 && w->maximumHeight() == QWIDGETSIZE_MAX)
+            return heightForWidth(ancho);
+        return QWidgetItemV2::minimumHeightForWidth(ancho);
+    }
+};
+
+class CapaCampo : public QHBoxLayout {
+public:
+    void agregarEtiqueta(QLabel* etiqueta, int estiramiento) {
+        addChildWidget(etiqueta);
+        addItem(new ItemEtiqueta(etiqueta));
+        setStretch(count() - 1, estiramiento);
+    }
+};
+
+}  // namespace
+
 QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
-    auto* capa = new QHBoxLayout;
+    auto* capa = new CapaCampo;
     capa->setContentsMargins(0, 0, 0, 0);
     QSizePolicy ajustable(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ajustable.setHeightForWidth(true);
@@ -231,7 +290,7 @@ QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool
     valor->setMinimumWidth(anchoValor);
     valor->setSizePolicy(QSizePolicy::Expanding, valor->sizePolicy().verticalPolicy());
     // In a cell the caption keeps the larger share; across a whole row the value does.
-    capa->addWidget(etiqueta, filaEntera ? 1 : 3);
+    capa->agregarEtiqueta(etiqueta, filaEntera ? 1 : 3);
     capa->addWidget(valor, filaEntera ? 3 : 2);
     return capa;
 }

@@ -46,8 +46,14 @@ private:
 
     QList<Elemento> elementos_;
     int anchoColumna_;
-    mutable int anchoMedido_ = -1;  // the width of the last height asked for, -1 when none is known
-    mutable int altoMedido_ = 0;
+    // Heights measured per width, until the layout changes. A page is asked for two widths in turn
+    // (its preferred width and the width it is given), so one remembered width would not do.
+    struct Medida {
+        int ancho = -1;  // -1 when none is known
+        int alto = 0;
+    };
+    mutable Medida medidas_[3];
+    mutable int proximaMedida_ = 0;
 };
 
 // A check box whose caption wraps within the width it is given.
@@ -62,9 +68,24 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     bool hitButton(const QPoint& punto) const override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     int anchoIndicador() const;  // the box and the gap before the text
+    int medirAlto(int ancho) const;
+    void vigentes() const;  // forgets the sizes when the caption changed since they were measured
+
+    // Laying out a page asks the same sizes many times over; wrapping a caption is costly, so the
+    // sizes are kept until the caption, the font or the style changes.
+    mutable QString textoMedido_;
+    mutable int indicador_ = -1;     // anchoIndicador(), -1 when not measured
+    mutable int anchoNatural_ = -1;  // the width of the caption on one line, -1 when not measured
+    struct Alto {
+        int ancho = -1;
+        int alto = 0;
+    };
+    mutable Alto altos_[4];
+    mutable int proximoAlto_ = 0;
 };
 
 // A caption and its value box side by side, the caption wrapping when the cell is narrow; for a

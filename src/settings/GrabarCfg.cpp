@@ -291,13 +291,13 @@ void Grabacion::pasadaGenerica() {
     }
     kv::CfgCacheInvalidar({}, {});
 
-    // The workstation's own boxes go to its INI once the rows are in.
+    // The workstation's own boxes go to its INI once the rows are in, in one write of the file.
     const QString seccion = kv::SeccionPuestoActual();
-    for (const auto& [tag, valor] : casillasPuesto) {
-        if (!kv::GrabarCasillaPuesto(seccion, tag, valor))
-            throw core::AppError(-1, QStringLiteral("No se pudo grabar ") + tag + QStringLiteral(" en ") +
-                                         kv::kArchivoIniPuesto + u'.');
-    }
+    if (casillasPuesto.isEmpty()) return;
+    const int grabadas = kv::GrabarCasillasPuesto(seccion, casillasPuesto);
+    if (grabadas < casillasPuesto.size())
+        throw core::AppError(-1, QStringLiteral("No se pudo grabar ") + casillasPuesto[grabadas].first +
+                                     QStringLiteral(" en ") + kv::kArchivoIniPuesto + u'.');
 }
 
 void Grabacion::clavesFijas() {

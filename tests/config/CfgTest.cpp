@@ -263,4 +263,103 @@ TEST_F(Configuracion, EsteProgramaNoUsaLaCache) {
     EXPECT_EQ(kv::Cfg("CLAVEA"), "cambiado");
 }
 
+// ---- the settings read once ---------------------------------------------------------------------
+
+class LecturaUnica : public Configuracion {
+protected:
+    LecturaUnica() {
+        // A key in several groups, in any case and with trailing blanks, written out of order; accents.
+        ejecutar(
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+            "('ZETA', 'DUP', 'de zeta', 'az'),"
+            "('alfa', 'dup  ', 'de alfa', 'aa'),"
+            "('ALFA', 'Dup', 'de ALFA', NULL),"
+            "('Beta ', 'DUP', 'de beta', 'ab'),"
+            "('DATOS', 'Ñandú', 'con acento', 'x1'),"
+            "('DATOS', 'ÑANDU', 'sin acento', 'x2'),"
+            "('OTRO', 'THEME', '  ', NULL),"
+            "('DATOS', '  ESPACIO', 'al frente', NULL)");
+    }
+
+    struct Respuesta {
+        QString valor;
+        QString aux;
+        int mensajes = 0;
+        bool operator==(const Respuesta&) const = default;
+    };
+    Respuesta leer(const QString& clave, const QString& grupo) {
+        const qsizetype antes = ui_.messages().size();
+        Respuesta r;
+        r.aux = "previo";
+        r.valor = kv::Cfg(clave, r.aux, grupo);
+        r.mensajes = int(ui_.messages().size() - antes);
+        return r;
+    }
+};
+
+// Every reader gets from the one read exactly what its own statement finds: the first row of the key
+// (by group, then as stored), key and group matched as the database's collation matches them.
+TEST_F(LecturaUnica, RespondeComoLaSentenciaDeCadaLector) {
+    const std::pair<QString, QString> lecturas[] = {
+        {"DUP", "DATOS"},         {" dup ", "datos"},    {"DUP", "ZETA"},     {"dup", "alfa"},
+        {"DUP", "Alfa   "},       {"DUP", "beta"},       {"DUP", " beta"},    {"DUP", "GAMMA"},
+        {"ñandú", "DATOS"},       {"ÑANDÚ ", "DATOS"},   {"ñandu", "DATOS"},  {"nandu", "DATOS"},
+        {"THEME", "DATOS"},       {"theme", "OTRO"},     {"THEME", "ZETA"},   {"[fecha desde]", "DATOS"},
+        {"[FECHA DESDE]", "datos "}, {"ESPACIO", "DATOS"}, {"  ESPACIO", "DATOS"}, {"NULO", "DATOS"},
+        {"NOEXISTE", "DATOS"},    {"O'HARA", "DATOS"},   {"", "DATOS"},       {"SOLOOTRO", "OTRO"},
+        {QString("DU") + QChar(0) + "P", "DATOS"},
+    };
+    std::vector<Respuesta> esperadas;
+    for (const auto& [clave, grupo] : lecturas) esperadas.push_back(leer(clave, grupo));
+    EXPECT_EQ(esperadas[0].valor, "de alfa");  // the statement's own choice among the groups
+    EXPECT_EQ(esperadas[0].aux, "aa");
+
+    const kv::LecturaUnicaCfg lectura;
+    for (size_t i = 0; i < std::size(lecturas); ++i) {
+        const auto& [clave, grupo] = lecturas[i];
+        const bool conNul = clave.contains(QChar(0));
+        const unsigned long long antes = ado::operationCount();
+        EXPECT_EQ(leer(clave, grupo), esperadas[i]) << clave.toStdString() << " / " << grupo.toStdString();
+        if (!conNul) {
+            EXPECT_EQ(ado::operationCount(), antes) << "answered without a statement";
+        }
+    }
+    EXPECT_EQ(kv::CfgAux(" dup"), "aa");
+    EXPECT_EQ(kv::CfgAux("NOEXISTE"), " ");
+    EXPECT_EQ(kv::CfgAux("MSG", "v3"), " ");  // a value to match: the statement
+}
+
+// Anything that runs on a connection after the read (a save, another program's connection) may have
+// changed a setting: the readers go back to the table, and a new read serves again.
+TEST_F(LecturaUnica, UnaSentenciaPosteriorVuelveALaTabla) {
+    {
+        const kv::LecturaUnicaCfg lectura;
+        EXPECT_EQ(kv::Cfg("CLAVEA"), "valorA");
+        ASSERT_TRUE(kv::GrabaCfg("CLAVEA", "grabado"));
+        EXPECT_EQ(kv::Cfg("CLAVEA"), "grabado");
+    }
+    {
+        const kv::LecturaUnicaCfg lectura;
+        ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'de afuera' WHERE CLAVE = 'CLAVEA'");
+        EXPECT_EQ(kv::Cfg("CLAVEA"), "de afuera");
+        const kv::LecturaUnicaCfg interna;  // nested: shares the outer read, which no longer serves
+        EXPECT_EQ(kv::Cfg("CLAVEA"), "de afuera");
+    }
+    const kv::LecturaUnicaCfg otra;
+    const unsigned long long antes = ado::operationCount();
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "de afuera");
+    EXPECT_EQ(ado::operationCount(), antes);
+}
+
+// A read that cannot be taken leaves the readers as they are, errors reported as before.
+TEST_F(LecturaUnica, SinLecturaLosLectoresSiguenIgual) {
+    kv::gTablaConfiguracion = "TABLA_QUE_NO_EXISTE";
+    const kv::LecturaUnicaCfg lectura;
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "the read itself shows nothing";
+    ui_.queueMessageAnswer(core::kAbort);
+    ui_.queueMessageAnswer(core::kIgnore);
+    EXPECT_EQ(kv::Cfg("THEME"), "1");
+    EXPECT_EQ(ui_.messages().size(), 2);
+}
+
 } // namespace

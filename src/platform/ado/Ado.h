@@ -272,6 +272,16 @@ private:
 // bound parameter, so a quote in a value never breaks or changes a statement.
 QString quoteLiteral(const QString& value);
 
+// The text two texts share exactly when the program's default collation finds them equal
+// (case-insensitive, accent-sensitive, blind to trailing blanks: SQL Server's CI_AS, registered on the
+// file database as "CI_AS"), for code that matches in memory rows it read.
+QString collationKey(QStringView text);
+
+// How many operations (connections opened, statements, recordset opens, write-backs, transaction
+// calls) have started on any connection of the process. Code that keeps rows it read may trust them
+// while the count has not moved: nothing has run since that could have changed them.
+unsigned long long operationCount();
+
 // How a value reaches a statement: as a number, as text and so on. Both
 // backends bind parameters by it and the data layer writes literals by it.
 // Every integer type (Short to ULongLong, Long included) is an integer; the

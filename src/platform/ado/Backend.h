@@ -46,9 +46,12 @@ struct ResultSet {
     long rowCount() const { return stride > 0 ? long(values.size() / size_t(stride)) : 0; }
 };
 
+// Counts an operation for operationCount() (Ado.h).
+void noteOperation();
+
 class Backend : public std::enable_shared_from_this<Backend> {
 public:
-    explicit Backend(Errors& errors) : errors_(errors) {}
+    explicit Backend(Errors& errors) : errors_(errors) { noteOperation(); }
     virtual ~Backend() = default;
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -64,6 +67,7 @@ public:
     // Starts every public operation: empties the Errors list, as ADO does,
     // and fails (records and throws) when the link is known to be gone.
     void beginOperation() {
+        noteOperation();
         errors_.clear();
         checkLink();
     }

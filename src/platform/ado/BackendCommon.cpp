@@ -2,7 +2,17 @@
 
 #include <QDateTime>
 
+#include <atomic>
+
 namespace ado {
+
+namespace {
+std::atomic<unsigned long long> g_operations{0};
+}
+
+void noteOperation() { g_operations.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned long long operationCount() { return g_operations.load(std::memory_order_relaxed); }
 
 Error::Error(long number, QString description, QString source, long nativeError, QString sqlState)
     : core::AppError(number, std::move(description), std::move(source)),

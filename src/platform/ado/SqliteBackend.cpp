@@ -627,14 +627,18 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
 void SqliteBackend::refreshTextSizes() {
     int version = -1;
     {
-        StmtGuard q;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &q.stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(q.stmt) == SQLITE_ROW)
-            version = sqlite3_column_int(q.stmt, 0);
+        static const char kVersion[] = "PRAGMA schema_version";
+        int rc = SQLITE_OK;
+        sqlite3_stmt* q = statements_->take(db_, QByteArray::fromRawData(kVersion, qsizetype(sizeof kVersion - 1)), rc);
+        if (q) {
+            if (sqlite3_step(q) == SQLITE_ROW) version = sqlite3_column_int(q, 0);
+            statements_->give(q);
+        }
     }
     if (version == schemaVersion_ && version >= 0) return;
     schemaVersion_ = version;
     textSizes_.clear();
+    tableShapes_.clear();
     StmtGuard q;
     if (sqlite3_prepare_v2(db_,
                            "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
@@ -707,12 +711,20 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     rs.target.table = table;
     const QString name = table.last();
 
-    const bool isTable =
-        schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
-        QLatin1String("table");
-    const QStringList key =
-        isTable ? schemaTexts("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name)
-                : QStringList();
+    refreshTextSizes();  // forgets the shapes too when the schema has changed
+    std::string shapeName = name.toStdString();
+    for (char& c : shapeName) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    auto shape = tableShapes_.find(shapeName);
+    if (shape == tableShapes_.end()) {
+        TableShape made;
+        made.isTable = schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
+                       QLatin1String("table");
+        if (made.isTable)
+            made.key = schemaTexts("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name);
+        shape = tableShapes_.emplace(std::move(shapeName), std::move(made)).first;
+    }
+    const bool isTable = shape->second.isTable;
+    const QStringList key = shape->second.key;
 
     if (!key.isEmpty()) {
         ResultSet probe;

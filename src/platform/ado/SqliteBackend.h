@@ -78,6 +78,13 @@ private:
     bool tooLong_ = false;  // the running statement writes a text longer than its column
     int schemaVersion_ = -1;
     std::unordered_map<std::string, std::vector<long>> textSizes_;
+    // What the write-back analysis asks of the schema for each source table, by name with ASCII letters
+    // in lower case (as the schema's NOCASE compares): kept with textSizes_, read again when the schema changes.
+    struct TableShape {
+        bool isTable = false;
+        QStringList key;  // primary key columns
+    };
+    std::unordered_map<std::string, TableShape> tableShapes_;
 };
 
 } // namespace ado

@@ -12,7 +12,12 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // What the file database needs to answer the program's statements as SQL Server would: the default
 // collation (case-insensitive, accent-sensitive, blind to trailing blanks), a LIKE with the same
@@ -243,68 +248,188 @@ int compareCi(void*, int na, const void* va, int nb, const void* vb) {
     return accent;
 }
 
+}  // namespace
+
+}  // namespace ado::sqlite_dialect
+
+namespace ado {
+
+// Equal keys exactly when compareCi gives 0: the same code points once folded, trailing blanks aside.
+QString collationKey(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ') --n;
+    QString key;
+    key.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            i += 2;
+        } else {
+            ++i;
+        }
+        const char32_t f = sqlite_dialect::foldCase(c);
+        if (QChar::requiresSurrogates(f)) {
+            key += QChar(QChar::highSurrogate(f));
+            key += QChar(QChar::lowSurrogate(f));
+        } else {
+            key += QChar(char16_t(f));
+        }
+    }
+    return key;
+}
+
+}  // namespace ado
+
+namespace ado::sqlite_dialect {
+
+namespace {
+
 // ---- LIKE ----------------------------------------------------------------------------------------
 
-// [abc], [a-z], [^0-9] with p after the "["; -1 when the set is not closed (then "[" is a plain
-// character). Ranges compare letters without their accents, as SQL Server's ordering does.
-int matchSet(const unsigned char*& p, const unsigned char* end, char32_t sc) {
+// A pattern is read once per statement into its elements; matching then walks the value's bytes,
+// decoding only the characters past ASCII. The rules:
+//   %  any run of characters;  _  one character;  [abc] [a-z] [^0-9]  one character of a set (ranges
+//   compare letters without their accents, as SQL Server's ordering does; "]" right after "[" or "[^" is
+//   a member; a "[" whose set is never closed is a plain "[");  the ESCAPE character makes the next one
+//   plain (an ESCAPE at the end matches nothing);  anything else one character equal ignoring case.
+struct LikeElement {
+    enum Kind : unsigned char { Star, Any, Literal, Set, Never } kind = Literal;
+    bool allPercent = false;  // its text is only "%" characters (the end of the value accepts it)
+    char32_t folded = 0;      // Literal: the character folded; "[" of an unclosed set is itself
+    bool negate = false;      // Set
+    int firstMember = 0, members = 0, firstRange = 0, ranges = 0;  // Set: slices of the pattern's lists
+};
+
+struct LikePattern {
+    QByteArray text;  // the pattern the elements were read from
+    bool hasEscape = false;
+    char32_t escape = 0;
+    std::vector<LikeElement> elements;
+    std::vector<char32_t> members;                     // folded
+    std::vector<std::pair<char32_t, char32_t>> ranges; // letters without accents, low and high
+};
+
+void readSet(const unsigned char*& p, const unsigned char* end, LikePattern& out, LikeElement& e) {
     const unsigned char* q = p;
-    bool negate = false;
     if (q < end && *q == '^') {
-        negate = true;
+        e.negate = true;
         ++q;
     }
-    const char32_t fs = foldCase(sc);
-    const char32_t ps = primaryOf(fs);
-    bool found = false;
+    e.firstMember = int(out.members.size());
+    e.firstRange = int(out.ranges.size());
     bool any = false;
     while (q < end) {
         if (*q == ']' && any) {
             p = q + 1;
-            return found != negate ? 1 : 0;
+            e.kind = LikeElement::Set;
+            e.members = int(out.members.size()) - e.firstMember;
+            e.ranges = int(out.ranges.size()) - e.firstRange;
+            return;
         }
         any = true;
         const char32_t lo = decodeUtf8(q, end);
         if (q + 1 < end && *q == '-' && q[1] != ']') {
             ++q;
             const char32_t hi = decodeUtf8(q, end);
-            if (ps >= primaryOf(foldCase(lo)) && ps <= primaryOf(foldCase(hi)))
-                found = true;
-        } else if (foldCase(lo) == fs) {
-            found = true;
+            out.ranges.emplace_back(primaryOf(foldCase(lo)), primaryOf(foldCase(hi)));
+        } else {
+            out.members.push_back(foldCase(lo));
         }
     }
-    return -1;
+    // Never closed: a plain "[", and what follows it is read as pattern again.
+    out.members.resize(size_t(e.firstMember));
+    out.ranges.resize(size_t(e.firstRange));
+    e = LikeElement{};
+    e.kind = LikeElement::Literal;
+    e.folded = '[';
 }
 
-bool likeMatch(const unsigned char* p, const unsigned char* pe, const unsigned char* s,
-               const unsigned char* se, bool hasEscape, char32_t escape) {
-    const unsigned char* starP = nullptr;
+void readPattern(const unsigned char* p, const unsigned char* end, LikePattern& out) {
+    while (p < end) {
+        const unsigned char* start = p;
+        const char32_t c = decodeUtf8(p, end);
+        LikeElement e;
+        if (out.hasEscape && c == out.escape) {
+            if (p < end) {
+                e.folded = foldCase(decodeUtf8(p, end));
+            } else {
+                e.kind = LikeElement::Never;
+            }
+        } else if (c == '%') {
+            e.kind = LikeElement::Star;
+        } else if (c == '_') {
+            e.kind = LikeElement::Any;
+        } else if (c == '[') {
+            readSet(p, end, out, e);
+        } else {
+            e.folded = foldCase(c);
+        }
+        e.allPercent = std::all_of(start, p, [](unsigned char b) { return b == '%'; });
+        out.elements.push_back(e);
+    }
+}
+
+inline bool matchesElement(const LikePattern& pat, const LikeElement& e, char32_t folded) {
+    switch (e.kind) {
+    case LikeElement::Any: return true;
+    case LikeElement::Literal: return e.folded == folded;
+    case LikeElement::Set: {
+        bool found = false;
+        for (int k = 0; k < e.members && !found; ++k) found = pat.members[size_t(e.firstMember + k)] == folded;
+        if (!found && e.ranges > 0) {
+            const char32_t primary = primaryOf(folded);
+            for (int k = 0; k < e.ranges && !found; ++k) {
+                const auto& [lo, hi] = pat.ranges[size_t(e.firstRange + k)];
+                found = primary >= lo && primary <= hi;
+            }
+        }
+        return found != e.negate;
+    }
+    default: return false;
+    }
+}
+
+// The next character of the value, folded; ASCII without decoding.
+inline char32_t nextFolded(const unsigned char*& s, const unsigned char* end) {
+    if (*s < 0x80)
+        return asciiLower(*s++);
+    return foldCase(decodeUtf8(s, end));
+}
+
+// After a "%" followed by a plain ASCII character, the value's next possible start: the first byte that
+// is that character in either case, or any byte past ASCII (whose character may fold to it, as the Kelvin
+// sign does to "k"). Every start skipped would have failed on that character.
+const unsigned char* nextCandidate(const unsigned char* s, const unsigned char* end, char32_t folded) {
+    const unsigned char lower = static_cast<unsigned char>(folded);
+    const unsigned char upper = (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
+    while (s < end && *s != lower && *s != upper && *s < 0x80) ++s;
+    return s;
+}
+
+// Classic matching with one remembered "%": on a mismatch the last "%" takes one more character.
+bool likeMatch(const LikePattern& pat, const unsigned char* s, const unsigned char* se) {
+    const LikeElement* const begin = pat.elements.data();
+    const LikeElement* const pe = begin + pat.elements.size();
+    const LikeElement* p = begin;
+    const LikeElement* starP = nullptr;
     const unsigned char* starS = nullptr;
     while (s < se) {
         if (p < pe) {
-            const unsigned char* q = p;
-            const char32_t pc = decodeUtf8(q, pe);
-            const unsigned char* s2 = s;
-            const char32_t sc = decodeUtf8(s2, se);
-            bool ok = false;
-            if (hasEscape && pc == escape) {
-                ok = q < pe && foldCase(decodeUtf8(q, pe)) == foldCase(sc);
-            } else if (pc == '%') {
-                starP = q;
+            if (p->kind == LikeElement::Star) {
+                while (p < pe && p->kind == LikeElement::Star) ++p;
+                starP = p;
+                if (p < pe && p->kind == LikeElement::Literal && p->folded < 0x80) {
+                    s = nextCandidate(s, se, p->folded);
+                    if (s == se)
+                        break;
+                }
                 starS = s;
-                p = q;
                 continue;
-            } else if (pc == '_') {
-                ok = true;
-            } else if (pc == '[') {
-                const int r = matchSet(q, pe, sc);
-                ok = r < 0 ? sc == '[' : r == 1;
-            } else {
-                ok = foldCase(pc) == foldCase(sc);
             }
-            if (ok) {
-                p = q;
+            const unsigned char* s2 = s;
+            if (matchesElement(pat, *p, nextFolded(s2, se))) {
+                ++p;
                 s = s2;
                 continue;
             }
@@ -312,16 +437,24 @@ bool likeMatch(const unsigned char* p, const unsigned char* pe, const unsigned c
         if (!starP)
             return false;
         p = starP;
-        decodeUtf8(starS, se);
+        nextFolded(starS, se);
+        if (p < pe && p->kind == LikeElement::Literal && p->folded < 0x80) {
+            starS = nextCandidate(starS, se, p->folded);
+            if (starS == se) {
+                s = se;
+                break;
+            }
+        }
         s = starS;
     }
-    while (p < pe) {
-        const unsigned char* q = p;
-        if (decodeUtf8(q, pe) != '%')
+    for (; p < pe; ++p)
+        if (!p->allPercent)
             return false;
-        p = q;
-    }
     return true;
+}
+
+void deletePattern(void* p) {
+    delete static_cast<LikePattern*>(p);
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -347,12 +480,27 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         hasEscape = true;
     }
+    // The same pattern for every row of a statement: read once, kept with the statement.
+    const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<LikePattern> made;
+    if (!kept || kept->hasEscape != hasEscape || kept->escape != escape || kept->text.size() != np ||
+        std::memcmp(kept->text.constData(), pat, size_t(np)) != 0) {
+        made = std::make_unique<LikePattern>();
+        made->text = QByteArray(reinterpret_cast<const char*>(pat), np);
+        made->hasEscape = hasEscape;
+        made->escape = escape;
+        readPattern(pat, pat + np, *made);
+        kept = made.get();
+    }
     // Trailing blanks of the value do not count, those of the pattern do.
-    bool r = likeMatch(pat, pat + np, str, str + ns, hasEscape, escape);
+    bool r = likeMatch(*kept, str, str + ns);
     const int trimmed = trimmedLength(str, ns);
     if (!r && trimmed != ns)
-        r = likeMatch(pat, pat + np, str, str + trimmed, hasEscape, escape);
+        r = likeMatch(*kept, str, str + trimmed);
     sqlite3_result_int(ctx, r ? 1 : 0);
+    // Last: SQLite may free it at once (a pattern that is not the same for every row).
+    if (made)
+        sqlite3_set_auxdata(ctx, 0, made.release(), deletePattern);
 }
 
 // ---- T-SQL functions ------------------------------------------------------------------------------

@@ -156,16 +156,15 @@ QString readKey(const QString& path, const QString& section, const QString& key,
     return defaultValue;
 }
 
-bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value)
+namespace {
+
+// Sets one key in the loaded lines (see writeKey); false when the names cannot be stored.
+bool applyKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value)
 {
     const QString sectionName = storedName(section);
     const QString keyName = storedName(key);
     if (!storable(sectionName, keyName, value))
         return false;
-    auto loaded = load(path);
-    if (!loaded)
-        return false;
-    std::vector<Line>& lines = *loaded;
 
     static const QByteArray crlf = "\r\n";
     // Index of the first matching section's header, of the matching key, and
@@ -212,11 +211,44 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
         lines.push_back(parseLine(toWindows1252(u'[' + sectionName + u']') + crlf));
         lines.push_back(parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     }
+    return true;
+}
 
+bool store(const QString& path, const std::vector<Line>& lines)
+{
     QByteArray bytes;
     for (const Line& line : lines)
         bytes += line.raw;
     return core::writeFileAtomically(path, bytes).isEmpty();
+}
+
+} // namespace
+
+bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    if (!storable(storedName(section), storedName(key), value))
+        return false;
+    auto loaded = load(path);
+    if (!loaded || !applyKey(*loaded, section, key, value))
+        return false;
+    return store(path, *loaded);
+}
+
+int writeKeys(const QString& path, const QString& section, const QList<QPair<QString, QString>>& keysAndValues)
+{
+    if (keysAndValues.isEmpty() ||
+        !storable(storedName(section), storedName(keysAndValues.first().first), keysAndValues.first().second))
+        return 0;
+    auto loaded = load(path);
+    if (!loaded)
+        return 0;
+    int written = 0;
+    for (const auto& [key, value] : keysAndValues) {
+        if (!applyKey(*loaded, section, key, value))
+            break;
+        ++written;
+    }
+    return store(path, *loaded) ? written : 0;
 }
 
 QStringList sections(const QString& path)

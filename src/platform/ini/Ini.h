@@ -5,6 +5,8 @@
 // CR LF line ends.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace ini {
@@ -22,6 +24,11 @@ QString readKey(const QString& path, const QString& section, const QString& key,
 // a name cannot be stored (a section holding "]", a key holding "=", line
 // breaks anywhere).
 bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// Sets several keys of one section as writeKey would one after another, with one write of the file:
+// the keys are applied in order up to the first that cannot be stored. Returns how many were written
+// (all of them on success); 0, leaving the file untouched, when the write fails.
+int writeKeys(const QString& path, const QString& section, const QList<QPair<QString, QString>>& keysAndValues);
 
 // The names of the file's sections in file order (empty when it is missing).
 QStringList sections(const QString& path);

@@ -4,6 +4,8 @@
 
 #include <QStringMatcher>
 
+#include <algorithm>
+
 namespace qinw {
 
 namespace {
@@ -15,30 +17,68 @@ LookupRows::LookupRows(QObject* parent) : QAbstractTableModel(parent) {}
 void LookupRows::load(ado::Recordset& rs) {
     QStringList columns;
     for (const ado::ColumnInfo& column : rs.columns()) columns << column.name;
-    std::vector<QStringList> rows;
-    if (rs.recordCount() > 0) rows.reserve(static_cast<size_t>(rs.recordCount()));
     const int count = rs.fieldCount();
+    QString texts;
+    std::vector<qsizetype> starts;
+    int rows = 0;
+    if (rs.recordCount() > 0) starts.reserve(static_cast<size_t>(rs.recordCount()) * size_t(count) + 1);
     if (!rs.bof() || !rs.eof()) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            row.reserve(count);
-            for (int i = 0; i < count; ++i) row << rs.fields(i).toString();
-            rows.push_back(std::move(row));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++rows) {
+            for (int i = 0; i < count; ++i) {
+                starts.push_back(texts.size());
+                texts += rs.fields(i).toString();
+            }
         }
     }
-    setData(columns, std::move(rows));
+    starts.push_back(texts.size());
+    beginResetModel();
+    columns_ = columns;
+    texts_ = std::move(texts);
+    starts_ = std::move(starts);
+    rowCount_ = rows;
+    stride_ = count;
+    restart();
+    endResetModel();
 }
 
 void LookupRows::setData(const QStringList& columns, std::vector<QStringList> rows) {
     beginResetModel();
     columns_ = columns;
-    rows_ = std::move(rows);
+    stride_ = 0;
+    for (const QStringList& row : rows) stride_ = std::max(stride_, int(row.size()));
+    rowCount_ = int(rows.size());
+    texts_.clear();
+    starts_.clear();
+    starts_.reserve(rows.size() * size_t(stride_) + 1);
+    for (const QStringList& row : rows) {
+        for (int i = 0; i < stride_; ++i) {
+            starts_.push_back(texts_.size());
+            if (i < row.size()) texts_ += row[i];
+        }
+    }
+    starts_.push_back(texts_.size());
+    restart();
+    endResetModel();
+}
+
+QStringView LookupRows::cell(int row, int column) const {
+    const size_t i = size_t(row) * size_t(stride_) + size_t(column);
+    return QStringView(texts_).mid(starts_[i], starts_[i + 1] - starts_[i]);
+}
+
+QStringList LookupRows::sourceRow(int row) const {
+    QStringList out;
+    out.reserve(stride_);
+    for (int i = 0; i < stride_; ++i) out << cell(row, i).toString();
+    return out;
+}
+
+void LookupRows::restart() {
     filter_.clear();
     candidates_.clear();
     allRows_ = true;
     scanned_ = 0;
     visible_ = scan(kBatch);
-    endResetModel();
 }
 
 int LookupRows::columnIndex(const QString& name) const {
@@ -55,10 +95,7 @@ std::vector<int> LookupRows::scan(size_t matches) {
     for (; scanned_ < count && found.size() < matches; ++scanned_) {
         const int row = allRows_ ? static_cast<int>(scanned_) : candidates_[scanned_];
         bool hit = filter_.isEmpty();
-        for (const QString& cell : rows_[static_cast<size_t>(row)]) {
-            if (hit) break;
-            hit = matcher.indexIn(cell) >= 0;
-        }
+        for (int column = 0; column < stride_ && !hit; ++column) hit = matcher.indexIn(cell(row, column)) >= 0;
         if (hit) found.push_back(row);
     }
     return found;
@@ -114,7 +151,8 @@ QVariant LookupRows::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const int row = sourceRowAt(index.row());
     if (row < 0) return {};
-    return rows_[static_cast<size_t>(row)].value(index.column());
+    if (index.column() >= stride_) return QString();
+    return cell(row, index.column()).toString();
 }
 
 QVariant LookupRows::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -27,8 +27,8 @@ public:
 
     const QStringList& columns() const { return columns_; }
     int columnIndex(const QString& name) const;  // ignoring case; -1 when missing
-    int sourceRowCount() const { return static_cast<int>(rows_.size()); }
-    const QStringList& sourceRow(int row) const { return rows_[static_cast<size_t>(row)]; }
+    int sourceRowCount() const { return rowCount_; }
+    QStringList sourceRow(int row) const;
 
     // Keeps the rows whose texts contain `text` ignoring case (all rows for an empty text). The rows
     // are found as they are needed: the first screenful at once, more as the view asks for them.
@@ -47,11 +47,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QStringView cell(int row, int column) const;
+    void restart();  // no filter, the first rows found
+
     QStringList columns_;
-    std::vector<QStringList> rows_;
+    // Every cell's text one after another in one buffer, row by row: a lookup may hold a hundred
+    // thousand rows, which would otherwise be hundreds of thousands of small allocations to make and free.
+    QString texts_;
+    std::vector<qsizetype> starts_;  // where each cell starts in texts_, and one past the last cell
+    int rowCount_ = 0;
+    int stride_ = 0;                 // cells per row
     // The matches found so far; the rows still to test are candidates_ (or every row when allRows_)
     // from scanned_ on.
-    size_t candidateCount() const { return allRows_ ? rows_.size() : candidates_.size(); }
+    size_t candidateCount() const { return allRows_ ? size_t(rowCount_) : candidates_.size(); }
     std::vector<int> scan(size_t matches);
 
     std::vector<int> visible_;

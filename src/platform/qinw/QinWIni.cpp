@@ -25,6 +25,11 @@ bool QinWIni::GrabarClaveIni(const QString& file, const QString& section, const 
     return ini::writeKey(resolve(file), section, key, value);
 }
 
+int QinWIni::GrabarClavesIni(const QString& file, const QString& section,
+                             const QList<QPair<QString, QString>>& keysAndValues) const {
+    return ini::writeKeys(resolve(file), section, keysAndValues);
+}
+
 QinWIni& iniFile() {
     static QinWIni shared;
     return shared;

@@ -19,6 +19,9 @@ public:
     // Writes the key, creating the file, section and key when missing. False when it could not.
     bool GrabarClaveIni(const QString& file, const QString& section, const QString& key,
                         const QString& value) const;
+    // Several keys of one section in one write of the file (ini::writeKeys): how many were written.
+    int GrabarClavesIni(const QString& file, const QString& section,
+                        const QList<QPair<QString, QString>>& keysAndValues) const;
 
     // The native path a file text stands for (see above).
     static QString resolve(const QString& file);

@@ -524,7 +524,40 @@ INSTANTIATE_TEST_SUITE_P(
                     LikeCase{"ac", "a_c", nullptr, "0"}, LikeCase{"[x", "[x", nullptr, "1"},
                     LikeCase{"ADMIN  ", "ADMIN", nullptr, "1"}, LikeCase{"ADMIN", "ADMIN ", nullptr, "0"},
                     LikeCase{"10%", "10!%", "!", "1"}, LikeCase{"100", "10!%", "!", "0"},
-                    LikeCase{"aXbXc", "%X%X%", nullptr, "1"}, LikeCase{"", "%", nullptr, "1"}));
+                    LikeCase{"aXbXc", "%X%X%", nullptr, "1"}, LikeCase{"", "%", nullptr, "1"},
+                    // A search typed in a lookup box: words anywhere, in order, any case.
+                    LikeCase{"TORNILLO 12MM ACERO LOTE 8", "%tornillo%ace%", nullptr, "1"},
+                    LikeCase{"ACERO TORNILLO", "%tornillo%ace%", nullptr, "0"},
+                    LikeCase{"lote 99997", "%lote%99997%", nullptr, "1"},
+                    LikeCase{"lote 9999", "%lote%99997%", nullptr, "0"},
+                    LikeCase{"aaab", "%aab", nullptr, "1"}, LikeCase{"abab", "%ab%ab", nullptr, "1"},
+                    LikeCase{"ab", "%a%b%c%", nullptr, "0"}, LikeCase{"mississippi", "%iss%ipp%", nullptr, "1"},
+                    LikeCase{"abc", "%%%c", nullptr, "1"}, LikeCase{"abc", "____", nullptr, "0"},
+                    LikeCase{"abc", "%_%_%_%", nullptr, "1"}, LikeCase{"ab", "%_%_%_%", nullptr, "0"},
+                    // Letters past ASCII: one character each, folded; a sign that folds to an ASCII letter.
+                    LikeCase{"CAMIÓN GRANDE", "%camión%", nullptr, "1"}, LikeCase{"camion", "%camión%", nullptr, "0"},
+                    LikeCase{"ñandú", "_and_", nullptr, "1"}, LikeCase{"ÑANDÚ", "%Ú", nullptr, "1"},
+                    LikeCase{"50 \u212A", "%k", nullptr, "1"}, LikeCase{"straße", "%SSE", nullptr, "0"},
+                    LikeCase{"straße", "%ẞE", nullptr, "1"}, LikeCase{"日本語", "%本%", nullptr, "1"},
+                    LikeCase{"x😀y", "x_y", nullptr, "1"},
+                    // Sets: ranges by letter without accent, members, "]" first, unclosed "[" as itself.
+                    LikeCase{"É", "[d-f]", nullptr, "1"}, LikeCase{"g", "[d-f]", nullptr, "0"},
+                    LikeCase{"F", "[a-c-f]", nullptr, "1"}, LikeCase{"-", "[a-]", nullptr, "1"},
+                    LikeCase{"]", "[]]", nullptr, "1"}, LikeCase{"]", "[^]]", nullptr, "0"},
+                    LikeCase{"x", "[^]]", nullptr, "1"}, LikeCase{"[", "[", nullptr, "1"},
+                    LikeCase{"[ab", "[ab", nullptr, "1"}, LikeCase{"a", "[ab", nullptr, "0"},
+                    LikeCase{"ÁB", "[á]b", nullptr, "1"}, LikeCase{"AB", "[á]b", nullptr, "0"},
+                    LikeCase{"CODIGO 7", "%[0-9]", nullptr, "1"}, LikeCase{"CODIGO X", "%[0-9]", nullptr, "0"},
+                    LikeCase{"a1b2", "%[^0-9]2", nullptr, "1"},
+                    // Escapes: the next character as itself, any case; an escape at the end matches nothing.
+                    LikeCase{"a_b", "a!_b", "!", "1"}, LikeCase{"axb", "a!_b", "!", "0"},
+                    LikeCase{"[a]", "!%", "!", "0"}, LikeCase{"[a]", "![a]", "!", "1"},
+                    LikeCase{"A", "!a", "!", "1"}, LikeCase{"a!", "a!", "!", "0"}, LikeCase{"a", "a!", "!", "0"},
+                    LikeCase{"a%", "a%%", "%", "1"}, LikeCase{"ab", "a%b", "%", "1"}, LikeCase{"a", "a%", "%", "1"},
+                    LikeCase{"ñ%x", "%ñ\\%x", "\\", "1"}, LikeCase{"ñax", "%ñ\\%x", "\\", "0"},
+                    // Trailing blanks of the value do not count, those of the pattern do.
+                    LikeCase{"abc   ", "%c", nullptr, "1"}, LikeCase{"abc ", "%c_", nullptr, "1"},
+                    LikeCase{"abc", "%c ", nullptr, "0"}));
 
 TEST_F(SqliteDb, LikeWithNullIsNull) {
     EXPECT_EQ(rows(QStringLiteral("SELECT NULL LIKE 'a', 'a' LIKE NULL")),

@@ -205,4 +205,33 @@ TEST_F(IniFile, WriteIntoMissingFolderFails)
     EXPECT_FALSE(ini::writeKey(dir_.filePath("no/such/KV000mn.INI"), "A", "k", "1"));
 }
 
+// Several keys in one write: the same bytes as writing them one after another, up to the first key that
+// cannot be stored; a failed write changes nothing.
+TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother)
+{
+    const QByteArray start = "[Otra]\r\nx=1\r\n[PC|ANA]\r\nA=0\r\n\r\n[Fin]\r\n";
+    const QList<QPair<QString, QString>> keys = {{"a", "1"}, {"NUEVA", "2"}, {"Ñ", "3"}, {"a", "4"}};
+    put(start);
+    for (const auto& [key, value] : keys)
+        ASSERT_TRUE(ini::writeKey(path(), "pc|ana", key, value));
+    const QByteArray oneByOne = bytes();
+
+    put(start);
+    EXPECT_EQ(ini::writeKeys(path(), "pc|ana", keys), 4);
+    EXPECT_EQ(bytes(), oneByOne);
+
+    put(start);
+    EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", {{"a", "1"}, {"k=j", "2"}, {"z", "3"}}), 1);
+    EXPECT_EQ(ini::readKey(path(), "PC|ANA", "A", "x"), "1");
+    EXPECT_EQ(ini::readKey(path(), "PC|ANA", "z", "x"), "x") << "nothing after the refused key";
+
+    put(start);
+    EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", {{"[a", "1"}}), 0);
+    core::setAtomicFaultHook([](const QString& s) { return s == u"sync" ? QStringLiteral("sin espacio") : QString(); });
+    EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", keys), 0);
+    core::setAtomicFaultHook({});
+    EXPECT_EQ(bytes(), start);
+}
+
 } // namespace
+
