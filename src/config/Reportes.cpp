@@ -1,5 +1,6 @@
 #include "config/Reportes.h"
 
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -14,18 +15,6 @@ namespace {
 bool reportesPorPcUsuario() {
     return Cfg(QStringLiteral("ReportesPorPCUsuario")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) ==
            0;
-}
-
-QString celda(const QTableWidget* grilla, int fila, int columna) {
-    const QTableWidgetItem* item = grilla->item(fila, columna);
-    return item ? item->text() : QString();
-}
-
-void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto) {
-    if (QTableWidgetItem* item = grilla->item(fila, columna))
-        item->setText(texto);
-    else
-        grilla->setItem(fila, columna, new QTableWidgetItem(texto));
 }
 
 // Opens rs on the report's row (updatable when asked); true when it exists.
@@ -88,15 +77,15 @@ void CargarReportes(QTableWidget* grilla) {
     for (const Reporte& reporte : ListaReportes()) {
         const int fila = grilla->rowCount();
         grilla->insertRow(fila);
-        ponerCelda(grilla, fila, 0, reporte.titulo);
+        PonerCelda(grilla, fila, 0, reporte.titulo);
         QString archivo = reporte.clave;
         if (buscarFila(NombreReporteGuardado(reporte.clave, porPcUsuario), rs, true, QStringLiteral("="))) {
             const QString guardado =
                 qinw::util().SinNulo(rs->fields(QStringLiteral("Archivo")).value()).trimmed();
             if (!guardado.isEmpty()) archivo = guardado;
         }
-        ponerCelda(grilla, fila, 1, archivo);
-        ponerCelda(grilla, fila, 2, reporte.clave);
+        PonerCelda(grilla, fila, 1, archivo);
+        PonerCelda(grilla, fila, 2, reporte.clave);
     }
     gDB().CierraRecordset(rs);
     grilla->setColumnWidth(0, 200);
@@ -110,16 +99,16 @@ void GrabarReportes(QTableWidget* grilla) {
     const bool porPcUsuario = reportesPorPcUsuario();
     ado::RecordsetPtr rs;
     for (int fila = 0; fila < grilla->rowCount(); ++fila) {
-        if (celda(grilla, fila, 0).trimmed().isEmpty()) continue;
-        const QString clave = celda(grilla, fila, 2).trimmed();
+        if (TextoCelda(grilla, fila, 0).trimmed().isEmpty()) continue;
+        const QString clave = TextoCelda(grilla, fila, 2).trimmed();
         const QString nombre = NombreReporteGuardado(clave, porPcUsuario);
         if (!buscarFila(nombre, rs, false, QStringLiteral(" = "))) {
-            if (celda(grilla, fila, 1).trimmed().isEmpty()) continue;
+            if (TextoCelda(grilla, fila, 1).trimmed().isEmpty()) continue;
             rs->addNew();
         }
-        if (celda(grilla, fila, 1).trimmed().isEmpty()) ponerCelda(grilla, fila, 1, clave);
+        if (TextoCelda(grilla, fila, 1).trimmed().isEmpty()) PonerCelda(grilla, fila, 1, clave);
         rs->fields(QStringLiteral("Nombre")).setValue(nombre);
-        rs->fields(QStringLiteral("Archivo")).setValue(celda(grilla, fila, 1).trimmed());
+        rs->fields(QStringLiteral("Archivo")).setValue(TextoCelda(grilla, fila, 1).trimmed());
         rs->fields(QStringLiteral("Sistema")).setValue(true);
         rs->fields(QStringLiteral("PedirParametros")).setValue(false);
         rs->update();

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <memory>
+
 #include "config/Utilidades.h"
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
@@ -63,6 +65,50 @@ QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const 
     if (!fallo.isEmpty())
         throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + ruta + QStringLiteral(": ") + fallo);
     return ruta;
+}
+
+void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
+    const QString archivo = ArchivoDeCodigo(carpeta, codigo);
+    if (!archivo.isEmpty()) {
+        AsignarFoto(archivo, holder, preview);
+    } else {
+        holder = QPixmap();
+        if (preview) preview->clear();
+    }
+}
+
+void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo) {
+    if (origen.isEmpty()) return;
+    QString grabado;
+    GrabarImagenYMiniaturas(carpeta, origen, codigo.trimmed(), 0, grabado, true);
+}
+
+QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
+    const QString ruta = ui::interaction()
+                             .openFileName(QStringLiteral("Buscar Archivos"),
+                                           QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+                             .value_or(QString());
+    if (ruta.isEmpty()) return {};
+    AsignarFoto(ruta, holder, preview);
+    GrabarFotoDeCodigo(carpeta, ruta, codigo);
+    return ruta;
+}
+
+QString NombreFotoPegada(const QString& codigo) { return QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg"); }
+
+std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder,
+                                               QLabel* preview) {
+    const QString nombre = NombreFotoPegada(codigo);
+    // The path the paste is written at, handed from the step that finds it to the ones that read it.
+    const auto temporal = std::make_shared<QString>();
+    return {
+        [&holder] { holder = ImagenDelPortapapeles(); },
+        [&carpeta, nombre, temporal] { *temporal = RutaImagenPegada(carpeta, nombre); },
+        [&holder, &carpeta, nombre] { GrabarImagenPegada(holder, carpeta, nombre); },
+        [&holder, temporal] { holder = CargarPicture(*temporal); },
+        [&holder, preview] { Escalar_Imagen(holder, preview); },
+        [&carpeta, codigo, temporal] { GrabarFotoDeCodigo(carpeta, *temporal, codigo); },
+    };
 }
 
 }  // namespace images

@@ -1,12 +1,16 @@
 #pragma once
 
 // Picture files of the picture pairs: the picture a code has in a folder, a picture file shown in a
-// holder and its preview, and a pasted picture written under a name in an image folder. The
-// payment-method pictures of the settings editor and of the setup wizard, and the pasted logo, share
-// these.
+// holder and its preview, a pasted picture written under a name in an image folder, and a code's
+// picture shown, stored or pasted. The payment-method pictures of the settings editor and of the setup
+// wizard, and the pasted logo, share these.
 
 #include <QPixmap>
 #include <QString>
+
+#include <vector>
+
+#include "platform/core/StepRunner.h"
 
 class QLabel;
 
@@ -27,5 +31,28 @@ QString RutaImagenPegada(const QString& carpeta, const QString& nombre);
 // The pasted picture written as a Windows bitmap file, whatever the name says, at RutaImagenPegada. Throws core::AppError 75 "No se pudo grabar ..." when there is no picture, when the
 // path would leave the folder or when the write fails. Returns the path text written.
 QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const QString& nombre);
+
+// Shows the code's picture (ArchivoDeCodigo) as AsignarFoto does; a code without one empties the holder
+// and the preview.
+void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
+
+// Stores the chosen file as the trimmed code's picture with its miniatures (GrabarImagenYMiniaturas,
+// which gives the folder its trailing backslash in place); an empty source does nothing.
+void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo);
+
+// The operator's choice of a code's picture: the file dialog "Buscar Archivos" over the picture files,
+// then the chosen file shown (AsignarFoto) and stored as the code's picture (GrabarFotoDeCodigo). The
+// chosen path; empty, with nothing changed, when none was chosen.
+QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
+
+// The name a code's pasted picture is first written under: "TMP_" + code + ".jpg".
+QString NombreFotoPegada(const QString& codigo);
+
+// Pasting the clipboard's picture as the code's picture, one step each for the trap-and-ask runner:
+// the picture taken into the holder, written as NombreFotoPegada in the folder, loaded back from there
+// and painted fitted into the preview, then stored as the code's picture (GrabarFotoDeCodigo). The
+// steps keep references to the folder, the holder and the preview: they run while those live.
+std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder,
+                                               QLabel* preview);
 
 }  // namespace images

@@ -171,22 +171,14 @@ void FrmMPMasUsados::Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
 }
 
 void FrmMPMasUsados::MostrarImagen(const QString& codigo) {
-    const QString archivo = ArchivoDeCodigo(carpetaImagenes_, codigo);
-    if (!archivo.isEmpty()) {
-        AsignarFoto(archivo);
-    } else {
-        imglogo = QPixmap();
-        PicLogo->clear();
-    }
+    MostrarFotoDeCodigo(carpetaImagenes_, codigo, imglogo, PicLogo);
     LblActual->setText(codigo);
 }
 
 void FrmMPMasUsados::AsignarFoto(const QString& ruta) { images::AsignarFoto(ruta, imglogo, PicLogo); }
 
 void FrmMPMasUsados::GrabarImagen(const QString& origen, const QString& codigo) {
-    if (origen.isEmpty()) return;
-    QString grabado;
-    GrabarImagenYMiniaturas(carpetaImagenes_, origen, codigo.trimmed(), 0, grabado, true);
+    GrabarFotoDeCodigo(carpetaImagenes_, origen, codigo);
 }
 
 void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
@@ -225,31 +217,14 @@ void FrmMPMasUsados::CmdConsultar_Click() {
 }
 
 void FrmMPMasUsados::CmdBuscarLogo_Click() {
-    const QString ruta =
-        ui::interaction()
-            .openFileName(QStringLiteral("Buscar Archivos"),
-                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-            .value_or(QString());
-    if (ruta.isEmpty()) return;
-    AsignarFoto(ruta);
-    GrabarImagen(ruta, TxtMp[filaActual_]->text().trimmed());
+    BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imglogo, PicLogo);
 }
 
 void FrmMPMasUsados::CmdPegar_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
     if (!ValidarNombre(codigo)) return;
-    const QString nombreTemporal = QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
-    QString temporal;
-    core::runSteps(
-        {
-            [&] { imglogo = ImagenDelPortapapeles(); },
-            [&] { temporal = RutaImagenPegada(carpetaImagenes_, nombreTemporal); },
-            [&] { GrabarImagenPegada(imglogo, carpetaImagenes_, nombreTemporal); },
-            [&] { imglogo = CargarPicture(temporal); },
-            [&] { Escalar_Imagen(imglogo, PicLogo); },
-            [&] { GrabarImagen(temporal, codigo); },
-        },
-        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+    core::runSteps(PasosPegarFotoDeCodigo(carpetaImagenes_, codigo, imglogo, PicLogo),
+                   [](const core::AppError& error) { return qinw::util().MostrarError(error); });
 }
 
 void FrmMPMasUsados::CmdQuitarLogo_Click() {

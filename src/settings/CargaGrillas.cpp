@@ -1,5 +1,6 @@
 #include "settings/CargaGrillas.h"
 
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "platform/qinw/QinWUtil.h"
@@ -11,10 +12,6 @@ namespace settings {
 
 namespace {
 
-void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto) {
-    grilla->setItem(fila, columna, new QTableWidgetItem(texto));
-}
-
 // Rows 1 on of the grid: key, title and the key's stored account; `filaVacia` adds an empty row after.
 void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaVacia) {
     if (!grilla) return;
@@ -22,9 +19,9 @@ void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaV
     for (const FilaImputacion& fila : filas) {
         const int n = grilla->rowCount();
         grilla->setRowCount(n + 1);
-        ponerCelda(grilla, n, 0, fila.clave);
-        ponerCelda(grilla, n, 1, fila.titulo);
-        ponerCelda(grilla, n, 2, kv::Cfg(fila.clave, QStringLiteral("DATOS")));
+        kv::PonerCelda(grilla, n, 0, fila.clave);
+        kv::PonerCelda(grilla, n, 1, fila.titulo);
+        kv::PonerCelda(grilla, n, 2, kv::Cfg(fila.clave, QStringLiteral("DATOS")));
     }
     if (filaVacia) grilla->setRowCount(grilla->rowCount() + 1);
 }
@@ -73,8 +70,8 @@ void CargarMenuUsuario(FormularioConfiguracion& f) {
         QStringLiteral("Select * from Ta_Menu Where Titulo = 'D96' AND Proceso <> '' Order By Clave"), rs);
     const qinw::QinWUtil& u = qinw::util();
     for (int fila = 1; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext(), ++fila) {
-        ponerCelda(grilla, fila, 0, u.SinNulo(rs->fields(QStringLiteral("Nombre")).value()));
-        ponerCelda(grilla, fila, 1, u.SinNulo(rs->fields(QStringLiteral("Proceso")).value()));
+        kv::PonerCelda(grilla, fila, 0, u.SinNulo(rs->fields(QStringLiteral("Nombre")).value()));
+        kv::PonerCelda(grilla, fila, 1, u.SinNulo(rs->fields(QStringLiteral("Proceso")).value()));
         grilla->setRowCount(fila + 2);
     }
     kv::gDB().CierraRecordset(rs);

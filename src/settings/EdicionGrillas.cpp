@@ -1,5 +1,6 @@
 #include "settings/EdicionGrillas.h"
 
+#include "config/CeldasGrilla.h"
 #include "platform/qinw/QinWControles.h"
 #include "settings/CargaGrillas.h"
 #include "settings/ColoresFoco.h"
@@ -104,18 +105,6 @@ bool salidaVerdadera(const QEvent* event) {
     return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
 }
 
-QString textoCelda(const QTableWidget* grilla, int fila, int columna) {
-    const QTableWidgetItem* item = grilla->item(fila, columna);
-    return item ? item->text() : QString();
-}
-
-void ponerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto) {
-    if (QTableWidgetItem* item = grilla->item(fila, columna))
-        item->setText(texto);
-    else
-        grilla->setItem(fila, columna, new QTableWidgetItem(texto));
-}
-
 // 600 twips at the screen's 15 twips to the pixel.
 constexpr int kMargenBoton = 40;
 
@@ -201,7 +190,7 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
     columna_ = c;
     editor_->setMaxLength(32767); // the column's limit comes after the text, so it never cuts it
     if (keyAscii >= 0 && keyAscii <= 32) {
-        editor_->setText(textoCelda(grilla_, fila, c));
+        editor_->setText(kv::TextoCelda(grilla_, fila, c));
         editor_->end(false);
     } else {
         editor_->setText(QString(QChar(char16_t(keyAscii))));
@@ -226,7 +215,7 @@ bool EdicionGrilla::CampoValida() {
         return false;
     }
     if (col->columnaDescripcion >= 0 && fila_ >= 0 && fila_ < grilla_->rowCount())
-        ponerCelda(grilla_, fila_, col->columnaDescripcion, descripcion);
+        kv::PonerCelda(grilla_, fila_, col->columnaDescripcion, descripcion);
     return true;
 }
 
@@ -239,7 +228,7 @@ bool EdicionGrilla::cerrar(bool escribir, bool revisar, bool volverAGrilla) {
     // Only a data cell of a column that opens the editor is ever written.
     const ColumnaGrilla* col = columna(columna_);
     if (escribir && aceptado && col && col->editable && esFilaDeDatos(fila_) && fila_ < grilla_->rowCount())
-        ponerCelda(grilla_, fila_, columna_, editor_->text());
+        kv::PonerCelda(grilla_, fila_, columna_, editor_->text());
     if (volverAGrilla) grilla_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
     cerrando_ = false;

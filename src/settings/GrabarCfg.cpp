@@ -1,6 +1,7 @@
 #include "settings/GrabarCfg.h"
 
 #include "config/Cartel.h"
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
@@ -11,6 +12,7 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
 
@@ -23,7 +25,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include <algorithm>
 #include <optional>
 
 namespace settings {
@@ -34,9 +35,6 @@ using ado::quoteLiteral;
 
 const QString kActualizando = QStringLiteral("Actualizando Datos");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Number 0 marks a failure whose message has been shown already.
-constexpr long kYaInformado = 0;
 
 QString campoDe(const QWidget* w) { return w->property("DataField").toString(); }
 QString tagDe(const QWidget* w) { return w->property("Tag").toString(); }
@@ -115,39 +113,9 @@ void aviso(const QString& l1, const std::optional<QString>& l2 = std::nullopt,
     kv::gCartel().CartelMostrar(cancelado, QVariant(l1), comoVariante(l2), comoVariante(l3));
 }
 
+// A cell's text as the save stores it: trimmed.
 QString celda(const QTableWidget* grilla, int fila, int columna) {
-    const QTableWidgetItem* item = grilla->item(fila, columna);
-    return item ? item->text().trimmed() : QString();
-}
-
-// The shared connection's first error as the error the save reports.
-[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) {
-    const kv::DB_Dll& db = kv::gDB();
-    if (db.gCnn && !db.gCnn->errors().empty()) {
-        const ado::ErrorItem& e = db.gCnn->errors()[0];
-        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
-    }
-    throw core::AppError(-1, porDefecto);
-}
-
-void ejecutar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || !db.gCnn->errors().empty()) fallarConErrorDeConexion(sql);
-}
-
-// GrabaCfg keeps its failures to itself; the save needs to know.
-void grabaCfg(const QString& clave, const QString& valor, const QString& valorAux = {}) {
-    if (!kv::GrabaCfg(clave, valor, valorAux))
-        fallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
-}
-
-// A value the database could not convert to its column's type.
-bool esErrorDeConversion(long nativo, const QString& descripcion) {
-    const long numeros[] = {1010, ado::native::kConversion, 241, 8114};
-    if (std::find(std::begin(numeros), std::end(numeros), nativo) != std::end(numeros)) return true;
-    return descripcion.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive) ||
-           descripcion.startsWith(QLatin1String("Error converting data type"), Qt::CaseInsensitive);
+    return kv::TextoCelda(grilla, fila, columna).trimmed();
 }
 
 // Text with its lines ended by CR LF, whatever the box holds.
@@ -238,7 +206,7 @@ void Grabacion::grabarCasilla(const QCheckBox* casilla, const QString& clave) {
     } else if (clave.compare(QLatin1String("UsaModuloRestaurante"), Qt::CaseInsensitive) == 0) {
         restaurante_ = valor != 0;
     }
-    if (!sinError) fallarConErrorDeConexion(clave);
+    if (!sinError) FallarConErrorDeConexion(clave);
 }
 
 void Grabacion::grabarTexto(const QLineEdit* texto) {
@@ -257,7 +225,7 @@ void Grabacion::pasadaGenerica() {
     const auto fin = kv::gDB().EjecutarTransaccion(QStringLiteral("Grabar configuración"), [&] {
         casillasPuesto.clear();
         restaurante_.reset();
-        ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+        EjecutarOFallar(QStringLiteral("BEGIN TRANSACTION"));
         try {
             for (const QWidget* w : controles) {
                 if (omitidos.contains(w)) continue;
@@ -271,13 +239,13 @@ void Grabacion::pasadaGenerica() {
                 } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
                     if (!clave.isEmpty()) grabarTexto(texto);
                 } else if (esCboIBXTC(w)) {
-                    grabaCfg(clave, qobject_cast<const QComboBox*>(w)->currentText());
+                    GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
                 }
             }
             controlActual_ = nullptr;
             if (restaurante_ && !MenuRestaurante(*restaurante_))
-                fallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
-            ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+                FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
+            EjecutarOFallar(QStringLiteral("COMMIT TRANSACTION"));
         } catch (const core::AppError&) {
             kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
             throw;
@@ -301,11 +269,11 @@ void Grabacion::pasadaGenerica() {
 }
 
 void Grabacion::clavesFijas() {
-    grabaCfg(QStringLiteral("CONDIVA"), textoDe(QStringLiteral("CONDIVAEMPRESA")));
-    if (f_.CmbImportaMov) grabaCfg(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
+    GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(QStringLiteral("CONDIVAEMPRESA")));
+    if (f_.CmbImportaMov) GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.
     if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol"))) {
-        grabaCfg(QStringLiteral("ValidaCantidadPañol"),
+        GrabaCfgOFallar(QStringLiteral("ValidaCantidadPañol"),
                  panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 }
@@ -388,7 +356,7 @@ void Grabacion::imputaciones() {
         if (!grilla) continue;
         for (int i = 1; i < grilla->rowCount(); ++i) {
             aviso(kActualizando, celda(grilla, i, 2));
-            if (!celda(grilla, i, 0).isEmpty()) grabaCfg(celda(grilla, i, 0), celda(grilla, i, 2));
+            if (!celda(grilla, i, 0).isEmpty()) GrabaCfgOFallar(celda(grilla, i, 0), celda(grilla, i, 2));
         }
     }
 }
@@ -401,7 +369,7 @@ void Grabacion::gruposDepositos() {
 void Grabacion::cierreCaja() {
     for (int i = 0; i < f_.TxtCantidad.size(); ++i) {
         const QLineEdit* caja = f_.TxtCantidad[i];
-        grabaCfg(campoDe(caja) + u'_' + QString::number(i), caja->text());
+        GrabaCfgOFallar(campoDe(caja) + u'_' + QString::number(i), caja->text());
     }
 }
 
@@ -409,10 +377,10 @@ void Grabacion::mensajeCajero() {
     const QString clave = QStringLiteral("TPV_MENSAJECAJERO");
     const QTextEdit* caja = f_.rtf(clave);
     const QString mensaje = conCrLf(caja ? caja->toPlainText() : QString()).trimmed();
-    grabaCfg(clave, QString(), mensaje);
+    GrabaCfgOFallar(clave, QString(), mensaje);
     // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
     if (mensaje.isEmpty())
-        ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") + quoteLiteral(clave));
+        EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") + quoteLiteral(clave));
 }
 
 void Grabacion::confidencialidad() {
@@ -426,26 +394,8 @@ void Grabacion::confidencialidad() {
 }
 
 void Grabacion::informar(const core::AppError& error) {
-    kv::DB_Dll& db = kv::gDB();
-    long nativo = 0;
-    if (const auto* e = dynamic_cast<const ado::Error*>(&error))
-        nativo = e->nativeError();
-    else if (db.gCnn && !db.gCnn->errors().empty())
-        nativo = db.gCnn->errors()[0].nativeError;
-
-    if (esErrorDeConversion(nativo, error.description())) {
-        const QString campo = controlActual_ ? tagDe(controlActual_) + u'/' + campoDe(controlActual_) : QString();
-        ui::interaction().messageBox(
-            QStringLiteral("Verifique las siguientes opciones: ") + kCrLf + kCrLf +
-                QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + kCrLf + kCrLf +
-                QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + kCrLf + kCrLf +
-                QStringLiteral("En el campo: ") + campo,
-            ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
-        if (db.gCnn) db.gCnn->errors().clear();
-        f_.CampoInvalido = true;
-        return;
-    }
-    if (error.number() != kYaInformado) ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
+    const QString campo = controlActual_ ? tagDe(controlActual_) + u'/' + campoDe(controlActual_) : QString();
+    if (InformarErrorDeGrabacion(error, campo)) f_.CampoInvalido = true;
 }
 
 }  // namespace

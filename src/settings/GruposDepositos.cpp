@@ -7,6 +7,7 @@
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
 
@@ -23,8 +24,6 @@ namespace {
 using ado::quoteLiteral;
 
 constexpr int kGrupos = 4;
-// The transaction helper's number for "the operator has been told" (a lost connection he left).
-constexpr long kYaInformado = 0;
 
 QString claveMiembros(int grupo) { return QStringLiteral("STOCK_GRUPO%1_DEPOSITOS").arg(grupo); }
 

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@ using ado::quoteLiteral;
 const QString kMenu = QStringLiteral("KOVO");
 const QString kSistema = QStringLiteral("KV000MN");
 const QString kRestaurante = QStringLiteral("D6000");
-constexpr long kYaInformado = 0;
 
 // Runs one statement; true when the database reported no error.
 bool ejecutar(const QString& sql) {

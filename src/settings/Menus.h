@@ -102,7 +102,8 @@ QString ClaveTituloModulo(const QString& claveCasilla);
 // every statement ran without an error, else rolled back at the first error, which is handed back.
 // antesDe, when given, runs before statement i. When the connection is lost inside, the operator is
 // asked: after a reconnection every statement runs again; when the operator leaves, nothing is written
-// and the error handed back is numbered 0 (the operator has been told). The question names the rutina.
+// and the error handed back is numbered kYaInformado (ErroresGrabacion.h: the operator has been told).
+// The question names the rutina.
 std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
                                                     const std::function<void(int i)>& antesDe = {},
                                                     const QString& rutina = QStringLiteral("Grabar menús"));

@@ -11,6 +11,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Menus.h"
@@ -30,8 +31,6 @@ namespace {
 
 const QString kActualizando = QStringLiteral("Actualizando Datos");
 const QString kCrLf = QStringLiteral("\r\n");
-// A failure whose message has been shown already.
-constexpr long kYaInformado = 0;
 constexpr int kSi = 6;
 
 bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -40,28 +39,6 @@ void aviso(const QString& l2, const QString& l3) {
     bool cancelado = false;
     kv::gCartel().CartelMostrar(cancelado, QVariant(kActualizando), QVariant(l2), QVariant(l3));
 }
-
-[[noreturn]] void fallarConErrorDeConexion(const QString& porDefecto) {
-    const kv::DB_Dll& db = kv::gDB();
-    if (db.gCnn && !db.gCnn->errors().empty()) {
-        const ado::ErrorItem& e = db.gCnn->errors()[0];
-        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
-    }
-    throw core::AppError(-1, porDefecto);
-}
-
-void ejecutar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || !db.gCnn->errors().empty()) fallarConErrorDeConexion(sql);
-}
-
-void grabaCfg(const QString& clave, const QString& valor) {
-    if (!kv::GrabaCfg(clave, valor))
-        fallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
-}
-
-bool esErrorDeConversion(long nativo) { return nativo == 1010 || nativo == ado::native::kConversion; }
 
 // What the save settles for electronic invoicing, decided before anything is written (the question
 // about the forms folder included), so that the transaction never waits on the operator.
@@ -128,7 +105,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
     try {
         if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
         const auto fin = db.EjecutarTransaccion(QStringLiteral("GrabarCfg"), [&] {
-            ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+            settings::EjecutarOFallar(QStringLiteral("BEGIN TRANSACTION"));
             try {
                 for (const VinculoAsistente& fila : CatalogoAsistente()) {
                     const QWidget* w = control(fila);
@@ -143,27 +120,27 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         // The tables program's entry is there and enabled once the business type
                         // page has been saved, whichever way the box stands.
                         if (igual(clave, QStringLiteral("UsaModuloRestaurante")) && !settings::MenuRestaurante(true))
-                            fallarConErrorDeConexion(clave);
+                            settings::FallarConErrorDeConexion(clave);
                     } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
                         aviso(clave, QStringLiteral("TextBox"));
                         settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
                     } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-                        grabaCfg(clave, combo->currentText().left(4).trimmed());
+                        settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
                     }
                 }
                 filaActual = nullptr;
                 if (factura.conCertificado) {
-                    grabaCfg(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                    settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
                     if (factura.direccionesDeProduccion) {
                         const auto prod = kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                        grabaCfg(QStringLiteral("WSAA_URL"), prod.wsaa);
-                        grabaCfg(QStringLiteral("WSFE_URL"), prod.wsfe);
+                        settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
+                        settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
                     }
-                    grabaCfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
-                    grabaCfg(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
+                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
-                grabaCfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
-                ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+                settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+                settings::EjecutarOFallar(QStringLiteral("COMMIT TRANSACTION"));
             } catch (const core::AppError&) {
                 db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
                 throw;
@@ -172,29 +149,13 @@ bool FrmAsistenteConfig::GrabarCfg() {
         kv::CfgCacheInvalidar({}, {});
         if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
             filaActual = nullptr;
-            throw core::AppError(kYaInformado, QStringLiteral("GrabarCfg"));
+            throw core::AppError(settings::kYaInformado, QStringLiteral("GrabarCfg"));
         }
     } catch (const core::AppError& error) {
         kv::CfgCacheInvalidar({}, {});
         cartel.CartelCerrar();
-        long nativo = 0;
-        if (const auto* e = dynamic_cast<const ado::Error*>(&error))
-            nativo = e->nativeError();
-        else if (db.gCnn && !db.gCnn->errors().empty())
-            nativo = db.gCnn->errors()[0].nativeError;
-        if (esErrorDeConversion(nativo)) {
-            const QString campo = filaActual ? filaActual->tag + u'/' + filaActual->key : QString();
-            ui::interaction().messageBox(
-                QStringLiteral("Verifique las siguientes opciones: ") + kCrLf + kCrLf +
-                    QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + kCrLf + kCrLf +
-                    QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + kCrLf + kCrLf +
-                    QStringLiteral("En el campo: ") + campo,
-                ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
-            if (db.gCnn) db.gCnn->errors().clear();
-            CampoInvalido = true;
-        } else if (error.number() != kYaInformado) {
-            ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
-        }
+        const QString campo = filaActual ? filaActual->tag + u'/' + filaActual->key : QString();
+        if (settings::InformarErrorDeGrabacion(error, campo)) CampoInvalido = true;
         return false;
     }
     cartel.CartelCerrar();

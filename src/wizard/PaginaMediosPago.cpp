@@ -70,19 +70,6 @@ int indiceDeTipo(const QString& medioDePago) {
     return 3;
 }
 
-// A LIKE pattern matching the text literally as a prefix: T-SQL's wildcards "%", "_" and "[" are
-// bracketed, so a title code can never widen the search.
-QString prefijoLike(const QString& texto) {
-    QString patron;
-    for (const QChar c : texto) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            patron += u'[' + QString(c) + u']';
-        else
-            patron += c;
-    }
-    return patron + u'%';
-}
-
 // The name of a chosen file without its folder, whichever separator the path text uses.
 QString nombreDeArchivo(const QString& ruta) {
     const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
@@ -333,9 +320,10 @@ QString PaginaMediosPago::ObtenerProxNro(const QString& Prefijo) {
     if (prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
         prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
 
+    // The title code is matched literally, so that it can never widen the search.
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE CODIGO LIKE ") +
-                                 ado::quoteLiteral(prefijoLike(prefijo)) +
+                                 ado::quoteLiteral(ado::likeLiteral(prefijo) + u'%') +
                                  QStringLiteral(" AND (TITULO=0 OR TITULO IS NULL) ORDER BY CODIGO DESC"),
                              rs);
     QString siguiente;
@@ -401,22 +389,14 @@ void PaginaMediosPago::MostrarImagen(const QString& CodigoMP, const QString& Des
             return;
         }
     }
-    const QString archivo = images::ArchivoDeCodigo(carpetaImagenes_, CodigoMP);
-    if (!archivo.isEmpty()) {
-        AsignarFoto(archivo);
-    } else {
-        imgMp = QPixmap();
-        picMP->clear();
-    }
+    images::MostrarFotoDeCodigo(carpetaImagenes_, CodigoMP, imgMp, picMP);
     LblActual->setText(CodigoMP);
 }
 
 void PaginaMediosPago::AsignarFoto(const QString& Ruta) { images::AsignarFoto(Ruta, imgMp, picMP); }
 
 void PaginaMediosPago::GrabarImagenMP(const QString& Origen, const QString& CodigoMP) {
-    if (Origen.isEmpty()) return;
-    QString grabado;
-    images::GrabarImagenYMiniaturas(carpetaImagenes_, Origen, CodigoMP.trimmed(), 0, grabado, true);
+    images::GrabarFotoDeCodigo(carpetaImagenes_, Origen, CodigoMP);
 }
 
 void PaginaMediosPago::BorrarImagen(const QString& CodigoMP) {
@@ -443,13 +423,9 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
 
 void PaginaMediosPago::cmdBuscarImgMP_Click() {
     try {
-        const QString ruta = ui::interaction()
-                                 .openFileName(QStringLiteral("Buscar Archivos"),
-                                               QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-                                 .value_or(QString());
+        const QString ruta =
+            images::BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imgMp, picMP);
         if (ruta.isEmpty()) return;
-        AsignarFoto(ruta);
-        GrabarImagenMP(ruta, TxtMp[filaActual_]->text().trimmed());
         registrarImagen(nombreDeArchivo(ruta));
     } catch (const core::AppError&) {
     }
@@ -458,19 +434,9 @@ void PaginaMediosPago::cmdBuscarImgMP_Click() {
 void PaginaMediosPago::cmdPegarImgMP_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
     if (!images::ValidarNombre(codigo)) return;
-    const QString nombre = QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
-    QString temporal;
-    core::runSteps(
-        {
-            [&] { imgMp = images::ImagenDelPortapapeles(); },
-            [&] { temporal = images::RutaImagenPegada(carpetaImagenes_, nombre); },
-            [&] { images::GrabarImagenPegada(imgMp, carpetaImagenes_, nombre); },
-            [&] { imgMp = images::CargarPicture(temporal); },
-            [&] { images::Escalar_Imagen(imgMp, picMP); },
-            [&] { GrabarImagenMP(temporal, codigo); },
-            [&] { registrarImagen(nombre); },
-        },
-        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+    std::vector<core::Step> pasos = images::PasosPegarFotoDeCodigo(carpetaImagenes_, codigo, imgMp, picMP);
+    pasos.push_back([this, codigo] { registrarImagen(images::NombreFotoPegada(codigo)); });
+    core::runSteps(pasos, [](const core::AppError& error) { return qinw::util().MostrarError(error); });
 }
 
 void PaginaMediosPago::cmdBorrarImgMP_Click() {

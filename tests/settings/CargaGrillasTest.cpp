@@ -4,10 +4,10 @@
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
+#include "config/CeldasGrilla.h"
+#include "settings/GrillasPrueba.h"
 #include "support/ProgramDb.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -18,14 +18,8 @@
 
 namespace {
 
-// A key without a character of its own (Insert, Delete), pressed and released on the widget.
-void pulsar(QWidget* w, int tecla) {
-    QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::NoModifier);
-    QApplication::sendEvent(w, &abajo);
-    QKeyEvent arriba(QEvent::KeyRelease, tecla, Qt::NoModifier);
-    QApplication::sendEvent(w, &arriba);
-}
-
+using settingstest::pulsar;
+using settingstest::teclear;
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
 
@@ -35,7 +29,7 @@ QStringList contenido(const QTableWidget* g) {
     for (int i = 1; i < g->rowCount(); ++i) {
         QStringList celdas;
         for (int c = 0; c < g->columnCount(); ++c)
-            celdas << (g->item(i, c) ? g->item(i, c)->text() : QString());
+            celdas << kv::TextoCelda(g, i, c);
         filas << celdas.join(u'|');
     }
     return filas;
@@ -51,19 +45,8 @@ protected:
     // The form as the operator opens it: the grids' mechanism installed, then loaded.
     std::unique_ptr<FormularioConfiguracion> abrir() {
         auto f = std::make_unique<FormularioConfiguracion>();
-        settings::ConectarGrillas(*f);
-        f->CargarCfg();
-        f->show();
+        settingstest::abrirConGrillas(*f);
         return f;
-    }
-
-    // Types into the cell through the grid's editor and ends with Enter.
-    static void teclear(QTableWidget* g, int fila, int columna, const QString& texto) {
-        g->setCurrentCell(fila, columna);
-        QTest::keyClicks(g, texto.left(1));
-        QLineEdit* editor = EdicionGrilla::de(g)->editor();
-        if (texto.size() > 1) QTest::keyClicks(editor, texto.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     QStringList menu() {

@@ -9,12 +9,13 @@
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
+#include "config/CeldasGrilla.h"
+#include "settings/GrillasPrueba.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -28,30 +29,19 @@
 
 namespace {
 
-// A key without a character of its own (Insert, Delete), pressed and released on the widget.
-void pulsar(QWidget* w, int tecla) {
-    QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::NoModifier);
-    QApplication::sendEvent(w, &abajo);
-    QKeyEvent arriba(QEvent::KeyRelease, tecla, Qt::NoModifier);
-    QApplication::sendEvent(w, &arriba);
-}
-
+using settingstest::pulsar;
+using settingstest::teclear;
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
 
-QString celda(const QTableWidget* g, int fila, int columna) {
-    const QTableWidgetItem* item = g->item(fila, columna);
-    return item ? item->text() : QString();
-}
+const auto celda = &kv::TextoCelda;
 
 // The settings form on the demo database, loaded, with its grids' mechanism installed.
 class EdicionGrillasTest : public testsupport::ProgramDb {
 protected:
     EdicionGrillasTest() {
         kv::gDB().gEsAdmin = true;
-        settings::ConectarGrillas(f_);
-        f_.CargarCfg();
-        f_.show();
+        settingstest::abrirConGrillas(f_);
     }
 
     QTableWidget* grilla(const QString& nombre) const { return f_.findChild<QTableWidget*>(nombre); }
@@ -64,16 +54,6 @@ protected:
         for (int i = 1; i <= cuantas; ++i)
             for (int c = 0; c < g->columnCount(); ++c)
                 g->setItem(i, c, new QTableWidgetItem(QStringLiteral("f%1c%2").arg(i).arg(c)));
-    }
-
-    // Types the text on the current cell of the grid (its first character opens the editor) and ends
-    // with the key, as the operator does.
-    static void teclear(QTableWidget* g, int fila, int columna, const QString& texto,
-                        int fin = Qt::Key_Return) {
-        g->setCurrentCell(fila, columna);
-        QTest::keyClicks(g, texto.left(1));
-        if (texto.size() > 1) QTest::keyClicks(editor(g), texto.mid(1));
-        if (fin) QTest::keyClick(editor(g), Qt::Key(fin));
     }
 
     // Brings the tabs that hold the widget to the front, so that the mouse reaches it.

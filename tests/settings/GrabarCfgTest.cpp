@@ -15,7 +15,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "platform/core/Clock.h"
 #include "settings/GrabarCfg.h"
-#include "support/ProgramDb.h"
+#include "settings/GrabacionFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,27 +34,13 @@ namespace {
 
 using settings::FormularioConfiguracion;
 
-class GrabarCfgTest : public testsupport::ProgramDb {
+class GrabarCfgTest : public settingstest::GrabacionFixture {
 protected:
-    GrabarCfgTest() { kv::gDB().gEsAdmin = true; }
-
     // A form as the operator finds it: built and loaded.
     std::unique_ptr<FormularioConfiguracion> formulario() {
         auto f = std::make_unique<FormularioConfiguracion>();
         f->CargarCfg();
         return f;
-    }
-
-    // GRUPO|CLAVE|VALOR of every row of the key.
-    QStringList fila(const QString& clave) {
-        return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave) +
-                     " ORDER BY rowid");
-    }
-
-    static void escribir(QLineEdit* caja, const QString& texto) {
-        ASSERT_NE(caja, nullptr);
-        caja->clear();
-        QTest::keyClicks(caja, texto);
     }
 
     QString ini(const QString& seccion, const QString& clave) {

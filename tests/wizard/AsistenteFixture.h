@@ -4,21 +4,16 @@
 // start parameter of the test and the invoicing menu switch recorded instead of written.
 
 #include "data/Globals.h"
-#include "platform/ado/Ado.h"
-#include "support/ProgramDb.h"
+#include "settings/GrabacionFixture.h"
 #include "wizard/FrmAsistenteConfig.h"
-
-#include <QLineEdit>
-#include <QTest>
 
 #include <memory>
 #include <optional>
 
 namespace wizardtest {
 
-class AsistenteFixture : public testsupport::ProgramDb {
+class AsistenteFixture : public settingstest::GrabacionFixture {
 protected:
-    AsistenteFixture() { kv::gDB().gEsAdmin = true; }
     ~AsistenteFixture() override { kv::gParametroAdicional.clear(); }
 
     std::unique_ptr<wizard::FrmAsistenteConfig> asistente(const QString& parametro = QStringLiteral("A")) {
@@ -30,18 +25,6 @@ protected:
         };
         frm->Form_Load();
         return frm;
-    }
-
-    // GRUPO|CLAVE|VALOR of every row of the key, in the order written.
-    QStringList fila(const QString& clave) {
-        return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave) +
-                     " ORDER BY rowid");
-    }
-
-    static void escribir(QLineEdit* caja, const QString& texto) {
-        ASSERT_NE(caja, nullptr);
-        caja->clear();
-        QTest::keyClicks(caja, texto);
     }
 
     std::optional<bool> menuFactura_;

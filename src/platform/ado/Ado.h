@@ -272,6 +272,11 @@ private:
 // bound parameter, so a quote in a value never breaks or changes a statement.
 QString quoteLiteral(const QString& value);
 
+// The text as a LIKE pattern that matches it literally: T-SQL's wildcards
+// "%", "_" and "[" are bracketed. The caller adds its own wildcards around it
+// and quotes the whole with quoteLiteral.
+QString likeLiteral(const QString& text);
+
 // The text two texts share exactly when the program's default collation finds them equal
 // (case-insensitive, accent-sensitive, blind to trailing blanks: SQL Server's CI_AS, registered on the
 // file database as "CI_AS"), for code that matches in memory rows it read.

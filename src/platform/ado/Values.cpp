@@ -8,6 +8,18 @@ QString quoteLiteral(const QString& value) {
     return u'\'' + v + u'\'';
 }
 
+QString likeLiteral(const QString& text) {
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            pattern += u'[' + QString(c) + u']';
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
 ValueKind valueKind(const QVariant& value) {
     if (value.isNull()) return ValueKind::Null;
     switch (value.typeId()) {

@@ -16,6 +16,26 @@ TEST(QuoteLiteral, DoublesEveryQuote) {
     EXPECT_EQ(ado::quoteLiteral(QStringLiteral("x'; DROP TABLE T --")), QStringLiteral("'x''; DROP TABLE T --'"));
 }
 
+// A text with wildcards, as a prefix pattern, finds only the rows that start with it literally.
+TEST(LikeLiteral, MatchesTheTextLiterally) {
+    EXPECT_EQ(ado::likeLiteral(QStringLiteral("1_0%[a]")), QStringLiteral("1[_]0[%][[]a]"));
+    EXPECT_EQ(ado::likeLiteral(QStringLiteral("O'Brien")), QStringLiteral("O'Brien"));
+
+    ScratchDb db(QStringLiteral("CREATE TABLE C (CODIGO TEXT);"
+                                "INSERT INTO C VALUES ('1_01'), ('1101'), ('1%02'), ('1903'), ('[1]04'), ('104');"));
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    const auto empiezanCon = [&](const QString& prefijo) {
+        return firstColumn(cn, QStringLiteral("SELECT CODIGO FROM C WHERE CODIGO LIKE ") +
+                                   ado::quoteLiteral(ado::likeLiteral(prefijo) + u'%') +
+                                   QStringLiteral(" ORDER BY CODIGO"));
+    };
+    EXPECT_EQ(empiezanCon(QStringLiteral("1_")), QVariantList{QStringLiteral("1_01")});
+    EXPECT_EQ(empiezanCon(QStringLiteral("1%")), QVariantList{QStringLiteral("1%02")});
+    EXPECT_EQ(empiezanCon(QStringLiteral("[1]")), QVariantList{QStringLiteral("[1]04")});
+    EXPECT_EQ(empiezanCon(QStringLiteral("1")).size(), 5);
+}
+
 TEST(ValueKind, ClassifiesEveryTypeTheProgramBinds) {
     struct Case {
         QVariant value;

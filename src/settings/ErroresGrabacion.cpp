@@ -1,0 +1,62 @@
+#include "settings/ErroresGrabacion.h"
+
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/Interaction.h"
+
+#include <algorithm>
+
+namespace settings {
+
+void FallarConErrorDeConexion(const QString& porDefecto) {
+    const kv::DB_Dll& db = kv::gDB();
+    if (db.gCnn && !db.gCnn->errors().empty()) {
+        const ado::ErrorItem& e = db.gCnn->errors()[0];
+        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    }
+    throw core::AppError(-1, porDefecto);
+}
+
+void EjecutarOFallar(const QString& sql) {
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL(sql);
+    if (!db.gCnn || !db.gCnn->errors().empty()) FallarConErrorDeConexion(sql);
+}
+
+void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux) {
+    if (!kv::GrabaCfg(clave, valor, valorAux))
+        FallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
+}
+
+bool EsErrorDeConversion(long nativo, const QString& descripcion) {
+    const long numeros[] = {1010, ado::native::kConversion, 241, 8114};
+    if (std::find(std::begin(numeros), std::end(numeros), nativo) != std::end(numeros)) return true;
+    return descripcion.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive) ||
+           descripcion.startsWith(QLatin1String("Error converting data type"), Qt::CaseInsensitive);
+}
+
+bool InformarErrorDeGrabacion(const core::AppError& error, const QString& campo) {
+    kv::DB_Dll& db = kv::gDB();
+    long nativo = 0;
+    if (const auto* e = dynamic_cast<const ado::Error*>(&error))
+        nativo = e->nativeError();
+    else if (db.gCnn && !db.gCnn->errors().empty())
+        nativo = db.gCnn->errors()[0].nativeError;
+
+    if (EsErrorDeConversion(nativo, error.description())) {
+        const QString crLf = QStringLiteral("\r\n");
+        ui::interaction().messageBox(
+            QStringLiteral("Verifique las siguientes opciones: ") + crLf + crLf +
+                QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + crLf + crLf +
+                QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + crLf + crLf +
+                QStringLiteral("En el campo: ") + campo,
+            ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
+        if (db.gCnn) db.gCnn->errors().clear();
+        return true;
+    }
+    if (error.number() != kYaInformado) ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
+    return false;
+}
+
+}  // namespace settings
