@@ -1,5 +1,6 @@
 #include "settings/Selectores.h"
 
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "images/FrmDir.h"
 #include "platform/qinw/QinWDialogo.h"
@@ -37,12 +38,7 @@ QString buscarArchivo(const QString& filtro) {
 bool ponerEnFilaElegida(QTableWidget* grilla, int primeraFila, const QString& texto) {
     const int fila = std::max(grilla->currentRow(), primeraFila);
     if (fila >= grilla->rowCount() || grilla->columnCount() < 2) return false;
-    QTableWidgetItem* celda = grilla->item(fila, 1);
-    if (!celda) {
-        celda = new QTableWidgetItem;
-        grilla->setItem(fila, 1, celda);
-    }
-    celda->setText(texto);
+    kv::PonerCelda(grilla, fila, 1, texto);
     return true;
 }
 

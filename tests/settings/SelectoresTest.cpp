@@ -1,6 +1,7 @@
 // The settings form's pickers driven through their buttons: files, folders and colours into boxes and
 // grid cells, cancelling that changes nothing, and the two shared folders stored at once.
 
+#include "config/CeldasGrilla.h"
 #include "config/Reportes.h"
 #include "images/FrmDir.h"
 #include "platform/core/AppError.h"
@@ -30,10 +31,6 @@ protected:
         auto* boton = f.findChild<QPushButton*>(QString::fromUtf8(nombre));
         ASSERT_NE(boton, nullptr) << nombre;
         boton->click();
-    }
-    static QString celda(QTableWidget* grilla, int fila, int columna) {
-        const QTableWidgetItem* item = grilla->item(fila, columna);
-        return item ? item->text() : QString();
     }
 
     FormularioConfiguracion f;
@@ -105,11 +102,11 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     f.MSFlexGrid1->setCurrentCell(2, 1);
     ui_.queueFile(std::nullopt);
     ui_.queueFile(QStringLiteral("/informes/ventas diarias.rpt"));
-    const QString antes = celda(f.MSFlexGrid1, 2, 1);
+    const QString antes = kv::TextoCelda(f.MSFlexGrid1, 2, 1);
     pulsar("CmdBuscar2");
-    EXPECT_EQ(celda(f.MSFlexGrid1, 2, 1), antes) << "cancelled";
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid1, 2, 1), antes) << "cancelled";
     pulsar("CmdBuscar2");
-    EXPECT_EQ(celda(f.MSFlexGrid1, 2, 1), "/informes/ventas diarias.rpt");
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid1, 2, 1), "/informes/ventas diarias.rpt");
     EXPECT_EQ(ui_.dialogs().last().title, "Buscar Archivos");
     EXPECT_EQ(ui_.dialogs().last().filter, "Archivos de Crystal Reports|*.rpt");
 
@@ -120,11 +117,11 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     f.MSFlexGrid6->setCurrentCell(1, 1);
     ui_.queueFile(std::nullopt);
     pulsar("CmdBuscar3");
-    EXPECT_EQ(celda(f.MSFlexGrid6, 1, 1), QString()) << "cancelled";
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 1), QString()) << "cancelled";
     ui_.queueFile(QStringLiteral("/opt/Mis Programas/planilla calculo.exe"));
     pulsar("CmdBuscar3");
-    EXPECT_EQ(celda(f.MSFlexGrid6, 1, 1), "Shell:/opt/Mis Programas/planilla calculo.exe") << "unquoted";
-    EXPECT_EQ(celda(f.MSFlexGrid6, 1, 0), "Planilla");
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 1), "Shell:/opt/Mis Programas/planilla calculo.exe") << "unquoted";
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 0), "Planilla");
     EXPECT_EQ(f.MSFlexGrid6->currentRow(), 2) << "the Down key moved on";
     EXPECT_EQ(f.MSFlexGrid6->currentColumn(), 0);
     EXPECT_EQ(ui_.dialogs().last().filter, "Archivos de Programas|*.exe");
