@@ -1,5 +1,6 @@
 #include "app/FrmConfiguracionPro.h"
 
+#include "app/Bases.h"
 #include "app/Inicio.h"
 #include "app/Lanzador.h"
 #include "config/Cfg.h"
@@ -174,6 +175,7 @@ void FrmConfiguracionPro::conectarPasos() {
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
     };
+    f.RenombrarBaseArchivo = RenombrarBaseArchivo;
     f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
         frmConfigAppIngresos frm(form.window());
         frm.exec();
