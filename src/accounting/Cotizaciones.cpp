@@ -116,13 +116,8 @@ bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::
 // per day.
 bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporter& reportar) {
     ado::Connection& cn = *kv::gDB().gCnn;
-    bool propia = false;
-    try {
-        cn.beginTrans();
-        propia = true;
-    } catch (const core::AppError&) {
-        // A connection that cannot open one more (a server refusing to nest) fills day by day.
-    }
+    // A connection that cannot open one more (a server refusing to nest) fills day by day.
+    const bool propia = core::runIgnoringFailure([&] { cn.beginTrans(); });
     bool completo = false;
     try {
         completo = llenarDias();

@@ -1,7 +1,7 @@
 #include "accounting/FechasContables.h"
 
+#include "data/DB_Dll.h"
 #include "platform/core/AppError.h"
-#include "platform/qinw/QinWUtil.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -33,7 +33,7 @@ std::optional<QDate> fechaDeValor(const QVariant& valor) {
     return fechaDeTexto(valor.toString());
 }
 
-QString literalFecha(const QDate& fecha) { return qinw::util().FechaSQL(fecha.toString(QStringLiteral("yyyy-MM-dd"))); }
+QString literalFecha(const QDate& fecha) { return kv::gDB().FechaSQL(fecha.toString(QStringLiteral("yyyy-MM-dd"))); }
 
 QString fechaCorta(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
 

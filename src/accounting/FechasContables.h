@@ -2,8 +2,8 @@
 
 // Dates as the accounting rules read and hand them on. A typed date is read day first (the
 // workstation's dd/mm/yyyy), whatever the locale; the database receives it as a typed value or as the
-// ISO literal every server reads the same way, never as a text it must interpret under its own date
-// settings.
+// literal of the form it stores (on a server the ISO literal every server reads the same way), never as
+// a text it must interpret under its own date settings.
 
 #include <QDate>
 #include <QString>
@@ -21,7 +21,8 @@ std::optional<QDate> fechaDeTexto(const QString& texto);
 // The date of a field value: a date or date-time as it is, a text read as above.
 std::optional<QDate> fechaDeValor(const QVariant& valor);
 
-// The literal of the day at midnight for a statement ('yyyy-mm-ddT00:00:00').
+// The literal of the day at midnight for a statement on the shared connection, in the form it stores
+// ('yyyy-mm-dd 00:00:00' on the file database, 'yyyy-mm-ddT00:00:00' on a server).
 QString literalFecha(const QDate& fecha);
 
 // The workstation's short date text of a day, "dd/mm/yyyy".

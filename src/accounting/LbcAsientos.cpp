@@ -7,6 +7,7 @@
 #include "accounting/LbcComun.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
 #include "platform/ui/Interaction.h"
 
 namespace accounting {
@@ -19,13 +20,13 @@ constexpr qint64 kMinimo32 = -2147483647 - 1;
 constexpr qint64 kMaximo32 = 2147483647;
 
 QString condicionComprobante(const QString& TC, const QString& Suc, const QString& Nro, const QString& L) {
-    return QStringLiteral("TC = ") + literal(TC.trimmed()) + QStringLiteral(" AND SUCURSAL = ") + literal(Suc) +
-           QStringLiteral(" AND NUMERO = ") + literal(Nro) + QStringLiteral(" AND LETRA = ") + literal(L.trimmed());
+    return QStringLiteral("TC = ") + ado::quoteLiteral(TC.trimmed()) + QStringLiteral(" AND SUCURSAL = ") + ado::quoteLiteral(Suc) +
+           QStringLiteral(" AND NUMERO = ") + ado::quoteLiteral(Nro) + QStringLiteral(" AND LETRA = ") + ado::quoteLiteral(L.trimmed());
 }
 
 QString condicionProveedor(const QVariant& Proveedor) {
     if (!Proveedor.isValid()) return QString();
-    return QStringLiteral(" AND CABCUENTA = ") + literal(Proveedor.toString().trimmed());
+    return QStringLiteral(" AND CABCUENTA = ") + ado::quoteLiteral(Proveedor.toString().trimmed());
 }
 
 // The lines found stay open in the caller's recordset, when one was passed.
@@ -72,7 +73,7 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, con
                           .arg(entero(Periodo, kMinimo32, kMaximo32))
                           .arg(entero(MesOP, kMinimo32, kMaximo32));
                 if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
-                    sql += QStringLiteral(" AND TIPO_REG = ") + literal(TipoReg.toString().trimmed());
+                    sql += QStringLiteral(" AND TIPO_REG = ") + ado::quoteLiteral(TipoReg.toString().trimmed());
                 sql += condicionProveedor(Proveedor);
             },
         });
@@ -83,7 +84,7 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, con
 bool Lbc_Asiento::ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario) {
     const QDate dia = fechaExigida(fecha);
     ado::RecordsetPtr rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = ") +
-                                     literal(Subdiario.trimmed()) + QStringLiteral(" AND PERIODO = ") + periodoSql(),
+                                     ado::quoteLiteral(Subdiario.trimmed()) + QStringLiteral(" AND PERIODO = ") + periodoSql(),
                                  true);
     bool resultado = true;
     for (bool hay = hayFila(rs); hay && !rs->eof(); rs->moveNext()) {
@@ -114,7 +115,7 @@ bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString&
                     const qint64 mes = entero(NroAsiento_ConFomato.left(guion), kMinimo32, kMaximo32);
                     const qint64 numero = entero(NroAsiento_ConFomato.mid(guion + 1), kMinimo32, kMaximo32);
                     rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
-                                   literal(Subdiario.trimmed()) +
+                                   ado::quoteLiteral(Subdiario.trimmed()) +
                                    QStringLiteral(" AND ID=%1 AND MONTH(FECHA_DESDE) = %2 AND PERIODO = %3")
                                        .arg(numero)
                                        .arg(mes)

@@ -5,6 +5,7 @@
 
 #include "accounting/LbcComun.h"
 #include "config/Cfg.h"
+#include "platform/ado/Ado.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace accounting {
@@ -39,7 +40,7 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
     atrapar(QStringLiteral("ComprobanteEntrada"),
             {
                 [&] {
-                    rs = abrir(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + literal(codigo(TC)),
+                    rs = abrir(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + ado::quoteLiteral(codigo(TC)),
                                false);
                     if (!hayFila(rs)) return;
                     const QString letras = sinNulo(rs->fields(QStringLiteral("Letras")).value()).trimmed();
@@ -67,11 +68,11 @@ void Lbc_Asiento::DatosComprobante(const QString& TC, QString& Suc, QString& Nro
             {
                 [&] {
                     const QString sinUnidad = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") +
-                                              literal(codigo(TC)) + QStringLiteral(" ORDER BY TALONARIO ASC");
+                                              ado::quoteLiteral(codigo(TC)) + QStringLiteral(" ORDER BY TALONARIO ASC");
                     const QString sql = Uneg.isEmpty() ? sinUnidad
                                                        : QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") +
-                                                             literal(codigo(TC)) + QStringLiteral(" AND UNEGOCIO = ") +
-                                                             literal(qinw::util().FormatoCodigo(Uneg, 4)) +
+                                                             ado::quoteLiteral(codigo(TC)) + QStringLiteral(" AND UNEGOCIO = ") +
+                                                             ado::quoteLiteral(qinw::util().FormatoCodigo(Uneg, 4)) +
                                                              QStringLiteral(" ORDER BY TALONARIO ASC");
                     rs = abrir(sql, true);
                     if (!hayFila(rs) && !Uneg.isEmpty()) rs = abrir(sinUnidad, true);
@@ -103,7 +104,7 @@ bool Lbc_Asiento::ValidaTCRegistraciones(const QString& Tipo) {
             {
                 [&] {
                     rs = abrir(
-                        QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE TC=") + literal(Tipo.trimmed()),
+                        QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE TC=") + ado::quoteLiteral(Tipo.trimmed()),
                         false);
                     resultado = hayFila(rs);
                 },
@@ -120,7 +121,7 @@ bool Lbc_Asiento::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC)
                 [&] {
                     rs = abrir(
                         QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = ") +
-                            literal(Subdiario.trimmed()),
+                            ado::quoteLiteral(Subdiario.trimmed()),
                         true);
                     for (bool hay = hayFila(rs); hay && !rs->eof(); rs->moveNext()) {
                         if (sinNulo(rs->fields(QStringLiteral("TC")).value())

@@ -68,6 +68,5 @@ QString mensajeSinEjercicios() {
            QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
 }
 
-QString literal(const QString& texto) { return ado::quoteLiteral(texto); }
 
 }  // namespace accounting::comun

@@ -45,7 +45,4 @@ QString mensajeSinEjercicios();
 // A field's value equals 1 (a true mark counts as 1).
 bool esUno(const QVariant& valor);
 
-// A text between quotes for a statement, quotes doubled.
-QString literal(const QString& texto);
-
 }  // namespace accounting::comun

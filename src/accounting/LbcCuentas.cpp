@@ -4,6 +4,7 @@
 
 #include "accounting/LbcComun.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ bool Lbc_Asiento::CuentaImputable(const QString& Cuenta) {
             {
                 [&] {
                     const QString codigo = qinw::util().QuitarCaracteres(Cuenta.trimmed(), QString(QChar(0)));
-                    rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") + literal(codigo) +
+                    rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") + ado::quoteLiteral(codigo) +
                                    QStringLiteral(" AND DADA_DE_BAJA=0 AND BLOQUEO = 0"),
                                false);
                     resultado = hayFila(rs) && !marca(rs->fields(QStringLiteral("Titulo")).value());
@@ -37,7 +38,7 @@ bool Lbc_Asiento::ExisteCuentas(const QString& Valor_Buscado, QVariant* Tipo, QV
             {
                 [&] {
                     rs = abrir(
-                        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + literal(Valor_Buscado.trimmed()),
+                        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + ado::quoteLiteral(Valor_Buscado.trimmed()),
                         false);
                     if (!hayFila(rs)) return;
                     if (esUno(rs->fields(QStringLiteral("DADA_DE_BAJA")).value()) ||
@@ -61,7 +62,7 @@ bool Lbc_Asiento::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Reco
                 [&] { cerrar(LRsTmp); },
                 [&] {
                     kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ") +
-                                                 literal(Valor_Buscado.trimmed()),
+                                                 ado::quoteLiteral(Valor_Buscado.trimmed()),
                                              LRsTmp, kv::gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
                                              true);
                     resultado = hayFila(LRsTmp);

@@ -7,6 +7,7 @@
 #include "accounting/FechasContables.h"
 #include "accounting/LbcComun.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
@@ -21,14 +22,14 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
         kv::DB_Dll& db = kv::gDB();
         const QString entrante = Numero;
         const QString condicionCuenta =
-            Cuenta.trimmed().isEmpty() ? QString() : QStringLiteral(" AND CUENTA = ") + literal(Cuenta);
+            Cuenta.trimmed().isEmpty() ? QString() : QStringLiteral(" AND CUENTA = ") + ado::quoteLiteral(Cuenta);
         QString subdiario = db.DatosTabla(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), TC, QStringLiteral("SUBDIARIO"),
                                           QStringLiteral("TC"), 8, QString(), true, false)
                                 .toString();
-        const QString codigo = literal(qinw::util().FormatoCodigo(TC.trimmed(), 4));
-        const QString comprobante = QStringLiteral(" AND SUCURSAL = ") + literal(Sucursal) +
-                                    QStringLiteral(" AND NUMERO = ") + literal(Numero) +
-                                    QStringLiteral(" AND LETRA = ") + literal(Letra.trimmed());
+        const QString codigo = ado::quoteLiteral(qinw::util().FormatoCodigo(TC.trimmed(), 4));
+        const QString comprobante = QStringLiteral(" AND SUCURSAL = ") + ado::quoteLiteral(Sucursal) +
+                                    QStringLiteral(" AND NUMERO = ") + ado::quoteLiteral(Numero) +
+                                    QStringLiteral(" AND LETRA = ") + ado::quoteLiteral(Letra.trimmed());
         const QString cabeza = QStringLiteral("SELECT TOP 1 *  FROM MV_ASIENTOS WHERE ");
 
         ado::RecordsetPtr rs;
@@ -36,14 +37,14 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
         // The entry's date is compared as a date; without one the first query could match nothing.
         const QString fechaTexto = FechaAsto ? *FechaAsto : QString();
         if (!fechaTexto.trimmed().isEmpty()) {
-            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + literal(subdiario) + QStringLiteral(" AND  TC = ") +
+            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) + QStringLiteral(" AND  TC = ") +
                            codigo + comprobante + QStringLiteral(" and Fecha = ") +
                            literalFecha(fechaExigida(fechaTexto)) + condicionCuenta,
                        false);
             hallado = hayFila(rs);
         }
         if (!hallado) {
-            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + literal(subdiario) + QStringLiteral(" AND TC = ") +
+            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) + QStringLiteral(" AND TC = ") +
                            codigo + comprobante + condicionCuenta,
                        false);
             hallado = hayFila(rs);

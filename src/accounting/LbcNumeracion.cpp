@@ -4,6 +4,7 @@
 #include "accounting/Lbc_Asiento.h"
 
 #include "accounting/LbcComun.h"
+#include "platform/ado/Ado.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace accounting {
@@ -30,12 +31,12 @@ qint32 Lbc_Asiento::UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tip
                     const QString registro = Tipo_Reg.isValid() ? Tipo_Reg.toString().trimmed() : QString();
                     const QString condicion =
                         registro.isEmpty()
-                            ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')").arg(literal(marcaDiarioGeneral()))
-                            : QStringLiteral("TIPO_REG = %1").arg(literal(registro));
+                            ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')").arg(ado::quoteLiteral(marcaDiarioGeneral()))
+                            : QStringLiteral("TIPO_REG = %1").arg(ado::quoteLiteral(registro));
                     rs = abrir(QStringLiteral("SELECT MAX(CAST([NUMERO ASIENTO] AS INT)) AS [NRO_ASIENTO] FROM "
                                               "@ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = %1 AND PERIODO = %2 AND %3 ")
                                    .arg(mes)
-                                   .arg(literal(anio), condicion),
+                                   .arg(ado::quoteLiteral(anio), condicion),
                                false);
                     const QVariant maximo =
                         hayFila(rs) ? rs->fields(QStringLiteral("NRO_ASIENTO")).value() : QVariant();

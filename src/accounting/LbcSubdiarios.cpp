@@ -8,6 +8,8 @@
 #include "config/Errores.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
@@ -42,7 +44,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     const QString rutina = QStringLiteral("GeneraAuxiliarSubdiarios");
     kv::DB_Dll& db = kv::gDB();
     kv::Dll_Display& cartel = kv::gCartel();
-    const QString subdiario = literal(TipoSub.trimmed());
+    const QString subdiario = ado::quoteLiteral(TipoSub.trimmed());
     ado::RecordsetPtr asientos, aux;
     bool enTransaccion = false;
     bool salir = false;
@@ -53,12 +55,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     };
     // Leaving through the error box or by the operator's abort: the user's rows go back to what they were.
     auto deshacer = [&] {
-        if (enTransaccion) {
-            try {
-                db.gCnn->rollbackTrans();
-            } catch (const core::AppError&) {
-            }
-        }
+        if (enTransaccion) core::runIgnoringFailure([&] { db.gCnn->rollbackTrans(); });
         qinw::util().CursorEspera(false);
         cartel.CartelCerrar();
     };
@@ -71,7 +68,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             },
             [&] {
                 db.gCnn->execute(QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = ") +
-                                 literal(kv::gUsuarioLogeado.trimmed()));
+                                 ado::quoteLiteral(kv::gUsuarioLogeado.trimmed()));
             },
             [&] {
                 if (Fecha_Desde.trimmed().isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");

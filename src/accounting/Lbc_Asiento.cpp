@@ -5,6 +5,7 @@
 #include "accounting/FechasContables.h"
 #include "accounting/LbcComun.h"
 #include "config/Cfg.h"
+#include "platform/core/StepRunner.h"
 
 #include <algorithm>
 
@@ -25,11 +26,8 @@ const QString kEjercicios = QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY
 Lbc_Asiento::Lbc_Asiento() {
     const QString valor = kv::Cfg(QStringLiteral("PERIODO"));
     if (valor.trimmed().isEmpty()) return;
-    try {
-        Periodo_ = entero16(valor);
-    } catch (const core::AppError&) {
-        // A setting that is not a fiscal-year number names no current year.
-    }
+    // A setting that is not a fiscal-year number names no current year.
+    core::runIgnoringFailure([&] { Periodo_ = entero16(valor); });
 }
 
 QString Lbc_Asiento::periodoSql() const { return QString::number(Periodo_.value_or(0)); }

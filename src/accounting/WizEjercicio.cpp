@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace accounting {
 
 namespace {
@@ -52,10 +54,7 @@ QString domingosDe(int anio) {
 
 // A statement the data layer ran without raising: its first recorded failure is raised here.
 void exigirSinErrores(ado::Connection& cn) {
-    const ado::Errors& errores = cn.errors();
-    if (errores.empty()) return;
-    const ado::ErrorItem& e = errores[0];
-    throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    if (!cn.errors().empty()) kv::gDB().LanzarPrimerError(QString());
 }
 
 }  // namespace
@@ -319,65 +318,72 @@ bool WizEjercicio::ValidaTab(int QueTab) {
 bool WizEjercicio::GrabarEjercicio() {
     kv::DB_Dll& db = kv::gDB();
     for (;;) {
-        bool enTransaccion = false;
         try {
-            ado::Connection& cn = *db.gCnn;
-            cn.beginTrans();
-            enTransaccion = true;
-
-            const qint16 numero =
-                pPedirNroEjercicioInicial
-                    ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
-                    : qint16(comun::entero16(comun::textoNumero(
-                                 db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("PERIODO"), 3)
-                                     .toDouble())) +
-                             1);
-            const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
-            const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
-
-            if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
-                throw ado::Error(ado::err::kClosed, QStringLiteral("La tabla de Ejercicios no está abierta"),
-                                 objectName());
-            if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
-            rsEjercicios_->addNew();
-            rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
-            rsEjercicios_->fields(QStringLiteral("Descripcion"))
-                .setValue(qinw::util().SinNulo(caja(QStringLiteral("NOMBRE"))->text()));
-            rsEjercicios_->fields(QStringLiteral("Fecha DESDE")).setValue(QDateTime(desde, QTime(0, 0)));
-            rsEjercicios_->fields(QStringLiteral("Fecha Hasta")).setValue(QDateTime(hasta, QTime(0, 0)));
-            pFecha_Desde = caja(QStringLiteral("FECHA_DESDE"))->text();
-            pFecha_Hasta = caja(QStringLiteral("FECHA_HASTA"))->text();
-            pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
-            rsEjercicios_->update();
-
-            cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' + literalFecha(hasta));
-            exigirSinErrores(cn);
-
-            QSet<int> anios{desde.year(), hasta.year()};
-            for (int anio : {desde.year(), hasta.year()}) {
-                if (!anios.remove(anio)) continue;
-                db.EjecutaConsultaSQL(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
-                                      domingosDe(anio) + u')');
+            qint16 numero = 0;
+            bool otraVez = false;
+            // The year's row, its calendar, its Sundays and its exchange-rate days are one transaction of
+            // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
+            // what the body left open), and a lost connection asks the operator, then writes the whole
+            // year again or leaves with nothing written.
+            const auto fin = db.EjecutarTransaccion(QStringLiteral("Crear ejercicio"), [&] {
+                ado::Connection& cn = *db.gCnn;
+                // A run after a reconnection: the table's recordset went with the lost link.
+                if (std::exchange(otraVez, true))
+                    db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn, ado::adOpenDynamic,
+                                      ado::adLockOptimistic, -1, true);
+                db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
                 exigirSinErrores(cn);
+
+                numero = pPedirNroEjercicioInicial
+                             ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
+                             : qint16(comun::entero16(comun::textoNumero(
+                                          db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("PERIODO"), 3)
+                                              .toDouble())) +
+                                      1);
+                const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
+                const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
+
+                if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
+                    throw ado::Error(ado::err::kClosed, QStringLiteral("La tabla de Ejercicios no está abierta"),
+                                     objectName());
+                if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
+                rsEjercicios_->addNew();
+                rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
+                rsEjercicios_->fields(QStringLiteral("Descripcion"))
+                    .setValue(qinw::util().SinNulo(caja(QStringLiteral("NOMBRE"))->text()));
+                rsEjercicios_->fields(QStringLiteral("Fecha DESDE")).setValue(QDateTime(desde, QTime(0, 0)));
+                rsEjercicios_->fields(QStringLiteral("Fecha Hasta")).setValue(QDateTime(hasta, QTime(0, 0)));
+                pFecha_Desde = caja(QStringLiteral("FECHA_DESDE"))->text();
+                pFecha_Hasta = caja(QStringLiteral("FECHA_HASTA"))->text();
+                pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
+                rsEjercicios_->update();
+
+                cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' + literalFecha(hasta));
+                exigirSinErrores(cn);
+
+                QSet<int> anios{desde.year(), hasta.year()};
+                for (int anio : {desde.year(), hasta.year()}) {
+                    if (!anios.remove(anio)) continue;
+                    db.EjecutaConsultaSQL(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
+                                          domingosDe(anio) + u')');
+                    exigirSinErrores(cn);
+                }
+
+                if (kv::Cfg(QStringLiteral("UsaMultilesMonedas")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
+                    CrearDiasCotizacionEnTransaccion(numero);
+
+                db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+                exigirSinErrores(cn);
+            });
+            if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
+                pNuevo_Ejercicio = 0;
+                return false;
             }
-
-            if (kv::Cfg(QStringLiteral("UsaMultilesMonedas")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
-                CrearDiasCotizacionEnTransaccion(numero);
-
-            cn.commitTrans();
-            enTransaccion = false;
             pNuevo_Ejercicio = numero;
             ui::interaction().messageBox(QStringLiteral("El ejercicio se creó con éxito"),
                                          ui::kOkOnly | ui::kInformation, kAviso);
             return true;
         } catch (const core::AppError& e) {
-            // Nothing of a fiscal year that could not be created stays behind.
-            if (enTransaccion) {
-                try {
-                    db.gCnn->rollbackTrans();
-                } catch (const core::AppError&) {
-                }
-            }
             pNuevo_Ejercicio = 0;
             if (qinw::util().MostrarError(e, 0, QStringLiteral("Actualizar_Datos")) != core::kRetry) return false;
         }

@@ -1,5 +1,6 @@
 #include "app/FrmConfiguracionPro.h"
 
+#include "app/Bases.h"
 #include "app/Inicio.h"
 #include "app/Lanzador.h"
 #include "config/Cfg.h"
@@ -174,6 +175,7 @@ void FrmConfiguracionPro::conectarPasos() {
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
     };
+    f.RenombrarBaseArchivo = RenombrarBaseArchivo;
     f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
         frmConfigAppIngresos frm(form.window());
         frm.exec();
@@ -326,7 +328,8 @@ void FrmConfiguracionPro::mostrarFondo() {
 
 int FrmConfiguracionPro::FnLenDesc() {
     int largo = 100;
-    try {
+    // Any failure answers the usual size.
+    core::runIgnoringFailure([&] {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("Select top 1 descripcion from v_mv_stock"), rs, nullptr,
                              ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
@@ -335,9 +338,7 @@ int FrmConfiguracionPro::FnLenDesc() {
             if (definido > 0) largo = int(definido);
         }
         gDB().CierraRecordset(rs);
-    } catch (const core::AppError&) {
-        // Any failure answers the usual size.
-    }
+    });
     return largo;
 }
 

@@ -76,6 +76,15 @@ void paso(F&& cuerpo) {
     }
 }
 
+// No statement can carry a NUL character (the drivers end a text there): a value holding one is refused
+// with the data layer's reason before any statement is built with it, so that the login goes on instead
+// of failing (at start-up, ending the program).
+bool rechazaNulo(const QString& valor) {
+    if (!valor.contains(QChar(u'\0'))) return false;
+    ui::interaction().messageBox(ado::nulCharacterRefusal(), ui::kExclamation, ui::defaultTitle());
+    return true;
+}
+
 QString leerIni(const QString& seccion, const QString& clave, const QString& porDefecto) {
     return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, seccion, clave, porDefecto);
 }
@@ -130,6 +139,8 @@ Conexion leerParametros(const QString& linea) {
     c.usuario = valor("@Usuario").value_or(QString());
     gUsuarioLogeado = valor("@UsuarioLogeado").value_or(QString());
     if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = c.usuario.trimmed();
+    // The login form then asks for the name.
+    if (rechazaNulo(gUsuarioLogeado)) gUsuarioLogeado.clear();
     if (const auto password = valor("@Password")) {
         c.password = *password;
         // Only the connection's own SQL password asks for the stored one.
@@ -326,6 +337,8 @@ double SegundosTranscurridos(double Inicio, double Ahora) {
 }
 
 bool UsuarioValido(const QString& Usuario, const QString& Clave) {
+    // A name or password no statement can carry is a wrong one: the login goes on.
+    if (rechazaNulo(Usuario) || rechazaNulo(Clave)) return false;
     DB_Dll& db = gDB();
     if (Usuario.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
         gUsuarioLogeado = Usuario;

@@ -67,8 +67,8 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     const QString parametros = ParametrosTraspaso(ParametroAdicional);
 
     QString comando = Comando.trimmed();
-    if (comando.left(6).compare(QLatin1String("shell:"), Qt::CaseInsensitive) == 0)
-        comando = comando.mid(6).trimmed();
+    const bool conPrefijo = comando.left(6).compare(QLatin1String("shell:"), Qt::CaseInsensitive) == 0;
+    if (conPrefijo) comando = comando.mid(6).trimmed();
     if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0
         || comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
         const bool modulo = moduloWeb() ? moduloWeb()(comando, true) : AbrirModuloKovoCore(comando, true);
@@ -83,7 +83,8 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
 
     const std::vector<core::Step> pasos = {
         [&] {
-            if (Comando.contains(u'\\')) {
+            // A full path: a Windows one, or a native one as the menu's file picker writes it here.
+            if (Comando.contains(u'\\') || (conPrefijo && comando.startsWith(u'/'))) {
                 iniciarPrograma(station::nativePath(Comando.mid(6)), parametros);
                 Resultado = 1;
             } else if (Comando.contains(QLatin1String("http://localhost:5055/"), Qt::CaseInsensitive)) {

@@ -129,6 +129,12 @@ public:
                             ado::RecordsetPtr* LRCS = nullptr);
     void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                             ado::RecordsetPtr* LRCS = nullptr);
+    // For the owners of a transaction, whose body must stop at the first failure: EjecutaConsultaSQL
+    // records a failed statement in Errors without raising, so the first recorded error is raised here
+    // as the program's error (error -1 with porDefecto when there is no connection or no entry).
+    [[noreturn]] void LanzarPrimerError(const QString& porDefecto) const;
+    // Runs the statement and raises the first error it recorded (LanzarPrimerError with the statement).
+    void EjecutarOLanzar(const QString& SentenciaSQL);
     // Variant with a connection check first and an error box; no reconnection.
     // No part of the program calls it.
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
@@ -165,6 +171,10 @@ public:
     // value gives NULL ("@": 0).
     QString SQLValue(const QVariant& valor, const QString& Tipo = "'") const;
     QString SQLValue2(const QVariant& valor, const QString& Tipo = "'") const;
+    // A date text as the quoted literal of the form this object's connection stores
+    // (qinw::QinWUtil::FechaSQL): the file database's stored text on the file database, ISO 8601
+    // on a server. "NULL" when the text is not a date.
+    QString FechaSQL(const QString& texto) const;
     QString stSTF(QString& rsName, int rnPart) const;
     QString AddBrackets(const QString& rObjName) const;
     QString StripConnect(const QString& rsTblName) const;

@@ -22,10 +22,8 @@ QString num(const QString& v) { return sqltext::formatNumber(sqltext::val(v)); }
 // server); anything else is the caller's expression.
 QString dateLiteral(const QString& v, bool fileDatabase) {
     if (v.startsWith(QLatin1Char('\''))) return v;
-    const QString literal = qinw::QinWUtil().FechaSQL(v);
-    if (literal == QLatin1String("NULL")) return v;
-    const QDateTime value = QDateTime::fromString(literal.mid(1, 19), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    return QLatin1Char('\'') + sqltext::dateText(value, fileDatabase) + QLatin1Char('\'');
+    const QString literal = qinw::QinWUtil().FechaSQL(v, fileDatabase);
+    return literal == QLatin1String("NULL") ? v : literal;
 }
 
 } // namespace

@@ -25,6 +25,10 @@ QString DB_Dll::SQLValue(const QVariant& valor, const QString& Tipo) const {
     return valor.toString();
 }
 
+QString DB_Dll::FechaSQL(const QString& texto) const {
+    return util_.FechaSQL(texto, gCnn && gCnn->isFileDatabase());
+}
+
 QString DB_Dll::SQLValue2(const QVariant& valor, const QString& Tipo) const { return SQLValue(valor, Tipo); }
 
 // ---- object names ----------------------------------------------------------------------

@@ -73,9 +73,6 @@ QString formatNumber(double value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-QString dateText(const QDateTime& value, bool fileDatabase) {
-    return value.toString(fileDatabase ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-}
 
 QString typeCode(const QVariant& code) {
     return code.toString().trimmed();

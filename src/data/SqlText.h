@@ -26,11 +26,6 @@ double val(const QString& text);
 // whatever the locale.
 QString formatNumber(double value);
 
-// A date and time as the program writes it into a statement, in the form the backend stores, so that no
-// later pass has to touch the literal: "yyyy-MM-dd hh:mm:ss" on the file database (its stored text) and
-// "yyyy-MM-ddThh:mm:ss" on a server (read the same whatever the server's date format). Without quotes.
-QString dateText(const QDateTime& value, bool fileDatabase);
-
 // The data-type code of a lookup as text ("8", "7", ...), so that the number
 // 8 and the text "8" are the same code.
 QString typeCode(const QVariant& code);

@@ -237,6 +237,19 @@ void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffect
     EjecutaConsultaSQL(sql, RecordsAffected, LRCS);
 }
 
+void DB_Dll::LanzarPrimerError(const QString& porDefecto) const {
+    if (gCnn && !gCnn->errors().empty()) {
+        const ado::ErrorItem& e = gCnn->errors()[0];
+        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    }
+    throw core::AppError(-1, porDefecto);
+}
+
+void DB_Dll::EjecutarOLanzar(const QString& SentenciaSQL) {
+    EjecutaConsultaSQL(SentenciaSQL);
+    if (!gCnn || !gCnn->errors().empty()) LanzarPrimerError(SentenciaSQL);
+}
+
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
     SentenciaSQL = filterStatement(SentenciaSQL);
     try {

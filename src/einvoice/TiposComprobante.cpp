@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace kv::efactura {
@@ -35,7 +36,9 @@ const QStringList& ClavesPuntosDeVenta() {
 }
 
 QString nuevoTalonario(const QString& codigo) {
-    try {
+    QString talonario = QStringLiteral("1");
+    // An unreadable book count starts the code at book 1, as a code without books does.
+    core::runIgnoringFailure([&] {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("SELECT MAX(TALONARIO) +1 as talonario FROM V_TA_CPTE WHERE CODIGO=")
                                  + ado::quoteLiteral(codigo),
@@ -43,12 +46,10 @@ QString nuevoTalonario(const QString& codigo) {
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             const QString valor = qinw::util().SinNulo(rs->fields(QStringLiteral("talonario")).value());
             const qint64 numero = qint64(ValorNumerico(valor));
-            if (numero != 0) return QString::number(numero);
+            if (numero != 0) talonario = QString::number(numero);
         }
-    } catch (const core::AppError&) {
-        // An unreadable book count starts the code at book 1, as a code without books does.
-    }
-    return QStringLiteral("1");
+    });
+    return talonario;
 }
 
 QList<int> PuntosDeVentaConfigurados() {

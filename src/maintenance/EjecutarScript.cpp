@@ -70,7 +70,7 @@ QString reemplazarTodo(QString texto, const QString& marca, const QString& valor
 // Dates reach the statements in the form the database stores: on a server
 // ISO 8601 with a time part, read the same way whatever its date format.
 QString fechaSql(const QDateTime& momento) {
-    return sqltext::dateText(momento, gDB().gCnn && gDB().gCnn->isFileDatabase());
+    return ado::dateText(momento, gDB().gCnn && gDB().gCnn->isFileDatabase());
 }
 
 QString fechaSql(const QDate& fecha) { return fechaSql(QDateTime(fecha, QTime(0, 0))); }

@@ -147,7 +147,7 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
             {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : quoteLiteral(IdComplemento)},
             {QStringLiteral("Tipo_accion"), quoteLiteral(accion)},
             {QStringLiteral("FECHAHORA"),
-             util.FechaSQL(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))},
+             gDB().FechaSQL(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))},
             {QStringLiteral("Usuario"), quoteLiteral(gUsuarioLogeado)},
             {QStringLiteral("PC"), quoteLiteral(qinw::estacion().NombrePC())},
             {QStringLiteral("SYSTEMUSER"), quoteLiteral(Detalle.left(255).trimmed())},

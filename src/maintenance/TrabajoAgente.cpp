@@ -1,5 +1,7 @@
 #include "maintenance/TrabajoAgente.h"
 
+#include "platform/ado/Ado.h"
+
 namespace kv {
 
 QString UnirLineas(const QStringList& lineas) { return lineas.join(QStringLiteral("\r\n")); }
@@ -15,8 +17,8 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
         QStringLiteral("DECLARE @Owner SYSNAME"),
         QStringLiteral("SELECT @ReturnCode = 0"),
         QStringLiteral("SET @Base = ###DATABASE###"),
-        QStringLiteral("SET @JobName = N'(' + @Base + N')") + QString(nombre).replace(u'\'', QStringLiteral("''")) +
-            QStringLiteral("'"),
+        // The name ends the literal that the prefix opens, quoted as every value is.
+        QStringLiteral("SET @JobName = N'(' + @Base + N')") + ado::quoteLiteral(nombre).mid(1),
         QStringLiteral("SET @Owner = SUSER_SNAME()"),
         QStringLiteral("IF (SELECT COUNT(*) FROM msdb.dbo.syscategories WHERE name = N'[Uncategorized (Local)]') < 1"),
         QStringLiteral("    EXECUTE msdb.dbo.sp_add_category @name = N'[Uncategorized (Local)]'"),

@@ -182,14 +182,17 @@ private:
         errores_ += entrada;
     }
 
-    std::shared_ptr<DiccionarioJson> ReadObject() {
-        auto objeto = std::make_shared<DiccionarioJson>();
+    // The loop of a container, "{...}" or "[...]": past its opening mark, the items parted by commas up to
+    // the closing mark, each read by `leerElemento` (false ends the container there); a text that ends
+    // first is reported.
+    template <typename LeerElemento>
+    void LeerContenedor(char16_t cierre, LeerElemento&& leerElemento) {
         SkipBlanks();
         ++pos_;
         ++profundidad_;
         while (!abandonar_) {
             SkipBlanks();
-            if (pos_ < n_ && s_[pos_] == u'}') {
+            if (pos_ < n_ && s_[pos_] == cierre) {
                 ++pos_;
                 break;
             }
@@ -197,57 +200,50 @@ private:
                 ++pos_;
                 SkipBlanks();
             } else if (pos_ >= n_) {
-                anotar(QStringLiteral("Missing '}': ") + ultimos20() + kCrLf);
+                anotar(QStringLiteral("Missing '") + QChar(cierre) + QStringLiteral("': ") + ultimos20() + kCrLf);
                 break;
             }
+            if (!leerElemento()) break;
+        }
+        --profundidad_;
+    }
+
+    std::shared_ptr<DiccionarioJson> ReadObject() {
+        auto objeto = std::make_shared<DiccionarioJson>();
+        LeerContenedor(u'}', [&] {
             const QString clave = ReadKey();
             try {
                 ValorJson valor = ReadValue();
-                if (abandonar_) break;
+                if (abandonar_) return false;
                 if (!objeto->Add(clave, std::move(valor))) throw Fallo{kClaveRepetida};
             } catch (const Fallo& f) {
                 anotar(f.descripcion + QStringLiteral(": ") + clave + kCrLf);
-                break;
+                return false;
             }
-        }
-        --profundidad_;
+            return true;
+        });
         return objeto;
     }
 
     std::shared_ptr<ColeccionJson> ReadArray() {
         auto coleccion = std::make_shared<ColeccionJson>();
-        SkipBlanks();
-        ++pos_;
-        ++profundidad_;
-        while (!abandonar_) {
-            SkipBlanks();
-            if (pos_ < n_ && s_[pos_] == u']') {
-                ++pos_;
-                break;
-            }
-            if (pos_ < n_ && s_[pos_] == u',') {
-                ++pos_;
-                SkipBlanks();
-            } else if (pos_ >= n_) {
-                anotar(QStringLiteral("Missing ']': ") + ultimos20() + kCrLf);
-                break;
-            }
+        LeerContenedor(u']', [&] {
             const qsizetype antes = pos_;
             try {
                 ValorJson valor = ReadValue();
-                if (abandonar_) break;
+                if (abandonar_) return false;
                 if (pos_ == antes) {
                     // A misspelt literal, reported by its reader, which did not move: pass over the word.
                     SaltarPalabra();
-                    continue;
+                    return true;
                 }
                 coleccion->Add(std::move(valor));
             } catch (const Fallo& f) {
                 anotar(f.descripcion + QStringLiteral(": ") + t_.mid(pos_, 20) + kCrLf);
-                break;
+                return false;
             }
-        }
-        --profundidad_;
+            return true;
+        });
         return coleccion;
     }
 

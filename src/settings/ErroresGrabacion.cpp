@@ -9,20 +9,10 @@
 
 namespace settings {
 
-void FallarConErrorDeConexion(const QString& porDefecto) {
-    const kv::DB_Dll& db = kv::gDB();
-    if (db.gCnn && !db.gCnn->errors().empty()) {
-        const ado::ErrorItem& e = db.gCnn->errors()[0];
-        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
-    }
-    throw core::AppError(-1, porDefecto);
-}
+// The data layer raises the first recorded error for every transaction owner (the accounting rules too).
+void FallarConErrorDeConexion(const QString& porDefecto) { kv::gDB().LanzarPrimerError(porDefecto); }
 
-void EjecutarOFallar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || !db.gCnn->errors().empty()) FallarConErrorDeConexion(sql);
-}
+void EjecutarOFallar(const QString& sql) { kv::gDB().EjecutarOLanzar(sql); }
 
 void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux) {
     if (!kv::GrabaCfg(clave, valor, valorAux))

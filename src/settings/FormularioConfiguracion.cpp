@@ -4,11 +4,14 @@
 #include "config/Cfg.h"
 #include "config/Reportes.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
+#include "platform/qinw/QinWDialogo.h"
 #include "platform/station/Station.h"
-#include "platform/ui/Interaction.h"
+#include "settings/BotonesLanzamiento.h"
 #include "settings/DisposicionColumnas.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
+#include "settings/Selectores.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QCheckBox>
@@ -511,13 +514,16 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     connect(cmdConfigIngresos, &QPushButton::clicked, this,
             [this, correr] { correr(MostrarConfigAppIngresos); });
     ConectarBotonesPantalla(*this);
+    ConectarSelectores(*this);
+    ConectarBotonesLanzamiento(*this);
     connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
     connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
     setUpdatesEnabled(true);
 }
 
 void FormularioConfiguracion::SSTab1_Click(int tab) {
-    try {
+    // A tab change never stops on a failure.
+    core::runIgnoringFailure([&] {
         if (tab == 8) {
             RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
             imglogo = LogoDeCarpeta(RutaImagenes);
@@ -525,15 +531,15 @@ void FormularioConfiguracion::SSTab1_Click(int tab) {
         } else if (tab == 15 && MostrarTareasProgramadas) {
             MostrarTareasProgramadas(*this);
         }
-    } catch (const core::AppError&) {
-        // A tab change never stops on a failure.
-    }
+    });
 }
 
 void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
-    ruta = ui::interaction()
-               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
-               .value_or(QString());
+    qinw::QinWDialogo& dialogo = qinw::dialogo();
+    dialogo.TituloDialogo = QStringLiteral("Seleccionar la Base de Datos");
+    dialogo.Filtro = filtro;
+    dialogo.MostrarAbrir();
+    ruta = dialogo.NombreArchivo;
 }
 
 void FormularioConfiguracion::SSTab8_Click(int tab) {

@@ -209,6 +209,8 @@ public:
     Paso MostrarSegundaPcFCE;       // the second workstation's electronic-invoicing form, modeless
     Paso MostrarMPMasUsados;        // the most used payment methods and their pictures, modeless
     Paso MostrarConfigAppIngresos;  // the entrance-fee app's settings, modal
+    // This connection's line of the login list renamed (the start-up's RenombrarBaseArchivo).
+    std::function<void(QString& nombre, const QString& base, QString& servidor)> RenombrarBaseArchivo;
 
     // What InicializaGrids does before a later part replaces it: every grid it prepares holds its
     // header row and one empty row (user menu, expense, advance and sales-imputation grids).

@@ -331,3 +331,69 @@ TEST_F(WizEjercicioTest, ReintentarTrasUnaFallaCreaElEjercicioUnaSolaVez) {
 }
 
 }  // namespace
+
+namespace {
+
+// The recovery question of the data layer's owner runner.
+bool esLaPreguntaDeRecuperacion(const ui::MessageShown& m) {
+    return m.title == QLatin1String("AVISO AL OPERADOR") && m.text.contains("No se grabó ninguno de sus cambios");
+}
+
+// A connection lost at any operation of the creation: the operator is asked, and the year is then written
+// whole (Yes) or not at all (No), never in part.
+TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
+    guardar("UsaMultilesMonedas", "SI");
+    constexpr int kMuchas = 100000;
+    // The wizard up to its last step; then the loss at operation `perderEn` of "Terminar".
+    const auto crear = [this](int perderEn) {
+        WizEjercicio w;
+        preparar(w);
+        escribir(w, "NOMBRE", "EJERCICIO 2027");
+        w.CmdSiguiente->click();
+        ado::injectConnectionLoss(1, perderEn);
+        w.CmdSiguiente->click();
+        const int hechas = perderEn - ado::operationsBeforeInjectedLoss();
+        ado::injectConnectionLoss(0);
+        return hechas;
+    };
+    const auto restaurar = [this] {
+        ado::injectConnectionLoss(0);
+        ejecutar("DELETE FROM MV_EJERCICIOS WHERE PERIODO = 3");
+        ejecutar("DELETE FROM MA_CALENDARIO");
+        ejecutar("DELETE FROM TA_COTIZACION WHERE FECHA_HORA >= '2027-01-01'");
+    };
+    const QString vacio = "2|0|4";
+    const auto estado = [this] {
+        return QString::number(ejercicios().size()) + "|" + QString::number(calendario()) + "|" +
+               QString::number(cuantas("SELECT COUNT(*) FROM TA_COTIZACION"));
+    };
+
+    restaurar();
+    const int total = crear(kMuchas);
+    const QString completo = estado();
+    ASSERT_NE(completo, vacio);
+    ASSERT_GT(total, 3);
+
+    for (int respuesta : {core::kYes, core::kNo}) {
+        for (int k = 0; k < total; k += std::max(1, total / 12)) {
+            SCOPED_TRACE(QString("operación %1, respuesta %2").arg(k).arg(respuesta).toStdString());
+            restaurar();
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction enUso(operador);
+            operador.queueMessageAnswer(respuesta);
+            operador.queueMessageAnswer(core::kAbort);  // any other box leaves
+            crear(k);
+            int preguntas = 0;
+            QStringList otros;
+            for (const ui::MessageShown& m : operador.messages()) {
+                if (esLaPreguntaDeRecuperacion(m)) ++preguntas;
+                else otros << m.text;
+            }
+            EXPECT_EQ(preguntas, 1) << otros.join("\n").toStdString();
+            EXPECT_EQ(estado(), respuesta == core::kYes ? completo : vacio);
+            EXPECT_EQ(otros, respuesta == core::kYes ? QStringList{"El ejercicio se creó con éxito"} : QStringList{});
+        }
+    }
+}
+
+}  // namespace

@@ -210,6 +210,28 @@ TEST_F(VerificaConexionTest, LaMarcaDeClaveGuardadaDesdeAfueraEsUnaClaveComun) {
     EXPECT_NE(gPassword, QStringLiteral("ADMIN"));
 }
 
+// The drivers end a statement's text at a NUL character: a user name holding one, from the parameter
+// string or typed in the form, is refused with the data layer's reason and the login goes on.
+TEST_F(VerificaConexionTest, UnUsuarioConCaracterNuloSeRechazaYElIngresoSigue) {
+    const QString nulo = QStringLiteral("AD") + QChar(u'\0') + QStringLiteral("MIN");
+    Respuesta conNulo = acepta("", "ADMIN");
+    conNulo.usuario = nulo;
+    respuestas_ = {conNulo, acepta("ADMIN", "ADMIN")};
+    iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=") + nulo + QStringLiteral(";@Password=ADMIN;"));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+    EXPECT_EQ(mostrados_.size(), 2u);
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    const QStringList vistos = textos();
+    ASSERT_EQ(vistos.size(), 4) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("carácter nulo"))) << vistos[0].toStdString();
+    EXPECT_EQ(vistos[1], QStringLiteral("El usuario o clave en la base de datos es incorrecto!\nIntentelo nuevamente"));
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("carácter nulo"))) << vistos[2].toStdString();
+    EXPECT_EQ(vistos[3], QStringLiteral("Usuario o Clave incorrecta"));
+    EXPECT_EQ(mostrados_[0].TxtUserId, QString());
+    EXPECT_EQ(gCartel().ventana(), nullptr);
+}
+
 TEST_F(VerificaConexionTest, ElNombreDeLaBaseComoUsuarioSoloConLaClaveSql) {
     iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=demo.db;@Password=DEMO.db;"));
     EXPECT_TRUE(mostrados_.empty());

@@ -147,6 +147,14 @@ TEST_F(LanzadorTest, ProgramaPorRutaCompleta) {
               station::nativePath(carpeta_.carpeta() + QStringLiteral("\\sub\\PROG.exe")));
 }
 
+// The user menu's ".." picker writes "Shell:" and the chosen program's native path, blanks unquoted.
+TEST_F(LanzadorTest, ProgramaPorRutaNativaDelSelector) {
+    const QString ruta = carpeta_.carpeta() + QStringLiteral("/otra carpeta/PROG");
+    EXPECT_EQ(menu(QStringLiteral("Shell:") + ruta), 1);
+    ASSERT_EQ(lanzados_.size(), 1u);
+    EXPECT_EQ(lanzados_[0].programa, station::nativePath(ruta));
+}
+
 TEST_F(LanzadorTest, PaginaDelServicioLocalEnElServidor) {
     EXPECT_EQ(menu(QStringLiteral("SHELL:http://LocalHost:5055/reportes/ventas")), 1);
     ASSERT_EQ(lanzados_.size(), 1u);

@@ -127,6 +127,39 @@ TEST_F(LookupTest, DatosTablaFindsADateInTheStoredForm) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// The data layer's date literal on the file database is its stored text, in a date column whatever its
+// name: the row written with it reads back as that moment, and a lookup by the same literal finds it.
+TEST_F(LookupTest, TheDateLiteralIsStoredAsTheFileDatabaseStoresDates) {
+    kv::DB_Dll& db = kv::gDB();
+    const std::pair<const char*, QDateTime> cases[] = {
+        {"31/01/2024 10:00", QDateTime(QDate(2024, 1, 31), QTime(10, 0))},
+        {"2024-01-31T10:00:05", QDateTime(QDate(2024, 1, 31), QTime(10, 0, 5))},
+        {"1/2/2026", QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
+    };
+    for (const auto& [texto, momento] : cases) {
+        const QString literal = db.FechaSQL(texto);
+        const QString stored = momento.toString("yyyy-MM-dd HH:mm:ss");
+        EXPECT_EQ(literal, "'" + stored + "'") << texto;
+        ejecutar("DELETE FROM MV_ASIENTOS");
+        db.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (TC, FECHA, Ajuste_Hasta) VALUES ('AJ', " + literal + ", " +
+                              literal + ")");
+        ASSERT_TRUE(db.gCnn->errors().empty()) << texto;
+        EXPECT_EQ(filas("SELECT typeof(FECHA), FECHA || '', typeof(Ajuste_Hasta), Ajuste_Hasta || '' FROM MV_ASIENTOS"),
+                  QStringList{"text|" + stored + "|text|" + stored})
+            << texto;
+        ado::RecordsetPtr rs;
+        db.AbrirRecordset("SELECT FECHA, Ajuste_Hasta FROM MV_ASIENTOS WHERE Ajuste_Hasta = " + literal +
+                              " AND FECHA = " + literal,
+                          rs);
+        ASSERT_TRUE(rs && rs->state() == ado::adStateOpen && !rs->eof()) << texto;
+        EXPECT_EQ(rs->fields("Ajuste_Hasta").value().toDateTime(), momento) << texto;
+        EXPECT_EQ(rs->fields("FECHA").value().toDateTime(), momento) << texto;
+        db.CierraRecordset(rs);
+        EXPECT_EQ(db.DatosTabla("MV_ASIENTOS", texto, "TC", "Ajuste_Hasta", 7), QVariant("AJ")) << texto;
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
 TEST_F(LookupTest, DatosTablaOnAMissingColumn) {
     kv::DB_Dll& db = kv::gDB();
     EXPECT_EQ(db.DatosTabla("ta_usuarios", "ADMIN", "NoExiste", "nombre", 8, "", true, true), QVariant(""));

@@ -6,6 +6,7 @@
 #include "config/Programa.h"
 #include "data/Globals.h"
 #include "data/TestHooks.h"
+#include "maintenance/EnvioServidor.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/qinw/QinWConsulta.h"
@@ -32,6 +33,9 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString
 }
 
 void reiniciarPrograma() {
+    // Ends the simulation (its flag as well as the statement hook it installs), so no test leaves the
+    // shared connection counting as SQL Server for the next one.
+    kv::pruebas::simularSqlServer({});
     kv::testhooks::setExecute({});
     kv::setLoginPromptHook({});
     ado::injectConnectionLoss(0);

@@ -209,16 +209,15 @@ bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
     if (r.calendario) CargarCalendario();
 
     if (r.filtroVendedor && !qinw::util().SinNulo(Usuario).trimmed().isEmpty()) {
-        try {
+        // Without the user's row there is no salesman filter.
+        core::runIgnoringFailure([&] {
             ado::RecordsetPtr rs = Conexion->execute(
                 QStringLiteral("SELECT * FROM ta_USUARIOS where LTRIM(RTRIM(NOMBRE)) = ") + ado::quoteLiteral(Usuario));
             if (rs->state() == ado::adStateOpen && !rs->eof() && rs->hasField(QStringLiteral("IdVendedor"))) {
                 const QString vendedor = busqueda::fieldVal(rs->fields(QStringLiteral("IdVendedor")).value());
                 if (!vendedor.isEmpty()) CondicionExtra += busqueda::filtroVendedor(vendedor);
             }
-        } catch (const std::exception&) {
-            // Without the user's row there is no salesman filter.
-        }
+        });
     }
 
     bool alta = false;
@@ -263,7 +262,8 @@ void BusquedaCodigo::Busqueda() {
     TextoIngresado = TxtBusqueda->text();
     if (igual(tabla_, kFecha)) return;
     if (!Buscar.isEmpty() && !tabla_.isEmpty() && tablaAprobada()) {
-        try {
+        // A search that cannot run leaves the list empty.
+        core::runIgnoringFailure([&] {
             busqueda::PedidoBusqueda pedido;
             pedido.tabla = tabla_;
             pedido.campoDescripcion = CampoDescripcion;
@@ -275,20 +275,18 @@ void BusquedaCodigo::Busqueda() {
             if (rs->state() == ado::adStateOpen && !rs->eof()) {
                 LstBusqueda->setVisible(true);
                 for (; !rs->eof(); rs->moveNext()) {
-                    try {
+                    // A row that cannot be read is left out of the list.
+                    core::runIgnoringFailure([&] {
                         const QString descripcion = busqueda::fieldVal(rs->fields(CampoDescripcion).value());
                         const QString codigoFila = busqueda::fieldVal(rs->fields(CampoCodigo).value());
                         auto* fila = new QListWidgetItem(busqueda::textoFila(descripcion, codigoFila));
                         // The code travels with the row, whole.
                         fila->setData(Qt::UserRole, codigoFila);
                         LstBusqueda->addItem(fila);
-                    } catch (const std::exception&) {
-                    }
+                    });
                 }
             }
-        } catch (const std::exception&) {
-            // A search that cannot run leaves the list empty.
-        }
+        });
     } else {
         LstBusqueda->clear();
     }

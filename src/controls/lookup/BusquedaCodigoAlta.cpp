@@ -70,7 +70,8 @@ void BusquedaCodigo::imgMas_Click() {
         datos.codigo = nuevo;
         datos.descripcion = busqueda::descripcionNueva(TxtBusqueda->text());
         datos.cuenta = Cuenta;
-        datos.hoy = qinw::util().FechaSQL(core::today().toString(QStringLiteral("dd/MM/yyyy")));
+        datos.hoy = qinw::util().FechaSQL(core::today().toString(QStringLiteral("dd/MM/yyyy")),
+                                          Conexion->isFileDatabase());
         sentencia = busqueda::sentenciaAlta(datos);
         long afectados = 0;
         Conexion->execute(sentencia, &afectados);

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 namespace kv {
-namespace {
 
-bool numerico(const QVariant& v) {
+bool EsValorNumerico(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -21,9 +20,11 @@ bool numerico(const QVariant& v) {
     }
 }
 
+namespace {
+
 // Equal as the values they hold: 520 the float equals 520 the integer.
 bool iguales(const QVariant& a, const QVariant& b) {
-    if (numerico(a) && numerico(b)) return a.toDouble() == b.toDouble();
+    if (EsValorNumerico(a) && EsValorNumerico(b)) return a.toDouble() == b.toDouble();
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() == b.toString();
     return a == b;
 }

@@ -15,6 +15,10 @@
 
 namespace kv {
 
+// A value the bag holds as a number: a Boolean, an integer or a float (a text never is, whatever it
+// holds). The bag's comparisons and the control's reading of Boolean properties share it.
+bool EsValorNumerico(const QVariant& v);
+
 class BolsaPropiedades {
 public:
     BolsaPropiedades() = default;

@@ -28,15 +28,10 @@ void ocultar(VistaItem& v) {
 // Title-only caption of a chip already placed.
 void LayoutTitleCaption(const EstadoBarra& e, int i, VistaItem& v, const MedidorTexto& m) {
     if (!e.enUso(i)) return;
+    ocultar(v);
     v.ajusteLineas = false;
     v.textoTitulo = sinCortes(FitCaption(e.items[size_t(i)].Caption, v.titulo.width() - 30, v.fuenteTitulo, m));
     v.tituloVisible = e.items[size_t(i)].Visible;
-    v.barraVisible = false;
-    v.insigniaVisible = false;
-    v.celdaVisible = false;
-    v.iconoVisible = false;
-    v.casilla = false;
-    v.punto = false;
 }
 
 void LayoutTitleOnly(const EstadoBarra& e, double anchoInterior, const MedidorTexto& m, Disposicion& d) {

@@ -5,6 +5,7 @@
 #include "controls/navbar/Pintor.h"
 #include "controls/navbar/Twips.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -415,11 +416,8 @@ void UtilQin::ItemClicked(int i) {
     e_.ActiveIndex = i;
     if (i != anterior) RepaintItem(anterior);
     RepaintItem(i);
-    try {
-        emit click(clave);
-    } catch (...) {
-        // A failing handler of the host does not break the bar.
-    }
+    // A failing handler of the host does not break the bar.
+    core::runIgnoringFailure([&] { emit click(clave); });
 }
 
 int UtilQin::ItemEn(const QPoint& punto) const {

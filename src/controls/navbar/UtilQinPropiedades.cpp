@@ -8,31 +8,20 @@
 #include "controls/navbar/Twips.h"
 #include "controls/navbar/UtilQin.h"
 #include "platform/core/AppError.h"
+#include "platform/core/StepRunner.h"
 
 namespace kv {
 
 bool AVerdadero(const QVariant& valor) {
-    switch (valor.typeId()) {
-    case QMetaType::Bool: return valor.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double: return valor.toDouble() != 0;
-    case QMetaType::QString: {
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool();
+    if (EsValorNumerico(valor)) return valor.toDouble() != 0;
+    if (valor.typeId() == QMetaType::QString) {
         const QString s = valor.toString().trimmed();
         if (s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
         if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
         bool ok = false;
         const double n = s.toDouble(&ok);
         if (ok) return n != 0;
-        break;
-    }
-    default: break;
     }
     throw core::AppError(13, QStringLiteral("Type mismatch"), QStringLiteral("UtilQin"));
 }
@@ -72,18 +61,7 @@ int UtilQin::StyleForContext() const {
 void UtilQin::AplicarEstiloDeContexto() { ApplyColorStyle(barra::NormalizeStyle(StyleForContext())); }
 
 void UtilQin::ActualizarBotones() {
-    try {
-        ApplyCaptionFont();
-    } catch (...) {
-    }
-    try {
-        RefreshIcons();
-    } catch (...) {
-    }
-    try {
-        Relayout();
-    } catch (...) {
-    }
+    core::runIgnoringFailures({[this] { ApplyCaptionFont(); }, [this] { RefreshIcons(); }, [this] { Relayout(); }});
 }
 
 // ---------------------------------------------------------------- per-button switches

@@ -11,6 +11,7 @@
 
 #include "platform/core/AppError.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -271,6 +272,17 @@ private:
 // writes a value into a statement text: every value goes through this or a
 // bound parameter, so a quote in a value never breaks or changes a statement.
 QString quoteLiteral(const QString& value);
+
+// Why a value holding a NUL character is refused: the drivers end a statement's text there. The
+// description the backends record for such a statement, and the message where the program refuses the
+// value before building one.
+QString nulCharacterRefusal();
+
+// A date and time as the program writes it into a statement (without quotes), in the form the backend
+// stores, so that no later pass has to touch the literal: "yyyy-MM-dd hh:mm:ss" on the file database
+// (its stored text) and "yyyy-MM-ddThh:mm:ss" on a server (ISO 8601, read the same whatever the server's
+// date format). Whole seconds.
+QString dateText(const QDateTime& value, bool fileDatabase);
 
 // The text as a LIKE pattern that matches it literally: T-SQL's wildcards
 // "%", "_" and "[" are bracketed. The caller adds its own wildcards around it

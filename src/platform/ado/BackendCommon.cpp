@@ -107,10 +107,7 @@ ErrorItem lockTimeoutError(const QString& source) {
 
 void Backend::refuseNul(const QString& sql) {
     if (!sql.contains(QChar(u'\0'))) return;
-    fail({err::kSyntax,
-          QStringLiteral("Un valor de la sentencia contiene un carácter nulo (código 0), que la base de datos "
-                         "no admite: la sentencia no se ejecutó. Quite ese carácter del valor e intente de nuevo."),
-          sourceName(), QStringLiteral("22021"), native::kSyntax});
+    fail({err::kSyntax, nulCharacterRefusal(), sourceName(), QStringLiteral("22021"), native::kSyntax});
 }
 
 int findColumn(const ResultSet& rs, const QString& name) {

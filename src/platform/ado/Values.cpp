@@ -8,6 +8,15 @@ QString quoteLiteral(const QString& value) {
     return u'\'' + v + u'\'';
 }
 
+QString nulCharacterRefusal() {
+    return QStringLiteral("Un valor de la sentencia contiene un carácter nulo (código 0), que la base de datos "
+                          "no admite: la sentencia no se ejecutó. Quite ese carácter del valor e intente de nuevo.");
+}
+
+QString dateText(const QDateTime& value, bool fileDatabase) {
+    return value.toString(fileDatabase ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
 QString likeLiteral(const QString& text) {
     QString pattern;
     pattern.reserve(text.size());

@@ -1,5 +1,6 @@
 #include "platform/qinw/QinWUtil.h"
 
+#include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Interaction.h"
 
@@ -192,7 +193,7 @@ QString QinWUtil::LimpiarTexto(const QString& text) const {
     return cleaned.simplified();
 }
 
-QString QinWUtil::FechaSQL(const QString& dateText) const {
+QString QinWUtil::FechaSQL(const QString& dateText, bool fileDatabase) const {
     static const QRegularExpression dayFirst(
         QStringLiteral(R"(^(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
     static const QRegularExpression yearFirst(
@@ -207,8 +208,7 @@ QString QinWUtil::FechaSQL(const QString& dateText) const {
     }
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid()) return QStringLiteral("NULL");
-    return u'\'' + date.toString(QStringLiteral("yyyy-MM-dd")) + u'T'
-           + time.toString(QStringLiteral("HH:mm:ss")) + u'\'';
+    return u'\'' + ado::dateText(QDateTime(date, time), fileDatabase) + u'\'';
 }
 
 void QinWUtil::DividirRuta(const QString& path, QString& folder, QString& name, QString& extension) const {

@@ -68,10 +68,11 @@ public:
 
     // A date text "dd/mm/yyyy" (one-digit day and month, "-" or "." as
     // separators, and "yyyy-mm-dd" are accepted), optionally followed by a time
-    // "hh:mm" or "hh:mm:ss", as the SQL literal 'yyyy-mm-ddThh:mm:ss' (ISO 8601,
-    // read the same way by SQL Server whatever its DATEFORMAT). "NULL" when the
-    // text is not a valid date.
-    QString FechaSQL(const QString& dateText) const;
+    // "hh:mm" or "hh:mm:ss", as the quoted SQL literal of the form the backend
+    // stores (ado::dateText): 'yyyy-mm-dd hh:mm:ss' on the file database,
+    // 'yyyy-mm-ddThh:mm:ss' on a server (ISO 8601, read the same way by SQL
+    // Server whatever its DATEFORMAT). "NULL" when the text is not a valid date.
+    QString FechaSQL(const QString& dateText, bool fileDatabase) const;
 
     // Splits a path at its last "\" or "/": folder (with that separator), name
     // without extension, extension without the dot ("" when there is none).

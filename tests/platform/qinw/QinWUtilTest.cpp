@@ -92,23 +92,34 @@ TEST(QinWUtilText, FormatoCodigoGivesTheStoredForm) {
     EXPECT_EQ(util().FormatoCodigo("7", 4), util().FormatoCodigo("   7 ", 4));
 }
 
-TEST(QinWUtilDates, FechaSQLIsAnUnambiguousLiteral) {
-    const std::pair<QString, QString> cases[] = {
-        {"05/01/2024", "'2024-01-05T00:00:00'"},
-        {"5/1/2024", "'2024-01-05T00:00:00'"},
-        {" 31-12-2023 ", "'2023-12-31T00:00:00'"},
-        {"29/02/2024 13:45", "'2024-02-29T13:45:00'"},
-        {"01/06/2024 08:05:09", "'2024-06-01T08:05:09'"},
-        {"2024-03-15", "'2024-03-15T00:00:00'"},
-        {"29/02/2023", "NULL"},
-        {"31/04/2024", "NULL"},
-        {"01/13/2024", "NULL"},
-        {"01/01/2024 25:00", "NULL"},
-        {"", "NULL"},
-        {"ayer", "NULL"},
-        {"01/01/24", "NULL"},
+// The literal of the form each backend stores: ISO 8601 on a server (read the same whatever its date
+// format), the stored text on the file database, so that no pass of the translation touches it.
+TEST(QinWUtilDates, FechaSQLWritesTheFormEachBackendStores) {
+    struct Case {
+        const char* text;
+        const char* server;
+        const char* file;
     };
-    for (const auto& [text, literal] : cases) EXPECT_EQ(util().FechaSQL(text), literal) << text.toStdString();
+    const Case cases[] = {
+        {"05/01/2024", "'2024-01-05T00:00:00'", "'2024-01-05 00:00:00'"},
+        {"5/1/2024", "'2024-01-05T00:00:00'", "'2024-01-05 00:00:00'"},
+        {" 31-12-2023 ", "'2023-12-31T00:00:00'", "'2023-12-31 00:00:00'"},
+        {"29/02/2024 13:45", "'2024-02-29T13:45:00'", "'2024-02-29 13:45:00'"},
+        {"01/06/2024 08:05:09", "'2024-06-01T08:05:09'", "'2024-06-01 08:05:09'"},
+        {"2024-03-15", "'2024-03-15T00:00:00'", "'2024-03-15 00:00:00'"},
+        {"2024-03-15T23:59:59", "'2024-03-15T23:59:59'", "'2024-03-15 23:59:59'"},
+        {"29/02/2023", "NULL", "NULL"},
+        {"31/04/2024", "NULL", "NULL"},
+        {"01/13/2024", "NULL", "NULL"},
+        {"01/01/2024 25:00", "NULL", "NULL"},
+        {"", "NULL", "NULL"},
+        {"ayer", "NULL", "NULL"},
+        {"01/01/24", "NULL", "NULL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(util().FechaSQL(c.text, false), c.server) << c.text;
+        EXPECT_EQ(util().FechaSQL(c.text, true), c.file) << c.text;
+    }
 }
 
 TEST(QinWUtilValues, SinNuloGivesTextForEveryValue) {
