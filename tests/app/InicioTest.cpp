@@ -493,6 +493,15 @@ TEST_F(ControlAccesoTest, LaTareaSaleDelMenuDelUsuario) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// The program's name is matched as written: "_" in it is no wildcard for another program's task.
+TEST_F(ControlAccesoTest, ElNombreDelProgramaNoEsUnPatron) {
+    setNombreEjecutable(QStringLiteral("KV_ENTAS"));
+    gUsuarioLogeado = QStringLiteral("ana");
+    gDB().gUsuario = QStringLiteral("otro");
+    RegistraIngresoTarea(QString());
+    EXPECT_EQ(accesos(), QStringList{maquina() + QStringLiteral("|ANA|KV_ENTAS||ana")});
+}
+
 TEST_F(ControlAccesoTest, SinPermisoLaTareaDependeDelLoginSql) {
     struct Caso {
         const char* login;
