@@ -416,7 +416,8 @@ void RegistraIngresoTarea(const QString& Programa) {
                 + QStringLiteral(
                     " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
                 + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + ado::quoteLiteral(gUsuarioLogeado + u' ')
-                + QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + ado::quoteLiteral(u'%' + ado::likeLiteral(programa) + u'%')
+                + QStringLiteral(") AND (TA_MENU.Proceso LIKE ")
+                + ado::quoteLiteral(u'%' + ado::likeLiteral(programa) + u'%')
                 + QStringLiteral(")"),
             rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
