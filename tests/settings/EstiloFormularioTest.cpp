@@ -107,13 +107,17 @@ void compararConGolden(const QString& obtenido, const QString& nombre) {
 
 class EstiloFormularioTest : public testsupport::ProgramDb {};
 
-// The start-up's styling (the user's style), then the styles the wizard's style page applies in turn
-// to a form already styled.
+// The start-up's styling (the user's style), the same again, then the styles the wizard's style page
+// applies in turn to a form already styled.
 TEST_F(EstiloFormularioTest, ElFormularioQuedaComoLoDejaElEstilo) {
     settings::FormularioConfiguracion f;
     f.CargarCfg();
     kv::AplicarEstilo(&f, true, -1);
     compararConGolden(estado(f), QStringLiteral("estilo_inicial.txt"));
+    // The same style again, as the wizard does once loaded (the grid's style sheet, set again, leaves
+    // its viewport with a palette of its own, so this is not the first state).
+    kv::AplicarEstilo(&f, true, -1);
+    compararConGolden(estado(f), QStringLiteral("estilo_inicial_dos_veces.txt"));
     kv::AplicarEstilo(&f, true, 1);
     compararConGolden(estado(f), QStringLiteral("estilo_1.txt"));
     kv::AplicarEstilo(&f, true, 3);
