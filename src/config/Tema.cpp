@@ -90,11 +90,18 @@ void recorrerControles(QWidget* contenedor, int distancia, const Visitar& visita
 
 // The palette a control ends with, changed role by role and given to the control once: each
 // setPalette spreads to everything the control holds, so one per control instead of one per role.
+// A control that already holds its own palette with these colours and roles is left alone: giving
+// it again would end in the same state, after working out the inherited palette for nothing.
 class Colores {
 public:
     explicit Colores(QWidget* w) : w_(w), paleta_(w->palette()) {}
     ~Colores() {
-        if (cambiada_) w_->setPalette(paleta_);
+        if (!cambiada_) return;
+        const QPalette& actual = w_->palette();
+        if (w_->testAttribute(Qt::WA_SetPalette) && paleta_.resolveMask() == actual.resolveMask() &&
+            paleta_ == actual)
+            return;
+        w_->setPalette(paleta_);
     }
     Colores(const Colores&) = delete;
     Colores& operator=(const Colores&) = delete;
