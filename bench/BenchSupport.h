@@ -1,10 +1,12 @@
 #pragma once
 
-// What every benchmark of bench/ shares: a main that runs the compared
+// What every benchmark of bench/ shares: where the source tree is; a main that runs the compared
 // benchmarks with their repetitions randomly interleaved (so a busy spell of
 // the machine falls on both sides alike) and ends with the ratio of each
 // measured median to its baseline's median; and a sqlite3 VFS that counts the
 // disk syncs of every database file the process opens.
+
+#include <QString>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace bench {
+
+// The source tree, whose db/ files the benchmarks build their databases from (set by the build).
+inline QString sourceDir() { return QStringLiteral(KV_SOURCE_DIR); }
 
 // A measured benchmark and the baseline it is compared with (names as given to BENCHMARK).
 struct Ratio {

@@ -5,7 +5,6 @@
 // A second pair measures one more typed character in an open dialog against a plain scan of the texts.
 //
 //   build/bin/bench_consulta --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
-// (KV_SOURCE_DIR names the source tree when the build folder is not inside it.)
 
 #include "BenchSupport.h"
 
@@ -47,8 +46,7 @@ struct Base {
     std::shared_ptr<ado::Connection> cn = std::make_shared<ado::Connection>();
 
     Base() {
-        QString fuentes = qEnvironmentVariable("KV_SOURCE_DIR");
-        if (fuentes.isEmpty()) fuentes = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+        const QString fuentes = bench::sourceDir();
         const QString cuentas = carpeta.filePath(QStringLiteral("cuentas.sql"));
         QFile f(cuentas);
         if (!f.open(QIODevice::WriteOnly)) std::abort();

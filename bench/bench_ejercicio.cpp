@@ -9,6 +9,8 @@
 // The counter "sentencias" is the number of SQL statements SQLite ran.
 // Target: the creation under 200 ms (median).
 
+#include "BenchSupport.h"
+
 #include "accounting/WizEjercicio.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
@@ -64,7 +66,7 @@ const QString& plantilla() {
     static QString ruta;
     if (ruta.isEmpty()) {
         ruta = carpeta.filePath(QStringLiteral("demo.db"));
-        const QString fuente = QStringLiteral(KV_SOURCE_DIR);
+        const QString fuente = bench::sourceDir();
         comprobar(ado::createFileDatabase(ruta, {fuente + "/db/schema.sql", fuente + "/db/demo.sql"}).isEmpty(),
                   "cannot build the demo database");
     }

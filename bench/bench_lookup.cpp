@@ -3,7 +3,8 @@
 // connection, so the figure shows what the box adds to the database's own work.
 //
 //   build/bin/bench_lookup --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
-// (KV_SOURCE_DIR names the source tree when the build folder is not inside it.)
+
+#include "BenchSupport.h"
 
 #include "controls/lookup/BusquedaCodigo.h"
 #include "controls/lookup/SentenciasBusqueda.h"
@@ -49,9 +50,7 @@ struct Base {
     QString cadena;
 
     Base() {
-        // The source tree: KV_SOURCE_DIR, or the folder above the build folder (build/bin/..).
-        QString fuentes = qEnvironmentVariable("KV_SOURCE_DIR");
-        if (fuentes.isEmpty()) fuentes = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+        const QString fuentes = bench::sourceDir();
         const QString articulos = carpeta.filePath(QStringLiteral("articulos.sql"));
         QFile f(articulos);
         if (!f.open(QIODevice::WriteOnly)) std::abort();

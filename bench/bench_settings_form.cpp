@@ -105,7 +105,7 @@ const QString& plantilla() {
     static QString ruta;
     if (ruta.isEmpty()) {
         ruta = carpeta.filePath(QStringLiteral("demo.db"));
-        const QString fuente = QStringLiteral(KV_SOURCE_DIR);
+        const QString fuente = bench::sourceDir();
         comprobar(
             ado::createFileDatabase(ruta, {fuente + "/db/schema.sql", fuente + "/db/demo.sql"}).isEmpty(),
             "cannot build the demo database");
