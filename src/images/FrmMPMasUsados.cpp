@@ -128,7 +128,7 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
 
 void FrmMPMasUsados::Form_Load() {
     qinw::util().PrepararFormulario(this);
-    carpetaImagenes_ = QStringLiteral("Imagenes\\MediosdePago\\");
+    carpetaImagenes_ = kCarpetaMediosDePago;
     for (int i = 0; i < kFilas; ++i) {
         const QString valor = kv::Cfg(QStringLiteral("MpMasUtilizados") + QString::number(i));
         if (!valor.trimmed().isEmpty()) MostrarImagen(valor);

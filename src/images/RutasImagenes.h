@@ -8,6 +8,9 @@
 
 namespace images {
 
+// The payment methods' picture folder, relative to the program folder.
+inline const QString kCarpetaMediosDePago = QStringLiteral("Imagenes\\MediosdePago\\");
+
 // A configured path made absolute. Fewer than three characters give an empty text. A path beginning
 // with two backslashes, with ":" as its second character or with "/" (a native absolute path) is kept;
 // any other is put behind the program folder and one backslash. A folder gets a trailing backslash.

@@ -30,7 +30,6 @@ namespace wizard {
 namespace {
 
 constexpr int kFilas = 10;
-const QString kCarpetaImagenes = QStringLiteral("Imagenes\\MediosdePago\\");
 const QString kClaveFila = QStringLiteral("MpMasUtilizados");
 const QString kTituloAviso = QStringLiteral("Aviso al operador");
 const QString kSentenciaConsulta = QStringLiteral(
@@ -199,7 +198,7 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------- rows
 
 void PaginaMediosPago::LoadMpMasUsados() {
-    carpetaImagenes_ = kCarpetaImagenes;
+    carpetaImagenes_ = images::kCarpetaMediosDePago;
 
     for (int i = 0; i < kFilas; ++i) {
         const QString valor = kv::Cfg(kClaveFila + QString::number(i));

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "images/RutasImagenes.h"
 #include "platform/ado/Ado.h"
 
 class QComboBox;
@@ -118,7 +119,7 @@ private:
 
     QGridLayout* filas_ = nullptr;
 
-    QString carpetaImagenes_ = QStringLiteral("Imagenes\\MediosdePago\\");
+    QString carpetaImagenes_ = images::kCarpetaMediosDePago;
     int filaActual_ = 0;
 };
 
