@@ -59,6 +59,8 @@ void seleccionar(QRadioButton* opcion) {
 }  // namespace
 
 void FrmAsistenteConfig::CargarCfg() {
+    // Every bound control reads one setting: answered from one read of the table while nothing else runs.
+    const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
     bool cancelado = false;
     cartel.CartelInicio(kTituloCartel, 0);
