@@ -21,23 +21,78 @@ int alturaPara(QLayoutItem* item, int ancho) {
     return item->sizeHint().height();
 }
 
-// At most the height of a frame laid out in columns for a width, measured only until it passes
-// `tope`; -1 when it cannot be known that way. What its item answers (QWidgetItem::heightForWidth):
-// its layout's height for the width within the frame's margins, plus those margins, raised to its
-// least height and bounded by its greatest; the frame's layout item margins must be none.
-int cotaDeMarco(QLayoutItem* item, int ancho, int tope) {
+// Whether the style lays the widget's item out on the widget's own rectangle, so that the item answers
+// the widget's heights unchanged (some styles give some controls margins of their own around them).
+bool itemSobreElWidget(QWidget* w, QStyle::SubElement elemento) {
+    QStyleOption opcion;
+    opcion.initFrom(w);
+    opcion.rect.setRect(0, 0, 32768, 32768);
+    const QRect rectItem = w->style()->subElementRect(elemento, &opcion, w);
+    return !rectItem.isValid() || rectItem == opcion.rect;
+}
+
+// The columns of a frame whose item answers a height for a width as QWidgetItem works it out from the
+// frame's layout: the layout's height for the width within the frame's margins (`margenes`), plus those
+// margins, raised to the frame's least height. Null for anything else, a frame bounded in height
+// included.
+const DisposicionColumnas* columnasDeMarco(QLayoutItem* item, QMargins& margenes) {
     auto* caja = qobject_cast<QGroupBox*>(item->widget());
     auto* interno = caja ? dynamic_cast<DisposicionColumnas*>(caja->layout()) : nullptr;
-    if (!interno || !item->hasHeightForWidth() || caja->maximumHeight() != QWIDGETSIZE_MAX) return -1;
-    QStyleOption opcion;
-    opcion.initFrom(caja);
-    opcion.rect.setRect(0, 0, 32768, 32768);
-    const QRect rectItem = caja->style()->subElementRect(QStyle::SE_GroupBoxLayoutItem, &opcion, caja);
-    if (rectItem.isValid() && rectItem != opcion.rect) return -1;
+    if (!interno || !item->hasHeightForWidth() || caja->maximumHeight() != QWIDGETSIZE_MAX ||
+        !itemSobreElWidget(caja, QStyle::SE_GroupBoxLayoutItem))
+        return nullptr;
     caja->ensurePolished();
-    const QMargins margenes = caja->contentsMargins();
-    const int verticales = margenes.top() + margenes.bottom();
-    return interno->alturaHasta(ancho - margenes.left() - margenes.right(), tope - verticales) + verticales;
+    margenes = caja->contentsMargins();
+    return interno;
+}
+
+// At most the height of a frame laid out in columns for a width, measured only until it passes
+// `tope`; -1 when it cannot be known that way.
+int cotaDeMarco(QLayoutItem* item, int ancho, int tope) {
+    QMargins m;
+    const DisposicionColumnas* interno = columnasDeMarco(item, m);
+    if (!interno) return -1;
+    const int verticales = m.top() + m.bottom();
+    return interno->alturaHasta(ancho - m.left() - m.right(), tope - verticales) + verticales;
+}
+
+// At most what alturaPara answers for an item and a width, known without wrapping any caption: the
+// height of an item that does not depend on its width, the tallest such box beside a caption, a wrapping
+// check box's own box, a frame's rows of those (measured until past `tope`); 0 when nothing cheap is known.
+int alturaMinimaDe(QLayoutItem* item, int ancho, int tope) {
+    auto* caja = qobject_cast<QBoxLayout*>(item->layout());
+    if (caja && (caja->direction() == QBoxLayout::LeftToRight || caja->direction() == QBoxLayout::RightToLeft)) {
+        // A row of items that wraps is at least as tall as each of its items; those that do not wrap
+        // answer their size hint's height whatever the width. Whether it wraps is asked of its items:
+        // the layout itself would measure everything it holds to answer.
+        int alto = 0;
+        bool ajusta = false;
+        for (int i = 0; i < caja->count(); ++i) {
+            QLayoutItem* hijo = caja->itemAt(i);
+            if (hijo->layout()) return 0;
+            if (hijo->hasHeightForWidth())
+                ajusta = true;
+            else if (!hijo->isEmpty())
+                alto = std::max(alto, hijo->sizeHint().height());
+        }
+        return ajusta ? alto : item->sizeHint().height();
+    }
+    if (!item->hasHeightForWidth()) return item->sizeHint().height();
+    QWidget* w = item->widget();
+    if (!w) return 0;
+    int alto = 0;
+    QMargins m;
+    if (const DisposicionColumnas* interno = columnasDeMarco(item, m)) {
+        const int verticales = m.top() + m.bottom();
+        alto = interno->alturaMinima(ancho - m.left() - m.right(), tope - verticales) + verticales;
+    } else if (auto* casilla = dynamic_cast<CasillaAjustable*>(w);
+               casilla && itemSobreElWidget(casilla, QStyle::SE_CheckBoxLayoutItem)) {
+        alto = casilla->alturaMinima();
+    } else {
+        return 0;
+    }
+    // The widget's item keeps its answer within the widget's least and greatest heights.
+    return std::min(std::max(alto, w->minimumHeight()), w->maximumHeight());
 }
 
 constexpr int kFlagsTexto = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
@@ -123,6 +178,9 @@ QSize DisposicionColumnas::sizeHint() const {
 int DisposicionColumnas::alturaHasta(int ancho, int tope) const {
     for (const Medida& m : medidas_)
         if (m.ancho == ancho) return m.alto;
+    // A long page passes the bound on its boxes alone: then no caption needs wrapping to know it.
+    const int minima = alturaMinima(ancho, tope);
+    if (minima > tope) return minima;
     const int alto = disponer(QRect(0, 0, ancho, 0), false, tope);
     // Only a complete measure is the height for that width.
     if (alto <= tope) {
@@ -132,6 +190,10 @@ int DisposicionColumnas::alturaHasta(int ancho, int tope) const {
         nueva.ancho = ancho;
     }
     return alto;
+}
+
+int DisposicionColumnas::alturaMinima(int ancho, int tope) const {
+    return disponer(QRect(0, 0, ancho, 0), false, tope, Altura::Minima);
 }
 
 QSize DisposicionColumnas::minimumSize() const {
@@ -156,7 +218,7 @@ int DisposicionColumnas::columnasPara(int ancho) const {
     return std::max(1, (ancho + spacing()) / std::max(1, paso));
 }
 
-int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope) const {
+int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope, Altura altura) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     const int hueco = std::max(0, spacing());
@@ -186,19 +248,21 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope) con
         if (e.filaEntera) {
             if (aplicar) ubicarFila();
             cerrarFila();
-            if (tope != INT_MAX) {
+            const int hecho = y - rect.top() + m.bottom();
+            if (tope != INT_MAX && altura == Altura::Exacta) {
                 // A frame taller than what is left to the bound ends the measure without measuring it whole.
-                const int hecho = y - rect.top() + m.bottom();
                 const int cota = cotaDeMarco(e.item, area.width(), tope - hecho);
                 if (cota > tope - hecho) return hecho + cota;
             }
-            const int alto = alturaPara(e.item, area.width());
+            const int alto = altura == Altura::Minima ? alturaMinimaDe(e.item, area.width(), tope - hecho)
+                                                      : alturaPara(e.item, area.width());
             if (aplicar) e.item->setGeometry(QRect(area.left(), y, area.width(), alto));
             y += alto + hueco;
             if (pasado()) break;
             continue;
         }
-        altoFila = std::max(altoFila, alturaPara(e.item, anchoCelda));
+        altoFila = std::max(altoFila, altura == Altura::Minima ? alturaMinimaDe(e.item, anchoCelda, tope)
+                                                               : alturaPara(e.item, anchoCelda));
         if (aplicar) fila << e.item;
         if (++columna == columnas) {
             if (aplicar) ubicarFila();
@@ -274,13 +338,16 @@ int CasillaAjustable::heightForWidth(int ancho) const {
     return nuevo.alto;
 }
 
-int CasillaAjustable::medirAlto(int ancho) const {
+int CasillaAjustable::alturaMinima() const {
     QStyleOptionButton opcion;
     initStyleOption(&opcion);
-    const int indicador = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opcion, this);
+    return style()->pixelMetric(QStyle::PM_IndicatorHeight, &opcion, this) + 2;
+}
+
+int CasillaAjustable::medirAlto(int ancho) const {
     const int anchoTexto = std::max(1, ancho - anchoIndicador());
     const QRect texto = fontMetrics().boundingRect(QRect(0, 0, anchoTexto, INT_MAX), kFlagsMedida, text());
-    return std::max(indicador, texto.height()) + 2;
+    return std::max(alturaMinima(), texto.height() + 2);
 }
 
 QSize CasillaAjustable::sizeHint() const {

@@ -44,15 +44,21 @@ public:
     // rest of the fields.
     int anchoPreferido() const;
     int alturaHasta(int ancho, int tope) const;
+    // At most the height for a width, found without wrapping any caption (the boxes beside the
+    // captions, the check boxes' own box); stops once past `tope`.
+    int alturaMinima(int ancho, int tope) const;
 
 private:
     struct Elemento {
         QLayoutItem* item;
         bool filaEntera;
     };
+    // How disponer() takes each item's height: as the layout will give it, or only as much as is
+    // known without wrapping any caption (never more than the real height).
+    enum class Altura { Exacta, Minima };
     int columnasPara(int ancho) const;
     // The height the items need; with a `tope`, stops once the height is past it.
-    int disponer(const QRect& rect, bool aplicar, int tope = INT_MAX) const;
+    int disponer(const QRect& rect, bool aplicar, int tope = INT_MAX, Altura altura = Altura::Exacta) const;
 
     QList<Elemento> elementos_;
     int anchoColumna_;
@@ -74,6 +80,8 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int ancho) const override;
+    // What heightForWidth() answers at least, whatever the width: the box and its margin.
+    int alturaMinima() const;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

@@ -2,7 +2,9 @@
 // width asked, and the column layout's remembered heights must follow what it holds.
 
 #include "settings/DisposicionColumnas.h"
+#include "settings/FormularioConfiguracion.h"
 
+#include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +13,10 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using settings::AreaDePagina;
 using settings::CasillaAjustable;
@@ -122,6 +128,79 @@ TEST(DisposicionColumnasTest, ElAreaDePaginaPideLoMismoQueUnaComun) {
             // The full height is still measured when the layout asks for it.
             EXPECT_EQ(pagina.widget()->heightForWidth(700), comun.widget()->heightForWidth(700)) << campos;
         }
+    }
+}
+
+// What a page answers without wrapping a caption is never more than its real height, for each kind of
+// field alone (where the two come closest) and for a page of them all together.
+TEST(DisposicionColumnasTest, LaAlturaMinimaNoPasaDeLaReal) {
+    auto campo = [](const QString& leyenda, QWidget* valor) {
+        return settings::campoConEtiqueta(new QLabel(leyenda), valor, 60);
+    };
+    auto combo = [] {
+        auto* c = new QComboBox;
+        for (int j = 0; j < 20; ++j) c->addItem(kLarga + QString::number(j));
+        return c;
+    };
+    auto casilla = [](const QString& leyenda, int alto = 0, bool oculta = false) {
+        auto* c = new CasillaAjustable(leyenda);
+        if (alto) c->setFixedHeight(alto);
+        if (oculta) c->hide();
+        return c;
+    };
+    const std::vector<std::function<void(DisposicionColumnas&)>> paginas = {
+        [&](DisposicionColumnas& c) { c.agregarCampo(campo(QStringLiteral("Código"), new QLineEdit)); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(campo(kLarga, new QLineEdit)); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(campo(QStringLiteral("Código"), combo())); },
+        [&](DisposicionColumnas& c) { c.agregarFilaEntera(campo(QStringLiteral("Código"), new QLineEdit)); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(casilla(QStringLiteral("Sí"))); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(casilla(kLarga)); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(casilla(QStringLiteral("Sí"), 9)); },
+        [&](DisposicionColumnas& c) { c.agregarCampo(casilla(kLarga, 30)); },
+        [&](DisposicionColumnas& c) {
+            c.agregarCampo(casilla(QStringLiteral("Sí"), 0, true));
+            c.agregarCampo(new QLineEdit);
+        },
+        [&](DisposicionColumnas& c) {
+            auto* marco = new QGroupBox(QStringLiteral("Marco"));
+            auto* enMarco = new DisposicionColumnas(marco, 200);
+            enMarco->agregarCampo(campo(QStringLiteral("Código"), new QLineEdit));
+            enMarco->agregarCampo(casilla(QStringLiteral("Sí")));
+            c.agregarFilaEntera(marco);
+        },
+    };
+    auto comprobar = [](const DisposicionColumnas& columnas, const std::string& que) {
+        for (int ancho : {120, 250, 430, 700, 1200}) {
+            const int real = columnas.heightForWidth(ancho);
+            EXPECT_LE(columnas.alturaMinima(ancho, INT_MAX), real) << que << " " << ancho;
+            // Stopped at a bound, it is past the bound only when the real height is.
+            for (int tope : {0, 10, 20, 40, 150}) {
+                if (columnas.alturaMinima(ancho, tope) > tope) {
+                    EXPECT_GT(real, tope) << que << " " << ancho << " " << tope;
+                }
+            }
+        }
+    };
+    QWidget todas;
+    auto* juntas = new DisposicionColumnas(&todas, 200);
+    for (size_t i = 0; i < paginas.size(); ++i) {
+        QWidget pagina;
+        auto* columnas = new DisposicionColumnas(&pagina, 200);
+        paginas[i](*columnas);
+        comprobar(*columnas, "field " + std::to_string(i));
+        paginas[i](*juntas);
+    }
+    comprobar(*juntas, "all fields");
+}
+
+// Every page of the settings form asks the tab control for what a plain scroll area would.
+TEST(DisposicionColumnasTest, LasPaginasDelFormularioPidenLoMismoQueUnaComun) {
+    settings::FormularioConfiguracion f;
+    const QList<AreaDePagina*> paginas = f.findChildren<AreaDePagina*>();
+    ASSERT_GT(paginas.size(), 20);
+    for (AreaDePagina* pagina : paginas) {
+        const QSize corta = pagina->sizeHint();
+        EXPECT_EQ(corta, pagina->QScrollArea::sizeHint()) << pagina->widget()->objectName().toStdString();
     }
 }
 
