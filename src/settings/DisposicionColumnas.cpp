@@ -1,5 +1,7 @@
 #include "settings/DisposicionColumnas.h"
 
+#include "settings/MedidaTexto.h"
+
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 
 namespace settings {
 
@@ -304,6 +307,7 @@ void CasillaAjustable::vigentes() const {
     if (textoMedido_ == text()) return;
     textoMedido_ = text();
     anchoNatural_ = -1;
+    medida_.reset();
     for (Alto& a : altos_) a.ancho = -1;
 }
 
@@ -311,6 +315,7 @@ void CasillaAjustable::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) {
         indicador_ = -1;
         anchoNatural_ = -1;
+        medida_.reset();
         for (Alto& a : altos_) a.ancho = -1;
     }
     QCheckBox::changeEvent(evento);
@@ -346,7 +351,9 @@ int CasillaAjustable::alturaMinima() const {
 
 int CasillaAjustable::medirAlto(int ancho) const {
     const int anchoTexto = std::max(1, ancho - anchoIndicador());
-    const QRect texto = fontMetrics().boundingRect(QRect(0, 0, anchoTexto, INT_MAX), kFlagsMedida, text());
+    // Shaped once for all the widths asked (the caption wraps at every one the page tries).
+    if (!medida_ || !medida_->esDe(text(), font(), kFlagsMedida)) medida_.emplace(text(), font(), kFlagsMedida);
+    const QRect texto = medida_->rectangulo(QRect(0, 0, anchoTexto, INT_MAX));
     return std::max(alturaMinima(), texto.height() + 2);
 }
 
@@ -391,18 +398,118 @@ bool CasillaAjustable::hitButton(const QPoint& punto) const {
 
 namespace {
 
-// A caption's place in its field. Its box layout asks each item both its height and its least height for
-// a width; a wrapping caption answers both with the same costly measure, which the item keeps only for
-// the first. When nothing bounds the caption's height the two are one value: the kept one serves both.
+// The least and preferred sizes QLayout's own rules give a widget from its hints (those of QWidgetItem).
+QSize tamanoMinimo(const QSize& preferido, const QSize& minimo, const QWidget& w) {
+    const QSizePolicy politica = w.sizePolicy();
+    QSize s(0, 0);
+    if (politica.horizontalPolicy() != QSizePolicy::Ignored)
+        s.setWidth(politica.horizontalPolicy() & QSizePolicy::ShrinkFlag ? minimo.width()
+                                                                        : std::max(preferido.width(), minimo.width()));
+    if (politica.verticalPolicy() != QSizePolicy::Ignored)
+        s.setHeight(politica.verticalPolicy() & QSizePolicy::ShrinkFlag ? minimo.height()
+                                                                      : std::max(preferido.height(), minimo.height()));
+    s = s.boundedTo(w.maximumSize());
+    if (w.minimumWidth() > 0) s.setWidth(w.minimumWidth());
+    if (w.minimumHeight() > 0) s.setHeight(w.minimumHeight());
+    return s.expandedTo(QSize(0, 0));
+}
+
+QSize tamanoMaximo(const QSize& preferido, const QWidget& w, Qt::Alignment alineacion) {
+    if ((alineacion & Qt::AlignHorizontal_Mask) && (alineacion & Qt::AlignVertical_Mask))
+        return QSize(QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX);
+    const QSizePolicy politica = w.sizePolicy();
+    QSize s = w.maximumSize();
+    const QSize hint = preferido.expandedTo(w.minimumSize());
+    if (s.width() == QWIDGETSIZE_MAX && !(alineacion & Qt::AlignHorizontal_Mask) &&
+        !(politica.horizontalPolicy() & QSizePolicy::GrowFlag))
+        s.setWidth(hint.width());
+    if (s.height() == QWIDGETSIZE_MAX && !(alineacion & Qt::AlignVertical_Mask) &&
+        !(politica.verticalPolicy() & QSizePolicy::GrowFlag))
+        s.setHeight(hint.height());
+    if (alineacion & Qt::AlignHorizontal_Mask) s.setWidth(QLAYOUTSIZE_MAX);
+    if (alineacion & Qt::AlignVertical_Mask) s.setHeight(QLAYOUTSIZE_MAX);
+    return s;
+}
+
+// A caption's place in its field. Its box layout asks the caption for its sizes and for its height at
+// every width it tries, and QLabel measures its wrapped text anew for each (shaping the whole text
+// every time). This item answers what Qt's own item for the caption would, with the caption's sizes
+// measured from one shaping of its text; a caption or a style it cannot measure that way is asked
+// as usual.
 class ItemEtiqueta : public QWidgetItemV2 {
 public:
-    using QWidgetItemV2::QWidgetItemV2;
+    explicit ItemEtiqueta(QLabel* etiqueta) : QWidgetItemV2(etiqueta) {}
+
+    QSize sizeHint() const override {
+        if (isEmpty()) return QSize(0, 0);
+        const std::optional<Pistas> p = pistas();
+        if (!p) return QWidgetItemV2::sizeHint();
+        const QWidget& w = *widget();
+        QSize s = p->preferida.expandedTo(p->minima).boundedTo(w.maximumSize()).expandedTo(w.minimumSize());
+        if (w.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) s.setWidth(0);
+        if (w.sizePolicy().verticalPolicy() == QSizePolicy::Ignored) s.setHeight(0);
+        return s;
+    }
+    QSize minimumSize() const override {
+        if (isEmpty()) return QSize(0, 0);
+        const std::optional<Pistas> p = pistas();
+        return p ? tamanoMinimo(p->preferida, p->minima, *widget()) : QWidgetItemV2::minimumSize();
+    }
+    QSize maximumSize() const override {
+        if (isEmpty()) return QSize(0, 0);
+        const std::optional<Pistas> p = pistas();
+        return p ? tamanoMaximo(p->preferida.expandedTo(p->minima), *widget(), alignment())
+                 : QWidgetItemV2::maximumSize();
+    }
+    int heightForWidth(int ancho) const override {
+        if (isEmpty()) return -1;
+        const std::optional<int> alto = altoPara(ancho);
+        return alto ? *alto : QWidgetItemV2::heightForWidth(ancho);
+    }
     int minimumHeightForWidth(int ancho) const override {
+        if (isEmpty()) return -1;
+        if (const std::optional<int> alto = altoPara(ancho)) return *alto;
+        // A caption without a layout answers one height for both: Qt's item keeps the first.
         const QWidget* w = widget();
-        if (w && !w->layout() && w->minimumHeight() == 0 && w->maximumHeight() == QWIDGETSIZE_MAX)
-            return heightForWidth(ancho);
+        if (!w->layout() && w->minimumHeight() == 0 && w->maximumHeight() == QWIDGETSIZE_MAX)
+            return QWidgetItemV2::heightForWidth(ancho);
         return QWidgetItemV2::minimumHeightForWidth(ancho);
     }
+
+private:
+    struct Pistas {
+        QSize preferida;
+        QSize minima;
+    };
+    // Only where the item lies on the caption's own rectangle (no margins of the style's around it).
+    const QLabel* medible() const {
+        auto* etiqueta = qobject_cast<const QLabel*>(widget());
+        if (!etiqueta || etiqueta->layout()) return nullptr;
+        if (!etiqueta->testAttribute(Qt::WA_LayoutUsesWidgetRect) &&
+            (!itemSobreElWidget(const_cast<QLabel*>(etiqueta), QStyle::SE_LabelLayoutItem) ||
+             !itemSobreElWidget(const_cast<QLabel*>(etiqueta), QStyle::SE_FrameLayoutItem)))
+            return nullptr;
+        return etiqueta;
+    }
+    std::optional<Pistas> pistas() const {
+        const QLabel* etiqueta = medible();
+        if (!etiqueta) return std::nullopt;
+        const std::optional<QSize> preferida = medida_.sizeHint(*etiqueta);
+        const std::optional<QSize> minima = preferida ? medida_.minimumSizeHint(*etiqueta) : std::nullopt;
+        if (!minima) return std::nullopt;
+        return Pistas{*preferida, *minima};
+    }
+    // What Qt's item answers for the height at a width: the caption's, within its least and greatest.
+    std::optional<int> altoPara(int ancho) const {
+        const QLabel* etiqueta = medible();
+        const std::optional<int> alto = etiqueta ? medida_.heightForWidth(*etiqueta, ancho) : std::nullopt;
+        if (!alto) return std::nullopt;
+        int h = std::min(*alto, etiqueta->maximumHeight());
+        h = std::max(h, etiqueta->minimumHeight());
+        return std::max(0, h);
+    }
+
+    MedidaEtiqueta medida_;
 };
 
 class CapaCampo : public QHBoxLayout {

@@ -9,7 +9,10 @@
 #include <QLayout>
 #include <QScrollArea>
 
+#include "settings/MedidaTexto.h"
+
 #include <climits>
+#include <optional>
 
 class QLabel;
 
@@ -98,6 +101,7 @@ private:
     mutable QString textoMedido_;
     mutable int indicador_ = -1;     // anchoIndicador(), -1 when not measured
     mutable int anchoNatural_ = -1;  // the width of the caption on one line, -1 when not measured
+    mutable std::optional<MedidaTexto> medida_;  // the caption shaped once, for its heights
     struct Alto {
         int ancho = -1;
         int alto = 0;
