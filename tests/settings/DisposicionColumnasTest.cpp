@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +57,36 @@ TEST(CasillaAjustableTest, LasMedidasSiguenAlTextoYALaFuente) {
     // More widths than it keeps at once: each still answers its own height.
     for (int ancho : {90, 120, 150, 200, 260, 400, 90, 400})
         EXPECT_EQ(casilla.heightForWidth(ancho), altoNuevo(casilla, ancho)) << ancho;
+}
+
+// The caption wraps as Qt's own measure of the text wraps it, within the width beside the box, for
+// captions of every kind and two fonts, at widths in any order.
+TEST(CasillaAjustableTest, SuAlturaEsLaQueMideQt) {
+    const QStringList leyendas = {
+        QStringLiteral("Sí"),
+        kLarga,
+        QStringLiteral("Varios   espacios    y acentos: ñandú, pingüino, ÁÉÍÓÚ   "),
+        QStringLiteral("Unapalabraextremadamentelargaquenocabeenningunanchoangosto y otra"),
+        QStringLiteral("Primera línea\nsegunda línea\tcon tabulador"),
+        QString(),
+    };
+    QFont otra(QStringLiteral("DejaVu Math TeX Gyre"));
+    otra.setPointSizeF(10.7);
+    for (const QFont& fuente : {QFont(), otra}) {
+        for (const QString& leyenda : leyendas) {
+            CasillaAjustable casilla(leyenda);
+            casilla.setFont(fuente);
+            const QFontMetrics fm(casilla.font());
+            // The box and its gap: what the preferred width adds to the caption on one line.
+            const int indicador = casilla.sizeHint().width() - fm.horizontalAdvance(leyenda) - 2;
+            for (int ancho : {500, 0, 1, 30, 60, 95, 140, 210, 333, 5000, 60, 140}) {
+                const QRect texto = fm.boundingRect(QRect(0, 0, std::max(1, ancho - indicador), INT_MAX),
+                                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, leyenda);
+                EXPECT_EQ(casilla.heightForWidth(ancho), std::max(casilla.alturaMinima(), texto.height() + 2))
+                    << leyenda.toStdString() << " " << ancho;
+            }
+        }
+    }
 }
 
 TEST(DisposicionColumnasTest, LaAlturaSigueALosCamposAgregados) {
