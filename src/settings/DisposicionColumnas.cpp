@@ -482,14 +482,17 @@ private:
         QSize minima;
     };
     // Only where the item lies on the caption's own rectangle (no margins of the style's around it).
+    // The label takes those margins from its style when the style changes: asked once per style.
     const QLabel* medible() const {
-        auto* etiqueta = qobject_cast<const QLabel*>(widget());
+        auto* etiqueta = qobject_cast<QLabel*>(widget());
         if (!etiqueta || etiqueta->layout()) return nullptr;
-        if (!etiqueta->testAttribute(Qt::WA_LayoutUsesWidgetRect) &&
-            (!itemSobreElWidget(const_cast<QLabel*>(etiqueta), QStyle::SE_LabelLayoutItem) ||
-             !itemSobreElWidget(const_cast<QLabel*>(etiqueta), QStyle::SE_FrameLayoutItem)))
-            return nullptr;
-        return etiqueta;
+        if (etiqueta->testAttribute(Qt::WA_LayoutUsesWidgetRect)) return etiqueta;
+        if (etiqueta->style() != estiloRevisado_) {
+            estiloRevisado_ = etiqueta->style();
+            sobreLaEtiqueta_ = itemSobreElWidget(etiqueta, QStyle::SE_LabelLayoutItem) &&
+                               itemSobreElWidget(etiqueta, QStyle::SE_FrameLayoutItem);
+        }
+        return sobreLaEtiqueta_ ? etiqueta : nullptr;
     }
     std::optional<Pistas> pistas() const {
         const QLabel* etiqueta = medible();
@@ -510,6 +513,8 @@ private:
     }
 
     MedidaEtiqueta medida_;
+    mutable const QStyle* estiloRevisado_ = nullptr;
+    mutable bool sobreLaEtiqueta_ = false;
 };
 
 class CapaCampo : public QHBoxLayout {

@@ -155,68 +155,96 @@ MedidaEtiqueta::~MedidaEtiqueta() = default;
 
 bool MedidaEtiqueta::reproducible(const QLabel& e) const {
     const QString& texto = e.text();
-    // An empty text may not even be a text label. A '&' may be a mnemonic, measured without it once
-    // the label has (or has had) a buddy; without one a buddy changes nothing in the measure.
-    if (texto.isEmpty() || texto.contains(u'&') || !e.wordWrap()) return false;
-    // Rich text and selectable or focusable text are laid out by a text document, not measured.
-    const bool plano = e.textFormat() == Qt::PlainText || (e.textFormat() == Qt::AutoText && !Qt::mightBeRichText(texto));
-    if (!plano || e.focusPolicy() != Qt::NoFocus ||
+    if (texto != textoRevisado_ || e.textFormat() != formatoRevisado_) {
+        textoRevisado_ = texto;
+        formatoRevisado_ = e.textFormat();
+        // An empty text may not even be a text label. A '&' may be a mnemonic, measured without it
+        // once the label has (or has had) a buddy; without one a buddy changes nothing in the measure.
+        // Rich text is laid out by a text document; right-to-left text mirrors the alignment.
+        const bool plano = formatoRevisado_ == Qt::PlainText ||
+                           (formatoRevisado_ == Qt::AutoText && !Qt::mightBeRichText(texto));
+        textoPropio_ = !texto.isEmpty() && !texto.contains(u'&') && plano && !texto.isRightToLeft();
+    }
+    if (!textoPropio_ || !e.wordWrap()) return false;
+    // Selectable or focusable text is laid out by a text document too.
+    if (e.focusPolicy() != Qt::NoFocus ||
         (e.textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)))
         return false;
+    // A label that once needed its document keeps it (a child of the label) until its text changes.
+    for (const QObject* hijo : e.children())
+        if (qstrcmp(hijo->metaObject()->className(), "QWidgetTextControl") == 0) return false;
     // A frame or an indent adds room measured from the font; QLabel keeps its hints while only its
     // least or greatest size changes, so a bounded label answers itself.
     if (e.frameWidth() != 0 || e.frameShape() != QFrame::NoFrame || e.indent() > 0) return false;
-    if (e.minimumSize() != QSize(0, 0) || e.maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) return false;
-    return !texto.isRightToLeft();
+    return e.minimumSize() == QSize(0, 0) && e.maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-const MedidaTexto& MedidaEtiqueta::medida(const QLabel& e) const {
+bool MedidaEtiqueta::vigente(const QLabel& e) const {
+    if (!reproducible(e)) return false;
     // QLabel's own flags: its alignment, word wrap and tabs expanded, without centring (it only
     // wants the size).
     const int alineacion = QStyle::visualAlignment(
         Qt::LeftToRight, QFlag(int(e.alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs));
     const int flags = alineacion & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     const QFont fuente = e.font();
-    if (!medida_ || !medida_->esDe(e.text(), fuente, flags)) medida_.emplace(e.text(), fuente, flags);
-    return *medida_;
+    const QMargins margenes = e.contentsMargins();
+    if (!medida_ || !medida_->esDe(e.text(), fuente, flags)) {
+        medida_.emplace(e.text(), fuente, flags);
+        const QFontMetrics fm(fuente);
+        anchoPromedio_ = fm.averageCharWidth();
+        interlinea_ = fm.lineSpacing();
+        pistas_.reset();
+    }
+    if (margenes != margenes_ || e.margin() != margen_) {
+        margenes_ = margenes;
+        margen_ = e.margin();
+        pistas_.reset();
+    }
+    return true;
 }
 
-QSize MedidaEtiqueta::tamanoPara(const QLabel& e, int ancho) const {
-    const QMargins m = e.contentsMargins();
-    const QSize margenes(m.left() + m.right(), m.top() + m.bottom());
-    const int extra = 2 * e.margin();
-    const QFontMetrics fm(e.font());
-    const MedidaTexto& texto = medida(e);
+QSize MedidaEtiqueta::tamanoPara(int ancho) const {
+    const QSize margenes(margenes_.left() + margenes_.right(), margenes_.top() + margenes_.bottom());
+    const int extra = 2 * margen_;
     // With no width given it tries a line 80 average characters wide, then half and a quarter of it
     // while the text stays short of a few lines and still fills the narrower box.
     const bool probar = ancho < 0;
-    if (probar) ancho = std::min(fm.averageCharWidth() * 80, e.maximumSize().width());
+    if (probar) ancho = std::min(anchoPromedio_ * 80, QWIDGETSIZE_MAX);
     ancho -= extra + margenes.width();
-    QRect br = texto.rectangulo(QRect(0, 0, ancho, 2000));
-    if (probar && br.height() < 4 * fm.lineSpacing() && br.width() > ancho / 2)
-        br = texto.rectangulo(QRect(0, 0, ancho / 2, 2000));
-    if (probar && br.height() < 2 * fm.lineSpacing() && br.width() > ancho / 4)
-        br = texto.rectangulo(QRect(0, 0, ancho / 4, 2000));
-    return (QSize(br.width() + extra, br.height() + extra) + margenes).expandedTo(e.minimumSize());
+    QRect br = medida_->rectangulo(QRect(0, 0, ancho, 2000));
+    if (probar && br.height() < 4 * interlinea_ && br.width() > ancho / 2)
+        br = medida_->rectangulo(QRect(0, 0, ancho / 2, 2000));
+    if (probar && br.height() < 2 * interlinea_ && br.width() > ancho / 4)
+        br = medida_->rectangulo(QRect(0, 0, ancho / 4, 2000));
+    // No least size to expand to: a bounded label answers itself.
+    return QSize(br.width() + extra, br.height() + extra) + margenes;
 }
 
 std::optional<QSize> MedidaEtiqueta::sizeHint(const QLabel& e) const {
     e.ensurePolished();
-    if (!reproducible(e)) return std::nullopt;
-    return tamanoPara(e, -1);
+    if (!vigente(e)) return std::nullopt;
+    if (!pistas_) pistas_ = medirPistas();
+    return pistas_->preferida;
 }
 
 std::optional<QSize> MedidaEtiqueta::minimumSizeHint(const QLabel& e) const {
     e.ensurePolished();
-    if (!reproducible(e)) return std::nullopt;
-    const QSize preferido = tamanoPara(e, -1);
+    if (!vigente(e)) return std::nullopt;
+    if (!pistas_) pistas_ = medirPistas();
+    return pistas_->minima;
+}
+
+MedidaEtiqueta::Pistas MedidaEtiqueta::medirPistas() const {
+    Pistas p;
+    p.preferida = tamanoPara(-1);
     // One line's height (never more than the preferred one) and the widest word's width.
-    return QSize(tamanoPara(e, 0).width(), std::min(tamanoPara(e, QWIDGETSIZE_MAX).height(), preferido.height()));
+    p.minima = QSize(tamanoPara(0).width(), std::min(tamanoPara(QWIDGETSIZE_MAX).height(), p.preferida.height()));
+    return p;
 }
 
 std::optional<int> MedidaEtiqueta::heightForWidth(const QLabel& e, int ancho) const {
-    if (!reproducible(e)) return std::nullopt;
-    return tamanoPara(e, ancho).height();
+    if (!vigente(e)) return std::nullopt;
+    return tamanoPara(ancho).height();
 }
 
 }  // namespace settings

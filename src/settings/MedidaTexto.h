@@ -6,6 +6,7 @@
 // following the very rules Qt's own measure follows, so every size comes out exactly as Qt's would.
 
 #include <QFont>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -66,11 +67,26 @@ public:
     std::optional<int> heightForWidth(const QLabel& etiqueta, int ancho) const;
 
 private:
+    struct Pistas {
+        QSize preferida;
+        QSize minima;
+    };
     bool reproducible(const QLabel& etiqueta) const;
-    QSize tamanoPara(const QLabel& etiqueta, int ancho) const;  // what QLabel's own sizeForWidth gives
-    const MedidaTexto& medida(const QLabel& etiqueta) const;
+    // Whether the label is reproduced, bringing what is kept up to its text, font and margins.
+    bool vigente(const QLabel& etiqueta) const;
+    QSize tamanoPara(int ancho) const;  // what QLabel's own sizeForWidth gives
+    Pistas medirPistas() const;
 
+    // Kept while the label's text, font and margins stay: asked again and again while a page settles.
+    mutable QString textoRevisado_;
+    mutable Qt::TextFormat formatoRevisado_ = Qt::AutoText;
+    mutable bool textoPropio_ = false;  // whether textoRevisado_ is plain text measured here
     mutable std::optional<MedidaTexto> medida_;
+    mutable int anchoPromedio_ = 0;
+    mutable int interlinea_ = 0;
+    mutable QMargins margenes_;
+    mutable int margen_ = 0;
+    mutable std::optional<Pistas> pistas_;
 };
 
 }  // namespace settings

@@ -12,14 +12,6 @@
 #include <QWidget>
 #include <QWidgetItem>
 
-#include <ostream>
-
-// Sizes printed readably when an expectation fails (declared ahead of GoogleTest, which looks them up).
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
-}
-inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +25,13 @@ using settings::MedidaEtiqueta;
 using settings::MedidaTexto;
 
 namespace {
+
+// Sizes compared as text, so that a failure shows them readably.
+std::string aTexto(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+std::string aTexto(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
 const QStringList& textos() {
     static const QStringList t = {
@@ -101,7 +100,7 @@ TEST(MedidaTextoTest, DaElMismoRectanguloQueLaMedidaDeQt) {
                 const MedidaTexto medida(texto, fuente, f);
                 for (int w : barajados(anchos(texto, fuente))) {
                     for (const QRect& r : {QRect(0, 0, w, 2000), QRect(3, -5, w, INT_MAX), QRect(-2, 7, w, 9)}) {
-                        ASSERT_EQ(medida.rectangulo(r), fm.boundingRect(r, f, texto))
+                        ASSERT_EQ(aTexto(medida.rectangulo(r)), aTexto(fm.boundingRect(r, f, texto)))
                             << describir(texto, fuente) << " flags " << f << " width " << w << " rect " << r.x()
                             << "," << r.y() << " h " << r.height();
                     }
@@ -129,6 +128,15 @@ const std::vector<std::pair<std::string, std::function<void(QLabel&)>>>& ajustes
         {"rich", [](QLabel& e) { e.setTextFormat(Qt::RichText); }},
         {"selectable", [](QLabel& e) { e.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
         {"no wrap", [](QLabel& e) { e.setWordWrap(false); }},
+        {"had focus",
+         [](QLabel& e) {
+             // Its text set while it took focus: it keeps the document it then needed.
+             const QString texto = e.text();
+             e.setFocusPolicy(Qt::StrongFocus);
+             e.clear();
+             e.setText(texto);
+             e.setFocusPolicy(Qt::NoFocus);
+         }},
     };
     return a;
 }
@@ -157,8 +165,8 @@ TEST(MedidaEtiquetaTest, DaLoQueLaEtiquetaMismaResponde) {
                 EXPECT_EQ(preferida.has_value(), minima.has_value()) << que;
                 if (preferida) {
                     ++medidas;
-                    EXPECT_EQ(*preferida, e->sizeHint()) << que;
-                    EXPECT_EQ(*minima, e->minimumSizeHint()) << que;
+                    EXPECT_EQ(aTexto(*preferida), aTexto(e->sizeHint())) << que;
+                    EXPECT_EQ(aTexto(*minima), aTexto(e->minimumSizeHint())) << que;
                 }
                 for (int w : barajados(anchos(texto, fuente))) {
                     if (const std::optional<int> alto = medida.heightForWidth(*e, w)) {
@@ -211,9 +219,9 @@ TEST(MedidaEtiquetaTest, ElItemDeLaLeyendaRespondeComoElDeQt) {
         gemela->setWordWrap(etiqueta->wordWrap());
         otraCaja.setFont(caja.font());
         QWidgetItemV2 comun(gemela);
-        EXPECT_EQ(item->sizeHint(), comun.sizeHint()) << que;
-        EXPECT_EQ(item->minimumSize(), comun.minimumSize()) << que;
-        EXPECT_EQ(item->maximumSize(), comun.maximumSize()) << que;
+        EXPECT_EQ(aTexto(item->sizeHint()), aTexto(comun.sizeHint())) << que;
+        EXPECT_EQ(aTexto(item->minimumSize()), aTexto(comun.minimumSize())) << que;
+        EXPECT_EQ(aTexto(item->maximumSize()), aTexto(comun.maximumSize())) << que;
         for (int w : {0, 1, 40, 90, 150, 300, 800, 5000}) {
             EXPECT_EQ(item->heightForWidth(w), comun.heightForWidth(w)) << que << " " << w;
             EXPECT_EQ(item->minimumHeightForWidth(w), comun.minimumHeightForWidth(w)) << que << " " << w;
