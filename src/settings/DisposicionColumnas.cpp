@@ -398,7 +398,7 @@ bool CasillaAjustable::hitButton(const QPoint& punto) const {
 
 namespace {
 
-// The least and preferred sizes QLayout's own rules give a widget from its hints (those of QWidgetItem).
+// The least and the greatest size Qt's layout item gives a widget from its hints and bounds.
 QSize tamanoMinimo(const QSize& preferido, const QSize& minimo, const QWidget& w) {
     const QSizePolicy politica = w.sizePolicy();
     QSize s(0, 0);

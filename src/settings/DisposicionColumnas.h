@@ -5,11 +5,11 @@
 // downwards instead (the page scrolls vertically); frames, grids and long texts take a whole row.
 // Captions wrap, check boxes included.
 
+#include "settings/MedidaTexto.h"
+
 #include <QCheckBox>
 #include <QLayout>
 #include <QScrollArea>
-
-#include "settings/MedidaTexto.h"
 
 #include <climits>
 #include <optional>

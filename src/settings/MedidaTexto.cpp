@@ -3,9 +3,6 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QMovie>
-#include <QPicture>
-#include <QPixmap>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
