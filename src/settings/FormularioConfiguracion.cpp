@@ -8,6 +8,7 @@
 #include "platform/qinw/QinWDialogo.h"
 #include "platform/station/Station.h"
 #include "settings/BotonesLanzamiento.h"
+#include "settings/ControlesVinculados.h"
 #include "settings/DisposicionColumnas.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
@@ -220,7 +221,7 @@ struct FormularioConfiguracion::Impl {
         QLabel* etiqueta = nullptr;
         switch (e.kind) {
             case ControlKind::TextBox: {
-                auto* caja = new QLineEdit(e.designText, padreOculto);
+                auto* caja = new CajaVinculada(e.designText, padreOculto);
                 if (e.masked) caja->setEchoMode(QLineEdit::Password);
                 if (e.maxLength > 0) caja->setMaxLength(e.maxLength);
                 registrar(caja, e, e.name, int(q->txtfields.size()));
@@ -237,7 +238,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::CheckBox: {
-                auto* casilla = new CasillaAjustable(e.caption, padreOculto);
+                auto* casilla = new CasillaVinculada(e.caption, padreOculto);
                 if (e.isWorkstation()) {
                     registrar(casilla, e, e.name.isEmpty() ? QStringLiteral("ChkPuesto") : e.name,
                               int(q->ChkPuesto.size()));
@@ -258,7 +259,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::ComboBox: {
-                auto* combo = new QComboBox(padreOculto);
+                auto* combo = new ListaVinculada(padreOculto);
                 QString nombre = e.name;
                 if (e.key.compare(QLatin1String("IBX_TC"), Qt::CaseInsensitive) == 0) {
                     combo->addItems(kTiposIBX);
@@ -282,7 +283,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::RichText: {
-                auto* texto = new QTextEdit(padreOculto);
+                auto* texto = new TextoVinculado(padreOculto);
                 texto->setAcceptRichText(false);
                 texto->setMinimumHeight(90);
                 registrar(texto, e, e.name, int(q->txtfields2.size()));

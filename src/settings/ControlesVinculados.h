@@ -1,0 +1,86 @@
+#pragma once
+
+// The bound controls of the settings form. Each carries its setting's key ("DataField"), its tag ("Tag"),
+// its place in its control array ("Index") and whether it takes only numbers ("Numerico"), read by name
+// wherever a control's setting is needed. Here they are declared properties: Qt finds a declared property
+// among the class's own few at once, where it looks for a dynamic one only after searching every property
+// its widget classes declare, and setting a dynamic one sends the control an event besides; the form sets
+// and reads them for hundreds of controls at every start.
+
+#include "settings/DisposicionColumnas.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace settings {
+
+class CajaVinculada : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField MEMBER campo_)
+    Q_PROPERTY(QString Tag MEMBER tag_)
+    Q_PROPERTY(int Index MEMBER indice_)
+    Q_PROPERTY(bool Numerico MEMBER numerico_)
+
+public:
+    using QLineEdit::QLineEdit;
+
+private:
+    QString campo_;
+    QString tag_;
+    int indice_ = 0;
+    bool numerico_ = false;
+};
+
+class CasillaVinculada : public CasillaAjustable {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField MEMBER campo_)
+    Q_PROPERTY(QString Tag MEMBER tag_)
+    Q_PROPERTY(int Index MEMBER indice_)
+    Q_PROPERTY(bool Numerico MEMBER numerico_)
+
+public:
+    using CasillaAjustable::CasillaAjustable;
+
+private:
+    QString campo_;
+    QString tag_;
+    int indice_ = 0;
+    bool numerico_ = false;
+};
+
+class ListaVinculada : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField MEMBER campo_)
+    Q_PROPERTY(QString Tag MEMBER tag_)
+    Q_PROPERTY(int Index MEMBER indice_)
+    Q_PROPERTY(bool Numerico MEMBER numerico_)
+
+public:
+    using QComboBox::QComboBox;
+
+private:
+    QString campo_;
+    QString tag_;
+    int indice_ = 0;
+    bool numerico_ = false;
+};
+
+class TextoVinculado : public QTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField MEMBER campo_)
+    Q_PROPERTY(QString Tag MEMBER tag_)
+    Q_PROPERTY(int Index MEMBER indice_)
+    Q_PROPERTY(bool Numerico MEMBER numerico_)
+
+public:
+    using QTextEdit::QTextEdit;
+
+private:
+    QString campo_;
+    QString tag_;
+    int indice_ = 0;
+    bool numerico_ = false;
+};
+
+}  // namespace settings
