@@ -2,7 +2,8 @@
 
 // The bound controls of the settings form. Each carries its setting's key ("DataField"), its tag ("Tag"),
 // its place in its control array ("Index") and whether it takes only numbers ("Numerico"), read by name
-// wherever a control's setting is needed. Here they are declared properties: Qt finds a declared property
+// wherever a control's setting is needed, and the value the load gave it ("ValorCargado", kValorCargado:
+// none until the load has run). Here they are declared properties: Qt finds a declared property
 // among the class's own few at once, where it looks for a dynamic one only after searching every property
 // its widget classes declare, and setting a dynamic one sends the control an event besides; the form sets
 // and reads them for hundreds of controls at every start.
@@ -21,6 +22,7 @@ class CajaVinculada : public QLineEdit {
     Q_PROPERTY(QString Tag MEMBER tag_)
     Q_PROPERTY(int Index MEMBER indice_)
     Q_PROPERTY(bool Numerico MEMBER numerico_)
+    Q_PROPERTY(QVariant ValorCargado MEMBER cargado_)
 
 public:
     using QLineEdit::QLineEdit;
@@ -30,6 +32,7 @@ private:
     QString tag_;
     int indice_ = 0;
     bool numerico_ = false;
+    QVariant cargado_;
 };
 
 class CasillaVinculada : public CasillaAjustable {
@@ -38,6 +41,7 @@ class CasillaVinculada : public CasillaAjustable {
     Q_PROPERTY(QString Tag MEMBER tag_)
     Q_PROPERTY(int Index MEMBER indice_)
     Q_PROPERTY(bool Numerico MEMBER numerico_)
+    Q_PROPERTY(QVariant ValorCargado MEMBER cargado_)
 
 public:
     using CasillaAjustable::CasillaAjustable;
@@ -47,6 +51,7 @@ private:
     QString tag_;
     int indice_ = 0;
     bool numerico_ = false;
+    QVariant cargado_;
 };
 
 class ListaVinculada : public QComboBox {
@@ -55,6 +60,7 @@ class ListaVinculada : public QComboBox {
     Q_PROPERTY(QString Tag MEMBER tag_)
     Q_PROPERTY(int Index MEMBER indice_)
     Q_PROPERTY(bool Numerico MEMBER numerico_)
+    Q_PROPERTY(QVariant ValorCargado MEMBER cargado_)
 
 public:
     using QComboBox::QComboBox;
@@ -64,6 +70,7 @@ private:
     QString tag_;
     int indice_ = 0;
     bool numerico_ = false;
+    QVariant cargado_;
 };
 
 class TextoVinculado : public QTextEdit {
@@ -72,6 +79,7 @@ class TextoVinculado : public QTextEdit {
     Q_PROPERTY(QString Tag MEMBER tag_)
     Q_PROPERTY(int Index MEMBER indice_)
     Q_PROPERTY(bool Numerico MEMBER numerico_)
+    Q_PROPERTY(QVariant ValorCargado MEMBER cargado_)
 
 public:
     using QTextEdit::QTextEdit;
@@ -81,6 +89,7 @@ private:
     QString tag_;
     int indice_ = 0;
     bool numerico_ = false;
+    QVariant cargado_;
 };
 
 }  // namespace settings
