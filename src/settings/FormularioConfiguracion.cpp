@@ -104,6 +104,11 @@ struct FormularioConfiguracion::Impl {
     std::vector<QTabWidget*> internos;         // inner tab controls by main tab
     QHash<QString, QWidget*> paginasInternas;  // inner tab pages by "tab|caption"
     std::map<QString, Caja> cajas;             // containers by path (references stay valid on insert)
+    struct {
+        int tab = -1;
+        QString interno, exterior, marco;
+        Caja* caja = nullptr;
+    } ultimo;  // the container contenedor() found last
     int marcos = 0;
 
     void anotar(QWidget* w) { orden << w; }
@@ -162,6 +167,17 @@ struct FormularioConfiguracion::Impl {
     }
 
     Caja& contenedor(const CatalogueEntry& e) {
+        // The catalogue lists a container's entries together: the last container found serves the next
+        // entries without building and looking up its path again.
+        if (ultimo.caja && ultimo.tab == e.tab && ultimo.interno == e.innerTab &&
+            ultimo.exterior == e.parentFrame && ultimo.marco == e.frame)
+            return *ultimo.caja;
+        Caja& caja = contenedorPorRuta(e);
+        ultimo = {e.tab, e.innerTab, e.parentFrame, e.frame, &caja};
+        return caja;
+    }
+
+    Caja& contenedorPorRuta(const CatalogueEntry& e) {
         Caja& base = pagina(e.tab, e.innerTab);
         const QString rutaBase = QString::number(e.tab) + QLatin1Char('|') + e.innerTab;
         if (e.parentFrame.isEmpty()) return e.frame.isEmpty() ? base : marco(rutaBase, base, e.frame);
