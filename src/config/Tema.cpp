@@ -32,6 +32,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace kv {
 
@@ -59,7 +60,7 @@ bool esControlCerrado(const QWidget* w, const QString& tipo) {
 // known from the walk instead of looking up the containers again for each control).
 struct Visita {
     QWidget* w;
-    const QString& tipo;
+    QString tipo;
     bool enSolapa;
 };
 
@@ -221,6 +222,12 @@ void colorear(const Visita& v, const Paleta& p, bool plano) {
     }
 }
 
+// Whether a control's colours depend on the palette it inherits when it is coloured: a caption and a text
+// box choose theirs by the colours around them, and a grid's style sheet takes in the inherited palette.
+bool heredaColores(const QString& tipo) {
+    return tipo == u"Label" || tipo == u"TextBox" || tipo == u"MSFlexGrid";
+}
+
 void cambiarFuente(QWidget* w, const QString& tipo, const QString& fuente, double tamano) {
     static const QStringList tipos{"CommandButton", "Label",      "TextBox", "CheckBox",
                                    "OptionButton",  "ComboBox",   "ListBox", "SSTab",
@@ -323,20 +330,34 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
     const Paleta p = PaletaDeEstilo(estilo, esVentanaPrincipal);
 
     MostrarEstado(QStringLiteral("Aplicando estilo liviano..."), true);
-    ponerColor(Frm, QPalette::Window, p.fondoFormulario);
 
-    // One walk over the form: fonts and colours (not on the main window), and the navigation bars' theme.
+    // Fonts and colours (not on the main window), and the navigation bars' theme, control by control in
+    // the form's order.
     const bool colorea = !esVentanaPrincipal;
     const bool cambiaFuentes = colorea && !mismoNombre(NombreEjecutable(), kExecutableName);
     const double tamano = ValorNumerico(ini.tamanoFuente);
-    recorrerControles(Frm, distanciaASolapa(Frm), [&](const Visita& v) {
+    std::vector<Visita> controles;
+    recorrerControles(Frm, distanciaASolapa(Frm), [&](const Visita& v) { controles.push_back(v); });
+
+    // Each palette given spreads to everything the control holds. The colours that depend on nothing the
+    // control inherits are given first, innermost controls first: each container's colours then reach
+    // what it holds once, where the form's, every tab control's and every frame's around it would each
+    // have reached it again. Captions, text boxes and grids, whose colours depend on what they inherit
+    // (or whose style sheet takes the inherited palette), come after, in the form's order, with all their
+    // containers already coloured, as they always were.
+    if (colorea) {
+        for (auto v = controles.rbegin(); v != controles.rend(); ++v)
+            if (!heredaColores(v->tipo)) colorear(*v, p, Plano);
+    }
+    ponerColor(Frm, QPalette::Window, p.fondoFormulario);
+    for (const Visita& v : controles) {
         if (colorea) {
             if (cambiaFuentes) cambiarFuente(v.w, v.tipo, ini.fuente, tamano);
-            colorear(v, p, Plano);
+            if (heredaColores(v.tipo)) colorear(v, p, Plano);
         }
         if (mismoNombre(v.tipo, QStringLiteral("UtilQinBar")) || mismoNombre(v.tipo, QStringLiteral("UtilQin")))
             temaDeBarra(v.w, tema);
-    });
+    }
 }
 
 void MostrarEstado(const QString& Texto, bool PermitirEventos) {

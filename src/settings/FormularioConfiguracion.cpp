@@ -8,6 +8,7 @@
 #include "platform/qinw/QinWDialogo.h"
 #include "platform/station/Station.h"
 #include "settings/BotonesLanzamiento.h"
+#include "settings/ControlesVinculados.h"
 #include "settings/DisposicionColumnas.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
@@ -103,6 +104,11 @@ struct FormularioConfiguracion::Impl {
     std::vector<QTabWidget*> internos;         // inner tab controls by main tab
     QHash<QString, QWidget*> paginasInternas;  // inner tab pages by "tab|caption"
     std::map<QString, Caja> cajas;             // containers by path (references stay valid on insert)
+    struct {
+        int tab = -1;
+        QString interno, exterior, marco;
+        Caja* caja = nullptr;
+    } ultimo;  // the container contenedor() found last
     int marcos = 0;
 
     void anotar(QWidget* w) { orden << w; }
@@ -161,6 +167,17 @@ struct FormularioConfiguracion::Impl {
     }
 
     Caja& contenedor(const CatalogueEntry& e) {
+        // The catalogue lists a container's entries together: the last container found serves the next
+        // entries without building and looking up its path again.
+        if (ultimo.caja && ultimo.tab == e.tab && ultimo.interno == e.innerTab &&
+            ultimo.exterior == e.parentFrame && ultimo.marco == e.frame)
+            return *ultimo.caja;
+        Caja& caja = contenedorPorRuta(e);
+        ultimo = {e.tab, e.innerTab, e.parentFrame, e.frame, &caja};
+        return caja;
+    }
+
+    Caja& contenedorPorRuta(const CatalogueEntry& e) {
         Caja& base = pagina(e.tab, e.innerTab);
         const QString rutaBase = QString::number(e.tab) + QLatin1Char('|') + e.innerTab;
         if (e.parentFrame.isEmpty()) return e.frame.isEmpty() ? base : marco(rutaBase, base, e.frame);
@@ -220,7 +237,7 @@ struct FormularioConfiguracion::Impl {
         QLabel* etiqueta = nullptr;
         switch (e.kind) {
             case ControlKind::TextBox: {
-                auto* caja = new QLineEdit(e.designText, padreOculto);
+                auto* caja = new CajaVinculada(e.designText, padreOculto);
                 if (e.masked) caja->setEchoMode(QLineEdit::Password);
                 if (e.maxLength > 0) caja->setMaxLength(e.maxLength);
                 registrar(caja, e, e.name, int(q->txtfields.size()));
@@ -237,7 +254,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::CheckBox: {
-                auto* casilla = new CasillaAjustable(e.caption, padreOculto);
+                auto* casilla = new CasillaVinculada(e.caption, padreOculto);
                 if (e.isWorkstation()) {
                     registrar(casilla, e, e.name.isEmpty() ? QStringLiteral("ChkPuesto") : e.name,
                               int(q->ChkPuesto.size()));
@@ -258,7 +275,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::ComboBox: {
-                auto* combo = new QComboBox(padreOculto);
+                auto* combo = new ListaVinculada(padreOculto);
                 QString nombre = e.name;
                 if (e.key.compare(QLatin1String("IBX_TC"), Qt::CaseInsensitive) == 0) {
                     combo->addItems(kTiposIBX);
@@ -282,7 +299,7 @@ struct FormularioConfiguracion::Impl {
                 break;
             }
             case ControlKind::RichText: {
-                auto* texto = new QTextEdit(padreOculto);
+                auto* texto = new TextoVinculado(padreOculto);
                 texto->setAcceptRichText(false);
                 texto->setMinimumHeight(90);
                 registrar(texto, e, e.name, int(q->txtfields2.size()));

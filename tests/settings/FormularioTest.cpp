@@ -52,6 +52,8 @@ TEST_F(FormularioTest, CadaFilaDelCatalogoEsUnControlConSusPropiedades) {
         EXPECT_EQ(w->property("DataField").toString(), e.key);
         EXPECT_EQ(w->property("Tag").toString(), e.tag);
         EXPECT_EQ(w->property("Numerico").toBool(), e.numeric);
+        // Declared, not dynamic: the form sets and reads them for every control at each start.
+        EXPECT_TRUE(w->dynamicPropertyNames().isEmpty());
         EXPECT_FALSE(w->objectName().isEmpty());
         const int indice = w->property("Index").toInt();
         switch (e.kind) {

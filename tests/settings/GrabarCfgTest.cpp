@@ -196,6 +196,18 @@ TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
     EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|51201"});
 }
 
+// A form filled by code without its load compares each control with what is stored instead.
+TEST_F(GrabarCfgTest, SinCargarSeComparaConLoGuardado) {
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
+    FormularioConfiguracion f;
+    const QList<QWidget*> cajas = f.controlesDeClave("CuentaDifMercaderia");
+    ASSERT_EQ(cajas.size(), 2);
+    qobject_cast<QLineEdit*>(cajas[1])->setText("5110");
+    qobject_cast<QLineEdit*>(cajas[0])->setText("51209");
+    ASSERT_TRUE(settings::GrabarCfg(f));
+    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|51209"});
+}
+
 TEST_F(GrabarCfgTest, UnaCasillaDeDosControlesLlevaElGrupoDelQueCambio) {
     auto f = formulario();
     const QList<QWidget*> casillas = f->controlesDeClave("CONVIERTE_AUTO_FPFC_CIERRE");
