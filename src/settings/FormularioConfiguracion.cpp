@@ -66,8 +66,10 @@ struct Caja {
 bool valorLargo(const CatalogueEntry& e) {
     static const char* const kPalabras[] = {"ruta", "url", "pagina", "carpeta", "servidor_de", "leyenda",
                                             "email", "habilitados", "wsarticulos", "utilitario"};
+    // The keys are plain ASCII: lowered once, they are searched without folding each character per word.
+    const QString clave = e.key.toLower();
     for (const char* palabra : kPalabras)
-        if (e.key.contains(QLatin1String(palabra), Qt::CaseInsensitive)) return true;
+        if (clave.contains(QLatin1String(palabra))) return true;
     return false;
 }
 
