@@ -4,6 +4,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaction.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -51,6 +52,9 @@ QString VariantATexto(const QVariant& valor) {
     return valor.isNull() || !valor.isValid() ? QString() : valor.toString();
 }
 
+// Makes sure no notice window outlives the application object (see registrarLiberacion).
+void registrarLiberacion();
+
 } // namespace
 
 // The notice window (sizes from the form's twips at 15 to a pixel).
@@ -60,22 +64,15 @@ public:
         setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(523, 186);
-        QPalette blanco = palette();
-        blanco.setColor(QPalette::Window, Qt::white);
-        setPalette(blanco);
         setAutoFillBackground(true);
+        registrarLiberacion();
 
-        QFont letra(QStringLiteral("MS Sans Serif"));
-        letra.setPointSize(12);
-        letra.setBold(true);
         for (int i = 0; i < 3; ++i) {
             auto* linea = new QLabel(this);
             linea->setObjectName(QStringLiteral("LblCtrol"));
             linea->setProperty("Index", i);
             linea->setGeometry(0, 8 + 24 * i, 521, 19);
             linea->setAlignment(Qt::AlignCenter);
-            linea->setFont(letra);
-            linea->setAutoFillBackground(true);
             lineas[i] = linea;
         }
 
@@ -102,9 +99,56 @@ public:
         cancelar = new QPushButton(this);
         cancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
         cancelar->setGeometry(208, 160, 113, 25);
-        cancelar->hide();
         QObject::connect(cancelar, &QPushButton::clicked, this,
                          [this] { cancelar->setText(kCaptionAbortado); });
+        aspectoInicial();
+    }
+
+    // Puts a window kept from an earlier notice back as the constructor leaves a new one, so that
+    // preparar() ends it as it ends a new one: no caption, no lines, no held painting, the first step
+    // painted at once, not above other windows, nothing with the focus (a pressed button took it).
+    void reiniciar() {
+        reloj->stop();
+        pintado->stop();
+        ultimoPintado.invalidate();
+        setUpdatesEnabled(true);
+        cuadro = 0;
+        setWindowTitle(QString());
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);  // only a notice made so pays for a new platform window
+        if (QWidget* foco = focusWidget()) foco->clearFocus();
+        cancelar->setDown(false);
+        aspectoInicial();
+    }
+
+    // The look the window is built with. The styling works from what it finds (a caption's colours
+    // follow the ones it holds, a font over 12 points is left as it is, a button takes the colour of
+    // the role its caption tells), so a kept window is given this look again before each styling: it
+    // then ends styled exactly as a new one would, whatever the workstation's style was last time.
+    void aspectoInicial() {
+        setPalette(QPalette());
+        QPalette blanco = palette();
+        blanco.setColor(QPalette::Window, Qt::white);
+        setPalette(blanco);
+
+        QFont letra(QStringLiteral("MS Sans Serif"));
+        letra.setPointSize(12);
+        letra.setBold(true);
+        for (QLabel* linea : lineas) {
+            linea->setText(QString());
+            linea->setPalette(QPalette());
+            linea->setFont(letra);
+            linea->setAutoFillBackground(true);
+        }
+        imagen->setPalette(QPalette());
+        imagen->setFont(QFont());
+        imagen->setAutoFillBackground(false);
+
+        cancelar->hide();
+        cancelar->setText(QString());
+        cancelar->setPalette(QPalette());
+        cancelar->setFont(QFont());
+        cancelar->setFlat(false);
+        cancelar->setAutoFillBackground(false);
     }
 
     // Themed, centred, first frame showing, translucent and animating, as the form is at its load.
@@ -158,6 +202,29 @@ public:
     qint16 cuadro = 0;
 };
 
+namespace {
+
+bool gLiberacionRegistrada = false;
+
+// A closed notice keeps its window for the next one, and the shared notice is a static that ends after
+// the application object. The application runs this first thing in its destructor, while windows can
+// still be deleted properly: every notice window goes then, and a notice used after it starts anew.
+void liberarVentanas() {
+    gLiberacionRegistrada = false;
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    for (QWidget* ventana : ventanas) {
+        if (dynamic_cast<Lbf_CtrlDisplay*>(ventana)) delete ventana;
+    }
+}
+
+void registrarLiberacion() {
+    if (gLiberacionRegistrada) return;
+    qAddPostRoutine(liberarVentanas);
+    gLiberacionRegistrada = true;
+}
+
+} // namespace
+
 Dll_Display::Dll_Display() = default;
 
 // A window cannot outlive the application object: when that is already gone at
@@ -166,13 +233,20 @@ Dll_Display::~Dll_Display() {
     if (QCoreApplication::instance()) delete ventana_.data();
 }
 
-QWidget* Dll_Display::ventana() const { return ventana_.data(); }
+QWidget* Dll_Display::ventana() const { return abierta_ ? ventana_.data() : nullptr; }
 
+// Opening a notice after closing one takes the window kept at the close: making a new one, its
+// platform window and its backing store cost several times what putting the kept one back does, and
+// the program opens and closes the notice a few times at every start.
 Lbf_CtrlDisplay* Dll_Display::ventanaCreada() {
     if (!ventana_) {
         ventana_ = new Lbf_CtrlDisplay;
         ventana_->preparar();
+    } else if (!abierta_) {
+        ventana_->reiniciar();
+        ventana_->preparar();
     }
+    abierta_ = true;
     return ventana_.data();
 }
 
@@ -201,13 +275,14 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
     ui::interaction().processEvents();
 }
 
+// The window stays, hidden and idle, for the next notice; ventana() no longer gives it.
 void Dll_Display::CartelCerrar() {
-    Lbf_CtrlDisplay* v = ventana_.data();
+    Lbf_CtrlDisplay* v = abierta_ ? ventana_.data() : nullptr;
+    abierta_ = false;
     if (!v) return;
-    ventana_ = nullptr;
     v->reloj->stop();
+    v->pintado->stop();
     v->hide();
-    delete v;
 }
 
 void Dll_Display::setSiempre_Visible(bool vNewValue) {

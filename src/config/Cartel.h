@@ -8,8 +8,9 @@
 // notice, gCartel().
 //
 // The window is created the first time any member touches it; CartelCerrar
-// releases it, and the next call starts a fresh one (empty lines, not
-// cancelled). The lines never show a connection text's password.
+// hides it, and the next call starts a fresh notice (empty lines, not
+// cancelled) on the same window. The lines never show a connection text's
+// password.
 
 #include <QPointer>
 #include <QString>
@@ -44,15 +45,16 @@ public:
                        const std::optional<QVariant>& l2 = std::nullopt,
                        const std::optional<QVariant>& l3 = std::nullopt);
 
-    // Stops the animation, hides and releases the window. Nothing happens
-    // when no notice exists.
+    // Stops the animation and hides the window, which is kept for the next
+    // notice. Nothing happens when no notice exists.
     void CartelCerrar();
 
     // Puts the notice above all other windows (true) or back among them
     // (false), keeping its place and size.
     void setSiempre_Visible(bool vNewValue);
 
-    // The window while it exists, else nullptr. Its controls carry the names
+    // The window while the notice exists (from the first call after a close
+    // to CartelCerrar), else nullptr. Its controls carry the names
     // of the form: "LblCtrol" (three, with the dynamic property "Index" 0 to 2),
     // "Image1", "Timer1" and "CmdDisplayCancelar".
     QWidget* ventana() const;
@@ -60,7 +62,8 @@ public:
 private:
     Lbf_CtrlDisplay* ventanaCreada();
 
-    QPointer<Lbf_CtrlDisplay> ventana_;
+    QPointer<Lbf_CtrlDisplay> ventana_;  // kept, hidden, while no notice exists
+    bool abierta_ = false;
 };
 
 // The program's one shared notice, created on first use.

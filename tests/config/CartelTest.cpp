@@ -1,11 +1,22 @@
 #include "config/Cartel.h"
+#include "config/Programa.h"
 
+#include "data/DB_Dll.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -134,5 +145,180 @@ TEST_F(Cartel, NoMuestraContrasenas) {
 }
 
 TEST(CartelCompartido, EsUnoSolo) { EXPECT_EQ(&kv::gCartel(), &kv::gCartel()); }
+
+// A closed notice keeps its window for the next one. These compare a notice reopened on a window that
+// went through everything a notice can go through with a notice on a window never used, state by state:
+// whatever the reuse forgets to put back shows up as a line of difference.
+
+QString textoPaleta(const QPalette& p) {
+    QString t = QString::number(quint64(p.resolveMask()), 16);
+    for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int rol = 0; rol < QPalette::NColorRoles; ++rol)
+            t += ' ' + p.color(grupo, QPalette::ColorRole(rol)).name(QColor::HexArgb);
+    return t;
+}
+
+// Everything a user or a caller can see of a notice window and what it holds, one line each.
+QStringList estadoDe(const QWidget* v) {
+    QStringList e;
+    e << "titulo " + v->windowTitle() << QStringLiteral("visible %1").arg(v->isVisible())
+      << QStringLiteral("lugar %1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height())
+      << QStringLiteral("banderas %1").arg(int(v->windowFlags()), 0, 16)
+      << QStringLiteral("opacidad %1").arg(v->windowOpacity())
+      << QStringLiteral("actualiza %1").arg(v->updatesEnabled())
+      << "foco " + (v->focusWidget() ? v->focusWidget()->objectName() : QStringLiteral("-"))
+      << "paleta " + textoPaleta(v->palette()) << "letra " + v->font().toString()
+      << QStringLiteral("fondo %1").arg(v->autoFillBackground());
+    for (const QWidget* w : v->findChildren<QWidget*>()) {
+        const QString quien = w->objectName() + w->property("Index").toString() + ' ';
+        e << quien + QStringLiteral("visible %1 ocupado %2").arg(w->isVisibleTo(v)).arg(w->hasFocus())
+          << quien + "paleta " + textoPaleta(w->palette()) << quien + "letra " + w->font().toString()
+          << quien + QStringLiteral("propias %1 %2 fondo %3")
+                         .arg(w->testAttribute(Qt::WA_SetPalette))
+                         .arg(w->testAttribute(Qt::WA_SetFont))
+                         .arg(w->autoFillBackground());
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            e << quien + "texto " + l->text() + QStringLiteral(" cuadro %1").arg(l->pixmap().cacheKey());
+        if (auto* b = qobject_cast<const QPushButton*>(w))
+            e << quien + "texto " + b->text() + QStringLiteral(" plano %1 hundido %2").arg(b->isFlat()).arg(b->isDown());
+    }
+    // The painting timer's interval is set at each start; whether it runs is what matters.
+    for (const QTimer* t : v->findChildren<QTimer*>()) {
+        e << t->objectName() + QStringLiteral(" reloj %1").arg(t->isActive());
+        if (!t->objectName().isEmpty()) e << t->objectName() + QStringLiteral(" cada %1").arg(t->interval());
+    }
+    return e;
+}
+
+// The lines where the used window differs from the new one (the whole lists would bury them).
+QStringList diferencias(const QWidget* usada, const QWidget* nueva) {
+    const QStringList a = estadoDe(usada);
+    const QStringList b = estadoDe(nueva);
+    QStringList d;
+    if (a.size() != b.size()) d << QStringLiteral("%1 lines against %2").arg(a.size()).arg(b.size());
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) d << "used: " + a[i] + "\n new: " + b[i];
+    return d;
+}
+
+// A program folder whose INI the tests rewrite between notices: the user may change the style while
+// no notice is up, and the next one must show the new style as a new window would.
+class CartelReusado : public Cartel {
+protected:
+    CartelReusado() {
+        kv::gDB().gDBName = "demo";
+        kv::setNombreEjecutable("KV000VT");  // another program of the suite: the styling sets fonts too
+    }
+    ~CartelReusado() override { testsupport::reiniciarPrograma(); }
+
+    void estilo(int numero, const QString& fuente, int puntos) {
+        QFile f(dir_.filePath("KV000mn.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[ANA_DEMOStyles]\r\nStyles=%1\r\n[ANA_DEMOFont]\r\nFont=%2\r\n"
+                               "[ANA_DEMOFontSize]\r\nFontSize=%3\r\n")
+                    .arg(numero)
+                    .arg(fuente)
+                    .arg(puntos)
+                    .toUtf8());
+    }
+
+    // Leaves cartel_ closed after all it can go through: a style that changes what the styling finds
+    // next time (a font over 12 points stays as it is, a dark palette), the animation some frames on,
+    // cancelled with the button holding the focus and pressed, lines given, a painting held back,
+    // above all other windows.
+    void usarYCerrar() {
+        estilo(1, "Arial", 14);
+        bool cancelado = false;
+        cartel_.CartelInicio("Primero", 1);
+        QTest::qWait(250);
+        QTest::mouseClick(cancelar(), Qt::LeftButton);
+        cancelar()->setFocus();
+        cancelar()->setDown(true);
+        cartel_.CartelMostrar(cancelado, "uno", "dos", "tres");
+        cartel_.CartelMostrar(cancelado, "cuatro");
+        ASSERT_TRUE(cancelado);
+        ASSERT_FALSE(cartel_.ventana()->updatesEnabled()) << "a painting is held back";
+        cartel_.setSiempre_Visible(true);
+        cartel_.CartelCerrar();
+        estilo(0, "Tahoma", 10);
+    }
+
+    QTemporaryDir dir_;
+    testsupport::Entorno carpeta_{"KV000MN_DIR", dir_.path()};
+    testsupport::Entorno usuario_{"USERNAME", "ana"};
+};
+
+TEST_F(CartelReusado, CerradoQuedaOcultoYQuietoYNadieLoEncuentra) {
+    cartel_.CartelInicio("Grabando", 1);
+    QPointer<QWidget> ventana = cartel_.ventana();
+    bool cancelado = false;
+    for (int i = 0; i < 5; ++i) cartel_.CartelMostrar(cancelado, QString::number(i));
+    cartel_.CartelCerrar();
+
+    EXPECT_EQ(cartel_.ventana(), nullptr);
+    ASSERT_FALSE(ventana.isNull()) << "kept for the next notice";
+    EXPECT_FALSE(ventana->isVisible());
+    for (const QTimer* t : ventana->findChildren<QTimer*>()) EXPECT_FALSE(t->isActive()) << "no work while closed";
+    QTest::qWait(120);
+    EXPECT_FALSE(ventana->isVisible());
+    cartel_.CartelCerrar();
+    EXPECT_EQ(cartel_.ventana(), nullptr);
+
+    cartel_.CartelInicio("Otra vez", 0);
+    EXPECT_EQ(cartel_.ventana(), ventana.data()) << "the same window, not a new one";
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+// Each way a notice can start again, on the used window and on a new one.
+TEST_F(CartelReusado, ReabiertoEsComoUnoNuevo) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(kv::Dll_Display&)> abrir;
+    };
+    const Caso casos[] = {
+        {"inicio sin cancelar", [](kv::Dll_Display& c) { c.CartelInicio("Segundo", 0); }},
+        {"inicio con cancelar", [](kv::Dll_Display& c) { c.CartelInicio("Segundo", -1); }},
+        {"lineas antes del inicio",
+         [](kv::Dll_Display& c) {
+             bool cancelado = true;
+             c.CartelMostrar(cancelado, std::nullopt, "preparando");
+             EXPECT_FALSE(cancelado);
+         }},
+        {"siempre visible", [](kv::Dll_Display& c) { c.setSiempre_Visible(true); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        usarYCerrar();
+        caso.abrir(cartel_);
+        kv::Dll_Display nuevo;
+        caso.abrir(nuevo);
+        ASSERT_NE(cartel_.ventana(), nullptr);
+        EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
+
+        // Nothing is cancelled, and the step paints or waits as on the new window: at once when it is the
+        // first (the interval starts anew), held when it follows lines given just before.
+        bool cancelado = true;
+        cartel_.CartelMostrar(cancelado, "paso");
+        EXPECT_FALSE(cancelado);
+        nuevo.CartelMostrar(cancelado, "paso");
+        EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
+        cartel_.CartelCerrar();
+    }
+}
+
+TEST_F(CartelReusado, LaVentanaSeReusaYTerminaConElCartel) {
+    QPointer<QWidget> ventana;
+    {
+        kv::Dll_Display cartel;
+        for (int i = 0; i < 3; ++i) {
+            cartel.CartelInicio("x", 0);
+            if (i == 0) ventana = cartel.ventana();
+            EXPECT_EQ(cartel.ventana(), ventana.data());
+            cartel.CartelCerrar();
+        }
+        ASSERT_FALSE(ventana.isNull());
+    }
+    EXPECT_TRUE(ventana.isNull()) << "a closed notice's window goes with it";
+}
 
 } // namespace
