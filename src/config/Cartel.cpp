@@ -104,17 +104,17 @@ public:
         aspectoInicial();
     }
 
-    // Puts a window kept from an earlier notice back as the constructor leaves a new one, so that
-    // preparar() ends it as it ends a new one: no caption, no lines, no held painting, the first step
-    // painted at once, not above other windows, nothing with the focus (a pressed button took it).
+    // Puts a window kept from an earlier notice (closed: its timers stopped) back as the constructor
+    // leaves a new one, so that preparar() ends it as it ends a new one: no caption, no lines, the
+    // first step painted at once, the animation from its first frame, not above other windows, nothing
+    // with the focus (a pressed button took it).
     void reiniciar() {
-        reloj->stop();
-        pintado->stop();
         ultimoPintado.invalidate();
         setUpdatesEnabled(true);
         cuadro = 0;
         setWindowTitle(QString());
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);  // only a notice made so pays for a new platform window
+        // Changes nothing unless the last notice was put above the others (then a new platform window).
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
         if (QWidget* foco = focusWidget()) foco->clearFocus();
         cancelar->setDown(false);
         aspectoInicial();
@@ -228,7 +228,7 @@ void registrarLiberacion() {
 Dll_Display::Dll_Display() = default;
 
 // A window cannot outlive the application object: when that is already gone at
-// program end, the window simply ends with the process.
+// program end, liberarVentanas has deleted the window with it.
 Dll_Display::~Dll_Display() {
     if (QCoreApplication::instance()) delete ventana_.data();
 }
@@ -275,7 +275,8 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
     ui::interaction().processEvents();
 }
 
-// The window stays, hidden and idle, for the next notice; ventana() no longer gives it.
+// The window stays, hidden and idle, for the next notice (lines held back for painting are dropped
+// with it); ventana() no longer gives it.
 void Dll_Display::CartelCerrar() {
     Lbf_CtrlDisplay* v = abierta_ ? ventana_.data() : nullptr;
     abierta_ = false;

@@ -78,6 +78,7 @@ TEST_F(Cartel, AntesDelInicioSeCreaOcultoYLuegoMuestraEsasLineas) {
     cartel_.CartelMostrar(cancelado, "preparando");
     ASSERT_NE(cartel_.ventana(), nullptr);
     EXPECT_FALSE(cartel_.ventana()->isVisible());
+    EXPECT_FALSE(cancelar()->isVisibleTo(cartel_.ventana()));
     cartel_.CartelInicio("Titulo", 0);
     EXPECT_TRUE(cartel_.ventana()->isVisible());
     EXPECT_EQ(cartel_.ventana()->windowTitle(), "Titulo");
@@ -180,7 +181,8 @@ QStringList estadoDe(const QWidget* v) {
         if (auto* l = qobject_cast<const QLabel*>(w))
             e << quien + "texto " + l->text() + QStringLiteral(" cuadro %1").arg(l->pixmap().cacheKey());
         if (auto* b = qobject_cast<const QPushButton*>(w))
-            e << quien + "texto " + b->text() + QStringLiteral(" plano %1 hundido %2").arg(b->isFlat()).arg(b->isDown());
+            e << quien + "texto " + b->text() +
+                     QStringLiteral(" plano %1 hundido %2").arg(b->isFlat()).arg(b->isDown());
     }
     // The painting timer's interval is set at each start; whether it runs is what matters.
     for (const QTimer* t : v->findChildren<QTimer*>()) {
@@ -207,7 +209,7 @@ class CartelReusado : public Cartel {
 protected:
     CartelReusado() {
         kv::gDB().gDBName = "demo";
-        kv::setNombreEjecutable("KV000VT");  // another program of the suite: the styling sets fonts too
+        kv::setNombreEjecutable("KV000VT"); // another program of the suite: the styling sets fonts too
     }
     ~CartelReusado() override { testsupport::reiniciarPrograma(); }
 
@@ -224,23 +226,28 @@ protected:
 
     // Leaves cartel_ closed after all it can go through: a style that changes what the styling finds
     // next time (a font over 12 points stays as it is, a dark palette), the animation some frames on,
-    // cancelled with the button holding the focus and pressed, lines given, a painting held back,
-    // above all other windows.
-    void usarYCerrar() {
+    // the button holding the focus and pressed (and, when cancelling, pressed before: a caption the
+    // styling reads), lines given, a painting held back, above all other windows.
+    void usarYCerrar(bool cancelando) {
         estilo(1, "Arial", 14);
         bool cancelado = false;
         cartel_.CartelInicio("Primero", 1);
-        QTest::qWait(250);
-        QTest::mouseClick(cancelar(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) avanzarAnimacion(cartel_);
+        if (cancelando) QTest::mouseClick(cancelar(), Qt::LeftButton);
         cancelar()->setFocus();
         cancelar()->setDown(true);
         cartel_.CartelMostrar(cancelado, "uno", "dos", "tres");
         cartel_.CartelMostrar(cancelado, "cuatro");
-        ASSERT_TRUE(cancelado);
+        ASSERT_EQ(cancelado, cancelando);
         ASSERT_FALSE(cartel_.ventana()->updatesEnabled()) << "a painting is held back";
         cartel_.setSiempre_Visible(true);
         cartel_.CartelCerrar();
         estilo(0, "Tahoma", 10);
+    }
+
+    static void avanzarAnimacion(const kv::Dll_Display& cartel) {
+        QTimer* reloj = cartel.ventana()->findChild<QTimer*>("Timer1");
+        ASSERT_TRUE(QMetaObject::invokeMethod(reloj, "timeout"));
     }
 
     QTemporaryDir dir_;
@@ -258,7 +265,8 @@ TEST_F(CartelReusado, CerradoQuedaOcultoYQuietoYNadieLoEncuentra) {
     EXPECT_EQ(cartel_.ventana(), nullptr);
     ASSERT_FALSE(ventana.isNull()) << "kept for the next notice";
     EXPECT_FALSE(ventana->isVisible());
-    for (const QTimer* t : ventana->findChildren<QTimer*>()) EXPECT_FALSE(t->isActive()) << "no work while closed";
+    for (const QTimer* t : ventana->findChildren<QTimer*>())
+        EXPECT_FALSE(t->isActive()) << "no work while closed";
     QTest::qWait(120);
     EXPECT_FALSE(ventana->isVisible());
     cartel_.CartelCerrar();
@@ -286,23 +294,31 @@ TEST_F(CartelReusado, ReabiertoEsComoUnoNuevo) {
          }},
         {"siempre visible", [](kv::Dll_Display& c) { c.setSiempre_Visible(true); }},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        usarYCerrar();
-        caso.abrir(cartel_);
-        kv::Dll_Display nuevo;
-        caso.abrir(nuevo);
-        ASSERT_NE(cartel_.ventana(), nullptr);
-        EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
+    for (const bool cancelando : {true, false}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            SCOPED_TRACE(cancelando ? "cancelled" : "not cancelled");
+            usarYCerrar(cancelando);
+            caso.abrir(cartel_);
+            kv::Dll_Display nuevo;
+            caso.abrir(nuevo);
+            ASSERT_NE(cartel_.ventana(), nullptr);
+            EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
 
-        // Nothing is cancelled, and the step paints or waits as on the new window: at once when it is the
-        // first (the interval starts anew), held when it follows lines given just before.
-        bool cancelado = true;
-        cartel_.CartelMostrar(cancelado, "paso");
-        EXPECT_FALSE(cancelado);
-        nuevo.CartelMostrar(cancelado, "paso");
-        EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
-        cartel_.CartelCerrar();
+            // Nothing is cancelled, and the step paints or waits as on the new window: at once when it is the
+            // first (the interval starts anew), held when it follows lines given just before.
+            bool cancelado = true;
+            cartel_.CartelMostrar(cancelado, "paso");
+            EXPECT_FALSE(cancelado);
+            nuevo.CartelMostrar(cancelado, "paso");
+            EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
+
+            // The animation goes on from its first frame.
+            avanzarAnimacion(cartel_);
+            avanzarAnimacion(nuevo);
+            EXPECT_EQ(diferencias(cartel_.ventana(), nuevo.ventana()), QStringList());
+            cartel_.CartelCerrar();
+        }
     }
 }
 
