@@ -52,7 +52,7 @@ QString VariantATexto(const QVariant& valor) {
     return valor.isNull() || !valor.isValid() ? QString() : valor.toString();
 }
 
-// Makes sure no notice window outlives the application object (see registrarLiberacion).
+// Makes sure no notice window outlives the application object (see liberarVentanas).
 void registrarLiberacion();
 
 } // namespace
