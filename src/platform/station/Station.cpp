@@ -2,10 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QElapsedTimer>
 #include <QSysInfo>
+
+#include <cstring>
+
+#include <dirent.h>
 
 namespace station {
 namespace {
@@ -34,19 +40,27 @@ QString withoutTrailingSeparator(QString path)
 }
 
 // The entry of folder named name, found ignoring case when the exact one does
-// not exist; name itself when there is none.
+// not exist (of several, the first in name order); name itself when there is
+// none. Only the entries' names are read: looking each entry up and sorting
+// them all, as a folder listing does, cost more than the rest of a program's
+// start put together when its settings file or picture folders do not exist yet.
 QString matchEntry(const QString& folder, const QString& name)
 {
-    const QDir dir(folder);
-    if (dir.exists(name))
+    if (QFileInfo::exists(folder + u'/' + name))
         return name;
-    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    const QStringList entries = dir.entryList(filter, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return name;
+    QString found;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
+            found = candidate;
     }
-    return name;
+    closedir(dir);
+    return found.isNull() ? name : found;
 }
 
 // Appends the components of relative (separated by "/") to base, each one

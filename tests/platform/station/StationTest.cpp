@@ -109,6 +109,17 @@ TEST_F(ProgramFolder, ExactEntryPreferredOverOtherCase)
     EXPECT_EQ(station::programFile("KV000mn.INI"), folder() + "/KV000mn.INI");
 }
 
+// Of several entries that differ only in case, none exact, the first in name order.
+TEST_F(ProgramFolder, FirstInNameOrderAmongOtherCases)
+{
+    touch("prog/Datos.Txt");
+    touch("prog/DATOS.TXT");
+    touch("prog/datos.txt");
+    EXPECT_EQ(station::programFile("Datos.TXT"), folder() + "/DATOS.TXT");
+    EXPECT_EQ(station::programFile("datos.txt"), folder() + "/datos.txt") << "the exact one first";
+    EXPECT_EQ(station::nativePath("C:" + folder() + "/DATOS.txT"), folder() + "/DATOS.TXT");
+}
+
 TEST_F(ProgramFolder, NativePathMapping)
 {
     setEnv("KV000MN_DRIVE_C", root() + "/c/");
