@@ -71,7 +71,11 @@ public:
             auto* linea = new QLabel(this);
             linea->setObjectName(QStringLiteral("LblCtrol"));
             linea->setProperty("Index", i);
+            // Of a fixed size, as everything in this window placed by hand: a new line of text then
+            // does not ask the shown window to lay itself out again (it has no layout to ask), which
+            // cost more than the line itself at a step per control.
             linea->setGeometry(0, 8 + 24 * i, 521, 19);
+            linea->setFixedSize(521, 19);
             linea->setAlignment(Qt::AlignCenter);
             lineas[i] = linea;
         }
@@ -79,6 +83,7 @@ public:
         imagen = new QLabel(this);
         imagen->setObjectName(QStringLiteral("Image1"));
         imagen->setGeometry(232, 88, 73, 65);
+        imagen->setFixedSize(73, 65);
         // The frames are drawn once for the process (the notice opens and closes many times) and kept
         // to its end: a pixmap must not outlive the application object in a static's destructor.
         static const auto* dibujados = [size = imagen->size()] {
