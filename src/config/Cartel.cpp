@@ -74,7 +74,7 @@ public:
             // Of a fixed size, as everything in this window placed by hand: a new line of text then
             // does not ask the shown window to lay itself out again (it has no layout to ask), which
             // cost more than the line itself at a step per control.
-            linea->setGeometry(0, 8 + 24 * i, 521, 19);
+            linea->move(0, 8 + 24 * i);
             linea->setFixedSize(521, 19);
             linea->setAlignment(Qt::AlignCenter);
             lineas[i] = linea;
@@ -82,7 +82,7 @@ public:
 
         imagen = new QLabel(this);
         imagen->setObjectName(QStringLiteral("Image1"));
-        imagen->setGeometry(232, 88, 73, 65);
+        imagen->move(232, 88);
         imagen->setFixedSize(73, 65);
         // The frames are drawn once for the process (the notice opens and closes many times) and kept
         // to its end: a pixmap must not outlive the application object in a static's destructor.

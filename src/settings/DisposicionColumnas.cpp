@@ -351,8 +351,9 @@ int CasillaAjustable::alturaMinima() const {
 
 int CasillaAjustable::medirAlto(int ancho) const {
     const int anchoTexto = std::max(1, ancho - anchoIndicador());
-    // Shaped once for all the widths asked (the caption wraps at every one the page tries).
-    if (!medida_ || !medida_->esDe(text(), font(), kFlagsMedida)) medida_.emplace(text(), font(), kFlagsMedida);
+    // Shaped once for all the widths asked (the caption wraps at every one the page tries); forgotten
+    // with the other sizes when the caption, font or style changes (vigentes, changeEvent).
+    if (!medida_) medida_.emplace(text(), font(), kFlagsMedida);
     const QRect texto = medida_->rectangulo(QRect(0, 0, anchoTexto, INT_MAX));
     return std::max(alturaMinima(), texto.height() + 2);
 }
