@@ -28,7 +28,7 @@ inline QString sourceDir() { return QStringLiteral(KV_SOURCE_DIR); }
 struct Ratio {
     std::string measured;
     std::string baseline;
-    double target = 0;  // the ratio to stay under; 0 when none
+    double target = 0; // the ratio to stay under; 0 when none
 };
 
 // Prints the usual table, then one line per ratio of medians, in wall-clock and in CPU time (on a
@@ -58,8 +58,8 @@ public:
                         r.measured.c_str(), r.baseline.c_str(), real, m->second.first, b->second.first, cpu,
                         m->second.second, b->second.second);
             if (r.target > 0)
-                std::printf("  target <= %.2f: real %s, cpu %s", r.target, real <= r.target ? "met" : "NOT met",
-                            cpu <= r.target ? "met" : "NOT met");
+                std::printf("  target <= %.2f: real %s, cpu %s", r.target,
+                            real <= r.target ? "met" : "NOT met", cpu <= r.target ? "met" : "NOT met");
             std::printf("\n");
         }
         std::fflush(stdout);
@@ -67,7 +67,7 @@ public:
 
 private:
     std::vector<Ratio> ratios_;
-    std::map<std::string, std::pair<double, double>> medians_;  // real, cpu
+    std::map<std::string, std::pair<double, double>> medians_; // real, cpu
 };
 
 // Runs the registered benchmarks, repetitions randomly interleaved unless the
@@ -75,7 +75,7 @@ private:
 inline int runBenchmarks(int argc, char** argv, std::vector<Ratio> ratios) {
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);  // later arguments win
+    args.insert(args.begin() + 1, interleave); // later arguments win
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
@@ -133,7 +133,9 @@ private:
         ++syncs_;
         return real(f)->pMethods->xSync(real(f), flags);
     }
-    static int fileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* n) {
+        return real(f)->pMethods->xFileSize(real(f), n);
+    }
     static int lock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
     static int unlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
     static int checkReserved(sqlite3_file* f, int* out) {
@@ -151,7 +153,9 @@ private:
         return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
     }
     static void shmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-    static int shmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
+    static int shmUnmap(sqlite3_file* f, int deleteFlag) {
+        return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+    }
     static int fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
         return real(f)->pMethods->xFetch(real(f), o, n, p);
     }
@@ -163,8 +167,8 @@ private:
     static inline sqlite3_vfs vfs_{};
     static inline std::atomic<long long> syncs_{0};
     static inline const sqlite3_io_methods methods_{
-        3,        close,  read,   write,        truncate, sync,       fileSize, lock,     unlock,
-        checkReserved, fileControl, sectorSize, device, shmMap, shmLock, shmBarrier, shmUnmap, fetch, unfetch};
+        3,           close,      read,   write,  truncate, sync,       fileSize, lock,  unlock, checkReserved,
+        fileControl, sectorSize, device, shmMap, shmLock,  shmBarrier, shmUnmap, fetch, unfetch};
 };
 
 } // namespace bench

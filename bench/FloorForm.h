@@ -43,9 +43,25 @@ public:
     std::unique_ptr<QWidget> build() const { return std::unique_ptr<QWidget>(make(root_, nullptr)); }
 
 private:
-    enum class Kind { MainWindow, Tab, Scroll, Group, Table, List, TextEdit, Combo, LineEdit, Check, Radio, Button,
-                      Label, Slider, Frame, Widget };
-    struct Item;  // an entry of a layout
+    enum class Kind {
+        MainWindow,
+        Tab,
+        Scroll,
+        Group,
+        Table,
+        List,
+        TextEdit,
+        Combo,
+        LineEdit,
+        Check,
+        Radio,
+        Button,
+        Label,
+        Slider,
+        Frame,
+        Widget
+    };
+    struct Item; // an entry of a layout
     struct Layout {
         enum class Type { None, Grid, Box, Other } type = Type::None;
         QBoxLayout::Direction direction = QBoxLayout::TopToBottom;
@@ -61,20 +77,20 @@ private:
         QSize minimum, maximum;
         bool hidden = false;
         bool checked = false;
-        int current = -1;           // combo or tab index
-        int rows = 0, columns = 0;  // tables
-        QStringList items;          // combo and list items, table cells row by row, tab captions
+        int current = -1;          // combo or tab index
+        int rows = 0, columns = 0; // tables
+        QStringList items;         // combo and list items, table cells row by row, tab captions
         std::vector<bool> tabVisible;
-        bool resizable = false;     // scroll areas
-        bool editable = false;      // combos
-        bool popup = false;         // combos whose list was made
-        int minimumValue = 0, maximumValue = 0, orientation = 0;  // sliders
+        bool resizable = false;                                  // scroll areas
+        bool editable = false;                                   // combos
+        bool popup = false;                                      // combos whose list was made
+        int minimumValue = 0, maximumValue = 0, orientation = 0; // sliders
         int frameShape = -1;
-        std::vector<Node> children;  // tab pages, scroll content, or child widgets
+        std::vector<Node> children; // tab pages, scroll content, or child widgets
         Layout layout;
     };
     struct Item {
-        int child = -1;  // index into children, or -1
+        int child = -1; // index into children, or -1
         std::unique_ptr<Layout> sub;
         QSize spacer;
         QSizePolicy::Policy h = QSizePolicy::Minimum, v = QSizePolicy::Minimum;
@@ -144,73 +160,72 @@ private:
         if (auto* f = qobject_cast<QFrame*>(w)) n.frameShape = int(f->frameShape());
         std::vector<QWidget*> kids;
         switch (n.kind) {
-        case Kind::MainWindow:
-            if (QWidget* c = static_cast<QMainWindow*>(w)->centralWidget()) kids.push_back(c);
-            break;
-        case Kind::Tab: {
-            auto* t = static_cast<QTabWidget*>(w);
-            for (int i = 0; i < t->count(); ++i) {
-                kids.push_back(t->widget(i));
-                n.items << t->tabText(i);
-                n.tabVisible.push_back(t->isTabVisible(i));
+            case Kind::MainWindow:
+                if (QWidget* c = static_cast<QMainWindow*>(w)->centralWidget()) kids.push_back(c);
+                break;
+            case Kind::Tab: {
+                auto* t = static_cast<QTabWidget*>(w);
+                for (int i = 0; i < t->count(); ++i) {
+                    kids.push_back(t->widget(i));
+                    n.items << t->tabText(i);
+                    n.tabVisible.push_back(t->isTabVisible(i));
+                }
+                n.current = t->currentIndex();
+                break;
             }
-            n.current = t->currentIndex();
-            break;
-        }
-        case Kind::Scroll:
-            n.resizable = static_cast<QScrollArea*>(w)->widgetResizable();
-            if (QWidget* c = static_cast<QScrollArea*>(w)->widget()) kids.push_back(c);
-            break;
-        case Kind::Table: {
-            auto* t = static_cast<QTableWidget*>(w);
-            n.rows = t->rowCount();
-            n.columns = t->columnCount();
-            for (int r = 0; r < n.rows; ++r)
-                for (int c = 0; c < n.columns; ++c) n.items << (t->item(r, c) ? t->item(r, c)->text() : QString());
-            break;
-        }
-        case Kind::List: {
-            auto* l = static_cast<QListWidget*>(w);
-            for (int i = 0; i < l->count(); ++i) n.items << l->item(i)->text();
-            break;
-        }
-        case Kind::TextEdit: n.text = static_cast<QTextEdit*>(w)->toPlainText(); break;
-        case Kind::Combo: {
-            auto* c = static_cast<QComboBox*>(w);
-            for (int i = 0; i < c->count(); ++i) n.items << c->itemText(i);
-            n.current = c->currentIndex();
-            n.editable = c->isEditable();
-            n.popup = c->findChild<QAbstractItemView*>() != nullptr;
-            if (n.editable) n.text = c->currentText();
-            break;
-        }
-        case Kind::Slider: {
-            auto* s = static_cast<QSlider*>(w);
-            n.minimumValue = s->minimum();
-            n.maximumValue = s->maximum();
-            n.current = s->value();
-            n.orientation = int(s->orientation());
-            break;
-        }
-        case Kind::LineEdit: n.text = static_cast<QLineEdit*>(w)->text(); break;
-        case Kind::Check:
-        case Kind::Radio:
-        case Kind::Button:
-            n.text = static_cast<QAbstractButton*>(w)->text();
-            n.checked = static_cast<QAbstractButton*>(w)->isChecked();
-            break;
-        case Kind::Label: n.text = static_cast<QLabel*>(w)->text(); break;
-        case Kind::Group:
-            n.text = static_cast<QGroupBox*>(w)->title();
-            [[fallthrough]];
-        case Kind::Frame:
-        case Kind::Widget:
-            for (QObject* o : w->children()) {
-                auto* c = qobject_cast<QWidget*>(o);
-                if (c && !c->isWindow()) kids.push_back(c);
+            case Kind::Scroll:
+                n.resizable = static_cast<QScrollArea*>(w)->widgetResizable();
+                if (QWidget* c = static_cast<QScrollArea*>(w)->widget()) kids.push_back(c);
+                break;
+            case Kind::Table: {
+                auto* t = static_cast<QTableWidget*>(w);
+                n.rows = t->rowCount();
+                n.columns = t->columnCount();
+                for (int r = 0; r < n.rows; ++r)
+                    for (int c = 0; c < n.columns; ++c)
+                        n.items << (t->item(r, c) ? t->item(r, c)->text() : QString());
+                break;
             }
-            n.layout = describeLayout(w->layout(), kids);
-            break;
+            case Kind::List: {
+                auto* l = static_cast<QListWidget*>(w);
+                for (int i = 0; i < l->count(); ++i) n.items << l->item(i)->text();
+                break;
+            }
+            case Kind::TextEdit: n.text = static_cast<QTextEdit*>(w)->toPlainText(); break;
+            case Kind::Combo: {
+                auto* c = static_cast<QComboBox*>(w);
+                for (int i = 0; i < c->count(); ++i) n.items << c->itemText(i);
+                n.current = c->currentIndex();
+                n.editable = c->isEditable();
+                n.popup = c->findChild<QAbstractItemView*>() != nullptr;
+                if (n.editable) n.text = c->currentText();
+                break;
+            }
+            case Kind::Slider: {
+                auto* s = static_cast<QSlider*>(w);
+                n.minimumValue = s->minimum();
+                n.maximumValue = s->maximum();
+                n.current = s->value();
+                n.orientation = int(s->orientation());
+                break;
+            }
+            case Kind::LineEdit: n.text = static_cast<QLineEdit*>(w)->text(); break;
+            case Kind::Check:
+            case Kind::Radio:
+            case Kind::Button:
+                n.text = static_cast<QAbstractButton*>(w)->text();
+                n.checked = static_cast<QAbstractButton*>(w)->isChecked();
+                break;
+            case Kind::Label: n.text = static_cast<QLabel*>(w)->text(); break;
+            case Kind::Group: n.text = static_cast<QGroupBox*>(w)->title(); [[fallthrough]];
+            case Kind::Frame:
+            case Kind::Widget:
+                for (QObject* o : w->children()) {
+                    auto* c = qobject_cast<QWidget*>(o);
+                    if (c && !c->isWindow()) kids.push_back(c);
+                }
+                n.layout = describeLayout(w->layout(), kids);
+                break;
         }
         for (QWidget* k : kids) n.children.push_back(describe(k));
         return n;
@@ -253,103 +268,105 @@ private:
     static QWidget* make(const Node& n, QWidget* parent) {
         QWidget* w = nullptr;
         switch (n.kind) {
-        case Kind::MainWindow: w = new QMainWindow(parent); break;
-        case Kind::Tab: w = new QTabWidget(parent); break;
-        case Kind::Scroll: w = new QScrollArea(parent); break;
-        case Kind::Group: w = new QGroupBox(n.text, parent); break;
-        case Kind::Table: {
-            auto* t = new QTableWidget(n.rows, n.columns, parent);
-            for (int r = 0, i = 0; r < n.rows; ++r)
-                for (int c = 0; c < n.columns; ++c, ++i)
-                    if (!n.items[i].isEmpty()) t->setItem(r, c, new QTableWidgetItem(n.items[i]));
-            w = t;
-            break;
+            case Kind::MainWindow: w = new QMainWindow(parent); break;
+            case Kind::Tab: w = new QTabWidget(parent); break;
+            case Kind::Scroll: w = new QScrollArea(parent); break;
+            case Kind::Group: w = new QGroupBox(n.text, parent); break;
+            case Kind::Table: {
+                auto* t = new QTableWidget(n.rows, n.columns, parent);
+                for (int r = 0, i = 0; r < n.rows; ++r)
+                    for (int c = 0; c < n.columns; ++c, ++i)
+                        if (!n.items[i].isEmpty()) t->setItem(r, c, new QTableWidgetItem(n.items[i]));
+                w = t;
+                break;
+            }
+            case Kind::List: {
+                auto* l = new QListWidget(parent);
+                l->addItems(n.items);
+                w = l;
+                break;
+            }
+            case Kind::TextEdit: {
+                auto* t = new QTextEdit(parent);
+                t->setPlainText(n.text);
+                w = t;
+                break;
+            }
+            case Kind::Combo: {
+                auto* c = new QComboBox(parent);
+                c->setEditable(n.editable);
+                c->addItems(n.items);
+                c->setCurrentIndex(n.current);
+                if (n.editable) c->setEditText(n.text);
+                if (n.popup) c->view();
+                w = c;
+                break;
+            }
+            case Kind::Slider: {
+                auto* s = new QSlider(Qt::Orientation(n.orientation), parent);
+                s->setRange(n.minimumValue, n.maximumValue);
+                s->setValue(n.current);
+                w = s;
+                break;
+            }
+            case Kind::LineEdit: w = new QLineEdit(n.text, parent); break;
+            case Kind::Check: {
+                auto* c = new QCheckBox(n.text, parent);
+                c->setChecked(n.checked);
+                w = c;
+                break;
+            }
+            case Kind::Radio: {
+                auto* r = new QRadioButton(n.text, parent);
+                r->setChecked(n.checked);
+                w = r;
+                break;
+            }
+            case Kind::Button: w = new QPushButton(n.text, parent); break;
+            case Kind::Label: w = new QLabel(n.text, parent); break;
+            case Kind::Frame: w = new QFrame(parent); break;
+            case Kind::Widget: w = new QWidget(parent); break;
         }
-        case Kind::List: {
-            auto* l = new QListWidget(parent);
-            l->addItems(n.items);
-            w = l;
-            break;
-        }
-        case Kind::TextEdit: {
-            auto* t = new QTextEdit(parent);
-            t->setPlainText(n.text);
-            w = t;
-            break;
-        }
-        case Kind::Combo: {
-            auto* c = new QComboBox(parent);
-            c->setEditable(n.editable);
-            c->addItems(n.items);
-            c->setCurrentIndex(n.current);
-            if (n.editable) c->setEditText(n.text);
-            if (n.popup) c->view();
-            w = c;
-            break;
-        }
-        case Kind::Slider: {
-            auto* s = new QSlider(Qt::Orientation(n.orientation), parent);
-            s->setRange(n.minimumValue, n.maximumValue);
-            s->setValue(n.current);
-            w = s;
-            break;
-        }
-        case Kind::LineEdit: w = new QLineEdit(n.text, parent); break;
-        case Kind::Check: {
-            auto* c = new QCheckBox(n.text, parent);
-            c->setChecked(n.checked);
-            w = c;
-            break;
-        }
-        case Kind::Radio: {
-            auto* r = new QRadioButton(n.text, parent);
-            r->setChecked(n.checked);
-            w = r;
-            break;
-        }
-        case Kind::Button: w = new QPushButton(n.text, parent); break;
-        case Kind::Label: w = new QLabel(n.text, parent); break;
-        case Kind::Frame: w = new QFrame(parent); break;
-        case Kind::Widget: w = new QWidget(parent); break;
-        }
-        if (auto* f = qobject_cast<QFrame*>(w); f && n.frameShape >= 0) f->setFrameShape(QFrame::Shape(n.frameShape));
+        if (auto* f = qobject_cast<QFrame*>(w); f && n.frameShape >= 0)
+            f->setFrameShape(QFrame::Shape(n.frameShape));
         if (n.minimum != QSize(0, 0)) w->setMinimumSize(n.minimum);
         if (n.maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) w->setMaximumSize(n.maximum);
 
         std::vector<QWidget*> kids;
         switch (n.kind) {
-        case Kind::MainWindow:
-            for (const Node& c : n.children) static_cast<QMainWindow*>(w)->setCentralWidget(make(c, nullptr));
-            w->resize(n.geometry.size());
-            break;
-        case Kind::Tab: {
-            auto* t = static_cast<QTabWidget*>(w);
-            for (size_t i = 0; i < n.children.size(); ++i) {
-                t->addTab(make(n.children[i], nullptr), n.items[qsizetype(i)]);
-                t->setTabVisible(int(i), n.tabVisible[i]);
+            case Kind::MainWindow:
+                for (const Node& c : n.children)
+                    static_cast<QMainWindow*>(w)->setCentralWidget(make(c, nullptr));
+                w->resize(n.geometry.size());
+                break;
+            case Kind::Tab: {
+                auto* t = static_cast<QTabWidget*>(w);
+                for (size_t i = 0; i < n.children.size(); ++i) {
+                    t->addTab(make(n.children[i], nullptr), n.items[qsizetype(i)]);
+                    t->setTabVisible(int(i), n.tabVisible[i]);
+                }
+                t->setCurrentIndex(n.current);
+                break;
             }
-            t->setCurrentIndex(n.current);
-            break;
-        }
-        case Kind::Scroll: {
-            auto* s = static_cast<QScrollArea*>(w);
-            s->setWidgetResizable(n.resizable);
-            for (const Node& c : n.children) s->setWidget(make(c, nullptr));
-            break;
-        }
-        case Kind::Group:
-        case Kind::Frame:
-        case Kind::Widget: {
-            for (const Node& c : n.children) kids.push_back(make(c, w));
-            std::vector<bool> placed(kids.size(), false);
-            if (n.layout.type != Layout::Type::None) makeLayout(n.layout, w, kids, placed);
-            for (size_t i = 0; i < kids.size(); ++i) {
-                if (!placed[i]) kids[i]->setGeometry(n.children[i].geometry);
-                if (n.children[i].hidden) kids[i]->hide();
+            case Kind::Scroll: {
+                auto* s = static_cast<QScrollArea*>(w);
+                s->setWidgetResizable(n.resizable);
+                for (const Node& c : n.children) s->setWidget(make(c, nullptr));
+                break;
             }
-            break;
-        }
-        default: break;
+            case Kind::Group:
+            case Kind::Frame:
+            case Kind::Widget: {
+                for (const Node& c : n.children) kids.push_back(make(c, w));
+                std::vector<bool> placed(kids.size(), false);
+                if (n.layout.type != Layout::Type::None) makeLayout(n.layout, w, kids, placed);
+                for (size_t i = 0; i < kids.size(); ++i) {
+                    if (!placed[i]) kids[i]->setGeometry(n.children[i].geometry);
+                    if (n.children[i].hidden) kids[i]->hide();
+                }
+                break;
+            }
+            default: break;
         }
         return w;
     }
@@ -370,14 +387,15 @@ struct Replay {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int c = 0; c < columns; ++c) {
                     switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-                    case SQLITE_NULL: break;
-                    default: {
-                        QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                         sqlite3_column_bytes(st, c));
-                        benchmark::DoNotOptimize(text);
-                    }
+                        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+                        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                        case SQLITE_NULL: break;
+                        default: {
+                            QString text =
+                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                  sqlite3_column_bytes(st, c));
+                            benchmark::DoNotOptimize(text);
+                        }
                     }
                 }
             }

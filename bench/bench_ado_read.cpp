@@ -106,17 +106,17 @@ void rawSqlite(benchmark::State& state) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < kColumns; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_NULL: break;
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 value = sqlite3_column_int64(stmt, c);
-                    benchmark::DoNotOptimize(value);
-                    break;
-                }
-                default: {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
-                    benchmark::DoNotOptimize(value);
-                }
+                    case SQLITE_NULL: break;
+                    case SQLITE_INTEGER: {
+                        const sqlite3_int64 value = sqlite3_column_int64(stmt, c);
+                        benchmark::DoNotOptimize(value);
+                        break;
+                    }
+                    default: {
+                        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                        QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
+                        benchmark::DoNotOptimize(value);
+                    }
                 }
             }
             ++rows;

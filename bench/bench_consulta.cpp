@@ -50,10 +50,13 @@ struct Base {
         const QString cuentas = carpeta.filePath(QStringLiteral("cuentas.sql"));
         QFile f(cuentas);
         if (!f.open(QIODevice::WriteOnly)) std::abort();
-        f.write(QString::fromLatin1(kCuentasSql).replace(QStringLiteral("%1"), QString::number(kCuentas)).toUtf8());
+        f.write(QString::fromLatin1(kCuentasSql)
+                    .replace(QStringLiteral("%1"), QString::number(kCuentas))
+                    .toUtf8());
         f.close();
         const QString ruta = carpeta.filePath(QStringLiteral("cuentas.db"));
-        const QString error = ado::createFileDatabase(ruta, {fuentes + QStringLiteral("/db/schema.sql"), cuentas});
+        const QString error =
+            ado::createFileDatabase(ruta, {fuentes + QStringLiteral("/db/schema.sql"), cuentas});
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             std::abort();
@@ -133,11 +136,13 @@ void BM_Base_Recorrer(benchmark::State& state) {
     ado::Recordset rs;
     rs.open(kSentencia, *base().cn);
     std::vector<QString> textos;
-    for (; !rs.eof(); rs.moveNext()) textos.push_back(rs.fields(0).toString() + u'\t' + rs.fields(1).toString());
+    for (; !rs.eof(); rs.moveNext())
+        textos.push_back(rs.fields(0).toString() + u'\t' + rs.fields(1).toString());
     int filas = 0;
     for (auto _ : state) {
         filas = 0;
-        for (const QString& t : textos) filas += t.contains(QStringLiteral("deposito 12"), Qt::CaseInsensitive);
+        for (const QString& t : textos)
+            filas += t.contains(QStringLiteral("deposito 12"), Qt::CaseInsensitive);
         benchmark::DoNotOptimize(filas);
     }
     state.counters["filas"] = filas;
@@ -148,7 +153,7 @@ BENCHMARK(BM_Dialogo_AbrirYFiltrar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base_Recorrer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dialogo_UnaTecla)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

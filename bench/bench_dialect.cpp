@@ -94,6 +94,6 @@ void BM_Translate(benchmark::State& state) {
 }
 BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -67,8 +67,9 @@ const QString& plantilla() {
     if (ruta.isEmpty()) {
         ruta = carpeta.filePath(QStringLiteral("demo.db"));
         const QString fuente = bench::sourceDir();
-        comprobar(ado::createFileDatabase(ruta, {fuente + "/db/schema.sql", fuente + "/db/demo.sql"}).isEmpty(),
-                  "cannot build the demo database");
+        comprobar(
+            ado::createFileDatabase(ruta, {fuente + "/db/schema.sql", fuente + "/db/demo.sql"}).isEmpty(),
+            "cannot build the demo database");
     }
     return ruta;
 }
@@ -89,7 +90,8 @@ public:
         kv::gUsuarioLogeado = QStringLiteral("ADMIN");
         kv::gDB().gServidor = QStringLiteral("sqlite");
         kv::gDB().OpenServerADODB(
-            false, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;").arg(ruta),
+            false, 3,
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;").arg(ruta),
             false, false);
         comprobar(kv::gDB().gOpenFlag, "cannot open the demo database");
     }
@@ -119,11 +121,12 @@ void BM_EscribirDias(benchmark::State& state) {
         state.ResumeTiming();
         cn.beginTrans();
         ado::Command calendario(cn);
-        calendario.setCommandText(QStringLiteral("INSERT INTO MA_CALENDARIO (Fecha, nolaborable) VALUES (?, ?)"));
+        calendario.setCommandText(
+            QStringLiteral("INSERT INTO MA_CALENDARIO (Fecha, nolaborable) VALUES (?, ?)"));
         ado::Command cotizacion(cn);
-        cotizacion.setCommandText(
-            QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moneda5) VALUES "
-                           "(?, 1, 1, 1, 1, 1)"));
+        cotizacion.setCommandText(QStringLiteral(
+            "INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moneda5) VALUES "
+            "(?, 1, 1, 1, 1, 1)"));
         for (QDate dia = kDesde; dia <= kHasta; dia = dia.addDays(1)) {
             const QDateTime medianoche(dia, QTime(0, 0));
             calendario.clearParameters();
@@ -153,19 +156,20 @@ void BM_CrearEjercicio(benchmark::State& state) {
         asistente->pFecha_Hasta = kHasta.toString(QStringLiteral("dd/MM/yyyy"));
         asistente->Form_Load();
         asistente->caja(QStringLiteral("NOMBRE"))->setText(QStringLiteral("EJERCICIO 2028"));
-        asistente->CmdSiguiente_Click();  // to the dates
+        asistente->CmdSiguiente_Click(); // to the dates
         gSentencias = 0;
         state.ResumeTiming();
-        asistente->CmdSiguiente_Click();  // "&Terminar"
+        asistente->CmdSiguiente_Click(); // "&Terminar"
         state.PauseTiming();
         state.counters["sentencias"] = double(gSentencias);
         comprobar(asistente->pNuevo_Ejercicio == 3, "the fiscal year was not created");
         comprobar(contarFilas(QStringLiteral("SELECT COUNT(*) FROM MA_CALENDARIO")) == 366, "calendar rows");
-        comprobar(contarFilas(QStringLiteral("SELECT COUNT(*) FROM MA_CALENDARIO WHERE nolaborable = 1")) == 53,
-                  "Sundays");
         comprobar(
-            contarFilas(QStringLiteral("SELECT COUNT(*) FROM TA_COTIZACION WHERE FECHA_HORA >= '2028-01-01'")) == 366,
-            "exchange-rate rows");
+            contarFilas(QStringLiteral("SELECT COUNT(*) FROM MA_CALENDARIO WHERE nolaborable = 1")) == 53,
+            "Sundays");
+        comprobar(contarFilas(QStringLiteral(
+                      "SELECT COUNT(*) FROM TA_COTIZACION WHERE FECHA_HORA >= '2028-01-01'")) == 366,
+                  "exchange-rate rows");
         asistente.reset();
         base.reset();
         state.ResumeTiming();
@@ -179,7 +183,7 @@ void configurar(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EscribirDias)->Apply(configurar);
 BENCHMARK(BM_CrearEjercicio)->Apply(configurar);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -28,11 +28,11 @@ const std::string& respuesta() {
         for (int i = 0; t.size() < 5 * 1024 * 1024; ++i) {
             if (i) t += ',';
             const std::string n = std::to_string(i);
-            t += "{\"id\":\"PAX_A910__SMARTPOS" + n + "\",\"pos_id\":" + n
-                 + ",\"store_id\":\"" + std::to_string(i % 97) + "\",\"external_pos_id\":\"CAJA" + std::to_string(i % 13)
-                 + "\",\"operating_mode\":\"" + (i % 3 ? "PDV" : "STANDALONE")
-                 + "\",\"battery\":0.87,\"enabled\":true,\"note\":null,"
-                   "\"label\":\"Terminal de mostrador \\u00f1 \\\"principal\\\"\"}";
+            t += "{\"id\":\"PAX_A910__SMARTPOS" + n + "\",\"pos_id\":" + n + ",\"store_id\":\"" +
+                 std::to_string(i % 97) + "\",\"external_pos_id\":\"CAJA" + std::to_string(i % 13) +
+                 "\",\"operating_mode\":\"" + (i % 3 ? "PDV" : "STANDALONE") +
+                 "\",\"battery\":0.87,\"enabled\":true,\"note\":null,"
+                 "\"label\":\"Terminal de mostrador \\u00f1 \\\"principal\\\"\"}";
         }
         t += "],\"paging\":{\"total\":1,\"offset\":0,\"limit\":50}}";
         return t;
@@ -72,6 +72,6 @@ void BM_Baseline_Nlohmann(benchmark::State& state) {
 BENCHMARK(BM_Baseline_Nlohmann)->Unit(benchmark::kMillisecond);
 #endif
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

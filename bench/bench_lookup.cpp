@@ -54,7 +54,9 @@ struct Base {
         const QString articulos = carpeta.filePath(QStringLiteral("articulos.sql"));
         QFile f(articulos);
         if (!f.open(QIODevice::WriteOnly)) std::abort();
-        f.write(QString::fromLatin1(kArticulosSql).replace(QStringLiteral("%1"), QString::number(kArticulos)).toUtf8());
+        f.write(QString::fromLatin1(kArticulosSql)
+                    .replace(QStringLiteral("%1"), QString::number(kArticulos))
+                    .toUtf8());
         f.close();
         ruta = carpeta.filePath(QStringLiteral("articulos.db"));
         const QString error =
@@ -125,13 +127,17 @@ void buscarSinCaja(benchmark::State& state, const QString& buscado) {
 }
 
 // A word and part of another: thousands of matches, the first hundred by description.
-void BM_Caja_TornilloAcero(benchmark::State& state) { buscarConLaCaja(state, QStringLiteral("tornillo ac"), u'e'); }
+void BM_Caja_TornilloAcero(benchmark::State& state) {
+    buscarConLaCaja(state, QStringLiteral("tornillo ac"), u'e');
+}
 void BM_Base_TornilloAcero(benchmark::State& state) { buscarSinCaja(state, QStringLiteral("tornillo ace")); }
 // A lot number: a handful of matches.
 void BM_Caja_Lote(benchmark::State& state) { buscarConLaCaja(state, QStringLiteral("lote 9999"), u'7'); }
 void BM_Base_Lote(benchmark::State& state) { buscarSinCaja(state, QStringLiteral("lote 99997")); }
 // Nothing matches: the whole table is read.
-void BM_Caja_SinCoincidencias(benchmark::State& state) { buscarConLaCaja(state, QStringLiteral("zzz"), u'z'); }
+void BM_Caja_SinCoincidencias(benchmark::State& state) {
+    buscarConLaCaja(state, QStringLiteral("zzz"), u'z');
+}
 void BM_Base_SinCoincidencias(benchmark::State& state) { buscarSinCaja(state, QStringLiteral("zzzz")); }
 
 BENCHMARK(BM_Base_TornilloAcero)->Unit(benchmark::kMillisecond);
@@ -141,7 +147,7 @@ BENCHMARK(BM_Caja_Lote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base_SinCoincidencias)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Caja_SinCoincidencias)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

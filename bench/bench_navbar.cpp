@@ -39,13 +39,15 @@ struct Banco {
             QImage icono(32, 32, QImage::Format_ARGB32);
             icono.fill(QColor(30, 120, 200));
             for (const auto& fila : kv::barra::kItemsPorDefecto)
-                icono.save(carpeta.filePath(QStringLiteral("img_menu/%1.png").arg(QLatin1String(fila.clave))), "PNG");
+                icono.save(carpeta.filePath(QStringLiteral("img_menu/%1.png").arg(QLatin1String(fila.clave))),
+                           "PNG");
         }
         barra = std::make_unique<kv::UtilQin>();
         barra->resize(imagen.size());
         barra->InitProperties();
         if (iconos) barra->RefreshIcons();
-        for (const auto& fila : kv::barra::kItemsPorDefecto) barra->SetItemVisible(QLatin1String(fila.clave), true);
+        for (const auto& fila : kv::barra::kItemsPorDefecto)
+            barra->SetItemVisible(QLatin1String(fila.clave), true);
     }
 };
 
@@ -92,7 +94,7 @@ BENCHMARK(BM_Base)->Apply(configurar);
 BENCHMARK(BM_RelayoutYRepintado)->Apply(configurar);
 BENCHMARK(BM_RelayoutYRepintadoConIconos)->Apply(configurar);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -13,8 +13,9 @@ namespace {
 QString script(int statements) {
     QString s = QStringLiteral("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\n");
     for (int i = 0; i < statements; ++i)
-        s += QStringLiteral("INSERT INTO MV_ASIENTOS (NUMERO, FECHA, DETALLE) VALUES (%1, '31/12/2024', "
-                            "'Pago ''%1'' DELETE parcial')\r\n")
+        s += QStringLiteral(
+                 "INSERT INTO MV_ASIENTOS (NUMERO, FECHA, DETALLE) VALUES (%1, '31/12/2024', "
+                 "'Pago ''%1'' DELETE parcial')\r\n")
                  .arg(i);
     return s + QStringLiteral("COMMIT TRANSACTION\r\n");
 }
@@ -52,6 +53,6 @@ void BM_Baseline_SqliteTranslation(benchmark::State& state) {
 BENCHMARK(BM_OracleScriptRunner)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Baseline_SqliteTranslation)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

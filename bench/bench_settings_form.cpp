@@ -26,11 +26,11 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/Preload.h"
-#include "platform/core/AtomicFile.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -61,7 +61,7 @@ namespace {
 constexpr int kRepeticiones = 15;
 
 long long gSentencias = 0;
-long long gArchivosSincronizados = 0;  // files rewritten whole (core::writeFileAtomically) and synced
+long long gArchivosSincronizados = 0; // files rewritten whole (core::writeFileAtomically) and synced
 
 // Counts the files rewritten whole: each is synced, and so is its folder.
 void contarArchivos() {
@@ -72,7 +72,7 @@ void contarArchivos() {
 }
 // The journal mode and sync level the program's connections run with, as pragmas to set.
 std::vector<std::string> gModoDelPrograma;
-std::vector<std::string>* gGrabacion = nullptr;  // when set, receives each statement's text
+std::vector<std::string>* gGrabacion = nullptr; // when set, receives each statement's text
 
 // Counts each statement as it starts (trigger programs, reported with a leading "--", are not counted).
 int contar(unsigned, void*, void* sentencia, void* texto) {
@@ -143,7 +143,8 @@ public:
         kv::gDB().gServidor = QStringLiteral("sqlite");
         kv::gDB().OpenServerADODB(
             false, 3,
-            QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;").arg(copia_.ruta()),
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=DEMO;Pwd=DEMO;")
+                .arg(copia_.ruta()),
             false, false);
         comprobar(kv::gDB().gOpenFlag, "cannot open the demo database");
     }
@@ -167,7 +168,8 @@ public:
                                   nullptr) == SQLITE_OK,
                   "cannot open the copy");
         ado::sqlite_dialect::registerExtensions(db_);
-        for (const std::string& pragma : gModoDelPrograma) sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+        for (const std::string& pragma : gModoDelPrograma)
+            sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
     }
     ~BaseCruda() { sqlite3_close_v2(db_); }
     sqlite3* db() const { return db_; }
@@ -216,7 +218,9 @@ void compararArboles(const QWidget& real, const QWidget& piso, const char* que) 
     for (const auto& [k, n] : a) todas[k].first = n;
     for (const auto& [k, n] : b) todas[k].second = n;
     for (const auto& [k, n] : todas)
-        if (n.first != n.second) std::fprintf(stderr, "%s: %s %d in the window, %d in the floor\n", que, k.c_str(), n.first, n.second);
+        if (n.first != n.second)
+            std::fprintf(stderr, "%s: %s %d in the window, %d in the floor\n", que, k.c_str(), n.first,
+                         n.second);
 }
 
 // The start-up as the program runs it: the window built, loaded, shown and painted.
@@ -231,8 +235,8 @@ struct Grabaciones {
     bench::Replay arranque;
     bench::Replay carga;
     bench::Replay guardado;
-    std::optional<bench::FloorForm> ventana;      // the whole window after its start-up
-    std::optional<bench::FloorForm> formulario;   // the form alone after CargarCfg
+    std::optional<bench::FloorForm> ventana;    // the whole window after its start-up
+    std::optional<bench::FloorForm> formulario; // the form alone after CargarCfg
 };
 
 const Grabaciones& grabaciones() {
@@ -243,7 +247,8 @@ const Grabaciones& grabaciones() {
             for (const char* pragma : {"journal_mode", "synchronous"}) {
                 ado::RecordsetPtr rs;
                 kv::gDB().AbrirRecordset(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)), rs);
-                comprobar(rs && rs->state() == ado::adStateOpen && !rs->eof(), "cannot read the connection's mode");
+                comprobar(rs && rs->state() == ado::adStateOpen && !rs->eof(),
+                          "cannot read the connection's mode");
                 gModoDelPrograma.push_back(std::string("PRAGMA ") + pragma + "=" +
                                            rs->fields(0).toString().toStdString());
             }
@@ -403,7 +408,8 @@ void BM_GrabarPisoUnaTransaccion(benchmark::State& state) {
         r.statements.push_back("BEGIN");
         for (const std::string& sql : grabaciones().guardado.statements) {
             const QByteArray palabra = QByteArray::fromStdString(sql).trimmed().split(' ').value(0).toUpper();
-            if (palabra == "BEGIN" || palabra == "COMMIT" || palabra == "END" || palabra == "ROLLBACK") continue;
+            if (palabra == "BEGIN" || palabra == "COMMIT" || palabra == "END" || palabra == "ROLLBACK")
+                continue;
             r.statements.push_back(sql);
         }
         r.statements.push_back("COMMIT");
@@ -465,7 +471,7 @@ BENCHMARK(BM_GrabarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
 BENCHMARK(BM_Aceptar)->Apply(configurar);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -473,7 +479,7 @@ int main(int argc, char** argv) {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
     contarArchivos();
     QApplication app(argc, argv);
-    grabaciones();  // recorded before any timing, outside the measured runs
+    grabaciones(); // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,
                                 {{"BM_Arranque", "BM_ArranquePiso", 1.5},
                                  {"BM_CargarFormulario", "BM_CargarPiso", 0},

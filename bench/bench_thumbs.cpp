@@ -134,7 +134,7 @@ BENCHMARK(BM_Baseline_ConvertImageMagick)->Unit(benchmark::kMillisecond)->UseRea
 void BM_Baseline_ConvertImageMagickDecodificacionReducida(benchmark::State& state) { convertir(state, true); }
 BENCHMARK(BM_Baseline_ConvertImageMagickDecodificacionReducida)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

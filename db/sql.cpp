@@ -50,7 +50,7 @@ void imprimir(ado::Recordset& rs, QTextStream& out) {
     out << "(" << (filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)") << '\n';
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

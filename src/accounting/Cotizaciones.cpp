@@ -37,16 +37,17 @@ bool llenar(QDate D0, QDate D1, const core::Reporter& reportar) {
         db.CierraRecordset(rs);
     };
     try {
-        bool completo = core::runSteps({
-                                           [&] {
-                                               db.AbrirRecordset(QStringLiteral("TA_COTIZACION"), rs, db.gCnn,
-                                                                 ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-                                               hayFila(rs);  // a table the layer could not open stops here
-                                           },
-                                           [&] { dia = D0.addDays(1); },
-                                           [&] { cartel.CartelInicio(QStringLiteral("Actualizando Datos"), 0); },
-                                       },
-                                       reportar);
+        bool completo =
+            core::runSteps({
+                               [&] {
+                                   db.AbrirRecordset(QStringLiteral("TA_COTIZACION"), rs, db.gCnn,
+                                                     ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+                                   hayFila(rs); // a table the layer could not open stops here
+                               },
+                               [&] { dia = D0.addDays(1); },
+                               [&] { cartel.CartelInicio(QStringLiteral("Actualizando Datos"), 0); },
+                           },
+                           reportar);
         while (completo && dia <= D1) {
             const QString texto = fechaCorta(dia);
             completo = core::runSteps(
@@ -89,16 +90,20 @@ bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::
             {
                 [&] {
                     db.AbrirRecordset(
-                        QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = %1").arg(periodo),
+                        QStringLiteral("SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = %1")
+                            .arg(periodo),
                         rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
                 },
                 [&] {
                     if (!hayFila(rs)) return;
-                    const std::optional<QDate> desde = fechaDeValor(rs->fields(QStringLiteral("Fecha DESDE")).value());
-                    const std::optional<QDate> hasta = fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
+                    const std::optional<QDate> desde =
+                        fechaDeValor(rs->fields(QStringLiteral("Fecha DESDE")).value());
+                    const std::optional<QDate> hasta =
+                        fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
                     if (!desde || !hasta)
                         throw core::AppError(
-                            94, QStringLiteral("Uso no válido de Null: el Ejercicio %1 no tiene fechas").arg(periodo));
+                            94, QStringLiteral("Uso no válido de Null: el Ejercicio %1 no tiene fechas")
+                                    .arg(periodo));
                     completo = llenar(desde->addDays(-1), *hasta, reportarDias);
                 },
             },
@@ -129,11 +134,12 @@ bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporte
     return completo;
 }
 
-}  // namespace
+} // namespace
 
 bool CrearDiasCotizacion(qint32& Periodo) {
     const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
-    return enUnaEscritura([&] { return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), dias); }, dias);
+    return enUnaEscritura([&] { return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), dias); },
+                          dias);
 }
 
 bool LlenarHuecos(QDate D0, QDate D1) {
@@ -151,4 +157,4 @@ QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, co
            qinw::util().AjustarAncho(Letra, 1);
 }
 
-}  // namespace accounting
+} // namespace accounting

@@ -23,4 +23,4 @@ void CrearDiasCotizacionEnTransaccion(qint32 Periodo);
 // and the letter fitted to one character. Texts that are not numbers count as 0.
 QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, const QString& Letra);
 
-}  // namespace accounting
+} // namespace accounting

@@ -33,14 +33,17 @@ std::optional<QDate> fechaDeValor(const QVariant& valor) {
     return fechaDeTexto(valor.toString());
 }
 
-QString literalFecha(const QDate& fecha) { return kv::gDB().FechaSQL(fecha.toString(QStringLiteral("yyyy-MM-dd"))); }
+QString literalFecha(const QDate& fecha) {
+    return kv::gDB().FechaSQL(fecha.toString(QStringLiteral("yyyy-MM-dd")));
+}
 
 QString fechaCorta(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QDate fechaExigida(const QString& texto) {
     const std::optional<QDate> fecha = fechaDeTexto(texto);
-    if (!fecha) throw core::AppError(13, QStringLiteral("No coinciden los tipos: \"%1\" no es una fecha").arg(texto));
+    if (!fecha)
+        throw core::AppError(13, QStringLiteral("No coinciden los tipos: \"%1\" no es una fecha").arg(texto));
     return *fecha;
 }
 
-}  // namespace accounting
+} // namespace accounting

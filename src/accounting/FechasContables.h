@@ -32,4 +32,4 @@ QString fechaCorta(const QDate& fecha);
 // reaches the caller as the rules' other failures do.
 QDate fechaExigida(const QString& texto);
 
-}  // namespace accounting
+} // namespace accounting

@@ -20,8 +20,9 @@ constexpr qint64 kMinimo32 = -2147483647 - 1;
 constexpr qint64 kMaximo32 = 2147483647;
 
 QString condicionComprobante(const QString& TC, const QString& Suc, const QString& Nro, const QString& L) {
-    return QStringLiteral("TC = ") + ado::quoteLiteral(TC.trimmed()) + QStringLiteral(" AND SUCURSAL = ") + ado::quoteLiteral(Suc) +
-           QStringLiteral(" AND NUMERO = ") + ado::quoteLiteral(Nro) + QStringLiteral(" AND LETRA = ") + ado::quoteLiteral(L.trimmed());
+    return QStringLiteral("TC = ") + ado::quoteLiteral(TC.trimmed()) + QStringLiteral(" AND SUCURSAL = ") +
+           ado::quoteLiteral(Suc) + QStringLiteral(" AND NUMERO = ") + ado::quoteLiteral(Nro) +
+           QStringLiteral(" AND LETRA = ") + ado::quoteLiteral(L.trimmed());
 }
 
 QString condicionProveedor(const QVariant& Proveedor) {
@@ -36,8 +37,8 @@ bool buscarLineas(const QString& rutina, const QString& sql, ado::RecordsetPtr* 
     ado::RecordsetPtr& rs = lrcsaux ? *lrcsaux : propio;
     atrapar(rutina, {
                         [&] {
-                            kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic,
-                                                     -1, true);
+                            kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic,
+                                                     ado::adLockOptimistic, -1, true);
                             resultado = hayFila(rs);
                         },
                     });
@@ -45,47 +46,51 @@ bool buscarLineas(const QString& rutina, const QString& sql, ado::RecordsetPtr* 
     return resultado;
 }
 
-}  // namespace
+} // namespace
 
-bool Lbc_Asiento::ExisteEnMVAsientos(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
-                                     const QVariant& Proveedor, ado::RecordsetPtr* lrcsaux) {
+bool Lbc_Asiento::ExisteEnMVAsientos(const QString& TC, const QString& Suc, const QString& Nro,
+                                     const QString& L, const QVariant& Proveedor,
+                                     ado::RecordsetPtr* lrcsaux) {
     return buscarLineas(QStringLiteral("ExisteEnMVAsientos"),
                         QStringLiteral("SELECT * FROM MV_ASIENTOS  WITH(NOLOCK) WHERE ") +
                             condicionComprobante(TC, Suc, Nro, L) + condicionProveedor(Proveedor),
                         lrcsaux);
 }
 
-bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
-                                      const QVariant& TipoReg, const QString& NroAsiento, const QString& MesOP,
-                                      const QString& Periodo, const QVariant& Proveedor, ado::RecordsetPtr* lrcsaux) {
+bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro,
+                                      const QString& L, const QVariant& TipoReg, const QString& NroAsiento,
+                                      const QString& MesOP, const QString& Periodo, const QVariant& Proveedor,
+                                      ado::RecordsetPtr* lrcsaux) {
     const QString rutina = QStringLiteral("ExisteEnMVAsientos2");
     QString sql;
     // Entry number, month and year go in as numbers, so they are read as numbers first.
-    const bool armada = atrapar(
-        rutina,
-        {
-            [&] {
-                sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") +
-                      condicionComprobante(TC, Suc, Nro, L) +
-                      QStringLiteral(
-                          " AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND MES_OPERATIVO = %3  AND (ESRESUMEN = 0)")
-                          .arg(entero(NroAsiento, kMinimo32, kMaximo32))
-                          .arg(entero(Periodo, kMinimo32, kMaximo32))
-                          .arg(entero(MesOP, kMinimo32, kMaximo32));
-                if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
-                    sql += QStringLiteral(" AND TIPO_REG = ") + ado::quoteLiteral(TipoReg.toString().trimmed());
-                sql += condicionProveedor(Proveedor);
-            },
-        });
+    const bool armada =
+        atrapar(rutina, {
+                            [&] {
+                                sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") +
+                                      condicionComprobante(TC, Suc, Nro, L) +
+                                      QStringLiteral(
+                                          " AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND MES_OPERATIVO = "
+                                          "%3  AND (ESRESUMEN = 0)")
+                                          .arg(entero(NroAsiento, kMinimo32, kMaximo32))
+                                          .arg(entero(Periodo, kMinimo32, kMaximo32))
+                                          .arg(entero(MesOP, kMinimo32, kMaximo32));
+                                if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
+                                    sql += QStringLiteral(" AND TIPO_REG = ") +
+                                           ado::quoteLiteral(TipoReg.toString().trimmed());
+                                sql += condicionProveedor(Proveedor);
+                            },
+                        });
     if (!armada || sql.isEmpty()) return false;
     return buscarLineas(rutina, sql, lrcsaux);
 }
 
 bool Lbc_Asiento::ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario) {
     const QDate dia = fechaExigida(fecha);
-    ado::RecordsetPtr rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = ") +
-                                     ado::quoteLiteral(Subdiario.trimmed()) + QStringLiteral(" AND PERIODO = ") + periodoSql(),
-                                 true);
+    ado::RecordsetPtr rs =
+        abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = ") +
+                  ado::quoteLiteral(Subdiario.trimmed()) + QStringLiteral(" AND PERIODO = ") + periodoSql(),
+              true);
     bool resultado = true;
     for (bool hay = hayFila(rs); hay && !rs->eof(); rs->moveNext()) {
         const std::optional<QDate> desde = fechaDeValor(rs->fields(QStringLiteral("Fecha_Desde")).value());
@@ -103,31 +108,32 @@ bool Lbc_Asiento::ValidaFechaSubdiario(const QString& fecha, const QString& Subd
 bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString& NroAsiento_ConFomato) {
     bool resultado = false;
     ado::RecordsetPtr rs;
-    atrapar(QStringLiteral("AsientoResumenAnulado"),
-            {
-                [&] {
-                    const qsizetype guion = NroAsiento_ConFomato.indexOf(u'-');
-                    if (guion < 0)
-                        throw core::AppError(
-                            5, QStringLiteral("Llamada a procedimiento o argumento no válido: \"%1\" no tiene "
-                                              "mes y número")
-                                   .arg(NroAsiento_ConFomato));
-                    const qint64 mes = entero(NroAsiento_ConFomato.left(guion), kMinimo32, kMaximo32);
-                    const qint64 numero = entero(NroAsiento_ConFomato.mid(guion + 1), kMinimo32, kMaximo32);
-                    rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
-                                   ado::quoteLiteral(Subdiario.trimmed()) +
-                                   QStringLiteral(" AND ID=%1 AND MONTH(FECHA_DESDE) = %2 AND PERIODO = %3")
-                                       .arg(numero)
-                                       .arg(mes)
-                                       .arg(periodoSql()),
-                               true);
-                    if (!hayFila(rs) || !marca(rs->fields(QStringLiteral("Anulado")).value())) return;
-                    ui::interaction().messageBox(QStringLiteral("Este Asiento Resumen ya fue Contrasentado!!!"),
-                                                 ui::kOkOnly | ui::kCritical, ui::defaultTitle());
-                    resultado = true;
-                },
-                [&] { cerrar(rs); },
-            });
+    atrapar(
+        QStringLiteral("AsientoResumenAnulado"),
+        {
+            [&] {
+                const qsizetype guion = NroAsiento_ConFomato.indexOf(u'-');
+                if (guion < 0)
+                    throw core::AppError(
+                        5, QStringLiteral("Llamada a procedimiento o argumento no válido: \"%1\" no tiene "
+                                          "mes y número")
+                               .arg(NroAsiento_ConFomato));
+                const qint64 mes = entero(NroAsiento_ConFomato.left(guion), kMinimo32, kMaximo32);
+                const qint64 numero = entero(NroAsiento_ConFomato.mid(guion + 1), kMinimo32, kMaximo32);
+                rs = abrir(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
+                               ado::quoteLiteral(Subdiario.trimmed()) +
+                               QStringLiteral(" AND ID=%1 AND MONTH(FECHA_DESDE) = %2 AND PERIODO = %3")
+                                   .arg(numero)
+                                   .arg(mes)
+                                   .arg(periodoSql()),
+                           true);
+                if (!hayFila(rs) || !marca(rs->fields(QStringLiteral("Anulado")).value())) return;
+                ui::interaction().messageBox(QStringLiteral("Este Asiento Resumen ya fue Contrasentado!!!"),
+                                             ui::kOkOnly | ui::kCritical, ui::defaultTitle());
+                resultado = true;
+            },
+            [&] { cerrar(rs); },
+        });
     return resultado;
 }
 
@@ -156,16 +162,18 @@ void Lbc_Asiento::UltimoAjuste(QString& fecha, QString& Periodo, QVariant& NroAs
     Periodo.clear();
     NroAsiento = 0;
     // The latest adjustment of the year, not whichever row the server returns first.
-    ado::RecordsetPtr rs = abrir(QStringLiteral("SELECT top 1  * FROM MV_ASIENTOS WHERE PERIODO = %1 AND EsAjuste = 1 "
-                                                "ORDER BY FECHA DESC, [NUMERO ASIENTO] DESC")
-                                     .arg(periodoSql()),
-                                 true);
+    ado::RecordsetPtr rs =
+        abrir(QStringLiteral("SELECT top 1  * FROM MV_ASIENTOS WHERE PERIODO = %1 AND EsAjuste = 1 "
+                             "ORDER BY FECHA DESC, [NUMERO ASIENTO] DESC")
+                  .arg(periodoSql()),
+              true);
     try {
         if (hayFila(rs)) {
             const std::optional<QDate> dia = fechaDeValor(rs->fields(QStringLiteral("fecha")).value());
             const QVariant ajusteHasta = rs->fields(QStringLiteral("Ajuste_Hasta")).value();
             if (!dia || ajusteHasta.isNull())
-                throw core::AppError(94, QStringLiteral("Uso no válido de Null: el asiento de ajuste no tiene fecha"));
+                throw core::AppError(
+                    94, QStringLiteral("Uso no válido de Null: el asiento de ajuste no tiene fecha"));
             fecha = fechaCorta(*dia);
             Periodo = sinNulo(ajusteHasta);
             NroAsiento = rs->fields(QStringLiteral("NUMERO ASIENTO")).value();
@@ -178,10 +186,12 @@ void Lbc_Asiento::UltimoAjuste(QString& fecha, QString& Periodo, QVariant& NroAs
 }
 
 void Lbc_Asiento::EjercicioRango(QString& FhDesde, QString& FhHasta, const QVariant& Periodo) {
-    const qint64 periodo = Periodo.isValid() ? entero(Periodo.toString(), kMinimo32, kMaximo32) : Periodo_.value_or(0);
+    const qint64 periodo =
+        Periodo.isValid() ? entero(Periodo.toString(), kMinimo32, kMaximo32) : Periodo_.value_or(0);
     FhDesde.clear();
     FhHasta.clear();
-    ado::RecordsetPtr rs = abrir(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = %1").arg(periodo), true);
+    ado::RecordsetPtr rs =
+        abrir(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = %1").arg(periodo), true);
     if (!hayFila(rs)) {
         cerrar(rs);
         ui::interaction().messageBox(mensajeSinEjercicios(), ui::kOkOnly, ui::defaultTitle());
@@ -194,4 +204,4 @@ void Lbc_Asiento::EjercicioRango(QString& FhDesde, QString& FhHasta, const QVari
     if (hasta) FhHasta = fechaCorta(*hasta);
 }
 
-}  // namespace accounting
+} // namespace accounting

@@ -12,21 +12,26 @@ namespace accounting::comun {
 ado::RecordsetPtr abrir(const QString& sql, bool actualizable) {
     ado::RecordsetPtr rs;
     if (actualizable)
-        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1,
+                                 true);
     else
-        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        kv::gDB().AbrirRecordset(sql, rs, kv::gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                                 true);
     return rs;
 }
 
 bool hayFila(const ado::RecordsetPtr& rs) {
-    if (!rs) throw ado::Error(ado::err::kClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!rs)
+        throw ado::Error(ado::err::kClosed,
+                         QStringLiteral("Operation is not allowed when the object is closed."));
     return !rs->eof();
 }
 
 void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
 
 bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
-    return core::runSteps(pasos, [&rutina](const core::AppError& e) { return kv::TratamientoErrores(e, 18, rutina); });
+    return core::runSteps(
+        pasos, [&rutina](const core::AppError& e) { return kv::TratamientoErrores(e, 18, rutina); });
 }
 
 double valor(const QString& texto) { return kv::ValorNumerico(texto); }
@@ -68,5 +73,4 @@ QString mensajeSinEjercicios() {
            QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
 }
 
-
-}  // namespace accounting::comun
+} // namespace accounting::comun

@@ -45,4 +45,4 @@ QString mensajeSinEjercicios();
 // A field's value equals 1 (a true mark counts as 1).
 bool esUno(const QVariant& valor);
 
-}  // namespace accounting::comun
+} // namespace accounting::comun

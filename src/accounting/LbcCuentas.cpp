@@ -20,7 +20,8 @@ bool Lbc_Asiento::CuentaImputable(const QString& Cuenta) {
             {
                 [&] {
                     const QString codigo = qinw::util().QuitarCaracteres(Cuenta.trimmed(), QString(QChar(0)));
-                    rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") + ado::quoteLiteral(codigo) +
+                    rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") +
+                                   ado::quoteLiteral(codigo) +
                                    QStringLiteral(" AND DADA_DE_BAJA=0 AND BLOQUEO = 0"),
                                false);
                     resultado = hayFila(rs) && !marca(rs->fields(QStringLiteral("Titulo")).value());
@@ -37,9 +38,9 @@ bool Lbc_Asiento::ExisteCuentas(const QString& Valor_Buscado, QVariant* Tipo, QV
     atrapar(QStringLiteral("ExisteCuentas"),
             {
                 [&] {
-                    rs = abrir(
-                        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + ado::quoteLiteral(Valor_Buscado.trimmed()),
-                        false);
+                    rs = abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") +
+                                   ado::quoteLiteral(Valor_Buscado.trimmed()),
+                               false);
                     if (!hayFila(rs)) return;
                     if (esUno(rs->fields(QStringLiteral("DADA_DE_BAJA")).value()) ||
                         esUno(rs->fields(QStringLiteral("BLOQUEO")).value()))
@@ -63,8 +64,8 @@ bool Lbc_Asiento::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Reco
                 [&] {
                     kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ") +
                                                  ado::quoteLiteral(Valor_Buscado.trimmed()),
-                                             LRsTmp, kv::gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-                                             true);
+                                             LRsTmp, kv::gDB().gCnn, ado::adOpenForwardOnly,
+                                             ado::adLockReadOnly, -1, true);
                     resultado = hayFila(LRsTmp);
                 },
                 [&] { cerrar(LRsTmp); },
@@ -73,7 +74,8 @@ bool Lbc_Asiento::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Reco
 }
 
 qint16 Lbc_Asiento::CalculoDV(const QVariant& Cuenta) {
-    if (!Cuenta.isValid() || Cuenta.isNull()) throw core::AppError(94, QStringLiteral("Uso no válido de Null"));
+    if (!Cuenta.isValid() || Cuenta.isNull())
+        throw core::AppError(94, QStringLiteral("Uso no válido de Null"));
     static const int kPesos[] = {9, 7, 5, 3, 1};
     const QString texto = Cuenta.toString();
     qint32 suma = 0;
@@ -93,7 +95,8 @@ qint16 Lbc_Asiento::UltimoDiaMes(const QString& Mes, const QString& Anio) {
     const int anio = Anio.trimmed().toInt(&anioOk);
     if (!mesOk || mes < 1 || mes > 12 || !anioOk || anio < 1 || anio > 9999)
         throw core::AppError(
-            5, QStringLiteral("Llamada a procedimiento o argumento no válido: mes %1 del año %2").arg(Mes, Anio));
+            5, QStringLiteral("Llamada a procedimiento o argumento no válido: mes %1 del año %2")
+                   .arg(Mes, Anio));
     return qint16(QDate(anio, mes, 1).daysInMonth());
 }
 
@@ -104,9 +107,12 @@ QString Lbc_Asiento::UltimoIDBienDeUso() {
             {
                 [&] {
                     // The greatest code as a number, also where codes are stored as texts.
-                    rs = abrir(QStringLiteral("SELECT MAX(CAST(CODIGO AS INT)) AS [ELCODIGO] FROM MA_BIENES"), false);
-                    const QVariant maximo = hayFila(rs) ? rs->fields(QStringLiteral("ELCODIGO")).value() : QVariant();
-                    resultado = maximo.isNull() ? QStringLiteral("1") : textoNumero(valor(sinNulo(maximo)) + 1);
+                    rs = abrir(QStringLiteral("SELECT MAX(CAST(CODIGO AS INT)) AS [ELCODIGO] FROM MA_BIENES"),
+                               false);
+                    const QVariant maximo =
+                        hayFila(rs) ? rs->fields(QStringLiteral("ELCODIGO")).value() : QVariant();
+                    resultado =
+                        maximo.isNull() ? QStringLiteral("1") : textoNumero(valor(sinNulo(maximo)) + 1);
                 },
                 [&] { cerrar(rs); },
             });
@@ -116,20 +122,22 @@ QString Lbc_Asiento::UltimoIDBienDeUso() {
 QString Lbc_Asiento::UltimoIDNovedadBienDeUso(const QString& CodigoBien) {
     QString resultado;
     ado::RecordsetPtr rs;
-    atrapar(QStringLiteral("UltimoIdNovedadBienDeUso"),
-            {
-                [&] {
-                    const qint64 codigo = entero(CodigoBien, -2147483647, 2147483647);
-                    rs = abrir(QStringLiteral(
-                                   "SELECT MAX(CAST(ID AS INT)) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = %1")
-                                   .arg(codigo),
-                               false);
-                    const QVariant maximo = hayFila(rs) ? rs->fields(QStringLiteral("ELID")).value() : QVariant();
-                    resultado = maximo.isNull() ? QStringLiteral("1") : textoNumero(valor(sinNulo(maximo)) + 1);
-                },
-                [&] { cerrar(rs); },
-            });
+    atrapar(
+        QStringLiteral("UltimoIdNovedadBienDeUso"),
+        {
+            [&] {
+                const qint64 codigo = entero(CodigoBien, -2147483647, 2147483647);
+                rs = abrir(
+                    QStringLiteral(
+                        "SELECT MAX(CAST(ID AS INT)) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = %1")
+                        .arg(codigo),
+                    false);
+                const QVariant maximo = hayFila(rs) ? rs->fields(QStringLiteral("ELID")).value() : QVariant();
+                resultado = maximo.isNull() ? QStringLiteral("1") : textoNumero(valor(sinNulo(maximo)) + 1);
+            },
+            [&] { cerrar(rs); },
+        });
     return resultado;
 }
 
-}  // namespace accounting
+} // namespace accounting

@@ -15,17 +15,20 @@ namespace accounting {
 
 using namespace comun;
 
-bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, QString& Numero, const QString& Letra,
-                                    QString& Mensaje, QString* MesOP, QString* NroAsiento, QString* FechaAsto,
-                                    const QString& Cuenta, QString* PeriodoModif) {
+bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, QString& Numero,
+                                    const QString& Letra, QString& Mensaje, QString* MesOP,
+                                    QString* NroAsiento, QString* FechaAsto, const QString& Cuenta,
+                                    QString* PeriodoModif) {
     try {
         kv::DB_Dll& db = kv::gDB();
         const QString entrante = Numero;
-        const QString condicionCuenta =
-            Cuenta.trimmed().isEmpty() ? QString() : QStringLiteral(" AND CUENTA = ") + ado::quoteLiteral(Cuenta);
-        QString subdiario = db.DatosTabla(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), TC, QStringLiteral("SUBDIARIO"),
-                                          QStringLiteral("TC"), 8, QString(), true, false)
-                                .toString();
+        const QString condicionCuenta = Cuenta.trimmed().isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(" AND CUENTA = ") + ado::quoteLiteral(Cuenta);
+        QString subdiario =
+            db.DatosTabla(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), TC, QStringLiteral("SUBDIARIO"),
+                          QStringLiteral("TC"), 8, QString(), true, false)
+                .toString();
         const QString codigo = ado::quoteLiteral(qinw::util().FormatoCodigo(TC.trimmed(), 4));
         const QString comprobante = QStringLiteral(" AND SUCURSAL = ") + ado::quoteLiteral(Sucursal) +
                                     QStringLiteral(" AND NUMERO = ") + ado::quoteLiteral(Numero) +
@@ -37,15 +40,16 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
         // The entry's date is compared as a date; without one the first query could match nothing.
         const QString fechaTexto = FechaAsto ? *FechaAsto : QString();
         if (!fechaTexto.trimmed().isEmpty()) {
-            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) + QStringLiteral(" AND  TC = ") +
-                           codigo + comprobante + QStringLiteral(" and Fecha = ") +
-                           literalFecha(fechaExigida(fechaTexto)) + condicionCuenta,
+            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) +
+                           QStringLiteral(" AND  TC = ") + codigo + comprobante +
+                           QStringLiteral(" and Fecha = ") + literalFecha(fechaExigida(fechaTexto)) +
+                           condicionCuenta,
                        false);
             hallado = hayFila(rs);
         }
         if (!hallado) {
-            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) + QStringLiteral(" AND TC = ") +
-                           codigo + comprobante + condicionCuenta,
+            rs = abrir(cabeza + QStringLiteral("TIPO_REG = ") + ado::quoteLiteral(subdiario) +
+                           QStringLiteral(" AND TC = ") + codigo + comprobante + condicionCuenta,
                        false);
             hallado = hayFila(rs);
         }
@@ -63,8 +67,8 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
                           QStringLiteral("Codigo"), 8, QString(), true, false)
                 .toString()
                 .toUpper();
-        const bool numeracionPropia =
-            modifica != QLatin1String("FALSO") && modifica != QLatin1String("FALSE") && modifica != QLatin1String("0");
+        const bool numeracionPropia = modifica != QLatin1String("FALSO") &&
+                                      modifica != QLatin1String("FALSE") && modifica != QLatin1String("0");
         if (numeracionPropia) {
             subdiario = sinNulo(rs->fields(QStringLiteral("Tipo_Reg")).value());
             const QString mes = sinNulo(rs->fields(QStringLiteral("Mes_Operativo")).value());
@@ -74,7 +78,8 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
             if (PeriodoModif) *PeriodoModif = sinNulo(rs->fields(QStringLiteral("PERIODO")).value());
             if (FechaAsto) *FechaAsto = sinNulo(rs->fields(QStringLiteral("fecha")).value());
             Mensaje = QStringLiteral("Comprobante registrado en el Asiento ") + mes + u'-' + asiento;
-            if (!subdiario.trimmed().isEmpty()) Mensaje += QStringLiteral("\r\n Para el subdiario: ") + subdiario;
+            if (!subdiario.trimmed().isEmpty())
+                Mensaje += QStringLiteral("\r\n Para el subdiario: ") + subdiario;
             cerrar(rs);
             return false;
         }
@@ -98,4 +103,4 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
     }
 }
 
-}  // namespace accounting
+} // namespace accounting

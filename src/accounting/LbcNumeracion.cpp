@@ -16,31 +16,37 @@ namespace {
 constexpr qint64 kMinimo32 = -2147483647 - 1;
 constexpr qint64 kMaximo32 = 2147483647;
 
-QString relleno(qint64 numero, int ancho) { return QStringLiteral("%1").arg(numero, ancho, 10, QLatin1Char('0')); }
+QString relleno(qint64 numero, int ancho) {
+    return QStringLiteral("%1").arg(numero, ancho, 10, QLatin1Char('0'));
+}
 
-}  // namespace
+} // namespace
 
-qint32 Lbc_Asiento::UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tipo_Reg, const QVariant& Periodo) {
+qint32 Lbc_Asiento::UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tipo_Reg,
+                                        const QVariant& Periodo) {
     qint32 resultado = 0;
     ado::RecordsetPtr rs;
     atrapar(QStringLiteral("UltimoNumeroAsiento"),
             {
                 [&] {
                     const qint64 mes = entero(Mes.toString(), kMinimo32, kMaximo32);
-                    const QString anio = Periodo.isValid() ? textoNumero(valor(Periodo.toString())) : periodoSql();
+                    const QString anio =
+                        Periodo.isValid() ? textoNumero(valor(Periodo.toString())) : periodoSql();
                     const QString registro = Tipo_Reg.isValid() ? Tipo_Reg.toString().trimmed() : QString();
                     const QString condicion =
-                        registro.isEmpty()
-                            ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')").arg(ado::quoteLiteral(marcaDiarioGeneral()))
-                            : QStringLiteral("TIPO_REG = %1").arg(ado::quoteLiteral(registro));
-                    rs = abrir(QStringLiteral("SELECT MAX(CAST([NUMERO ASIENTO] AS INT)) AS [NRO_ASIENTO] FROM "
-                                              "@ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = %1 AND PERIODO = %2 AND %3 ")
-                                   .arg(mes)
-                                   .arg(ado::quoteLiteral(anio), condicion),
-                               false);
+                        registro.isEmpty() ? QStringLiteral("(TIPO_REG = %1 OR TIPO_REG = '')")
+                                                 .arg(ado::quoteLiteral(marcaDiarioGeneral()))
+                                           : QStringLiteral("TIPO_REG = %1").arg(ado::quoteLiteral(registro));
+                    rs = abrir(
+                        QStringLiteral("SELECT MAX(CAST([NUMERO ASIENTO] AS INT)) AS [NRO_ASIENTO] FROM "
+                                       "@ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = %1 AND PERIODO = %2 AND %3 ")
+                            .arg(mes)
+                            .arg(ado::quoteLiteral(anio), condicion),
+                        false);
                     const QVariant maximo =
                         hayFila(rs) ? rs->fields(QStringLiteral("NRO_ASIENTO")).value() : QVariant();
-                    resultado = maximo.isNull() ? 1 : qint32(entero(sinNulo(maximo), kMinimo32, kMaximo32 - 1) + 1);
+                    resultado =
+                        maximo.isNull() ? 1 : qint32(entero(sinNulo(maximo), kMinimo32, kMaximo32 - 1) + 1);
                 },
                 [&] { cerrar(rs); },
             });
@@ -62,7 +68,8 @@ QString Lbc_Asiento::FMTNroAsiento(const QString& NroAsiento) {
     const qsizetype guion = NroAsiento.indexOf(u'-');
     if (guion >= 0) {
         const QString mes = NroAsiento.left(guion).trimmed();
-        const QString numero = qinw::util().QuitarCaracteres(NroAsiento.mid(guion + 1), QStringLiteral("-")).trimmed();
+        const QString numero =
+            qinw::util().QuitarCaracteres(NroAsiento.mid(guion + 1), QStringLiteral("-")).trimmed();
         if (!mes.isEmpty() && !numero.isEmpty())
             return relleno(qint64(valor(mes)), 2) + u'-' + relleno(qint64(valor(numero)), 7);
     }
@@ -71,7 +78,8 @@ QString Lbc_Asiento::FMTNroAsiento(const QString& NroAsiento) {
     return limpio.left(2).trimmed() + u'-' + relleno(qint64(valor(limpio.mid(2).trimmed())), 7);
 }
 
-QVariant Lbc_Asiento::EliminaCarNroAsiento(const QString& QueAsiento, const QVariant& Tipo, const QVariant& Char) {
+QVariant Lbc_Asiento::EliminaCarNroAsiento(const QString& QueAsiento, const QVariant& Tipo,
+                                           const QVariant& Char) {
     const QString separador = Char.isValid() ? Char.toString() : QStringLiteral("-");
     QString resultado;
     if (!QueAsiento.isEmpty()) {
@@ -87,4 +95,4 @@ QVariant Lbc_Asiento::EliminaCarNroAsiento(const QString& QueAsiento, const QVar
     return resultado;
 }
 
-}  // namespace accounting
+} // namespace accounting

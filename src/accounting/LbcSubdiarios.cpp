@@ -37,10 +37,10 @@ void ponerLado(ado::Recordset& aux, ado::Recordset& linea, const QString& sufijo
     aux.fields(QStringLiteral("importe_") + sufijo).setValue(linea.fields(QStringLiteral("Importe")).value());
 }
 
-}  // namespace
+} // namespace
 
-void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& TipoSub,
-                                           const QVariant& EsArchivoLegal) {
+void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& Fecha_Hasta,
+                                           const QString& TipoSub, const QVariant& EsArchivoLegal) {
     const QString rutina = QStringLiteral("GeneraAuxiliarSubdiarios");
     kv::DB_Dll& db = kv::gDB();
     kv::Dll_Display& cartel = kv::gCartel();
@@ -75,10 +75,12 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             },
             [&] {
                 asientos = abrir(
-                    QStringLiteral("SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE "
-                                   "RTRIM(LTRIM(TIPO_REG)) = ") +
-                        subdiario + QStringLiteral(" AND FECHA >= ") + literalFecha(fechaExigida(Fecha_Desde)) +
-                        QStringLiteral(" AND FECHA < ") + literalFecha(fechaExigida(Fecha_Hasta).addDays(1)) +
+                    QStringLiteral(
+                        "SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE "
+                        "RTRIM(LTRIM(TIPO_REG)) = ") +
+                        subdiario + QStringLiteral(" AND FECHA >= ") +
+                        literalFecha(fechaExigida(Fecha_Desde)) + QStringLiteral(" AND FECHA < ") +
+                        literalFecha(fechaExigida(Fecha_Hasta).addDays(1)) +
                         QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]"),
                     false);
             },
@@ -108,8 +110,9 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         cartel.CartelMostrar(cancelado, QStringLiteral("Generando el Reporte"), segundaLinea);
         if (cancelado) {
             cartel.setSiempre_Visible(false);
-            const int respuesta = ui::interaction().messageBox(QStringLiteral("¿Realmente desea abortar el proceso?"),
-                                                               ui::kYesNo | ui::kQuestion, ui::defaultTitle());
+            const int respuesta =
+                ui::interaction().messageBox(QStringLiteral("¿Realmente desea abortar el proceso?"),
+                                             ui::kYesNo | ui::kQuestion, ui::defaultTitle());
             if (respuesta == core::kYes) return deshacer();
             cartel.CartelCerrar();
             cartel.CartelInicio(titulo, 1);
@@ -119,16 +122,16 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
 
         Lado debe, haber;
         auto leerLado = [&](Lado& lado, const char* dh) {
-            lado.rs =
-                abrir(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = %1 AND "
-                                     "[NUMERO ASIENTO] = %2 AND MES_OPERATIVO = %3 AND RTRIM(LTRIM(PERIODO)) = %4 "
-                                     "AND [DEBE-HABER] = '%5' ORDER BY CUENTA")
-                          .arg(subdiario)
-                          .arg(n)
-                          .arg(m)
-                          .arg(p)
-                          .arg(QLatin1String(dh)),
-                      false);
+            lado.rs = abrir(
+                QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = %1 AND "
+                               "[NUMERO ASIENTO] = %2 AND MES_OPERATIVO = %3 AND RTRIM(LTRIM(PERIODO)) = %4 "
+                               "AND [DEBE-HABER] = '%5' ORDER BY CUENTA")
+                    .arg(subdiario)
+                    .arg(n)
+                    .arg(m)
+                    .arg(p)
+                    .arg(QLatin1String(dh)),
+                false);
             lado.lineas = hayFila(lado.rs) ? lado.rs->recordCount() : 0;
         };
         core::runSteps(
@@ -150,12 +153,15 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                         aux->fields(QStringLiteral("numero asiento"))
                             .setValue(linea.fields(QStringLiteral("NUMERO ASIENTO")).value());
                         // The entry's date as a date value, whichever side drives.
-                        const std::optional<QDate> fecha = fechaDeValor(linea.fields(QStringLiteral("fecha")).value());
+                        const std::optional<QDate> fecha =
+                            fechaDeValor(linea.fields(QStringLiteral("fecha")).value());
                         aux->fields(QStringLiteral("fecha")).setValue(fecha ? QVariant(*fecha) : QVariant());
-                        aux->fields(QStringLiteral("TC")).setValue(sinNulo(linea.fields(QStringLiteral("TC")).value()));
+                        aux->fields(QStringLiteral("TC"))
+                            .setValue(sinNulo(linea.fields(QStringLiteral("TC")).value()));
                         aux->fields(QStringLiteral("Sucursal"))
                             .setValue(linea.fields(QStringLiteral("Sucursal")).value());
-                        aux->fields(QStringLiteral("Numero")).setValue(linea.fields(QStringLiteral("Numero")).value());
+                        aux->fields(QStringLiteral("Numero"))
+                            .setValue(linea.fields(QStringLiteral("Numero")).value());
                         aux->fields(QStringLiteral("Letra"))
                             .setValue(sinNulo(linea.fields(QStringLiteral("Letra")).value()));
                         aux->fields(QStringLiteral("CabImporte"))
@@ -183,4 +189,4 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     if (salir) deshacer();
 }
 
-}  // namespace accounting
+} // namespace accounting

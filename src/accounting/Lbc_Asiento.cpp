@@ -21,7 +21,7 @@ namespace {
 
 const QString kEjercicios = QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO");
 
-}  // namespace
+} // namespace
 
 Lbc_Asiento::Lbc_Asiento() {
     const QString valor = kv::Cfg(QStringLiteral("PERIODO"));
@@ -36,61 +36,63 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& Mensaje, QVariant* lCierre,
                                             bool* lNoCreado, const QString& Periodo) {
     bool resultado = false;
     ado::RecordsetPtr rs;
-    atrapar(
-        QStringLiteral("ValidaEstadoPeriodoActual"),
-        {
-            [&] {
-                if (!Periodo.isEmpty()) Periodo_ = entero16(Periodo);
-            },
-            [&] {
-                rs = abrir(kEjercicios, true);
-                if (!hayFila(rs)) {
-                    Mensaje = mensajeSinEjercicios();
-                    if (lNoCreado) *lNoCreado = true;
-                    return;
-                }
-                if (!Periodo_) {
-                    Mensaje = QStringLiteral("No hay un Ejercicio vigente: elija uno en la configuración del sistema");
-                    return;
-                }
-                while (!rs->eof() && valor(sinNulo(rs->fields(QStringLiteral("PERIODO")).value())) != *Periodo_)
-                    rs->moveNext();
-                if (rs->eof()) {
-                    Mensaje = QStringLiteral("El Ejercicio vigente (%1) no está creado").arg(*Periodo_);
-                    return;
-                }
-                const QVariant cerrado = rs->fields(QStringLiteral("Cerrado")).value();
-                const QVariant cancelacion = rs->fields(QStringLiteral("Cancelacion")).value();
-                if (lCierre) *lCierre = cerrado;
-                if (lCancelacion) *lCancelacion = cancelacion;
-                if (marca(cerrado) && marca(cancelacion)) {
-                    Mensaje = QStringLiteral(
-                        "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados");
-                    return;
-                }
-                if (marca(cerrado)) {
-                    Mensaje = QStringLiteral("El Periodo tiene realizado el Cierre de libros contables ");
-                    return;
-                }
-                if (marca(cancelacion)) {
-                    Mensaje =
-                        QStringLiteral("El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados");
-                    return;
-                }
-                rs->movePrevious();
-                if (!rs->bof()) {
-                    const QVariant anteriorCerrado = rs->fields(QStringLiteral("Cerrado")).value();
-                    // Only a mark that says "not closed" stops the year; a missing mark does not.
-                    if (!anteriorCerrado.isNull() && !marca(anteriorCerrado)) {
-                        Mensaje = QStringLiteral("El Periodo anterior (") +
-                                  sinNulo(rs->fields(QStringLiteral("PERIODO")).value()) +
-                                  QStringLiteral(") no tiene realizado el cierre");
+    atrapar(QStringLiteral("ValidaEstadoPeriodoActual"),
+            {
+                [&] {
+                    if (!Periodo.isEmpty()) Periodo_ = entero16(Periodo);
+                },
+                [&] {
+                    rs = abrir(kEjercicios, true);
+                    if (!hayFila(rs)) {
+                        Mensaje = mensajeSinEjercicios();
+                        if (lNoCreado) *lNoCreado = true;
                         return;
                     }
-                }
-                resultado = true;
-            },
-        });
+                    if (!Periodo_) {
+                        Mensaje = QStringLiteral(
+                            "No hay un Ejercicio vigente: elija uno en la configuración del sistema");
+                        return;
+                    }
+                    while (!rs->eof() &&
+                           valor(sinNulo(rs->fields(QStringLiteral("PERIODO")).value())) != *Periodo_)
+                        rs->moveNext();
+                    if (rs->eof()) {
+                        Mensaje = QStringLiteral("El Ejercicio vigente (%1) no está creado").arg(*Periodo_);
+                        return;
+                    }
+                    const QVariant cerrado = rs->fields(QStringLiteral("Cerrado")).value();
+                    const QVariant cancelacion = rs->fields(QStringLiteral("Cancelacion")).value();
+                    if (lCierre) *lCierre = cerrado;
+                    if (lCancelacion) *lCancelacion = cancelacion;
+                    if (marca(cerrado) && marca(cancelacion)) {
+                        Mensaje = QStringLiteral(
+                            "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de "
+                            "resultados");
+                        return;
+                    }
+                    if (marca(cerrado)) {
+                        Mensaje = QStringLiteral("El Periodo tiene realizado el Cierre de libros contables ");
+                        return;
+                    }
+                    if (marca(cancelacion)) {
+                        Mensaje = QStringLiteral(
+                            "El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados");
+                        return;
+                    }
+                    rs->movePrevious();
+                    if (!rs->bof()) {
+                        const QVariant anteriorCerrado = rs->fields(QStringLiteral("Cerrado")).value();
+                        // Only a mark that says "not closed" stops the year; a missing mark does not.
+                        if (!anteriorCerrado.isNull() && !marca(anteriorCerrado)) {
+                            Mensaje = QStringLiteral("El Periodo anterior (") +
+                                      sinNulo(rs->fields(QStringLiteral("PERIODO")).value()) +
+                                      QStringLiteral(") no tiene realizado el cierre");
+                            return;
+                        }
+                    }
+                    resultado = true;
+                },
+            });
     cerrar(rs);
     return resultado;
 }
@@ -104,10 +106,12 @@ QDate Lbc_Asiento::FechaHastaUltimoPeriodo() {
                 [&] {
                     if (!hayFila(rs)) return;
                     rs->moveLast();
-                    const std::optional<QDate> hasta = fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
+                    const std::optional<QDate> hasta =
+                        fechaDeValor(rs->fields(QStringLiteral("Fecha Hasta")).value());
                     if (!hasta)
                         throw core::AppError(
-                            94, QStringLiteral("Uso no válido de Null: el último Ejercicio no tiene Fecha Hasta"));
+                            94, QStringLiteral(
+                                    "Uso no válido de Null: el último Ejercicio no tiene Fecha Hasta"));
                     resultado = *hasta;
                 },
             });
@@ -146,13 +150,13 @@ bool Lbc_Asiento::EjercicioAnteriorCerrado(QString& QueEjercicio) {
         QueEjercicio = periodoSql();
         numero = Periodo_.value_or(0);
     }
-    ado::RecordsetPtr rs =
-        abrir(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < %1 ORDER BY PERIODO").arg(numero), true);
+    ado::RecordsetPtr rs = abrir(
+        QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < %1 ORDER BY PERIODO").arg(numero), true);
     bool resultado = true;
     if (hayFila(rs)) {
         rs->moveLast();
-        resultado =
-            marca(rs->fields(QStringLiteral("Cerrado")).value()) || marca(rs->fields(QStringLiteral("Cierre")).value());
+        resultado = marca(rs->fields(QStringLiteral("Cerrado")).value()) ||
+                    marca(rs->fields(QStringLiteral("Cierre")).value());
     }
     cerrar(rs);
     return resultado;
@@ -167,24 +171,25 @@ bool Lbc_Asiento::ExistenMovFueraPeriodo(const QString& Periodo, const QString& 
                                          const QString& NFecha_Hasta) {
     bool resultado = false;
     ado::RecordsetPtr rs;
-    atrapar(QStringLiteral("ExistenMovFueraPeriodo"),
-            {
-                [&] {
-                    const qint64 periodo = entero(Periodo, -2147483647, 2147483647);
-                    const QDate desde = fechaExigida(NFecha_Desde);
-                    const QDate despues = fechaExigida(NFecha_Hasta).addDays(1);
-                    // Lines dated on the first or the last day (at any hour) belong to the year.
-                    rs =
-                        abrir(QStringLiteral(
-                                  "SELECT TOP 1 * FROM MV_ASIENTOS WHERE PERIODO = %1 AND (FECHA < %2 OR FECHA >= %3 )")
-                                  .arg(periodo)
-                                  .arg(literalFecha(desde), literalFecha(despues)),
-                              true);
-                    resultado = hayFila(rs);
-                },
-                [&] { cerrar(rs); },
-            });
+    atrapar(
+        QStringLiteral("ExistenMovFueraPeriodo"),
+        {
+            [&] {
+                const qint64 periodo = entero(Periodo, -2147483647, 2147483647);
+                const QDate desde = fechaExigida(NFecha_Desde);
+                const QDate despues = fechaExigida(NFecha_Hasta).addDays(1);
+                // Lines dated on the first or the last day (at any hour) belong to the year.
+                rs = abrir(
+                    QStringLiteral(
+                        "SELECT TOP 1 * FROM MV_ASIENTOS WHERE PERIODO = %1 AND (FECHA < %2 OR FECHA >= %3 )")
+                        .arg(periodo)
+                        .arg(literalFecha(desde), literalFecha(despues)),
+                    true);
+                resultado = hayFila(rs);
+            },
+            [&] { cerrar(rs); },
+        });
     return resultado;
 }
 
-}  // namespace accounting
+} // namespace accounting

@@ -43,8 +43,9 @@ public:
     // cancelled, and is the first year or follows a closed one. Otherwise Mensaje receives the reason.
     // lCierre and lCancelacion receive the year's stored marks (when it exists); lNoCreado is set when no
     // fiscal year exists at all. A non-empty Periodo makes that year the current one for this object.
-    bool ValidaEstadoPeriodoActual(QString& Mensaje, QVariant* lCierre = nullptr, QVariant* lCancelacion = nullptr,
-                                   bool* lNoCreado = nullptr, const QString& Periodo = {});
+    bool ValidaEstadoPeriodoActual(QString& Mensaje, QVariant* lCierre = nullptr,
+                                   QVariant* lCancelacion = nullptr, bool* lNoCreado = nullptr,
+                                   const QString& Periodo = {});
     // The last day of the fiscal year with the greatest number; 30/12/1899 when there is none.
     QDate FechaHastaUltimoPeriodo();
     // False when the range Fecha_Desde..Fecha_Hasta shares a day with a fiscal year other than lPeriodo
@@ -57,7 +58,8 @@ public:
     bool EjercicioAnteriorCerrado();
     // True when lines of fiscal year Periodo are dated before NFecha_Desde or after NFecha_Hasta (a line
     // on either day is inside).
-    bool ExistenMovFueraPeriodo(const QString& Periodo, const QString& NFecha_Desde, const QString& NFecha_Hasta);
+    bool ExistenMovFueraPeriodo(const QString& Periodo, const QString& NFecha_Desde,
+                                const QString& NFecha_Hasta);
 
     // ---- Accounts and fixed assets ------------------------------------------------------------------
 
@@ -65,8 +67,9 @@ public:
     bool CuentaImputable(const QString& Cuenta);
     // The account exists and is neither retired nor blocked; then the given outputs receive its TITULO,
     // DESCRIPCION, BIENES and AJUSTE as stored.
-    bool ExisteCuentas(const QString& Valor_Buscado, QVariant* Tipo = nullptr, QVariant* NombreLeido = nullptr,
-                       QVariant* BiendeUso = nullptr, QVariant* Ajustable = nullptr);
+    bool ExisteCuentas(const QString& Valor_Buscado, QVariant* Tipo = nullptr,
+                       QVariant* NombreLeido = nullptr, QVariant* BiendeUso = nullptr,
+                       QVariant* Ajustable = nullptr);
     // MA_CUENTASADIC has a row for the account. LRsTmp is used and left closed.
     bool ExisteDatosAdicionales(const QString& Valor_Buscado, ado::RecordsetPtr& LRsTmp);
     // The check number of an account code: digits weighted 9, 7, 5, 3, 1 from the left, the sum divided
@@ -99,7 +102,8 @@ public:
     // The default point of sale (four digits), last number issued (eight digits) and pad of voucher TC,
     // letter L and, when given, business unit Uneg. L must be exactly one of A, B, C, X, E, M, R (any
     // case); otherwise nothing changes. Without a pad the outputs are cleared.
-    void DatosComprobante(const QString& TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg = {});
+    void DatosComprobante(const QString& TC, QString& Suc, QString& Nro, QString& L,
+                          const QString& Uneg = {});
     // The voucher code is attached to some sub-journal.
     bool ValidaTCRegistraciones(const QString& Tipo);
     // The voucher code is attached to sub-journal Subdiario.
@@ -109,13 +113,15 @@ public:
     // when accepted, checked again (Numero then holds it).
     bool ValidaComprobante(const QString& TC, const QString& Sucursal, QString& Numero, const QString& Letra,
                            QString& Mensaje, QString* MesOP = nullptr, QString* NroAsiento = nullptr,
-                           QString* FechaAsto = nullptr, const QString& Cuenta = {}, QString* PeriodoModif = nullptr);
+                           QString* FechaAsto = nullptr, const QString& Cuenta = {},
+                           QString* PeriodoModif = nullptr);
 
     // ---- Entries ------------------------------------------------------------------------------------
 
     // The next free entry number of the month, register and fiscal year (the current one when Periodo is
     // missing); 1 for a month without entries.
-    qint32 UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tipo_Reg = {}, const QVariant& Periodo = {});
+    qint32 UltimoNumeroAsiento(const QVariant& Mes, const QVariant& Tipo_Reg = {},
+                               const QVariant& Periodo = {});
     // "mm-nnnnnnn" of an entry number and a date of its month.
     QString FormatDisplayNroAsiento(const QVariant& NroAsiento, const QDate& fecha);
     // The entry number of "mm-nnnnnnn" in plain digits.
@@ -124,7 +130,8 @@ public:
     // "03-0000045"), else the first two characters are the month.
     QString FMTNroAsiento(const QString& NroAsiento);
     // "09-0000045" as "945" (text, or a whole number when Tipo is 2 or 3); Char is the separator.
-    QVariant EliminaCarNroAsiento(const QString& QueAsiento, const QVariant& Tipo = {}, const QVariant& Char = {});
+    QVariant EliminaCarNroAsiento(const QString& QueAsiento, const QVariant& Tipo = {},
+                                  const QVariant& Char = {});
 
     // The voucher has entry lines (with heading account Proveedor when given). The lines found are
     // handed back open in lrcsaux.
@@ -156,4 +163,4 @@ private:
     std::optional<qint16> Periodo_;
 };
 
-}  // namespace accounting
+} // namespace accounting

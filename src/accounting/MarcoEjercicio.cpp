@@ -36,10 +36,10 @@ void presentar(WizEjercicio& asistente) {
         asistente.Mostrar();
 }
 
-}  // namespace
+} // namespace
 
-MarcoEjercicio::MarcoEjercicio(const QList<QWidget*>& txtfields, QCheckBox* ChkCerrado, QSlider* SldrEjercicio,
-                               QPushButton* CmdCrearEjercicio, QObject* parent)
+MarcoEjercicio::MarcoEjercicio(const QList<QWidget*>& txtfields, QCheckBox* ChkCerrado,
+                               QSlider* SldrEjercicio, QPushButton* CmdCrearEjercicio, QObject* parent)
     : QObject(parent),
       txtfields_(txtfields),
       ChkCerrado_(ChkCerrado),
@@ -146,7 +146,9 @@ void MarcoEjercicio::cargar(bool alCargar) {
                     SldrEjercicio_Change();
             },
         },
-        [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Datos_Ejercicio")); });
+        [](const core::AppError& e) {
+            return qinw::util().MostrarError(e, 0, QStringLiteral("Datos_Ejercicio"));
+        });
     db.CierraRecordset(rs);
 }
 
@@ -155,8 +157,8 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
     ado::RecordsetPtr rs;
     try {
         const int periodo = numero.toInt();
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = %1").arg(periodo), rs, nullptr,
-                          ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = %1").arg(periodo), rs,
+                          nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
         if (hayFila(rs)) {
             const auto fecha = [&](const char* campo) {
                 const std::optional<QDate> dia = fechaDeValor(rs->fields(QString::fromLatin1(campo)).value());
@@ -174,17 +176,18 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
             }
             const bool cerrado = marca(rs->fields(QStringLiteral("Cerrado")).value());
             const bool cancelado = marca(rs->fields(QStringLiteral("Cancelacion")).value());
-            const bool haySiguiente =
-                db.ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"),
-                                 textoNumero(valor(sinNulo(rs->fields(QStringLiteral("Periodo")).value())) + 1),
-                                 QStringLiteral("PERIODO"), nullptr, 3);
+            const bool haySiguiente = db.ExisteEnTabla(
+                QStringLiteral("MV_EJERCICIOS"),
+                textoNumero(valor(sinNulo(rs->fields(QStringLiteral("Periodo")).value())) + 1),
+                QStringLiteral("PERIODO"), nullptr, 3);
             if (nombre) nombre->setReadOnly(cerrado || cancelado);
             if (desde) desde->setReadOnly(true);
             if (hasta) hasta->setReadOnly(cerrado || cancelado || haySiguiente);
             if (!soloEstado) ChkCerrado_->setChecked(cerrado);
         }
     } catch (const core::AppError& e) {
-        ui::interaction().messageBox(e.description(), ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+        ui::interaction().messageBox(e.description(), ui::kOkOnly | ui::kCritical,
+                                     QStringLiteral("Aviso al operador"));
     }
     db.CierraRecordset(rs);
     ChkCerrado_->setEnabled(false);
@@ -200,4 +203,4 @@ void MarcoEjercicio::SldrEjercicio_Change() {
         operativaHasta->setText(hasta->text());
 }
 
-}  // namespace accounting
+} // namespace accounting

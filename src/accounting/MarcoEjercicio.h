@@ -64,4 +64,4 @@ private:
     std::unique_ptr<Lbc_Asiento> asiento_;
 };
 
-}  // namespace accounting
+} // namespace accounting

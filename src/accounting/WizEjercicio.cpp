@@ -34,7 +34,9 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador");
 
-void avisar(const QString& texto) { ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso); }
+void avisar(const QString& texto) {
+    ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso);
+}
 
 QLabel* texto(const QString& contenido, QWidget* padre) {
     auto* etiqueta = new QLabel(contenido, padre);
@@ -57,7 +59,7 @@ void exigirSinErrores(ado::Connection& cn) {
     if (!cn.errors().empty()) kv::gDB().LanzarPrimerError(QString());
 }
 
-}  // namespace
+} // namespace
 
 WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WizEjercicio"));
@@ -93,9 +95,10 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     QLineEdit* numero = nuevaCaja(QStringLiteral("NRO_PERIODO"), 50, paso0);
     numero->setProperty("Numerico", true);
     capa0->addWidget(numero);
-    capa0->addWidget(texto(QStringLiteral("Este número de Ejercicio se solicitará por única vez, las próximas veces "
-                                          "este número será correlativo"),
-                           paso0));
+    capa0->addWidget(
+        texto(QStringLiteral("Este número de Ejercicio se solicitará por única vez, las próximas veces "
+                             "este número será correlativo"),
+              paso0));
     capa0->addStretch(1);
     SSTab1->addTab(paso0, QStringLiteral("0"));
 
@@ -108,8 +111,9 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
 
     auto* paso2 = new QWidget;
     auto* capa2 = new QGridLayout(paso2);
-    capa2->addWidget(texto(QStringLiteral("Ingrese las Fechas Desde - Desde del Nuevo Ejercicio Contable"), paso2), 0,
-                     0, 1, 2);
+    capa2->addWidget(
+        texto(QStringLiteral("Ingrese las Fechas Desde - Desde del Nuevo Ejercicio Contable"), paso2), 0, 0,
+        1, 2);
     capa2->addWidget(new QLabel(QStringLiteral("Fecha Desde:"), paso2), 1, 0);
     QLineEdit* desde = nuevaCaja(QStringLiteral("FECHA_DESDE"), 10, paso2);
     desde->setProperty("Tag", QStringLiteral("FECHA"));
@@ -274,8 +278,8 @@ bool WizEjercicio::ValidaTab(int QueTab) {
                 avisar(QStringLiteral("El número de Ejercicio debe ser un número entero entre 1 y 32767"));
                 return false;
             }
-            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"), nullptr,
-                                        3)) {
+            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"),
+                                        nullptr, 3)) {
                 avisar(QStringLiteral("Ya existe un Ejercicio con el número %1").arg(numero.toInt()));
                 return false;
             }
@@ -310,8 +314,7 @@ bool WizEjercicio::ValidaTab(int QueTab) {
             }
             return true;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 
@@ -329,23 +332,24 @@ bool WizEjercicio::GrabarEjercicio() {
                 ado::Connection& cn = *db.gCnn;
                 // A run after a reconnection: the table's recordset went with the lost link.
                 if (std::exchange(otraVez, true))
-                    db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn, ado::adOpenDynamic,
-                                      ado::adLockOptimistic, -1, true);
+                    db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn,
+                                      ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
                 db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
                 exigirSinErrores(cn);
 
                 numero = pPedirNroEjercicioInicial
                              ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
-                             : qint16(comun::entero16(comun::textoNumero(
-                                          db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("PERIODO"), 3)
-                                              .toDouble())) +
+                             : qint16(comun::entero16(
+                                          comun::textoNumero(db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"),
+                                                                            QStringLiteral("PERIODO"), 3)
+                                                                 .toDouble())) +
                                       1);
                 const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
                 const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
 
                 if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
-                    throw ado::Error(ado::err::kClosed, QStringLiteral("La tabla de Ejercicios no está abierta"),
-                                     objectName());
+                    throw ado::Error(ado::err::kClosed,
+                                     QStringLiteral("La tabla de Ejercicios no está abierta"), objectName());
                 if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
                 rsEjercicios_->addNew();
                 rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
@@ -358,18 +362,21 @@ bool WizEjercicio::GrabarEjercicio() {
                 pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
                 rsEjercicios_->update();
 
-                cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' + literalFecha(hasta));
+                cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' +
+                           literalFecha(hasta));
                 exigirSinErrores(cn);
 
                 QSet<int> anios{desde.year(), hasta.year()};
                 for (int anio : {desde.year(), hasta.year()}) {
                     if (!anios.remove(anio)) continue;
-                    db.EjecutaConsultaSQL(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
-                                          domingosDe(anio) + u')');
+                    db.EjecutaConsultaSQL(
+                        QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
+                        domingosDe(anio) + u')');
                     exigirSinErrores(cn);
                 }
 
-                if (kv::Cfg(QStringLiteral("UsaMultilesMonedas")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
+                if (kv::Cfg(QStringLiteral("UsaMultilesMonedas"))
+                        .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
                     CrearDiasCotizacionEnTransaccion(numero);
 
                 db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
@@ -385,7 +392,8 @@ bool WizEjercicio::GrabarEjercicio() {
             return true;
         } catch (const core::AppError& e) {
             pNuevo_Ejercicio = 0;
-            if (qinw::util().MostrarError(e, 0, QStringLiteral("Actualizar_Datos")) != core::kRetry) return false;
+            if (qinw::util().MostrarError(e, 0, QStringLiteral("Actualizar_Datos")) != core::kRetry)
+                return false;
         }
     }
 }
@@ -410,4 +418,4 @@ bool WizEjercicio::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace accounting
+} // namespace accounting

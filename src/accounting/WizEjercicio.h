@@ -36,13 +36,13 @@ public:
     ~WizEjercicio() override;
 
     // ---- Public variables ---------------------------------------------------------------------------
-    qint16 pNuevo_Ejercicio = 0;             // out: the number of the year created; 0 when none was
-    QString pFecha_Desde;                    // in: proposed first day (blank for none); out: as typed
-    QString pFecha_Hasta;                    // in: proposed last day; out: as typed
-    QString pDescripcion;                    // out: the name as typed
-    bool pNoHabilitarFdesde = false;         // in: the first day cannot be edited
-    bool pNoHabilitarCancelar = false;       // in: "&Cerrar" is disabled
-    bool pPedirNroEjercicioInicial = false;  // in: the first step asks for the number of the first year
+    qint16 pNuevo_Ejercicio = 0;            // out: the number of the year created; 0 when none was
+    QString pFecha_Desde;                   // in: proposed first day (blank for none); out: as typed
+    QString pFecha_Hasta;                   // in: proposed last day; out: as typed
+    QString pDescripcion;                   // out: the name as typed
+    bool pNoHabilitarFdesde = false;        // in: the first day cannot be edited
+    bool pNoHabilitarCancelar = false;      // in: "&Cerrar" is disabled
+    bool pPedirNroEjercicioInicial = false; // in: the first step asks for the number of the first year
 
     // True when the data of step QueTab (0, 1 or 2) are valid; else the step's message has been shown.
     // Any other step is valid.
@@ -54,11 +54,11 @@ public:
     void Mostrar();
 
     // ---- Controls -----------------------------------------------------------------------------------
-    QTabWidget* SSTab1 = nullptr;         // tabs "0", "1", "2"; the strip is never shown
-    QPushButton* CmdAnterior = nullptr;   // "<< &Atras"
-    QPushButton* CmdSiguiente = nullptr;  // "&Siguiente >>" / "&Terminar"
-    QPushButton* Cmdcancelar = nullptr;   // "&Cerrar"
-    QList<QWidget*> txtfields;            // NRO_PERIODO, NOMBRE, FECHA_DESDE, FECHA_HASTA (by DataField)
+    QTabWidget* SSTab1 = nullptr;        // tabs "0", "1", "2"; the strip is never shown
+    QPushButton* CmdAnterior = nullptr;  // "<< &Atras"
+    QPushButton* CmdSiguiente = nullptr; // "&Siguiente >>" / "&Terminar"
+    QPushButton* Cmdcancelar = nullptr;  // "&Cerrar"
+    QList<QWidget*> txtfields;           // NRO_PERIODO, NOMBRE, FECHA_DESDE, FECHA_HASTA (by DataField)
     // The box bound to the DataField (ignoring case), found as the control array finds it.
     QLineEdit* caja(const QString& campo) const;
 
@@ -79,4 +79,4 @@ private:
     std::unique_ptr<Lbc_Asiento> asiento_;
 };
 
-}  // namespace accounting
+} // namespace accounting

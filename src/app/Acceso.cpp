@@ -30,7 +30,7 @@ void mostrarFormulario(LoginPrompt& acceso) {
     acceso.Aceptar = formulario.Aceptar;
 }
 
-}  // namespace
+} // namespace
 
 void MostrarAcceso(LoginPrompt& acceso) {
     if (presentador())
@@ -39,12 +39,8 @@ void MostrarAcceso(LoginPrompt& acceso) {
         mostrarFormulario(acceso);
 }
 
-void setPresentadorAcceso(PresentadorAcceso p) {
-    presentador() = std::move(p);
-}
+void setPresentadorAcceso(PresentadorAcceso p) { presentador() = std::move(p); }
 
-void InstalarFormularioAcceso() {
-    setLoginPromptHook(&MostrarAcceso);
-}
+void InstalarFormularioAcceso() { setLoginPromptHook(&MostrarAcceso); }
 
-}  // namespace kv
+} // namespace kv

@@ -24,4 +24,4 @@ void setPresentadorAcceso(PresentadorAcceso presentador);
 // Makes MostrarAcceso the data-access layer's login prompt.
 void InstalarFormularioAcceso();
 
-}  // namespace kv
+} // namespace kv

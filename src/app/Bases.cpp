@@ -1,10 +1,10 @@
 #include "app/Bases.h"
 
 #include "app/Parametros.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -15,14 +15,14 @@ namespace kv {
 
 namespace {
 
-constexpr long kErrorArchivo = 75;  // path or file access error
+constexpr long kErrorArchivo = 75; // path or file access error
 
 QByteArray leerArchivo(const QString& ruta) {
     QFile archivo(ruta);
     if (!archivo.exists()) return {};
     if (!archivo.open(QIODevice::ReadOnly)) {
-        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ")
-                                                + archivo.errorString());
+        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ") +
+                                                archivo.errorString());
     }
     return archivo.readAll();
 }
@@ -53,7 +53,7 @@ QStringList camposDeLinea(const QString& linea) {
             i = coma < 0 ? n : coma;
         }
         campos << campo.trimmed();
-        ++i;  // past the comma (or past the end)
+        ++i; // past the comma (or past the end)
     }
     return campos;
 }
@@ -73,11 +73,9 @@ QByteArray lineaDe(const ConexionRegistrada& c) {
     return core::toWindows1252(campos.join(u',')) + "\r\n";
 }
 
-}  // namespace
+} // namespace
 
-QString RutaBases() {
-    return station::programFile(kArchivoBases);
-}
+QString RutaBases() { return station::programFile(kArchivoBases); }
 
 std::vector<ConexionRegistrada> LeerBases(const QString& ruta) {
     std::vector<ConexionRegistrada> registros;
@@ -123,8 +121,9 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
         const QString ruta = RutaBases();
         if (!QFile::exists(ruta)) return;
         for (const ConexionRegistrada& registro : LeerBases(ruta)) {
-            if (ObtieneIP(registro.servidor).trimmed().compare(Servidor.trimmed(), Qt::CaseInsensitive) != 0
-                || registro.base.compare(Base.trimmed(), Qt::CaseInsensitive) != 0) {
+            if (ObtieneIP(registro.servidor).trimmed().compare(Servidor.trimmed(), Qt::CaseInsensitive) !=
+                    0 ||
+                registro.base.compare(Base.trimmed(), Qt::CaseInsensitive) != 0) {
                 continue;
             }
             // A failed removal still leads to the append: the record is then
@@ -149,4 +148,4 @@ bool ValidarCuit(QString& Cuit) {
     return suma % 11 == 0;
 }
 
-}  // namespace kv
+} // namespace kv

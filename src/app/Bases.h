@@ -24,10 +24,10 @@ namespace kv {
 inline const QString kArchivoBases = QStringLiteral("BASES.TXT");
 
 struct ConexionRegistrada {
-    QString clave;     // display key
-    QString base;      // database
-    QString usuario;   // SQL user
-    QString password;  // SQL password, encoded
+    QString clave;    // display key
+    QString base;     // database
+    QString usuario;  // SQL user
+    QString password; // SQL password, encoded
     QString servidor;
 };
 
@@ -60,4 +60,4 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
 // 5 4 3 2 7 6 5 4 3 2 1 from the left, is a multiple of 11.
 bool ValidarCuit(QString& Cuit);
 
-}  // namespace kv
+} // namespace kv

@@ -1,7 +1,7 @@
 #include "app/Consultas.h"
 
-#include "platform/core/Windows1252.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWConsulta.h"
 
 #include <QFile>
@@ -37,14 +37,14 @@ QByteArray campoFijo(const QString& texto, int largo) {
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 void CrearConsultasPorDefecto() {
     const QString ruta = qinw::consulta().ArchivoConsultas;
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadWrite)) {
-        throw core::AppError(75, QStringLiteral("No se pudo crear el archivo ") + ruta + QStringLiteral(": ")
-                                     + archivo.errorString());
+        throw core::AppError(75, QStringLiteral("No se pudo crear el archivo ") + ruta +
+                                     QStringLiteral(": ") + archivo.errorString());
     }
     for (const DefinicionConsulta& definicion : kConsultasPorDefecto) {
         QByteArray registro;
@@ -56,10 +56,10 @@ void CrearConsultasPorDefecto() {
         // Each record goes after the whole records already in the file.
         const qint64 posicion = archivo.size() / kLargoRegistroConsulta * kLargoRegistroConsulta;
         if (!archivo.seek(posicion) || archivo.write(registro) != registro.size()) {
-            throw core::AppError(75, QStringLiteral("No se pudo escribir el archivo ") + ruta
-                                         + QStringLiteral(": ") + archivo.errorString());
+            throw core::AppError(75, QStringLiteral("No se pudo escribir el archivo ") + ruta +
+                                         QStringLiteral(": ") + archivo.errorString());
         }
     }
 }
 
-}  // namespace kv
+} // namespace kv

@@ -17,4 +17,4 @@ inline constexpr int kLargoRegistroConsulta = 1202;
 // file cannot be written.
 void CrearConsultasPorDefecto();
 
-}  // namespace kv
+} // namespace kv

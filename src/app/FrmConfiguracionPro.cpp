@@ -18,19 +18,19 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
-#include "settings/EdicionCampos.h"
-#include "settings/EdicionGrillas.h"
-#include "settings/avanzado/FrmConfigAvanzado.h"
-#include "settings/FormularioConfiguracion.h"
-#include "settings/GrabarCfg.h"
-#include "settings/Imagenes.h"
-#include "settings/Menus.h"
 #include "settings/CambiosEstadisticas.h"
 #include "settings/CierreCaja.h"
 #include "settings/Confidencialidad.h"
+#include "settings/EdicionCampos.h"
+#include "settings/EdicionGrillas.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
 #include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
+#include "settings/Imagenes.h"
+#include "settings/Menus.h"
 #include "settings/ReglasOpciones.h"
+#include "settings/avanzado/FrmConfigAvanzado.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QCheckBox>
@@ -65,7 +65,7 @@ void correr(const settings::FormularioConfiguracion::Paso& paso, settings::Formu
     if (paso) paso(f);
 }
 
-}  // namespace
+} // namespace
 
 ModoInicio ModoDeInicio(bool vuelveDeModo, const QString& iniciaModoAvanzado,
                         const QString& parametroAdicional) {
@@ -408,4 +408,4 @@ void FrmConfiguracionPro::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
 }
 
-}  // namespace kv
+} // namespace kv

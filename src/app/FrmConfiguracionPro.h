@@ -82,4 +82,4 @@ private:
     bool cargando_ = false;
 };
 
-}  // namespace kv
+} // namespace kv

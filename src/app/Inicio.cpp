@@ -36,7 +36,7 @@ namespace kv {
 
 namespace {
 
-constexpr long kArgumentoNoValido = 5;  // invalid procedure call or argument
+constexpr long kArgumentoNoValido = 5; // invalid procedure call or argument
 
 const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
 
@@ -111,9 +111,9 @@ QString lineaUltimaConexion() {
         sinBarras(util.Desencriptar(leerIni(seccion, kClaveUsuario, util.Encriptar(usuarioPorDefecto))));
     const QString password = sinBarras(
         util.Desencriptar(leerIni(seccion, kClaveUserPassWord, util.Encriptar(passwordPorDefecto))));
-    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base
-           + QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password
-           + QStringLiteral("; @ParametroAdicional=; @Caja=1;") + kMarcaLanzamiento;
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
+           QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password +
+           QStringLiteral("; @ParametroAdicional=; @Caja=1;") + kMarcaLanzamiento;
 }
 
 // What this start connects to: from the parameter string, then from the
@@ -121,8 +121,8 @@ QString lineaUltimaConexion() {
 struct Conexion {
     QString servidor;
     QString base;
-    QString usuario;   // SQL user of the parameter string ("@Usuario")
-    QString password;  // "@Password" as given
+    QString usuario;  // SQL user of the parameter string ("@Usuario")
+    QString password; // "@Password" as given
     // Set only here, after the given password was found equal to the connection's SQL password: a
     // password text "* *" that comes from outside is an ordinary (wrong) password, never this state.
     bool tomarClaveGuardada = false;
@@ -158,9 +158,9 @@ void prepararOracle(Conexion& c, bool cadenaDada, QString& cadenaConexion) {
     if (servidor.isEmpty() || !servidor.startsWith(u'#')) return;
     c.servidor = servidor.mid(1);
     if (cadenaDada) return;
-    cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base
-                     + QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=") + c.password
-                     + u';';
+    cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base +
+                     QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=") + c.password +
+                     u';';
 }
 
 // Opens the connection of this start (through the login form when the server or the SQL
@@ -190,8 +190,8 @@ void prepararServicios(const QString& carpeta) {
     DB_Dll& db = gDB();
     if (db.gDBName.isEmpty()) return;
     paso([&] {
-        gConexionReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
-                            + QStringLiteral("; PWD=") + db.gUserPassWord;
+        gConexionReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
+                            QStringLiteral("; PWD=") + db.gUserPassWord;
     });
     paso([&] { qinw::reporte().RutaAplicacion = carpeta; });
     paso([&] { db.gCnn->setDefaultDatabase(db.gDBName); });
@@ -215,8 +215,8 @@ void tomarClaveGuardada(Conexion& c) {
     c.tomarClaveGuardada = false;
     DB_Dll& db = gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
-                          + ado::quoteLiteral(gUsuarioLogeado),
+    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                          ado::quoteLiteral(gUsuarioLogeado),
                       rs);
     if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
         gPassword =
@@ -247,8 +247,8 @@ bool intentosDeAcceso(Conexion& c) {
         MostrarAcceso(acceso);
         if (!acceso.Aceptar) terminar(0);
         if (UsuarioValido(gUsuarioLogeado, gPassword)) {
-            if (acceso.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0
-                && acceso.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+            if (acceso.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
+                acceso.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
                 return false;
             }
             c.base = acceso.TxtDbName;
@@ -268,7 +268,7 @@ bool intentosDeAcceso(Conexion& c) {
     terminar(1);
 }
 
-}  // namespace
+} // namespace
 
 void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& CadenaConexion,
                       int CursorLocation) {
@@ -326,9 +326,7 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
     cartel.CartelCerrar();
 }
 
-double Timer() {
-    return QTime(0, 0).msecsTo(core::now().time()) / 1000.0;
-}
+double Timer() { return QTime(0, 0).msecsTo(core::now().time()) / 1000.0; }
 
 double SegundosTranscurridos(double Inicio, double Ahora) {
     double segundos = Ahora - Inicio;
@@ -345,9 +343,9 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
         return Clave == sqlPasswordFor(db.gDBName);
     }
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ")
-                          + ado::quoteLiteral(Usuario.trimmed())
-                          + QStringLiteral(" AND (SISTEMA = 'kv000mn' OR SISTEMA = 'KOVO')"),
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") +
+                          ado::quoteLiteral(Usuario.trimmed()) +
+                          QStringLiteral(" AND (SISTEMA = 'kv000mn' OR SISTEMA = 'KOVO')"),
                       rs);
     if (!rs || rs->state() != ado::adStateOpen) {
         throw core::AppError(ado::err::kClosed, QStringLiteral("No se pudo leer la tabla de usuarios"),
@@ -383,8 +381,8 @@ void VerificaConexionQZ() {
     estadisticas.gServidor = gDB().gServidor;
     estadisticas.gDBName = kBaseEstadisticas;
     estadisticas.gUsuario = sqlLoginFor(kBaseEstadisticas);
-    estadisticas.gUserPassWord =
-        passwordDeIni(kSeccionLogin, kPrefijoPasswordSql + kBaseEstadisticas, kPasswordEstadisticasPorDefecto);
+    estadisticas.gUserPassWord = passwordDeIni(kSeccionLogin, kPrefijoPasswordSql + kBaseEstadisticas,
+                                               kPasswordEstadisticasPorDefecto);
     core::runIgnoringFailure([&] {
         estadisticas.OpenServerADODB(false, 3, QString(), true, false);
         if (estadisticas.gOpenFlag) {
@@ -412,20 +410,19 @@ void RegistraIngresoTarea(const QString& Programa) {
     core::runIgnoringFailure([&] {
         // The blank after the user is the suite's; the comparison ignores trailing blanks.
         db.AbrirRecordset(
-            QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
-                + QStringLiteral(
-                    " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-                + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + ado::quoteLiteral(gUsuarioLogeado + u' ')
-                + QStringLiteral(") AND (TA_MENU.Proceso LIKE ")
-                + ado::quoteLiteral(u'%' + ado::likeLiteral(programa) + u'%')
-                + QStringLiteral(")"),
+            QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
+                QStringLiteral(
+                    " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
+                QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + ado::quoteLiteral(gUsuarioLogeado + u' ') +
+                QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
+                ado::quoteLiteral(u'%' + ado::likeLiteral(programa) + u'%') + QStringLiteral(")"),
             rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
         } else if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) {
             tarea = QStringLiteral("Menu Principal");
-        } else if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0
-                   || db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
+        } else if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0 ||
+                   db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
             tarea = ejecutable;
         }
     });
@@ -451,4 +448,4 @@ void RegistraIngresoTarea(const QString& Programa) {
     GActualizarDatoScript(sentencias, huboError, numero, false, false, script, textoError, true);
 }
 
-}  // namespace kv
+} // namespace kv

@@ -61,4 +61,4 @@ void VerificaConexionQZ();
 // the task up but writes no row.
 void RegistraIngresoTarea(const QString& Programa);
 
-}  // namespace kv
+} // namespace kv

@@ -34,31 +34,30 @@ void iniciarPrograma(const QString& programa, const QString& parametros) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void setAbrirModuloWeb(AbrirModuloWeb hook) {
-    moduloWeb() = std::move(hook);
-}
+void setAbrirModuloWeb(AbrirModuloWeb hook) { moduloWeb() = std::move(hook); }
 
 QString ParametrosTraspaso(const QString& ParametroAdicional) {
     const DB_Dll& db = gDB();
-    return QStringLiteral(" ; @server=") + db.gServidor + QStringLiteral("; @dbname=") + db.gDBName
-           + QStringLiteral("; @usuario=") + gUsuarioLogeado + QStringLiteral("; @Password=") + gPassword
-           + QStringLiteral("; @ParametroAdicional=") + ParametroAdicional + QStringLiteral("; ")
-           + kMarcaLanzamiento + QStringLiteral(" ; @UsuarioLogeado = ") + gUsuarioLogeado
-           + QStringLiteral("; @Caja=") + gCaja + u';';
+    return QStringLiteral(" ; @server=") + db.gServidor + QStringLiteral("; @dbname=") + db.gDBName +
+           QStringLiteral("; @usuario=") + gUsuarioLogeado + QStringLiteral("; @Password=") + gPassword +
+           QStringLiteral("; @ParametroAdicional=") + ParametroAdicional + QStringLiteral("; ") +
+           kMarcaLanzamiento + QStringLiteral(" ; @UsuarioLogeado = ") + gUsuarioLogeado +
+           QStringLiteral("; @Caja=") + gCaja + u';';
 }
 
 void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     const qsizetype blanco = ParametroAdicional.indexOf(u' ');
     if (blanco >= 0) ParametroAdicional = ParametroAdicional.mid(blanco + 1);
     const DB_Dll& db = gDB();
-    const QString rechazado = CampoNoTransportable({{QStringLiteral("Servidor"), db.gServidor},
-                                                    {QStringLiteral("Base"), db.gDBName},
-                                                    {QStringLiteral("Usuario"), gUsuarioLogeado},
-                                                    {QStringLiteral("Password"), gPassword},
-                                                    {QStringLiteral("ParametroAdicional"), ParametroAdicional},
-                                                    {QStringLiteral("Caja"), gCaja}});
+    const QString rechazado =
+        CampoNoTransportable({{QStringLiteral("Servidor"), db.gServidor},
+                              {QStringLiteral("Base"), db.gDBName},
+                              {QStringLiteral("Usuario"), gUsuarioLogeado},
+                              {QStringLiteral("Password"), gPassword},
+                              {QStringLiteral("ParametroAdicional"), ParametroAdicional},
+                              {QStringLiteral("Caja"), gCaja}});
     if (!rechazado.isEmpty()) {
         ui::interaction().messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical,
                                      QStringLiteral("Atencion"));
@@ -69,8 +68,8 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     QString comando = Comando.trimmed();
     const bool conPrefijo = comando.left(6).compare(QLatin1String("shell:"), Qt::CaseInsensitive) == 0;
     if (conPrefijo) comando = comando.mid(6).trimmed();
-    if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0
-        || comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
+    if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0 ||
+        comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
         const bool modulo = moduloWeb() ? moduloWeb()(comando, true) : AbrirModuloKovoCore(comando, true);
         if (modulo || AbrirConEdge(comando)) {
             Resultado = 1;
@@ -156,8 +155,7 @@ void AbrirURL(const QString& URL) {
     if (!station::openWithShell(url)) {
         // The desktop's opener gives no code of its own.
         ui::interaction().messageBox(
-            QStringLiteral("No se pudo abrir la URL: ") + url + QStringLiteral("\nCodigo: 0"),
-            ui::kCritical);
+            QStringLiteral("No se pudo abrir la URL: ") + url + QStringLiteral("\nCodigo: 0"), ui::kCritical);
     }
 }
 
@@ -168,4 +166,4 @@ void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado) {
     qinw::estacion().Ejecutar(archivo);
 }
 
-}  // namespace kv
+} // namespace kv

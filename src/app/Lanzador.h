@@ -58,4 +58,4 @@ void EjecutarArchivo(const QString& Archivo, bool Minimizado);
 using AbrirModuloWeb = std::function<bool(const QString& comando, bool mostrarErrores)>;
 void setAbrirModuloWeb(AbrirModuloWeb hook);
 
-}  // namespace kv
+} // namespace kv

@@ -29,8 +29,8 @@ QString CampoNoTransportable(const QList<std::pair<QString, QString>>& Campos) {
 }
 
 QString MensajeCampoNoTransportable(const QString& Campo) {
-    return QStringLiteral("El valor de \"") + Campo
-           + QStringLiteral("\" no puede llevar \";\" ni \"@nombre=\". Corrijalo e intente nuevamente.");
+    return QStringLiteral("El valor de \"") + Campo +
+           QStringLiteral("\" no puede llevar \";\" ni \"@nombre=\". Corrijalo e intente nuevamente.");
 }
 
 QString SinControles(const QString& Texto) {
@@ -51,4 +51,4 @@ QString ObtieneIP(const QString& Direccion) {
     return host;
 }
 
-}  // namespace kv
+} // namespace kv

@@ -41,4 +41,4 @@ QString SinControles(const QString& Texto);
 // "SRV1:1433" gives "SRV1").
 QString ObtieneIP(const QString& Direccion);
 
-}  // namespace kv
+} // namespace kv

@@ -104,7 +104,7 @@ QString tituloAplicacion() {
     return titulo.isEmpty() ? kExecutableName : titulo;
 }
 
-}  // namespace
+} // namespace
 
 frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAcceso"));
@@ -286,10 +286,10 @@ void frmAcceso::AsignarDatosBase() {
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
                                   const QString& Password, const QString& Proveedor) {
-    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=")
-                          + valorConexion(Servidor) + QStringLiteral(";Database =") + valorConexion(Dbname)
-                          + QStringLiteral(";UId=") + valorConexion(Usuario) + QStringLiteral(";Pwd=")
-                          + valorConexion(Password) + u';';
+    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") +
+                          valorConexion(Servidor) + QStringLiteral(";Database =") + valorConexion(Dbname) +
+                          QStringLiteral(";UId=") + valorConexion(Usuario) + QStringLiteral(";Pwd=") +
+                          valorConexion(Password) + u';';
     try {
         ado::Connection prueba;
         prueba.open(texto);
@@ -319,9 +319,7 @@ void frmAcceso::bcCancelar_Click() {
     QDialog::reject();
 }
 
-void frmAcceso::reject() {
-    bcCancelar_Click();
-}
+void frmAcceso::reject() { bcCancelar_Click(); }
 
 void frmAcceso::RegistrarBases() {
     if (!QFile::exists(RutaBases())) CmdRegistrar_Click();
@@ -349,12 +347,12 @@ void frmAcceso::CmdRegistrar_Click() {
         // First with the suite's SQL login of the database, then with the
         // user and password typed in the form; both on a test connection.
         const bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
-                                            sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB"))
-                          || ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
-                                               QStringLiteral("SQLOLEDB"));
+                                            sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB")) ||
+                          ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
+                                            QStringLiteral("SQLOLEDB"));
         if (!abre) {
-            ui.messageBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor
-                              + QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+            ui.messageBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
+                              QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                           ui::kInformation, QStringLiteral("AVISO AL OPERADOR"));
             return;
         }
@@ -368,8 +366,8 @@ void frmAcceso::CmdRegistrar_Click() {
     }
     const QString herramienta = station::programFile(QStringLiteral("ODBC.exe"));
     if (QFileInfo(herramienta).isFile()) {
-        station::startProcess(herramienta, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=")
-                                            + TxtDbName->text() + u';'});
+        station::startProcess(herramienta, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
+                                            TxtDbName->text() + u';'});
     }
     llenarlist();
 }
@@ -401,23 +399,25 @@ void frmAcceso::CmdLineaComando_Click() {
                                                     {QStringLiteral("Base"), TxtDbName->text()},
                                                     {QStringLiteral("Usuario"), TxtUserId->text()}});
     if (!rechazado.isEmpty()) {
-        ui.messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical, QStringLiteral("Acceso Directo"));
+        ui.messageBox(MensajeCampoNoTransportable(rechazado), ui::kCritical,
+                      QStringLiteral("Acceso Directo"));
         return;
     }
     // The password is never written into the shortcut.
-    const QString argumentos = QStringLiteral(" ; @server=") + TxtServidor->text()
-                               + QStringLiteral("; @dbname=") + TxtDbName->text()
-                               + QStringLiteral("; @usuario=") + TxtUserId->text()
-                               + QStringLiteral("; @Password=; @ParametroAdicional=; ") + kMarcaLanzamiento
-                               + QStringLiteral(" ; @UsuarioLogeado = ; @Caja=;");
+    const QString argumentos = QStringLiteral(" ; @server=") + TxtServidor->text() +
+                               QStringLiteral("; @dbname=") + TxtDbName->text() +
+                               QStringLiteral("; @usuario=") + TxtUserId->text() +
+                               QStringLiteral("; @Password=; @ParametroAdicional=; ") + kMarcaLanzamiento +
+                               QStringLiteral(" ; @UsuarioLogeado = ; @Caja=;");
     QString exec = argumentoExec(QCoreApplication::applicationFilePath()) + u' ' + argumentoExec(argumentos);
     const QString carpetaPrograma = station::environment(QStringLiteral("KV000MN_DIR"));
     if (!carpetaPrograma.isEmpty()) {
-        exec = QStringLiteral("env ") + argumentoExec(QStringLiteral("KV000MN_DIR=") + carpetaPrograma) + u' '
-               + exec;
+        exec = QStringLiteral("env ") + argumentoExec(QStringLiteral("KV000MN_DIR=") + carpetaPrograma) +
+               u' ' + exec;
     }
-    const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + tituloAplicacion()
-                              + QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
+    const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
+                              tituloAplicacion() + QStringLiteral("\nExec=") + exec +
+                              QStringLiteral("\nTerminal=false\n");
     QDir().mkpath(QFileInfo(archivo).absolutePath());
     const QString error = core::writeFileAtomically(archivo, contenido.toUtf8());
     if (!error.isEmpty()) {
@@ -430,8 +430,6 @@ void frmAcceso::CmdLineaComando_Click() {
                   QStringLiteral("Acceso Directo"));
 }
 
-void frmAcceso::Label8_Click() {
-    EjecutarArchivo(kSitioWeb, true);
-}
+void frmAcceso::Label8_Click() { EjecutarArchivo(kSitioWeb, true); }
 
-}  // namespace kv
+} // namespace kv

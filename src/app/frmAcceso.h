@@ -34,7 +34,7 @@ public:
     // the theme.
     explicit frmAcceso(QWidget* parent = nullptr);
 
-    bool Aceptar = false;  // Conectar was pressed (false after Cancelar)
+    bool Aceptar = false; // Conectar was pressed (false after Cancelar)
 
     // Registers the connection in the boxes when "BASES.TXT" does not exist yet.
     void RegistrarBases();
@@ -78,7 +78,7 @@ public:
     static QString RutaAccesoDirecto();
 
 public slots:
-    void reject() override;  // Esc acts as Cancelar
+    void reject() override; // Esc acts as Cancelar
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -93,8 +93,8 @@ private:
         QString usuario;
         QString password;
     };
-    Registro actual_;  // the current connection record
-    QString puerto_;   // empty until set
+    Registro actual_; // the current connection record
+    QString puerto_;  // empty until set
 };
 
-}  // namespace kv
+} // namespace kv

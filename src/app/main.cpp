@@ -1,10 +1,10 @@
+#include "app/Bases.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Lanzador.h"
 #include "config/Tema.h"
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
 #include "einvoice/FrmSegundaPcFCE.h"
-#include "app/Bases.h"
 #include "maintenance/EjecutarScript.h"
 #include "online/ModKovoCore.h"
 

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -174,7 +174,7 @@ public:
     // and a timer paints the newest lines when the interval is over.
     void mostrarPaso(const std::array<const QString*, 3>& textos) {
         const bool aTiempo = !ultimoPintado.isValid() || ultimoPintado.elapsed() >= kIntervaloPintado;
-        if (!aTiempo) setUpdatesEnabled(false);  // the lines change, the picture waits
+        if (!aTiempo) setUpdatesEnabled(false); // the lines change, the picture waits
         for (int i = 0; i < 3; ++i) {
             if (textos[i] && lineas[i]->text() != *textos[i]) lineas[i]->setText(*textos[i]);
         }
@@ -200,7 +200,7 @@ public:
     std::array<QLabel*, 3> lineas{};
     QLabel* imagen = nullptr;
     QTimer* reloj = nullptr;
-    QTimer* pintado = nullptr;  // paints lines held back by the interval
+    QTimer* pintado = nullptr; // paints lines held back by the interval
     QElapsedTimer ultimoPintado;
     QPushButton* cancelar = nullptr;
     std::array<QPixmap, kCuadros> cuadros;

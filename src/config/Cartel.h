@@ -62,7 +62,7 @@ public:
 private:
     Lbf_CtrlDisplay* ventanaCreada();
 
-    QPointer<Lbf_CtrlDisplay> ventana_;  // kept, hidden, while no notice exists
+    QPointer<Lbf_CtrlDisplay> ventana_; // kept, hidden, while no notice exists
     bool abierta_ = false;
 };
 

@@ -16,4 +16,4 @@ void PonerCelda(QTableWidget* grilla, int fila, int columna, const QString& text
         grilla->setItem(fila, columna, new QTableWidgetItem(texto));
 }
 
-}  // namespace kv
+} // namespace kv

@@ -15,4 +15,4 @@ QString TextoCelda(const QTableWidget* grilla, int fila, int columna);
 // Sets the text of the cell, keeping its item (and what the item carries) when it has one.
 void PonerCelda(QTableWidget* grilla, int fila, int columna, const QString& texto);
 
-}  // namespace kv
+} // namespace kv

@@ -174,22 +174,21 @@ struct FilaCfg {
 
 struct LecturaEnMemoria {
     const ado::Connection* conexion = nullptr;
-    unsigned long long operaciones = 0;  // ado::operationCount() right after the read
+    unsigned long long operaciones = 0; // ado::operationCount() right after the read
     QString tabla;
-    QHash<QString, FilaCfg> porClave;         // collation key of CLAVE: its first row
-    QHash<QString, FilaCfg> porClaveYGrupo;   // the same with GRUPO's key after a NUL
+    QHash<QString, FilaCfg> porClave;       // collation key of CLAVE: its first row
+    QHash<QString, FilaCfg> porClaveYGrupo; // the same with GRUPO's key after a NUL
 };
 
 std::optional<LecturaEnMemoria> gLectura;
 
-QString claveYGrupo(const QString& clave, const QString& grupo) {
-    return clave + QChar(u'\0') + grupo;
-}
+QString claveYGrupo(const QString& clave, const QString& grupo) { return clave + QChar(u'\0') + grupo; }
 
 // The read, when it can be trusted still for this data-access object and table.
 const LecturaEnMemoria* lecturaVigente(const DB_Dll& db) {
-    if (!gLectura || !db.gOpenFlag || !db.gCnn || db.gCnn.get() != gLectura->conexion || db.TransaccionFallida() ||
-        ado::operationCount() != gLectura->operaciones || gTablaConfiguracion != gLectura->tabla)
+    if (!gLectura || !db.gOpenFlag || !db.gCnn || db.gCnn.get() != gLectura->conexion ||
+        db.TransaccionFallida() || ado::operationCount() != gLectura->operaciones ||
+        gTablaConfiguracion != gLectura->tabla)
         return nullptr;
     return &*gLectura;
 }
@@ -206,8 +205,9 @@ const FilaCfg* filaEnMemoria(const LecturaEnMemoria& l, const QString& clave, co
         k = k.toUpper();
         g = g.toUpper();
     }
-    const auto fila = porGrupo ? l.porClaveYGrupo.constFind(claveYGrupo(ado::collationKey(k), ado::collationKey(g)))
-                               : l.porClave.constFind(ado::collationKey(k));
+    const auto fila =
+        porGrupo ? l.porClaveYGrupo.constFind(claveYGrupo(ado::collationKey(k), ado::collationKey(g)))
+                 : l.porClave.constFind(ado::collationKey(k));
     return fila == (porGrupo ? l.porClaveYGrupo.constEnd() : l.porClave.constEnd()) ? nullptr : &*fila;
 }
 
@@ -227,9 +227,9 @@ LecturaUnicaCfg::LecturaUnicaCfg() {
     tablaPorDefecto();
     // In the order of the index the readers' statements run on (key, group), rows of equal key and
     // group in the order they were stored: the first row of a key here is the one its reader finds.
-    const QString sql = db.SS_TSinonimos(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") +
-                                         gTablaConfiguracion +
-                                         QStringLiteral(" with(nolock) ORDER BY CLAVE, GRUPO"));
+    const QString sql =
+        db.SS_TSinonimos(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") + gTablaConfiguracion +
+                         QStringLiteral(" with(nolock) ORDER BY CLAVE, GRUPO"));
     LecturaEnMemoria l;
     try {
         ado::Recordset rs;
@@ -239,7 +239,7 @@ LecturaUnicaCfg::LecturaUnicaCfg() {
         l.porClave.reserve(int(rs.recordCount()));
         l.porClaveYGrupo.reserve(int(rs.recordCount()));
         for (; !rs.eof(); rs.moveNext()) {
-            if (rs.fields(0).isNull()) continue;  // no key matches a NULL
+            if (rs.fields(0).isNull()) continue; // no key matches a NULL
             const QString clave = ado::collationKey(u.SinNulo(rs.fields(0).value()));
             const FilaCfg fila{u.SinNulo(rs.fields(2).value()), u.SinNulo(rs.fields(3).value())};
             if (!l.porClave.contains(clave)) l.porClave.insert(clave, fila);
@@ -248,7 +248,7 @@ LecturaUnicaCfg::LecturaUnicaCfg() {
             if (!l.porClaveYGrupo.contains(ambas)) l.porClaveYGrupo.insert(ambas, fila);
         }
     } catch (const core::AppError&) {
-        return;  // the readers query the table, and report what fails there
+        return; // the readers query the table, and report what fails there
     }
     l.conexion = db.gCnn.get();
     l.operaciones = ado::operationCount();
@@ -309,7 +309,8 @@ QString Cfg(const QString& Clave, const QString& Grupo) {
 QString CfgAux(const QString& Clave, const QString& Valor) {
     DB_Dll& db = gDB();
     tablaPorDefecto();
-    if (const LecturaEnMemoria* l = lecturaVigente(db); l && Valor.isEmpty() && respondibleEnMemoria(Clave, {})) {
+    if (const LecturaEnMemoria* l = lecturaVigente(db);
+        l && Valor.isEmpty() && respondibleEnMemoria(Clave, {})) {
         const FilaCfg* fila = filaEnMemoria(*l, Clave, {}, false);
         return fila ? fila->aux : kFaltante;
     }
@@ -403,14 +404,14 @@ void CfgCachePrecargarConfiguracion(bool Forzar) {
     if (gCacheCfgCompleta && !Forzar) return;
 
     gCacheCfg->clear();
-    const QString sql =
-        QStringLiteral("SELECT CLAVE, GRUPO,"
-                       " CASE WHEN DATALENGTH(VALOR) > 8000 THEN NULL ELSE VALOR END AS VALOR,"
-                       " CASE WHEN DATALENGTH(VALORAUX) > 8000 THEN NULL ELSE VALORAUX END AS VALORAUX,"
-                       " CASE WHEN DATALENGTH(VALOR) > 8000 OR DATALENGTH(VALORAUX) > 8000"
-                       " THEN 1 ELSE 0 END AS Excedido,"
-                       " DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux FROM ") +
-        gTablaConfiguracion + QStringLiteral(" with(nolock)");
+    const QString sql = QStringLiteral(
+                            "SELECT CLAVE, GRUPO,"
+                            " CASE WHEN DATALENGTH(VALOR) > 8000 THEN NULL ELSE VALOR END AS VALOR,"
+                            " CASE WHEN DATALENGTH(VALORAUX) > 8000 THEN NULL ELSE VALORAUX END AS VALORAUX,"
+                            " CASE WHEN DATALENGTH(VALOR) > 8000 OR DATALENGTH(VALORAUX) > 8000"
+                            " THEN 1 ELSE 0 END AS Excedido,"
+                            " DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux FROM ") +
+                        gTablaConfiguracion + QStringLiteral(" with(nolock)");
     ado::RecordsetPtr rs;
     const bool completa = core::runSteps(
         {[&] {

@@ -22,20 +22,13 @@ QString CarpetaLogErrores() {
 
 QString PalabraRespuesta(int respuesta) {
     switch (respuesta) {
-    case core::kRetry:
-        return QStringLiteral("Reintentar");
-    case core::kIgnore:
-        return QStringLiteral("Ignorar");
-    case core::kAbort:
-        return QStringLiteral("Abortar");
-    case core::kCancel:
-        return QStringLiteral("Cancelar");
-    case core::kYes:
-        return QStringLiteral("Si");
-    case core::kNo:
-        return QStringLiteral("No");
-    default:
-        return {};
+        case core::kRetry: return QStringLiteral("Reintentar");
+        case core::kIgnore: return QStringLiteral("Ignorar");
+        case core::kAbort: return QStringLiteral("Abortar");
+        case core::kCancel: return QStringLiteral("Cancelar");
+        case core::kYes: return QStringLiteral("Si");
+        case core::kNo: return QStringLiteral("No");
+        default: return {};
     }
 }
 
@@ -50,7 +43,8 @@ QString LineaLogErrores(const QDateTime& momento, const QString& rutina, const Q
 
 int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
     const QString carpeta = CarpetaLogErrores();
-    const QString log = carpeta.isEmpty() ? QString() : QDir(station::nativePath(carpeta)).filePath("QZERR.LOG");
+    const QString log =
+        carpeta.isEmpty() ? QString() : QDir(station::nativePath(carpeta)).filePath("QZERR.LOG");
     core::appendToLog(log, {});
 
     if (CodErr.number() == 0) return 0;

@@ -47,9 +47,7 @@ QString SeccionEstilosUsuario(const QString& usuario) { return usuario.toUpper()
 
 QString SeccionBarra(const QString& db) { return kPrefijoBarra + db.toUpper(); }
 
-QString ClaveImagenFondo(const QString& nombreEmpresa) {
-    return kPrefijoImagenFondo + nombreEmpresa;
-}
+QString ClaveImagenFondo(const QString& nombreEmpresa) { return kPrefijoImagenFondo + nombreEmpresa; }
 
 QString SeccionPuestoActual() {
     return SeccionPuestoDe(qinw::estacion().NombrePC(), qinw::estacion().UsuarioWindows());

@@ -21,16 +21,11 @@ void FrmMsgBox::showEvent(QShowEvent* evento) {
 
 int FrmMsgBox::ImagenDeEstilo(int Estilo) {
     switch (Estilo) {
-    case 16:
-        return 0;
-    case 64:
-        return 1;
-    case 32:
-        return 2;
-    case 48:
-        return 3;
-    default:
-        return 4;
+        case 16: return 0;
+        case 64: return 1;
+        case 32: return 2;
+        case 48: return 3;
+        default: return 4;
     }
 }
 

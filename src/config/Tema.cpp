@@ -157,14 +157,9 @@ void colorearBoton(QPushButton* boton, Colores& c, const Paleta& p, bool plano) 
     boton->setAutoFillBackground(true);
     qint32 color = p.baseBoton;
     switch (TipoBoton(boton)) {
-    case 1:
-        color = MezclarColor(p.baseBoton, kAcentoAceptar, kFactorMezcla);
-        break;
-    case 2:
-        color = MezclarColor(p.baseBoton, kAcentoCancelar, kFactorMezcla);
-        break;
-    default:
-        break;
+        case 1: color = MezclarColor(p.baseBoton, kAcentoAceptar, kFactorMezcla); break;
+        case 2: color = MezclarColor(p.baseBoton, kAcentoCancelar, kFactorMezcla); break;
+        default: break;
     }
     c.poner(QPalette::Button, color);
     c.poner(QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
@@ -254,34 +249,34 @@ qint32 ColorRgb(const QColor& color) { return Rgb(color.red(), color.green(), co
 
 Paleta PaletaDeEstilo(int estilo, bool ventanaPrincipal) {
     switch (estilo) {
-    case 0:
-        return {Rgb(239, 245, 250), Rgb(255, 255, 255), Rgb(34, 48, 62),
-                Rgb(78, 94, 110),   Rgb(216, 229, 242), Rgb(28, 44, 60),
-                Rgb(214, 228, 240), Rgb(210, 222, 234), Rgb(184, 202, 218)};
-    case 1:
-        if (ventanaPrincipal)
-            return {Rgb(38, 40, 42),    Rgb(47, 50, 54), Rgb(238, 238, 238),
-                    Rgb(190, 194, 198), Rgb(64, 67, 72), Rgb(245, 245, 245),
-                    Rgb(52, 54, 58),    Rgb(70, 74, 80), Rgb(88, 92, 98)};
-        return {Rgb(205, 208, 211), Rgb(242, 243, 244), Rgb(0, 0, 0),
-                Rgb(20, 20, 20),    Rgb(218, 220, 222), Rgb(0, 0, 0),
-                Rgb(184, 188, 192), Rgb(198, 202, 206), Rgb(170, 176, 182)};
-    case 2:
-        return {Rgb(242, 241, 225), Rgb(255, 255, 244), Rgb(58, 56, 46),
-                Rgb(95, 92, 76),    Rgb(224, 221, 205), Rgb(54, 52, 42),
-                Rgb(220, 218, 200), Rgb(212, 208, 188), Rgb(188, 184, 164)};
-    case 3:
-        return {Rgb(238, 238, 244), Rgb(255, 255, 255), Rgb(48, 48, 62),
-                Rgb(86, 86, 104),   Rgb(220, 220, 232), Rgb(42, 42, 56),
-                Rgb(222, 222, 232), Rgb(210, 210, 222), Rgb(188, 188, 206)};
-    case 4:
-        return {Rgb(235, 236, 238), Rgb(255, 255, 255), Rgb(42, 44, 46),
-                Rgb(88, 90, 92),    Rgb(218, 221, 224), Rgb(36, 38, 40),
-                Rgb(218, 220, 222), Rgb(210, 212, 214), Rgb(188, 192, 196)};
-    default:
-        return {Rgb(244, 245, 247), Rgb(255, 255, 255), Rgb(38, 42, 46),
-                Rgb(86, 90, 96),    Rgb(224, 229, 234), Rgb(34, 38, 42),
-                Rgb(232, 235, 239), Rgb(214, 219, 224), Rgb(190, 198, 206)};
+        case 0:
+            return {Rgb(239, 245, 250), Rgb(255, 255, 255), Rgb(34, 48, 62),
+                    Rgb(78, 94, 110),   Rgb(216, 229, 242), Rgb(28, 44, 60),
+                    Rgb(214, 228, 240), Rgb(210, 222, 234), Rgb(184, 202, 218)};
+        case 1:
+            if (ventanaPrincipal)
+                return {Rgb(38, 40, 42),    Rgb(47, 50, 54), Rgb(238, 238, 238),
+                        Rgb(190, 194, 198), Rgb(64, 67, 72), Rgb(245, 245, 245),
+                        Rgb(52, 54, 58),    Rgb(70, 74, 80), Rgb(88, 92, 98)};
+            return {Rgb(205, 208, 211), Rgb(242, 243, 244), Rgb(0, 0, 0),
+                    Rgb(20, 20, 20),    Rgb(218, 220, 222), Rgb(0, 0, 0),
+                    Rgb(184, 188, 192), Rgb(198, 202, 206), Rgb(170, 176, 182)};
+        case 2:
+            return {Rgb(242, 241, 225), Rgb(255, 255, 244), Rgb(58, 56, 46),
+                    Rgb(95, 92, 76),    Rgb(224, 221, 205), Rgb(54, 52, 42),
+                    Rgb(220, 218, 200), Rgb(212, 208, 188), Rgb(188, 184, 164)};
+        case 3:
+            return {Rgb(238, 238, 244), Rgb(255, 255, 255), Rgb(48, 48, 62),
+                    Rgb(86, 86, 104),   Rgb(220, 220, 232), Rgb(42, 42, 56),
+                    Rgb(222, 222, 232), Rgb(210, 210, 222), Rgb(188, 188, 206)};
+        case 4:
+            return {Rgb(235, 236, 238), Rgb(255, 255, 255), Rgb(42, 44, 46),
+                    Rgb(88, 90, 92),    Rgb(218, 221, 224), Rgb(36, 38, 40),
+                    Rgb(218, 220, 222), Rgb(210, 212, 214), Rgb(188, 192, 196)};
+        default:
+            return {Rgb(244, 245, 247), Rgb(255, 255, 255), Rgb(38, 42, 46),
+                    Rgb(86, 90, 96),    Rgb(224, 229, 234), Rgb(34, 38, 42),
+                    Rgb(232, 235, 239), Rgb(214, 219, 224), Rgb(190, 198, 206)};
     }
 }
 
@@ -355,7 +350,8 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
             if (cambiaFuentes) cambiarFuente(v.w, v.tipo, ini.fuente, tamano);
             if (heredaColores(v.tipo)) colorear(v, p, Plano);
         }
-        if (mismoNombre(v.tipo, QStringLiteral("UtilQinBar")) || mismoNombre(v.tipo, QStringLiteral("UtilQin")))
+        if (mismoNombre(v.tipo, QStringLiteral("UtilQinBar")) ||
+            mismoNombre(v.tipo, QStringLiteral("UtilQin")))
             temaDeBarra(v.w, tema);
     }
 }

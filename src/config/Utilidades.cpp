@@ -1,8 +1,8 @@
 #include "config/Utilidades.h"
 
 #include "config/Preload.h"
-#include "platform/qinw/QinWUtil.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 
 #include <QFile>

@@ -41,17 +41,19 @@ QString connectionValue(const QString& value) {
 QString connectionErrorText(const ado::ErrorItem& e) {
     const QString cr = QStringLiteral("\r");
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr +
-           QStringLiteral("Numero de Error: ") + QString::number(e.number) + cr +
-           QStringLiteral("Descripcion: ") + ado::maskSecrets(e.description) + cr +
-           QStringLiteral("Codigo Nativo: ") + QString::number(e.nativeError) + cr + crlf +
-           QStringLiteral("Nombre de Proceso: ") + kExecutableName + cr + crlf + crlf +
+    return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr + QStringLiteral("Numero de Error: ") +
+           QString::number(e.number) + cr + QStringLiteral("Descripcion: ") +
+           ado::maskSecrets(e.description) + cr + QStringLiteral("Codigo Nativo: ") +
+           QString::number(e.nativeError) + cr + crlf + QStringLiteral("Nombre de Proceso: ") +
+           kExecutableName + cr + crlf + crlf +
            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf +
-           QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-                          "instancia, por ejemplo : ") +
+           QStringLiteral(
+               "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+               "instancia, por ejemplo : ") +
            gDB().gServidor + QStringLiteral("\\KOVOQIN") + crlf +
            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
-           QStringLiteral(" existe") + crlf + crlf + crlf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+           QStringLiteral(" existe") + crlf + crlf + crlf +
+           QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
 } // namespace
@@ -59,12 +61,13 @@ QString connectionErrorText(const ado::ErrorItem& e) {
 void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
 
 QString sqlLoginFor(const QString& dbName) {
-    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoUsuarioSql + dbName, dbName);
+    return qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoUsuarioSql + dbName,
+                                        dbName);
 }
 
 QString sqlPasswordFor(const QString& dbName) {
-    const QString stored =
-        qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin, kPrefijoPasswordSql + dbName, QString());
+    const QString stored = qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionLogin,
+                                                        kPrefijoPasswordSql + dbName, QString());
     return stored.isEmpty() ? dbName : qinw::QinWUtil().Desencriptar(stored);
 }
 
@@ -94,16 +97,15 @@ ado::Connection& DB_Dll::cnn() {
     return *gCnn;
 }
 
-bool DB_Dll::isOracleConnection() const {
-    return gCnn && gCnn->isOracle();
-}
+bool DB_Dll::isOracleConnection() const { return gCnn && gCnn->isOracle(); }
 
 // ---- connection opening -------------------------------------------------------
 
 void DB_Dll::buildConnectionString() {
     if (gServidor.contains(QLatin1Char('#'))) {
-        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=%1;User Id=%2;Password=%3;")
-                          .arg(connectionValue(gDBName), connectionValue(gUsuario), connectionValue(gUserPassWord));
+        gConnString =
+            QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=%1;User Id=%2;Password=%3;")
+                .arg(connectionValue(gDBName), connectionValue(gUsuario), connectionValue(gUserPassWord));
         return;
     }
     QString s = QStringLiteral("PROVIDER=%1;Server=%2;Database =%3;UId=%4;Pwd=%5;")
@@ -143,8 +145,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
     bool closedOnce = false;
     gOpenFlag = true;
     if (gProveedor.isEmpty()) gProveedor = pSQLOLEDB();
-    if (ConnString.trimmed().isEmpty()) buildConnectionString();
-    else gConnString = ConnString;
+    if (ConnString.trimmed().isEmpty())
+        buildConnectionString();
+    else
+        gConnString = ConnString;
     if (PideParametrosSQL) {
         promptLogin();
         if (!gOpenFlag) return;
@@ -176,13 +180,14 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
             }
             ado::Errors& errors = cnn().errors();
             if (errors.empty()) {
-                ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kOkOnly, ui::defaultTitle());
+                ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kOkOnly,
+                                             ui::defaultTitle());
                 gOpenFlag = false;
                 return;
             }
-            const int answer = ui::interaction().messageBox(connectionErrorText(errors[0]),
-                                                            ui::kYesNo | ui::kCritical,
-                                                            QStringLiteral(" Error de Conexion a Base de Datos"));
+            const int answer =
+                ui::interaction().messageBox(connectionErrorText(errors[0]), ui::kYesNo | ui::kCritical,
+                                             QStringLiteral(" Error de Conexion a Base de Datos"));
             if (answer != core::kYes) {
                 gOpenFlag = false;
                 return;
@@ -207,9 +212,9 @@ void DB_Dll::settleAdministrator(bool ValidaAdmin, bool MuestraError) {
         gEsAdmin = true;
         return;
     }
-    const QVariant administrador = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado,
-                                              QStringLiteral("Administrador"), QStringLiteral("nombre"), 8,
-                                              QString(), true, false);
+    const QVariant administrador =
+        DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
+                   QStringLiteral("nombre"), 8, QString(), true, false);
     gEsAdmin = sqltext::val(administrador.toString()) == 1.0;
 }
 
@@ -230,7 +235,8 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         } catch (const core::AppError& e) {
             const ado::Errors& errors = cnn().errors();
             const QString state = errors.empty() ? QString() : errors[0].sqlState.trimmed();
-            if (state == QLatin1String("3024") || state == QLatin1String("3051") || state == QLatin1String("3044")) {
+            if (state == QLatin1String("3024") || state == QLatin1String("3051") ||
+                state == QLatin1String("3044")) {
                 if (!askLocalFile()) return;
                 continue;
             }
@@ -246,9 +252,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
                 }
                 continue;
             }
-            ui::interaction().messageBox(QString::number(e.number()) + QStringLiteral("  ") +
-                                             ado::maskSecrets(e.description()),
-                                         ui::kCritical, ui::defaultTitle());
+            ui::interaction().messageBox(
+                QString::number(e.number()) + QStringLiteral("  ") + ado::maskSecrets(e.description()),
+                ui::kCritical, ui::defaultTitle());
             return;
         }
     }

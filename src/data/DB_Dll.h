@@ -35,7 +35,7 @@ struct LoginPrompt {
     QString TxtServidor;
     QString TxtUserId;
     QString TxtUserPassword;
-    int CboPlataformaDB = 0;  // 0 = SQL Server, any higher index = Oracle
+    int CboPlataformaDB = 0; // 0 = SQL Server, any higher index = Oracle
     bool Aceptar = false;
 };
 using LoginPromptHook = std::function<void(LoginPrompt&)>;
@@ -57,18 +57,18 @@ public:
     DB_Dll& operator=(const DB_Dll&) = delete;
 
     // ---- public state -------------------------------------------------------
-    bool gOpenFlag = false;          // the connection is taken as open
-    bool gIgnoraPassWord = false;    // a local file database that asks for a password gets gUserPassWord
-    std::shared_ptr<ado::Connection> gCnn;  // the object's connection; made again when a caller drops it
-    QString gProveedor;              // "SQLOLEDB" or "OraOLEDB.Oracle.1"
-    QString gServidor;               // a "#" anywhere marks an Oracle connection
-    QString gDBName;                 // database name (Oracle: the data source)
-    QString gUsuario;                // SQL login
-    bool gEsAdmin = false;           // the application user is an administrator
-    QString gUserPassWord;           // SQL password
-    QString gConnString;             // string of the last opening; reconnection reuses it
-    QString gExtended;               // appended to a built SQL Server string
-    QString gLogErr;                 // full path of the error log; empty = program folder
+    bool gOpenFlag = false;       // the connection is taken as open
+    bool gIgnoraPassWord = false; // a local file database that asks for a password gets gUserPassWord
+    std::shared_ptr<ado::Connection> gCnn; // the object's connection; made again when a caller drops it
+    QString gProveedor;                    // "SQLOLEDB" or "OraOLEDB.Oracle.1"
+    QString gServidor;                     // a "#" anywhere marks an Oracle connection
+    QString gDBName;                       // database name (Oracle: the data source)
+    QString gUsuario;                      // SQL login
+    bool gEsAdmin = false;                 // the application user is an administrator
+    QString gUserPassWord;                 // SQL password
+    QString gConnString;                   // string of the last opening; reconnection reuses it
+    QString gExtended;                     // appended to a built SQL Server string
+    QString gLogErr;                       // full path of the error log; empty = program folder
 
     // ---- lookups and maxima ---------------------------------------------------
     // Tipo absent (invalid QVariant) or any code but 7: the maximum as a double
@@ -104,7 +104,7 @@ public:
 
     // ADO field-type classes.
     bool adodate(const QVariant& Qtype) const;
-    QString ADOComilla(const QVariant& Qtype) const;  // "'" for dates and texts, else empty
+    QString ADOComilla(const QVariant& Qtype) const; // "'" for dates and texts, else empty
     bool ADOText(const QVariant& Qtype) const;
     bool ADONumeric(const QVariant& Qtype) const;
     bool ADOCurrency(const QVariant& Qtype) const;
@@ -219,8 +219,8 @@ public:
     // nothing of it runs in autocommit. A lost link is opened again at once
     // for what comes after the transaction.
     enum class FinTransaccion {
-        Hecha,      // the body ran to its end on one connection (its own rules decided commit or rollback)
-        Abandonada  // the connection was lost, nothing was written, and the operator chose to leave
+        Hecha,     // the body ran to its end on one connection (its own rules decided commit or rollback)
+        Abandonada // the connection was lost, nothing was written, and the operator chose to leave
     };
     // Runs the body of the owner of a transaction (the body sends its own
     // BEGIN and COMMIT or ROLLBACK texts). When the connection is lost inside,
@@ -281,11 +281,11 @@ private:
     int contadorAbrirRecordset_ = 0;
     int contadorAsegurarConexion_ = 0;
     bool preguntaEnPantalla_ = false;
-    int profundidad_ = 0;          // open transaction levels on the connection
-    bool fallida_ = false;         // the transaction failed as a whole; its owners have yet to close
-    int profundidadFallida_ = 0;   // levels of the failed transaction not closed yet
-    int propietarios_ = 0;         // owners' bodies running (EjecutarTransaccion)
-    int perdidas_ = 0;             // transactions failed by a lost connection, ever
+    int profundidad_ = 0;        // open transaction levels on the connection
+    bool fallida_ = false;       // the transaction failed as a whole; its owners have yet to close
+    int profundidadFallida_ = 0; // levels of the failed transaction not closed yet
+    int propietarios_ = 0;       // owners' bodies running (EjecutarTransaccion)
+    int perdidas_ = 0;           // transactions failed by a lost connection, ever
 };
 
 // The shared objects, created on first use and kept until the program ends.

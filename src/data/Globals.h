@@ -14,15 +14,15 @@ namespace kv {
 // programs). The suite's main menu program, "KV000MN", is another program.
 inline const QString kExecutableName = QStringLiteral("KVCONFIG");
 
-extern QString gUsuarioLogeado;      // logged-in application user
-extern QString gPassword;            // that user's application password
-extern QString gCaja;                // cash box, "1" by default
-extern QString gParametroAdicional;  // start mode ("A", "Logo", ...)
+extern QString gUsuarioLogeado;     // logged-in application user
+extern QString gPassword;           // that user's application password
+extern QString gCaja;               // cash box, "1" by default
+extern QString gParametroAdicional; // start mode ("A", "Logo", ...)
 extern QString gMenu;
-extern QString SeccionPuesto;        // workstation INI section of this computer and user
-extern int gFlatToolbars;            // workstation key "FlatToolbars", 1 by default
-extern QString gConexionReportes;    // ODBC text handed to report printing
-extern int gTimeOut;                 // command time-out in seconds, 45 by default
+extern QString SeccionPuesto;     // workstation INI section of this computer and user
+extern int gFlatToolbars;         // workstation key "FlatToolbars", 1 by default
+extern QString gConexionReportes; // ODBC text handed to report printing
+extern int gTimeOut;              // command time-out in seconds, 45 by default
 
 // Account confidentiality: the setting "SS_Confidencialidad" holds "SI".
 // Set once by the preload of the most used settings; read by the

@@ -31,18 +31,21 @@ QString dateLiteral(const QString& v, bool fileDatabase) {
 QString existence(const QString& Tabla, const QString& V, const QString& Campo, const QVariant& Tipodato,
                   const QString& Condicion, bool st) {
     const QString select = st ? QStringLiteral("SELECT * FROM ") : QStringLiteral("SELECT TOP 1 * FROM ");
-    const QString where = st ? QStringLiteral(" with(nolock)   WHERE ") : QStringLiteral(" with(nolock)  WHERE ");
+    const QString where =
+        st ? QStringLiteral(" with(nolock)   WHERE ") : QStringLiteral(" with(nolock)  WHERE ");
     if (!Condicion.isEmpty()) {
-        const QString j = sqltext::containsCI(Condicion, QStringLiteral(" WHERE ")) ? QStringLiteral(" ")
-                                                                                   : QStringLiteral(" WHERE ");
-        return select + Tabla + (st ? QStringLiteral(" with(nolock)  ") : QStringLiteral(" with(nolock) ")) + j +
-               Condicion;
+        const QString j = sqltext::containsCI(Condicion, QStringLiteral(" WHERE "))
+                              ? QStringLiteral(" ")
+                              : QStringLiteral(" WHERE ");
+        return select + Tabla + (st ? QStringLiteral(" with(nolock)  ") : QStringLiteral(" with(nolock) ")) +
+               j + Condicion;
     }
     const QString code = sqltext::typeCode(Tipodato);
     if (code == QLatin1String("8")) {
         if (st) return select + Tabla + where + Campo + QStringLiteral(" =") + ado::quoteLiteral(V);
-        return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
-               Campo + QStringLiteral(")) =") + ado::quoteLiteral(trimBlanks(V));
+        return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla +
+               QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
+               ado::quoteLiteral(trimBlanks(V));
     }
     if (code == QLatin1String("7"))
         return select + Tabla + where + Campo + QStringLiteral(" = ") + trimBlanks(V) + QStringLiteral(" ");
@@ -55,15 +58,18 @@ QString datosTabla(const QString& Tabla, const QString& V, const QString& Campo,
     QString code = sqltext::typeCode(Tipodato);
     if (code == QLatin1String("'")) code = QStringLiteral("8");
     const QString a = trimBlanks(Condicion).isEmpty() ? QString() : QStringLiteral(" AND ");
-    const QString head = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
+    const QString head =
+        QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
     if (code == QLatin1String("8")) {
         if (UsaTrim)
             return head + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
                    ado::quoteLiteral(trimBlanks(V)) + QStringLiteral(" ") + a + Condicion;
-        return head + Campo + QStringLiteral(" =") + ado::quoteLiteral(V) + QStringLiteral(" ") + a + Condicion;
+        return head + Campo + QStringLiteral(" =") + ado::quoteLiteral(V) + QStringLiteral(" ") + a +
+               Condicion;
     }
     if (code == QLatin1String("7"))
-        return head + Campo + QStringLiteral(" = ") + dateLiteral(trimBlanks(V), fileDatabase) + QStringLiteral(" ") + a + Condicion;
+        return head + Campo + QStringLiteral(" = ") + dateLiteral(trimBlanks(V), fileDatabase) +
+               QStringLiteral(" ") + a + Condicion;
     if (isNumberCode(code)) return head + Campo + QStringLiteral(" = ") + num(V) + a + Condicion;
     return head + Campo + QStringLiteral(" = ") + V + a + Condicion;
 }

@@ -15,7 +15,8 @@ QString existence(const QString& Tabla, const QString& ValorBuscado, const QStri
 // DatosTabla; Tipodato "'" counts as 8. A date (7) is written in the form the
 // backend stores (fileDatabase: the file database's).
 QString datosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                   const QVariant& Tipodato, const QString& Condicion, bool UsaTrim, bool fileDatabase = false);
+                   const QVariant& Tipodato, const QString& Condicion, bool UsaTrim,
+                   bool fileDatabase = false);
 // BuscaMaximo and BuscaUltimoCodigo (MAYOR), BuscaMinimo (MENOR). A blank
 // condition adds no WHERE; the maximum writes it trimmed, the last code as given.
 QString maximo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion);

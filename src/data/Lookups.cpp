@@ -37,7 +37,8 @@ int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& cont
     // A lookup inside a transaction that is lost leaves quietly: the transaction's owner asks.
     if (&ran == gCnn.get() && lossInTransaction(e)) return kLeave;
     if (lookupLostConnection(ran, contador, datosTabla)) return core::kRetry;
-    return ui::interaction().messageBox(ado::maskSecrets(e.description()), ui::kAbortRetryIgnore | ui::kCritical,
+    return ui::interaction().messageBox(ado::maskSecrets(e.description()),
+                                        ui::kAbortRetryIgnore | ui::kCritical,
                                         QStringLiteral("Aviso al Operador"));
 }
 
@@ -60,8 +61,10 @@ bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::Records
             },
             [&] {
                 // The caller's recordset opens read-only, or updatable when asked.
-                if (SoloLectura) rs->open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-                else rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
+                if (SoloLectura)
+                    rs->open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+                else
+                    rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
             },
             [&] { found = !rs->bof(); },
         };
@@ -69,7 +72,8 @@ bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::Records
         steps = {
             [&] {
                 rs = std::make_shared<ado::Recordset>();
-                rs->open(translate ? ORACLE_Dicc(sql) : sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+                rs->open(translate ? ORACLE_Dicc(sql) : sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                         -1);
             },
             [&] { found = !rs->bof(); },
             [&] {
@@ -85,7 +89,8 @@ bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::Records
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
                            bool SoloLectura) {
-    const QString sql = SS_TSinonimos(lookupsql::existence(Tabla, ValorBuscado, Campo, Tipodato, Condicion, false));
+    const QString sql =
+        SS_TSinonimos(lookupsql::existence(Tabla, ValorBuscado, Campo, Tipodato, Condicion, false));
     return existeEnTabla(sql, cnn(), LRCS, SoloLectura, true);
 }
 
@@ -99,8 +104,8 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
 // ---- one column of the first row ----------------------------------------------------------
 
 QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
-                            const QString& Campo, const QVariant& Tipodato, const QString& Condicion, bool UsaTrim,
-                            bool IgnoraError) {
+                            const QString& Campo, const QVariant& Tipodato, const QString& Condicion,
+                            bool UsaTrim, bool IgnoraError) {
     QString sql = lookupsql::datosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim,
                                         gCnn && gCnn->isFileDatabase());
 
@@ -157,12 +162,14 @@ QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, c
 
 QVariant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const QVariant&,
                              const QString& Condicion) {
-    return aggregate(lookupsql::minimo(QueTabla, QueCampo, Condicion), QStringLiteral("MENOR"), false, nullptr);
+    return aggregate(lookupsql::minimo(QueTabla, QueCampo, Condicion), QStringLiteral("MENOR"), false,
+                     nullptr);
 }
 
 QVariant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const QVariant&,
                                    const QString& Condicion) {
-    return aggregate(lookupsql::ultimoCodigo(QueTabla, QueCampo, Condicion), QStringLiteral("MAYOR"), false, nullptr);
+    return aggregate(lookupsql::ultimoCodigo(QueTabla, QueCampo, Condicion), QStringLiteral("MAYOR"), false,
+                     nullptr);
 }
 
 // ---- field-type classes ------------------------------------------------------------------------
@@ -180,7 +187,9 @@ bool inCodes(const QVariant& type, std::initializer_list<int> codes) {
 
 bool DB_Dll::adodate(const QVariant& Qtype) const { return inCodes(Qtype, {7, 64, 133, 134, 135, 137}); }
 
-bool DB_Dll::ADOText(const QVariant& Qtype) const { return inCodes(Qtype, {8, 129, 130, 200, 201, 202, 203}); }
+bool DB_Dll::ADOText(const QVariant& Qtype) const {
+    return inCodes(Qtype, {8, 129, 130, 200, 201, 202, 203});
+}
 
 bool DB_Dll::ADONumeric(const QVariant& Qtype) const {
     return inCodes(Qtype, {2, 3, 4, 5, 14, 16, 17, 18, 19, 20, 21, 131});

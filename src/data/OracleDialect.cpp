@@ -24,7 +24,9 @@ using sqltext::Masked;
 using sqltext::placeholderAt;
 
 Masked mask(const QString& s) { return sqltext::maskLiterals(s, true); }
-QString restore(QStringView text, const QStringList& pieces) { return sqltext::restoreLiterals(text, pieces); }
+QString restore(QStringView text, const QStringList& pieces) {
+    return sqltext::restoreLiterals(text, pieces);
+}
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
 
@@ -58,9 +60,10 @@ QString rowLimit(const QString& valor, qsizetype topAt) {
         at = valor.indexOf(QLatin1String("ORDER BY "), 0, Qt::CaseInsensitive);
         if (at >= 0) order = valor.mid(at);
     }
-    const QString limit = (containsCI(valor, QStringLiteral(" WHERE ")) ? QStringLiteral(" AND ROWNUM <= ")
-                                                                      : QStringLiteral(" WHERE ROWNUM <= ")) +
-                          n;
+    const QString limit =
+        (containsCI(valor, QStringLiteral(" WHERE ")) ? QStringLiteral(" AND ROWNUM <= ")
+                                                      : QStringLiteral(" WHERE ROWNUM <= ")) +
+        n;
     body = replaceCI(body, sqltext::trimBlanks(group), QStringLiteral(" "));
     body = replaceCI(body, sqltext::trimBlanks(order), QStringLiteral(" "));
     return head + QLatin1Char(' ') + body + QLatin1Char(' ') + limit + QLatin1Char(' ') + group +
@@ -96,7 +99,8 @@ bool insideCall(const QString& text, qsizetype at, QLatin1String call) {
     if (p == 0 || text[p - 1] != u'(') return false;
     --p;
     while (p > 0 && text[p - 1] == u' ') --p;
-    return p >= call.size() && QStringView(text).mid(p - call.size(), call.size()).compare(call, Qt::CaseInsensitive) == 0;
+    return p >= call.size() &&
+           QStringView(text).mid(p - call.size(), call.size()).compare(call, Qt::CaseInsensitive) == 0;
 }
 
 // Quoted dates become TO_DATE calls: the placeholder of a whole literal is replaced, never its content.
@@ -116,7 +120,9 @@ void dateLiterals(QString& s, QStringList& pieces) {
         const std::optional<QDate> d = asDate(literal.mid(1, literal.size() - 2));
         qsizetype before = out.size();
         while (before > 0 && out[before - 1] == u' ') --before;
-        const bool escaped = before >= 3 && QStringView(out).mid(before - 3, 3).compare(QLatin1String("{ts"), Qt::CaseInsensitive) == 0;
+        const bool escaped =
+            before >= 3 &&
+            QStringView(out).mid(before - 3, 3).compare(QLatin1String("{ts"), Qt::CaseInsensitive) == 0;
         if (d && !escaped && !insideCall(out, out.size(), QLatin1String("TO_DATE"))) {
             pieces[index] = QStringLiteral("TO_DATE('") + d->toString(QStringLiteral("dd/MM/yyyy")) +
                             QStringLiteral("','DD/MM/YYYY')");
@@ -185,14 +191,16 @@ QString translateMasked(QString s, QStringList& pieces) {
 }
 
 bool discards(const QString& masked) {
-    return containsCI(masked, QStringLiteral("SET NOCOUNT")) || containsCI(masked, QStringLiteral("IF NOT EXIST"));
+    return containsCI(masked, QStringLiteral("SET NOCOUNT")) ||
+           containsCI(masked, QStringLiteral("IF NOT EXIST"));
 }
 
 } // namespace
 
 QString translate(const QString& valor) {
     if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
-        return valor.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH") : valor;
+        return valor.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH")
+                                                                             : valor;
     Masked m = mask(valor);
     const QString s = translateMasked(m.text, m.pieces);
     return restore(s, m.pieces);
@@ -207,17 +215,18 @@ namespace {
 
 // Statement boundaries: the words that begin a statement of a script.
 const std::array<QLatin1String, 12> kKeywords = {
-    QLatin1String("INSERT "), QLatin1String("DELETE "),          QLatin1String("UPDATE "),
-    QLatin1String("CREATE "), QLatin1String("DROP "),            QLatin1String("ALTER "),
+    QLatin1String("INSERT "),         QLatin1String("DELETE "),  QLatin1String("UPDATE "),
+    QLatin1String("CREATE "),         QLatin1String("DROP "),    QLatin1String("ALTER "),
     QLatin1String("SET TRANSACTION"), QLatin1String("COMMIT"),   QLatin1String("ROLLBACK"),
-    QLatin1String("IF NOT EXIST"), QLatin1String("IF EXIST"),    QLatin1String("GRANT "),
+    QLatin1String("IF NOT EXIST"),    QLatin1String("IF EXIST"), QLatin1String("GRANT "),
 };
 
 // Where every statement of a (masked) script begins, in order: one pass per keyword over the text.
 std::vector<qsizetype> statementStarts(const QString& text) {
     std::vector<qsizetype> starts;
     for (const QLatin1String& word : kKeywords)
-        for (qsizetype at = findWord(text, word); at >= 0; at = findWord(text, word, at + 1)) starts.push_back(at);
+        for (qsizetype at = findWord(text, word); at >= 0; at = findWord(text, word, at + 1))
+            starts.push_back(at);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;

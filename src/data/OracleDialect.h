@@ -27,7 +27,7 @@ public:
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
-    virtual long execute(const QString& sql) = 0;  // rows affected
+    virtual long execute(const QString& sql) = 0; // rows affected
     virtual ado::Errors& errors() = 0;
 };
 

@@ -24,16 +24,15 @@ namespace {
 
 QString answerWord(int answer) {
     switch (answer) {
-    case core::kRetry: return QStringLiteral("Reintentar");
-    case core::kIgnore: return QStringLiteral("Ignorar");
-    case core::kAbort: return QStringLiteral("Abortar");
-    case core::kCancel: return QStringLiteral("Cancelar");
-    case core::kYes: return QStringLiteral("Sí");
-    case core::kNo: return QStringLiteral("No");
-    default: return QString();
+        case core::kRetry: return QStringLiteral("Reintentar");
+        case core::kIgnore: return QStringLiteral("Ignorar");
+        case core::kAbort: return QStringLiteral("Abortar");
+        case core::kCancel: return QStringLiteral("Cancelar");
+        case core::kYes: return QStringLiteral("Sí");
+        case core::kNo: return QStringLiteral("No");
+        default: return QString();
     }
 }
-
 
 QString logFile(const QString& gLogErr) {
     if (!gLogErr.isEmpty()) return station::nativePath(gLogErr);
@@ -61,17 +60,18 @@ bool DB_Dll::isLostConnection(const core::AppError& error) {
 
 int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
     if (CodErr.number() == 0) return 0;
-    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.number()) +
-                            QStringLiteral(") ") + ado::maskSecrets(CodErr.description()).trimmed();
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") +
+                            QString::number(CodErr.number()) + QStringLiteral(") ") +
+                            ado::maskSecrets(CodErr.description()).trimmed();
     const QString rutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
     const int answer = ui::interaction().messageBox(
         mensaje, Botones, CodErr.source() + rutina + QStringLiteral(" Aviso al operador!!! - 5 "));
 
     const QDateTime now = core::now();
     const QString line = now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
-                         now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + rutina.trimmed() +
-                         QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
-                         answerWord(answer) + QStringLiteral("\r\n");
+                         now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+                         rutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
+                         QStringLiteral(" Respondió : ") + answerWord(answer) + QStringLiteral("\r\n");
     core::appendToLog(logFile(gLogErr), core::toWindows1252(line));
     return answer;
 }
@@ -86,9 +86,9 @@ bool DB_Dll::AsegurarConexion() {
         [&](const core::AppError& e) {
             if (lossInTransaction(e)) return int(core::kAbort);
             switch (ManejaPerdidaConexion(e, contadorAsegurarConexion_, rutina)) {
-            case Perdida::Reconectada: return int(core::kRetry);
-            case Perdida::Terminar: ui::interaction().endProgram(0);
-            case Perdida::NoManejada: break;
+                case Perdida::Reconectada: return int(core::kRetry);
+                case Perdida::Terminar: ui::interaction().endProgram(0);
+                case Perdida::NoManejada: break;
             }
             // Only Retry tries again; any other answer (Ignore too) leaves without a connection.
             return util_.MostrarError(e, 0, rutina) == core::kRetry ? int(core::kRetry) : int(core::kAbort);
@@ -118,7 +118,8 @@ bool DB_Dll::ReintentaConectar() {
     return gOpenFlag;
 }
 
-DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina) {
+DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& contador,
+                                              const QString& rutina) {
     if (!isLostConnection(error)) return Perdida::NoManejada;
     if (contador < 2) {
         ++contador;
@@ -132,8 +133,8 @@ DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& 
     preguntaEnPantalla_ = true;
     const QString crlf = QStringLiteral("\r\n");
     const int answer = ui::interaction().messageBox(
-        QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + gDB().gServidor + QStringLiteral(") ") + crlf +
-            crlf + QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + crlf +
+        QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + gDB().gServidor + QStringLiteral(") ") +
+            crlf + crlf + QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + crlf +
             QStringLiteral("o cerrar la aplicación (No)?"),
         ui::kYesNo | ui::kCritical, QStringLiteral("Conexión a la base de datos"));
     preguntaEnPantalla_ = false;

@@ -47,7 +47,7 @@ QString DB_Dll::AddBrackets(const QString& rObjName) const {
 }
 
 QString DB_Dll::StripConnect(const QString& rsTblName) const {
-    const qsizetype p = rsTblName.indexOf(QLatin1String("->")) + 1;  // 1-based, 0 when absent
+    const qsizetype p = rsTblName.indexOf(QLatin1String("->")) + 1; // 1-based, 0 when absent
     if (p == 0) return rsTblName;
     if (p - 2 < 0) sqltext::throwInvalidArgument(QStringLiteral("StripConnect"));
     return rsTblName.left(p - 2);
@@ -75,22 +75,25 @@ QString DB_Dll::StripFileName(const QString& rsFileName) const {
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
                       const QVariant& ValorDefault) {
     QString sql;
-    core::runSteps(
-        {[&] {
-            const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
-            const QString defecto = ValorDefault.isValid()
-                                        ? QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() + QLatin1Char('_') +
-                                              Campo.trimmed() + QStringLiteral(" DEFAULT (") +
-                                              ValorDefault.toString() + QLatin1Char(')')
-                                        : QString();
-            sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QLatin1Char(' ') +
-                  Tipo + nulos + defecto;
-        },
-         [&] {
-             long affected = 0;
-             EjecutaConsultaSQL(sql, &affected);
-         }},
-        [&](const core::AppError& e) { return gDB().TratamientoErrores(e, 18, QStringLiteral("errAddField")); });
+    core::runSteps({[&] {
+                        const QString nulos =
+                            PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+                        const QString defecto = ValorDefault.isValid()
+                                                    ? QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() +
+                                                          QLatin1Char('_') + Campo.trimmed() +
+                                                          QStringLiteral(" DEFAULT (") +
+                                                          ValorDefault.toString() + QLatin1Char(')')
+                                                    : QString();
+                        sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
+                              QLatin1Char(' ') + Tipo + nulos + defecto;
+                    },
+                    [&] {
+                        long affected = 0;
+                        EjecutaConsultaSQL(sql, &affected);
+                    }},
+                   [&](const core::AppError& e) {
+                       return gDB().TratamientoErrores(e, 18, QStringLiteral("errAddField"));
+                   });
 }
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {

@@ -15,9 +15,7 @@ QString trimBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-bool containsCI(const QString& text, const QString& part) {
-    return text.contains(part, Qt::CaseInsensitive);
-}
+bool containsCI(const QString& text, const QString& part) { return text.contains(part, Qt::CaseInsensitive); }
 
 QString replaceCI(QString text, const QString& from, const QString& to) {
     if (from.isEmpty()) return text;
@@ -50,8 +48,7 @@ double val(const QString& text) {
         }
     }
     // A dangling exponent or sign reads as if it were absent.
-    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.'))
-        digits.chop(1);
+    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.')) digits.chop(1);
     if (!seenDigit) return 0.0;
     bool ok = false;
     const double value = digits.toDouble(&ok);
@@ -73,10 +70,7 @@ QString formatNumber(double value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-
-QString typeCode(const QVariant& code) {
-    return code.toString().trimmed();
-}
+QString typeCode(const QVariant& code) { return code.toString().trimmed(); }
 
 namespace {
 
@@ -135,8 +129,10 @@ Masked maskLiterals(const QString& s, bool strict) {
             const qsizetype j = close < 0 ? n : close + 1;
             for (qsizetype k = i; k < j; ++k) {
                 // Placeholder marks inside a quoted name are taken out like any other.
-                if (s[k].unicode() == kOpen || s[k].unicode() == kClose) takeOut(k, k + 1);
-                else m.text += s[k];
+                if (s[k].unicode() == kOpen || s[k].unicode() == kClose)
+                    takeOut(k, k + 1);
+                else
+                    m.text += s[k];
             }
             i = j;
         } else {

@@ -37,7 +37,7 @@ QString typeCode(const QVariant& code);
 // A placeholder mark found in the statement itself is taken out too, so none can be forged.
 struct Masked {
     QString text;
-    QStringList pieces;  // what was taken out, quotes and comment marks included
+    QStringList pieces; // what was taken out, quotes and comment marks included
 };
 // strict: an unpaired quote throws error 5 (the Oracle rules); otherwise it runs to the end of the text.
 Masked maskLiterals(const QString& sql, bool strict);

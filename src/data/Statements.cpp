@@ -30,7 +30,7 @@ QString withoutAdminMarker(const QString& sql) {
 struct Restricted {
     QLatin1String name;
     QLatin1String view;
-    bool withBrace;  // the "{" name "." form as well
+    bool withBrace; // the "{" name "." form as well
 };
 
 const Restricted kRestricted[] = {
@@ -90,8 +90,8 @@ void clearTruncationWarning(ado::Connection& cn, const QString& sql) {
 
 QString lostConnectionText(const DB_Dll& db) {
     const QString crlf = QStringLiteral("\r\n");
-    return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName + crlf +
-           QStringLiteral(" Servidor ") + db.gServidor + crlf + crlf +
+    return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName +
+           crlf + QStringLiteral(" Servidor ") + db.gServidor + crlf + crlf +
            QStringLiteral("Elija SI para reintentar conectarse") + crlf +
            QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
 }
@@ -142,10 +142,9 @@ QString DB_Dll::filterStatement(const QString& sql) const {
     for (QString& piece : blanked)
         if (piece.startsWith(QLatin1Char('\''))) piece = QStringLiteral("''");
     const QString words = sqltext::restoreLiterals(m.text, blanked);
-    const bool rewriteRestricted = containsCI(words, QStringLiteral("CREATE")) &&
-                                   containsCI(words, QStringLiteral("DROP")) &&
-                                   !containsCI(words, QStringLiteral("DELETE")) &&
-                                   !containsCI(words, QStringLiteral("@ADMIN_"));
+    const bool rewriteRestricted =
+        containsCI(words, QStringLiteral("CREATE")) && containsCI(words, QStringLiteral("DROP")) &&
+        !containsCI(words, QStringLiteral("DELETE")) && !containsCI(words, QStringLiteral("@ADMIN_"));
     if (rewriteRestricted) return SS_TSinonimos(sql);
     return sqltext::restoreLiterals(withoutAdminMarker(m.text), m.pieces);
 }
@@ -298,11 +297,10 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
         [&] {
             if (!AsegurarConexion())
-                throw ado::Error(kNoConnection, QStringLiteral("No hay conexión con la base de datos."), rutina);
+                throw ado::Error(kNoConnection, QStringLiteral("No hay conexión con la base de datos."),
+                                 rutina);
         },
-        [&] {
-            texto = gCnn && gCnn->isOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
-        },
+        [&] { texto = gCnn && gCnn->isOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
         [&] {
             if (Conexionactiva) gCnn = Conexionactiva;
             LRCS->open(isBareName(texto) ? QStringLiteral("SELECT * FROM ") + texto.trimmed() : texto, cnn(),
@@ -316,9 +314,9 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             return int(core::kAbort);
         }
         switch (ManejaPerdidaConexion(e, contadorAbrirRecordset_, rutina)) {
-        case Perdida::Reconectada: return int(core::kRetry);
-        case Perdida::Terminar: ui::interaction().endProgram(0);
-        case Perdida::NoManejada: break;
+            case Perdida::Reconectada: return int(core::kRetry);
+            case Perdida::Terminar: ui::interaction().endProgram(0);
+            case Perdida::NoManejada: break;
         }
         return util_.MostrarError(e, 0, rutina);
     });
@@ -333,22 +331,24 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS
 
 void DB_Dll::CierraRecordset(ado::RecordsetPtr& LrcsTemp) {
     if (!LrcsTemp) return;
-    core::runSteps(
-        {[&] {
-            try {
-                if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
-            } catch (const core::AppError& e) {
-                if (e.number() != ado::err::kNotAllowedInContext) throw;
-                // A pending edit: drop it and close.
-                core::runIgnoringFailure([&] { LrcsTemp->cancelUpdate(); });
-                core::runIgnoringFailure([&] {
-                    if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
-                });
-            }
-        }},
-        [&](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("CierraRecordset")); });
+    core::runSteps({[&] {
+                       try {
+                           if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
+                       } catch (const core::AppError& e) {
+                           if (e.number() != ado::err::kNotAllowedInContext) throw;
+                           // A pending edit: drop it and close.
+                           core::runIgnoringFailure([&] { LrcsTemp->cancelUpdate(); });
+                           core::runIgnoringFailure([&] {
+                               if (LrcsTemp->state() != ado::adStateClosed) LrcsTemp->close();
+                           });
+                       }
+                   }},
+                   [&](const core::AppError& e) {
+                       return TratamientoErrores(e, 18, QStringLiteral("CierraRecordset"));
+                   });
 }
 
-void DB_Dll::QConsulta(const QString&, double&, const QString&, const QString&, const QString&, const QVariant&) {}
+void DB_Dll::QConsulta(const QString&, double&, const QString&, const QString&, const QString&,
+                       const QVariant&) {}
 
 } // namespace kv

@@ -14,7 +14,8 @@ namespace kv::testhooks {
 // Replaces Connection::execute for every statement the data-access object
 // executes (EjecutaConsultaSQL, EjecutaConsultaRSQL and the Oracle script
 // runner). Empty: the connection itself.
-using Execute = std::function<ado::RecordsetPtr(ado::Connection& cn, const QString& sql, long* recordsAffected)>;
+using Execute =
+    std::function<ado::RecordsetPtr(ado::Connection& cn, const QString& sql, long* recordsAffected)>;
 void setExecute(Execute hook);
 
 // Internal: the execution the data-access object uses.

@@ -35,8 +35,10 @@ std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
         if (c == u'\'' || c == u'"') {
             for (++i; i < n; ++i) {
                 if (sql[i] != c) continue;
-                if (i + 1 < n && sql[i + 1] == c) ++i;
-                else break;
+                if (i + 1 < n && sql[i + 1] == c)
+                    ++i;
+                else
+                    break;
             }
             ++i;
         } else if (c == u'[') {
@@ -67,8 +69,7 @@ std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
     };
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString next = i + 1 < words.size() ? words[i + 1] : QString();
-        if (words[i] == QLatin1String("BEGIN") &&
-            (isTran(next) || next == QLatin1String("DISTRIBUTED")))
+        if (words[i] == QLatin1String("BEGIN") && (isTran(next) || next == QLatin1String("DISTRIBUTED")))
             verbs.push_back(Tx::Begin);
         else if (words[i] == QLatin1String("COMMIT"))
             verbs.push_back(Tx::Commit);
@@ -81,16 +82,16 @@ std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
 void DB_Dll::applyTransactionVerbs(const std::vector<Tx>& verbs) {
     for (Tx verb : verbs) {
         switch (verb) {
-        case Tx::Begin: ++profundidad_; break;
-        case Tx::Commit:
-            if (profundidad_ > 0) --profundidad_;
-            break;
-        case Tx::Rollback:
-            // An inner rollback ends the outer transaction too: what the outer
-            // owner sends next must not run in autocommit.
-            if (profundidad_ > 1) failTransaction(false, profundidad_ - 1);
-            profundidad_ = 0;
-            break;
+            case Tx::Begin: ++profundidad_; break;
+            case Tx::Commit:
+                if (profundidad_ > 0) --profundidad_;
+                break;
+            case Tx::Rollback:
+                // An inner rollback ends the outer transaction too: what the outer
+                // owner sends next must not run in autocommit.
+                if (profundidad_ > 1) failTransaction(false, profundidad_ - 1);
+                profundidad_ = 0;
+                break;
         }
     }
 }
@@ -144,16 +145,17 @@ bool DB_Dll::lossInTransaction(const core::AppError& error) {
 bool DB_Dll::askTransactionLost(const QString& rutina) const {
     const QString crlf = QStringLiteral("\r\n");
     const int answer = ui::interaction().messageBox(
-        QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName + QStringLiteral(" (Servidor ") +
-            gServidor + QStringLiteral(") durante: ") + rutina + QLatin1Char('.') + crlf + crlf +
-            QStringLiteral("No se grabó ninguno de sus cambios.") + crlf + crlf +
-            QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + crlf +
+        QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName +
+            QStringLiteral(" (Servidor ") + gServidor + QStringLiteral(") durante: ") + rutina +
+            QLatin1Char('.') + crlf + crlf + QStringLiteral("No se grabó ninguno de sus cambios.") + crlf +
+            crlf + QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + crlf +
             QStringLiteral("Elija NO para salir sin grabar"),
         ui::kYesNo | ui::kCritical, QStringLiteral("AVISO AL OPERADOR"));
     return answer == core::kYes;
 }
 
-DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo) {
+DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina,
+                                                   const std::function<void()>& cuerpo) {
     // An inner owner is part of the outer one: the outer one asks and runs everything again.
     if (propietarios_ > 0) {
         ++propietarios_;

@@ -24,7 +24,8 @@ int px(int twips) { return twips / 15; }
 void frmReconectar::setThemer(Themer t) { themer() = std::move(t); }
 
 frmReconectar::frmReconectar(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     const QString caption = QStringLiteral("Intentando reconectar con el servidor…");
     setObjectName(QStringLiteral("frmReconectar"));
     setWindowTitle(caption);

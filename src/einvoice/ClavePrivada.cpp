@@ -30,8 +30,8 @@ bool ArchivoConDatos(const QString& ruta) {
 QString FalloDeEjecucion(const station::RunResult& r, const QString& mensajeSinArchivo) {
     if (r.status == station::RunResult::TimedOut)
         return QStringLiteral("El programa OpenSSL no terminó en %1 segundos y se detuvo. ")
-                   .arg(gTiempoLimite / 1000)
-               + mensajeSinArchivo;
+                   .arg(gTiempoLimite / 1000) +
+               mensajeSinArchivo;
     if (r.status != station::RunResult::Finished || r.exitCode != 0) return mensajeSinArchivo;
     return {};
 }
@@ -78,7 +78,7 @@ QString OpensslEn(const QString& carpeta) {
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
-}  // namespace
+} // namespace
 
 int TiempoLimiteOpenssl() { return gTiempoLimite; }
 void setTiempoLimiteOpenssl(int milisegundos) { gTiempoLimite = milisegundos; }
@@ -129,16 +129,16 @@ QString EscaparValorSujeto(const QString& valor) {
 }
 
 QString SujetoSolicitud(const QString& organizacion, const QString& nombreComun, const QString& cuit) {
-    return QStringLiteral("/C=AR/O=") + EscaparValorSujeto(organizacion) + QStringLiteral("/CN=")
-           + EscaparValorSujeto(nombreComun) + QStringLiteral("/serialNumber=CUIT ")
-           + EscaparValorSujeto(QString(cuit).remove(u'-'));
+    return QStringLiteral("/C=AR/O=") + EscaparValorSujeto(organizacion) + QStringLiteral("/CN=") +
+           EscaparValorSujeto(nombreComun) + QStringLiteral("/serialNumber=CUIT ") +
+           EscaparValorSujeto(QString(cuit).remove(u'-'));
 }
 
 QString LineaGeneraKey() { return QStringLiteral("openssl genrsa -out privada.key 2048"); }
 
 QString LineaGeneraCSR(const QString& sujeto) {
-    return QStringLiteral("openssl req -new -key privada.key -subj ") + ArgumentoEntreComillas(sujeto)
-           + QStringLiteral(" -out clave.csr");
+    return QStringLiteral("openssl req -new -key privada.key -subj ") + ArgumentoEntreComillas(sujeto) +
+           QStringLiteral(" -out clave.csr");
 }
 
 bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString& error) {
@@ -155,9 +155,9 @@ bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString
     temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     temporal.close();
     const QString nombreTemporal = QFileInfo(temporal.fileName()).fileName();
-    const station::RunResult r =
-        Ejecutar(openssl, {QStringLiteral("genrsa"), QStringLiteral("-out"), nombreTemporal, QStringLiteral("2048")},
-                 carpeta);
+    const station::RunResult r = Ejecutar(
+        openssl, {QStringLiteral("genrsa"), QStringLiteral("-out"), nombreTemporal, QStringLiteral("2048")},
+        carpeta);
     error = FalloDeEjecucion(r, mensaje);
     if (!error.isEmpty()) return false;
     if (!ArchivoConDatos(temporal.fileName())) {
@@ -165,8 +165,8 @@ bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString
         return false;
     }
     QFile::setPermissions(temporal.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(destino).constData())
-        != 0) {
+    if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
+                    QFile::encodeName(destino).constData()) != 0) {
         error = mensaje;
         return false;
     }
@@ -179,11 +179,11 @@ bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, con
     const QString mensaje = QStringLiteral("No se genero el certificado clave.csr");
     const QString destino = QDir(carpeta).filePath(kSolicitud);
     QFile::remove(destino);
-    const station::RunResult r =
-        Ejecutar(openssl,
-                 {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"), QStringLiteral("-key"), kClave,
-                  QStringLiteral("-subj"), sujeto, QStringLiteral("-out"), kSolicitud},
-                 carpeta);
+    const station::RunResult r = Ejecutar(
+        openssl,
+        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"), QStringLiteral("-key"),
+         kClave, QStringLiteral("-subj"), sujeto, QStringLiteral("-out"), kSolicitud},
+        carpeta);
     error = FalloDeEjecucion(r, mensaje);
     if (error.isEmpty() && !ArchivoConDatos(destino)) error = mensaje;
     // What a failed run may have left is no request.
@@ -191,4 +191,4 @@ bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, con
     return error.isEmpty();
 }
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

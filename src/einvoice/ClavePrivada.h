@@ -44,4 +44,4 @@ bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString
 bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, const QString& sujeto,
                              QString& error);
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

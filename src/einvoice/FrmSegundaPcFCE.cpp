@@ -81,9 +81,10 @@ QPushButton* botonBuscar(const QString& nombre, QWidget* padre) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
-const QString FrmSegundaPcFCE::kPaginaGuia = QStringLiteral("https://www.kovo.com.ar/ayuda/certificado-digital");
+const QString FrmSegundaPcFCE::kPaginaGuia =
+    QStringLiteral("https://www.kovo.com.ar/ayuda/certificado-digital");
 const QString FrmSegundaPcFCE::kPaginaDescarga = QStringLiteral("https://www.kovo.com.ar/descargas/openssl");
 
 const QStringList& FrmSegundaPcFCE::ClavesCampos() {
@@ -102,7 +103,8 @@ const FrmSegundaPcFCE::ValidadorCuit& FrmSegundaPcFCE::validadorCuitInstalado() 
 FrmSegundaPcFCE::FrmSegundaPcFCE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSegundaPcFCE"));
     setWindowTitle(QStringLiteral("Configuración PC opcional."));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     construir();
     Form_Load();
 }
@@ -252,7 +254,8 @@ void FrmSegundaPcFCE::Form_Load() {
     if (cuit->text().trimmed().isEmpty()) cuit->setText(Cfg(QStringLiteral("CUIT")).remove(u'-'));
     QLineEdit* formularios = campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
     if (formularios->text().trimmed().isEmpty())
-        formularios->setText(qinw::util().AgregarBarra(station::programFolder()) + QStringLiteral("RPTS_EFACTURA\\"));
+        formularios->setText(qinw::util().AgregarBarra(station::programFolder()) +
+                             QStringLiteral("RPTS_EFACTURA\\"));
     // The stored addresses tell the mode; a stored test address stays as it is and only an empty box gets
     // the test pair.
     const QString wsaa = campo(QStringLiteral("WSAA_URL"))->text();
@@ -267,8 +270,8 @@ void FrmSegundaPcFCE::Form_Load() {
 }
 
 void FrmSegundaPcFCE::escribirModo(int index, bool soloVacias) {
-    const efactura::DireccionesServicio d =
-        efactura::DireccionesDelModo(index == 0 ? efactura::ModoServicio::Produccion : efactura::ModoServicio::Prueba);
+    const efactura::DireccionesServicio d = efactura::DireccionesDelModo(
+        index == 0 ? efactura::ModoServicio::Produccion : efactura::ModoServicio::Prueba);
     QLineEdit* wsaa = campo(QStringLiteral("WSAA_URL"));
     QLineEdit* wsfe = campo(QStringLiteral("WSFE_URL"));
     if (!soloVacias || wsaa->text().trimmed().isEmpty()) wsaa->setText(d.wsaa);
@@ -282,7 +285,9 @@ void FrmSegundaPcFCE::OptModo_Click(int) {
 }
 
 void FrmSegundaPcFCE::PExaminar(QString& ruta, const QString& filtro) {
-    ruta = ui::interaction().openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro).value_or(QString());
+    ruta = ui::interaction()
+               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
+               .value_or(QString());
 }
 
 void FrmSegundaPcFCE::CmdBuscarCRT_Click(int index) {
@@ -306,27 +311,30 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
         const QString clave = caja->property("DataField").toString();
-        if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false)) sinGrabar << clave;
+        if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
+            sinGrabar << clave;
     }
-    if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false, QStringLiteral("DATOS"), true,
-                  false))
+    if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false,
+                  QStringLiteral("DATOS"), true, false))
         sinGrabar << QStringLiteral("PC_EFC2");
     close();
     ui::Interaction& ui = ui::interaction();
     if (!sinGrabar.isEmpty())
-        ui.messageBox(QStringLiteral("No se pudieron grabar los siguientes datos: ") + sinGrabar.join(QStringLiteral(", ")),
+        ui.messageBox(QStringLiteral("No se pudieron grabar los siguientes datos: ") +
+                          sinGrabar.join(QStringLiteral(", ")),
                       ui::kExclamation, kAviso);
     const QList<int> fallidos = efactura::CrearTiposComprobante(efactura::PuntosDeVentaConfigurados());
     if (!fallidos.isEmpty()) {
         QStringList nombres;
         for (const int pv : fallidos) nombres << QString::number(pv);
-        ui.messageBox(QStringLiteral("No se pudieron crear los tipos de comprobante electrónicos de los puntos de "
-                                     "venta: ")
-                          + nombres.join(QStringLiteral(", ")),
-                      ui::kExclamation, kAviso);
+        ui.messageBox(
+            QStringLiteral("No se pudieron crear los tipos de comprobante electrónicos de los puntos de "
+                           "venta: ") +
+                nombres.join(QStringLiteral(", ")),
+            ui::kExclamation, kAviso);
     }
 }
 
 void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
 
-}  // namespace kv
+} // namespace kv

@@ -62,7 +62,7 @@ public:
     QLineEdit* campo(const QString& clave) const;
 
     QTabWidget* SSTab1 = nullptr;
-    QList<QWidget*> txtfields;  // QLineEdit, indexes 0 to 21
+    QList<QWidget*> txtfields; // QLineEdit, indexes 0 to 21
     QLineEdit* TxtNombrePC = nullptr;
     std::array<QRadioButton*, 2> OptModo{};
     std::array<QPushButton*, 2> CmdBuscarCRT{};
@@ -82,7 +82,7 @@ private:
     void construir();
     void escribirModo(int index, bool soloVacias);
     bool cargando_ = false;
-    bool generando_ = false;  // a key run is waiting for the tool
+    bool generando_ = false; // a key run is waiting for the tool
 };
 
-}  // namespace kv
+} // namespace kv

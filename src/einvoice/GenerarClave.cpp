@@ -36,7 +36,7 @@ QString CarpetaPropia() {
     return QFileInfo(propia).isWritable() ? propia : QString();
 }
 
-}  // namespace
+} // namespace
 
 void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     ui::Interaction& ui = ui::interaction();
@@ -54,12 +54,14 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     for (QLabel* l : LblAyudaOnLine) l->setEnabled(true);
     generando_ = false;
     if (generado) {
-        const int r = ui.messageBox(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n"
-                                                   "¿Desea ver el instructivo para obtener el Certificado CRT?"),
-                                    ui::kYesNo | ui::kInformation, QStringLiteral("Aviso al operador"));
+        const int r =
+            ui.messageBox(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n"
+                                         "¿Desea ver el instructivo para obtener el Certificado CRT?"),
+                          ui::kYesNo | ui::kInformation, QStringLiteral("Aviso al operador"));
         if (r == 6) station::openWithShell(kPaginaGuia);
         campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->setText(rutaKey);
-        GrabaCfg(QStringLiteral("RUTA_ARCHIVOPRIVADA"), rutaKey, {}, false, QStringLiteral("DATOS"), true, false);
+        GrabaCfg(QStringLiteral("RUTA_ARCHIVOPRIVADA"), rutaKey, {}, false, QStringLiteral("DATOS"), true,
+                 false);
     } else if (!mensajeError.isEmpty()) {
         // A method that showed its own message leaves the text empty: no second, empty box.
         ui.messageBox(mensajeError, ui::kCritical, kAviso);
@@ -105,7 +107,8 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         const struct {
             const char* clave;
             const char* mensaje;
-        } direcciones[] = {{"WSAA_URL", "Debe informar la URL WSAA"}, {"WSFE_URL", "Debe informar la URL WSFE"}};
+        } direcciones[] = {{"WSAA_URL", "Debe informar la URL WSAA"},
+                           {"WSFE_URL", "Debe informar la URL WSFE"}};
         for (const auto& d : direcciones) {
             const QString clave = QString::fromLatin1(d.clave);
             if (!Cfg(clave).trimmed().isEmpty()) continue;
@@ -121,13 +124,15 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         } else {
             cartel.CartelCerrar();
             const int r = ui.messageBox(
-                QStringLiteral("No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
-                               "no lo instaló presione NO para Descargar.\r\nO Cancelar para anular el proceso. (Si "
-                               "cancela no podra obtener el certificado)."),
+                QStringLiteral(
+                    "No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
+                    "no lo instaló presione NO para Descargar.\r\nO Cancelar para anular el proceso. (Si "
+                    "cancela no podra obtener el certificado)."),
                 ui::kYesNoCancel | ui::kInformation, QStringLiteral("Aviso"));
             if (r == 7) {
-                ui.messageBox(QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
-                              ui::kInformation, kAviso);
+                ui.messageBox(
+                    QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
+                    ui::kInformation, kAviso);
                 station::openWithShell(kPaginaDescarga);
                 return false;
             }
@@ -135,9 +140,10 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
             const QString elegida = images::ElegirCarpeta(this);
             openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
             if (!elegida.trimmed().isEmpty() && openssl.isEmpty()) {
-                ui.messageBox(QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el "
-                                             "proceso."),
-                              ui::kCritical, kAviso);
+                ui.messageBox(
+                    QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el "
+                                   "proceso."),
+                    ui::kCritical, kAviso);
                 return false;
             }
             // A folder the user chose for the tool is where its files go, as on the classic installations.
@@ -145,8 +151,8 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         }
         if (carpeta.trimmed().isEmpty()) {
             cartel.CartelCerrar();
-            ui.messageBox(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."), ui::kCritical,
-                          kAviso);
+            ui.messageBox(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."),
+                          ui::kCritical, kAviso);
             return false;
         }
         const QString carpetaNativa = QDir::toNativeSeparators(carpeta);
@@ -154,7 +160,8 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
 
         // Key step. Both outputs of an earlier run go first, so nothing stale is ever taken.
         QFile::remove(archivo(QStringLiteral("clave.csr")));
-        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("privada.key"));
+        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
+                             QStringLiteral("privada.key"));
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
         QString error;
@@ -162,10 +169,11 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         RutaKey = QDir::toNativeSeparators(archivo(QStringLiteral("privada.key")));
 
         // Request step; the subject's settings are read now, after the key step.
-        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("clave.csr"));
-        const QString sujeto =
-            efactura::SujetoSolicitud(efactura::OrganizacionSolicitud(Cfg(QStringLiteral("NOMBRE")), gDB().gDBName),
-                                      efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
+        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
+                             QStringLiteral("clave.csr"));
+        const QString sujeto = efactura::SujetoSolicitud(
+            efactura::OrganizacionSolicitud(Cfg(QStringLiteral("NOMBRE")), gDB().gDBName),
+            efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
         if (!efactura::GenerarArchivoSolicitud(openssl, carpeta, sujeto, error)) return informar(error);
@@ -198,4 +206,4 @@ bool FrmSegundaPcFCE::ExisteOpenssl(QString& RutaPath) {
     return true;
 }
 
-}  // namespace kv
+} // namespace kv

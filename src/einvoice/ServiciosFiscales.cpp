@@ -15,4 +15,4 @@ ModoServicio ModoDeDireccion(const QString& wsaaUrl) {
                                                                                    : ModoServicio::Produccion;
 }
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

@@ -11,8 +11,8 @@ namespace kv::efactura {
 enum class ModoServicio { Produccion = 0, Prueba = 1 };
 
 struct DireccionesServicio {
-    QString wsaa;  // WSAA_URL
-    QString wsfe;  // WSFE_URL
+    QString wsaa; // WSAA_URL
+    QString wsfe; // WSFE_URL
 };
 
 // The address pair of a mode.
@@ -22,4 +22,4 @@ DireccionesServicio DireccionesDelModo(ModoServicio modo);
 // (an empty address included).
 ModoServicio ModoDeDireccion(const QString& wsaaUrl);
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

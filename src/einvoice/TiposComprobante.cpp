@@ -15,8 +15,8 @@ namespace {
 
 struct TipoElectronico {
     const char* codigo;
-    const char* valoresIniciales;  // the VALUES text up to the first point of sale
-    const char* signo;             // the text between the range and the business unit
+    const char* valoresIniciales; // the VALUES text up to the first point of sale
+    const char* signo;            // the text between the range and the business unit
 };
 
 constexpr TipoElectronico kTipos[] = {
@@ -25,7 +25,7 @@ constexpr TipoElectronico kTipos[] = {
     {"ND", " VALUES ('ND','NOTA DE DEBITO','Ventas','D','S',0,1,", ",1,1,9999999,'AB',1,'"},
 };
 
-}  // namespace
+} // namespace
 
 const QStringList& ClavesPuntosDeVenta() {
     static const QStringList claves = {
@@ -40,9 +40,10 @@ QString nuevoTalonario(const QString& codigo) {
     // An unreadable book count starts the code at book 1, as a code without books does.
     core::runIgnoringFailure([&] {
         ado::RecordsetPtr rs;
-        gDB().AbrirRecordset(QStringLiteral("SELECT MAX(TALONARIO) +1 as talonario FROM V_TA_CPTE WHERE CODIGO=")
-                                 + ado::quoteLiteral(codigo),
-                             rs);
+        gDB().AbrirRecordset(
+            QStringLiteral("SELECT MAX(TALONARIO) +1 as talonario FROM V_TA_CPTE WHERE CODIGO=") +
+                ado::quoteLiteral(codigo),
+            rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             const QString valor = qinw::util().SinNulo(rs->fields(QStringLiteral("talonario")).value());
             const qint64 numero = qint64(ValorNumerico(valor));
@@ -76,16 +77,17 @@ QString LoteTiposComprobante(int puntoDeVenta, const QString& unegocio, int talo
     for (int i = 0; i < 3; ++i) {
         const TipoElectronico& t = kTipos[i];
         const QString codigo = QString::fromLatin1(t.codigo);
-        partes << QStringLiteral(" IF NOT EXISTS (SELECT * FROM V_TA_CPTE WHERE CODIGO='") + codigo
-                          + QStringLiteral("' AND (A_SUC_DEFAULT='") + pv + QStringLiteral("' or B_SUC_DEFAULT='")
-                          + pv + QStringLiteral("')) ")
-                          + QStringLiteral(" INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,SISTEMA,DEBEHABER,ES,"
-                                           "PIDEVENCIMIENTO,ModificaNumeracion,A_SUC_DEFAULT,A_ULTIMO_NRO,"
-                                           "A_NRO_DESDE,A_NRO_HASTA,B_SUC_DEFAULT,B_ULTIMO_NRO,B_NRO_DESDE,"
-                                           "B_NRO_HASTA,LETRAS,Signo,Unegocio, Talonario)")
-                          + QString::fromLatin1(t.valoresIniciales) + pv + QStringLiteral(",1,1,9999999,") + pv
-                          + QString::fromLatin1(t.signo) + ado::quoteLiteral(unegocio).mid(1).chopped(1)
-                          + QStringLiteral("',") + QString::number(talonarios[i]) + QStringLiteral(") ");
+        partes << QStringLiteral(" IF NOT EXISTS (SELECT * FROM V_TA_CPTE WHERE CODIGO='") + codigo +
+                      QStringLiteral("' AND (A_SUC_DEFAULT='") + pv + QStringLiteral("' or B_SUC_DEFAULT='") +
+                      pv + QStringLiteral("')) ") +
+                      QStringLiteral(
+                          " INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,SISTEMA,DEBEHABER,ES,"
+                          "PIDEVENCIMIENTO,ModificaNumeracion,A_SUC_DEFAULT,A_ULTIMO_NRO,"
+                          "A_NRO_DESDE,A_NRO_HASTA,B_SUC_DEFAULT,B_ULTIMO_NRO,B_NRO_DESDE,"
+                          "B_NRO_HASTA,LETRAS,Signo,Unegocio, Talonario)") +
+                      QString::fromLatin1(t.valoresIniciales) + pv + QStringLiteral(",1,1,9999999,") + pv +
+                      QString::fromLatin1(t.signo) + ado::quoteLiteral(unegocio).mid(1).chopped(1) +
+                      QStringLiteral("',") + QString::number(talonarios[i]) + QStringLiteral(") ");
     }
     return partes.join(QStringLiteral("\r\n"));
 }
@@ -110,4 +112,4 @@ QList<int> CrearTiposComprobante(const QList<int>& puntosDeVenta) {
     return fallidos;
 }
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

@@ -28,4 +28,4 @@ QString LoteTiposComprobante(int puntoDeVenta, const QString& unegocio, int talo
 // batch failed; the others are done whatever happened before them.
 QList<int> CrearTiposComprobante(const QList<int>& puntosDeVenta);
 
-}  // namespace kv::efactura
+} // namespace kv::efactura

@@ -112,13 +112,14 @@ std::optional<QString> ListaArticulos(QWidget* padre, const QString& tabla, cons
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     QObject::connect(lista, &QListWidget::itemActivated, &dialogo, &QDialog::accept);
     ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT ") + columnaClave + QStringLiteral(", DESCRIPCION FROM ") + tabla
-                             + QStringLiteral(" WHERE") + condicion + QStringLiteral(" ORDER BY ") + columnaClave,
+    gDB().AbrirRecordset(QStringLiteral("SELECT ") + columnaClave + QStringLiteral(", DESCRIPCION FROM ") +
+                             tabla + QStringLiteral(" WHERE") + condicion + QStringLiteral(" ORDER BY ") +
+                             columnaClave,
                          rs);
     while (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
         const QString clave = qinw::util().SinNulo(rs->fields(0).value()).trimmed();
-        auto* item = new QListWidgetItem(clave + QStringLiteral(" - ")
-                                         + qinw::util().SinNulo(rs->fields(1).value()).trimmed());
+        auto* item = new QListWidgetItem(clave + QStringLiteral(" - ") +
+                                         qinw::util().SinNulo(rs->fields(1).value()).trimmed());
         item->setData(Qt::UserRole, clave);
         lista->addItem(item);
         rs->moveNext();
@@ -127,14 +128,15 @@ std::optional<QString> ListaArticulos(QWidget* padre, const QString& tabla, cons
     return lista->currentItem()->data(Qt::UserRole).toString();
 }
 
-}  // namespace
+} // namespace
 
 void frmConfigAppIngresos::setBuscador(Buscador b) { buscador() = std::move(b); }
 
 frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmConfigAppIngresos"));
     setWindowTitle(QStringLiteral("Configuracion App Kovo Infresos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     construir();
     qinw::util().PrepararFormulario(this, 0);
@@ -240,8 +242,8 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
         if (caja->property("Tag").toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
-        GrabaCfg(caja->property("DataField").toString(), caja->text(), {}, false, QStringLiteral("DATOS"), true,
-                 false);
+        GrabaCfg(caja->property("DataField").toString(), caja->text(), {}, false, QStringLiteral("DATOS"),
+                 true, false);
     }
     cmdCancelar_Click();
 }
@@ -254,8 +256,9 @@ void frmConfigAppIngresos::BuscarArticulo() {
     // Only the article codes have a lookup; price, plot, e-mail and password boxes have none.
     if (caja->property("Tag").toString() != kArticulos) return;
     const QString condicion = QStringLiteral(" Presentacion = 'APP'");
-    std::optional<QString> elegido = buscador() ? buscador()(kArticulos, QStringLiteral("IDARTICULO"), condicion)
-                                                : ListaArticulos(this, kArticulos, QStringLiteral("IDARTICULO"), condicion);
+    std::optional<QString> elegido =
+        buscador() ? buscador()(kArticulos, QStringLiteral("IDARTICULO"), condicion)
+                   : ListaArticulos(this, kArticulos, QStringLiteral("IDARTICULO"), condicion);
     caja->setText(elegido.value_or(QString()).trimmed());
     refrescarDescripcion(caja);
     qinw::controles().PasarAlSiguiente(caja);
@@ -303,4 +306,4 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
-}  // namespace kv
+} // namespace kv

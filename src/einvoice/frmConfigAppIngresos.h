@@ -42,11 +42,11 @@ public:
     QLineEdit* campo(const QString& clave) const;
     QLabel* descripcion(const QString& clave) const;
 
-    QList<QWidget*> txtfields;  // QLineEdit, indexes 0 to 27
-    QList<QWidget*> Label26;    // QLabel, indexes 0 to 5
+    QList<QWidget*> txtfields; // QLineEdit, indexes 0 to 27
+    QList<QWidget*> Label26;   // QLabel, indexes 0 to 5
     QPushButton* cmdGrabar = nullptr;
     QPushButton* cmdCancelar = nullptr;
-    int CampoConFoco = -1;  // index of the box that last received the focus
+    int CampoConFoco = -1; // index of the box that last received the focus
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -58,4 +58,4 @@ private:
     void refrescarDescripcion(QLineEdit* caja);
 };
 
-}  // namespace kv
+} // namespace kv

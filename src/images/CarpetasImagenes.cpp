@@ -16,16 +16,12 @@ constexpr long kErrorRutaArchivo = 75;
 
 QString ValorOpcionImagen(int opcion, const QString& baseDatos) {
     switch (opcion) {
-        case 0:
-            return QStringLiteral("Imagenes\\ImagenesWeb\\");
+        case 0: return QStringLiteral("Imagenes\\ImagenesWeb\\");
         case 1:
         case 2:
-        case 3:
-            return QStringLiteral("Imagenes\\ImagenesWeb%1\\").arg(opcion);
-        case 4:
-            return QStringLiteral("Imagenes\\") + baseDatos.trimmed() + u'\\';
-        default:
-            return QString();
+        case 3: return QStringLiteral("Imagenes\\ImagenesWeb%1\\").arg(opcion);
+        case 4: return QStringLiteral("Imagenes\\") + baseDatos.trimmed() + u'\\';
+        default: return QString();
     }
 }
 
@@ -46,7 +42,7 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
     std::vector<core::Step> pasos;
     for (const QString& carpeta : arbol) {
         pasos.push_back([ruta = base + carpeta] {
-            if (ExisteCarpeta(ruta)) return;  // the folder exists: passed over
+            if (ExisteCarpeta(ruta)) return; // the folder exists: passed over
             if (!CrearCarpeta(ruta))
                 throw core::AppError(kErrorRutaArchivo,
                                      QStringLiteral("No se pudo crear la carpeta ") + ruta);
@@ -63,4 +59,4 @@ QPixmap LogoDeCarpeta(const QString& rutaImagenes) {
     return QPixmap::fromImage(CargarImagen(station::nativePath(archivo)));
 }
 
-}  // namespace images
+} // namespace images

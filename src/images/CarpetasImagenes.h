@@ -26,4 +26,4 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos);
 // readable picture.
 QPixmap LogoDeCarpeta(const QString& rutaImagenes);
 
-}  // namespace images
+} // namespace images

@@ -17,7 +17,7 @@ Consulta& sustituto() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
     if (sustituto()) return sustituto()(sentencia, campoClave);
@@ -66,4 +66,4 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
 
 void setConsulta(Consulta consulta) { sustituto() = std::move(consulta); }
 
-}  // namespace images
+} // namespace images

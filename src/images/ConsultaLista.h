@@ -15,4 +15,4 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave);
 using Consulta = std::function<QString(const QString& sentencia, const QString& campoClave)>;
 void setConsulta(Consulta consulta);
 
-}  // namespace images
+} // namespace images

@@ -24,7 +24,8 @@ QString ArchivoDeCodigo(const QString& carpeta, const QString& codigo) {
     if (!NombreSeguro(codigo)) return {};
     const QString base = qinw::util().AgregarBarra(RutaAbsoluta(carpeta)) + codigo;
     for (const char* extension : {".bmp", ".jpg"})
-        if (kv::ExisteArchivoSinComillas(base + QLatin1String(extension))) return base + QLatin1String(extension);
+        if (kv::ExisteArchivoSinComillas(base + QLatin1String(extension)))
+            return base + QLatin1String(extension);
     return {};
 }
 
@@ -63,7 +64,8 @@ QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const 
     else
         fallo = core::writeFileAtomically(nativa, BytesBmp(imagen.toImage()));
     if (!fallo.isEmpty())
-        throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo grabar ") + ruta + QStringLiteral(": ") + fallo);
+        throw core::AppError(kErrorRutaArchivo,
+                             QStringLiteral("No se pudo grabar ") + ruta + QStringLiteral(": ") + fallo);
     return ruta;
 }
 
@@ -84,17 +86,20 @@ void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& 
 }
 
 QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
-    const QString ruta = ui::interaction()
-                             .openFileName(QStringLiteral("Buscar Archivos"),
-                                           QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-                             .value_or(QString());
+    const QString ruta =
+        ui::interaction()
+            .openFileName(QStringLiteral("Buscar Archivos"),
+                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+            .value_or(QString());
     if (ruta.isEmpty()) return {};
     AsignarFoto(ruta, holder, preview);
     GrabarFotoDeCodigo(carpeta, ruta, codigo);
     return ruta;
 }
 
-QString NombreFotoPegada(const QString& codigo) { return QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg"); }
+QString NombreFotoPegada(const QString& codigo) {
+    return QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
+}
 
 std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder,
                                                QLabel* preview) {
@@ -111,4 +116,4 @@ std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& 
     };
 }
 
-}  // namespace images
+} // namespace images

@@ -28,8 +28,9 @@ void AsignarFoto(const QString& ruta, QPixmap& holder, QLabel* preview);
 
 // Where a pasted picture goes: program folder + folder + name, as a path text.
 QString RutaImagenPegada(const QString& carpeta, const QString& nombre);
-// The pasted picture written as a Windows bitmap file, whatever the name says, at RutaImagenPegada. Throws core::AppError 75 "No se pudo grabar ..." when there is no picture, when the
-// path would leave the folder or when the write fails. Returns the path text written.
+// The pasted picture written as a Windows bitmap file, whatever the name says, at RutaImagenPegada. Throws
+// core::AppError 75 "No se pudo grabar ..." when there is no picture, when the path would leave the folder or
+// when the write fails. Returns the path text written.
 QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const QString& nombre);
 
 // Shows the code's picture (ArchivoDeCodigo) as AsignarFoto does; a code without one empties the holder
@@ -55,4 +56,4 @@ QString NombreFotoPegada(const QString& codigo);
 std::vector<core::Step> PasosPegarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder,
                                                QLabel* preview);
 
-}  // namespace images
+} // namespace images

@@ -31,7 +31,7 @@ QStringList unidades() {
     return raices;
 }
 
-}  // namespace
+} // namespace
 
 FrmDir::FrmDir(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmDir"));
@@ -150,4 +150,4 @@ QString ElegirCarpeta(QWidget* owner) {
 
 void setPresentadorFrmDir(std::function<void(FrmDir&)> p) { presentador() = std::move(p); }
 
-}  // namespace images
+} // namespace images

@@ -42,7 +42,7 @@ public:
     void CmdCancelar_Click();
 
 protected:
-    void reject() override;  // Esc and the close box: as Cancelar
+    void reject() override; // Esc and the close box: as Cancelar
 
 private:
     QFileSystemModel* modelo_ = nullptr;
@@ -54,4 +54,4 @@ private:
 QString ElegirCarpeta(QWidget* owner = nullptr);
 void setPresentadorFrmDir(std::function<void(FrmDir&)> presentador);
 
-}  // namespace images
+} // namespace images

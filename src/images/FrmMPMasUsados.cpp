@@ -41,7 +41,7 @@ void fondo(QLineEdit* caja, const QColor& color) {
     caja->setPalette(paleta);
 }
 
-}  // namespace
+} // namespace
 
 FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmMPMasUsados"));
@@ -248,12 +248,8 @@ bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) {
     const int indice = caja ? int(TxtMp.indexOf(caja)) : -1;
     if (indice >= 0) {
         switch (evento->type()) {
-            case QEvent::FocusIn:
-                TxtMp_GotFocus(indice);
-                break;
-            case QEvent::FocusOut:
-                TxtMp_LostFocus(indice);
-                break;
+            case QEvent::FocusIn: TxtMp_GotFocus(indice); break;
+            case QEvent::FocusOut: TxtMp_LostFocus(indice); break;
             case QEvent::KeyPress: {
                 const int tecla = static_cast<QKeyEvent*>(evento)->key();
                 if (qinw::controles().EsTeclaAvance(tecla)) {
@@ -264,11 +260,10 @@ bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return QWidget::eventFilter(objeto, evento);
 }
 
-}  // namespace images
+} // namespace images

@@ -49,7 +49,7 @@ public:
     QList<QLineEdit*> TxtMp;
     QList<QLabel*> LblDesc;
     QLabel* LblActual = nullptr;
-    QPixmap imglogo;  // the picture as loaded
+    QPixmap imglogo; // the picture as loaded
     QLabel* PicLogo = nullptr;
     QPushButton* CmdBuscarLogo = nullptr;
     QPushButton* CmdQuitarLogo = nullptr;
@@ -72,4 +72,4 @@ private:
     bool validacionFallida_ = false;
 };
 
-}  // namespace images
+} // namespace images

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "config/Utilidades.h"
-#include "images/Fotos.h"
 #include "data/DB_Dll.h"
+#include "images/Fotos.h"
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
@@ -66,7 +66,7 @@ void mostrarLogo(PantallaLogo& p) {
     Escalar_Imagen(p.imglogo, p.PicLogo);
 }
 
-}  // namespace
+} // namespace
 
 void CmdBuscarLogo_Click(PantallaLogo p) {
     const QString elegido =
@@ -177,4 +177,4 @@ void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1) {
                    cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
 }
 
-}  // namespace images
+} // namespace images

@@ -16,10 +16,10 @@ namespace images {
 
 // The members of the settings form the logo operations work on.
 struct PantallaLogo {
-    QString& RutaImagenes;       // the image folder (given a trailing backslash by the repository)
-    ado::RecordsetPtr& RsLogos;  // the form's open TA_LOGOS row
-    QPixmap& imglogo;            // the logo as loaded
-    QLabel* PicLogo;             // the logo box
+    QString& RutaImagenes;      // the image folder (given a trailing backslash by the repository)
+    ado::RecordsetPtr& RsLogos; // the form's open TA_LOGOS row
+    QPixmap& imglogo;           // the logo as loaded
+    QLabel* PicLogo;            // the logo box
 };
 
 // "&Examinar" of the logo: the chosen file becomes "logo.jpg" with its miniatures and the logo row's
@@ -38,4 +38,4 @@ void CmdQuitarLogo_Click(PantallaLogo p);
 // written).
 void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1);
 
-}  // namespace images
+} // namespace images

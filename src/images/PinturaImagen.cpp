@@ -15,7 +15,7 @@ namespace images {
 namespace {
 constexpr long kImagenNoValida = 481;
 constexpr long kArchivoNoEncontrado = 53;
-}  // namespace
+} // namespace
 
 QRectF RectanguloAjustado(const QSizeF& imagen, const QSizeF& caja) {
     float ancho = 0, alto = 0;
@@ -69,4 +69,4 @@ QPixmap LeerImagenDeCampo(const ado::Field& campo) {
     return imagen;
 }
 
-}  // namespace images
+} // namespace images

@@ -34,4 +34,4 @@ void GuardarImagenEnCampo(ado::Field campo, const QString& ruta);
 // The picture the field holds; empty for Null or bytes that are not a picture.
 QPixmap LeerImagenDeCampo(const ado::Field& campo);
 
-}  // namespace images
+} // namespace images

@@ -51,7 +51,7 @@ void borrarDentro(const QString& ruta, const QString& carpetaNativa) {
     if (QFileInfo(nativa).isFile()) QFile::remove(nativa);
 }
 
-}  // namespace
+} // namespace
 
 void ReducirProporcional(float& lado, float& otroLado, float reduccion) {
     const float proporcion = lado > 0 ? otroLado * 100.0f / lado : 0.0f;
@@ -217,4 +217,4 @@ bool CrearCarpeta(const QString& ruta) {
     return QDir(info.path()).mkdir(info.fileName());
 }
 
-}  // namespace images
+} // namespace images

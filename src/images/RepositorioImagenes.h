@@ -52,4 +52,4 @@ std::array<QImage, 5> Miniaturas(const QString& rutaNativa);
 // An image as the bytes of a Windows bitmap file.
 QByteArray BytesBmp(const QImage& imagen);
 
-}  // namespace images
+} // namespace images

@@ -25,7 +25,7 @@ bool nombraArchivo(const QString& ruta) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString RutaAbsoluta(const QString& ruta) {
     if (ruta.size() < 3) return QString();
@@ -64,4 +64,4 @@ bool DentroDeCarpeta(const QString& rutaNativa, const QString& carpetaNativa) {
     return ruta.startsWith(prefijo) && ruta.size() > prefijo.size();
 }
 
-}  // namespace images
+} // namespace images

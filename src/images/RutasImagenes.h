@@ -30,4 +30,4 @@ bool ValidarNombre(const QString& nombre);
 // "a/../../x" does not pass for "a").
 bool DentroDeCarpeta(const QString& rutaNativa, const QString& carpetaNativa);
 
-}  // namespace images
+} // namespace images

@@ -57,7 +57,7 @@ QString unidad(QString sDrive) {
     return sDrive;
 }
 
-}  // namespace
+} // namespace
 
 cFindFiles::cFindFiles(QObject* parent) : QObject(parent) {
     for (const QStorageInfo& volumen : QStorageInfo::mountedVolumes())
@@ -69,7 +69,7 @@ cFindFiles::cFindFiles(QObject* parent) : QObject(parent) {
 qint32 cFindFiles::AtributosDe(const QString& rutaNativa) {
     const QFileInfo info(rutaNativa);
     qint32 valor = info.isDir() ? 16 : 32;
-    if (!(info.permissions() & QFileDevice::WriteOwner)) valor += 1;  // by its mode, whoever asks
+    if (!(info.permissions() & QFileDevice::WriteOwner)) valor += 1; // by its mode, whoever asks
     if (info.fileName().startsWith(u'.')) valor += 2;
     return valor;
 }
@@ -84,11 +84,8 @@ QDateTime cFindFiles::GetFileDateTime(const QString& sPath, int lOptionDate) con
             momento = n.isValid() ? n : info.metadataChangeTime();
             break;
         }
-        case 1:
-            momento = info.lastModified();
-            break;
-        default:
-            momento = info.lastRead();
+        case 1: momento = info.lastModified(); break;
+        default: momento = info.lastRead();
     }
     momento = momento.toLocalTime();
     if (lOptionDate >= 0 && lOptionDate <= 2) return QDateTime(momento.date(), QTime(0, 0));
@@ -230,7 +227,7 @@ int cFindFiles::GetDiskFreeSpace(const QString& sDrive, qint64& FreeSpace, qint6
 }
 
 QString cFindFiles::CompactPath(const QString& sPath, int lMaxChar) const {
-    const int cabe = lMaxChar - 1;  // the terminator takes one place
+    const int cabe = lMaxChar - 1; // the terminator takes one place
     if (cabe <= 0) return QString();
     if (sPath.size() <= cabe) return sPath;
     if (cabe <= 3) return sPath.left(cabe);
@@ -378,4 +375,4 @@ void cFindFiles::setMinFileSize(qint64 CurValue) {
     }
 }
 
-}  // namespace images
+} // namespace images

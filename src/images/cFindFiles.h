@@ -83,9 +83,9 @@ public:
     bool SearchSubDirs() const { return searchSubDirs_; }
     void setSearchSubDirs(bool bvalue) { searchSubDirs_ = bvalue; }
     qint64 MaxFileSize() const { return maxFileSize_; }
-    void setMaxFileSize(qint64 CurValue);  // below a non-zero minimum: a warning and 0
+    void setMaxFileSize(qint64 CurValue); // below a non-zero minimum: a warning and 0
     qint64 MinFileSize() const { return minFileSize_; }
-    void setMinFileSize(qint64 CurValue);  // above a non-zero maximum: a warning and 0
+    void setMinFileSize(qint64 CurValue); // above a non-zero maximum: a warning and 0
     // Day limits; an invalid date is no limit. The time of day plays no part.
     QDate DateCreationTo() const { return creationTo_; }
     void setDateCreationTo(const QDate& d) { creationTo_ = d; }
@@ -135,4 +135,4 @@ private:
     int opcion_ = 0;
 };
 
-}  // namespace images
+} // namespace images

@@ -82,8 +82,8 @@ QString fechaSql(const QDate& fecha) { return fechaSql(QDateTime(fecha, QTime(0,
 QString nombreParaScript() {
     const DB_Dll& db = gDB();
     QString nombre = db.gDBName.trimmed();
-    const bool archivo = (db.gCnn && db.gCnn->isFileDatabase())
-                         || db.gServidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    const bool archivo = (db.gCnn && db.gCnn->isFileDatabase()) ||
+                         db.gServidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
     if (archivo) {
         nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
         const qsizetype punto = nombre.lastIndexOf(u'.');
@@ -142,9 +142,7 @@ bool hayEn(const QString& texto, qsizetype desde, QLatin1String marca) {
 }
 
 // Word characters of T-SQL names and keywords.
-bool esDePalabra(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
-}
+bool esDePalabra(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
 // The position after the blanks, tabs, line breaks and comments that start at
 // desde: the server reads all of them as one separator between two words.
@@ -222,15 +220,15 @@ std::optional<QString> borradoDeTabla(const QString& texto) {
         if (i > 0 && esDePalabra(texto.at(i - 1)) && !texto.at(i - 1).isDigit()) continue;
         QLatin1String verbo;
         for (const QLatin1String candidato : {QLatin1String("DROP"), QLatin1String("TRUNCATE")}) {
-            if (hayEn(texto, i, candidato)
-                && (i + candidato.size() >= texto.size() || !esDePalabra(texto.at(i + candidato.size()))))
+            if (hayEn(texto, i, candidato) &&
+                (i + candidato.size() >= texto.size() || !esDePalabra(texto.at(i + candidato.size()))))
                 verbo = candidato;
         }
         if (verbo.isEmpty()) continue;
         const bool esDrop = verbo == QLatin1String("DROP");
         const qsizetype posTabla = saltarSeparadores(texto, i + verbo.size());
-        if (posTabla == i + verbo.size() || !hayEn(texto, posTabla, QLatin1String("TABLE"))
-            || (posTabla + 5 < texto.size() && esDePalabra(texto.at(posTabla + 5))))
+        if (posTabla == i + verbo.size() || !hayEn(texto, posTabla, QLatin1String("TABLE")) ||
+            (posTabla + 5 < texto.size() && esDePalabra(texto.at(posTabla + 5))))
             continue;
         const qsizetype posNombre = saltarSeparadores(texto, posTabla + 5);
         const QString nombre = nombreDeObjetoEn(texto, posNombre);
@@ -252,16 +250,16 @@ std::optional<QString> borradoDeTabla(const QString& texto) {
 
 QString cuerpoVistaCuentas(bool confidencial) {
     if (confidencial) {
-        return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ")
-               + QStringLiteral(" SELECT MA_CUENTAS.* ")
-               + QStringLiteral(" FROM MA_CUENTAS_USUARIOS INNER JOIN ") + QStringLiteral(" MA_CUENTAS ON  ")
-               + QStringLiteral(" MA_CUENTAS_USUARIOS.Cuenta = MA_CUENTAS.CODIGO INNER  ")
-               + QStringLiteral(" Join TA_USUARIOS ON ")
-               + QStringLiteral(" MA_CUENTAS_USUARIOS.GrupoUser = TA_USUARIOS.Grupo  ")
-               + QStringLiteral(" Where (TA_USUARIOS.Nombre = SYSTEM_USER)");
+        return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ") +
+               QStringLiteral(" SELECT MA_CUENTAS.* ") +
+               QStringLiteral(" FROM MA_CUENTAS_USUARIOS INNER JOIN ") + QStringLiteral(" MA_CUENTAS ON  ") +
+               QStringLiteral(" MA_CUENTAS_USUARIOS.Cuenta = MA_CUENTAS.CODIGO INNER  ") +
+               QStringLiteral(" Join TA_USUARIOS ON ") +
+               QStringLiteral(" MA_CUENTAS_USUARIOS.GrupoUser = TA_USUARIOS.Grupo  ") +
+               QStringLiteral(" Where (TA_USUARIOS.Nombre = SYSTEM_USER)");
     }
-    return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ")
-           + QStringLiteral(" SELECT * ") + QStringLiteral(" FROM MA_CUENTAS");
+    return QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS ") + QStringLiteral(" AS ") +
+           QStringLiteral(" SELECT * ") + QStringLiteral(" FROM MA_CUENTAS");
 }
 
 ado::Errors& errores() {
@@ -338,7 +336,7 @@ private:
     QFile log_;
     QStringList lineas_;
     QStringList lotes_{QString()};
-    QStringList pendiente_;  // insert mode: the lines of the batch being gathered
+    QStringList pendiente_; // insert mode: the lines of the batch being gathered
     bool confidencial_ = false;
     bool mostrarErrores_ = true;
     bool primeraLinea_ = true;
@@ -379,8 +377,8 @@ bool Corrida::autorizarBorrado(const QString& linea) {
     }
     MostrarMensajeTemporal(
         QStringLiteral("SE HA DETECTADO UN COMANDO DE ELIMINACION DE TABLA... NO ESTA PERMITIDO "
-                       "LA EJECUCION DE ESTOS COMANDOS...")
-            + kCrLf + QStringLiteral("OPERACION ABORTADA!!!"),
+                       "LA EJECUCION DE ESTOS COMANDOS...") +
+            kCrLf + QStringLiteral("OPERACION ABORTADA!!!"),
         16, QStringLiteral("ATENCION!"), 0);
     return false;
 }
@@ -388,11 +386,11 @@ bool Corrida::autorizarBorrado(const QString& linea) {
 void Corrida::registrarFalla(const QString& texto) {
     const ado::ErrorItem& error = errores()[0];
     const QDateTime momento = core::now();
-    const QString entrada = kAsteriscos + kCrLf + momento.toString(QStringLiteral("dd/MM/yyyy"))
-                            + QStringLiteral(" - ") + momento.toString(QStringLiteral("HH:mm:ss")) + kCrLf
-                            + QStringLiteral("  Error ") + QString::number(error.nativeError) + u' '
-                            + error.description + kCrLf + kAsteriscos + kCrLf + texto + kCrLf + kAsteriscos
-                            + kCrLf;
+    const QString entrada = kAsteriscos + kCrLf + momento.toString(QStringLiteral("dd/MM/yyyy")) +
+                            QStringLiteral(" - ") + momento.toString(QStringLiteral("HH:mm:ss")) + kCrLf +
+                            QStringLiteral("  Error ") + QString::number(error.nativeError) + u' ' +
+                            error.description + kCrLf + kAsteriscos + kCrLf + texto + kCrLf + kAsteriscos +
+                            kCrLf;
     log_.write(core::toWindows1252(entrada));
     log_.flush();
     erroresRegistrados_ = true;
@@ -404,8 +402,8 @@ bool Corrida::avisarErrorInsert() {
     if (errs.empty()) return true;
     if (mostrarErrores_) {
         const int respuesta = ui::interaction().messageBox(
-            QStringLiteral("Ocurrio el siguiente error ") + errs[0].description + kCrLf
-                + QStringLiteral("- De continuar los errores, desea seguir visualizandolos?"),
+            QStringLiteral("Ocurrio el siguiente error ") + errs[0].description + kCrLf +
+                QStringLiteral("- De continuar los errores, desea seguir visualizandolos?"),
             ui::kYesNo, QStringLiteral("Atencion"));
         if (respuesta == core::kNo) mostrarErrores_ = false;
     }
@@ -470,8 +468,8 @@ void Corrida::pasadas() {
                 const ado::Errors& errs = errores();
                 if (!unicode && !errs.empty()) {
                     const long nativo = errs[0].nativeError;
-                    if (std::find(std::begin(kToleradas), std::end(kToleradas), nativo)
-                        == std::end(kToleradas))
+                    if (std::find(std::begin(kToleradas), std::end(kToleradas), nativo) ==
+                        std::end(kToleradas))
                         registrarFalla(texto);
                     if (nativo == ado::native::kMissingObject) reintentar = true;
                 }
@@ -508,10 +506,10 @@ void Corrida::correr() {
         return;
     if (!paso([&] { abrirScript(); })) return;
 
-    if (lineas_.join(u'\n').contains(QStringLiteral("<DATABASE>"), Qt::CaseInsensitive)
-        && nombreParaScript().isEmpty()) {
-        MostrarMensajeTemporal(QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
-                                   + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."),
+    if (lineas_.join(u'\n').contains(QStringLiteral("<DATABASE>"), Qt::CaseInsensitive) &&
+        nombreParaScript().isEmpty()) {
+        MostrarMensajeTemporal(QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName +
+                                   QStringLiteral("\" no es un nombre simple: el script no se ejecuta."),
                                16, QStringLiteral("ATENCION!"), 0);
         terminar();
         return;
@@ -551,8 +549,8 @@ void Corrida::correr() {
             if (!enviarPendiente(false)) return;
             continue;
         }
-        if (!primeraLinea_
-            && linea.left(13).compare(QStringLiteral("IF NOT EXISTS"), Qt::CaseInsensitive) == 0) {
+        if (!primeraLinea_ &&
+            linea.left(13).compare(QStringLiteral("IF NOT EXISTS"), Qt::CaseInsensitive) == 0) {
             if (!enviarPendiente(false)) return;
             pendiente_ << linea;
         } else if (!linea.trimmed().isEmpty()) {
@@ -575,7 +573,7 @@ float& ultimoValorDibujado() {
     return valor;
 }
 
-}  // namespace
+} // namespace
 
 void Ejecutar(const QString& RutaScript, QWidget* Frm, const QString& Filtro, bool& BorradoAutorizado,
               bool ModoInsert) {
@@ -642,5 +640,4 @@ QString LogErroresScript() { return ultimoLog(); }
 
 void setAbrirArchivoScript(AbrirArchivoScript abrir) { abrirArchivo() = std::move(abrir); }
 
-
-}  // namespace kv
+} // namespace kv

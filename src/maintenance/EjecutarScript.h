@@ -64,4 +64,4 @@ QString LogErroresScript();
 using AbrirArchivoScript = std::function<void(const QString& ruta)>;
 void setAbrirArchivoScript(AbrirArchivoScript abrir);
 
-}  // namespace kv
+} // namespace kv

@@ -13,14 +13,15 @@ bool& simulado() {
     return instancia;
 }
 
-}  // namespace
+} // namespace
 
 bool ConexionEsSqlServer() {
     if (simulado()) return true;
     const DB_Dll& db = gDB();
     if (!db.gCnn || db.gCnn->state() != ado::adStateOpen || db.gCnn->isFileDatabase()) return false;
     // The data-access object takes the Oracle path for any string that names Oracle.
-    return !db.gCnn->isOracle() && !sqltext::containsCI(db.gCnn->connectionString(), QStringLiteral("ORACLE"));
+    return !db.gCnn->isOracle() &&
+           !sqltext::containsCI(db.gCnn->connectionString(), QStringLiteral("ORACLE"));
 }
 
 std::optional<FallaServidor> EnviarAlServidor(const QString& sql) {
@@ -42,6 +43,6 @@ void simularSqlServer(Grabador grabador) {
     testhooks::setExecute(std::move(grabador));
 }
 
-}  // namespace pruebas
+} // namespace pruebas
 
-}  // namespace kv
+} // namespace kv

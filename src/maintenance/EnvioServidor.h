@@ -20,7 +20,7 @@ bool ConexionEsSqlServer();
 
 // What the server said about a text it rejected: the first error of the connection's list.
 struct FallaServidor {
-    long numero = 0;  // native error number
+    long numero = 0; // native error number
     QString descripcion;
 };
 
@@ -38,6 +38,6 @@ namespace pruebas {
 using Grabador = std::function<ado::RecordsetPtr(ado::Connection& cn, const QString& sql, long* filas)>;
 void simularSqlServer(Grabador grabador);
 
-}  // namespace pruebas
+} // namespace pruebas
 
-}  // namespace kv
+} // namespace kv

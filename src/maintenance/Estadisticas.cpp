@@ -23,7 +23,9 @@ struct Ajustes {
     QString unidad;
 };
 
-bool esSi(const QString& valor) { return valor.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0; }
+bool esSi(const QString& valor) {
+    return valor.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+}
 
 Ajustes leer(MitadEstadisticas mitad) {
     const QString s = SufijoClavesMitad(mitad);
@@ -44,7 +46,8 @@ QString noInstaladas(MitadEstadisticas mitad) {
 
 // The base the trigger copies a half's marks into: its linked base when multi-company is on and a base
 // is given. A base that cannot stand in a script gives the refusal instead.
-QString copiaDeMarcas(MitadEstadisticas mitad, const Ajustes& a, MitadEstadisticas instalando, QString& rechazo) {
+QString copiaDeMarcas(MitadEstadisticas mitad, const Ajustes& a, MitadEstadisticas instalando,
+                      QString& rechazo) {
     if (!a.multiEmpresas || a.baseVinculada.isEmpty()) return {};
     if (!EsNombreDeBase(a.baseVinculada)) {
         rechazo = noInstaladas(instalando) +
@@ -58,10 +61,10 @@ QString copiaDeMarcas(MitadEstadisticas mitad, const Ajustes& a, MitadEstadistic
 
 struct Paso {
     QString sql;
-    QString accion;  // what the statement does, for the failure message
+    QString accion; // what the statement does, for the failure message
 };
 
-}  // namespace
+} // namespace
 
 EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString& baseDeDatos) {
     EnvioEstadisticas envio;
@@ -93,7 +96,8 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
     }
     CopiasDeMarcas copias;
     copias.ventas = copiaDeMarcas(MitadEstadisticas::Ventas, ventas, mitad, rechazo);
-    if (rechazo.isEmpty()) copias.compras = copiaDeMarcas(MitadEstadisticas::Compras, compras, mitad, rechazo);
+    if (rechazo.isEmpty())
+        copias.compras = copiaDeMarcas(MitadEstadisticas::Compras, compras, mitad, rechazo);
     if (!rechazo.isEmpty()) return envio;
 
     const TextosEstadisticas t = ArmarScriptsEstadisticas(mitad, copias);
@@ -102,15 +106,15 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
     auto rellenar = [](QString texto, const QString& marcador, const QString& valor) {
         return sqltext::replaceCI(std::move(texto), marcador, valor);
     };
-    const QString paso1 = a.multiEmpresas
-                              ? rellenar(t.SqlCrearPaso1Vinculada, QStringLiteral("###BASE_VINCULADA###"), base)
-                              : t.SqlCrearPaso1;
+    const QString paso1 =
+        a.multiEmpresas ? rellenar(t.SqlCrearPaso1Vinculada, QStringLiteral("###BASE_VINCULADA###"), base)
+                        : t.SqlCrearPaso1;
     QString paso2 = rellenar(t.SqlCrearPaso2, QStringLiteral("###BASE_VINCULADA###"), base);
     paso2 = rellenar(paso2, QStringLiteral("###UNEG###"), unidad);
     const QString mesPaso2 = rellenar(t.SqlCrearMesPaso2, QStringLiteral("###UNEG###"), unidad);
     QString trabajo = rellenar(t.SqlTrabajo, QStringLiteral("###DATABASE###"), LiteralUnicode(baseDeDatos));
-    trabajo =
-        rellenar(trabajo, QStringLiteral("###HABILITADO###"), a.autoAgent ? QStringLiteral("1") : QStringLiteral("0"));
+    trabajo = rellenar(trabajo, QStringLiteral("###HABILITADO###"),
+                       a.autoAgent ? QStringLiteral("1") : QStringLiteral("0"));
     trabajo = rellenar(trabajo, QStringLiteral("###HORARIO###"), *horario);
 
     envio.sentencias = {t.SqlBorrarTrigger,
@@ -130,8 +134,9 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
 ResultadoEstadisticas InstalarEstadisticas(MitadEstadisticas mitad) {
     if (!ConexionEsSqlServer()) {
         ui::interaction().messageBox(
-            noInstaladas(mitad) + QStringLiteral("se instalan en SQL Server y la base de datos actual no es de SQL "
-                                                 "Server. El resto de la configuración se graba igual."),
+            noInstaladas(mitad) +
+                QStringLiteral("se instalan en SQL Server y la base de datos actual no es de SQL "
+                               "Server. El resto de la configuración se graba igual."),
             ui::kExclamation, kTitulo);
         return ResultadoEstadisticas::NoEsSqlServer;
     }
@@ -162,7 +167,8 @@ ResultadoEstadisticas InstalarEstadisticas(MitadEstadisticas mitad) {
     for (int i = 0; i < envio.sentencias.size(); ++i) {
         if (const std::optional<FallaServidor> falla = EnviarAlServidor(envio.sentencias[i])) {
             ui::interaction().messageBox(
-                QStringLiteral("No se pudieron instalar las estadísticas de %1: falló %2.\r\n\r\nError %3: %4")
+                QStringLiteral(
+                    "No se pudieron instalar las estadísticas de %1: falló %2.\r\n\r\nError %3: %4")
                     .arg(deLaMitad(mitad), acciones[i], QString::number(falla->numero), falla->descripcion),
                 ui::kCritical, kTitulo);
             return ResultadoEstadisticas::FallaDelServidor;
@@ -173,6 +179,8 @@ ResultadoEstadisticas InstalarEstadisticas(MitadEstadisticas mitad) {
 
 ResultadoEstadisticas InstalarEstadisticasVentas() { return InstalarEstadisticas(MitadEstadisticas::Ventas); }
 
-ResultadoEstadisticas InstalarEstadisticasCompras() { return InstalarEstadisticas(MitadEstadisticas::Compras); }
+ResultadoEstadisticas InstalarEstadisticasCompras() {
+    return InstalarEstadisticas(MitadEstadisticas::Compras);
+}
 
-}  // namespace kv
+} // namespace kv

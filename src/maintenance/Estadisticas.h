@@ -20,9 +20,9 @@ namespace kv {
 
 enum class ResultadoEstadisticas {
     Instaladas,
-    NoEsSqlServer,    // nothing sent: the connection is the file database or Oracle
-    DatoInvalido,     // nothing sent: a setting cannot enter the scripts
-    FallaDelServidor  // the server rejected a statement; the ones after it were not sent
+    NoEsSqlServer,   // nothing sent: the connection is the file database or Oracle
+    DatoInvalido,    // nothing sent: a setting cannot enter the scripts
+    FallaDelServidor // the server rejected a statement; the ones after it were not sent
 };
 
 ResultadoEstadisticas InstalarEstadisticasVentas();
@@ -37,4 +37,4 @@ struct EnvioEstadisticas {
 };
 EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString& baseDeDatos);
 
-}  // namespace kv
+} // namespace kv

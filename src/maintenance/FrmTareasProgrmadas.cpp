@@ -29,7 +29,7 @@ const QString kClaveHabilitado = QStringLiteral("JPHabilitado");
 
 struct BotonTrabajo {
     const char* caption;
-    int blancos;  // trailing blanks of the caption, which the label shows as they are
+    int blancos; // trailing blanks of the caption, which the label shows as they are
     const char* tag;
 };
 const BotonTrabajo kBotones[4] = {
@@ -39,8 +39,9 @@ const BotonTrabajo kBotones[4] = {
     {"Acumulador para optimizar el Formulario Toma de Stock", 0, "JPAc_VentasFormTStock"},
 };
 
-const char* const kDias[7][2] = {{"Domingo", "Dom"}, {"Lunes", "Lun"},   {"Martes", "Mar"}, {"Miércoles", "Mier"},
-                                 {"Jueves", "Jue"},  {"Viernes", "Vie"}, {"Sábado", "Sab"}};
+const char* const kDias[7][2] = {{"Domingo", "Dom"},    {"Lunes", "Lun"},  {"Martes", "Mar"},
+                                 {"Miércoles", "Mier"}, {"Jueves", "Jue"}, {"Viernes", "Vie"},
+                                 {"Sábado", "Sab"}};
 
 QString dataField(const QWidget* w) { return w->property("DataField").toString(); }
 
@@ -49,7 +50,9 @@ QString siNo(const QCheckBox* casilla) {
 }
 
 // A box is ticked only by a key that holds exactly "SI".
-void cargar(QCheckBox* casilla, const QString& clave) { casilla->setChecked(Cfg(clave) == QStringLiteral("SI")); }
+void cargar(QCheckBox* casilla, const QString& clave) {
+    casilla->setChecked(Cfg(clave) == QStringLiteral("SI"));
+}
 
 void ponerColor(QLabel* etiqueta, qint32 rgb) {
     QPalette p = etiqueta->palette();
@@ -64,13 +67,13 @@ QCheckBox* casilla(const QString& caption, const QString& nombre, const QString&
     return c;
 }
 
-}  // namespace
+} // namespace
 
 FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmTareasProgrmadas"));
     setWindowTitle(QStringLiteral("Trabajos Programados"));
     setModal(true);
-    resize(667, 322);  // 10005 x 4830 twips
+    resize(667, 322); // 10005 x 4830 twips
 
     auto* trabajos = new QFrame(this);
     trabajos->setObjectName(QStringLiteral("FrameTrabajos"));
@@ -78,7 +81,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     auto* columnaTrabajos = new QVBoxLayout(trabajos);
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(
-            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')), trabajos);
+            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')),
+            trabajos);
         b->setObjectName(QStringLiteral("OptJobProg"));
         b->setProperty("Index", i);
         b->setProperty("Tag", QString::fromLatin1(kBotones[i].tag));
@@ -100,8 +104,9 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
         chkJPDays[i]->setProperty("Index", i);
         rejilla->addWidget(chkJPDays[i], i / 4, i % 4);
     }
-    chkJobProdSQLAgent = casilla(QStringLiteral("Ejecutar al Iniciar el Agent SQL Server"),
-                                 QStringLiteral("chkJobProdSQLAgent"), QStringLiteral("JPAutoAgent"), ajustes);
+    chkJobProdSQLAgent =
+        casilla(QStringLiteral("Ejecutar al Iniciar el Agent SQL Server"),
+                QStringLiteral("chkJobProdSQLAgent"), QStringLiteral("JPAutoAgent"), ajustes);
     rejilla->addWidget(chkJobProdSQLAgent, 2, 0, 1, 4);
     Label34 = new QLabel(QStringLiteral("Horario de Ejecución:"), ajustes);
     Label34->setObjectName(QStringLiteral("Label34"));
@@ -113,7 +118,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     txtHorario->setMaxLength(100);
     txtfields << txtHorario;
     rejilla->addWidget(txtHorario, 3, 2, 1, 2);
-    chkJPHabilitar = casilla(QStringLiteral("Habilitar"), QStringLiteral("chkJPHabilitar"), kClaveHabilitado, ajustes);
+    chkJPHabilitar =
+        casilla(QStringLiteral("Habilitar"), QStringLiteral("chkJPHabilitar"), kClaveHabilitado, ajustes);
     connect(chkJPHabilitar, &QCheckBox::clicked, this, [this] { chkJPHabilitar_Click(); });
     rejilla->addWidget(chkJPHabilitar, 4, 0, 1, 4);
     lblJPMsn = new QLabel(QStringLiteral("..."), ajustes);
@@ -167,7 +173,8 @@ void FrmTareasProgrmadas::chkJPHabilitar_Click() {
     const QString quitar = habilitado ? kDeshabilitado : kHabilitado;
     const QString poner = habilitado ? kHabilitado : kDeshabilitado;
     texto.remove(QStringLiteral(" (") + quitar + QLatin1Char(')'));
-    // "Deshabilitado" holds "habilitado" in small letters only, so the case-sensitive search tells them apart.
+    // "Deshabilitado" holds "habilitado" in small letters only, so the case-sensitive search tells them
+    // apart.
     if (!texto.contains(poner)) texto += QStringLiteral(" (") + poner + QLatin1Char(')');
     lblJPMsn->setText(texto);
     ponerColor(lblJPMsn, habilitado ? Rgb(0, 0, 255) : Rgb(255, 0, 0));
@@ -185,21 +192,24 @@ DatosTrabajo FrmTareasProgrmadas::Datos() const {
 void FrmTareasProgrmadas::cmdGuardarJP_Click() {
     const QString tag = lblJPMsn->property("Tag").toString().trimmed();
     if (tag.isEmpty()) {
-        ui::interaction().messageBox(QStringLiteral("Debe seleccionar algún control!!!"), ui::kInformation, kTitulo);
+        ui::interaction().messageBox(QStringLiteral("Debe seleccionar algún control!!!"), ui::kInformation,
+                                     kTitulo);
         return;
     }
     const DatosTrabajo datos = Datos();
     if (!ConexionEsSqlServer()) {
         ui::interaction().messageBox(
-            QStringLiteral("Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "
-                           "actual no es de SQL Server: no se grabó ni se instaló nada."),
+            QStringLiteral(
+                "Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "
+                "actual no es de SQL Server: no se grabó ni se instaló nada."),
             ui::kExclamation, kTitulo);
         return;
     }
     if (!HorarioAgente(datos.horario)) {
         ui::interaction().messageBox(
-            QStringLiteral("El horario de ejecución \"%1\" no es una hora válida: escríbalo como HH:MM o HH:MM:SS, "
-                           "de 00:00 a 23:59:59. No se grabó ni se instaló nada.")
+            QStringLiteral(
+                "El horario de ejecución \"%1\" no es una hora válida: escríbalo como HH:MM o HH:MM:SS, "
+                "de 00:00 a 23:59:59. No se grabó ni se instaló nada.")
                 .arg(datos.horario.trimmed()),
             ui::kExclamation, kTitulo);
         return;
@@ -219,7 +229,8 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
         return;
     }
     ui::interaction().messageBox(
-        QStringLiteral("Los datos del trabajo se grabaron, pero el servidor no pudo instalarlo.\r\n\r\n") + r.error,
+        QStringLiteral("Los datos del trabajo se grabaron, pero el servidor no pudo instalarlo.\r\n\r\n") +
+            r.error,
         ui::kCritical, kTitulo);
 }
 
@@ -229,4 +240,4 @@ void MostrarTareasProgramadas(QWidget* parent) {
     formulario.exec();
 }
 
-}  // namespace kv
+} // namespace kv

@@ -28,13 +28,13 @@ public:
     QPushButton* OptJobProg[4] = {};
     // Sunday to Saturday; DataField "Dom", "Lun", "Mar", "Mier", "Jue", "Vie", "Sab".
     QCheckBox* chkJPDays[7] = {};
-    QCheckBox* chkJobProdSQLAgent = nullptr;  // DataField "JPAutoAgent"
-    QLabel* Label34 = nullptr;                // "Horario de Ejecución:"
-    QLineEdit* txtHorario = nullptr;          // txtfields(285), DataField "JobProgTime"
-    QList<QWidget*> txtfields;                // the text-box array: the time box alone
-    QCheckBox* chkJPHabilitar = nullptr;      // DataField "JPHabilitado"
-    QLabel* lblJPMsn = nullptr;               // the chosen job and its state; "Tag" holds the job's tag
-    QPushButton* cmdGuardarJP = nullptr;      // "Guardar"
+    QCheckBox* chkJobProdSQLAgent = nullptr; // DataField "JPAutoAgent"
+    QLabel* Label34 = nullptr;               // "Horario de Ejecución:"
+    QLineEdit* txtHorario = nullptr;         // txtfields(285), DataField "JobProgTime"
+    QList<QWidget*> txtfields;               // the text-box array: the time box alone
+    QCheckBox* chkJPHabilitar = nullptr;     // DataField "JPHabilitado"
+    QLabel* lblJPMsn = nullptr;              // the chosen job and its state; "Tag" holds the job's tag
+    QPushButton* cmdGuardarJP = nullptr;     // "Guardar"
 
     // Themes the form; no job is chosen yet.
     void Form_Load();
@@ -55,4 +55,4 @@ private:
 // Shows the form modally over parent, loaded.
 void MostrarTareasProgramadas(QWidget* parent);
 
-}  // namespace kv
+} // namespace kv

@@ -16,15 +16,9 @@ namespace kv {
 
 using ado::quoteLiteral;
 
-QString FmtFechaHora() {
-    return QStringLiteral("dd/MM/yy HH:mm");
-}
-QString FmtFecha() {
-    return QStringLiteral("dd/MM/yy");
-}
-QString FmtHora() {
-    return QStringLiteral("HH:mm");
-}
+QString FmtFechaHora() { return QStringLiteral("dd/MM/yy HH:mm"); }
+QString FmtFecha() { return QStringLiteral("dd/MM/yy"); }
+QString FmtHora() { return QStringLiteral("HH:mm"); }
 
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& NumeroError,
                            bool IgnorarDuplicados, bool IgnorarRestriccion, QString& Script,
@@ -59,8 +53,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             perdida = errores[0];
             HuboError = true;
             const auto linea = [](const ado::ErrorItem& e) {
-                return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description
-                       + QStringLiteral("\r\n");
+                return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description +
+                       QStringLiteral("\r\n");
             };
             if (errores.count() == 1) {
                 mensaje = linea(errores[0]);
@@ -70,8 +64,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
                 for (int i = 0; i < errores.count() - 1; ++i) mensaje += linea(errores[i]);
             }
             TextoError = mensaje;
-            if ((IgnorarDuplicados && numero == ado::native::kDuplicateKey)
-                || (IgnorarRestriccion && numero == ado::native::kConstraint)) {
+            if ((IgnorarDuplicados && numero == ado::native::kDuplicateKey) ||
+                (IgnorarRestriccion && numero == ado::native::kConstraint)) {
                 TextoError = errores[0].description;
                 mensaje.clear();
             }
@@ -144,7 +138,8 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
         ParesCampoValor = {
             {QStringLiteral("TC"), quoteLiteral(util.FormatoCodigo(TC.trimmed(), 4))},
             {QStringLiteral("IdComprobante"), quoteLiteral(IdComprobante)},
-            {QStringLiteral("IdComplemento"), esNumero ? IdComplemento.trimmed() : quoteLiteral(IdComplemento)},
+            {QStringLiteral("IdComplemento"),
+             esNumero ? IdComplemento.trimmed() : quoteLiteral(IdComplemento)},
             {QStringLiteral("Tipo_accion"), quoteLiteral(accion)},
             {QStringLiteral("FECHAHORA"),
              gDB().FechaSQL(FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))},
@@ -191,4 +186,4 @@ QDateTime FechaServidor() {
     return QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
 }
 
-}  // namespace kv
+} // namespace kv

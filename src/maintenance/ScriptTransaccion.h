@@ -12,9 +12,9 @@ namespace kv {
 
 // Patterns as QDateTime::toString takes them: day, month, two-digit year;
 // hours (24) and minutes.
-QString FmtFechaHora();  // "dd/MM/yy HH:mm"
-QString FmtFecha();      // "dd/MM/yy"
-QString FmtHora();       // "HH:mm"
+QString FmtFechaHora(); // "dd/MM/yy HH:mm"
+QString FmtFecha();     // "dd/MM/yy"
+QString FmtHora();      // "HH:mm"
 
 // Runs the non-blank statements of Sentencias as one script that begins with
 // "BEGIN TRANSACTION " on the shared connection, then sends "COMMIT
@@ -54,4 +54,4 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
 // local time.
 QDateTime FechaServidor();
 
-}  // namespace kv
+} // namespace kv

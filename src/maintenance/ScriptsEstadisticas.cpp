@@ -14,14 +14,14 @@ namespace {
 
 // One row per half: every name by which the texts of the two halves differ.
 struct NombresMitad {
-    const char* nombre;         // job, steps and schedules
-    const char* sufijoClaves;   // appended to the setting keys
-    const char* procedimiento;  // prefix of the four procedures
-    const char* tipo;           // TIPO of the date and month marks
-    const char* diaria;         // daily statistics table; its source is "Aux_" + this name
-    const char* mes;            // monthly statistics table; likewise
-    bool impuestosInternos;     // the daily insert from the local source carries ImpuestosInternos
-    bool recalculaMes;          // the month step calls QZ_RECONS_ESTV after each month
+    const char* nombre;        // job, steps and schedules
+    const char* sufijoClaves;  // appended to the setting keys
+    const char* procedimiento; // prefix of the four procedures
+    const char* tipo;          // TIPO of the date and month marks
+    const char* diaria;        // daily statistics table; its source is "Aux_" + this name
+    const char* mes;           // monthly statistics table; likewise
+    bool impuestosInternos;    // the daily insert from the local source carries ImpuestosInternos
+    bool recalculaMes;         // the month step calls QZ_RECONS_ESTV after each month
 };
 
 const NombresMitad kMitades[] = {
@@ -29,7 +29,9 @@ const NombresMitad kMitades[] = {
     {"Compras", "Cpra", "QZ_RECONS_ESTADISTICASCPRA", "C", "AC_ComprasDiaria", "AC_ComprasMes", false, false},
 };
 
-const NombresMitad& nombres(MitadEstadisticas mitad) { return kMitades[mitad == MitadEstadisticas::Ventas ? 0 : 1]; }
+const NombresMitad& nombres(MitadEstadisticas mitad) {
+    return kMitades[mitad == MitadEstadisticas::Ventas ? 0 : 1];
+}
 
 // The trigger's two tests: a movement marks its date for a half when its voucher type belongs to the
 // half's module or its code is one of the half's codes.
@@ -65,25 +67,30 @@ const std::pair<const char*, const char*> kColumnas[] = {
     {"DTOITEM", "DTOITEM"},
     {"IDVENDEDOR", "IdVendedor"},
 };
-const std::pair<const char*, const char*> kImpuestosInternos = {"ImpuestosInternos", "isnull(ImpuestosInternos,0)"};
+const std::pair<const char*, const char*> kImpuestosInternos = {"ImpuestosInternos",
+                                                                "isnull(ImpuestosInternos,0)"};
 
 using Nombres = std::vector<std::pair<QString, QString>>;
 
 // Every "{{NAME}}" of the text replaced by its value.
 QString conNombres(QString t, const Nombres& valores) {
-    for (const auto& [nombre, valor] : valores) t.replace(QStringLiteral("{{") + nombre + QStringLiteral("}}"), valor);
+    for (const auto& [nombre, valor] : valores)
+        t.replace(QStringLiteral("{{") + nombre + QStringLiteral("}}"), valor);
     return t;
 }
 
-QString texto(const QStringList& lineas, const Nombres& valores) { return conNombres(UnirLineas(lineas), valores); }
+QString texto(const QStringList& lineas, const Nombres& valores) {
+    return conNombres(UnirLineas(lineas), valores);
+}
 
 QString borrar(const QString& objeto, bool esTrigger) {
-    return texto({QStringLiteral("if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[{{OBJETO}}]') "
-                                 "and OBJECTPROPERTY(id, N'{{PROPIEDAD}}') = 1)"),
-                  QStringLiteral("drop {{CLASE}} [dbo].[{{OBJETO}}]")},
-                 {{"OBJETO", objeto},
-                  {"PROPIEDAD", esTrigger ? QStringLiteral("IsTrigger") : QStringLiteral("IsProcedure")},
-                  {"CLASE", esTrigger ? QStringLiteral("trigger") : QStringLiteral("procedure")}});
+    return texto(
+        {QStringLiteral("if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[{{OBJETO}}]') "
+                        "and OBJECTPROPERTY(id, N'{{PROPIEDAD}}') = 1)"),
+         QStringLiteral("drop {{CLASE}} [dbo].[{{OBJETO}}]")},
+        {{"OBJETO", objeto},
+         {"PROPIEDAD", esTrigger ? QStringLiteral("IsTrigger") : QStringLiteral("IsProcedure")},
+         {"CLASE", esTrigger ? QStringLiteral("trigger") : QStringLiteral("procedure")}});
 }
 
 // The lines of one half's test in the trigger, with the copy into the linked base when there is one.
@@ -98,7 +105,8 @@ QStringList marcas(const PruebaTrigger& prueba, const QString& baseVinculada) {
     for (const QString& tabla : tablas) {
         l << QStringLiteral("        IF NOT EXISTS (SELECT * FROM %1 WHERE TIPO = '%2' AND FECHA = @FECHA)")
                  .arg(tabla, tipo)
-          << QStringLiteral("            INSERT INTO %1 (TIPO, FECHA) VALUES ('%2', @FECHA)").arg(tabla, tipo);
+          << QStringLiteral("            INSERT INTO %1 (TIPO, FECHA) VALUES ('%2', @FECHA)")
+                 .arg(tabla, tipo);
     }
     l << QStringLiteral("    END");
     return l;
@@ -167,17 +175,20 @@ QStringList cabeceraPaso1() {
 }
 
 QStringList finPaso1() {
-    return {QStringLiteral("IF @FALLIDAS > 0"),
-            QStringLiteral("    RAISERROR (N'Estadísticas: %d fechas no se pudieron reconstruir; quedan marcadas "
-                           "para la próxima ejecución.', 16, 1, @FALLIDAS)"),
-            QStringLiteral("RETURN")};
+    return {
+        QStringLiteral("IF @FALLIDAS > 0"),
+        QStringLiteral("    RAISERROR (N'Estadísticas: %d fechas no se pudieron reconstruir; quedan marcadas "
+                       "para la próxima ejecución.', 16, 1, @FALLIDAS)"),
+        QStringLiteral("RETURN")};
 }
 
 // INSERT INTO target (...) SELECT ... FROM source WHERE FECHA = @FECHA, indented by sangria.
-QStringList insertar(const QString& destino, const QString& origen, bool conImpuestosInternos, const QString& sangria) {
+QStringList insertar(const QString& destino, const QString& origen, bool conImpuestosInternos,
+                     const QString& sangria) {
     QStringList destinos;
     QStringList origenes;
-    for (const auto& [d, o] : kColumnas) destinos << QString::fromLatin1(d), origenes << QString::fromLatin1(o);
+    for (const auto& [d, o] : kColumnas)
+        destinos << QString::fromLatin1(d), origenes << QString::fromLatin1(o);
     if (conImpuestosInternos) {
         destinos << QString::fromLatin1(kImpuestosInternos.first);
         origenes << QString::fromLatin1(kImpuestosInternos.second);
@@ -190,12 +201,13 @@ QStringList insertar(const QString& destino, const QString& origen, bool conImpu
 // The body of a rebuilding procedure: its statements in one transaction; 0 when they all went through,
 // 1 when one failed and everything was rolled back.
 QStringList enTransaccion(const QStringList& sentencias) {
-    QStringList l = {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("SET XACT_ABORT ON"), QStringLiteral("BEGIN TRY"),
-                     QStringLiteral("    BEGIN TRANSACTION")};
+    QStringList l = {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("SET XACT_ABORT ON"),
+                     QStringLiteral("BEGIN TRY"), QStringLiteral("    BEGIN TRANSACTION")};
     l << sentencias;
-    l << QStringLiteral("    COMMIT TRANSACTION") << QStringLiteral("    RETURN 0") << QStringLiteral("END TRY")
-      << QStringLiteral("BEGIN CATCH") << QStringLiteral("    IF XACT_STATE() <> 0 ROLLBACK TRANSACTION")
-      << QStringLiteral("    RETURN 1") << QStringLiteral("END CATCH");
+    l << QStringLiteral("    COMMIT TRANSACTION") << QStringLiteral("    RETURN 0")
+      << QStringLiteral("END TRY") << QStringLiteral("BEGIN CATCH")
+      << QStringLiteral("    IF XACT_STATE() <> 0 ROLLBACK TRANSACTION") << QStringLiteral("    RETURN 1")
+      << QStringLiteral("END CATCH");
     return l;
 }
 
@@ -204,12 +216,14 @@ QString crearPaso2(const NombresMitad& n) {
     const QString origen = QStringLiteral("Aux_") + diaria;
     QStringList cuerpo = {
         QStringLiteral("    IF @DE_LUMBA = 0"), QStringLiteral("    BEGIN"),
-        QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###").arg(diaria.toUpper())};
+        QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###")
+            .arg(diaria.toUpper())};
     cuerpo << insertar(diaria, origen, n.impuestosInternos, QStringLiteral("        "));
     cuerpo << QStringLiteral("    END") << QStringLiteral("    ELSE") << QStringLiteral("    BEGIN")
            << QStringLiteral("        DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO = ###UNEG###")
                   .arg(diaria.toUpper());
-    cuerpo << insertar(diaria, QStringLiteral("###BASE_VINCULADA###.dbo.") + origen, false, QStringLiteral("        "));
+    cuerpo << insertar(diaria, QStringLiteral("###BASE_VINCULADA###.dbo.") + origen, false,
+                       QStringLiteral("        "));
     cuerpo << QStringLiteral("    END");
     QStringList l = {QStringLiteral("CREATE PROCEDURE [dbo].[{{PASO2}}] @FECHA DATETIME, @DE_LUMBA BIT"),
                      QStringLiteral("AS")};
@@ -226,8 +240,8 @@ QString crearMesPaso1(const NombresMitad& n) {
         QStringLiteral("DECLARE @RESULTADO INT"),
         QStringLiteral("DECLARE @FALLIDOS INT"),
         QStringLiteral("SET @FALLIDOS = 0"),
-        QStringLiteral(
-            "DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM AUX_ESTADISTICAMES WHERE TIPO = @TIPO"),
+        QStringLiteral("DECLARE CRS_EST CURSOR LOCAL STATIC FOR SELECT FECHA FROM AUX_ESTADISTICAMES WHERE "
+                       "TIPO = @TIPO"),
         QStringLiteral("OPEN CRS_EST"),
         QStringLiteral("FETCH NEXT FROM CRS_EST INTO @FECHA"),
         QStringLiteral("WHILE @@FETCH_STATUS = 0"),
@@ -247,7 +261,8 @@ QString crearMesPaso1(const NombresMitad& n) {
       << QStringLiteral("    END") << QStringLiteral("    ELSE")
       << QStringLiteral("        SET @FALLIDOS = @FALLIDOS + 1")
       << QStringLiteral("    FETCH NEXT FROM CRS_EST INTO @FECHA") << QStringLiteral("END")
-      << QStringLiteral("CLOSE CRS_EST") << QStringLiteral("DEALLOCATE CRS_EST") << QStringLiteral("IF @FALLIDOS > 0")
+      << QStringLiteral("CLOSE CRS_EST") << QStringLiteral("DEALLOCATE CRS_EST")
+      << QStringLiteral("IF @FALLIDOS > 0")
       << QStringLiteral(
              "    RAISERROR (N'Estadísticas: %d meses no se pudieron reconstruir; quedan marcados "
              "para la próxima ejecución.', 16, 1, @FALLIDOS)")
@@ -258,11 +273,12 @@ QString crearMesPaso1(const NombresMitad& n) {
 QString crearMesPaso2(const NombresMitad& n) {
     const QString mes = QString::fromLatin1(n.mes);
     // Only this company's units: the linked company's unit keeps the rows its own base provides.
-    QStringList cuerpo = {
-        QStringLiteral("    DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###").arg(mes.toUpper())};
+    QStringList cuerpo = {QStringLiteral("    DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###")
+                              .arg(mes.toUpper())};
     cuerpo << insertar(mes, QStringLiteral("Aux_") + mes, false, QStringLiteral("    "));
-    QStringList l = {QStringLiteral("CREATE PROCEDURE [dbo].[{{MES_PASO2}}] @FECHA NVARCHAR(7), @DE_LUMBA BIT"),
-                     QStringLiteral("AS")};
+    QStringList l = {
+        QStringLiteral("CREATE PROCEDURE [dbo].[{{MES_PASO2}}] @FECHA NVARCHAR(7), @DE_LUMBA BIT"),
+        QStringLiteral("AS")};
     l << enTransaccion(cuerpo);
     return UnirLineas(l);
 }
@@ -272,7 +288,8 @@ QString trabajo() {
         "msdb.dbo.sp_add_jobstep @job_id = @JobID, @step_id = %1, @step_name = N'%2', @command = N'EXEC %3 "
         "''{{TIPO}}''', "
         "@database_name = @Base, @server = N'', @database_user_name = N'', @subsystem = N'TSQL', "
-        "@cmdexec_success_code = 0, @flags = 0, @retry_attempts = 0, @retry_interval = 1, @output_file_name = N'', "
+        "@cmdexec_success_code = 0, @flags = 0, @retry_attempts = 0, @retry_interval = 1, @output_file_name "
+        "= N'', "
         "@on_success_step_id = %4, @on_success_action = %5, @on_fail_step_id = 0, @on_fail_action = 2");
     const QString inicio = QStringLiteral("msdb.dbo.sp_update_job @job_id = @JobID, @start_step_id = 1");
     return ScriptTrabajoAgente(
@@ -280,23 +297,26 @@ QString trabajo() {
         {paso.arg(QStringLiteral("1"), QStringLiteral("Actualizar {{NOMBRE}}"), QStringLiteral("{{PASO1}}"),
                   QStringLiteral("2"), QStringLiteral("4")),
          inicio,
-         paso.arg(QStringLiteral("2"), QStringLiteral("Actualizar {{NOMBRE}} Mes"), QStringLiteral("{{MES_PASO1}}"),
-                  QStringLiteral("0"), QStringLiteral("1")),
+         paso.arg(QStringLiteral("2"), QStringLiteral("Actualizar {{NOMBRE}} Mes"),
+                  QStringLiteral("{{MES_PASO1}}"), QStringLiteral("0"), QStringLiteral("1")),
          inicio,
          QStringLiteral("msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'Actualizar{{NOMBRE}}', "
                         "@enabled = ###HABILITADO###, @freq_type = 64"),
-         QStringLiteral("msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'Actualizar {{NOMBRE}}', @enabled = 1, "
-                        "@freq_type = 4, @active_start_date = 20051014, @active_start_time = ###HORARIO###, "
-                        "@freq_interval = 1, @freq_subday_type = 1, @freq_subday_interval = 0, "
-                        "@freq_relative_interval = 0, @freq_recurrence_factor = 0, @active_end_date = 99991231, "
-                        "@active_end_time = 235959")});
+         QStringLiteral(
+             "msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'Actualizar {{NOMBRE}}', @enabled = 1, "
+             "@freq_type = 4, @active_start_date = 20051014, @active_start_time = ###HORARIO###, "
+             "@freq_interval = 1, @freq_subday_type = 1, @freq_subday_interval = 0, "
+             "@freq_relative_interval = 0, @freq_recurrence_factor = 0, @active_end_date = 99991231, "
+             "@active_end_time = 235959")});
 }
 
-}  // namespace
+} // namespace
 
 QString NombreMitad(MitadEstadisticas mitad) { return QString::fromLatin1(nombres(mitad).nombre); }
 
-QString SufijoClavesMitad(MitadEstadisticas mitad) { return QString::fromLatin1(nombres(mitad).sufijoClaves); }
+QString SufijoClavesMitad(MitadEstadisticas mitad) {
+    return QString::fromLatin1(nombres(mitad).sufijoClaves);
+}
 
 QString ProcedimientoMitad(MitadEstadisticas mitad, const QString& paso) {
     return QString::fromLatin1(nombres(mitad).procedimiento) + QLatin1Char('_') + paso;
@@ -313,12 +333,14 @@ TextosEstadisticas ArmarScriptsEstadisticas(MitadEstadisticas mitad, const Copia
         {"MES_PASO2", ProcedimientoMitad(mitad, QStringLiteral("MES_PASO2"))},
     };
     const QString local = UnirLineas(
-        QStringList() << cabeceraPaso1() << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
+        QStringList() << cabeceraPaso1()
+                      << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
                       << finPaso1());
     const QString vinculada = UnirLineas(
-        QStringList() << cabeceraPaso1() << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
-                      << bucleMarcas(QStringLiteral("###BASE_VINCULADA###.dbo.AUX_ESTADISTICAFH"), QStringLiteral("1"),
-                                     false)
+        QStringList() << cabeceraPaso1()
+                      << bucleMarcas(QStringLiteral("AUX_ESTADISTICAFH"), QStringLiteral("0"), true)
+                      << bucleMarcas(QStringLiteral("###BASE_VINCULADA###.dbo.AUX_ESTADISTICAFH"),
+                                     QStringLiteral("1"), false)
                       << finPaso1());
     TextosEstadisticas t;
     t.SqlBorrarTrigger = borrar(QStringLiteral("FMT_ESTADISTICAFH"), true);
@@ -336,4 +358,4 @@ TextosEstadisticas ArmarScriptsEstadisticas(MitadEstadisticas mitad, const Copia
     return t;
 }
 
-}  // namespace kv
+} // namespace kv

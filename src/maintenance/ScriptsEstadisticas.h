@@ -44,9 +44,9 @@ struct TextosEstadisticas {
 };
 
 // What the name table holds for a half, for the installer and its messages.
-QString NombreMitad(MitadEstadisticas mitad);                              // "Ventas" / "Compras"
-QString SufijoClavesMitad(MitadEstadisticas mitad);                        // "" / "Cpra", appended to the setting keys
-QString ProcedimientoMitad(MitadEstadisticas mitad, const QString& paso);  // paso "PASO1", "MES_PASO2", ...
+QString NombreMitad(MitadEstadisticas mitad);       // "Ventas" / "Compras"
+QString SufijoClavesMitad(MitadEstadisticas mitad); // "" / "Cpra", appended to the setting keys
+QString ProcedimientoMitad(MitadEstadisticas mitad, const QString& paso); // paso "PASO1", "MES_PASO2", ...
 
 TextosEstadisticas ArmarScriptsEstadisticas(MitadEstadisticas mitad, const CopiasDeMarcas& copias);
 inline TextosEstadisticas ArmarScriptsEstadisticasVentas(const CopiasDeMarcas& copias) {
@@ -56,4 +56,4 @@ inline TextosEstadisticas ArmarScriptsEstadisticasCompras(const CopiasDeMarcas& 
     return ArmarScriptsEstadisticas(MitadEstadisticas::Compras, copias);
 }
 
-}  // namespace kv
+} // namespace kv

@@ -20,7 +20,7 @@ QString columnasYValores(const ListaCampoValor& pares) {
     return u'(' + columnas.join(u',') + QStringLiteral(") VALUES (") + valores.join(u',') + u')';
 }
 
-}  // namespace
+} // namespace
 
 void AgregarCampoValor(const QString& Campo, const QString& Valor, const QString& Comilla, bool Nuevo) {
     if (Nuevo) ParesCampoValor.clear();
@@ -40,8 +40,8 @@ void ArmarSentenciaSQL(ListaCampoValor& Pares, QStringList& Sentencias, const QS
         for (const CampoValor& par : Pares) asignaciones << par.Campo + QStringLiteral(" = ") + par.Valor;
         if (!Donde.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
             Donde = QStringLiteral(" WHERE ") + Donde;
-        sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(u',')
-                    + u' ' + Donde;
+        sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(u',') +
+                    u' ' + Donde;
     } else {
         sentencia = QStringLiteral("INSERT INTO ") + Tabla + u' ' + columnasYValores(Pares);
     }
@@ -68,8 +68,8 @@ QString SqlParaOracle(const QString& SentenciaSQL) {
     // Without a star there is no column list to put the row limit after.
     if (estrella < 0) return SentenciaSQL;
     const QString cantidad = resto.left(estrella);
-    return SentenciaSQL.left(p) + QStringLiteral(" * ") + resto.mid(estrella + 1)
-           + QStringLiteral(" WHERE ROWNUM <= ") + cantidad;
+    return SentenciaSQL.left(p) + QStringLiteral(" * ") + resto.mid(estrella + 1) +
+           QStringLiteral(" WHERE ROWNUM <= ") + cantidad;
 }
 
-}  // namespace kv
+} // namespace kv

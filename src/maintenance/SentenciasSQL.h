@@ -15,8 +15,8 @@
 namespace kv {
 
 struct CampoValor {
-    QString Campo;  // column name, written unchanged
-    QString Valor;  // the value as an SQL literal: quoted text, a number or Null
+    QString Campo; // column name, written unchanged
+    QString Valor; // the value as an SQL literal: quoted text, a number or Null
 };
 using ListaCampoValor = std::vector<CampoValor>;
 
@@ -47,4 +47,4 @@ void ArmarInsertValores(QString& Texto, ListaCampoValor& Pares, bool Limpiar);
 // "... * rest WHERE ROWNUM <= n". Anything else comes back unchanged.
 QString SqlParaOracle(const QString& SentenciaSQL);
 
-}  // namespace kv
+} // namespace kv

@@ -23,4 +23,4 @@ QString UnirLineas(const QStringList& lineas);
 // @Base); each call is followed by the test that jumps to the rollback.
 QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas);
 
-}  // namespace kv
+} // namespace kv

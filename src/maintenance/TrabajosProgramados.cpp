@@ -31,7 +31,7 @@ struct Trabajo {
     const char* tag;
     const char* nombre;
     const char* paso;
-    QString comando;  // as written inside the step's N'...' literal
+    QString comando; // as written inside the step's N'...' literal
 };
 
 const Trabajo* trabajoDe(const QString& tag) {
@@ -58,18 +58,19 @@ QString plantilla(const Trabajo& t) {
                         "@on_success_action = 1, @on_fail_step_id = 0, @on_fail_action = 2")
              .arg(QString::fromLatin1(t.paso), t.comando),
          QStringLiteral("msdb.dbo.sp_update_job @job_id = @JobID, @start_step_id = 1"),
-         QStringLiteral("msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'PROG', @enabled = ###HABILITADO###, "
-                        "@freq_type = 8, @active_start_date = 20051226, @active_start_time = ###HORA###, "
-                        "@freq_interval = ###INTERVAL###, @freq_subday_type = 1, @freq_subday_interval = 0, "
-                        "@freq_relative_interval = 0, @freq_recurrence_factor = 1, @active_end_date = 99991231, "
-                        "@active_end_time = 235959"),
+         QStringLiteral(
+             "msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'PROG', @enabled = ###HABILITADO###, "
+             "@freq_type = 8, @active_start_date = 20051226, @active_start_time = ###HORA###, "
+             "@freq_interval = ###INTERVAL###, @freq_subday_type = 1, @freq_subday_interval = 0, "
+             "@freq_relative_interval = 0, @freq_recurrence_factor = 1, @active_end_date = 99991231, "
+             "@active_end_time = 235959"),
          QStringLiteral("msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'PROG_AUTOAGEN', "
                         "@enabled = ###HABILITADO_AGENT###, @freq_type = 64")});
 }
 
 QString bandera(bool valor) { return valor ? QStringLiteral("1") : QStringLiteral("0"); }
 
-}  // namespace
+} // namespace
 
 std::optional<ProgramacionTrabajo> ProgramacionDe(const DatosTrabajo& datos) {
     const std::optional<QString> horario = HorarioAgente(datos.horario);
@@ -98,7 +99,8 @@ std::optional<QString> ScriptTrabajoProgramado(const QString& Tag, const DatosTr
         {"###HABILITADO###", bandera(p->semanal)},
         {"###HABILITADO_AGENT###", bandera(p->alIniciar)},
     };
-    for (const auto& [marcador, valor] : valores) s = sqltext::replaceCI(s, QString::fromLatin1(marcador), valor);
+    for (const auto& [marcador, valor] : valores)
+        s = sqltext::replaceCI(s, QString::fromLatin1(marcador), valor);
     return s;
 }
 
@@ -113,4 +115,4 @@ ResultadoCreacion CrearTrabajoProgramado(const QString& Tag, const DatosTrabajo&
     return {};
 }
 
-}  // namespace kv
+} // namespace kv

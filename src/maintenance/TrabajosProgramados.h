@@ -15,18 +15,18 @@ namespace kv {
 
 // What the scheduled jobs form holds for a job.
 struct DatosTrabajo {
-    bool habilitado = false;      // "Habilitar"
-    bool alIniciarAgent = false;  // "Ejecutar al Iniciar el Agent SQL Server"
-    QString horario;              // the time box's text
-    std::array<bool, 7> dias{};   // Sunday to Saturday
+    bool habilitado = false;     // "Habilitar"
+    bool alIniciarAgent = false; // "Ejecutar al Iniciar el Agent SQL Server"
+    QString horario;             // the time box's text
+    std::array<bool, 7> dias{};  // Sunday to Saturday
 };
 
 // The values the schedules receive.
 struct ProgramacionTrabajo {
-    QString horario;         // @active_start_time, HHMMSS
-    int dias = 1;            // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
-    bool semanal = false;    // @enabled of the weekly schedule
-    bool alIniciar = false;  // @enabled of the Agent-start schedule
+    QString horario;        // @active_start_time, HHMMSS
+    int dias = 1;           // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
+    bool semanal = false;   // @enabled of the weekly schedule
+    bool alIniciar = false; // @enabled of the Agent-start schedule
 };
 
 // The schedules of a job: the weekly one is enabled when "Habilitar" is ticked and a day is chosen
@@ -41,18 +41,18 @@ std::optional<QString> ScriptTrabajoProgramado(const QString& Tag, const DatosTr
 
 enum class ResultadoTrabajo {
     Instalado,
-    EtiquetaDesconocida,  // nothing sent
-    HorarioInvalido,      // nothing sent
-    NoEsSqlServer,        // nothing sent
-    FallaDelServidor      // the server rejected the batch, which rolled back
+    EtiquetaDesconocida, // nothing sent
+    HorarioInvalido,     // nothing sent
+    NoEsSqlServer,       // nothing sent
+    FallaDelServidor     // the server rejected the batch, which rolled back
 };
 struct ResultadoCreacion {
     ResultadoTrabajo estado = ResultadoTrabajo::Instalado;
-    QString error;  // the server's description of a rejected batch
+    QString error; // the server's description of a rejected batch
 };
 
 // Installs the job with that tag for the connected database (its name in upper case), from the form's
 // values. Shows nothing: the form tells the user.
 ResultadoCreacion CrearTrabajoProgramado(const QString& Tag, const DatosTrabajo& datos);
 
-}  // namespace kv
+} // namespace kv

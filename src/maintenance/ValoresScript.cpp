@@ -7,8 +7,8 @@
 namespace kv {
 
 std::optional<QString> HorarioAgente(const QString& texto) {
-    static const QRegularExpression patron(
-        QRegularExpression::anchoredPattern(QStringLiteral("([01]?[0-9]|2[0-3]):([0-5][0-9])(?::([0-5][0-9]))?")));
+    static const QRegularExpression patron(QRegularExpression::anchoredPattern(
+        QStringLiteral("([01]?[0-9]|2[0-3]):([0-5][0-9])(?::([0-5][0-9]))?")));
     const QRegularExpressionMatch m = patron.match(texto.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     const int horas = m.captured(1).toInt();
@@ -27,7 +27,8 @@ bool EsNombreDeBase(const QString& nombre) {
 }
 
 bool EsCodigoUnidad(const QString& codigo) {
-    static const QRegularExpression patron(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9 ]{1,4}")));
+    static const QRegularExpression patron(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9 ]{1,4}")));
     return patron.match(codigo).hasMatch() && !codigo.trimmed().isEmpty();
 }
 
@@ -39,4 +40,4 @@ QString IdentificadorCitado(const QString& nombre) {
 
 QString LiteralUnicode(const QString& texto) { return QLatin1Char('N') + ado::quoteLiteral(texto); }
 
-}  // namespace kv
+} // namespace kv

@@ -29,4 +29,4 @@ QString IdentificadorCitado(const QString& nombre);
 // The text as a Unicode literal: N'...' with every apostrophe doubled.
 QString LiteralUnicode(const QString& texto);
 
-}  // namespace kv
+} // namespace kv

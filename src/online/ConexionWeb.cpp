@@ -33,4 +33,4 @@ bool EsHostLocal(const QString& host) {
     return true;
 }
 
-}  // namespace kv
+} // namespace kv

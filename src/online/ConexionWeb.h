@@ -18,4 +18,4 @@ http::Request SolicitudWeb(const QByteArray& metodo, const QString& url);
 // True for "localhost" and addresses of the loopback network (127.x.x.x, ::1).
 bool EsHostLocal(const QString& host);
 
-}  // namespace kv
+} // namespace kv

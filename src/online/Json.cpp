@@ -88,7 +88,9 @@ double convertirNumero(QStringView t) {
 class Lector {
 public:
     Lector(const QString& texto, QString& errores)
-        : t_(texto), s_(reinterpret_cast<const char16_t*>(texto.constData())), n_(texto.size()),
+        : t_(texto),
+          s_(reinterpret_cast<const char16_t*>(texto.constData())),
+          n_(texto.size()),
           errores_(errores) {}
 
     ValorJson ParseJson() {
@@ -105,36 +107,35 @@ private:
         while (pos_ < n_) {
             const char16_t c = s_[pos_];
             switch (c) {
-            case u'\r':
-            case u'\n':
-                if (!bloque) pendiente = comentario = false;
-                break;
-            case u'\t':
-            case u' ':
-            case u'(':
-            case u')':
-                break;
-            case u'/':
-                if (bloque) {
-                    if (pendiente) bloque = pendiente = comentario = false;
-                } else if (pendiente) {
-                    pendiente = false;
-                    comentario = true;
-                } else {
-                    pendiente = true;
-                    comentario = false;
-                }
-                break;
-            case u'*':
-                if (pendiente) {
-                    pendiente = false;
-                    comentario = bloque = true;
-                } else {
-                    pendiente = true;
-                }
-                break;
-            default:
-                if (!comentario) return;
+                case u'\r':
+                case u'\n':
+                    if (!bloque) pendiente = comentario = false;
+                    break;
+                case u'\t':
+                case u' ':
+                case u'(':
+                case u')': break;
+                case u'/':
+                    if (bloque) {
+                        if (pendiente) bloque = pendiente = comentario = false;
+                    } else if (pendiente) {
+                        pendiente = false;
+                        comentario = true;
+                    } else {
+                        pendiente = true;
+                        comentario = false;
+                    }
+                    break;
+                case u'*':
+                    if (pendiente) {
+                        pendiente = false;
+                        comentario = bloque = true;
+                    } else {
+                        pendiente = true;
+                    }
+                    break;
+                default:
+                    if (!comentario) return;
             }
             ++pos_;
         }
@@ -144,27 +145,23 @@ private:
         SkipBlanks();
         if (pos_ >= n_) return ReadNumber();
         switch (s_[pos_]) {
-        case u'{':
-        case u'[':
-            if (profundidad_ >= kProfundidadMaxima) {
-                anotar(QStringLiteral("Nesting deeper than %1 levels at position %2")
-                                .arg(kProfundidadMaxima)
-                                .arg(pos_ + 1)
-                            + kCrLf);
-                abandonar_ = true;
-                return {};
-            }
-            return s_[pos_] == u'{' ? ValorJson(ReadObject()) : ValorJson(ReadArray());
-        case u'"':
-        case u'\'':
-            return ValorJson(ReadString());
-        case u't':
-        case u'f':
-            return ValorJson(ReadBoolean());
-        case u'n':
-            return ReadNull();
-        default:
-            return ReadNumber();
+            case u'{':
+            case u'[':
+                if (profundidad_ >= kProfundidadMaxima) {
+                    anotar(QStringLiteral("Nesting deeper than %1 levels at position %2")
+                               .arg(kProfundidadMaxima)
+                               .arg(pos_ + 1) +
+                           kCrLf);
+                    abandonar_ = true;
+                    return {};
+                }
+                return s_[pos_] == u'{' ? ValorJson(ReadObject()) : ValorJson(ReadArray());
+            case u'"':
+            case u'\'': return ValorJson(ReadString());
+            case u't':
+            case u'f': return ValorJson(ReadBoolean());
+            case u'n': return ReadNull();
+            default: return ReadNumber();
         }
     }
 
@@ -200,7 +197,8 @@ private:
                 ++pos_;
                 SkipBlanks();
             } else if (pos_ >= n_) {
-                anotar(QStringLiteral("Missing '") + QChar(cierre) + QStringLiteral("': ") + ultimos20() + kCrLf);
+                anotar(QStringLiteral("Missing '") + QChar(cierre) + QStringLiteral("': ") + ultimos20() +
+                       kCrLf);
                 break;
             }
             if (!leerElemento()) break;
@@ -251,8 +249,8 @@ private:
         const qsizetype inicio = pos_;
         while (pos_ < n_) {
             const char16_t c = s_[pos_];
-            if (c == u',' || c == u']' || c == u'}' || c == u'[' || c == u'{' || c == u' ' || c == u'\t'
-                || c == u'\r' || c == u'\n' || c == u'"' || c == u'\'' || c == u'/' || c == u'(' || c == u')')
+            if (c == u',' || c == u']' || c == u'}' || c == u'[' || c == u'{' || c == u' ' || c == u'\t' ||
+                c == u'\r' || c == u'\n' || c == u'"' || c == u'\'' || c == u'/' || c == u'(' || c == u')')
                 break;
             ++pos_;
         }
@@ -276,8 +274,8 @@ private:
         if (pos_ < n_ && (s_[pos_] == u'"' || s_[pos_] == u'\'')) {
             const char16_t q = s_[pos_];
             qsizetype fin = pos_ + 1;
-            while (fin < n_ && s_[fin] != q && s_[fin] != u'"' && s_[fin] != u'\'' && s_[fin] != u':'
-                   && s_[fin] != u'\r' && s_[fin] != u'\n')
+            while (fin < n_ && s_[fin] != q && s_[fin] != u'"' && s_[fin] != u'\'' && s_[fin] != u':' &&
+                   s_[fin] != u'\r' && s_[fin] != u'\n')
                 ++fin;
             if (fin < n_ && s_[fin] == q) {
                 qsizetype dos = fin + 1;
@@ -300,8 +298,8 @@ private:
                 if (marca) continue;
                 SkipBlanks();
                 if (pos_ >= n_ || s_[pos_] != u':') {
-                    anotar(QStringLiteral("Invalid Key at position ") + QString::number(pos_ + 1)
-                                + QStringLiteral(" : ") + clave + kCrLf);
+                    anotar(QStringLiteral("Invalid Key at position ") + QString::number(pos_ + 1) +
+                           QStringLiteral(" : ") + clave + kCrLf);
                     return clave;
                 }
             } else if (c == u':') {
@@ -323,12 +321,14 @@ private:
         const char16_t delimitador = s_[pos_];
         ++pos_;
         QString texto;
-        qsizetype tramo = pos_;  // start of the run of plain characters not yet copied
+        qsizetype tramo = pos_; // start of the run of plain characters not yet copied
         while (pos_ < n_) {
             const char16_t c = s_[pos_];
             if (c == delimitador) {
-                if (texto.isEmpty()) texto = QStringView(s_ + tramo, pos_ - tramo).toString();
-                else texto.append(QStringView(s_ + tramo, pos_ - tramo));
+                if (texto.isEmpty())
+                    texto = QStringView(s_ + tramo, pos_ - tramo).toString();
+                else
+                    texto.append(QStringView(s_ + tramo, pos_ - tramo));
                 ++pos_;
                 return texto;
             }
@@ -349,39 +349,26 @@ private:
     void LeerEscape(QString& texto) {
         const char16_t e = s_[pos_];
         switch (e) {
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'\'':
-            texto += QChar(e);
-            break;
-        case u'b':
-            texto += QChar(8);
-            break;
-        case u'f':
-            texto += QChar(12);
-            break;
-        case u'n':
-            texto += QChar(u'\n');
-            break;
-        case u'r':
-            texto += QChar(u'\r');
-            break;
-        case u't':
-            texto += QChar(u'\t');
-            break;
-        case u'u': {
-            ++pos_;
-            // Up to four hexadecimal digits, as many as there are; the two halves of a surrogate pair
-            // follow each other in the text and so make one code point.
-            char16_t unidad = 0;
-            for (int i = 0; i < 4 && pos_ < n_ && valorHex(s_[pos_]) >= 0; ++i, ++pos_)
-                unidad = char16_t(unidad * 16 + valorHex(s_[pos_]));
-            texto += QChar(unidad);
-            return;
-        }
-        default:
-            return;  // read next as an ordinary character
+            case u'"':
+            case u'\\':
+            case u'/':
+            case u'\'': texto += QChar(e); break;
+            case u'b': texto += QChar(8); break;
+            case u'f': texto += QChar(12); break;
+            case u'n': texto += QChar(u'\n'); break;
+            case u'r': texto += QChar(u'\r'); break;
+            case u't': texto += QChar(u'\t'); break;
+            case u'u': {
+                ++pos_;
+                // Up to four hexadecimal digits, as many as there are; the two halves of a surrogate pair
+                // follow each other in the text and so make one code point.
+                char16_t unidad = 0;
+                for (int i = 0; i < 4 && pos_ < n_ && valorHex(s_[pos_]) >= 0; ++i, ++pos_)
+                    unidad = char16_t(unidad * 16 + valorHex(s_[pos_]));
+                texto += QChar(unidad);
+                return;
+            }
+            default: return; // read next as an ordinary character
         }
         ++pos_;
     }
@@ -408,8 +395,8 @@ private:
             pos_ += 5;
             return false;
         }
-        anotar(QStringLiteral("Invalid Boolean at position ") + QString::number(pos_ + 1)
-                    + QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
+        anotar(QStringLiteral("Invalid Boolean at position ") + QString::number(pos_ + 1) +
+               QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
         return false;
     }
 
@@ -419,8 +406,8 @@ private:
             pos_ += 4;
             return ValorJson::nulo();
         }
-        anotar(QStringLiteral("Invalid null value at position ") + QString::number(pos_ + 1)
-                    + QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
+        anotar(QStringLiteral("Invalid null value at position ") + QString::number(pos_ + 1) +
+               QStringLiteral(" : ") + t_.mid(pos_, kLargoResto) + kCrLf);
         return {};
     }
 
@@ -434,7 +421,7 @@ private:
     bool abandonar_ = false;
 };
 
-}  // namespace
+} // namespace
 
 ValorJson ValorJson::nulo() {
     ValorJson v;
@@ -488,9 +475,7 @@ bool DiccionarioJson::Add(const QString& clave, ValorJson valor) {
     return true;
 }
 
-bool DiccionarioJson::Exists(const QString& clave) const {
-    return buscar(clave) >= 0;
-}
+bool DiccionarioJson::Exists(const QString& clave) const { return buscar(clave) >= 0; }
 
 ValorJson DiccionarioJson::Item(const QString& clave) const {
     const int i = buscar(clave);
@@ -503,12 +488,10 @@ ValorJson ParseJson(const QString& texto) {
     try {
         return Lector(texto, errores).ParseJson();
     } catch (const std::exception&) {
-        return {};  // out of memory, say: the result is nothing, the text as far as it was
+        return {}; // out of memory, say: the result is nothing, the text as far as it was
     }
 }
 
-QString LastParseError() {
-    return errorTexto();
-}
+QString LastParseError() { return errorTexto(); }
 
-}  // namespace kv
+} // namespace kv

@@ -29,13 +29,13 @@ class ColeccionJson;
 class ValorJson {
 public:
     enum class Tipo {
-        Vacio,     // neither null nor a value: a misspelt null, a number cut by the end of the text
-        Nulo,      // null
-        Texto,     // a string
-        Booleano,  // true, false
-        Numero,    // a number
-        Objeto,    // a dictionary
-        Coleccion  // an array
+        Vacio,    // neither null nor a value: a misspelt null, a number cut by the end of the text
+        Nulo,     // null
+        Texto,    // a string
+        Booleano, // true, false
+        Numero,   // a number
+        Objeto,   // a dictionary
+        Coleccion // an array
     };
 
     ValorJson() = default;
@@ -44,7 +44,7 @@ public:
     explicit ValorJson(double numero) : v_(numero) {}
     explicit ValorJson(std::shared_ptr<DiccionarioJson> objeto) : v_(std::move(objeto)) {}
     explicit ValorJson(std::shared_ptr<ColeccionJson> coleccion) : v_(std::move(coleccion)) {}
-    ValorJson(const char*) = delete;  // would become a Boolean
+    ValorJson(const char*) = delete; // would become a Boolean
     static ValorJson nulo();
 
     Tipo tipo() const { return Tipo(v_.index()); }
@@ -84,7 +84,7 @@ private:
     int buscar(const QString& clave) const;
 
     std::vector<std::pair<QString, ValorJson>> miembros_;
-    QHash<QString, int> indice_;  // kept once the object grows past a few members
+    QHash<QString, int> indice_; // kept once the object grows past a few members
 };
 
 // A JSON array: items numbered from 1 in reading order.
@@ -110,4 +110,4 @@ ValorJson ParseJson(const QString& texto);
 // when its result is an object or a collection and this is empty.
 QString LastParseError();
 
-}  // namespace kv
+} // namespace kv

@@ -45,8 +45,9 @@ QString descripcionDe(const std::exception_ptr& e) {
 // port: nothing else, so no blank, quote, user, path or query can ride along.
 bool BaseValida(const QString& base, QString& host, bool& https) {
     static const QRegularExpression forma(
-        QStringLiteral("^(https?)://([A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
-                       "[A-Za-z0-9])?)*|\\[[0-9A-Fa-f:.]+\\])(?::([0-9]{1,5}))?$"),
+        QStringLiteral(
+            "^(https?)://([A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
+            "[A-Za-z0-9])?)*|\\[[0-9A-Fa-f:.]+\\])(?::([0-9]{1,5}))?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = forma.match(base);
     if (!m.hasMatch()) return false;
@@ -60,45 +61,48 @@ QString NombreCliente() {
     return NombreEjecutable() + u'|' + gUsuarioLogeado + u'|' + station::computerName();
 }
 
-QString IdBaseGuardado() {
-    return Cfg(QStringLiteral("KOVOCORE_IDBASE"), QStringLiteral("DATOS")).trimmed();
-}
+QString IdBaseGuardado() { return Cfg(QStringLiteral("KOVOCORE_IDBASE"), QStringLiteral("DATOS")).trimmed(); }
 
 QString PistaDe(int status) {
     switch (status) {
-    case 400:
-        return QStringLiteral("La solicitud llego a KovoCore, pero algun dato enviado no es valido. Revisar nombres "
-                              "de campos y modulo.");
-    case 401:
-    case 403:
-        return QStringLiteral("KovoCore rechazo las credenciales o permisos. Revisar usuario/clave del sistema y "
-                              "credenciales SQL.");
-    case 404:
-        return QStringLiteral("No existe el endpoint en esa URL. Revisar serverBaseUrl, puerto y que KovoCore tenga "
-                              "publicado POST /api/qpx/auth-ticket.");
-    case 405:
-        return QStringLiteral("El endpoint existe, pero no acepta POST. Revisar la ruta /api/qpx/auth-ticket en "
-                              "KovoCore.");
-    case 428:
-        return QStringLiteral("Falta configurar Cfg(\"KOVOCORE_IDBASE\") en este equipo (Id de la base en "
-                              "KOVO_CENTRAL).");
-    default:
-        if (status >= 500 && status <= 599)
-            return QStringLiteral("KovoCore recibio la solicitud pero fallo del lado servidor. Revisar logs de "
-                                  "KovoCore.");
-        return QStringLiteral("Revisar respuesta HTTP y logs de KovoCore.");
+        case 400:
+            return QStringLiteral(
+                "La solicitud llego a KovoCore, pero algun dato enviado no es valido. Revisar nombres "
+                "de campos y modulo.");
+        case 401:
+        case 403:
+            return QStringLiteral(
+                "KovoCore rechazo las credenciales o permisos. Revisar usuario/clave del sistema y "
+                "credenciales SQL.");
+        case 404:
+            return QStringLiteral(
+                "No existe el endpoint en esa URL. Revisar serverBaseUrl, puerto y que KovoCore tenga "
+                "publicado POST /api/qpx/auth-ticket.");
+        case 405:
+            return QStringLiteral(
+                "El endpoint existe, pero no acepta POST. Revisar la ruta /api/qpx/auth-ticket en "
+                "KovoCore.");
+        case 428:
+            return QStringLiteral(
+                "Falta configurar Cfg(\"KOVOCORE_IDBASE\") en este equipo (Id de la base en "
+                "KOVO_CENTRAL).");
+        default:
+            if (status >= 500 && status <= 599)
+                return QStringLiteral(
+                    "KovoCore recibio la solicitud pero fallo del lado servidor. Revisar logs de "
+                    "KovoCore.");
+            return QStringLiteral("Revisar respuesta HTTP y logs de KovoCore.");
     }
 }
 
-}  // namespace
+} // namespace
 
-void setNavegadorApp(std::function<QString()> buscar) {
-    buscadorNavegador() = std::move(buscar);
-}
+void setNavegadorApp(std::function<QString()> buscar) { buscadorNavegador() = std::move(buscar); }
 
 bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
     const QString direccion = ExtraerUrlApp(Comando);
-    if (direccion.isEmpty() || !direccion.contains(QLatin1String("directo=1"), Qt::CaseInsensitive)) return false;
+    if (direccion.isEmpty() || !direccion.contains(QLatin1String("directo=1"), Qt::CaseInsensitive))
+        return false;
     const QString base = BaseDeUrl(direccion);
     const QString modulo = ModuloDeUrl(direccion);
     if (base.isEmpty() || modulo.isEmpty()) return false;
@@ -122,18 +126,18 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
         }
     } catch (...) {
         if (MostrarErrores) {
-            ui::interaction().messageBox(
-                QStringLiteral("No se pudo abrir KovoCore.") + kCrLf + descripcionDe(std::current_exception()),
-                ui::kCritical, kTitulo);
+            ui::interaction().messageBox(QStringLiteral("No se pudo abrir KovoCore.") + kCrLf +
+                                             descripcionDe(std::current_exception()),
+                                         ui::kCritical, kTitulo);
         }
         return true;
     }
 }
 
-bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor, const QString& BaseDatos,
-                    const QString& UsuarioSql, const QString& PasswordSql, const QString& UsuarioSistema,
-                    const QString& PasswordSistema, const QString& NombreCliente, const QString& IdBase,
-                    bool& NecesitaId, QString& Mensaje) {
+bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
+                    const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
+                    const QString& UsuarioSistema, const QString& PasswordSistema,
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje) {
     Mensaje.clear();
     NecesitaId = false;
     try {
@@ -168,9 +172,9 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
             return false;
         }
 
-        const QString ticket = SolicitarTicket(base, modulo, Servidor, BaseDatos, UsuarioSql, PasswordSql,
-                                               UsuarioSistema, PasswordSistema, NombreCliente, IdBase, NecesitaId,
-                                               Mensaje);
+        const QString ticket =
+            SolicitarTicket(base, modulo, Servidor, BaseDatos, UsuarioSql, PasswordSql, UsuarioSistema,
+                            PasswordSistema, NombreCliente, IdBase, NecesitaId, Mensaje);
         if (ticket.isEmpty()) {
             if (Mensaje.isEmpty()) Mensaje = QStringLiteral("KovoCore no devolvio ticket.");
             return false;
@@ -178,12 +182,13 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
         const QString direccion = base + QStringLiteral("/qpx/consume?t=") + UrlEncode(ticket);
         const int codigo = AbrirAppEdge(direccion);
         if (codigo > 32) return true;
-        Mensaje = QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") + kCrLf + QStringLiteral("URL: ")
-                  + direccion + kCrLf + QStringLiteral("Comando: msedge --app=") + direccion + kCrLf
-                  + QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo);
+        Mensaje = QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") + kCrLf +
+                  QStringLiteral("URL: ") + direccion + kCrLf + QStringLiteral("Comando: msedge --app=") +
+                  direccion + kCrLf + QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo);
         return false;
     } catch (...) {
-        Mensaje = QStringLiteral("No se pudo abrir KovoCore.") + kCrLf + descripcionDe(std::current_exception());
+        Mensaje =
+            QStringLiteral("No se pudo abrir KovoCore.") + kCrLf + descripcionDe(std::current_exception());
         return false;
     }
 }
@@ -191,7 +196,8 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
 QString SolicitarTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                         const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                         const QString& UsuarioSistema, const QString& PasswordSistema,
-                        const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje) {
+                        const QString& NombreCliente, const QString& IdBase, bool& NecesitaId,
+                        QString& Mensaje) {
     QString base = Base.trimmed();
     if (base.endsWith(u'/')) base.chop(1);
     const QString url = base + QStringLiteral("/api/qpx/auth-ticket");
@@ -205,36 +211,38 @@ QString SolicitarTicket(const QString& Base, const QString& Modulo, const QStrin
             QStringLiteral("passwordSistema=") + UrlEncode(PasswordSistema),
             QStringLiteral("modulo=") + UrlEncode(Modulo),
         };
-        if (!NombreCliente.trimmed().isEmpty()) campos << QStringLiteral("nombreSesion=") + UrlEncode(NombreCliente);
-        if (!IdBase.trimmed().isEmpty()) campos << QStringLiteral("idBaseCentral=") + UrlEncode(IdBase.trimmed());
+        if (!NombreCliente.trimmed().isEmpty())
+            campos << QStringLiteral("nombreSesion=") + UrlEncode(NombreCliente);
+        if (!IdBase.trimmed().isEmpty())
+            campos << QStringLiteral("idBaseCentral=") + UrlEncode(IdBase.trimmed());
 
         http::Request solicitud = SolicitudWeb("POST", url);
         solicitud.followRedirects = false;
         solicitud.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"},
                              {"Accept", "text/plain"}};
-        solicitud.body = campos.join(u'&').toLatin1();  // percent-encoded: ASCII only
+        solicitud.body = campos.join(u'&').toLatin1(); // percent-encoded: ASCII only
         const http::Response respuesta = http::send(solicitud);
 
         if (respuesta.status < 200 || respuesta.status >= 300) {
             NecesitaId = respuesta.status == 428;
             const QString texto = respuesta.text().trimmed().left(500);
-            Mensaje = DescribirErrorTicket(respuesta.status, url, Base, Modulo, Servidor, BaseDatos, UsuarioSistema,
-                                           texto);
+            Mensaje = DescribirErrorTicket(respuesta.status, url, Base, Modulo, Servidor, BaseDatos,
+                                           UsuarioSistema, texto);
             return {};
         }
         return respuesta.text().trimmed();
     } catch (...) {
-        Mensaje = QStringLiteral("No se pudo solicitar el ticket a KovoCore.") + kCrLf + QStringLiteral("URL: ") + url
-                  + kCrLf + QStringLiteral("Modulo: ") + Modulo + kCrLf + QStringLiteral("Base: ") + Servidor
-                  + QStringLiteral(" / ") + BaseDatos + kCrLf + QStringLiteral("Detalle: ")
-                  + descripcionDe(std::current_exception());
+        Mensaje = QStringLiteral("No se pudo solicitar el ticket a KovoCore.") + kCrLf +
+                  QStringLiteral("URL: ") + url + kCrLf + QStringLiteral("Modulo: ") + Modulo + kCrLf +
+                  QStringLiteral("Base: ") + Servidor + QStringLiteral(" / ") + BaseDatos + kCrLf +
+                  QStringLiteral("Detalle: ") + descripcionDe(std::current_exception());
         return {};
     }
 }
 
-QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QString& Base, const QString& Modulo,
-                             const QString& Servidor, const QString& BaseDatos, const QString& UsuarioSistema,
-                             const QString& Respuesta) {
+QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QString& Base,
+                             const QString& Modulo, const QString& Servidor, const QString& BaseDatos,
+                             const QString& UsuarioSistema, const QString& Respuesta) {
     QStringList lineas = {
         QStringLiteral("No se pudo obtener el ticket de KovoCore."),
         QString(),
@@ -247,19 +255,23 @@ QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QStrin
         QString(),
         QStringLiteral("Pista: ") + PistaDe(Status),
     };
-    if (!Respuesta.trimmed().isEmpty()) lineas << QString() << QStringLiteral("Respuesta KovoCore:") << Respuesta;
+    if (!Respuesta.trimmed().isEmpty())
+        lineas << QString() << QStringLiteral("Respuesta KovoCore:") << Respuesta;
     return lineas.join(kCrLf);
 }
 
 bool PedirIdBase() {
     try {
         const QString pedido =
-            QStringLiteral("Este equipo todavia no tiene configurado el Id de base de KovoCore SaaS.") + kCrLf + kCrLf
-            + QStringLiteral("Es el numero que identifica esta base en KOVO_CENTRAL (Admin > Bases dentro de "
-                             "KovoCore).")
-            + kCrLf + kCrLf
-            + QStringLiteral("Si no lo sabes, consultale al administrador del sistema o escribinos por WhatsApp al ")
-            + kTelefonoSoporte + u'.';
+            QStringLiteral("Este equipo todavia no tiene configurado el Id de base de KovoCore SaaS.") +
+            kCrLf + kCrLf +
+            QStringLiteral(
+                "Es el numero que identifica esta base en KOVO_CENTRAL (Admin > Bases dentro de "
+                "KovoCore).") +
+            kCrLf + kCrLf +
+            QStringLiteral(
+                "Si no lo sabes, consultale al administrador del sistema o escribinos por WhatsApp al ") +
+            kTelefonoSoporte + u'.';
         const QString respuesta =
             ui::interaction()
                 .inputBox(pedido, QStringLiteral("KovoCore - Falta un dato de configuracion"))
@@ -267,9 +279,9 @@ bool PedirIdBase() {
                 .trimmed();
         if (respuesta.isEmpty()) {
             ui::interaction().messageBox(
-                QStringLiteral("No se configuro el Id de base.") + kCrLf
-                    + QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ")
-                    + kTelefonoSoporte + QStringLiteral(" para poder abrir este modulo."),
+                QStringLiteral("No se configuro el Id de base.") + kCrLf +
+                    QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ") +
+                    kTelefonoSoporte + QStringLiteral(" para poder abrir este modulo."),
                 ui::kInformation, kTitulo);
             return false;
         }
@@ -278,32 +290,35 @@ bool PedirIdBase() {
         const double valor = QString(respuesta).replace(u',', u'.').toDouble(&numero);
         if (!numero || !std::isfinite(valor)) {
             ui::interaction().messageBox(
-                QStringLiteral("El Id de base tiene que ser un numero.") + kCrLf
-                    + QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ")
-                    + kTelefonoSoporte + u'.',
+                QStringLiteral("El Id de base tiene que ser un numero.") + kCrLf +
+                    QStringLiteral("Consultale al administrador del sistema o escribinos por WhatsApp al ") +
+                    kTelefonoSoporte + u'.',
                 ui::kExclamation, kTitulo);
             return false;
         }
-        const double redondeado = std::nearbyint(valor);  // halves to even, as the whole-number conversion
-        if (redondeado > double(std::numeric_limits<qint32>::max()) || redondeado < double(std::numeric_limits<qint32>::min()))
+        const double redondeado = std::nearbyint(valor); // halves to even, as the whole-number conversion
+        if (redondeado > double(std::numeric_limits<qint32>::max()) ||
+            redondeado < double(std::numeric_limits<qint32>::min()))
             throw core::AppError(6, QStringLiteral("Desbordamiento"), QStringLiteral("PedirIdBase"));
         const qint32 id = qint32(redondeado);
         if (id <= 0) {
-            ui::interaction().messageBox(QStringLiteral("El Id de base no es valido."), ui::kExclamation, kTitulo);
+            ui::interaction().messageBox(QStringLiteral("El Id de base no es valido."), ui::kExclamation,
+                                         kTitulo);
             return false;
         }
         const QString texto = QString::number(id);
         gDB().EjecutaConsultaSQL(
-            QStringLiteral("IF NOT EXISTS(SELECT 1 FROM TA_CONFIGURACION WHERE CLAVE = 'KOVOCORE_IDBASE') "
-                           "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'KOVOCORE_IDBASE', '")
-            + texto + QStringLiteral("')"));
-        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") + texto
-                                 + QStringLiteral("' WHERE CLAVE = 'KOVOCORE_IDBASE'"));
+            QStringLiteral(
+                "IF NOT EXISTS(SELECT 1 FROM TA_CONFIGURACION WHERE CLAVE = 'KOVOCORE_IDBASE') "
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'KOVOCORE_IDBASE', '") +
+            texto + QStringLiteral("')"));
+        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") + texto +
+                                 QStringLiteral("' WHERE CLAVE = 'KOVOCORE_IDBASE'"));
         return true;
     } catch (...) {
-        ui::interaction().messageBox(
-            QStringLiteral("No se pudo guardar el Id de base.") + kCrLf + descripcionDe(std::current_exception()),
-            ui::kCritical, kTitulo);
+        ui::interaction().messageBox(QStringLiteral("No se pudo guardar el Id de base.") + kCrLf +
+                                         descripcionDe(std::current_exception()),
+                                     ui::kCritical, kTitulo);
         return false;
     }
 }
@@ -318,7 +333,8 @@ int AbrirAppEdge(const QString& Direccion) {
 #endif
     if (const auto& buscar = buscadorNavegador()) programa = buscar();
     if (programa.isEmpty()) return kNoEncontrado;
-    return station::startProcess(programa, {QStringLiteral("--app=") + Direccion}) ? kIniciado : kNoEncontrado;
+    return station::startProcess(programa, {QStringLiteral("--app=") + Direccion}) ? kIniciado
+                                                                                   : kNoEncontrado;
 }
 
 QString UrlEncode(const QString& Texto) {
@@ -328,8 +344,8 @@ QString UrlEncode(const QString& Texto) {
     salida.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        const bool libre = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                           || b == '.' || b == '_' || b == '~';
+        const bool libre = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                           b == '-' || b == '.' || b == '_' || b == '~';
         if (libre) {
             salida += QChar(b);
         } else {
@@ -373,4 +389,4 @@ QString ModuloDeUrl(const QString& Direccion) {
     return modulo.trimmed();
 }
 
-}  // namespace kv
+} // namespace kv

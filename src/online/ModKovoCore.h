@@ -21,21 +21,22 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores);
 
 // Requests a ticket and opens the module with it. False with the message when anything is missing or
 // fails; NecesitaId is set when the back-end answered that it needs the database id (428).
-bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor, const QString& BaseDatos,
-                    const QString& UsuarioSql, const QString& PasswordSql, const QString& UsuarioSistema,
-                    const QString& PasswordSistema, const QString& NombreCliente, const QString& IdBase,
-                    bool& NecesitaId, QString& Mensaje);
+bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
+                    const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
+                    const QString& UsuarioSistema, const QString& PasswordSistema,
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje);
 
 // The ticket, or an empty text with the message set.
 QString SolicitarTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                         const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                         const QString& UsuarioSistema, const QString& PasswordSistema,
-                        const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje);
+                        const QString& NombreCliente, const QString& IdBase, bool& NecesitaId,
+                        QString& Mensaje);
 
 // The message for a reply whose status is not a success, with a hint for the status.
-QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QString& Base, const QString& Modulo,
-                             const QString& Servidor, const QString& BaseDatos, const QString& UsuarioSistema,
-                             const QString& Respuesta);
+QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QString& Base,
+                             const QString& Modulo, const QString& Servidor, const QString& BaseDatos,
+                             const QString& UsuarioSistema, const QString& Respuesta);
 
 // Asks for the database id of this installation in the back-end's central database and stores it as
 // the setting "KOVOCORE_IDBASE"; true when one was stored.
@@ -60,4 +61,4 @@ QString ModuloDeUrl(const QString& Direccion);
 // without one, Edge is looked for by its name.
 void setNavegadorApp(std::function<QString()> buscar);
 
-}  // namespace kv
+} // namespace kv

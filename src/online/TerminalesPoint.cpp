@@ -27,21 +27,20 @@ void aviso(const QString& texto, int estilo) {
 // else empty.
 QString textoDe(const ValorJson& v) {
     switch (v.tipo()) {
-    case ValorJson::Tipo::Texto:
-        return v.texto();
-    case ValorJson::Tipo::Numero: {
-        char buffer[400];
-        const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, v.numero(), std::chars_format::fixed);
-        return error == std::errc() ? QString::fromLatin1(buffer, fin - buffer) : QString();
-    }
-    case ValorJson::Tipo::Booleano:
-        return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return {};
+        case ValorJson::Tipo::Texto: return v.texto();
+        case ValorJson::Tipo::Numero: {
+            char buffer[400];
+            const auto [fin, error] =
+                std::to_chars(buffer, buffer + sizeof buffer, v.numero(), std::chars_format::fixed);
+            return error == std::errc() ? QString::fromLatin1(buffer, fin - buffer) : QString();
+        }
+        case ValorJson::Tipo::Booleano:
+            return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
+        default: return {};
     }
 }
 
-}  // namespace
+} // namespace
 
 QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
     try {
@@ -56,14 +55,15 @@ QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
         pedido.headers = {{"Authorization", "Bearer " + Token.toUtf8()}, {"Accept", "application/json"}};
         const http::Response respuesta = http::send(pedido);
         if (respuesta.status < 200 || respuesta.status >= 300) {
-            aviso(QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP ")
-                      + QString::number(respuesta.status) + QStringLiteral(")."),
+            aviso(QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP ") +
+                      QString::number(respuesta.status) + QStringLiteral(")."),
                   48);
             return {};
         }
         return respuesta.text();
     } catch (const core::AppError& e) {
-        aviso(QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\n") + e.description(),
+        aviso(QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\n") +
+                  e.description(),
               48);
         return {};
     }
@@ -105,11 +105,12 @@ void frmConfigPoint::CargarTerminales() {
     MarcarAsignadas();
     // A reply read only in part is said to be so, rather than shown as the whole list.
     if (!errores.isEmpty()) {
-        aviso(QStringLiteral("La respuesta de Mercado Pago no se pudo leer completa: la lista de terminales puede "
-                             "estar incompleta.\r\n")
-                  + errores.left(kLargoErroresMostrado),
+        aviso(QStringLiteral(
+                  "La respuesta de Mercado Pago no se pudo leer completa: la lista de terminales puede "
+                  "estar incompleta.\r\n") +
+                  errores.left(kLargoErroresMostrado),
               48);
     }
 }
 
-}  // namespace kv
+} // namespace kv

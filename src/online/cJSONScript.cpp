@@ -17,7 +17,8 @@ constexpr int kNivelMaximo = 40;
 QString textoNumero(double numero, QChar separador) {
     char buffer[400];
     const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, numero, std::chars_format::fixed);
-    QString texto = error == std::errc() ? QString::fromLatin1(buffer, fin - buffer) : QString::number(numero);
+    QString texto =
+        error == std::errc() ? QString::fromLatin1(buffer, fin - buffer) : QString::number(numero);
     texto.replace(u'.', separador);
     return texto;
 }
@@ -25,14 +26,11 @@ QString textoNumero(double numero, QChar separador) {
 // A member's value as a placeholder argument: numbers in the workstation's own format.
 QString textoArgumento(const ValorJson& v) {
     switch (v.tipo()) {
-    case ValorJson::Tipo::Texto:
-        return v.texto();
-    case ValorJson::Tipo::Numero:
-        return textoNumero(v.numero(), QLocale().decimalPoint().at(0));
-    case ValorJson::Tipo::Booleano:
-        return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return {};
+        case ValorJson::Tipo::Texto: return v.texto();
+        case ValorJson::Tipo::Numero: return textoNumero(v.numero(), QLocale().decimalPoint().at(0));
+        case ValorJson::Tipo::Booleano:
+            return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
+        default: return {};
     }
 }
 
@@ -47,7 +45,7 @@ private:
     int& n_;
 };
 
-}  // namespace
+} // namespace
 
 QString cJSONScript::Eval(const QString& sJSON) {
     const ValorJson script = ParseJson(sJSON);
@@ -58,9 +56,12 @@ QString cJSONScript::Eval(const QString& sJSON) {
     if (script.esObjeto()) return ExecCommand(script);
     cStringBuilder salida;
     for (const ValorJson& elemento : *script.coleccion()) {
-        if (elemento.esNulo()) salida.Append(QStringLiteral("null"));
-        else if (elemento.esTexto()) salida.Append(elemento.texto());
-        else salida.Append(ExecCommand(elemento));
+        if (elemento.esNulo())
+            salida.Append(QStringLiteral("null"));
+        else if (elemento.esTexto())
+            salida.Append(elemento.texto());
+        else
+            salida.Append(ExecCommand(elemento));
     }
     return salida.toString();
 }
@@ -69,27 +70,24 @@ QString cJSONScript::ExecCommand(const ValorJson& valor) {
     if (nivel_ > kNivelMaximo) return QStringLiteral("ERROR: Nesting level exceeded.");
     const Nivel nivel(nivel_);
     switch (valor.tipo()) {
-    case ValorJson::Tipo::Nulo:
-        return QStringLiteral("null");
-    case ValorJson::Tipo::Texto:
-        return valor.texto();
-    case ValorJson::Tipo::Booleano:
-        return valor.booleano() ? QStringLiteral("true") : QStringLiteral("false");
-    case ValorJson::Tipo::Numero:
-        return textoNumero(valor.numero(), u'.');
-    case ValorJson::Tipo::Vacio:
-        return {};
-    case ValorJson::Tipo::Objeto: {
-        cStringBuilder salida;
-        const auto objeto = valor.objeto();
-        for (int i = 0; i < objeto->Count(); ++i) salida.Append(comando(objeto->Clave(i), objeto->Valor(i)));
-        return salida.toString();
-    }
-    case ValorJson::Tipo::Coleccion: {
-        cStringBuilder salida;
-        for (const ValorJson& elemento : *valor.coleccion()) salida.Append(ExecCommand(elemento));
-        return salida.toString();
-    }
+        case ValorJson::Tipo::Nulo: return QStringLiteral("null");
+        case ValorJson::Tipo::Texto: return valor.texto();
+        case ValorJson::Tipo::Booleano:
+            return valor.booleano() ? QStringLiteral("true") : QStringLiteral("false");
+        case ValorJson::Tipo::Numero: return textoNumero(valor.numero(), u'.');
+        case ValorJson::Tipo::Vacio: return {};
+        case ValorJson::Tipo::Objeto: {
+            cStringBuilder salida;
+            const auto objeto = valor.objeto();
+            for (int i = 0; i < objeto->Count(); ++i)
+                salida.Append(comando(objeto->Clave(i), objeto->Valor(i)));
+            return salida.toString();
+        }
+        case ValorJson::Tipo::Coleccion: {
+            cStringBuilder salida;
+            for (const ValorJson& elemento : *valor.coleccion()) salida.Append(ExecCommand(elemento));
+            return salida.toString();
+        }
     }
     return {};
 }
@@ -141,11 +139,16 @@ QString cJSONScript::comando(const QString& clave, const ValorJson& valor) {
         const QString b = eval("value2");
         const QString tipo = eval("type").toLower();
         bool cierto = false;
-        if (tipo == u"eq") cierto = a.compare(b, Qt::CaseInsensitive) == 0;
-        else if (tipo == u"gt") cierto = a.compare(b) > 0;
-        else if (tipo == u"lt") cierto = a.compare(b) < 0;
-        else if (tipo == u"gte") cierto = a.compare(b) >= 0;
-        else if (tipo == u"lte") cierto = a.compare(b) <= 0;
+        if (tipo == u"eq")
+            cierto = a.compare(b, Qt::CaseInsensitive) == 0;
+        else if (tipo == u"gt")
+            cierto = a.compare(b) > 0;
+        else if (tipo == u"lt")
+            cierto = a.compare(b) < 0;
+        else if (tipo == u"gte")
+            cierto = a.compare(b) >= 0;
+        else if (tipo == u"lte")
+            cierto = a.compare(b) <= 0;
         return eval(cierto ? "true" : "false");
     }
 
@@ -161,4 +164,4 @@ QString cJSONScript::comando(const QString& clave, const ValorJson& valor) {
     return QStringLiteral("<%") + clave.toUpper() + u'(' + argumentos + QStringLiteral(")%>");
 }
 
-}  // namespace kv
+} // namespace kv

@@ -23,8 +23,8 @@ public:
 private:
     QString comando(const QString& clave, const ValorJson& valor);
 
-    QHash<QString, QString> variables_;  // kept across Eval calls
+    QHash<QString, QString> variables_; // kept across Eval calls
     int nivel_ = 0;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -11,7 +11,7 @@ namespace {
                          QStringLiteral("cStringBuilder"));
 }
 
-}  // namespace
+} // namespace
 
 void cStringBuilder::hacerLugar(int n) {
     const int falta = usado_ + n - Capacity();
@@ -78,4 +78,4 @@ void cStringBuilder::HeapMinimize() {
     buffer_.truncate(capacidad);
 }
 
-}  // namespace kv
+} // namespace kv

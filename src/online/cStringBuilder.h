@@ -32,7 +32,8 @@ public:
     void Remove(int iIndex, int lLen);
     // 1-based position of the first occurrence from lStartIndex (from the start when 0 or less) among the
     // used characters, 0 when none.
-    int Find(const QString& sToFind, int lStartIndex = 0, Qt::CaseSensitivity compare = Qt::CaseSensitive) const;
+    int Find(const QString& sToFind, int lStartIndex = 0,
+             Qt::CaseSensitivity compare = Qt::CaseSensitive) const;
     // Gives back free room in whole chunks, keeping at most one chunk free.
     void HeapMinimize();
 
@@ -45,4 +46,4 @@ private:
     int chunk_ = 8192;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -32,9 +32,7 @@ const QString kSinAsignar = QStringLiteral("Sin asignar");
 const QString kFalloAlGuardar = QStringLiteral("No se pudo guardar la configuracion de Mercado Pago Point.");
 constexpr int kTwipsPorPixel = 15;
 
-QString leer(const QString& clave) {
-    return Cfg(clave, kGrupo).trimmed();
-}
+QString leer(const QString& clave) { return Cfg(clave, kGrupo).trimmed(); }
 
 bool grabar(const QString& clave, const QString& valor) {
     return GrabaCfg(clave, valor, QString(), false, kGrupo, true, false);
@@ -58,10 +56,11 @@ QTreeWidget* nuevaLista(QWidget* padre, const char* nombre) {
     return lista;
 }
 
-}  // namespace
+} // namespace
 
 frmConfigPoint::frmConfigPoint(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     construir();
     // Load
     PrepararListas();
@@ -163,7 +162,8 @@ void frmConfigPoint::construir() {
     cmdQuitar = new QPushButton(QStringLiteral("Quitar de la caja"), Frame3);
     cmdQuitar->setObjectName(QStringLiteral("cmdQuitar"));
     lblAyuda = new QLabel(
-        QStringLiteral("Doble click en una terminal para asignarla o quitarla de la caja seleccionada."), Frame3);
+        QStringLiteral("Doble click en una terminal para asignarla o quitarla de la caja seleccionada."),
+        Frame3);
     lblAyuda->setObjectName(QStringLiteral("lblAyuda"));
     f3->addWidget(lblCajaSel, 0, 0);
     f3->addWidget(cmdActualizarTerminales, 0, 1);
@@ -193,11 +193,12 @@ void frmConfigPoint::construir() {
     const auto al = [](const char* rutina, std::function<void()> manejador) {
         return [rutina, manejador = std::move(manejador)] { evento(QString::fromLatin1(rutina), manejador); };
     };
-    connect(CmdSiguiente, &QPushButton::clicked, this, al("CmdSiguiente_Click", [this] { CmdSiguiente_Click(); }));
-    connect(CmdAnterior, &QPushButton::clicked, this, al("CmdAnterior_Click", [this] { CmdAnterior_Click(); }));
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this, al](int tab) {
-        al("SSTab1_Click", [this, tab] { SSTab1_Click(tab); })();
-    });
+    connect(CmdSiguiente, &QPushButton::clicked, this,
+            al("CmdSiguiente_Click", [this] { CmdSiguiente_Click(); }));
+    connect(CmdAnterior, &QPushButton::clicked, this,
+            al("CmdAnterior_Click", [this] { CmdAnterior_Click(); }));
+    connect(SSTab1, &QTabWidget::currentChanged, this,
+            [this, al](int tab) { al("SSTab1_Click", [this, tab] { SSTab1_Click(tab); })(); });
     connect(cmdActualizarTerminales, &QPushButton::clicked, this,
             al("cmdActualizarTerminales_Click", [this] { cmdActualizarTerminales_Click(); }));
     connect(cmdAsignar, &QPushButton::clicked, this, al("cmdAsignar_Click", [this] { cmdAsignar_Click(); }));
@@ -205,9 +206,12 @@ void frmConfigPoint::construir() {
     connect(lvCajas, &QTreeWidget::itemClicked, this, [this, al](QTreeWidgetItem* item) {
         al("lvCajas_ItemClick", [this, item] { lvCajas_ItemClick(item); })();
     });
-    connect(lvPoint, &QTreeWidget::itemDoubleClicked, this, al("lvPoint_DblClick", [this] { lvPoint_DblClick(); }));
-    connect(chkMismoMedio, &QCheckBox::toggled, this, al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
-    connect(cboMedioQR, &QComboBox::currentIndexChanged, this, al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
+    connect(lvPoint, &QTreeWidget::itemDoubleClicked, this,
+            al("lvPoint_DblClick", [this] { lvPoint_DblClick(); }));
+    connect(chkMismoMedio, &QCheckBox::toggled, this,
+            al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
+    connect(cboMedioQR, &QComboBox::currentIndexChanged, this,
+            al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
     connect(chkObtenerAutomatico, &QCheckBox::toggled, this, [this] { ActualizarMediosVisibles(); });
 }
 
@@ -249,11 +253,14 @@ void frmConfigPoint::PrepararListas() {
         },
         [&] {
             preparar(ListView1,
-                     {{"colCodigo", "Codigo", 1100}, {"colDescripcion", "Descripcion", 3100}, {"colTipo", "Tipo", 1000}},
+                     {{"colCodigo", "Codigo", 1100},
+                      {"colDescripcion", "Descripcion", 3100},
+                      {"colTipo", "Tipo", 1000}},
                      true);
-            preparar(lvCajas, {{"", "Codigo", 900}, {"", "Caja", 1400}, {"", "Lectores asociados", 1300}}, false);
-            preparar(lvPoint, {{"", "ID", 1700}, {"", "Modo", 1000}, {"", "POS", 900}, {"", "Asignado", 1000}},
+            preparar(lvCajas, {{"", "Codigo", 900}, {"", "Caja", 1400}, {"", "Lectores asociados", 1300}},
                      false);
+            preparar(lvPoint,
+                     {{"", "ID", 1700}, {"", "Modo", 1000}, {"", "POS", 900}, {"", "Asignado", 1000}}, false);
             clavesCajas_.clear();
         },
         [this] {
@@ -266,18 +273,22 @@ void frmConfigPoint::PrepararListas() {
 void frmConfigPoint::CargarMediosDePago() {
     ado::RecordsetPtr rs;
     gDB().AbrirRecordset(
-        QStringLiteral("SELECT CodigoOpcional, Descripcion, MedioDePago FROM MA_CUENTAS WHERE MedioDePago IS NOT NULL "
-                       "AND MedioDePago <> '' AND ISNULL(CodigoOpcional,'') <> '' ORDER BY Descripcion, "
-                       "CodigoOpcional"),
+        QStringLiteral(
+            "SELECT CodigoOpcional, Descripcion, MedioDePago FROM MA_CUENTAS WHERE MedioDePago IS NOT NULL "
+            "AND MedioDePago <> '' AND ISNULL(CodigoOpcional,'') <> '' ORDER BY Descripcion, "
+            "CodigoOpcional"),
         rs);
     ListView1->clear();
     cboMedioQR->clear();
     cboMedioTarjeta->clear();
     QSet<QString> claves;
     while (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
-        const QString codigo = qinw::util().SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value()).trimmed();
-        const QString descripcion = qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed();
-        const QString tipo = qinw::util().SinNulo(rs->fields(QStringLiteral("MedioDePago")).value()).trimmed();
+        const QString codigo =
+            qinw::util().SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value()).trimmed();
+        const QString descripcion =
+            qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed();
+        const QString tipo =
+            qinw::util().SinNulo(rs->fields(QStringLiteral("MedioDePago")).value()).trimmed();
         if (!codigo.isEmpty()) {
             auto* item = new QTreeWidgetItem(ListView1, {codigo, descripcion, tipo});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -300,8 +311,8 @@ void frmConfigPoint::CargarMediosDePago() {
 
 void frmConfigPoint::CargarConfiguracion() {
     txtfields0->setText(leer(QStringLiteral("Point_Token")));
-    chkObtenerAutomatico->setChecked(leer(QStringLiteral("Point_Obtener_Medio_Pago_Automatico")).toUpper()
-                                     == u"SI");
+    chkObtenerAutomatico->setChecked(leer(QStringLiteral("Point_Obtener_Medio_Pago_Automatico")).toUpper() ==
+                                     u"SI");
     MarcarMediosGuardados(leer(QStringLiteral("Point_Medios_Pago")));
     QString qr = leer(QStringLiteral("Point_Medio_Pago_QR"));
     QString tarjeta = leer(QStringLiteral("Point_Medio_Pago_Tarjeta"));
@@ -356,7 +367,8 @@ void frmConfigPoint::ActualizarMismoMedio() {
     const bool mismo = chkMismoMedio->isChecked();
     cboMedioTarjeta->setEnabled(!mismo);
     lblMedioTarjeta->setEnabled(!mismo);
-    if (mismo && cboMedioQR->currentIndex() >= 0) cboMedioTarjeta->setCurrentIndex(cboMedioQR->currentIndex());
+    if (mismo && cboMedioQR->currentIndex() >= 0)
+        cboMedioTarjeta->setCurrentIndex(cboMedioQR->currentIndex());
 }
 
 // The QR and card methods are asked for only when the method is not obtained automatically; then they
@@ -368,9 +380,7 @@ void frmConfigPoint::ActualizarMediosVisibles() {
         w->setVisible(pedidos);
 }
 
-void frmConfigPoint::chkMismoMedio_Click() {
-    ActualizarMismoMedio();
-}
+void frmConfigPoint::chkMismoMedio_Click() { ActualizarMismoMedio(); }
 
 void frmConfigPoint::cboMedioQR_Click() {
     if (chkMismoMedio->isChecked() && cboMedioQR->currentIndex() >= 0)
@@ -382,7 +392,8 @@ void frmConfigPoint::cboMedioQR_Click() {
 void frmConfigPoint::ActualizarNavegacion() {
     const int tab = SSTab1->currentIndex();
     CmdAnterior->setEnabled(tab != 0);
-    CmdSiguiente->setText(tab == SSTab1->count() - 1 ? QStringLiteral("Finalizar") : QStringLiteral("Siguiente >"));
+    CmdSiguiente->setText(tab == SSTab1->count() - 1 ? QStringLiteral("Finalizar")
+                                                     : QStringLiteral("Siguiente >"));
 }
 
 void frmConfigPoint::CmdAnterior_Click() {
@@ -392,20 +403,18 @@ void frmConfigPoint::CmdAnterior_Click() {
 
 void frmConfigPoint::CmdSiguiente_Click() {
     switch (SSTab1->currentIndex()) {
-    case 0:
-        if (txtfields0->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Por favor complete el access Token"));
-            txtfields0->setFocus();
-        } else {
-            pasosSinAviso({[this] { SSTab1->setCurrentIndex(1); }});
-        }
-        break;
-    case 1:
-        pasosSinAviso({[this] { SSTab1->setCurrentIndex(2); }, [this] { PrepararTerminales(); }});
-        break;
-    default:
-        pasosSinAviso({[this] { GuardarConfiguracion(); }});
-        return;
+        case 0:
+            if (txtfields0->text().trimmed().isEmpty()) {
+                Aviso(QStringLiteral("Por favor complete el access Token"));
+                txtfields0->setFocus();
+            } else {
+                pasosSinAviso({[this] { SSTab1->setCurrentIndex(1); }});
+            }
+            break;
+        case 1:
+            pasosSinAviso({[this] { SSTab1->setCurrentIndex(2); }, [this] { PrepararTerminales(); }});
+            break;
+        default: pasosSinAviso({[this] { GuardarConfiguracion(); }}); return;
     }
     pasosSinAviso({[this] { ActualizarNavegacion(); }});
 }
@@ -451,8 +460,8 @@ void frmConfigPoint::GuardarConfiguracion() {
     guardado = grabar(QStringLiteral("Point_Medio_Pago_QR"), qr) && guardado;
     guardado = grabar(QStringLiteral("Point_Medio_Pago_Tarjeta"), tarjeta) && guardado;
     guardado = grabar(QStringLiteral("Point_Obtener_Medio_Pago_Automatico"),
-                      chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"))
-               && guardado;
+                      chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO")) &&
+               guardado;
     if (!guardado) {
         Aviso(kFalloAlGuardar, 48);
         return;
@@ -472,9 +481,7 @@ void frmConfigPoint::PrepararTerminales() {
     TerminalesPreparadas = true;
 }
 
-QString frmConfigPoint::TokenConfigurado() const {
-    return leer(QStringLiteral("Point_Token"));
-}
+QString frmConfigPoint::TokenConfigurado() const { return leer(QStringLiteral("Point_Token")); }
 
 QString frmConfigPoint::ClaveLectoresCaja(const QString& IdCaja) {
     return QStringLiteral("Point_Lectores_Caja_") + IdCaja.trimmed();
@@ -513,8 +520,8 @@ QString frmConfigPoint::ListaQuitar(const QString& Lista, const QString& Item) {
 
 void frmConfigPoint::CargarCajas() {
     ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_TA_CAJAS WITH(NOLOCK) ORDER BY IDCAJAS"),
-                         rs);
+    gDB().AbrirRecordset(
+        QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_TA_CAJAS WITH(NOLOCK) ORDER BY IDCAJAS"), rs);
     lvCajas->clear();
     clavesCajas_.clear();
     while (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
@@ -538,8 +545,8 @@ QString frmConfigPoint::TextoLectores(const QString& IdCaja) const {
 void frmConfigPoint::lvCajas_ItemClick(QTreeWidgetItem* item) {
     if (!item) return;
     CajaSeleccionada = item->text(0).trimmed();
-    lblCajaSel->setText(QStringLiteral("   Caja seleccionada: ") + CajaSeleccionada + QStringLiteral(" - ")
-                        + item->text(1));
+    lblCajaSel->setText(QStringLiteral("   Caja seleccionada: ") + CajaSeleccionada + QStringLiteral(" - ") +
+                        item->text(1));
     MarcarAsignadas();
 }
 
@@ -571,26 +578,19 @@ void frmConfigPoint::CambiarAsignacion(bool agregar, bool alternar) {
     const QString terminal = elegidas.first()->text(0).trimmed();
     const QString lista = LectoresDeCaja(CajaSeleccionada);
     if (alternar) agregar = !ListaContiene(lista, terminal);
-    if (!GuardarLectoresCaja(CajaSeleccionada, agregar ? ListaAgregar(lista, terminal) : ListaQuitar(lista, terminal)))
+    if (!GuardarLectoresCaja(CajaSeleccionada,
+                             agregar ? ListaAgregar(lista, terminal) : ListaQuitar(lista, terminal)))
         Aviso(kFalloAlGuardar, 48);
     RefrescarCajaSeleccionada();
     MarcarAsignadas();
 }
 
-void frmConfigPoint::lvPoint_DblClick() {
-    CambiarAsignacion(true, true);
-}
+void frmConfigPoint::lvPoint_DblClick() { CambiarAsignacion(true, true); }
 
-void frmConfigPoint::cmdAsignar_Click() {
-    CambiarAsignacion(true, false);
-}
+void frmConfigPoint::cmdAsignar_Click() { CambiarAsignacion(true, false); }
 
-void frmConfigPoint::cmdQuitar_Click() {
-    CambiarAsignacion(false, false);
-}
+void frmConfigPoint::cmdQuitar_Click() { CambiarAsignacion(false, false); }
 
-void frmConfigPoint::cmdActualizarTerminales_Click() {
-    CargarTerminales();
-}
+void frmConfigPoint::cmdActualizarTerminales_Click() { CargarTerminales(); }
 
-}  // namespace kv
+} // namespace kv

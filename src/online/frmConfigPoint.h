@@ -55,8 +55,8 @@ public:
     void chkMismoMedio_Click();
     void cboMedioQR_Click();
 
-    QString CajaSeleccionada;           // id of the cash box last clicked; "" until one is
-    bool TerminalesPreparadas = false;  // boxes and terminals loaded in this opening
+    QString CajaSeleccionada;          // id of the cash box last clicked; "" until one is
+    bool TerminalesPreparadas = false; // boxes and terminals loaded in this opening
 
     QPushButton* CmdAnterior;
     QPushButton* CmdSiguiente;
@@ -65,7 +65,7 @@ public:
     QGroupBox* Frame2;
     QGroupBox* Frame3;
     QLabel* lblcampos0;
-    QLineEdit* txtfields0;  // the access token
+    QLineEdit* txtfields0; // the access token
     QLabel* lblMediosInfo;
     QTreeWidget* ListView1;
     QCheckBox* chkObtenerAutomatico;
@@ -110,7 +110,7 @@ private:
     // The messages of the form: "ATENCION", no automatic closing.
     static void Aviso(const QString& Texto, int Estilo = 64);
 
-    QHash<QString, QTreeWidgetItem*> clavesCajas_;  // "C" + id in upper case
+    QHash<QString, QTreeWidgetItem*> clavesCajas_; // "C" + id in upper case
 };
 
-}  // namespace kv
+} // namespace kv

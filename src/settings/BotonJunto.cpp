@@ -24,7 +24,7 @@ QPushButton* nuevoBoton(QWidget* padre, const QString& nombre, const QString& te
     return boton;
 }
 
-}  // namespace
+} // namespace
 
 QPushButton* botonJuntoA(QWidget* caja, const QString& nombre, const QString& texto, int ancho) {
     QWidget* contenedor = caja->parentWidget();
@@ -61,4 +61,4 @@ QPushButton* botonAlFinal(QWidget* caja, const QString& nombre, const QString& t
     return boton;
 }
 
-}  // namespace settings
+} // namespace settings

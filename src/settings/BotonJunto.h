@@ -21,4 +21,4 @@ QPushButton* botonDebajoDe(QWidget* caja, const QString& nombre, const QString& 
 // A new button in a cell of its own at the end of the frame or page that holds the box.
 QPushButton* botonAlFinal(QWidget* caja, const QString& nombre, const QString& texto);
 
-}  // namespace settings
+} // namespace settings

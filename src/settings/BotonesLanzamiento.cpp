@@ -19,7 +19,7 @@ void ConectarBotonesLanzamiento(FormularioConfiguracion& f) {
                                       QStringLiteral("&Cambiar Nombre a pantalla de acceso"));
     QObject::connect(bases, &QPushButton::clicked, form, [form] { CmdBases_Click(*form); });
     QPushButton* imprimir = botonDebajoDe(f.txt(QStringLiteral("TPV_ClaveCancelar")),
-                                        QStringLiteral("CmdImprimirTjt"), QStringLiteral("&Imprimir"));
+                                          QStringLiteral("CmdImprimirTjt"), QStringLiteral("&Imprimir"));
     QObject::connect(imprimir, &QPushButton::clicked, form, [form] { CmdImprimirTjt_Click(*form); });
 }
 
@@ -45,4 +45,4 @@ void CmdImprimirTjt_Click(FormularioConfiguracion& f) {
                                     FormulaTarjetaCancelacion(clave));
 }
 
-}  // namespace settings
+} // namespace settings

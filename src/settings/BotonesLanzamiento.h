@@ -25,4 +25,4 @@ QString FormulaTarjetaCancelacion(const QString& clave);
 // Prints "ETIQUETAS_CAJA.RPT" of the program folder with the key of the "TPV_ClaveCancelar" box.
 void CmdImprimirTjt_Click(FormularioConfiguracion& f);
 
-}  // namespace settings
+} // namespace settings

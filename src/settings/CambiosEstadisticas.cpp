@@ -41,10 +41,10 @@ bool cambiaron(const FormularioConfiguracion& form, const QString& sufijo) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool EvaluaEstadisticas(FormularioConfiguracion& form) { return cambiaron(form, QString()); }
 
 bool EvaluaEstadisticasCpra(FormularioConfiguracion& form) { return cambiaron(form, QStringLiteral("Cpra")); }
 
-}  // namespace settings
+} // namespace settings

@@ -19,4 +19,4 @@ bool EvaluaEstadisticas(FormularioConfiguracion& form);
 // The same for the purchase settings: the sales keys followed by "Cpra".
 bool EvaluaEstadisticasCpra(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -136,7 +136,7 @@ void correr(const FormularioConfiguracion::Paso& paso, FormularioConfiguracion& 
     if (paso) paso(f);
 }
 
-}  // namespace
+} // namespace
 
 void CargarControlVinculado(QWidget* control) { cargarControl(control); }
 
@@ -229,4 +229,4 @@ void FormularioConfiguracion::CargarCfg() {
     RecordarValoresCargados(*this);
 }
 
-}  // namespace settings
+} // namespace settings

@@ -16,7 +16,7 @@ const QString kSalto = QStringLiteral("\r\n");
 struct TextosCarpeta {
     QString explicacion;
     QString tituloExplicacion;
-    QString indicacion;  // the picker's prompt
+    QString indicacion; // the picker's prompt
     QString tituloAdvertencia;
     QString lineaAdvertencia;
     QString recomendacion;
@@ -78,7 +78,8 @@ bool elegir(QString& ruta, const TextosCarpeta& t) {
         const QString carpeta = conSeparadorFinal(*elegida);
         if (!EsCarpetaDeRed(carpeta)) {
             const QString pregunta = t.lineaAdvertencia + kSalto + kSalto + carpeta + kSalto + kSalto +
-                                     t.recomendacion + kSalto + QStringLiteral("¿Queres usarla de todos modos?");
+                                     t.recomendacion + kSalto +
+                                     QStringLiteral("¿Queres usarla de todos modos?");
             if (ui.messageBox(pregunta, ui::kYesNo | ui::kExclamation, t.tituloAdvertencia) != core::kYes)
                 return false;
         }
@@ -91,7 +92,7 @@ bool elegir(QString& ruta, const TextosCarpeta& t) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool EsCarpetaDeRed(const QString& ruta) { return esUnc(ruta) || station::isOnNetworkMount(ruta); }
 
@@ -99,4 +100,4 @@ bool ElegirServidorActualizacion(QString& ruta) { return elegir(ruta, textosServ
 
 bool ElegirCarpetaDocumentos(QString& ruta) { return elegir(ruta, textosDocumentos()); }
 
-}  // namespace settings
+} // namespace settings

@@ -19,4 +19,4 @@ bool ElegirCarpetaDocumentos(QString& ruta);
 // A folder that other workstations reach as well: a UNC text or a folder on a network mount.
 bool EsCarpetaDeRed(const QString& ruta);
 
-}  // namespace settings
+} // namespace settings

@@ -48,4 +48,4 @@ void CargarCierreCaja(FormularioConfiguracion& form) {
     }
 }
 
-}  // namespace settings
+} // namespace settings

@@ -14,4 +14,4 @@ class FormularioConfiguracion;
 // the label does. Failures of the lookups reach the caller's error trap.
 void CargarCierreCaja(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -24,4 +24,4 @@ void Crear_SS(bool ConSeguridad, const EjecutarSeccion& ejecutar) {
     ejecutar(ruta, QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS"));
 }
 
-}  // namespace settings
+} // namespace settings

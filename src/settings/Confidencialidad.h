@@ -29,4 +29,4 @@ inline void EjecutarSeccionVistas(const QString& rutaScript, const QString& filt
 // switched on, "SI" when off) and the view stays as it was.
 void Crear_SS(bool ConSeguridad, const EjecutarSeccion& ejecutar);
 
-}  // namespace settings
+} // namespace settings

@@ -39,7 +39,7 @@ void columnas(ReglaConsulta& r, const char* descripcion, const QString& codigo, 
     r.adicional = QLatin1String(adicional);
 }
 
-}  // namespace
+} // namespace
 
 ReglaConsulta ReglaDeConsulta(const QString& tabla) {
     ReglaConsulta r;
@@ -61,9 +61,10 @@ ReglaConsulta ReglaDeConsulta(const QString& tabla) {
         columnas(r, "Descripcion", L("codigo"));
     } else if (es(t, {"V_TA_CATEGORIAARTICULO"})) {
         columnas(r, "DESCRIPCION", L("idcategoria"));
-    } else if (es(t, {"V_TA_Cajas", "V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito",
-                      "V_TA_Tecnicos", "V_TA_Tareas", "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros",
-                      "V_TA_MotivoStock", "V_TA_CPRA_VTA", "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"})) {
+    } else if (es(t,
+                  {"V_TA_Cajas", "V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito",
+                   "V_TA_Tecnicos", "V_TA_Tareas", "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros",
+                   "V_TA_MotivoStock", "V_TA_CPRA_VTA", "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"})) {
         QString clave = claveDerivada(t, "V_TA_");
         if (es(t, {"V_TA_CPRA_VTA"})) clave = L("IDCOND_CPRA_VTA");
         if (es(t, {"V_TA_TipoArticulo"})) clave = L("IDTIPO");
@@ -108,8 +109,8 @@ ReglaConsulta ReglaDeConsulta(const QString& tabla) {
         columnas(r, "NOMBRE", L("NOMBRE"));
     } else if (empieza(t, "TA_")) {
         columnas(r, "DESCRIPCION", L("CODIGO"), "DESCRIPCION");
-    } else if (empieza(t, "MA_PRO") || empieza(t, "MA_VEN") || empieza(t, "MA_TRA") || empieza(t, "MA_CON")
-               || empieza(t, "MA_AGE")) {
+    } else if (empieza(t, "MA_PRO") || empieza(t, "MA_VEN") || empieza(t, "MA_TRA") || empieza(t, "MA_CON") ||
+               empieza(t, "MA_AGE")) {
         columnas(r, "Razon_Social", L("Codigo"), "Razon_Social");
     } else if (empieza(t, "MA_CLI")) {
         columnas(r, "Razon_Social", L("Codigo"), "Codigo_sucursal");
@@ -128,8 +129,8 @@ bool TablaConsultable(const QString& tabla) {
     return ReglaDeConsulta(tabla).conRegla && qinw::isPlainName(tabla);
 }
 
-void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoCodigo, QString& campoAdicional,
-                      int mostrar, const QString& condicion) {
+void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoCodigo,
+                      QString& campoAdicional, int mostrar, const QString& condicion) {
     // Only a table that a rule names reaches a statement: the name is part of its text.
     if (!TablaConsultable(tabla)) return;
     const ReglaConsulta regla = ReglaDeConsulta(tabla);
@@ -142,20 +143,21 @@ void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoC
     const bool extendido = QFileInfo(station::programFile(QStringLiteral("consultas.qzx"))).isFile();
     if (extendido) {
         QString codigo = campoCodigo;
-        if (tabla.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0
-            || tabla.compare(QLatin1String("VT_PROVEEDORES"), Qt::CaseInsensitive) == 0)
+        if (tabla.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0 ||
+            tabla.compare(QLatin1String("VT_PROVEEDORES"), Qt::CaseInsensitive) == 0)
             codigo = QStringLiteral("CODIGO");
-        const QString sentencia = QStringLiteral("select ") + campoDescripcion + QLatin1Char(',') + codigo
-                                  + QStringLiteral(" from ") + tabla + QLatin1Char(' ') + condicion;
+        const QString sentencia = QStringLiteral("select ") + campoDescripcion + QLatin1Char(',') + codigo +
+                                  QStringLiteral(" from ") + tabla + QLatin1Char(' ') + condicion;
         dialogo.CampoClave = codigo;
         dialogo.CamposAdicionales.clear();
         if (!campoAdicional.isEmpty()) dialogo.CamposAdicionales << campoAdicional;
-        dialogo.MostrarConsulta(tabla, &dialogo.CamposAdicionales, QString(), QString(), condicion, sentencia, 0,
-                                QString());
+        dialogo.MostrarConsulta(tabla, &dialogo.CamposAdicionales, QString(), QString(), condicion, sentencia,
+                                0, QString());
         const QString elegido = dialogo.ValorElegido.toString();
         if (!elegido.isEmpty()) {
             campoCodigo = elegido;
-            if (!dialogo.ValoresAdicionales.isEmpty()) campoAdicional = dialogo.ValoresAdicionales.first().toString();
+            if (!dialogo.ValoresAdicionales.isEmpty())
+                campoAdicional = dialogo.ValoresAdicionales.first().toString();
         } else {
             campoCodigo.clear();
             campoAdicional.clear();
@@ -163,13 +165,14 @@ void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoC
         return;
     }
     if (mostrar == 0) return;
-    const QString descripcion = campoDescripcion.trimmed().isEmpty() ? QStringLiteral(" * ") : campoDescripcion;
-    const QString sentencia = QStringLiteral("select ") + descripcion + QLatin1Char(',') + campoCodigo
-                              + QStringLiteral(" from ") + tabla + QLatin1Char(' ') + condicion;
+    const QString descripcion =
+        campoDescripcion.trimmed().isEmpty() ? QStringLiteral(" * ") : campoDescripcion;
+    const QString sentencia = QStringLiteral("select ") + descripcion + QLatin1Char(',') + campoCodigo +
+                              QStringLiteral(" from ") + tabla + QLatin1Char(' ') + condicion;
     dialogo.CampoClave = campoCodigo;
     dialogo.CamposAdicionales.clear();
     dialogo.MostrarConsulta(sentencia, nullptr, QString(), QString(), QString(), QString(), 0, QString());
     campoCodigo = dialogo.ValorElegido.toString();
 }
 
-}  // namespace settings
+} // namespace settings

@@ -10,8 +10,8 @@
 namespace settings {
 
 struct ReglaConsulta {
-    bool conRegla = false;  // a rule names the table
-    QString tabla;          // the name to read, "VT_TA_Cpte" for "TA_COMPROBANTES" and "V_TA_Cpte"
+    bool conRegla = false; // a rule names the table
+    QString tabla;         // the name to read, "VT_TA_Cpte" for "TA_COMPROBANTES" and "V_TA_Cpte"
     QString descripcion;
     QString codigo;
     QString adicional;
@@ -30,7 +30,7 @@ bool TablaConsultable(const QString& tabla);
 // extended form, `campoAdicional` the chosen row's extra value. A table that TablaConsultable refuses
 // shows nothing and leaves every argument as given. The additional-columns collection of the dialog is
 // emptied before each lookup.
-void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoCodigo, QString& campoAdicional,
-                      int mostrar, const QString& condicion);
+void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoCodigo,
+                      QString& campoAdicional, int mostrar, const QString& condicion);
 
-}  // namespace settings
+} // namespace settings

@@ -26,11 +26,11 @@ struct DatosVinculados {
 };
 
 // The properties, the same in each class below (the meta-object compiler expands the macro).
-#define KV_PROPIEDADES_VINCULADAS                    \
-    Q_PROPERTY(QString DataField MEMBER campo_)      \
-    Q_PROPERTY(QString Tag MEMBER tag_)              \
-    Q_PROPERTY(int Index MEMBER indice_)             \
-    Q_PROPERTY(bool Numerico MEMBER numerico_)       \
+#define KV_PROPIEDADES_VINCULADAS               \
+    Q_PROPERTY(QString DataField MEMBER campo_) \
+    Q_PROPERTY(QString Tag MEMBER tag_)         \
+    Q_PROPERTY(int Index MEMBER indice_)        \
+    Q_PROPERTY(bool Numerico MEMBER numerico_)  \
     Q_PROPERTY(QVariant ValorCargado MEMBER cargado_)
 
 class CajaVinculada : public QLineEdit, protected DatosVinculados {
@@ -67,4 +67,4 @@ public:
 
 #undef KV_PROPIEDADES_VINCULADAS
 
-}  // namespace settings
+} // namespace settings

@@ -64,7 +64,8 @@ int cotaDeMarco(QLayoutItem* item, int ancho, int tope) {
 // check box's own box, a frame's rows of those (measured until past `tope`); 0 when nothing cheap is known.
 int alturaMinimaDe(QLayoutItem* item, int ancho, int tope) {
     auto* caja = qobject_cast<QBoxLayout*>(item->layout());
-    if (caja && (caja->direction() == QBoxLayout::LeftToRight || caja->direction() == QBoxLayout::RightToLeft)) {
+    if (caja &&
+        (caja->direction() == QBoxLayout::LeftToRight || caja->direction() == QBoxLayout::RightToLeft)) {
         // A row of items that wraps is at least as tall as each of its items; those that do not wrap
         // answer their size hint's height whatever the width. Whether it wraps is asked of its items:
         // the layout itself would measure everything it holds to answer.
@@ -101,7 +102,7 @@ int alturaMinimaDe(QLayoutItem* item, int ancho, int tope) {
 constexpr int kFlagsTexto = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 constexpr int kFlagsMedida = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-}  // namespace
+} // namespace
 
 DisposicionColumnas::DisposicionColumnas(QWidget* padre, int anchoColumna)
     : QLayout(padre), anchoColumna_(anchoColumna) {}
@@ -377,8 +378,8 @@ void CasillaAjustable::paintEvent(QPaintEvent*) {
     initStyleOption(&opcion);
     const QRect indicador = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcion, this);
     QStyleOptionButton caja = opcion;
-    caja.rect = QRect(indicador.left(), (height() - indicador.height()) / 2, indicador.width(),
-                      indicador.height());
+    caja.rect =
+        QRect(indicador.left(), (height() - indicador.height()) / 2, indicador.width(), indicador.height());
     pintor.drawPrimitive(QStyle::PE_IndicatorCheckBox, caja);
     const QRect texto = rect().adjusted(anchoIndicador(), 0, 0, 0);
     pintor.drawItemText(texto, kFlagsTexto, palette(), isEnabled(), text(), QPalette::WindowText);
@@ -404,11 +405,13 @@ QSize tamanoMinimo(const QSize& preferido, const QSize& minimo, const QWidget& w
     const QSizePolicy politica = w.sizePolicy();
     QSize s(0, 0);
     if (politica.horizontalPolicy() != QSizePolicy::Ignored)
-        s.setWidth(politica.horizontalPolicy() & QSizePolicy::ShrinkFlag ? minimo.width()
-                                                                        : std::max(preferido.width(), minimo.width()));
+        s.setWidth(politica.horizontalPolicy() & QSizePolicy::ShrinkFlag
+                       ? minimo.width()
+                       : std::max(preferido.width(), minimo.width()));
     if (politica.verticalPolicy() != QSizePolicy::Ignored)
-        s.setHeight(politica.verticalPolicy() & QSizePolicy::ShrinkFlag ? minimo.height()
-                                                                      : std::max(preferido.height(), minimo.height()));
+        s.setHeight(politica.verticalPolicy() & QSizePolicy::ShrinkFlag
+                        ? minimo.height()
+                        : std::max(preferido.height(), minimo.height()));
     s = s.boundedTo(w.maximumSize());
     if (w.minimumWidth() > 0) s.setWidth(w.minimumWidth());
     if (w.minimumHeight() > 0) s.setHeight(w.minimumHeight());
@@ -527,7 +530,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera) {
     auto* capa = new CapaCampo;
@@ -544,4 +547,4 @@ QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool
     return capa;
 }
 
-}  // namespace settings
+} // namespace settings

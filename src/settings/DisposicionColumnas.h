@@ -24,13 +24,13 @@ public:
     explicit DisposicionColumnas(QWidget* padre, int anchoColumna);
     ~DisposicionColumnas() override;
 
-    void agregarCampo(QWidget* campo);    // one cell
-    void agregarFilaEntera(QWidget* w);  // a row of its own, the whole width
+    void agregarCampo(QWidget* campo);  // one cell
+    void agregarFilaEntera(QWidget* w); // a row of its own, the whole width
     // The same for a caption and its box: they stay children of the container's own widget.
     void agregarCampo(QLayout* campo);
     void agregarFilaEntera(QLayout* campo);
 
-    void addItem(QLayoutItem* item) override;  // as a cell
+    void addItem(QLayoutItem* item) override; // as a cell
     int count() const override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
@@ -68,7 +68,7 @@ private:
     // Heights measured per width, until the layout changes. A page is asked for two widths in turn
     // (its preferred width and the width it is given), so one remembered width would not do.
     struct Medida {
-        int ancho = -1;  // -1 when none is known
+        int ancho = -1; // -1 when none is known
         int alto = 0;
     };
     mutable Medida medidas_[3];
@@ -92,16 +92,16 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 private:
-    int anchoIndicador() const;  // the box and the gap before the text
+    int anchoIndicador() const; // the box and the gap before the text
     int medirAlto(int ancho) const;
-    void vigentes() const;  // forgets the sizes when the caption changed since they were measured
+    void vigentes() const; // forgets the sizes when the caption changed since they were measured
 
     // Laying out a page asks the same sizes many times over; wrapping a caption is costly, so the
     // sizes are kept until the caption, the font or the style changes.
     mutable QString textoMedido_;
-    mutable int indicador_ = -1;     // anchoIndicador(), -1 when not measured
-    mutable int anchoNatural_ = -1;  // the width of the caption on one line, -1 when not measured
-    mutable std::optional<MedidaTexto> medida_;  // the caption shaped once, for its heights
+    mutable int indicador_ = -1;                // anchoIndicador(), -1 when not measured
+    mutable int anchoNatural_ = -1;             // the width of the caption on one line, -1 when not measured
+    mutable std::optional<MedidaTexto> medida_; // the caption shaped once, for its heights
     struct Alto {
         int ancho = -1;
         int alto = 0;
@@ -123,4 +123,4 @@ public:
 // field that takes a whole row the value gets the larger share.
 QLayout* campoConEtiqueta(QLabel* etiqueta, QWidget* valor, int anchoValor, bool filaEntera = false);
 
-}  // namespace settings
+} // namespace settings

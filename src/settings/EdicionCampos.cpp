@@ -24,7 +24,7 @@ bool esCajaCuenta(const QWidget* w) {
     return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 bool TieneConsulta(const QString& tag) {
     return tag.trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0 || TablaConsultable(tag);
@@ -99,7 +99,7 @@ void EdicionCampos::CmdConsultar() {
         if (!TablaConsultable(tag)) return;
         QString tabla = tag, descripcion, codigo, adicional;
         ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
-        if (codigo.trimmed().isEmpty()) return;  // closed without a choice: the box keeps its text
+        if (codigo.trimmed().isEmpty()) return; // closed without a choice: the box keeps its text
         caja->setText(codigo.trimmed());
     }
     if (caja->property("EditorDeGrilla").toBool()) {
@@ -119,4 +119,4 @@ bool EdicionCampos::KeyAnalisis(int tecla) {
     return true;
 }
 
-}  // namespace settings
+} // namespace settings

@@ -36,7 +36,7 @@ public:
     QWidget* campoActual() const { return campoActual_; }
     // A grid's cell editor becomes the box F5 fills (the grids set it; their editors have no Enter here).
     void setCampoActual(QWidget* campo) { campoActual_ = campo; }
-    QString FechaElegida;  // the calendar's last date, kept between lookups
+    QString FechaElegida; // the calendar's last date, kept between lookups
 
     // The lookup on campoActual(). A lookup or calendar closed without a choice changes nothing.
     void CmdConsultar();
@@ -55,4 +55,4 @@ private:
     QPointer<QWidget> campoActual_;
 };
 
-}  // namespace settings
+} // namespace settings

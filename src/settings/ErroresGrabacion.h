@@ -37,4 +37,4 @@ bool EsErrorDeConversion(long nativo, const QString& descripcion);
 // marks the form's field as invalid.
 bool InformarErrorDeGrabacion(const core::AppError& error, const QString& campo);
 
-}  // namespace settings
+} // namespace settings

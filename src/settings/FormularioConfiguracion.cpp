@@ -64,8 +64,8 @@ struct Caja {
 
 // Paths, addresses, legends and lists: values that need the page's width to be read whole.
 bool valorLargo(const CatalogueEntry& e) {
-    static const char* const kPalabras[] = {"ruta", "url", "pagina", "carpeta", "servidor_de", "leyenda",
-                                            "email", "habilitados", "wsarticulos", "utilitario"};
+    static const char* const kPalabras[] = {"ruta",    "url",   "pagina",      "carpeta",     "servidor_de",
+                                            "leyenda", "email", "habilitados", "wsarticulos", "utilitario"};
     // The keys are plain ASCII: lowered once, they are searched without folding each character per word.
     const QString clave = e.key.toLower();
     for (const char* palabra : kPalabras)
@@ -94,23 +94,23 @@ QTableWidget* nuevaGrilla(const QString& nombre, QWidget* padre) {
     return grilla;
 }
 
-}  // namespace
+} // namespace
 
 struct FormularioConfiguracion::Impl {
     FormularioConfiguracion* q = nullptr;
     QList<QWidget*> orden;
     QHash<const QWidget*, const CatalogueEntry*> entradas;
-    QHash<QString, QList<QWidget*>> porClave;  // lower-cased key
+    QHash<QString, QList<QWidget*>> porClave; // lower-cased key
     QHash<QString, QCheckBox*> puestoPorTag;
-    std::vector<QWidget*> paginas;             // main tab pages
-    std::vector<QTabWidget*> internos;         // inner tab controls by main tab
-    QHash<QString, QWidget*> paginasInternas;  // inner tab pages by "tab|caption"
-    std::map<QString, Caja> cajas;             // containers by path (references stay valid on insert)
+    std::vector<QWidget*> paginas;            // main tab pages
+    std::vector<QTabWidget*> internos;        // inner tab controls by main tab
+    QHash<QString, QWidget*> paginasInternas; // inner tab pages by "tab|caption"
+    std::map<QString, Caja> cajas;            // containers by path (references stay valid on insert)
     struct {
         int tab = -1;
         QString interno, exterior, marco;
         Caja* caja = nullptr;
-    } ultimo;  // the container contenedor() found last
+    } ultimo; // the container contenedor() found last
     int marcos = 0;
 
     void anotar(QWidget* w) { orden << w; }
@@ -456,9 +456,9 @@ struct FormularioConfiguracion::Impl {
             anotar(b);
             return b;
         };
-        q->CmdAsignarMPMasUsados = botonEn(pagina(4, QStringLiteral("Cierre de Caja")),
-                                           QStringLiteral("CmdAsignarMPMasUsados"),
-                                           QStringLiteral("Configurar Medios de Pago mas usados e imagenes"));
+        q->CmdAsignarMPMasUsados =
+            botonEn(pagina(4, QStringLiteral("Cierre de Caja")), QStringLiteral("CmdAsignarMPMasUsados"),
+                    QStringLiteral("Configurar Medios de Pago mas usados e imagenes"));
         q->cmdConfigIngresos =
             botonEn(pagina(9, QStringLiteral("General")), QStringLiteral("cmdConfigIngresos"),
                     QStringLiteral("Configuracion APP Ingresos"));
@@ -571,12 +571,9 @@ FormularioConfiguracion::~FormularioConfiguracion() = default;
 
 int valorCasilla(const QCheckBox* casilla) {
     switch (casilla->checkState()) {
-        case Qt::Unchecked:
-            return 0;
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
+        case Qt::Unchecked: return 0;
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
     }
     return 0;
 }
@@ -603,7 +600,7 @@ T* primero(const QList<QWidget*>& controles) {
         if (auto* t = qobject_cast<T*>(w)) return t;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 QLineEdit* FormularioConfiguracion::txt(const QString& clave) const {
     return primero<QLineEdit>(controlesDeClave(clave));
@@ -658,4 +655,4 @@ void FormularioConfiguracion::prepararGrillas() {
              {QStringLiteral("NombreCfg"), QStringLiteral("Imputación"), QStringLiteral("Cuenta")});
 }
 
-}  // namespace settings
+} // namespace settings

@@ -71,31 +71,31 @@ public:
 
     // ---- Control arrays (definition order; the "Index" property is the position) ----------------
 
-    QList<QLineEdit*> txtfields;   // text boxes with a key (TxtBilletes/TxtCantidad/TxtCtaCaja included)
-    QList<QCheckBox*> ChkFields;   // check boxes with a key
-    QList<QTextEdit*> txtfields2;  // rich-text boxes: 0 "OBS_ENC", 1 "OBS_PP", 2 "TPV_MENSAJECAJERO"
-    QList<QCheckBox*> ChkPuesto;   // workstation check boxes: Tag only, kept in the INI
-    QList<QComboBox*> combos;      // the bound combo boxes: cboIBXTC, cboIBXTC2, CmbImportaMov
+    QList<QLineEdit*> txtfields;  // text boxes with a key (TxtBilletes/TxtCantidad/TxtCtaCaja included)
+    QList<QCheckBox*> ChkFields;  // check boxes with a key
+    QList<QTextEdit*> txtfields2; // rich-text boxes: 0 "OBS_ENC", 1 "OBS_PP", 2 "TPV_MENSAJECAJERO"
+    QList<QCheckBox*> ChkPuesto;  // workstation check boxes: Tag only, kept in the INI
+    QList<QComboBox*> combos;     // the bound combo boxes: cboIBXTC, cboIBXTC2, CmbImportaMov
 
     // ---- Named controls ----------------------------------------------------------------------------
 
-    QComboBox* cboIBXTC = nullptr;             // "IBX_TC": "FC", "TK", "TKFC"
-    QComboBox* cboIBXTC2 = nullptr;            // "IBX_TC2": same list; neither loaded nor saved generically
-    QComboBox* CmbImportaMov = nullptr;        // "ImportaMov": the import layouts, filled by the start-up
-    QLineEdit* TxtCtaCaja = nullptr;           // "CUENTA_CAJA"
-    QList<QLineEdit*> TxtBilletes;             // twelve "Denominacion" boxes
-    QList<QLineEdit*> TxtCantidad;             // twelve "Cantidad" boxes
-    QLineEdit* TxtCtaDifMercaderia = nullptr;  // the visible "CuentaDifMercaderia" box (Compras > Otros)
-    QLineEdit* TxtCtaDifMercaderiaIVA = nullptr;  // the visible "CuentaDifMercaderiaIVA" box
-    QCheckBox* ChkCerrado = nullptr;              // workstation box "EJERCICIO_CERRADO"
-    QLineEdit* Text2 = nullptr;                   // unbound: example address beside "WSArticulos"
-    QLabel* LblEfectivo = nullptr;              // the cash account shown on the cash-closing frame
+    QComboBox* cboIBXTC = nullptr;               // "IBX_TC": "FC", "TK", "TKFC"
+    QComboBox* cboIBXTC2 = nullptr;              // "IBX_TC2": same list; neither loaded nor saved generically
+    QComboBox* CmbImportaMov = nullptr;          // "ImportaMov": the import layouts, filled by the start-up
+    QLineEdit* TxtCtaCaja = nullptr;             // "CUENTA_CAJA"
+    QList<QLineEdit*> TxtBilletes;               // twelve "Denominacion" boxes
+    QList<QLineEdit*> TxtCantidad;               // twelve "Cantidad" boxes
+    QLineEdit* TxtCtaDifMercaderia = nullptr;    // the visible "CuentaDifMercaderia" box (Compras > Otros)
+    QLineEdit* TxtCtaDifMercaderiaIVA = nullptr; // the visible "CuentaDifMercaderiaIVA" box
+    QCheckBox* ChkCerrado = nullptr;             // workstation box "EJERCICIO_CERRADO"
+    QLineEdit* Text2 = nullptr;                  // unbound: example address beside "WSArticulos"
+    QLabel* LblEfectivo = nullptr;               // the cash account shown on the cash-closing frame
 
     // ---- Tabs --------------------------------------------------------------------------------------
 
-    QTabWidget* SSTab1 = nullptr;      // the seventeen main tabs
-    QTabWidget* SSTab8 = nullptr;      // inner tabs of "Empresa": Datos, Modulos, Ret. IIBB, FC Electronica
-    QTabWidget* SSTabVales = nullptr;  // "Cuentas de Gastos" / "Cuentas de Anticipos" in "Vales a Rendir"
+    QTabWidget* SSTab1 = nullptr;     // the seventeen main tabs
+    QTabWidget* SSTab8 = nullptr;     // inner tabs of "Empresa": Datos, Modulos, Ret. IIBB, FC Electronica
+    QTabWidget* SSTabVales = nullptr; // "Cuentas de Gastos" / "Cuentas de Anticipos" in "Vales a Rendir"
     // The inner tab control of main tab i; nullptr for tabs without one.
     QTabWidget* tabInterno(int tab) const;
     // Shows or hides inner tab `indice` of SSTab8 (the tab keeps its place).
@@ -104,47 +104,47 @@ public:
 
     // ---- Grids (row 0 is the header row, as the editor's grids keep it) --------------------------
 
-    QTableWidget* MSFlexGrid1 = nullptr;  // reports (Reportes): title, file, key (hidden)
-    QTableWidget* MSFlexGrid2 = nullptr;  // "Cuentas de Anticipos": Cuenta, Descripción
-    QTableWidget* MSFlexGrid3 = nullptr;  // sales imputation: NombreCfg, Imputación, Cuenta
-    QTableWidget* MSFlexGrid4 = nullptr;  // "Cuentas de Gastos": Cuenta, Descripción
-    QTableWidget* MSFlexGrid5 = nullptr;  // purchase imputation: NombreCfg, Imputación, Cuenta
-    QTableWidget* MSFlexGrid6 = nullptr;  // user menu: Nombre, Proceso
+    QTableWidget* MSFlexGrid1 = nullptr; // reports (Reportes): title, file, key (hidden)
+    QTableWidget* MSFlexGrid2 = nullptr; // "Cuentas de Anticipos": Cuenta, Descripción
+    QTableWidget* MSFlexGrid3 = nullptr; // sales imputation: NombreCfg, Imputación, Cuenta
+    QTableWidget* MSFlexGrid4 = nullptr; // "Cuentas de Gastos": Cuenta, Descripción
+    QTableWidget* MSFlexGrid5 = nullptr; // purchase imputation: NombreCfg, Imputación, Cuenta
+    QTableWidget* MSFlexGrid6 = nullptr; // user menu: Nombre, Proceso
 
     // ---- Lists of the stock tab -------------------------------------------------------------------
 
-    QList<QListWidget*> lst_GRUPO;  // four deposit-group member lists (groups 1 to 4): selected = member
-    QList<QListWidget*> lstUnegG;   // four business-unit lists (groups 1 to 4)
+    QList<QListWidget*> lst_GRUPO; // four deposit-group member lists (groups 1 to 4): selected = member
+    QList<QListWidget*> lstUnegG;  // four business-unit lists (groups 1 to 4)
 
     // ---- Pictures and the "Pantalla" tab ------------------------------------------------------------
 
-    QPixmap imglogo;                 // the company logo as loaded (null when there is none)
-    QLabel* PicLogo = nullptr;       // the logo box: the logo painted fitted and centred
-    QLabel* Imagen1 = nullptr;       // "Imagen de fondo": the background picture
-    QList<QRadioButton*> OptImagen;  // image-folder options 0 to 4
-    ado::RecordsetPtr RsLogos;       // the open TA_LOGOS row "LOGOEMPRESA" the load leaves behind
-    QPushButton* CmdBuscarLogo = nullptr;  // logo "&Examinar": from a file
-    QPushButton* CmdPegar = nullptr;       // logo "PEGAR": from the clipboard
-    QPushButton* CmdQuitarLogo = nullptr;  // logo "Qui&tar"
-    QPushButton* CmdExaminar = nullptr;    // background "&Examinar": from a file
-    QPushButton* CmdQuitar = nullptr;      // background "Qui&tar": off the form
+    QPixmap imglogo;                      // the company logo as loaded (null when there is none)
+    QLabel* PicLogo = nullptr;            // the logo box: the logo painted fitted and centred
+    QLabel* Imagen1 = nullptr;            // "Imagen de fondo": the background picture
+    QList<QRadioButton*> OptImagen;       // image-folder options 0 to 4
+    ado::RecordsetPtr RsLogos;            // the open TA_LOGOS row "LOGOEMPRESA" the load leaves behind
+    QPushButton* CmdBuscarLogo = nullptr; // logo "&Examinar": from a file
+    QPushButton* CmdPegar = nullptr;      // logo "PEGAR": from the clipboard
+    QPushButton* CmdQuitarLogo = nullptr; // logo "Qui&tar"
+    QPushButton* CmdExaminar = nullptr;   // background "&Examinar": from a file
+    QPushButton* CmdQuitar = nullptr;     // background "Qui&tar": off the form
 
     // ---- Buttons -----------------------------------------------------------------------------------
 
-    QPushButton* cmdAsisitente = nullptr;  // "Asistente"
-    QPushButton* CmdAvanzado = nullptr;    // "Avanzado"
-    QPushButton* cmdCancelar = nullptr;    // "&Cancelar"
-    QPushButton* CmdAceptar = nullptr;     // "&Aceptar"
-    QPushButton* CmdConsulta = nullptr;    // "F5 Consultar" (Produccion): the lookup of the focused field
-    QPushButton* CmdEscaneo = nullptr;     // "Configuración Escaneo" (Produccion): the scanning program
-    QPushButton* CmdAsignarMPMasUsados = nullptr;  // "Configurar Medios de Pago mas usados e imagenes"
-    QPushButton* cmdConfigIngresos = nullptr;      // "Configuracion APP Ingresos"
+    QPushButton* cmdAsisitente = nullptr; // "Asistente"
+    QPushButton* CmdAvanzado = nullptr;   // "Avanzado"
+    QPushButton* cmdCancelar = nullptr;   // "&Cancelar"
+    QPushButton* CmdAceptar = nullptr;    // "&Aceptar"
+    QPushButton* CmdConsulta = nullptr;   // "F5 Consultar" (Produccion): the lookup of the focused field
+    QPushButton* CmdEscaneo = nullptr;    // "Configuración Escaneo" (Produccion): the scanning program
+    QPushButton* CmdAsignarMPMasUsados = nullptr; // "Configurar Medios de Pago mas usados e imagenes"
+    QPushButton* cmdConfigIngresos = nullptr;     // "Configuracion APP Ingresos"
 
     // ---- Fiscal years ("Ejercicio contable") -------------------------------------------------------
 
-    QSlider* SldrEjercicio = nullptr;               // over the existing fiscal years
-    QPushButton* CmdCrearEjercicio = nullptr;       // "Asistente para crear nuevo &Ejercicio"
-    accounting::MarcoEjercicio* MarcoEjercicio = nullptr;  // what the slider and the button do
+    QSlider* SldrEjercicio = nullptr;                     // over the existing fiscal years
+    QPushButton* CmdCrearEjercicio = nullptr;             // "Asistente para crear nuevo &Ejercicio"
+    accounting::MarcoEjercicio* MarcoEjercicio = nullptr; // what the slider and the button do
 
     // The file-open dialog "Seleccionar la Base de Datos" with the filter (first entry chosen): the
     // chosen path, or an empty text when the operator cancelled.
@@ -160,13 +160,13 @@ public:
 
     // ---- Form state --------------------------------------------------------------------------------
 
-    QString RutaImagenes;                   // the image folder (setting "RutaImagenes")
-    QString RutaFondo;                      // background path stored by the save
-    QString RutaFondoNueva;                 // background path chosen for storing; empty when opened
-    bool FondoCambiado = false;             // a background was chosen or removed since the form opened
-    bool ConfidencialidadAlCargar = false;  // "SS_Confidencialidad" held "SI" when the form started
-    bool CampoInvalido = false;             // the invalid-field flag of grid and lookup validation
-    bool VuelveDeModo = false;              // set by the advanced editor and the wizard before re-entry
+    QString RutaImagenes;                  // the image folder (setting "RutaImagenes")
+    QString RutaFondo;                     // background path stored by the save
+    QString RutaFondoNueva;                // background path chosen for storing; empty when opened
+    bool FondoCambiado = false;            // a background was chosen or removed since the form opened
+    bool ConfidencialidadAlCargar = false; // "SS_Confidencialidad" held "SI" when the form started
+    bool CampoInvalido = false;            // the invalid-field flag of grid and lookup validation
+    bool VuelveDeModo = false;             // set by the advanced editor and the wizard before re-entry
 
     // The background's choose and remove actions: set RutaFondoNueva (empty on removal), show or clear
     // the picture and mark the change, so the save writes the background's INI key only then.
@@ -180,35 +180,35 @@ public:
     // Raised by every change of a ChkFields box's state, by code or by click (the option rules).
     std::function<void(FormularioConfiguracion&, int index)> alCambiarChk;
 
-    Paso InicializaGrids;           // default: prepares the grids' headers with one empty row (see below)
-    Paso CargarImputaciones;        // fills MSFlexGrid3 and MSFlexGrid5
-    Paso CargarMenuUsuario;         // fills MSFlexGrid6
-    Paso CargarReportes;            // fills MSFlexGrid1 (default: the report list of the configuration store)
-    Paso CargarGruposDepositos;     // fills lst_GRUPO
-    Paso GrabarGruposDepositos;     // writes lst_GRUPO back
-    Paso CargarUnegGrupos;          // fills lstUnegG
-    Paso CargarCierreCaja;          // fills TxtBilletes / TxtCantidad from the cash currency
-    Paso CrearUnidadesMaderera;     // timber units after the save
-    Paso RenombrarGruposDepositos;  // stock-group names into the business units, before the save
-    std::function<void(FormularioConfiguracion&, bool conSeguridad)> Crear_SS;  // confidentiality view
-    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticas;           // sales statistics changed?
-    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticasCpra;  // purchase statistics changed?
+    Paso InicializaGrids;          // default: prepares the grids' headers with one empty row (see below)
+    Paso CargarImputaciones;       // fills MSFlexGrid3 and MSFlexGrid5
+    Paso CargarMenuUsuario;        // fills MSFlexGrid6
+    Paso CargarReportes;           // fills MSFlexGrid1 (default: the report list of the configuration store)
+    Paso CargarGruposDepositos;    // fills lst_GRUPO
+    Paso GrabarGruposDepositos;    // writes lst_GRUPO back
+    Paso CargarUnegGrupos;         // fills lstUnegG
+    Paso CargarCierreCaja;         // fills TxtBilletes / TxtCantidad from the cash currency
+    Paso CrearUnidadesMaderera;    // timber units after the save
+    Paso RenombrarGruposDepositos; // stock-group names into the business units, before the save
+    std::function<void(FormularioConfiguracion&, bool conSeguridad)> Crear_SS; // confidentiality view
+    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticas;          // sales statistics changed?
+    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticasCpra;      // purchase statistics changed?
     Paso InstalarEstadisticasVentas;
     Paso InstalarEstadisticasCompras;
     // The invoicing menu entries (default: settings::HabilitarFCElectronica of Menus.h).
     std::function<void(FormularioConfiguracion&, bool valor)> HabilitarFCElectronica;
-    Paso GrabarRutaImagen;         // stores "RutaImagenes" from the selected image-folder option
-    Paso CrearCarpetaImagenesWeb;  // creates the missing image folders
+    Paso GrabarRutaImagen;        // stores "RutaImagenes" from the selected image-folder option
+    Paso CrearCarpetaImagenesWeb; // creates the missing image folders
     // The click handling of image-folder option `index`, raised when the start-up selects one.
     std::function<void(FormularioConfiguracion&, int index)> alElegirOpcionImagen;
     // The deposit-group check of the Accept action: false when the groups conflict (the check shows
     // its own message and nothing is saved). Unset, the groups count as fine.
     std::function<bool(FormularioConfiguracion&)> GruposDepositosValidos;
-    Paso CmdConsultar;              // "F5 Consultar": the lookup of the field that last had the focus
-    Paso MostrarTareasProgramadas;  // the scheduled-jobs form, modal (tab "Trabajos Programados")
-    Paso MostrarSegundaPcFCE;       // the second workstation's electronic-invoicing form, modeless
-    Paso MostrarMPMasUsados;        // the most used payment methods and their pictures, modeless
-    Paso MostrarConfigAppIngresos;  // the entrance-fee app's settings, modal
+    Paso CmdConsultar;             // "F5 Consultar": the lookup of the field that last had the focus
+    Paso MostrarTareasProgramadas; // the scheduled-jobs form, modal (tab "Trabajos Programados")
+    Paso MostrarSegundaPcFCE;      // the second workstation's electronic-invoicing form, modeless
+    Paso MostrarMPMasUsados;       // the most used payment methods and their pictures, modeless
+    Paso MostrarConfigAppIngresos; // the entrance-fee app's settings, modal
     // This connection's line of the login list renamed (the start-up's RenombrarBaseArchivo).
     std::function<void(QString& nombre, const QString& base, QString& servidor)> RenombrarBaseArchivo;
 
@@ -239,4 +239,4 @@ void CargarControlVinculado(QWidget* control);
 // box itself holds Qt's plain text, lines joined by "\n").
 QString textoConCrLf(const QTextEdit* caja);
 
-}  // namespace settings
+} // namespace settings

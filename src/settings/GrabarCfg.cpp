@@ -47,9 +47,9 @@ QString grupoDeTag(const QString& tag) {
 // The check box's value as the settings keep it: 0 unchecked, 1 checked, 2 grayed.
 int valorCasilla(const QCheckBox* c) {
     switch (c->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
+        default: return 0;
     }
 }
 
@@ -79,7 +79,7 @@ QString valorCargado(const QWidget* w) {
     const QString guardado = kv::Cfg(campoDe(w).trimmed()).trimmed();
     if (qobject_cast<const QCheckBox*>(w))
         return guardado.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
-                                                                                : QStringLiteral("0");
+                                                                               : QStringLiteral("0");
     return guardado;
 }
 
@@ -167,9 +167,9 @@ QString Grabacion::textoDe(const QString& clave) const {
 void Grabacion::grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) +
-                          u' ',
-                      rs, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
+    db.AbrirRecordset(
+        QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) + u' ', rs,
+        db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
     if (!rs || rs->state() != ado::adStateOpen)
         throw core::AppError(kYaInformado, QStringLiteral("No se pudo leer la configuración ") + clave);
     try {
@@ -186,7 +186,7 @@ void Grabacion::grabarFila(const QString& clave, const QString& valor, const QSt
         rs->fields(QStringLiteral("GRUPO")).setValue(grupo);
         rs->update();
     } catch (const core::AppError&) {
-        db.CierraRecordset(rs);  // drops the pending change of this row
+        db.CierraRecordset(rs); // drops the pending change of this row
         throw;
     }
     db.CierraRecordset(rs);
@@ -195,7 +195,8 @@ void Grabacion::grabarFila(const QString& clave, const QString& valor, const QSt
 void Grabacion::grabarCasilla(const QCheckBox* casilla, const QString& clave) {
     const int valor = valorCasilla(casilla);
     aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
-    grabarFila(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"), grupoDeTag(tagDe(casilla)), false);
+    grabarFila(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"), grupoDeTag(tagDe(casilla)),
+               false);
 
     bool sinError = true;
     const QString claveTitulo = ClaveTituloModulo(clave);
@@ -270,11 +271,12 @@ void Grabacion::pasadaGenerica() {
 
 void Grabacion::clavesFijas() {
     GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(QStringLiteral("CONDIVAEMPRESA")));
-    if (f_.CmbImportaMov) GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
+    if (f_.CmbImportaMov)
+        GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.
     if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol"))) {
         GrabaCfgOFallar(QStringLiteral("ValidaCantidadPañol"),
-                 panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
+                        panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 }
 
@@ -284,8 +286,8 @@ void Grabacion::grabarArchivo(const QString& nombre, const QString& claveCaja) {
     const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
     const QString error = core::writeFileAtomically(ruta, contenido);
     if (!error.isEmpty())
-        throw core::AppError(-1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") +
-                                     error);
+        throw core::AppError(
+            -1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") + error);
 }
 
 void Grabacion::textosPresupuesto() {
@@ -301,18 +303,19 @@ void Grabacion::cuentasValesARendir() {
     };
     QList<Fila> filas;
     const std::pair<const QTableWidget*, QString> grillas[] = {{f_.MSFlexGrid4, QStringLiteral("GS")},
-                                                              {f_.MSFlexGrid2, QStringLiteral("AN")}};
+                                                               {f_.MSFlexGrid2, QStringLiteral("AN")}};
     for (const auto& [grilla, tipo] : grillas) {
         if (!grilla) continue;
         for (int i = 1; i < grilla->rowCount(); ++i) {
-            if (!celda(grilla, i, 0).isEmpty()) filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
+            if (!celda(grilla, i, 0).isEmpty())
+                filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
         }
     }
     const QString caja = f_.TxtCtaCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
     const QString descripcionCaja =
         kv::gDB()
-            .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8,
-                        QString(), true, false)
+            .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"),
+                        QStringLiteral("CODIGO"), 8, QString(), true, false)
             .toString()
             .trimmed();
     filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
@@ -345,9 +348,10 @@ void Grabacion::fondo() {
     if (!f_.FondoCambiado) return;
     f_.RutaFondo = f_.RutaFondoNueva;
     if (!qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
-                                        kv::ClaveImagenFondo(kv::Cfg(QStringLiteral("NOMBRE"))), f_.RutaFondo))
-        throw core::AppError(-1, QStringLiteral("No se pudo grabar la imagen de fondo en ") + kv::kArchivoIniPuesto +
-                                     u'.');
+                                        kv::ClaveImagenFondo(kv::Cfg(QStringLiteral("NOMBRE"))),
+                                        f_.RutaFondo))
+        throw core::AppError(
+            -1, QStringLiteral("No se pudo grabar la imagen de fondo en ") + kv::kArchivoIniPuesto + u'.');
 }
 
 // The sales grid and, so that an account typed there is kept too, the purchase grid.
@@ -380,13 +384,15 @@ void Grabacion::mensajeCajero() {
     GrabaCfgOFallar(clave, QString(), mensaje);
     // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
     if (mensaje.isEmpty())
-        EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") + quoteLiteral(clave));
+        EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") +
+                        quoteLiteral(clave));
 }
 
 void Grabacion::confidencialidad() {
     const auto es = [](const char* valor) {
-        return kv::Cfg(QStringLiteral("SS_Confidencialidad")).trimmed().compare(QLatin1String(valor),
-                                                                                Qt::CaseInsensitive) == 0;
+        return kv::Cfg(QStringLiteral("SS_Confidencialidad"))
+                   .trimmed()
+                   .compare(QLatin1String(valor), Qt::CaseInsensitive) == 0;
     };
     if (!f_.Crear_SS) return;
     if (es("NO") && f_.ConfidencialidadAlCargar) f_.Crear_SS(f_, false);
@@ -398,7 +404,7 @@ void Grabacion::informar(const core::AppError& error) {
     if (InformarErrorDeGrabacion(error, campo)) f_.CampoInvalido = true;
 }
 
-}  // namespace
+} // namespace
 
 void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
     Grabacion::grabarFila(clave, valor, grupo, esTexto);
@@ -456,4 +462,4 @@ bool GrabarCfg(FormularioConfiguracion& form) {
     return true;
 }
 
-}  // namespace settings
+} // namespace settings

@@ -32,10 +32,10 @@ void RecordarValoresCargados(FormularioConfiguracion& form);
 // it no more); the cell to fill becomes current.
 bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 
-// Runs the save, after the user-menu check (nothing is written when it fails). True when every step ran. On an error the save shows what failed ("Error en
-// conversion de datos " for a value the database refused, else the error's own text), undoes the
-// rows of the step that failed, skips the later steps, closes the progress notice and returns false;
-// the form and its state stay as they were, so the caller keeps the form open.
+// Runs the save, after the user-menu check (nothing is written when it fails). True when every step ran. On
+// an error the save shows what failed ("Error en conversion de datos " for a value the database refused, else
+// the error's own text), undoes the rows of the step that failed, skips the later steps, closes the progress
+// notice and returns false; the form and its state stay as they were, so the caller keeps the form open.
 bool GrabarCfg(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -47,7 +47,7 @@ QList<int> gruposDeFila(const FormularioConfiguracion& form, int fila) {
     return grupos;
 }
 
-}  // namespace
+} // namespace
 
 void CargarGruposDepositos(FormularioConfiguracion& form) {
     QList<QStringList> miembros;
@@ -55,7 +55,7 @@ void CargarGruposDepositos(FormularioConfiguracion& form) {
         QString valor = kv::Cfg(claveMiembros(n));
         QStringList ids;
         kv::SepararTexto(valor, QStringLiteral(","), ids);
-        ids.removeLast();  // the splitter's closing empty element
+        ids.removeLast(); // the splitter's closing empty element
         for (QString& id : ids) id = codigo(id);
         miembros << ids;
     }
@@ -66,8 +66,8 @@ void CargarGruposDepositos(FormularioConfiguracion& form) {
 
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("select iddeposito, descripcion from @admin_v_ta_deposito order by iddeposito"),
-                      rs);
+    db.AbrirRecordset(
+        QStringLiteral("select iddeposito, descripcion from @admin_v_ta_deposito order by iddeposito"), rs);
     if (!rs || rs->state() != ado::adStateOpen) return;
     qinw::QinWUtil& util = qinw::util();
     for (; !rs->eof(); rs->moveNext()) {
@@ -93,8 +93,8 @@ void CargarUnegGrupos(FormularioConfiguracion& form) {
         // A group without a name has no units: the blank would list every unit that has no group.
         if (nombre.trimmed().isEmpty()) continue;
         ado::RecordsetPtr rs;
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE GRUPO=") + quoteLiteral(nombre) +
-                              QStringLiteral(" ORDER BY CODIGO"),
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE GRUPO=") +
+                              quoteLiteral(nombre) + QStringLiteral(" ORDER BY CODIGO"),
                           rs);
         if (rs && rs->state() == ado::adStateOpen) {
             for (; !rs->eof(); rs->moveNext())
@@ -119,8 +119,9 @@ QString DepositoEnVariosGrupos(const FormularioConfiguracion& form) {
         }
         return QStringLiteral("El depósito ") + primera->item(fila)->text().trimmed() +
                QStringLiteral(" está en más de un grupo: ") + nombres.join(QStringLiteral(", ")) +
-               QStringLiteral(".\r\n\r\nCada depósito puede pertenecer a un solo grupo. Quítelo de los demás "
-                              "grupos y vuelva a grabar.");
+               QStringLiteral(
+                   ".\r\n\r\nCada depósito puede pertenecer a un solo grupo. Quítelo de los demás "
+                   "grupos y vuelva a grabar.");
     }
     return {};
 }
@@ -153,7 +154,8 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
                               QStringLiteral(" where iddeposito = ") + quoteLiteral(idDe(item));
         }
         if (ids.isEmpty()) continue;
-        sentencias << QStringLiteral("DELETE ta_configuracion where clave=") + quoteLiteral(claveMiembros(n)) + u' ';
+        sentencias << QStringLiteral("DELETE ta_configuracion where clave=") +
+                          quoteLiteral(claveMiembros(n)) + u' ';
         sentencias << QStringLiteral("INSERT into ta_configuracion (grupo,clave,valor) values('DATOS',") +
                           quoteLiteral(claveMiembros(n)) + u',' + quoteLiteral(ids.join(u',')) + u')';
     }
@@ -165,7 +167,8 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
         if (!error) {
             grabado = true;
         } else if (error->number != kYaInformado) {
-            throw ado::Error(error->number, error->description, error->source, error->nativeError, error->sqlState);
+            throw ado::Error(error->number, error->description, error->source, error->nativeError,
+                             error->sqlState);
         }
     };
     // The transaction is all or nothing: Retry writes it all again, any other answer leaves it unwritten.
@@ -183,4 +186,4 @@ void ConectarGruposDepositos(FormularioConfiguracion& form) {
     form.GrabarGruposDepositos = [](FormularioConfiguracion& f) { GrabarGruposDepositos(f); };
 }
 
-}  // namespace settings
+} // namespace settings

@@ -49,4 +49,4 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form);
 // Installs the four operations above on the form's hooks.
 void ConectarGruposDepositos(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -28,7 +28,7 @@ const UnidadMadera kUnidades[] = {
     {"MAD_HOJAS", "Unidad física de las Placas (Hojas)"},
 };
 
-}  // namespace
+} // namespace
 
 void RenombrarGruposDepositos(FormularioConfiguracion& form) {
     // Every renamed group maps its old name to its new one inside a single CASE, so a name that one
@@ -43,7 +43,8 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form) {
         // Trimmed as the save stores the setting, so the units keep matching their group's name.
         const QString nuevo = caja->text().trimmed();
         if (nuevo == anterior) continue;
-        casos << QStringLiteral("WHEN ") + quoteLiteral(anterior) + QStringLiteral(" THEN ") + quoteLiteral(nuevo);
+        casos << QStringLiteral("WHEN ") + quoteLiteral(anterior) + QStringLiteral(" THEN ") +
+                     quoteLiteral(nuevo);
         anteriores << quoteLiteral(anterior);
     }
     if (casos.isEmpty()) return;
@@ -63,9 +64,9 @@ void CrearUnidadesMaderera(FormularioConfiguracion& form) {
         if (db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"), nullptr, 8))
             continue;
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
-                              quoteLiteral(codigo) + QLatin1Char(',') + quoteLiteral(QString::fromUtf8(u.descripcion)) +
-                              QLatin1Char(')'));
+                              quoteLiteral(codigo) + QLatin1Char(',') +
+                              quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));
     }
 }
 
-}  // namespace settings
+} // namespace settings

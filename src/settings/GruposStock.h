@@ -20,4 +20,4 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form);
 // are. A failing statement is skipped.
 void CrearUnidadesMaderera(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -31,7 +31,8 @@ void ConectarBotonesPantalla(FormularioConfiguracion& f) {
     };
     QObject::connect(f.CmdBuscarLogo, &QPushButton::clicked, form,
                      [pantalla] { images::CmdBuscarLogo_Click(pantalla()); });
-    QObject::connect(f.CmdPegar, &QPushButton::clicked, form, [pantalla] { images::CmdPegar_Click(pantalla()); });
+    QObject::connect(f.CmdPegar, &QPushButton::clicked, form,
+                     [pantalla] { images::CmdPegar_Click(pantalla()); });
     QObject::connect(f.CmdQuitarLogo, &QPushButton::clicked, form,
                      [pantalla] { images::CmdQuitarLogo_Click(pantalla()); });
     QObject::connect(f.CmdExaminar, &QPushButton::clicked, form,
@@ -39,4 +40,4 @@ void ConectarBotonesPantalla(FormularioConfiguracion& f) {
     QObject::connect(f.CmdQuitar, &QPushButton::clicked, form, [form] { form->quitarFondo(); });
 }
 
-}  // namespace settings
+} // namespace settings

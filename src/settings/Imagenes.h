@@ -31,4 +31,4 @@ class FormularioConfiguracion;
 // Joins the logo's and the background's buttons of the tab "Pantalla" to their actions.
 void ConectarBotonesPantalla(FormularioConfiguracion& f);
 
-}  // namespace settings
+} // namespace settings

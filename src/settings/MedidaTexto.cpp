@@ -18,30 +18,29 @@ namespace {
 // The flags whose measure is reproduced: alignment, word wrap, tabs expanded and the flags that do
 // not change a measure. Anything else (mnemonics, single line, wrapping anywhere, justification,
 // right to left, trailing spaces, length variants...) is left to Qt.
-constexpr int kFlagsPropias = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop |
-                              Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextExpandTabs |
-                              Qt::TextDontClip | Qt::TextDontPrint | Qt::TextForceLeftToRight;
+constexpr int kFlagsPropias = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute |
+                              Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap |
+                              Qt::TextExpandTabs | Qt::TextDontClip | Qt::TextDontPrint |
+                              Qt::TextForceLeftToRight;
 
 // Text that bidirectional analysis could reorder or that changes the paragraph's direction: Qt's
 // measure treats it in ways not reproduced here.
 bool sinDireccionPropia(const QString& texto) {
     for (const char32_t c : QStringView(texto).toUcs4()) {
         switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return false;
-        default:
-            break;
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirPDF:
+            case QChar::DirLRI:
+            case QChar::DirRLI:
+            case QChar::DirFSI:
+            case QChar::DirPDI: return false;
+            default: break;
         }
     }
     return true;
@@ -50,7 +49,7 @@ bool sinDireccionPropia(const QString& texto) {
 // U+009C separates the variants of a text that has several lengths: Qt measures them one by one.
 constexpr QChar kVariantes(0x9c);
 
-}  // namespace
+} // namespace
 
 MedidaTexto::MedidaTexto(const QString& texto, const QFont& fuente, int flags)
     : texto_(texto), fuente_(fuente), flags_(flags) {
@@ -79,7 +78,7 @@ MedidaTexto::MedidaTexto(const QString& texto, const QFont& fuente, int flags)
     QTextOption opcion;
     if (hayTabs) opcion.setTabStopDistance(qRound(QFontMetricsF(fuente).horizontalAdvance(u'x') * 8));
     opcion.setTextDirection(Qt::LeftToRight);
-    opcion.setAlignment(Qt::AlignLeft);  // the box is aligned afterwards, not each line
+    opcion.setAlignment(Qt::AlignLeft); // the box is aligned afterwards, not each line
     disposicion_ = std::make_unique<QTextLayout>(aMedir_, fuente);
     disposicion_->setCacheEnabled(true);
     disposicion_->setTextOption(opcion);
@@ -112,7 +111,8 @@ MedidaTexto::Lineas MedidaTexto::romper(int anchoLinea) const {
         qreal alto = -leading;
         qreal masAncha = 0;
         disposicion_->clearLayout();
-        for (QTextLine linea = disposicion_->createLine(); linea.isValid(); linea = disposicion_->createLine()) {
+        for (QTextLine linea = disposicion_->createLine(); linea.isValid();
+             linea = disposicion_->createLine()) {
             linea.setLineWidth(ancho);
             alto += leading;
             alto = std::ceil(alto);
@@ -165,7 +165,8 @@ bool MedidaEtiqueta::reproducible(const QLabel& e) const {
     if (!textoPropio_ || !e.wordWrap()) return false;
     // Selectable or focusable text is laid out by a text document too.
     if (e.focusPolicy() != Qt::NoFocus ||
-        (e.textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)))
+        (e.textInteractionFlags() &
+         (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)))
         return false;
     // A label that once needed its document keeps it (a child of the label) until its text changes.
     for (const QObject* hijo : e.children())
@@ -235,7 +236,8 @@ MedidaEtiqueta::Pistas MedidaEtiqueta::medirPistas() const {
     Pistas p;
     p.preferida = tamanoPara(-1);
     // One line's height (never more than the preferred one) and the widest word's width.
-    p.minima = QSize(tamanoPara(0).width(), std::min(tamanoPara(QWIDGETSIZE_MAX).height(), p.preferida.height()));
+    p.minima =
+        QSize(tamanoPara(0).width(), std::min(tamanoPara(QWIDGETSIZE_MAX).height(), p.preferida.height()));
     return p;
 }
 
@@ -244,4 +246,4 @@ std::optional<int> MedidaEtiqueta::heightForWidth(const QLabel& e, int ancho) co
     return tamanoPara(ancho).height();
 }
 
-}  // namespace settings
+} // namespace settings

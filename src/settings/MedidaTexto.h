@@ -35,8 +35,8 @@ public:
 
 private:
     struct Lineas {
-        int anchoLinea = -1;  // the width the lines were broken at; -1 when the slot is free
-        double ancho = 0;     // the widest line's natural width
+        int anchoLinea = -1; // the width the lines were broken at; -1 when the slot is free
+        double ancho = 0;    // the widest line's natural width
         double alto = 0;
     };
     Lineas romper(int anchoLinea) const;
@@ -44,11 +44,11 @@ private:
     QString texto_;
     QFont fuente_;
     int flags_;
-    bool propia_;            // whether this measure reproduces Qt's, or asks Qt each time
-    bool ajusta_;            // the lines wrap within the width asked
-    QString aMedir_;         // the text as Qt lays it out: new lines as line separators, tabs as set
-    std::unique_ptr<QTextLayout> disposicion_;  // shaped once, broken into lines per width
-    mutable Lineas lineas_[12];  // a label asks five widths for its hints, then a few more
+    bool propia_;    // whether this measure reproduces Qt's, or asks Qt each time
+    bool ajusta_;    // the lines wrap within the width asked
+    QString aMedir_; // the text as Qt lays it out: new lines as line separators, tabs as set
+    std::unique_ptr<QTextLayout> disposicion_; // shaped once, broken into lines per width
+    mutable Lineas lineas_[12];                // a label asks five widths for its hints, then a few more
     mutable int proximas_ = 0;
 };
 
@@ -74,13 +74,13 @@ private:
     bool reproducible(const QLabel& etiqueta) const;
     // Whether the label is reproduced, bringing what is kept up to its text, font and margins.
     bool vigente(const QLabel& etiqueta) const;
-    QSize tamanoPara(int ancho) const;  // what QLabel's own sizeForWidth gives
+    QSize tamanoPara(int ancho) const; // what QLabel's own sizeForWidth gives
     Pistas medirPistas() const;
 
     // Kept while the label's text, font and margins stay: asked again and again while a page settles.
     mutable QString textoRevisado_;
     mutable Qt::TextFormat formatoRevisado_ = Qt::AutoText;
-    mutable bool textoPropio_ = false;  // whether textoRevisado_ is plain text measured here
+    mutable bool textoPropio_ = false; // whether textoRevisado_ is plain text measured here
     mutable std::optional<MedidaTexto> medida_;
     mutable int anchoPromedio_ = 0;
     mutable int interlinea_ = 0;
@@ -89,4 +89,4 @@ private:
     mutable std::optional<Pistas> pistas_;
 };
 
-}  // namespace settings
+} // namespace settings

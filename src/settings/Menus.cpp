@@ -46,12 +46,16 @@ bool confirmar() {
 
 // The operator left after a lost connection: nothing was written, and the question said so.
 ado::ErrorItem abandonada() {
-    return {kYaInformado, QStringLiteral("Se perdió la conexión; no se grabó nada."), QStringLiteral("KVCONFIG"), {}, 0};
+    return {kYaInformado,
+            QStringLiteral("Se perdió la conexión; no se grabó nada."),
+            QStringLiteral("KVCONFIG"),
+            {},
+            0};
 }
 
 EntradaMenu entradaRestaurante() {
-    return {QStringLiteral("D60"), kRestaurante, QStringLiteral("Control de Mesas"), QStringLiteral("Factura"),
-            QStringLiteral("SHELL:") + programa::kControlMesas};
+    return {QStringLiteral("D60"), kRestaurante, QStringLiteral("Control de Mesas"),
+            QStringLiteral("Factura"), QStringLiteral("SHELL:") + programa::kControlMesas};
 }
 
 bool existeEntrada(const QString& clave) {
@@ -64,10 +68,11 @@ bool insertarConPermisos(const EntradaMenu& entrada) {
     return ejecutar(SentenciaEntradaMenu(entrada));
 }
 
-}  // namespace
+} // namespace
 
 QString SentenciaEntradaMenu(const EntradaMenu& e) {
-    return QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES(") +
+    return QStringLiteral(
+               "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES(") +
            quoteLiteral(kMenu) + u',' + quoteLiteral(e.titulo) + u',' + quoteLiteral(e.clave) + u',' +
            quoteLiteral(e.nombre) + u',' + quoteLiteral(e.imagen) + u',' + quoteLiteral(e.proceso) +
            QStringLiteral(",1 )");
@@ -80,23 +85,25 @@ QList<EntradaMenu> EntradasRubro(const QString& claveOpcion) {
     };
     if (es("UsaModuloRestaurante")) {
         return {entradaRestaurante(),
-                {QStringLiteral("D60"), QStringLiteral("D6054"), QStringLiteral("Carga de Comprobantes - MODO GRAFICO"),
-                 QStringLiteral("Factura"), shell + programa::kPuntoDeVentaGrafico}};
+                {QStringLiteral("D60"), QStringLiteral("D6054"),
+                 QStringLiteral("Carga de Comprobantes - MODO GRAFICO"), QStringLiteral("Factura"),
+                 shell + programa::kPuntoDeVentaGrafico}};
     }
     if (es("CutSystem")) {
         return {{QStringLiteral("D60"), QStringLiteral("D6045"), QStringLiteral("Optimizador de Cortes"),
                  QStringLiteral("RtoLote"), shell + programa::kOptimizadorCortes}};
     }
     if (es("SincronizaPrecios")) {
-        return {{QStringLiteral("D01"), QStringLiteral("D0160"), QStringLiteral("Interfaces"), QStringLiteral("Seguridad"),
-                 QString()},
+        return {{QStringLiteral("D01"), QStringLiteral("D0160"), QStringLiteral("Interfaces"),
+                 QStringLiteral("Seguridad"), QString()},
                 {QStringLiteral("D0160"), QStringLiteral("D016015"),
                  QStringLiteral("Sincronizacion Listas de Precios Proveedores"), kImagenSincronizaPrecios,
                  shell + programa::kSincronizaPrecios}};
     }
     if (es("Encomiendas")) {
-        return {{QStringLiteral("D60"), QStringLiteral("D6051"), QStringLiteral("Carga y Control de Encomiendas"),
-                 QStringLiteral("Factura"), shell + programa::kEncomiendas}};
+        return {{QStringLiteral("D60"), QStringLiteral("D6051"),
+                 QStringLiteral("Carga y Control de Encomiendas"), QStringLiteral("Factura"),
+                 shell + programa::kEncomiendas}};
     }
     if (es("Corralon")) {
         return {{QStringLiteral("D80"), QStringLiteral("D8056"), QStringLiteral("Pendientes de Entrega "),
@@ -106,8 +113,8 @@ QList<EntradaMenu> EntradasRubro(const QString& claveOpcion) {
 }
 
 QList<QString> OpcionesRubro() {
-    return {QStringLiteral("UsaModuloRestaurante"), QStringLiteral("CutSystem"), QStringLiteral("SincronizaPrecios"),
-            QStringLiteral("Encomiendas"), QStringLiteral("Corralon")};
+    return {QStringLiteral("UsaModuloRestaurante"), QStringLiteral("CutSystem"),
+            QStringLiteral("SincronizaPrecios"), QStringLiteral("Encomiendas"), QStringLiteral("Corralon")};
 }
 
 void OtorgarTarea(const QString& tarea) {
@@ -118,8 +125,9 @@ void OtorgarTarea(const QString& tarea) {
     QStringList sentencias;
     for (; !rs->eof(); rs->moveNext()) {
         const QString usuario = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
-        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + quoteLiteral(usuario) +
-                          u',' + quoteLiteral(kSistema) + u',' + quoteLiteral(tarea) + u')';
+        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") +
+                          quoteLiteral(usuario) + u',' + quoteLiteral(kSistema) + u',' + quoteLiteral(tarea) +
+                          u')';
     }
     db.CierraRecordset(rs);
     for (const QString& sql : sentencias) db.EjecutaConsultaSQL(sql);
@@ -142,15 +150,18 @@ bool HabilitarFCElectronica(bool enUso) {
     const QString shell = QStringLiteral("SHELL:");
     const QString crlf = QStringLiteral("\r\n");
     const EntradaMenu cargaAgrupada{QStringLiteral("D60"), QStringLiteral("D6001"),
-                                    QStringLiteral("Carga de Comprobantes"), QStringLiteral("Factura"), QString()};
+                                    QStringLiteral("Carga de Comprobantes"), QStringLiteral("Factura"),
+                                    QString()};
     const QList<EntradaMenu> conElectronica = {
         cargaAgrupada,
-        {QStringLiteral("D6001"), QStringLiteral("D600101"), QStringLiteral("Facturación"), QStringLiteral("Factura"),
-         shell + programa::kVentas},
+        {QStringLiteral("D6001"), QStringLiteral("D600101"), QStringLiteral("Facturación"),
+         QStringLiteral("Factura"), shell + programa::kVentas},
         {QStringLiteral("D6001"), QStringLiteral("D600102"), QStringLiteral("Facturación Electrónica"),
-         QStringLiteral("Factura"), shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
-        {QStringLiteral("D0160"), QStringLiteral("D016018"), QStringLiteral("Almacenamiento de Duplicados Electrónicos"),
-         QStringLiteral("AutorizacionTareas"), shell + programa::kDuplicadosElectronicos},
+         QStringLiteral("Factura"),
+         shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
+        {QStringLiteral("D0160"), QStringLiteral("D016018"),
+         QStringLiteral("Almacenamiento de Duplicados Electrónicos"), QStringLiteral("AutorizacionTareas"),
+         shell + programa::kDuplicadosElectronicos},
     };
 
     EntradaMenu directa = cargaAgrupada;
@@ -251,8 +262,8 @@ std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencia
 
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
-    const QString columnas =
-        QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
+    const QString columnas = QStringLiteral(
+        "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
     QStringList sentencias = {
         QStringLiteral("Delete from Ta_Menu Where Titulo = 'D96'"),
         QStringLiteral("Delete from Ta_Menu Where Clave = 'D96'"),
@@ -262,10 +273,11 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
         sentencias << columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')");
     const int primeraEntrada = int(sentencias.size());
     for (const FilaMenuUsuario& f : filas) {
-        const QString clave = QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));
-        sentencias << columnas + quoteLiteral(kMenu) + QStringLiteral(",'D96',") + quoteLiteral(clave) + u',' +
-                          quoteLiteral(f.nombre) + QStringLiteral(",'Utilidades',") + quoteLiteral(f.proceso) +
-                          QStringLiteral(",1,'D9601')");
+        const QString clave =
+            QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));
+        sentencias << columnas + quoteLiteral(kMenu) + QStringLiteral(",'D96',") + quoteLiteral(clave) +
+                          u',' + quoteLiteral(f.nombre) + QStringLiteral(",'Utilidades',") +
+                          quoteLiteral(f.proceso) + QStringLiteral(",1,'D9601')");
     }
     const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {
         if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
@@ -276,4 +288,4 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
     return false;
 }
 
-}  // namespace settings
+} // namespace settings

@@ -30,7 +30,7 @@ inline const QString kSincronizaPrecios = QStringLiteral("KV001SINCPRE.EXE");
 inline const QString kEncomiendas = QStringLiteral("KV060ENCOM.EXE");
 inline const QString kPendientesEntrega = QStringLiteral("KV080PEND.EXE");
 inline const QString kDuplicadosElectronicos = QStringLiteral("KV001DUPLI.EXE");
-}  // namespace programa
+} // namespace programa
 // The picture of the supplier price-list entry.
 inline const QString kImagenSincronizaPrecios = QStringLiteral("Proveedores");
 
@@ -123,4 +123,4 @@ struct FilaMenuUsuario {
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
 
-}  // namespace settings
+} // namespace settings

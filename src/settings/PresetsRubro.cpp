@@ -67,7 +67,7 @@ const Casilla kCasillasTransporte[] = {
     {"FijarEgresoPorReparto", false},
 };
 
-}  // namespace
+} // namespace
 
 void AplicarConfiguracionRetail(FormularioConfiguracion& form) {
     for (const Texto& t : kNombresClases) escribir(form, t);
@@ -92,4 +92,4 @@ void AplicarTransporteCombustibles(FormularioConfiguracion& form) {
     for (const Casilla& c : kCasillasTransporte) poner(form, c);
 }
 
-}  // namespace settings
+} // namespace settings

@@ -20,4 +20,4 @@ void AplicarConfiguracionMaderera(FormularioConfiguracion& form);
 // Fuel transport: asks for the delivery number and leaves the delivery module off.
 void AplicarTransporteCombustibles(FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -96,7 +96,7 @@ void reglasConGuarda(FormularioConfiguracion& form, const QString& clave, Qt::Ch
     if (QGroupBox* marco = frmMaderera(form)) marco->setEnabled(marcada(form, "Maderera"));
 }
 
-}  // namespace
+} // namespace
 
 bool AplicandoReglas(const FormularioConfiguracion& form) { return form.property(kAplicandoReglas).toBool(); }
 
@@ -120,4 +120,4 @@ void ChkFields_Click(FormularioConfiguracion& form, int Index, bool cargando) {
     form.setProperty(kAplicandoReglas, false);
 }
 
-}  // namespace settings
+} // namespace settings

@@ -30,4 +30,4 @@ bool AplicandoReglas(const FormularioConfiguracion& form);
 // The frame " Configuración Maderera " holding the eight timber-yard fields.
 QGroupBox* frmMaderera(const FormularioConfiguracion& form);
 
-}  // namespace settings
+} // namespace settings

@@ -60,7 +60,7 @@ void carpetaCompartida(FormularioConfiguracion& f, const QString& clave, bool (*
     caja->setText(ruta);
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& ClavesDeColor() {
     static const QStringList claves = {QStringLiteral("cfondo"),     QStringLiteral("cletra"),
@@ -146,4 +146,4 @@ void ElegirColor(FormularioConfiguracion& f, const QString& clave) {
     caja->setText(QString::number(numero));
 }
 
-}  // namespace settings
+} // namespace settings

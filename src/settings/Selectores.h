@@ -36,4 +36,4 @@ void CmdBuscar_Click(FormularioConfiguracion& f);
 // the colour itself. Cancelling leaves the box as it was.
 void ElegirColor(FormularioConfiguracion& f, const QString& clave);
 
-}  // namespace settings
+} // namespace settings

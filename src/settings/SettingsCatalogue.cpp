@@ -4,8 +4,8 @@
 
 namespace settings {
 
-std::vector<CatalogueEntry> catalogueRows();  // SettingsCatalogueRows.cpp
-QString writtenCaption(const QString& key);     // SettingsCatalogueCaptions.cpp
+std::vector<CatalogueEntry> catalogueRows(); // SettingsCatalogueRows.cpp
+QString writtenCaption(const QString& key);  // SettingsCatalogueCaptions.cpp
 
 namespace {
 
@@ -49,7 +49,7 @@ const char* const kMaskedKeys[] = {
 
 // Controls that the form names on their own rather than as elements of its arrays.
 struct NamedControl {
-    const char* key;  // empty for a workstation check box, found by its Tag
+    const char* key; // empty for a workstation check box, found by its Tag
     const char* tag;
     const char* name;
 };
@@ -95,10 +95,10 @@ bool isMasked(const CatalogueEntry& e) {
 
 QString defaultName(const CatalogueEntry& e) {
     switch (e.kind) {
-    case ControlKind::TextBox: return QStringLiteral("txtfields");
-    case ControlKind::CheckBox: return e.isWorkstation() ? QString() : QStringLiteral("ChkFields");
-    case ControlKind::RichText: return QStringLiteral("txtfields2");
-    case ControlKind::ComboBox: return QString();
+        case ControlKind::TextBox: return QStringLiteral("txtfields");
+        case ControlKind::CheckBox: return e.isWorkstation() ? QString() : QStringLiteral("ChkFields");
+        case ControlKind::RichText: return QStringLiteral("txtfields2");
+        case ControlKind::ComboBox: return QString();
     }
     return QString();
 }
@@ -115,7 +115,7 @@ QString controlName(const CatalogueEntry& e) {
 std::vector<CatalogueEntry> buildCatalogue() {
     std::vector<CatalogueEntry> entries = catalogueRows();
     const std::vector<CatalogueTab>& tabs = settingsTabs();
-    QHash<QString, int> elementsSoFar;  // arrays whose elements share one key: index by occurrence
+    QHash<QString, int> elementsSoFar; // arrays whose elements share one key: index by occurrence
     for (size_t i = 0; i < entries.size(); ++i) {
         CatalogueEntry& e = entries[i];
         e.order = int(i);
@@ -145,7 +145,7 @@ bool isUpperWord(const QString& word) {
     return letters;
 }
 
-}  // namespace
+} // namespace
 
 QString CatalogueEntry::group() const {
     if (isWorkstation()) return QString();
@@ -208,4 +208,4 @@ QString captionFromKey(const QString& key) {
     return words.join(QLatin1Char(' '));
 }
 
-}  // namespace settings
+} // namespace settings

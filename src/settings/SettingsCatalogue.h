@@ -14,30 +14,30 @@ namespace settings {
 enum class ControlKind { TextBox, CheckBox, ComboBox, RichText };
 
 struct CatalogueTab {
-    int index = 0;  // position in the main tab control
+    int index = 0; // position in the main tab control
     QString caption;
-    QStringList innerTabs;  // captions of the tab's inner tab control, in order; empty when it has none
+    QStringList innerTabs; // captions of the tab's inner tab control, in order; empty when it has none
 };
 
 struct CatalogueEntry {
-    int tab = 0;          // index into settingsTabs()
-    QString innerTab;     // caption of the inner tab; empty on tabs without inner tabs and for hidden boxes
-    QString parentFrame;  // captioned frame that holds `frame`, when frames nest
-    QString frame;        // innermost captioned frame holding the control; empty outside frames
+    int tab = 0;         // index into settingsTabs()
+    QString innerTab;    // caption of the inner tab; empty on tabs without inner tabs and for hidden boxes
+    QString parentFrame; // captioned frame that holds `frame`, when frames nest
+    QString frame;       // innermost captioned frame holding the control; empty outside frames
     ControlKind kind = ControlKind::TextBox;
-    QString name;         // control or control array as the form names it; empty where no name is known
-    int index = -1;       // index within the array `name`, where known
-    QString key;          // DataField: the setting key; empty for workstation check boxes
-    QString tag;          // Tag exactly as the control carries it
-    QString caption;      // text beside the control: the form's own text or a written caption
-    QString designText;   // text a text box shows before the load replaces it
-    QString label;        // text beside a check box, where the form shows one besides the box's own
-    int order = 0;        // position in definition order (0-based, the row's index in settingsCatalogue())
-    bool masked = false;  // a password or key: shown masked, never shown in clear by progress notices
-    bool hidden = false;  // loaded and saved but never shown (on a tab with inner tabs, on none of them)
+    QString name;        // control or control array as the form names it; empty where no name is known
+    int index = -1;      // index within the array `name`, where known
+    QString key;         // DataField: the setting key; empty for workstation check boxes
+    QString tag;         // Tag exactly as the control carries it
+    QString caption;     // text beside the control: the form's own text or a written caption
+    QString designText;  // text a text box shows before the load replaces it
+    QString label;       // text beside a check box, where the form shows one besides the box's own
+    int order = 0;       // position in definition order (0-based, the row's index in settingsCatalogue())
+    bool masked = false; // a password or key: shown masked, never shown in clear by progress notices
+    bool hidden = false; // loaded and saved but never shown (on a tab with inner tabs, on none of them)
     bool multiline = false;
-    bool numeric = false;  // the value is a whole number (entry positions of the voucher forms)
-    int maxLength = 0;     // 0: no limit
+    bool numeric = false; // the value is a whole number (entry positions of the voucher forms)
+    int maxLength = 0;    // 0: no limit
 
     // A check box with no key keeps its value in the workstation INI under its Tag.
     bool isWorkstation() const { return key.isEmpty(); }
@@ -65,4 +65,4 @@ const std::vector<CatalogueEntry>& settingsCatalogue();
 // no written caption yet (SettingsCatalogueCaptions.cpp), so that a new row still shows something.
 QString captionFromKey(const QString& key);
 
-}  // namespace settings
+} // namespace settings

@@ -754,7 +754,7 @@ const Caption kCaptions[] = {
     {"RubroDesposte", "Rubro de desposte"},
 };
 
-}  // namespace
+} // namespace
 
 QString writtenCaption(const QString& key) {
     static const QHash<QString, QString> captions = [] {
@@ -766,4 +766,4 @@ QString writtenCaption(const QString& key) {
     return captions.value(key);
 }
 
-}  // namespace settings
+} // namespace settings

@@ -852,7 +852,7 @@ const Row kRows[] = {
     {16, "", "", "", Txt, "RubroDesposte", "V_TA_RUBROS"},
 };
 
-}  // namespace
+} // namespace
 
 std::vector<CatalogueEntry> catalogueRows() {
     std::vector<CatalogueEntry> entries;
@@ -874,4 +874,4 @@ std::vector<CatalogueEntry> catalogueRows() {
     return entries;
 }
 
-}  // namespace settings
+} // namespace settings

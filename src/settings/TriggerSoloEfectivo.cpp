@@ -19,7 +19,7 @@ QString identificador(const QString& nombre) {
     return QLatin1Char('[') + escapado + QLatin1Char(']');
 }
 
-}  // namespace
+} // namespace
 
 QString SentenciaCrearTriggerFPEF() {
     // The payment method is cleared for every row, so that a line whose account does not exist is
@@ -81,4 +81,4 @@ void CreaTriggerFPEF(bool activa) {
     }
 }
 
-}  // namespace settings
+} // namespace settings

@@ -22,4 +22,4 @@ QString SentenciaActivarTriggerFPEF(const QString& baseDeDatos, bool activa);
 // description in a box titled "Aviso". The option's box keeps its new state either way.
 void CreaTriggerFPEF(bool activa);
 
-}  // namespace settings
+} // namespace settings

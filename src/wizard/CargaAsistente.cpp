@@ -56,7 +56,7 @@ void seleccionar(QRadioButton* opcion) {
     if (opcion) opcion->setChecked(true);
 }
 
-}  // namespace
+} // namespace
 
 void FrmAsistenteConfig::CargarCfg() {
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
@@ -115,8 +115,10 @@ void FrmAsistenteConfig::CargarCfg() {
             seleccionar(opcion(QStringLiteral("optFormatoImpresion(0)")));
     });
     pasos.push_back([this] {
-        const bool izquierda = igual(kv::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), QStringLiteral("SI"));
-        seleccionar(opcion(izquierda ? QStringLiteral("OptUbicacion(1)") : QStringLiteral("OptUbicacion(0)")));
+        const bool izquierda =
+            igual(kv::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), QStringLiteral("SI"));
+        seleccionar(
+            opcion(izquierda ? QStringLiteral("OptUbicacion(1)") : QStringLiteral("OptUbicacion(0)")));
     });
 
     core::runSteps(pasos, [](const core::AppError& error) {
@@ -126,4 +128,4 @@ void FrmAsistenteConfig::CargarCfg() {
     cartel.CartelCerrar();
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -25,7 +25,7 @@ enum Pagina {
 
 // A row of the table. `tab` is the wizard page; `label` the note shown beside a text box.
 struct VinculoAsistente : settings::CatalogueEntry {
-    QString ayuda;  // tooltip of the control, where the page shows one
+    QString ayuda; // tooltip of the control, where the page shows one
 
     // The control's object name: "Name(i)" for an element of a control array, else the name.
     QString nombreObjeto() const;
@@ -39,4 +39,4 @@ const QStringList& TitulosPaginas();
 // Every bound control of the wizard, in the walking order.
 const std::vector<VinculoAsistente>& CatalogoAsistente();
 
-}  // namespace wizard
+} // namespace wizard

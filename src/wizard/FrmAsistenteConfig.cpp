@@ -50,8 +50,8 @@ QString campoDe(const QWidget* w) { return w ? w->property("DataField").toString
 QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
 
 bool esPuntoDeVenta(const QString& campo) {
-    for (const char* clave : {"PV_eFactura", "PV_eFactura1", "PV_eFactura2", "PV_eFactura3", "PV_eFactura4",
-                              "PV_eFactura5"}) {
+    for (const char* clave :
+         {"PV_eFactura", "PV_eFactura1", "PV_eFactura2", "PV_eFactura3", "PV_eFactura4", "PV_eFactura5"}) {
         if (igual(campo.trimmed(), QLatin1String(clave))) return true;
     }
     return false;
@@ -84,19 +84,23 @@ double numeroInicial(const QString& texto) {
     return ok ? valor : 0.0;
 }
 
-void mensaje(const QString& texto) { ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso); }
+void mensaje(const QString& texto) {
+    ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso);
+}
 
-}  // namespace
+} // namespace
 
 bool EsModoAsistente(const QString& parametroAdicional) {
-    return igual(parametroAdicional, QStringLiteral("A")) || igual(parametroAdicional, QStringLiteral("Logo"));
+    return igual(parametroAdicional, QStringLiteral("A")) ||
+           igual(parametroAdicional, QStringLiteral("Logo"));
 }
 
 FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAsistenteConfig"));
     setWindowTitle(QStringLiteral("Asistente Kovo gestion"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
-                   ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    setWindowFlags(
+        (windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+        ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     setModal(false);
     HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
 
@@ -162,10 +166,11 @@ void FrmAsistenteConfig::construirPaginas() {
         return pagina;
     };
 
-    QWidget* datos = construirPaginaPorTabla(kDatosEmpresa, QStringLiteral("Complete los datos de su empresa"));
+    QWidget* datos =
+        construirPaginaPorTabla(kDatosEmpresa, QStringLiteral("Complete los datos de su empresa"));
     QWidget* facturacion = construirPaginaPorTabla(kFacturacion, QString());
-    QWidget* rubro =
-        construirPaginaPorTabla(kRubroNegocio, QStringLiteral("Marque las opciones segun el tipo de empresa"));
+    QWidget* rubro = construirPaginaPorTabla(kRubroNegocio,
+                                             QStringLiteral("Marque las opciones segun el tipo de empresa"));
 
     // "¿Usa impresora fiscal?" with its button, on the invoicing page.
     auto* fiscal = new QWidget(facturacion);
@@ -219,35 +224,35 @@ QWidget* FrmAsistenteConfig::construirPaginaPorTabla(int pagina, const QString& 
         }
         QWidget* control = nullptr;
         switch (fila.kind) {
-        case settings::ControlKind::CheckBox: {
-            auto* casilla = new QCheckBox(fila.caption, pag);
-            control = casilla;
-            destino->addRow(casilla);
-            break;
-        }
-        case settings::ControlKind::ComboBox: {
-            auto* combo = new QComboBox(pag);
-            combo->setEditable(false);
-            control = combo;
-            destino->addRow(fila.caption, combo);
-            break;
-        }
-        default: {
-            auto* caja = new QLineEdit(pag);
-            if (fila.maxLength > 0) caja->setMaxLength(fila.maxLength);
-            control = caja;
-            if (fila.label.isEmpty()) {
-                destino->addRow(fila.caption, caja);
-            } else {
-                auto* conNota = new QWidget(pag);
-                auto* h = new QHBoxLayout(conNota);
-                h->setContentsMargins(0, 0, 0, 0);
-                h->addWidget(caja, 1);
-                h->addWidget(new QLabel(fila.label, conNota));
-                destino->addRow(fila.caption, conNota);
+            case settings::ControlKind::CheckBox: {
+                auto* casilla = new QCheckBox(fila.caption, pag);
+                control = casilla;
+                destino->addRow(casilla);
+                break;
             }
-            break;
-        }
+            case settings::ControlKind::ComboBox: {
+                auto* combo = new QComboBox(pag);
+                combo->setEditable(false);
+                control = combo;
+                destino->addRow(fila.caption, combo);
+                break;
+            }
+            default: {
+                auto* caja = new QLineEdit(pag);
+                if (fila.maxLength > 0) caja->setMaxLength(fila.maxLength);
+                control = caja;
+                if (fila.label.isEmpty()) {
+                    destino->addRow(fila.caption, caja);
+                } else {
+                    auto* conNota = new QWidget(pag);
+                    auto* h = new QHBoxLayout(conNota);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    h->addWidget(caja, 1);
+                    h->addWidget(new QLabel(fila.label, conNota));
+                    destino->addRow(fila.caption, conNota);
+                }
+                break;
+            }
         }
         control->setObjectName(fila.nombreObjeto());
         if (!fila.ayuda.isEmpty()) control->setToolTip(fila.ayuda);
@@ -277,7 +282,8 @@ void FrmAsistenteConfig::vincularControles() {
     for (QCheckBox* casilla : std::as_const(ChkFields))
         connect(casilla, &QCheckBox::stateChanged, this, [this](int) { ChkFields_Click(); });
     if (paginaMedios) {
-        connect(paginaMedios, &PaginaMediosPago::CampoActual, this, [this](QLineEdit* caja) { CampoActual = caja; });
+        connect(paginaMedios, &PaginaMediosPago::CampoActual, this,
+                [this](QLineEdit* caja) { CampoActual = caja; });
         connect(paginaMedios, &PaginaMediosPago::ImgBusca_Click, this, [this] { CmdConsultar(); });
     }
 }
@@ -330,7 +336,8 @@ void FrmAsistenteConfig::Form_Load() {
         [this, &u] {
             QLineEdit* formularios = cajaDeClave(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
             if (formularios && formularios->text().trimmed().isEmpty())
-                formularios->setText(u.AgregarBarra(station::programFolder()) + QStringLiteral("RPTS_EFACTURA\\"));
+                formularios->setText(u.AgregarBarra(station::programFolder()) +
+                                     QStringLiteral("RPTS_EFACTURA\\"));
         },
         [this] { paginaEfc->ElegirModoSegunDireccion(); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")); },
@@ -341,7 +348,9 @@ void FrmAsistenteConfig::Form_Load() {
         [this] { paginaMedios->LoadMpMasUsados(); },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
-    core::runSteps(pasos, [&u](const core::AppError& error) { return u.MostrarError(error, 0, QStringLiteral("Load")); });
+    core::runSteps(pasos, [&u](const core::AppError& error) {
+        return u.MostrarError(error, 0, QStringLiteral("Load"));
+    });
 }
 
 void FrmAsistenteConfig::CargarCombo() {
@@ -352,8 +361,9 @@ void FrmAsistenteConfig::CargarCombo() {
             CmbIva->clear();
             kv::DB_Dll& db = kv::gDB();
             ado::RecordsetPtr rs;
-            db.AbrirRecordset(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA ORDER BY DESCRIPCION"), rs,
-                              nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            db.AbrirRecordset(
+                QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA ORDER BY DESCRIPCION"), rs, nullptr,
+                ado::adOpenForwardOnly, ado::adLockReadOnly);
             for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
                 CmbIva->addItem(u.AjustarAncho(u.SinNulo(rs->fields(QStringLiteral("CODIGO")).value()), 4) +
                                 QStringLiteral("  -  ") +
@@ -365,8 +375,8 @@ void FrmAsistenteConfig::CargarCombo() {
         [this] {
             for (QComboBox* tipo : std::as_const(paginaMedios->CmbTipoMP)) {
                 tipo->clear();
-                tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
-                                QStringLiteral("Otros")});
+                tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"),
+                                QStringLiteral("Cheque"), QStringLiteral("Otros")});
                 tipo->setCurrentIndex(0);
             }
         },
@@ -438,7 +448,9 @@ void FrmAsistenteConfig::CmdAnterior_Click() {
     }
 }
 
-void FrmAsistenteConfig::ChkFields_Click() { TabAsistente->setTabEnabled(kEfcElectronica, facturaElectronica()); }
+void FrmAsistenteConfig::ChkFields_Click() {
+    TabAsistente->setTabEnabled(kEfcElectronica, facturaElectronica());
+}
 
 // ---- Text boxes, checks and lookups --------------------------------------------------------------
 
@@ -446,33 +458,33 @@ bool FrmAsistenteConfig::eventFilter(QObject* objeto, QEvent* evento) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (!caja) return QDialog::eventFilter(objeto, evento);
     switch (evento->type()) {
-    case QEvent::FocusIn: {
-        CampoActual = caja;
-        QPalette p = caja->palette();
-        p.setColor(QPalette::Base, Qt::cyan);
-        caja->setPalette(p);
-        caja->selectAll();
-        break;
-    }
-    case QEvent::FocusOut: {
-        // Switching windows (a message box included) is not leaving the field.
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) break;
-        if (!validando_) CampoValida(caja);
-        QPalette p = caja->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        caja->setPalette(p);
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F5) break;  // the form's keys
-        txtfields_KeyDown(caja, tecla);
-        if (qinw::controles().EsTeclaAvance(tecla)) return true;
-        break;
-    }
-    default: break;
+        case QEvent::FocusIn: {
+            CampoActual = caja;
+            QPalette p = caja->palette();
+            p.setColor(QPalette::Base, Qt::cyan);
+            caja->setPalette(p);
+            caja->selectAll();
+            break;
+        }
+        case QEvent::FocusOut: {
+            // Switching windows (a message box included) is not leaving the field.
+            const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) break;
+            if (!validando_) CampoValida(caja);
+            QPalette p = caja->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            p.setColor(QPalette::Text, Qt::black);
+            caja->setPalette(p);
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_F2 || tecla == Qt::Key_F5) break; // the form's keys
+            txtfields_KeyDown(caja, tecla);
+            if (qinw::controles().EsTeclaAvance(tecla)) return true;
+            break;
+        }
+        default: break;
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -482,7 +494,7 @@ void FrmAsistenteConfig::txtfields_KeyDown(QLineEdit* caja, int tecla) {
     if (!qinw::controles().EsTeclaAvance(tecla)) return;
     CampoValida(caja);
     if (!CampoInvalido) {
-        validando_ = true;  // leaving a box that has just been checked checks nothing more
+        validando_ = true; // leaving a box that has just been checked checks nothing more
         qinw::controles().PasarAlSiguiente(caja);
         validando_ = false;
     }
@@ -492,7 +504,7 @@ void FrmAsistenteConfig::txtfields_Change(QLineEdit* caja) {
     CampoInvalido = false;
     if (!esPuntoDeVenta(campoDe(caja)) || caja->text().isEmpty()) return;
     if (!esNumero(caja->text())) {
-        caja->setText(caja->text().chopped(1));  // runs this handler again on the shorter text
+        caja->setText(caja->text().chopped(1)); // runs this handler again on the shorter text
         if (caja->isVisible()) caja->setFocus();
     }
 }
@@ -528,7 +540,8 @@ void FrmAsistenteConfig::CampoValida(QLineEdit* control) {
     if (falla.isEmpty()) {
         QString numero = texto.trimmed();
         numero.replace(u',', u'.');
-        control->setText(QStringLiteral("%1").arg(qlonglong(std::llround(numero.toDouble())), 4, 10, QLatin1Char('0')));
+        control->setText(
+            QStringLiteral("%1").arg(qlonglong(std::llround(numero.toDouble())), 4, 10, QLatin1Char('0')));
         return;
     }
     CampoInvalido = true;
@@ -602,4 +615,4 @@ void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace wizard
+} // namespace wizard

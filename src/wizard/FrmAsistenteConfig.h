@@ -46,8 +46,9 @@ public:
     // "MA_CUENTAS", the table's lookup otherwise), then Enter on the box. Nothing before a text box had
     // the focus.
     void CmdConsultar();
-    // The start-up (the settings form that opens the wizard has connected and logged in): theme, lists, load of every bound control, the electronic-invoicing
-    // defaults, the logo and the payment rows. The start page follows the additional start parameter.
+    // The start-up (the settings form that opens the wizard has connected and logged in): theme, lists, load
+    // of every bound control, the electronic-invoicing defaults, the logo and the payment rows. The start
+    // page follows the additional start parameter.
     void Form_Load();
     // CmbIva from TA_CONDIVA (code, "  -  ", description) and the ten payment-type lists.
     void CargarCombo();
@@ -86,18 +87,18 @@ public:
     QPushButton* CmdModoBasico = nullptr;
     QPushButton* cmdConfigurara = nullptr;
     QComboBox* CmbIva = nullptr;
-    QMap<int, QLineEdit*> txtfields;  // every "txtfields(i)" of the pages, by index
-    QMap<int, QCheckBox*> ChkFields;  // pages 0, 2 and 4
+    QMap<int, QLineEdit*> txtfields; // every "txtfields(i)" of the pages, by index
+    QMap<int, QCheckBox*> ChkFields; // pages 0, 2 and 4
 
     PaginaLogoEstilo* paginaLogo = nullptr;
     PaginaEfcElectronica* paginaEfc = nullptr;
     PaginaMediosPago* paginaMedios = nullptr;
 
-    QString RutaImagenes;           // the image folder, as "RutaImagenes" held when last read
-    QPointer<QLineEdit> CampoActual;  // the target of F5
-    bool CampoInvalido = false;     // the last field check failed: Enter does not move on
-    bool ModoCompleto = false;      // the hand-over is accepting: the program does not end
-    QString FechaCalendario;        // the last date chosen in the calendar
+    QString RutaImagenes;            // the image folder, as "RutaImagenes" held when last read
+    QPointer<QLineEdit> CampoActual; // the target of F5
+    bool CampoInvalido = false;      // the last field check failed: Enter does not move on
+    bool ModoCompleto = false;       // the hand-over is accepting: the program does not end
+    QString FechaCalendario;         // the last date chosen in the calendar
 
     // What app/ installs. MostrarConfiguracionCompleta: the full settings form loaded again and shown.
     // LanzarConfiguradorFiscal: the fiscal device set-up program started with "Asistente".
@@ -124,7 +125,7 @@ private:
     void CargarCfg();
     bool GrabarCfg();
 
-    QMap<QString, QWidget*> controles_;  // every bound control by object name
+    QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;
     bool aceptando_ = false;
 };
@@ -132,4 +133,4 @@ private:
 // The additional start parameter asks for the wizard: "A" or "Logo" (any case).
 bool EsModoAsistente(const QString& parametroAdicional);
 
-}  // namespace wizard
+} // namespace wizard

@@ -49,7 +49,7 @@ struct AjustesFactura {
     QString formato;
 };
 
-}  // namespace
+} // namespace
 
 bool FrmAsistenteConfig::GrabarCfg() {
     const qinw::QinWUtil& u = qinw::util();
@@ -82,10 +82,11 @@ bool FrmAsistenteConfig::GrabarCfg() {
         if (actual.isEmpty() || igual(actual, propuesta)) {
             factura.carpetaFormularios = propuesta;
         } else if (actual.contains(QLatin1String("\\\\"))) {
-            factura.carpetaFormularios = actual;  // a folder shared by another computer is kept
+            factura.carpetaFormularios = actual; // a folder shared by another computer is kept
         } else {
             const int respuesta = ui::interaction().messageBox(
-                QStringLiteral("La ruta propuesta para los formularios es distinta a la configuracion actual") +
+                QStringLiteral(
+                    "La ruta propuesta para los formularios es distinta a la configuracion actual") +
                     kCrLf + QStringLiteral("Carpeta propuesta: ") + propuesta + kCrLf +
                     QStringLiteral("Carpeta acttual: ") + actual + kCrLf + kCrLf +
                     QStringLiteral("-Desea cambiar por la carpeta propuesta?"),
@@ -93,7 +94,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
             factura.carpetaFormularios = respuesta == kSi ? propuesta : actual;
         }
         factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
-                                                                           : QStringLiteral("OTROS");
+                                                                            : QStringLiteral("OTROS");
     }
     const QString logoIzquierda =
         marcada(QStringLiteral("OptUbicacion(1)")) ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -119,7 +120,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
                                                       fila.group(), false);
                         // The tables program's entry is there and enabled once the business type
                         // page has been saved, whichever way the box stands.
-                        if (igual(clave, QStringLiteral("UsaModuloRestaurante")) && !settings::MenuRestaurante(true))
+                        if (igual(clave, QStringLiteral("UsaModuloRestaurante")) &&
+                            !settings::MenuRestaurante(true))
                             settings::FallarConErrorDeConexion(clave);
                     } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
                         aviso(clave, QStringLiteral("TextBox"));
@@ -132,11 +134,13 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 if (factura.conCertificado) {
                     settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
                     if (factura.direccionesDeProduccion) {
-                        const auto prod = kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
+                        const auto prod =
+                            kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
                         settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
                         settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
                     }
-                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
+                                              factura.carpetaFormularios);
                     settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
                 settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
@@ -162,4 +166,4 @@ bool FrmAsistenteConfig::GrabarCfg() {
     return true;
 }
 
-}  // namespace wizard
+} // namespace wizard

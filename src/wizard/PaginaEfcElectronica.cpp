@@ -38,7 +38,7 @@ QString nombreIndexado(const char* nombre, int indice) {
     return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
 }
 
-}  // namespace
+} // namespace
 
 PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaEfcElectronica"));
@@ -76,7 +76,8 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     }
 
     rejilla->addWidget(
-        etiqueta(QStringLiteral("Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)")),
+        etiqueta(QStringLiteral(
+            "Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)")),
         fila++, 0, 1, 2);
     auto* puntos = new QHBoxLayout;
     for (const Caja& c : kPuntosDeVenta) {
@@ -87,15 +88,17 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     puntos->addStretch(1);
     rejilla->addLayout(puntos, fila++, 0, 1, 2);
 
-    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSAA  (Web Service de Autenticación y Autorización)")), fila,
-                       0);
+    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSAA  (Web Service de Autenticación y Autorización)")),
+                       fila, 0);
     rejilla->addWidget(caja(kWsaa), fila++, 1);
-    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSFE  (Web Service de Facturación Electrónica)")), fila, 0);
+    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSFE  (Web Service de Facturación Electrónica)")),
+                       fila, 0);
     rejilla->addWidget(caja(kWsfe), fila++, 1);
     rejilla->addWidget(etiqueta(QStringLiteral("Ruta Formularios:")), fila, 0);
     rejilla->addWidget(caja(kFormularios), fila++, 1);
     rejilla->setColumnStretch(1, 1);
-    for (const Caja& c : {kCrt, kClave, kWsaa, kWsfe, kFormularios}) txtfields[c.indice]->setMinimumWidth(380);
+    for (const Caja& c : {kCrt, kClave, kWsaa, kWsfe, kFormularios})
+        txtfields[c.indice]->setMinimumWidth(380);
     capa->addLayout(rejilla);
 
     auto* abajo = new QHBoxLayout;
@@ -131,7 +134,9 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
 }
 
 QString PaginaEfcElectronica::PExaminar(QString& Ruta, const QString& Filtro) {
-    Ruta = ui::interaction().openFileName(QStringLiteral("Seleccionar la Base de Datos"), Filtro).value_or(QString());
+    Ruta = ui::interaction()
+               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), Filtro)
+               .value_or(QString());
     return Ruta;
 }
 
@@ -146,8 +151,8 @@ void PaginaEfcElectronica::CmdBuscarCRT_Click(int Index) {
 }
 
 void PaginaEfcElectronica::ModoEFC() {
-    const auto modo = OptModo[0]->isChecked() ? kv::efactura::ModoServicio::Produccion
-                                              : kv::efactura::ModoServicio::Prueba;
+    const auto modo =
+        OptModo[0]->isChecked() ? kv::efactura::ModoServicio::Produccion : kv::efactura::ModoServicio::Prueba;
     const kv::efactura::DireccionesServicio direcciones = kv::efactura::DireccionesDelModo(modo);
     if (QLineEdit* wsaa = CajaDeClave(QLatin1String(kWsaa.clave))) wsaa->setText(direcciones.wsaa);
     if (QLineEdit* wsfe = CajaDeClave(QLatin1String(kWsfe.clave))) wsfe->setText(direcciones.wsfe);
@@ -167,4 +172,4 @@ QLineEdit* PaginaEfcElectronica::CajaDeClave(const QString& clave) const {
     return nullptr;
 }
 
-}  // namespace wizard
+} // namespace wizard

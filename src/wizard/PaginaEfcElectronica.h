@@ -48,8 +48,8 @@ public:
     // Boxes by their index in the wizard's txtfields array: 11 to 21 and 29.
     QMap<int, QLineEdit*> txtfields;
     QList<QPushButton*> CmdBuscarCRT;         // 0 certificate, 1 private key
-    QList<QRadioButton*> optFormatoImpresion;  // Tags "A4", "58MM", "80MM", "PERSONALIZADO"
-    QList<QRadioButton*> OptModo;              // 0 "PRODUCCION", 1 "PRUEBA"
+    QList<QRadioButton*> optFormatoImpresion; // Tags "A4", "58MM", "80MM", "PERSONALIZADO"
+    QList<QRadioButton*> OptModo;             // 0 "PRODUCCION", 1 "PRUEBA"
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -61,7 +61,7 @@ QPixmap muestraComprobante(bool izquierda) {
     return hoja;
 }
 
-}  // namespace
+} // namespace
 
 PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaLogoEstilo"));
@@ -86,7 +86,7 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     CmdPegar = boton("CmdPegar", QStringLiteral("PEGAR"));
     PicLogo = new QLabel(this);
     PicLogo->setObjectName(QStringLiteral("PicLogo"));
-    PicLogo->setFixedSize(305, 233);  // 4575 x 3495 twips
+    PicLogo->setFixedSize(305, 233); // 4575 x 3495 twips
     PicLogo->setFrameShape(QFrame::Box);
     PicLogo->setAlignment(Qt::AlignCenter);
 
@@ -122,7 +122,7 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     auto* capaMuestra = new QVBoxLayout(marcoMuestra);
     UtilQin1 = new kv::UtilQin(marcoMuestra);
     UtilQin1->setObjectName(QStringLiteral("UtilQin1"));
-    UtilQin1->setMinimumSize(297, 65);  // 4455 x 975 twips
+    UtilQin1->setMinimumSize(297, 65); // 4455 x 975 twips
     UtilQin1->setMaximumHeight(65);
     // The bar as designed: its stored properties read back, which also sets its icon folder.
     kv::BolsaPropiedades bolsa;
@@ -163,13 +163,14 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     Label10 = new QLabel(QStringLiteral("Ubicacion y medidas del logo"), marcoImpresion);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setVisible(false);
-    const QString ubicaciones[] = {QStringLiteral("Centro 7.6 x 2.3 cm"), QStringLiteral("Izquierda 3 x 2.3 cm")};
+    const QString ubicaciones[] = {QStringLiteral("Centro 7.6 x 2.3 cm"),
+                                   QStringLiteral("Izquierda 3 x 2.3 cm")};
     for (int i = 0; i < 2; ++i) {
         auto* opcion = new QRadioButton(ubicaciones[i], marcoImpresion);
         opcion->setObjectName(nombreIndexado("OptUbicacion", i));
         opcion->setAutoFillBackground(true);
         QPalette paleta = opcion->palette();
-        paleta.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));  // &H00FF8080&
+        paleta.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF)); // &H00FF8080&
         opcion->setPalette(paleta);
         OptUbicacion << opcion;
         auto* muestra = new QLabel(marcoImpresion);
@@ -209,15 +210,16 @@ void PaginaLogoEstilo::CmdPegar_Click() {
     if (core::runIgnoringFailure([] { images::ImagenDelPortapapeles(); })) CmdQuitarLogo_Click();
     if (!images::CmdPegar_Click({RutaImagenes, RsLogoEmpresa, imglogo, PicLogo})) return;
     // As the file choice ends: the miniatures made anew from the stored logo, and the logo shown again.
-    core::runSteps({[this] {
-                       QString grabado;
-                       const QString logo = images::RutaAbsoluta(RutaImagenes + kArchivoLogo);
-                       if (images::GrabarImagenYMiniaturas(RutaImagenes, logo, kCodigoLogo, 0, grabado, true)) {
-                           imglogo = images::CargarPicture(logo);
-                           Escalar_Imagen(imglogo, PicLogo);
-                       }
-                   }},
-                   [](const core::AppError& error) { return qinw::util().MostrarError(error); });
+    core::runSteps(
+        {[this] {
+            QString grabado;
+            const QString logo = images::RutaAbsoluta(RutaImagenes + kArchivoLogo);
+            if (images::GrabarImagenYMiniaturas(RutaImagenes, logo, kCodigoLogo, 0, grabado, true)) {
+                imglogo = images::CargarPicture(logo);
+                Escalar_Imagen(imglogo, PicLogo);
+            }
+        }},
+        [](const core::AppError& error) { return qinw::util().MostrarError(error); });
 }
 
 void PaginaLogoEstilo::CmdQuitarLogo_Click() {
@@ -225,7 +227,9 @@ void PaginaLogoEstilo::CmdQuitarLogo_Click() {
     PicLogo->clear();
 }
 
-void PaginaLogoEstilo::Escalar_Imagen(const QPixmap& Img1, QLabel* Destino) { images::Escalar_Imagen(Img1, Destino); }
+void PaginaLogoEstilo::Escalar_Imagen(const QPixmap& Img1, QLabel* Destino) {
+    images::Escalar_Imagen(Img1, Destino);
+}
 
 void PaginaLogoEstilo::MostrarLogo() {
     imglogo = images::LogoDeCarpeta(RutaImagenes);
@@ -263,4 +267,4 @@ bool PaginaLogoEstilo::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-}  // namespace wizard
+} // namespace wizard

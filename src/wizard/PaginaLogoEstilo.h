@@ -60,15 +60,15 @@ public:
     ado::RecordsetPtr RsLogoEmpresa;
 
     QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;  // "Label3(0)"
+    QLabel* Label3 = nullptr; // "Label3(0)"
     QPushButton* CmdBuscarLogo = nullptr;
     QPushButton* CmdQuitarLogo = nullptr;
     QPushButton* CmdPegar = nullptr;
-    QPixmap imglogo;  // the logo as loaded
+    QPixmap imglogo; // the logo as loaded
     QLabel* PicLogo = nullptr;
-    QList<QRadioButton*> Option;  // Option1 .. Option5 at 0 .. 4
+    QList<QRadioButton*> Option; // Option1 .. Option5 at 0 .. 4
     kv::UtilQin* UtilQin1 = nullptr;
-    QMap<int, QCheckBox*> ChkLogoRPT;  // ChkLogoRPT(0), (1), (3)
+    QMap<int, QCheckBox*> ChkLogoRPT; // ChkLogoRPT(0), (1), (3)
     QList<QRadioButton*> OptUbicacion;
     QList<QLabel*> Image1;
     QLabel* Label10 = nullptr;
@@ -77,4 +77,4 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -36,18 +36,19 @@ const QString kSentenciaConsulta = QStringLiteral(
     "select descripcion, codigoopcional from ma_cuentas where mediodepago <> '' order by descripcion");
 
 // MedioDePago by the index of the type list: "Efectivo", "Tarjeta", "Cheque", "Otros".
-const QString kTipos[] = {QStringLiteral("EF"), QStringLiteral("TJ"), QStringLiteral("CH"), QStringLiteral("DC")};
+const QString kTipos[] = {QStringLiteral("EF"), QStringLiteral("TJ"), QStringLiteral("CH"),
+                          QStringLiteral("DC")};
 
 struct MedioPorDefecto {
     const char* codigo;
     const char* nombre;
 };
 const MedioPorDefecto kMediosPorDefecto[kFilas] = {
-    {"EF", "Efectivo"},     {"CHT", "Caja Cheques 3ros a depositar"},
-    {"VICR", "Visa Credito"}, {"VIDE", "Visa Debito"},
+    {"EF", "Efectivo"},         {"CHT", "Caja Cheques 3ros a depositar"},
+    {"VICR", "Visa Credito"},   {"VIDE", "Visa Debito"},
     {"AE", "American Express"}, {"MAST", "Mastercard"},
-    {"MA", "Maestro"},      {"MP", "MercadoPago"},
-    {"QR", "Qr MercadoPago"}, {"NARA", "Tarjeta Naranja"},
+    {"MA", "Maestro"},          {"MP", "MercadoPago"},
+    {"QR", "Qr MercadoPago"},   {"NARA", "Tarjeta Naranja"},
 };
 
 // The type a code has when no row of the page carries it.
@@ -55,8 +56,9 @@ QString tipoPorDefecto(const QString& codigo) {
     const QString c = codigo.trimmed().toUpper();
     if (c == u"EF") return QStringLiteral("EF");
     if (c == u"CHT") return QStringLiteral("CH");
-    static const QStringList tarjetas = {QStringLiteral("VICR"), QStringLiteral("VIDE"), QStringLiteral("AE"),
-                                         QStringLiteral("MAST"), QStringLiteral("MA"),   QStringLiteral("NARA")};
+    static const QStringList tarjetas = {QStringLiteral("VICR"), QStringLiteral("VIDE"),
+                                         QStringLiteral("AE"),   QStringLiteral("MAST"),
+                                         QStringLiteral("MA"),   QStringLiteral("NARA")};
     if (tarjetas.contains(c)) return QStringLiteral("TJ");
     if (c == u"MP" || c == u"QR") return QStringLiteral("DC");
     return {};
@@ -97,7 +99,7 @@ QPixmap lupa() {
     return imagen;
 }
 
-}  // namespace
+} // namespace
 
 PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaMediosPago"));
@@ -113,12 +115,15 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
         return b;
     };
 
-    Label6 = etiqueta("Label6", QStringLiteral("Configure y seleccione los medios de pago más utilizados. Los "
-                                               "mismos aparecerán al momento de facturar."));
+    Label6 =
+        etiqueta("Label6", QStringLiteral("Configure y seleccione los medios de pago más utilizados. Los "
+                                          "mismos aparecerán al momento de facturar."));
     Label6->setWordWrap(true);
-    Label12 = etiqueta("Label12", QStringLiteral("Ingrese un codigo de hasta 4 caracteres y una descripcion"));
-    Label13 = etiqueta("Label13",
-                       QStringLiteral("Para ver todos los medios de pago, ir al Menu Caja y Bancos -> Medios de Pago"));
+    Label12 =
+        etiqueta("Label12", QStringLiteral("Ingrese un codigo de hasta 4 caracteres y una descripcion"));
+    Label13 = etiqueta(
+        "Label13",
+        QStringLiteral("Para ver todos los medios de pago, ir al Menu Caja y Bancos -> Medios de Pago"));
 
     filas_ = new QGridLayout;
     for (int i = 0; i < kFilas; ++i) {
@@ -211,7 +216,9 @@ void PaginaMediosPago::LoadMpMasUsados() {
 
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(
-        QStringLiteral("SELECT CODIGOOPCIONAL, DESCRIPCION, MEDIODEPAGO FROM MA_CUENTAS WHERE MEDIODEPAGO <> ''"), rs);
+        QStringLiteral(
+            "SELECT CODIGOOPCIONAL, DESCRIPCION, MEDIODEPAGO FROM MA_CUENTAS WHERE MEDIODEPAGO <> ''"),
+        rs);
     if (!rs || rs->state() != ado::adStateOpen) return;
     const qinw::QinWUtil& util = qinw::util();
     for (; !rs->eof(); rs->moveNext()) {
@@ -243,8 +250,8 @@ void PaginaMediosPago::CampoValida(QLineEdit* caja) {
     const int indice = int(TxtMp.indexOf(caja));
     if (indice < 0) return;
     ado::RecordsetPtr rs;
-    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), caja->text().trimmed(), QStringLiteral("CodigoOpcional"),
-                                &rs, 8, {}, true)) {
+    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), caja->text().trimmed(),
+                                QStringLiteral("CodigoOpcional"), &rs, 8, {}, true)) {
         TxtDesc[indice]->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
         CmbTipoMP[indice]->setCurrentIndex(
             indiceDeTipo(qinw::util().SinNulo(rs->fields(QStringLiteral("MediodePago")).value())));
@@ -256,7 +263,8 @@ void PaginaMediosPago::CampoValida(QLineEdit* caja) {
 
 // ---------------------------------------------------------------- accounts
 
-bool PaginaMediosPago::ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, QString& Imagen, ado::RecordsetPtr* Rs) {
+bool PaginaMediosPago::ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, QString& Imagen,
+                                      ado::RecordsetPtr* Rs) {
     QString columna;
     QString valor;
     if (!CodigoMP.trimmed().isEmpty()) {
@@ -269,7 +277,8 @@ bool PaginaMediosPago::ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, Q
         return false;
     }
     ado::RecordsetPtr rs;
-    const bool encontrada = kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, columna, &rs, 8, {}, true);
+    const bool encontrada =
+        kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, columna, &rs, 8, {}, true);
     if (encontrada) {
         const qinw::QinWUtil& util = qinw::util();
         CodigoMP = util.SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value());
@@ -297,19 +306,22 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
     if (Imagen.isEmpty()) Imagen = getImagenMp(CodigoMP);
 
     const QString sql =
-        QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO,DESCRIPCION,MANUAL_HABER,TITULO,AJUSTE,INDICE,BLOQUEO,"
-                       "Libro_Iva_Compras,Libro_Iva_Ventas,Bienes,Dada_De_Baja,PideVencimiento,CajaYBanco,"
-                       "CodigoOpcional,MedioDePago,Moneda,NoPideDatosTarjeta,Terceros,usaCCostos) VALUES (") +
+        QStringLiteral(
+            "INSERT INTO MA_CUENTAS (CODIGO,DESCRIPCION,MANUAL_HABER,TITULO,AJUSTE,INDICE,BLOQUEO,"
+            "Libro_Iva_Compras,Libro_Iva_Ventas,Bienes,Dada_De_Baja,PideVencimiento,CajaYBanco,"
+            "CodigoOpcional,MedioDePago,Moneda,NoPideDatosTarjeta,Terceros,usaCCostos) VALUES (") +
         ado::quoteLiteral(cuenta) + u',' + ado::quoteLiteral(Descripcion) + u',' + ado::quoteLiteral(Imagen) +
-        QStringLiteral(",0,0,0,0,0,0,0,0,0,1,") + ado::quoteLiteral(CodigoMP) + u',' + ado::quoteLiteral(tipo) +
-        QStringLiteral(",'   1',") + QString::number(tarjeta) + QStringLiteral(",0,0)");
+        QStringLiteral(",0,0,0,0,0,0,0,0,0,1,") + ado::quoteLiteral(CodigoMP) + u',' +
+        ado::quoteLiteral(tipo) + QStringLiteral(",'   1',") + QString::number(tarjeta) +
+        QStringLiteral(",0,0)");
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL(sql);
     if (!db.gCnn || db.gCnn->errors().empty()) return true;
     // The account is missing now: say so, or the operator would take the payment method as registered.
     const QString motivo = db.gCnn->errors().item(0).description;
-    ui::interaction().messageBox(QStringLiteral("No se pudo registrar el medio de pago ") + CodigoMP.trimmed() +
-                                     QStringLiteral(" - ") + Descripcion.trimmed() + QStringLiteral(":\n") + motivo,
+    ui::interaction().messageBox(QStringLiteral("No se pudo registrar el medio de pago ") +
+                                     CodigoMP.trimmed() + QStringLiteral(" - ") + Descripcion.trimmed() +
+                                     QStringLiteral(":\n") + motivo,
                                  ui::kCritical | ui::kOkOnly, kTituloAviso);
     return false;
 }
@@ -329,7 +341,8 @@ QString PaginaMediosPago::ObtenerProxNro(const QString& Prefijo) {
     if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
         siguiente = prefijo + QStringLiteral("0001");
     } else {
-        const double valor = kv::ValorNumerico(qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value()));
+        const double valor =
+            kv::ValorNumerico(qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value()));
         siguiente = QString::number(valor + 1, 'f', 0);
     }
     kv::gDB().CierraRecordset(rs);
@@ -416,8 +429,9 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
     kv::gDB().CierraRecordset(rs);
     // The picture's name is only a note on the account: a refused update leaves the stored picture,
     // which the display finds by the code.
-    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") + ado::quoteLiteral(imagen) +
-                                 QStringLiteral(" WHERE codigo=") + ado::quoteLiteral(cuenta));
+    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") +
+                                 ado::quoteLiteral(imagen) + QStringLiteral(" WHERE codigo=") +
+                                 ado::quoteLiteral(cuenta));
 }
 
 void PaginaMediosPago::cmdBuscarImgMP_Click() {
@@ -426,8 +440,7 @@ void PaginaMediosPago::cmdBuscarImgMP_Click() {
             images::BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imgMp, picMP);
         if (ruta.isEmpty()) return;
         registrarImagen(nombreDeArchivo(ruta));
-    } catch (const core::AppError&) {
-    }
+    } catch (const core::AppError&) {}
 }
 
 void PaginaMediosPago::cmdPegarImgMP_Click() {
@@ -506,4 +519,4 @@ bool PaginaMediosPago::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-}  // namespace wizard
+} // namespace wizard

@@ -47,7 +47,8 @@ public:
     // is not empty. Found: the three texts become the account's code, description and picture name (its
     // MANUAL_HABER, else getImagenMp), and Rs, when given, is left on the account. Not found: false and
     // nothing changed.
-    bool ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, QString& Imagen, ado::RecordsetPtr* Rs = nullptr);
+    bool ExisteMpEnBase(QString& Descripcion, QString& CodigoMP, QString& Imagen,
+                        ado::RecordsetPtr* Rs = nullptr);
     // code + ".bmp" or code + ".jpg" when that file is in the pictures folder, else empty.
     QString getImagenMp(const QString& CodigoMP);
     // Shows the picture of a row: the account's own picture when it has one on disk, else the code's.
@@ -94,7 +95,7 @@ public:
     QList<QLineEdit*> TxtDesc;
     QList<QComboBox*> CmbTipoMP;
     QLabel* ImgBusca = nullptr;
-    QPixmap imgMp;  // the picture as loaded
+    QPixmap imgMp; // the picture as loaded
     QLabel* picMP = nullptr;
     QLabel* LblActual = nullptr;
     QPushButton* cmdBuscarImgMP = nullptr;
@@ -123,4 +124,4 @@ private:
     int filaActual_ = 0;
 };
 
-}  // namespace wizard
+} // namespace wizard

@@ -26,11 +26,12 @@ protected:
     // A fiscal year; marks as SQL values ("NULL" allowed).
     void ejercicio(int periodo, const QString& desde, const QString& hasta, const QString& cerrado = "0",
                    const QString& cancelacion = "0", const QString& cierre = "0") {
-        ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], "
-                                "Cerrado, Cancelacion, Cierre) VALUES (%1, 'EJERCICIO %1', '%2 00:00:00', "
-                                "'%3 00:00:00', %4, %5, %6)")
-                     .arg(periodo)
-                     .arg(desde, hasta, cerrado, cancelacion, cierre));
+        ejecutar(
+            QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], "
+                           "Cerrado, Cancelacion, Cierre) VALUES (%1, 'EJERCICIO %1', '%2 00:00:00', "
+                           "'%3 00:00:00', %4, %5, %6)")
+                .arg(periodo)
+                .arg(desde, hasta, cerrado, cancelacion, cierre));
     }
     void sinEjercicios() { ejecutar("DELETE FROM MV_EJERCICIOS"); }
 
@@ -55,10 +56,11 @@ protected:
         QString ajusteHasta = "NULL";
     };
     void linea(const Linea& l) {
-        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
-                                "[DEBE-HABER], CUENTA, Importe, Detalle, TC, SUCURSAL, NUMERO, LETRA, CABCUENTA, "
-                                "CabImporte, ESRESUMEN, EsAjuste, Ajuste_Hasta) VALUES (%1, %2, %3, %4, %5, %6, %7, "
-                                "%8, %9, %10, %11, %12, %13, %14, %8, %15, %16, %17)")
+        ejecutar(QStringLiteral(
+                     "INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
+                     "[DEBE-HABER], CUENTA, Importe, Detalle, TC, SUCURSAL, NUMERO, LETRA, CABCUENTA, "
+                     "CabImporte, ESRESUMEN, EsAjuste, Ajuste_Hasta) VALUES (%1, %2, %3, %4, %5, %6, %7, "
+                     "%8, %9, %10, %11, %12, %13, %14, %8, %15, %16, %17)")
                      .arg(ado::quoteLiteral(l.tipoReg))
                      .arg(l.periodo)
                      .arg(l.mes)

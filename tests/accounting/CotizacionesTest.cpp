@@ -18,16 +18,18 @@ protected:
 TEST_F(CotizacionesTest, CadaDiaSinCotizacionRecibeUnaConTodasEnUno) {
     // March 2025 already has its rates; year 1 runs through 2025.
     for (int d = 1; d <= 31; ++d)
-        ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moneda5) "
-                                "VALUES ('2025-03-%1 00:00:00', 1, 1400, 2, 3, 4)")
+        ejecutar(QStringLiteral(
+                     "INSERT INTO TA_COTIZACION (FECHA_HORA, Moneda1, Moneda2, moneda3, moneda4, moneda5) "
+                     "VALUES ('2025-03-%1 00:00:00', 1, 1400, 2, 3, 4)")
                      .arg(d, 2, 10, QLatin1Char('0')));
     qint32 periodo = 1;
     EXPECT_TRUE(accounting::CrearDiasCotizacion(periodo));
     EXPECT_EQ(periodo, 1);
     EXPECT_EQ(dias(), 365);
-    EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION WHERE Moneda1 = 1 AND Moneda2 = 1 AND moneda3 = 1 AND "
-                      "moneda4 = 1 AND moneda5 = 1"),
-              334);
+    EXPECT_EQ(
+        cuantas("SELECT COUNT(*) FROM TA_COTIZACION WHERE Moneda1 = 1 AND Moneda2 = 1 AND moneda3 = 1 AND "
+                "moneda4 = 1 AND moneda5 = 1"),
+        334);
     EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION WHERE Moneda2 = 1400 AND moneda5 = 4"), 31);
     EXPECT_EQ(filas("SELECT MIN(FECHA_HORA), MAX(FECHA_HORA) FROM TA_COTIZACION"),
               QStringList{"2025-01-01 00:00:00|2025-12-31 00:00:00"});
@@ -53,7 +55,7 @@ TEST_F(CotizacionesTest, UnEjercicioDeUnSoloDia) {
     qint32 periodo = 5;
     EXPECT_TRUE(accounting::CrearDiasCotizacion(periodo));
     EXPECT_EQ(filas("SELECT FECHA_HORA FROM TA_COTIZACION"), QStringList{"2027-03-03T00:00:00.000"});
-    EXPECT_TRUE(accounting::LlenarHuecos(QDate(2027, 3, 3), QDate(2027, 3, 2)));  // an empty range
+    EXPECT_TRUE(accounting::LlenarHuecos(QDate(2027, 3, 3), QDate(2027, 3, 2))); // an empty range
     EXPECT_EQ(dias(), 1);
 }
 
@@ -89,4 +91,4 @@ TEST(FormatoNroComprobante, PuntoDeVentaNumeroYLetra) {
     }
 }
 
-}  // namespace
+} // namespace

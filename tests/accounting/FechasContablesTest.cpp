@@ -52,4 +52,4 @@ TEST(FechasContables, LiteralesYValores) {
     EXPECT_THROW(accounting::fechaExigida("5/13/2025"), core::AppError);
 }
 
-}  // namespace
+} // namespace

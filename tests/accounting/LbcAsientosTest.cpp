@@ -50,8 +50,20 @@ TEST_F(AsientosTest, UnComprobanteConLineas) {
 
 TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
     // The same voucher and entry number in year 2, as a summary line, must not count.
-    linea({.tipoReg = "VEN", .periodo = 2, .mes = 12, .asiento = 45, .tc = "FC", .numero = 130, .esResumen = 1});
-    linea({.tipoReg = "VEN", .periodo = 2, .mes = 12, .asiento = 45, .tc = "FC", .numero = 123, .esResumen = 0});
+    linea({.tipoReg = "VEN",
+           .periodo = 2,
+           .mes = 12,
+           .asiento = 45,
+           .tc = "FC",
+           .numero = 130,
+           .esResumen = 1});
+    linea({.tipoReg = "VEN",
+           .periodo = 2,
+           .mes = 12,
+           .asiento = 45,
+           .tc = "FC",
+           .numero = 123,
+           .esResumen = 0});
     Lbc_Asiento rules;
     struct Caso {
         const char* nombre;
@@ -75,7 +87,8 @@ TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(rules.ExisteEnMVAsientos2("FC", "1", c.nro, "A", c.tipoReg, c.asiento, c.mes, c.periodo, c.proveedor),
+        EXPECT_EQ(rules.ExisteEnMVAsientos2("FC", "1", c.nro, "A", c.tipoReg, c.asiento, c.mes, c.periodo,
+                                            c.proveedor),
                   c.resultado);
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
@@ -120,9 +133,9 @@ TEST_F(AsientosTest, ResumenContrasentado) {
         "('VEN', 12, 1, '2025-03-01 00:00:00', '2025-03-31 00:00:00', 1)");
     guardar("PERIODO", "1");
     Lbc_Asiento rules;
-    EXPECT_FALSE(rules.AsientoResumenAnulado("VEN", "12-1"));  // live
+    EXPECT_FALSE(rules.AsientoResumenAnulado("VEN", "12-1")); // live
     EXPECT_TRUE(ui_.messages().isEmpty());
-    EXPECT_FALSE(rules.AsientoResumenAnulado("VEN", "04-12"));  // another month
+    EXPECT_FALSE(rules.AsientoResumenAnulado("VEN", "04-12")); // another month
     EXPECT_TRUE(rules.AsientoResumenAnulado(" VEN ", "03-12"));
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, "Este Asiento Resumen ya fue Contrasentado!!!");
@@ -205,9 +218,10 @@ TEST_F(AsientosTest, LimitesDeUnEjercicio) {
     rules.EjercicioRango(desde, hasta, 9);
     EXPECT_EQ(QStringList({desde, hasta}), QStringList({"", ""}));
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("No se han creado Ejercicios!!!") + QChar(13) +
-                                          "Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
+    EXPECT_EQ(ui_.messages()[0].text,
+              QStringLiteral("No se han creado Ejercicios!!!") + QChar(13) +
+                  "Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
     EXPECT_THROW(rules.EjercicioRango(desde, hasta, "1 OR 1=1"), core::AppError);
 }
 
-}  // namespace
+} // namespace

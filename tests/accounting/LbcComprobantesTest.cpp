@@ -17,7 +17,7 @@ protected:
 
 TEST_F(ComprobantesTest, LetraSegunLaCondicionDeIva) {
     struct Caso {
-        const char* empresa;  // nullptr: the setting is absent
+        const char* empresa; // nullptr: the setting is absent
         const char* cliente;
         const char* letra;
     } const casos[] = {
@@ -84,7 +84,8 @@ TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
         EXPECT_EQ(QStringList({suc, nro, letra}), QStringList({c.suc, c.nro, c.letraSale}));
         EXPECT_EQ(accounting::gTalonario, c.talonario);
     }
-    ejecutar("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 3, A_ULTIMO_NRO = 1500 WHERE CODIGO = 'FC' AND TALONARIO = 1");
+    ejecutar(
+        "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 3, A_ULTIMO_NRO = 1500 WHERE CODIGO = 'FC' AND TALONARIO = 1");
     QString suc, nro, letra = "A";
     rules.DatosComprobante("FC", suc, nro, letra);
     EXPECT_EQ(QStringList({suc, nro}), QStringList({"0003", "00001500"}));
@@ -129,4 +130,4 @@ TEST_F(ComprobantesTest, CodigosDeLosSubdiarios) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-}  // namespace
+} // namespace

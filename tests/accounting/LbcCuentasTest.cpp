@@ -15,7 +15,8 @@ class CuentasTest : public ContabilidadDb {
 protected:
     CuentasTest() {
         ejecutar(
-            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Dada_De_Baja, BLOQUEO, Bienes, AJUSTE) VALUES "
+            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Dada_De_Baja, BLOQUEO, Bienes, AJUSTE) "
+            "VALUES "
             "('119010001', 'SIN TITULO', NULL, 0, 0, 1, 1), "
             "('119010002', 'DADA DE BAJA', 0, 1, 0, 0, 0), "
             "('119010003', 'BLOQUEADA', 0, 0, 1, 0, 0), "
@@ -30,11 +31,11 @@ TEST_F(CuentasTest, CuentasImputables) {
         bool resultado;
     } const casos[] = {
         {"111010001", true},  {"  111010001 ", true},  {QStringLiteral("111010001") + QChar(0), true},
-        {"111", false},        // a heading
-        {"999", false},        // missing
-        {"119010001", true},   // no heading mark
-        {"119010002", false},  // retired
-        {"119010003", false},  // blocked
+        {"111", false},       // a heading
+        {"999", false},       // missing
+        {"119010001", true},  // no heading mark
+        {"119010002", false}, // retired
+        {"119010003", false}, // blocked
         {"O'X", true},        {"X' OR '1'='1", false},
     };
     for (const Caso& c : casos) {
@@ -82,7 +83,7 @@ TEST_F(CuentasTest, CalculoDVPesaNueveSieteCincoTresUno) {
         EXPECT_EQ(rules.CalculoDV(c.cuenta), c.digito);
     }
     EXPECT_THROW(rules.CalculoDV(QVariant()), core::AppError);
-    EXPECT_THROW(rules.CalculoDV(QString(800, u'9')), core::AppError);  // beyond a 16-bit sum
+    EXPECT_THROW(rules.CalculoDV(QString(800, u'9')), core::AppError); // beyond a 16-bit sum
 }
 
 TEST_F(CuentasTest, UltimoDiaDelMes) {
@@ -125,4 +126,4 @@ TEST_F(CuentasTest, ProximosCodigosDeBienesDeUso) {
     EXPECT_EQ(cuantas("SELECT COUNT(*) FROM MA_BIENES"), 3);
 }
 
-}  // namespace
+} // namespace

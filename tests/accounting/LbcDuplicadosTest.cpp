@@ -17,21 +17,23 @@ protected:
 
 TEST_F(DuplicadosTest, UnComprobanteNuevoPasaSinPreguntar) {
     QString numero = "00000999", mensaje = "m", mes = "x", asiento = "x", fecha = "30/12/2025", periodo = "x";
-    EXPECT_TRUE(rules.ValidaComprobante("FC", "0001", numero, "A", mensaje, &mes, &asiento, &fecha, "", &periodo));
+    EXPECT_TRUE(
+        rules.ValidaComprobante("FC", "0001", numero, "A", mensaje, &mes, &asiento, &fecha, "", &periodo));
     EXPECT_EQ(QStringList({numero, mensaje, mes, asiento, fecha, periodo}),
               QStringList({"00000999", "m", "x", "x", "30/12/2025", "x"}));
     EXPECT_TRUE(ui_.messages().isEmpty());
 
     // Quotes in what the caller passes change no statement.
     numero = "1' OR '1'='1";
-    EXPECT_TRUE(rules.ValidaComprobante("F'C", "0001", numero, "A", mensaje, nullptr, nullptr, nullptr, "X'"));
+    EXPECT_TRUE(
+        rules.ValidaComprobante("F'C", "0001", numero, "A", mensaje, nullptr, nullptr, nullptr, "X'"));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 TEST_F(DuplicadosTest, UnComprobanteRegistradoSeInformaSiSuTipoNumeraSolo) {
     struct Caso {
         const char* nombre;
-        const char* modifica;  // nullptr: the type has no row
+        const char* modifica; // nullptr: the type has no row
         QString fecha;
         QString cuenta;
         QString mensaje;
@@ -50,12 +52,12 @@ TEST_F(DuplicadosTest, UnComprobanteRegistradoSeInformaSiSuTipoNumeraSolo) {
         SCOPED_TRACE(c.nombre);
         ejecutar("DELETE FROM TA_COMPROBANTES WHERE CODIGO = 'FC'");
         if (c.modifica)
-            ejecutar(QStringLiteral(
-                         "INSERT INTO TA_COMPROBANTES (CODIGO, ModificaNumeracion, LETRAS) VALUES ('FC', %1, 'AB')")
+            ejecutar(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, ModificaNumeracion, LETRAS) VALUES "
+                                    "('FC', %1, 'AB')")
                          .arg(ado::quoteLiteral(c.modifica)));
         QString numero = "123", mensaje, mes, asiento, fecha = c.fecha, periodo;
-        EXPECT_FALSE(
-            rules.ValidaComprobante("fc", "1", numero, "A", mensaje, &mes, &asiento, &fecha, c.cuenta, &periodo));
+        EXPECT_FALSE(rules.ValidaComprobante("fc", "1", numero, "A", mensaje, &mes, &asiento, &fecha,
+                                             c.cuenta, &periodo));
         EXPECT_EQ(mensaje, c.mensaje);
         EXPECT_EQ(QStringList({numero, mes, asiento, fecha, periodo}),
                   QStringList({"123", "12", "45", "30/12/2025", "1"}));
@@ -82,8 +84,10 @@ TEST_F(DuplicadosTest, UnComprobanteDeOtroSubdiarioCuentaComoRegistrado) {
 
 TEST_F(DuplicadosTest, UnaCuentaConBlancosSeComparaTalCual) {
     QString numero = "123", mensaje;
-    EXPECT_TRUE(rules.ValidaComprobante("FC", "1", numero, "A", mensaje, nullptr, nullptr, nullptr, " 411010001"));
-    EXPECT_FALSE(rules.ValidaComprobante("FC", "1", numero, "A", mensaje, nullptr, nullptr, nullptr, "411010001"));
+    EXPECT_TRUE(
+        rules.ValidaComprobante("FC", "1", numero, "A", mensaje, nullptr, nullptr, nullptr, " 411010001"));
+    EXPECT_FALSE(
+        rules.ValidaComprobante("FC", "1", numero, "A", mensaje, nullptr, nullptr, nullptr, "411010001"));
 }
 
 TEST_F(DuplicadosTest, SinNumeracionPropiaSeProponeElSiguiente) {
@@ -93,8 +97,8 @@ TEST_F(DuplicadosTest, SinNumeracionPropiaSeProponeElSiguiente) {
     };
     for (const char* modifica : {"FALSO", "falso", "False", "0"}) {
         SCOPED_TRACE(modifica);
-        ejecutar(
-            QStringLiteral("UPDATE TA_COMPROBANTES SET ModificaNumeracion = '%1' WHERE CODIGO = 'RC'").arg(modifica));
+        ejecutar(QStringLiteral("UPDATE TA_COMPROBANTES SET ModificaNumeracion = '%1' WHERE CODIGO = 'RC'")
+                     .arg(modifica));
         ui_.queueMessageAnswer(core::kNo);
         QString numero = "00000010", mensaje = "m", mes = "x";
         EXPECT_FALSE(rules.ValidaComprobante("RC", "0001", numero, "X", mensaje, &mes));
@@ -125,12 +129,15 @@ TEST_F(DuplicadosTest, LaPropuestaConservaElAnchoGuardado) {
     // A journal that keeps voucher numbers as eight-character texts.
     ejecutar("DROP TABLE MV_ASIENTOS");
     ejecutar(
-        "CREATE TABLE MV_ASIENTOS (TIPO_REG VARCHAR(4) COLLATE CI_AS, PERIODO SMALLINT, MES_OPERATIVO SMALLINT, "
-        "[NUMERO ASIENTO] INT, FECHA DATETIME, CUENTA VARCHAR(15) COLLATE CI_AS, TC VARCHAR(4) COLLATE CI_AS, "
+        "CREATE TABLE MV_ASIENTOS (TIPO_REG VARCHAR(4) COLLATE CI_AS, PERIODO SMALLINT, MES_OPERATIVO "
+        "SMALLINT, "
+        "[NUMERO ASIENTO] INT, FECHA DATETIME, CUENTA VARCHAR(15) COLLATE CI_AS, TC VARCHAR(4) COLLATE "
+        "CI_AS, "
         "SUCURSAL VARCHAR(4) COLLATE CI_AS, NUMERO VARCHAR(8) COLLATE CI_AS, LETRA CHAR(1) COLLATE CI_AS)");
     ejecutar(
         "INSERT INTO MV_ASIENTOS VALUES ('CAJ', 2, 1, 1, '2026-01-05 00:00:00', '111010001', 'RC', '0001', "
-        "'00000123', 'X'), ('CAJ', 2, 1, 2, '2026-01-06 00:00:00', '111010001', 'RC', '0001', '00000124', 'X')");
+        "'00000123', 'X'), ('CAJ', 2, 1, 2, '2026-01-06 00:00:00', '111010001', 'RC', '0001', '00000124', "
+        "'X')");
     ui_.queueMessageAnswer(core::kYes);
     ui_.queueMessageAnswer(core::kYes);
     QString numero = "00000123", mensaje;
@@ -147,4 +154,4 @@ TEST_F(DuplicadosTest, UnaFechaQueNoEsFechaSeInforma) {
     EXPECT_EQ(mensaje, "m");
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@ namespace {
 
 class NumeracionTest : public ContabilidadDb {
 protected:
-    Lbc_Asiento rules;  // current fiscal year 2
+    Lbc_Asiento rules; // current fiscal year 2
 };
 
 TEST_F(NumeracionTest, ProximoNumeroDeAsiento) {
@@ -68,9 +68,10 @@ TEST_F(NumeracionTest, FormasDelNumeroDeAsiento) {
         SCOPED_TRACE(c.entrada);
         EXPECT_EQ(rules.FormatNroAsiento(c.entrada), c.salida);
     }
-    for (const Caso& c : {Caso{"03-45", "03-0000045"}, Caso{"3-45", "03-0000045"}, Caso{" 3 - 45 ", "03-0000045"},
-                          Caso{"12-3", "12-0000003"}, Caso{"0345", "03-0000045"}, Caso{"1234567", "12-0034567"},
-                          Caso{"7", "7"}, Caso{"-7", "-7"}, Caso{"3-", "3-"}}) {
+    for (const Caso& c :
+         {Caso{"03-45", "03-0000045"}, Caso{"3-45", "03-0000045"}, Caso{" 3 - 45 ", "03-0000045"},
+          Caso{"12-3", "12-0000003"}, Caso{"0345", "03-0000045"}, Caso{"1234567", "12-0034567"},
+          Caso{"7", "7"}, Caso{"-7", "-7"}, Caso{"3-", "3-"}}) {
         SCOPED_TRACE(c.entrada);
         EXPECT_EQ(rules.FMTNroAsiento(c.entrada), c.salida);
     }
@@ -94,4 +95,4 @@ TEST_F(NumeracionTest, NumeroCompacto) {
     EXPECT_THROW(rules.EliminaCarNroAsiento("AB", 3), core::AppError);
 }
 
-}  // namespace
+} // namespace

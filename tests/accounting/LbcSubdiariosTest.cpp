@@ -16,7 +16,8 @@ using accounting::Lbc_Asiento;
 namespace {
 
 const char* const kColumnas =
-    "SELECT Usuario, Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, Letra, CabImporte, "
+    "SELECT Usuario, Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, Letra, "
+    "CabImporte, "
     "cuenta_D, descripcion_D, importe_D, Concepto, cuenta_H, descripcion_H, importe_H FROM AUX_SUBDIARIOS ";
 
 class SubdiariosTest : public ContabilidadDb {
@@ -24,7 +25,8 @@ protected:
     SubdiariosTest() {
         kv::gUsuarioLogeado = "ANA";
         ejecutar(
-            "INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR'), ('  ANA ', 'ANTERIOR 2'), "
+            "INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR'), ('  ANA ', 'ANTERIOR "
+            "2'), "
             "('PEDRO', 'DE OTRO')");
     }
     QStringList filasDe(const QString& usuario) {
@@ -53,7 +55,7 @@ TEST_F(SubdiariosTest, ElLadoConMasLineasLlevaLasFilas) {
     struct Caso {
         const char* nombre;
         std::vector<std::tuple<const char*, const char*, double>> lineas;
-        QStringList esperado;  // fecha | cuenta_D | importe_D | Concepto | cuenta_H | importe_H
+        QStringList esperado; // fecha | cuenta_D | importe_D | Concepto | cuenta_H | importe_H
     };
     const Caso casos[] = {
         {"más débitos",
@@ -77,17 +79,19 @@ TEST_F(SubdiariosTest, ElLadoConMasLineasLlevaLasFilas) {
         asientoCaja(7, c.lineas);
         QString desde = "01/02/2026";
         rules.GeneraAuxiliarSubdiarios(desde, "28/02/2026", " caj ");
-        EXPECT_EQ(filas("SELECT fecha, cuenta_D, importe_D, Concepto, cuenta_H, importe_H FROM AUX_SUBDIARIOS "
-                        "WHERE Usuario = 'ANA' ORDER BY rowid"),
-                  c.esperado);
+        EXPECT_EQ(
+            filas("SELECT fecha, cuenta_D, importe_D, Concepto, cuenta_H, importe_H FROM AUX_SUBDIARIOS "
+                  "WHERE Usuario = 'ANA' ORDER BY rowid"),
+            c.esperado);
     }
     // The whole row of the last entry with lines, as the report reads it.
     asientoCaja(8, {{"D", "111010001", 70}, {"H", "112010001", 70}});
     QString desde = "01/02/2026";
     rules.GeneraAuxiliarSubdiarios(desde, "28/02/2026", "CAJ");
-    EXPECT_EQ(filasDe("ANA"),
-              QStringList{"ANA|2|2|8|2026-02-10T00:00:00.000|RC|1|28|X|70|111010001|CAJA EFECTIVO|70|D 111010001|"
-                          "112010001|DEUDORES POR VENTAS|70"});
+    EXPECT_EQ(
+        filasDe("ANA"),
+        QStringList{"ANA|2|2|8|2026-02-10T00:00:00.000|RC|1|28|X|70|111010001|CAJA EFECTIVO|70|D 111010001|"
+                    "112010001|DEUDORES POR VENTAS|70"});
     EXPECT_EQ(filasDe("PEDRO").size(), 1);
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -96,12 +100,14 @@ TEST_F(SubdiariosTest, AmbosBordesDelRangoYElCambioDeAnio) {
     // The sales of 30/12/2025 (year 1) and 02/01/2026 (year 2): one debit and two credit lines each.
     QString desde = "30/12/2025";
     rules.GeneraAuxiliarSubdiarios(desde, "02/01/2026", "VEN");
-    EXPECT_EQ(filas("SELECT Periodo, Mes_Operativo, [numero asiento], fecha, cuenta_D, cuenta_H FROM AUX_SUBDIARIOS "
-                    "WHERE Usuario = 'ANA' ORDER BY rowid"),
-              (QStringList{"2|1|1|2026-01-02T00:00:00.000|112010001|213010001",
-                           "2|1|1|2026-01-02T00:00:00.000|<null>|411010001",
-                           "1|12|45|2025-12-30T00:00:00.000|112010001|213010001",
-                           "1|12|45|2025-12-30T00:00:00.000|<null>|411010001"}));
+    EXPECT_EQ(
+        filas(
+            "SELECT Periodo, Mes_Operativo, [numero asiento], fecha, cuenta_D, cuenta_H FROM AUX_SUBDIARIOS "
+            "WHERE Usuario = 'ANA' ORDER BY rowid"),
+        (QStringList{"2|1|1|2026-01-02T00:00:00.000|112010001|213010001",
+                     "2|1|1|2026-01-02T00:00:00.000|<null>|411010001",
+                     "1|12|45|2025-12-30T00:00:00.000|112010001|213010001",
+                     "1|12|45|2025-12-30T00:00:00.000|<null>|411010001"}));
 }
 
 TEST_F(SubdiariosTest, SinAsientosSoloBorraLasFilasDelUsuario) {
@@ -111,7 +117,7 @@ TEST_F(SubdiariosTest, SinAsientosSoloBorraLasFilasDelUsuario) {
     EXPECT_TRUE(filasDe("ANA").isEmpty());
     EXPECT_TRUE(filasDe("  ANA ").isEmpty());
     EXPECT_EQ(filasDe("PEDRO").size(), 1);
-    EXPECT_EQ(kv::gCartel().ventana(), nullptr);  // the notice was never shown
+    EXPECT_EQ(kv::gCartel().ventana(), nullptr); // the notice was never shown
 }
 
 TEST_F(SubdiariosTest, UnUsuarioConComillasNoCambiaLaSentencia) {
@@ -162,4 +168,4 @@ TEST_F(SubdiariosTest, SeguirTrasCancelarTerminaElTrabajo) {
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
 }
 
-}  // namespace
+} // namespace

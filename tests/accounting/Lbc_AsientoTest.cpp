@@ -25,7 +25,7 @@ struct Fila {
 struct CasoEstado {
     const char* nombre;
     std::vector<Fila> filas;
-    const char* periodoConfigurado;  // nullptr: the setting is absent
+    const char* periodoConfigurado; // nullptr: the setting is absent
     const char* periodoPedido;
     bool resultado;
     QString mensaje;
@@ -94,7 +94,8 @@ TEST_F(PeriodosTest, ElEstadoDelEjercicioVigenteYSusMensajes) {
     for (const CasoEstado& c : casos) {
         SCOPED_TRACE(c.nombre);
         sinEjercicios();
-        for (const Fila& f : c.filas) ejercicio(f.periodo, "2020-01-01", "2020-12-31", f.cerrado, f.cancelacion);
+        for (const Fila& f : c.filas)
+            ejercicio(f.periodo, "2020-01-01", "2020-12-31", f.cerrado, f.cancelacion);
         if (c.periodoConfigurado)
             guardar("PERIODO", c.periodoConfigurado);
         else
@@ -102,7 +103,8 @@ TEST_F(PeriodosTest, ElEstadoDelEjercicioVigenteYSusMensajes) {
         Lbc_Asiento rules;
         QString mensaje = intacto;
         bool noCreado = false;
-        EXPECT_EQ(rules.ValidaEstadoPeriodoActual(mensaje, nullptr, nullptr, &noCreado, c.periodoPedido), c.resultado);
+        EXPECT_EQ(rules.ValidaEstadoPeriodoActual(mensaje, nullptr, nullptr, &noCreado, c.periodoPedido),
+                  c.resultado);
         EXPECT_EQ(mensaje, c.mensaje);
         EXPECT_EQ(noCreado, c.noCreado);
     }
@@ -166,15 +168,17 @@ TEST_F(PeriodosTest, UnRangoNoPuedeCompartirNingunDiaConOtroEjercicio) {
         QVariant periodo;
         bool resultado;
     } const casos[] = {
-        {"01/01/2024", "31/12/2024", {}, false},  // the start falls inside
-        {"01/01/2024", "31/12/2024", "7", true},  // the year itself is left out
-        {"01/01/2024", "31/12/2024", " 7 ", true}, {"01/01/2024", "31/12/2024", "8", false},
-        {"01/01/2020", "31/12/2025", {}, false},                                            // around the whole year
-        {"01/01/2023", "30/06/2023", {}, true},                                             // the day before its first
-        {"01/01/2023", "01/07/2023", {}, false},                                            // its first day
-        {"30/06/2024", "30/06/2025", {}, false},                                            // its last day
-        {"1/7/2024", "30/6/2025", {}, true},                                                // the day after its last
-        {"2024-07-01", "2025-06-30", {}, true},    {"31/12/2025", "01/01/2025", {}, true},  // given the other way round
+        {"01/01/2024", "31/12/2024", {}, false}, // the start falls inside
+        {"01/01/2024", "31/12/2024", "7", true}, // the year itself is left out
+        {"01/01/2024", "31/12/2024", " 7 ", true},
+        {"01/01/2024", "31/12/2024", "8", false},
+        {"01/01/2020", "31/12/2025", {}, false}, // around the whole year
+        {"01/01/2023", "30/06/2023", {}, true},  // the day before its first
+        {"01/01/2023", "01/07/2023", {}, false}, // its first day
+        {"30/06/2024", "30/06/2025", {}, false}, // its last day
+        {"1/7/2024", "30/6/2025", {}, true},     // the day after its last
+        {"2024-07-01", "2025-06-30", {}, true},
+        {"31/12/2025", "01/01/2025", {}, true}, // given the other way round
         {"31/12/2024", "01/01/2024", {}, false},
     };
     Lbc_Asiento rules;
@@ -209,7 +213,7 @@ TEST_F(PeriodosTest, ElEjercicioAnteriorCerrado) {
         EXPECT_EQ(cinco, "5");
     }
     QString primero = "4";
-    EXPECT_TRUE(Lbc_Asiento().EjercicioAnteriorCerrado(primero));  // nothing before it
+    EXPECT_TRUE(Lbc_Asiento().EjercicioAnteriorCerrado(primero)); // nothing before it
     QString texto = "x";
     EXPECT_THROW(Lbc_Asiento().EjercicioAnteriorCerrado(texto), core::AppError);
 }
@@ -223,8 +227,8 @@ TEST_F(PeriodosTest, LineasFueraDelEjercicio) {
         const char* hasta;
         bool resultado;
     } const casos[] = {
-        {"1", "01/01/2025", "31/12/2025", false},   // lines on the last day belong to it
-        {" 1", "30/12/2025", "31/12/2025", false},  // and on the first
+        {"1", "01/01/2025", "31/12/2025", false},  // lines on the last day belong to it
+        {" 1", "30/12/2025", "31/12/2025", false}, // and on the first
         {"1", "01/01/2025", "30/12/2025", true},   {"1", "31/12/2025", "31/12/2026", true},
         {"2", "01/01/2026", "31/12/2026", false},  {"2", "03/01/2026", "31/12/2026", true},
     };
@@ -242,4 +246,4 @@ TEST_F(PeriodosTest, LineasFueraDelEjercicio) {
     EXPECT_TRUE(ui_.messages()[0].title.contains("ExistenMovFueraPeriodo"));
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ struct Formulario {
         auto* capa = new QVBoxLayout(&ventana);
         const char* const campos[] = {"PERIODO",       "DESCRIPCION",    "[FECHA Hasta]",
                                       "[FECHA DESDE]", "FECHAOPERDESDE", "FECHAOPERHasta"};
-        const char* const valores[] = {"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/03/2026", "30/11/2026"};
+        const char* const valores[] = {"2",          "EJERCICIO 2026", "31/12/2026",
+                                       "01/01/2026", "01/03/2026",     "30/11/2026"};
         for (int i = 0; i < 6; ++i) {
             auto* caja = new QLineEdit(QString::fromUtf8(valores[i]), &ventana);
             caja->setProperty("DataField", QString::fromLatin1(campos[i]));
@@ -72,7 +73,8 @@ TEST_F(MarcoEjercicioTest, AlCargarElSliderMuestraLosEjerciciosSinTocarLosValore
     EXPECT_EQ(slider->maximum(), 2);
     EXPECT_EQ(slider->value(), 2);
     EXPECT_TRUE(slider->isEnabled());
-    EXPECT_EQ(textos(), (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/03/2026", "30/11/2026"}));
+    EXPECT_EQ(textos(),
+              (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/03/2026", "30/11/2026"}));
     EXPECT_TRUE(caja(kDesde)->isReadOnly());
     EXPECT_FALSE(caja(kHasta)->isReadOnly());
     EXPECT_FALSE(cerrado->isEnabled());
@@ -83,7 +85,8 @@ TEST_F(MarcoEjercicioTest, MoverElSliderMuestraElEjercicioYCopiaSusFechas) {
     marco->AlCargarFormulario();
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(slider->value(), 1);
-    EXPECT_EQ(textos(), (QStringList{"1", "EJERCICIO 2025", "31/12/2025", "01/01/2025", "01/01/2025", "31/12/2025"}));
+    EXPECT_EQ(textos(),
+              (QStringList{"1", "EJERCICIO 2025", "31/12/2025", "01/01/2025", "01/01/2025", "31/12/2025"}));
     EXPECT_TRUE(cerrado->isChecked());
     EXPECT_FALSE(cerrado->isEnabled());
 }
@@ -125,9 +128,10 @@ TEST_F(MarcoEjercicioTest, UnNumeroSinEjercicioDejaLasCajasYCopiaSusFechas) {
     sinEjercicios();
     ejercicio(1, "2024-01-01", "2024-12-31", "1");
     ejercicio(3, "2026-01-01", "2026-12-31");
-    marco->Datos_Ejercicios();  // the form shows year 2, which has no row
+    marco->Datos_Ejercicios(); // the form shows year 2, which has no row
     EXPECT_EQ(slider->value(), 2);
-    EXPECT_EQ(textos(), (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/01/2026", "31/12/2026"}));
+    EXPECT_EQ(textos(),
+              (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/01/2026", "31/12/2026"}));
 }
 
 TEST_F(MarcoEjercicioTest, SinEjerciciosTodoQuedaDeshabilitado) {
@@ -138,12 +142,12 @@ TEST_F(MarcoEjercicioTest, SinEjerciciosTodoQuedaDeshabilitado) {
     EXPECT_FALSE(caja(kDesde)->isEnabled());
     EXPECT_FALSE(caja(kHasta)->isEnabled());
     EXPECT_FALSE(cerrado->isEnabled());
-    EXPECT_TRUE(caja(kPeriodo)->isEnabled());  // never touched here
+    EXPECT_TRUE(caja(kPeriodo)->isEnabled()); // never touched here
 }
 
 TEST_F(MarcoEjercicioTest, ElPrimerEjercicioPorElAsistente) {
     sinEjercicios();
-    borrar("PERIODO");  // a fresh installation
+    borrar("PERIODO"); // a fresh installation
     guardar("UsaMultilesMonedas", "NO");
     bool pidioNumero = false, desdeLibre = false;
     MarcoEjercicio::setPresentador([&](WizEjercicio& w) {
@@ -168,7 +172,8 @@ TEST_F(MarcoEjercicioTest, ElPrimerEjercicioPorElAsistente) {
     EXPECT_FALSE(slider->isEnabled());
     EXPECT_FALSE(caja(kNombre)->isEnabled());
     EXPECT_TRUE(caja(kHasta)->isEnabled());
-    EXPECT_EQ(textos(), (QStringList{"5", "PRIMERO", "31/03/2027", "01/04/2026", "01/04/2026", "31/03/2027"}));
+    EXPECT_EQ(textos(),
+              (QStringList{"5", "PRIMERO", "31/03/2027", "01/04/2026", "01/04/2026", "31/03/2027"}));
 }
 
 TEST_F(MarcoEjercicioTest, CerrarElAsistenteDelPrimerEjercicioGuardaCero) {
@@ -209,7 +214,7 @@ TEST_F(MarcoEjercicioTest, ElSiguienteEjercicioSeProponeDesdeElFinDelUltimo) {
             pidioNumero = w.pPedirNroEjercicioInicial;
             w.Cmdcancelar->click();
         });
-        Formulario otro;  // a fresh form, whose rules object reads the current year
+        Formulario otro; // a fresh form, whose rules object reads the current year
         otro.boton->click();
         EXPECT_EQ(QStringList({desde, hasta}), QStringList({c.desde, c.hasta}));
         EXPECT_TRUE(fija);
@@ -227,11 +232,11 @@ TEST_F(MarcoEjercicioTest, ElSiguienteEjercicioCreadoApareceEnElSlider) {
     marco->AlCargarFormulario();
     boton->click();
     EXPECT_EQ(slider->maximum(), 3);
-    EXPECT_EQ(slider->value(), 2);                                           // the form still shows the current year
-    EXPECT_FALSE(caja(kHasta)->isEnabled() && !caja(kHasta)->isReadOnly());  // 2026 is now followed by 2027
+    EXPECT_EQ(slider->value(), 2); // the form still shows the current year
+    EXPECT_FALSE(caja(kHasta)->isEnabled() && !caja(kHasta)->isReadOnly()); // 2026 is now followed by 2027
     slider->setValue(3);
     EXPECT_EQ(caja(kNombre)->text(), "EJERCICIO 2027");
     EXPECT_EQ(caja(kOperHasta)->text(), "31/12/2027");
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,8 @@ protected:
 
     QStringList ejercicios() {
         return filas(
-            "SELECT PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado FROM MV_EJERCICIOS ORDER BY PERIODO");
+            "SELECT PERIODO, Descripcion, [Fecha DESDE], [Fecha Hasta], Cerrado FROM MV_EJERCICIOS ORDER BY "
+            "PERIODO");
     }
     int calendario(const QString& condicion = "1 = 1") {
         return cuantas("SELECT COUNT(*) FROM MA_CALENDARIO WHERE " + condicion);
@@ -79,7 +80,7 @@ TEST_F(WizEjercicioTest, CrearElSiguienteEjercicioConSuCalendarioYSusCotizacione
     WizEjercicio w;
     preparar(w);
     escribir(w, "NOMBRE", "EJERCICIO 2027");
-    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Return);  // Enter moves on, as Tab would
+    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Return); // Enter moves on, as Tab would
     QTest::mouseClick(w.CmdSiguiente, Qt::LeftButton);
     QTest::mouseClick(w.CmdSiguiente, Qt::LeftButton);
 
@@ -100,7 +101,8 @@ TEST_F(WizEjercicioTest, CrearElSiguienteEjercicioConSuCalendarioYSusCotizacione
         EXPECT_EQ(fecha.dayOfWeek(), Qt::Sunday) << dia.toStdString();
     }
     // The demo works with several currencies.
-    EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION WHERE FECHA_HORA >= '2027-01-01' AND Moneda2 = 1"), 365);
+    EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION WHERE FECHA_HORA >= '2027-01-01' AND Moneda2 = 1"),
+              365);
 }
 
 TEST_F(WizEjercicioTest, UnEjercicioQueCruzaElAnioMarcaLosDomingosDeAmbosAnios) {
@@ -119,10 +121,11 @@ TEST_F(WizEjercicioTest, UnEjercicioQueCruzaElAnioMarcaLosDomingosDeAmbosAnios) 
     w.CmdSiguiente->click();
     EXPECT_EQ(w.pNuevo_Ejercicio, 3);
     EXPECT_EQ(calendario(), 366 + 2);
-    EXPECT_EQ(calendario("Fecha = '2027-01-03 00:00:00' AND nolaborable = 1"), 1);  // outside, but a Sunday of 2027
+    EXPECT_EQ(calendario("Fecha = '2027-01-03 00:00:00' AND nolaborable = 1"),
+              1); // outside, but a Sunday of 2027
     EXPECT_EQ(calendario("Fecha = '2027-01-04 00:00:00' AND nolaborable = 0"), 1);
     EXPECT_EQ(calendario("nolaborable = 1"), 1 + 26 + 26);
-    EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION"), 4);  // only the demo's rates
+    EXPECT_EQ(cuantas("SELECT COUNT(*) FROM TA_COTIZACION"), 4); // only the demo's rates
 }
 
 TEST_F(WizEjercicioTest, ElPrimerEjercicioPideSuNumero) {
@@ -159,7 +162,7 @@ TEST_F(WizEjercicioTest, ElPrimerEjercicioPideSuNumero) {
     escribir(w, "NRO_PERIODO", "2025");
     w.CmdSiguiente->click();
     EXPECT_EQ(paso(w), 1);
-    EXPECT_TRUE(w.CmdAnterior->isEnabled());  // the number may be revisited
+    EXPECT_TRUE(w.CmdAnterior->isEnabled()); // the number may be revisited
     escribir(w, "NOMBRE", "EJERCICIO 2025");
     w.CmdSiguiente->click();
     escribir(w, "FECHA_DESDE", "1/1/2025");
@@ -168,14 +171,15 @@ TEST_F(WizEjercicioTest, ElPrimerEjercicioPideSuNumero) {
     w.CmdSiguiente->click();
     EXPECT_EQ(ui_.messages().size(), mensajes + 1);
     EXPECT_EQ(w.pNuevo_Ejercicio, 2025);
-    EXPECT_EQ(ejercicios(), QStringList{"2025|EJERCICIO 2025|2025-01-01T00:00:00.000|2025-12-31T00:00:00.000|false"});
+    EXPECT_EQ(ejercicios(),
+              QStringList{"2025|EJERCICIO 2025|2025-01-01T00:00:00.000|2025-12-31T00:00:00.000|false"});
 }
 
 TEST_F(WizEjercicioTest, SinElPasoDelNumeroElPrimerEjercicioEsElUno) {
     sinEjercicios();
     WizEjercicio w;
     w.pFecha_Desde = "01/01/2030";
-    w.pFecha_Hasta = "01/01/2030";  // one day is a fiscal year too
+    w.pFecha_Hasta = "01/01/2030"; // one day is a fiscal year too
     w.Form_Load();
     escribir(w, "NOMBRE", "UN DIA");
     w.CmdSiguiente->click();
@@ -228,8 +232,8 @@ TEST_F(WizEjercicioTest, TerminarConNombreYFechasMalasMuestraAmbosMensajesYNoGra
     w.SSTab1->setCurrentIndex(2);
     w.caja("FECHA_DESDE")->setText("ayer");
     w.CmdSiguiente->click();
-    EXPECT_EQ(textos(),
-              (QStringList{"Es necesario que ingrese un nombre de ejercicio", "La Fecha Desde no es válida"}));
+    EXPECT_EQ(textos(), (QStringList{"Es necesario que ingrese un nombre de ejercicio",
+                                     "La Fecha Desde no es válida"}));
     EXPECT_EQ(ejercicios().size(), 2);
     EXPECT_EQ(w.pNuevo_Ejercicio, 0);
     EXPECT_TRUE(w.isVisible());
@@ -272,9 +276,11 @@ TEST_F(WizEjercicioTest, UnaFallaAlCrearNoDejaNadaDelEjercicio) {
         const char* trigger;
     } const casos[] = {
         {"en el calendario",
-         "CREATE TRIGGER falla BEFORE INSERT ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;"},
+         "CREATE TRIGGER falla BEFORE INSERT ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
+         "END;"},
         {"en los domingos",
-         "CREATE TRIGGER falla BEFORE UPDATE ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;"},
+         "CREATE TRIGGER falla BEFORE UPDATE ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
+         "END;"},
         {"en las cotizaciones",
          "CREATE TRIGGER falla BEFORE INSERT ON TA_COTIZACION WHEN NEW.FECHA_HORA > '2027-06-01' "
          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;"},
@@ -312,7 +318,8 @@ public:
 };
 
 TEST_F(WizEjercicioTest, ReintentarTrasUnaFallaCreaElEjercicioUnaSolaVez) {
-    esquema("CREATE TRIGGER falla BEFORE INSERT ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+    esquema(
+        "CREATE TRIGGER falla BEFORE INSERT ON MA_CALENDARIO BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
     ConArreglo operador;
     ui::ScopedInteraction enUso(operador);
     operador.alMostrar = [this] { esquema("DROP TRIGGER falla;"); };
@@ -330,13 +337,14 @@ TEST_F(WizEjercicioTest, ReintentarTrasUnaFallaCreaElEjercicioUnaSolaVez) {
     EXPECT_EQ(calendario(), 365);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The recovery question of the data layer's owner runner.
 bool esLaPreguntaDeRecuperacion(const ui::MessageShown& m) {
-    return m.title == QLatin1String("AVISO AL OPERADOR") && m.text.contains("No se grabó ninguno de sus cambios");
+    return m.title == QLatin1String("AVISO AL OPERADOR") &&
+           m.text.contains("No se grabó ninguno de sus cambios");
 }
 
 // A connection lost at any operation of the creation: the operator is asked, and the year is then written
@@ -381,19 +389,22 @@ TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
             ui::ScriptedInteraction operador;
             ui::ScopedInteraction enUso(operador);
             operador.queueMessageAnswer(respuesta);
-            operador.queueMessageAnswer(core::kAbort);  // any other box leaves
+            operador.queueMessageAnswer(core::kAbort); // any other box leaves
             crear(k);
             int preguntas = 0;
             QStringList otros;
             for (const ui::MessageShown& m : operador.messages()) {
-                if (esLaPreguntaDeRecuperacion(m)) ++preguntas;
-                else otros << m.text;
+                if (esLaPreguntaDeRecuperacion(m))
+                    ++preguntas;
+                else
+                    otros << m.text;
             }
             EXPECT_EQ(preguntas, 1) << otros.join("\n").toStdString();
             EXPECT_EQ(estado(), respuesta == core::kYes ? completo : vacio);
-            EXPECT_EQ(otros, respuesta == core::kYes ? QStringList{"El ejercicio se creó con éxito"} : QStringList{});
+            EXPECT_EQ(otros, respuesta == core::kYes ? QStringList{"El ejercicio se creó con éxito"}
+                                                     : QStringList{});
         }
     }
 }
 
-}  // namespace
+} // namespace

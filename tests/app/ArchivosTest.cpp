@@ -1,7 +1,7 @@
-#include "platform/core/AtomicFile.h"
 #include "app/Bases.h"
 #include "app/Consultas.h"
 #include "platform/core/AppError.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "support/Archivos.h"
@@ -32,17 +32,17 @@ TEST(ConsultasPorDefecto, OnceRegistrosByteAByte) {
     const QByteArray contenido = leer(qinw::consulta().ArchivoConsultas);
     ASSERT_EQ(contenido.size(), 11 * kLargoRegistroConsulta);
     const QByteArray esperado =
-        registroEsperado("ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|")
-        + registroEsperado("CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|")
-        + registroEsperado("PROVEEDORES", "VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|")
-        + registroEsperado("CONTACTOS", "MA_CONTACTOS", "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|")
-        + registroEsperado("VENDEDORES", "V_TA_VENDEDORES", "|NOMBRE|IDVENDEDOR|")
-        + registroEsperado("TECNICOS", "V_TA_TECNICOS", "|NOMBRE|IDTECNICO|")
-        + registroEsperado("MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", "|DESCRIPCION|CODIGO|")
-        + registroEsperado("CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|")
-        + registroEsperado("TAREAS", "V_TA_Tareas", "|Descripcion|IdTarea|")
-        + registroEsperado("UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|")
-        + registroEsperado("DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|");
+        registroEsperado("ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|") +
+        registroEsperado("CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|") +
+        registroEsperado("PROVEEDORES", "VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|") +
+        registroEsperado("CONTACTOS", "MA_CONTACTOS", "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|") +
+        registroEsperado("VENDEDORES", "V_TA_VENDEDORES", "|NOMBRE|IDVENDEDOR|") +
+        registroEsperado("TECNICOS", "V_TA_TECNICOS", "|NOMBRE|IDTECNICO|") +
+        registroEsperado("MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", "|DESCRIPCION|CODIGO|") +
+        registroEsperado("CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|") +
+        registroEsperado("TAREAS", "V_TA_Tareas", "|Descripcion|IdTarea|") +
+        registroEsperado("UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|") +
+        registroEsperado("DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|");
     EXPECT_EQ(contenido, esperado);
     // Record 9: the table field is the name followed by 89 blanks.
     EXPECT_EQ(contenido.mid(8 * kLargoRegistroConsulta + 100, 100),
@@ -108,7 +108,8 @@ TEST_F(BasesTest, DiscoLlenoConservaElArchivoYEsUnError) {
     escribir(ruta(), antes);
     for (const char* paso : {"write", "flush", "sync", "rename"}) {
         core::setAtomicFaultHook([paso](const QString& p) {
-            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo")
+                                            : QString();
         });
         EXPECT_THROW(AgregarBase(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("c"),
                                  QStringLiteral("c"), QStringLiteral("u")),
@@ -177,14 +178,14 @@ TEST_F(BasesTest, QuitarSinArchivoNoHaceNada) {
 }
 
 TEST_F(BasesTest, RenombrarMueveElRegistroAlFinalConLaBaseComoPassword) {
-    escribir(ruta(), "EMPRESA / SRV1,empresa,empresa," + cifrada("otra")
-                         + ",SRV1/10.0.0.5:1433\r\nOTRA,x,x,00,SRV2\r\n");
+    escribir(ruta(), "EMPRESA / SRV1,empresa,empresa," + cifrada("otra") +
+                         ",SRV1/10.0.0.5:1433\r\nOTRA,x,x,00,SRV2\r\n");
     QString clave = QStringLiteral("  Mi Empresa,  S.A. ");
     QString servidor = QStringLiteral("10.0.0.5");
     RenombrarBaseArchivo(clave, QStringLiteral("EMPRESA"), servidor);
     EXPECT_EQ(clave, QStringLiteral("Mi Empresa  S.A."));
-    EXPECT_EQ(leer(ruta()), "OTRA,x,x,00,SRV2\r\nMi Empresa  S.A.,empresa,empresa," + cifrada("empresa")
-                                + ",SRV1/10.0.0.5:1433\r\n");
+    EXPECT_EQ(leer(ruta()), "OTRA,x,x,00,SRV2\r\nMi Empresa  S.A.,empresa,empresa," + cifrada("empresa") +
+                                ",SRV1/10.0.0.5:1433\r\n");
 }
 
 TEST_F(BasesTest, RenombrarSinCoincidenciaNoCambiaNada) {
@@ -212,4 +213,4 @@ TEST_F(BasesTest, RenombrarConServidorVacioEsEsteEquipo) {
         qunsetenv("COMPUTERNAME");
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // "&Cambiar Nombre a pantalla de acceso" on the program's form: this connection's line of "BASES.TXT"
 // takes the company's name, cleaned so that it stays one field of one line.
 
-#include "app/FrmConfiguracionPro.h"
 #include "app/Bases.h"
+#include "app/FrmConfiguracionPro.h"
 #include "data/DB_Dll.h"
 #include "platform/qinw/QinWUtil.h"
 #include "settings/FormularioConfiguracion.h"
@@ -58,4 +58,4 @@ TEST_F(CambioNombreAccesoTest, SinLineaDeEstaConexionNadaCambia) {
     EXPECT_TRUE(textos().isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -15,15 +15,15 @@
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -74,10 +74,10 @@ protected:
 // full form's steps do not run.
 TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
     const struct {
-        const char* avanzado;  // "INICIAMODOAVANZADO_ADMIN"
+        const char* avanzado; // "INICIAMODOAVANZADO_ADMIN"
         const char* parametro;
         bool vuelve;
-        const char* mostrado;  // the hook called; "" for none
+        const char* mostrado; // the hook called; "" for none
         bool lleno;
     } casos[] = {
         {"SI", "A", false, "Avanzado", false},
@@ -105,7 +105,7 @@ TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
 TEST_F(FrmConfiguracionProTest, SinModoPropioSeCargaElFormularioCompleto) {
     gParametroAdicional = QStringLiteral("A");
     FrmConfiguracionPro frm;
-    frm.MostrarAsistente = {};  // no wizard installed: the full form loads
+    frm.MostrarAsistente = {}; // no wizard installed: the full form loads
     frm.Form_Load();
     EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
 }
@@ -258,7 +258,7 @@ TEST_F(FrmConfiguracionProTest, LaClaveDelFondoSoloSeEscribeSiSeEligioOQuito) {
 
 TEST_F(FrmConfiguracionProTest, ElPeriodoDeAnalisisSoloVaciaLaTablaSiCambio) {
     const struct {
-        const char* guardado;  // nullptr: no row
+        const char* guardado; // nullptr: no row
         const char* caja;
         bool vacia;
     } casos[] = {{"30", "30", false}, {"abc", "ABC", false}, {"30", "30 ", true}, {nullptr, "", true}};
@@ -302,7 +302,8 @@ TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
     f.lst_GRUPO[3]->item(0)->setSelected(true);
     EXPECT_NO_THROW(frm.CmdAceptar_Click());
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages()[0].text.startsWith("El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"));
+    EXPECT_TRUE(
+        ui_.messages()[0].text.startsWith("El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"));
     EXPECT_EQ(valor("Stock_Grupo2_Nombre"), QStringLiteral("<none>"));
 
     f.lst_GRUPO[3]->item(0)->setSelected(false);
@@ -369,4 +370,4 @@ TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
 }
 
-}  // namespace
+} // namespace

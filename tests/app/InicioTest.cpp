@@ -34,17 +34,15 @@ struct Respuesta {
     bool aceptar = true;
     QString usuario;
     QString clave;
-    QString base;      // empty: leave the box as filled
-    QString servidor;  // empty: leave the box as filled
+    QString base;     // empty: leave the box as filled
+    QString servidor; // empty: leave the box as filled
 };
 
 Respuesta acepta(const char* usuario, const char* clave, const char* base = "", const char* servidor = "") {
     return {true, QString::fromUtf8(usuario), QString::fromUtf8(clave), QString::fromUtf8(base),
             QString::fromUtf8(servidor)};
 }
-Respuesta cancela() {
-    return {false, {}, {}, {}, {}};
-}
+Respuesta cancela() { return {false, {}, {}, {}, {}}; }
 
 class BaseConDatos : public testsupport::ProgramDb {
 protected:
@@ -217,7 +215,8 @@ TEST_F(VerificaConexionTest, UnUsuarioConCaracterNuloSeRechazaYElIngresoSigue) {
     Respuesta conNulo = acepta("", "ADMIN");
     conNulo.usuario = nulo;
     respuestas_ = {conNulo, acepta("ADMIN", "ADMIN")};
-    iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=") + nulo + QStringLiteral(";@Password=ADMIN;"));
+    iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=") + nulo +
+            QStringLiteral(";@Password=ADMIN;"));
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_EQ(mostrados_.size(), 2u);
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
@@ -225,7 +224,8 @@ TEST_F(VerificaConexionTest, UnUsuarioConCaracterNuloSeRechazaYElIngresoSigue) {
     const QStringList vistos = textos();
     ASSERT_EQ(vistos.size(), 4) << vistos.join(u'\n').toStdString();
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("carácter nulo"))) << vistos[0].toStdString();
-    EXPECT_EQ(vistos[1], QStringLiteral("El usuario o clave en la base de datos es incorrecto!\nIntentelo nuevamente"));
+    EXPECT_EQ(vistos[1],
+              QStringLiteral("El usuario o clave en la base de datos es incorrecto!\nIntentelo nuevamente"));
     EXPECT_TRUE(vistos[2].contains(QStringLiteral("carácter nulo"))) << vistos[2].toStdString();
     EXPECT_EQ(vistos[3], QStringLiteral("Usuario o Clave incorrecta"));
     EXPECT_EQ(mostrados_[0].TxtUserId, QString());
@@ -246,7 +246,7 @@ TEST_F(VerificaConexionTest, ElNombreDeLaBaseComoUsuarioSoloConLaClaveSql) {
 }
 
 TEST_F(VerificaConexionTest, SinBaseDeDatosTerminaElPrograma) {
-    ui_.queueMessageAnswer(7);  // the opener's "try again?" answered No
+    ui_.queueMessageAnswer(7); // the opener's "try again?" answered No
     EXPECT_THROW(iniciar(QStringLiteral("@Server=sqlite;@DbName=NOESTA.db;@Usuario=ADMIN;@Password=ADMIN;")),
                  ui::ProgramEnded);
     EXPECT_EQ(ui_.endedWith(), 1);
@@ -335,8 +335,8 @@ TEST(SegundosTranscurridos, CruzaLaMedianocheYDesprecianLoMinimo) {
         double segundos;
     };
     const Caso casos[] = {
-        {100.0, 130.5, 30.5}, {86390.0, 10.0, 20.0}, {500.0, 500.005, 0.0}, {500.0, 500.0, 0.0},
-        {500.005, 500.0, 86399.995},
+        {100.0, 130.5, 30.5}, {86390.0, 10.0, 20.0},       {500.0, 500.005, 0.0},
+        {500.0, 500.0, 0.0},  {500.005, 500.0, 86399.995},
     };
     for (const Caso& caso : casos)
         EXPECT_NEAR(SegundosTranscurridos(caso.inicio, caso.ahora), caso.segundos, 1e-6) << caso.inicio;
@@ -365,14 +365,18 @@ TEST_F(UsuarioValidoTest, TablaDeCasos) {
         const char* usuario;
         const char* clave;
         bool valido;
-        const char* logeado;  // gUsuarioLogeado afterwards ("antes": unchanged)
-        bool admin;           // gEsAdmin afterwards (it starts true)
+        const char* logeado; // gUsuarioLogeado afterwards ("antes": unchanged)
+        bool admin;          // gEsAdmin afterwards (it starts true)
     };
     const Caso casos[] = {
-        {"ANA", "secreta", true, "ANA", false},       {"ANA", "otra", false, "ANA", false},
-        {"  ANA ", "Secreta", true, "  ANA ", false}, {"ADMIN", "ADMIN", true, "ADMIN", true},
-        {"PEPE", "Secreta", false, "antes", true},    {"NULO", "x", true, "NULO", false},
-        {"O'BRIEN", "x", false, "antes", true},       {"demo.DB", "DEMO.db", true, "demo.DB", true},
+        {"ANA", "secreta", true, "ANA", false},
+        {"ANA", "otra", false, "ANA", false},
+        {"  ANA ", "Secreta", true, "  ANA ", false},
+        {"ADMIN", "ADMIN", true, "ADMIN", true},
+        {"PEPE", "Secreta", false, "antes", true},
+        {"NULO", "x", true, "NULO", false},
+        {"O'BRIEN", "x", false, "antes", true},
+        {"demo.DB", "DEMO.db", true, "demo.DB", true},
         {"DEMO.db", "", false, "DEMO.db", true},
         // A group row is not a user, whatever its password.
         {"ADMINISTRADORES", "", false, "antes", true},
@@ -421,8 +425,8 @@ protected:
         c.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =") + rutaEstadisticas() + u';');
         c.execute(
             QStringLiteral(
-                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos', 'TimeOut', '")
-            + valor + QStringLiteral("')"));
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos', 'TimeOut', '") +
+            valor + QStringLiteral("')"));
     }
 };
 
@@ -512,8 +516,8 @@ TEST_F(ControlAccesoTest, SinPermisoLaTareaDependeDelLoginSql) {
         gDB().gUsuario = QString::fromLatin1(caso.login);
         gUsuarioLogeado = QStringLiteral("PEPE");
         RegistraIngresoTarea(QString());
-        EXPECT_EQ(accesos(), QStringList{maquina() + QStringLiteral("|PEPE|KVVENTAS|")
-                                         + QString::fromLatin1(caso.tarea) + QStringLiteral("|PEPE")})
+        EXPECT_EQ(accesos(), QStringList{maquina() + QStringLiteral("|PEPE|KVVENTAS|") +
+                                         QString::fromLatin1(caso.tarea) + QStringLiteral("|PEPE")})
             << caso.login;
     }
 }
@@ -545,4 +549,4 @@ TEST_F(ControlAccesoTest, ElMenuPrincipalNoEscribeFilaYEsteProgramaSi) {
     EXPECT_TRUE(accesos()[0].contains(QStringLiteral("|ANA|KVCONFIG|"))) << accesos()[0].toStdString();
 }
 
-}  // namespace
+} // namespace

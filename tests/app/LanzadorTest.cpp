@@ -51,9 +51,9 @@ protected:
     QString traspaso(const QString& adicional) const {
         return QStringLiteral(
                    " ; @server=SRV1\\SQLEXPRESS; @dbname=EMPRESA; @usuario=ANA; @Password=clave; "
-                   "@ParametroAdicional=")
-               + adicional + QStringLiteral("; ") + kMarcaLanzamiento
-               + QStringLiteral(" ; @UsuarioLogeado = ANA; @Caja=3;");
+                   "@ParametroAdicional=") +
+               adicional + QStringLiteral("; ") + kMarcaLanzamiento +
+               QStringLiteral(" ; @UsuarioLogeado = ANA; @Caja=3;");
     }
     QStringList textos() const {
         QStringList t;
@@ -93,7 +93,8 @@ TEST_F(LanzadorTest, UnaRutaDelMenuNoSaleDeLaCarpetaDelPrograma) {
         lanzados_.clear();
         menu(QString::fromLatin1(comando));
         ASSERT_EQ(lanzados_.size(), 1u) << comando;
-        EXPECT_EQ(lanzados_[0].programa, QDir(carpeta_.carpeta()).filePath(QStringLiteral("bin/sh"))) << comando;
+        EXPECT_EQ(lanzados_[0].programa, QDir(carpeta_.carpeta()).filePath(QStringLiteral("bin/sh")))
+            << comando;
     }
 }
 
@@ -175,7 +176,7 @@ TEST_F(LanzadorTest, UnProgramaQueNoArrancaPreguntaYSigue) {
         ui::ScriptedInteraction ui;
         ui::ScopedInteraction scope(ui);
         ui.queueMessageAnswer(caso.respuesta);
-        ui.queueMessageAnswer(5);  // the second report, after Retry
+        ui.queueMessageAnswer(5); // the second report, after Retry
         EXPECT_EQ(menu(QStringLiteral("shell:NOESTA.exe")), 0);
         EXPECT_EQ(int(lanzados_.size()), caso.lanzamientos);
         EXPECT_TRUE(ui.messages()[0].title.contains(QStringLiteral("MenuExes")));
@@ -190,8 +191,9 @@ TEST_F(LanzadorTest, EdgeSinNavegadorAvisaUnaSolaVez) {
     EXPECT_EQ(menu(QStringLiteral("shell:msedge --app=https://ejemplo.com.ar")), 0);
     qputenv("PATH", path);
     EXPECT_TRUE(lanzados_.empty());
-    EXPECT_EQ(textos(), QStringList{QStringLiteral(
-                            "No se pudo abrir Microsoft Edge.\nmsedge --app=https://ejemplo.com.ar")});
+    EXPECT_EQ(
+        textos(),
+        QStringList{QStringLiteral("No se pudo abrir Microsoft Edge.\nmsedge --app=https://ejemplo.com.ar")});
 }
 
 TEST_F(LanzadorTest, EdgeAbreElNavegadorDelPuestoConSusArgumentos) {
@@ -246,4 +248,4 @@ TEST_F(LanzadorTest, AbrirURLYEjecutarArchivo) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,9 +22,9 @@ class ModoAvanzadoTest : public testsupport::ProgramDb {
 protected:
     ModoAvanzadoTest() : ProgramDb(Apertura::SoloLaBase) {
         QString cadena;
-        kv::VerificaConexion(false,
-                             QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
-                             cadena, 3);
+        kv::VerificaConexion(
+            false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
+            cadena, 3);
     }
 };
 
@@ -56,4 +56,4 @@ TEST_F(ModoAvanzadoTest, TheAvanzadoButtonHidesTheFormForTheEditor) {
     ASSERT_NE(frm.findChild<settings::FrmConfigAvanzado*>(), nullptr);
 }
 
-}  // namespace
+} // namespace

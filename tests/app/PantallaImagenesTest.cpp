@@ -73,7 +73,7 @@ TEST_F(PantallaImagenesTest, CarpetasOpcionesYLogoDesdeElFormulario) {
               (QStringList{"FONDO|" + fondo, "LOGOEMPRESA|" + station::programFolder() +
                                                  "\\Imagenes\\ImagenesWeb2\\logo.jpg"}));
     EXPECT_FALSE(f.Imagen1->pixmap().isNull());
-    QTest::mouseClick(f.CmdQuitar, Qt::LeftButton);  // off the form only
+    QTest::mouseClick(f.CmdQuitar, Qt::LeftButton); // off the form only
     EXPECT_TRUE(f.Imagen1->pixmap().isNull());
     EXPECT_EQ(filas("SELECT IDLOGO FROM TA_LOGOS WHERE IDLOGO = 'FONDO'"), QStringList{"FONDO"});
 
@@ -98,4 +98,4 @@ TEST_F(PantallaImagenesTest, ElBotonDeMediosDePagoAbreSuVentanaSinDueno) {
     ventana->close();
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@ TEST(ValorParametro, TablaDeCasos) {
         std::optional<QString> valor;
     };
     const QString traspaso =
-        QStringLiteral(" ; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=; ")
-        + kMarcaLanzamiento + QStringLiteral(" ; @UsuarioLogeado = U2; @Caja=1;");
+        QStringLiteral(" ; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=; ") +
+        kMarcaLanzamiento + QStringLiteral(" ; @UsuarioLogeado = U2; @Caja=1;");
     const Caso casos[] = {
         {"@Server=SRV1; @DbName=EMPRESA; @Usuario=ANA;", "@Server", QStringLiteral("SRV1")},
         {"@Server=SRV1; @DbName=EMPRESA; @Usuario=ANA;", "@DbName", QStringLiteral("EMPRESA")},
@@ -73,4 +73,4 @@ TEST(ValidarCuit, OnceDigitosConDigitoVerificador) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ protected:
     TareasYEstadisticasTest() : ProgramDb(Apertura::SoloLaBase) {
         QString cadena;
         VerificaConexion(
-            false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"), cadena, 3);
+            false, QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;"),
+            cadena, 3);
         guardar(QStringLiteral("EstHorario"), QStringLiteral("02:00"));
         guardar(QStringLiteral("EstHorarioCpra"), QStringLiteral("02:30"));
     }
@@ -50,7 +51,8 @@ protected:
         return r;
     }
     QString valor(const QString& clave) {
-        const QStringList v = filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
+        const QStringList v =
+            filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave));
         return v.isEmpty() ? QStringLiteral("<none>") : v.first();
     }
 
@@ -109,4 +111,4 @@ TEST_F(TareasYEstadisticasTest, LaPestanaTrabajosProgramadosAbreElFormulario) {
     EXPECT_EQ(abierto, QStringLiteral("FrmTareasProgrmadas|Trabajos Programados"));
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
-#include "platform/core/AtomicFile.h"
 #include "app/Acceso.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Parametros.h"
 #include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -86,9 +86,9 @@ TEST_F(FormularioAccesoTest, SinArchivoLaListaEstaVaciaYLasAyudasNoSonTexto) {
 }
 
 TEST_F(FormularioAccesoTest, ElegirUnaEntradaLlenaLasCajas) {
-    escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase")
-                          + ",srv01:1500\r\n , ,x,x,x\r\nOTRA / SRV2,otra,otra," + cifrada("otra")
-                          + ",srv2\r\n");
+    escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase") +
+                          ",srv01:1500\r\n , ,x,x,x\r\nOTRA / SRV2,otra,otra," + cifrada("otra") +
+                          ",srv2\r\n");
     frmAcceso f;
     ASSERT_EQ(f.lstBases->count(), 2);
     EXPECT_EQ(f.lstBases->item(1)->text(), QStringLiteral("OTRA / SRV2"));
@@ -226,7 +226,8 @@ TEST_F(FormularioAccesoTest, AccesoDirectoQueNoSePuedeEscribirEsUnError) {
     frmAcceso f;
     llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db"), QStringLiteral("sqlite"));
     core::setAtomicFaultHook([](const QString& paso) {
-        return paso == QLatin1String("sync") ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        return paso == QLatin1String("sync") ? QStringLiteral("No queda espacio en el dispositivo")
+                                             : QString();
     });
     QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
     core::setAtomicFaultHook({});
@@ -256,7 +257,8 @@ TEST_F(FormularioAccesoTest, AccesoDirectoNoDejaSalirLosValoresDeSuCampo) {
     int lineasExec = 0;
     for (const QByteArray& linea : contenido.split('\n')) lineasExec += linea.startsWith("Exec=") ? 1 : 0;
     EXPECT_EQ(lineasExec, 1) << contenido.toStdString();
-    EXPECT_TRUE(contenido.contains("@server=srvExec=/bin/sh -c malo; @dbname=DEMO.db;")) << contenido.toStdString();
+    EXPECT_TRUE(contenido.contains("@server=srvExec=/bin/sh -c malo; @dbname=DEMO.db;"))
+        << contenido.toStdString();
 }
 
 TEST_F(FormularioAccesoTest, EnterPasaDeCajaEnCajaYEscCancela) {
@@ -322,4 +324,4 @@ TEST_F(FormularioAccesoTest, ElFormularioPrincipalArrancaPorElFormularioDeAcceso
     EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join(u'\n').toStdString();
 }
 
-}  // namespace
+} // namespace

@@ -301,17 +301,35 @@ protected:
 // (by group, then as stored), key and group matched as the database's collation matches them.
 TEST_F(LecturaUnica, RespondeComoLaSentenciaDeCadaLector) {
     const std::pair<QString, QString> lecturas[] = {
-        {"DUP", "DATOS"},         {" dup ", "datos"},    {"DUP", "ZETA"},     {"dup", "alfa"},
-        {"DUP", "Alfa   "},       {"DUP", "beta"},       {"DUP", " beta"},    {"DUP", "GAMMA"},
-        {"ñandú", "DATOS"},       {"ÑANDÚ ", "DATOS"},   {"ñandu", "DATOS"},  {"nandu", "DATOS"},
-        {"THEME", "DATOS"},       {"theme", "OTRO"},     {"THEME", "ZETA"},   {"[fecha desde]", "DATOS"},
-        {"[FECHA DESDE]", "datos "}, {"ESPACIO", "DATOS"}, {"  ESPACIO", "DATOS"}, {"NULO", "DATOS"},
-        {"NOEXISTE", "DATOS"},    {"O'HARA", "DATOS"},   {"", "DATOS"},       {"SOLOOTRO", "OTRO"},
+        {"DUP", "DATOS"},
+        {" dup ", "datos"},
+        {"DUP", "ZETA"},
+        {"dup", "alfa"},
+        {"DUP", "Alfa   "},
+        {"DUP", "beta"},
+        {"DUP", " beta"},
+        {"DUP", "GAMMA"},
+        {"ñandú", "DATOS"},
+        {"ÑANDÚ ", "DATOS"},
+        {"ñandu", "DATOS"},
+        {"nandu", "DATOS"},
+        {"THEME", "DATOS"},
+        {"theme", "OTRO"},
+        {"THEME", "ZETA"},
+        {"[fecha desde]", "DATOS"},
+        {"[FECHA DESDE]", "datos "},
+        {"ESPACIO", "DATOS"},
+        {"  ESPACIO", "DATOS"},
+        {"NULO", "DATOS"},
+        {"NOEXISTE", "DATOS"},
+        {"O'HARA", "DATOS"},
+        {"", "DATOS"},
+        {"SOLOOTRO", "OTRO"},
         {QString("DU") + QChar(0) + "P", "DATOS"},
     };
     std::vector<Respuesta> esperadas;
     for (const auto& [clave, grupo] : lecturas) esperadas.push_back(leer(clave, grupo));
-    EXPECT_EQ(esperadas[0].valor, "de alfa");  // the statement's own choice among the groups
+    EXPECT_EQ(esperadas[0].valor, "de alfa"); // the statement's own choice among the groups
     EXPECT_EQ(esperadas[0].aux, "aa");
 
     const kv::LecturaUnicaCfg lectura;
@@ -326,7 +344,7 @@ TEST_F(LecturaUnica, RespondeComoLaSentenciaDeCadaLector) {
     }
     EXPECT_EQ(kv::CfgAux(" dup"), "aa");
     EXPECT_EQ(kv::CfgAux("NOEXISTE"), " ");
-    EXPECT_EQ(kv::CfgAux("MSG", "v3"), " ");  // a value to match: the statement
+    EXPECT_EQ(kv::CfgAux("MSG", "v3"), " "); // a value to match: the statement
 }
 
 // Anything that runs on a connection after the read (a save, another program's connection) may have
@@ -342,7 +360,7 @@ TEST_F(LecturaUnica, UnaSentenciaPosteriorVuelveALaTabla) {
         const kv::LecturaUnicaCfg lectura;
         ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'de afuera' WHERE CLAVE = 'CLAVEA'");
         EXPECT_EQ(kv::Cfg("CLAVEA"), "de afuera");
-        const kv::LecturaUnicaCfg interna;  // nested: shares the outer read, which no longer serves
+        const kv::LecturaUnicaCfg interna; // nested: shares the outer read, which no longer serves
         EXPECT_EQ(kv::Cfg("CLAVEA"), "de afuera");
     }
     const kv::LecturaUnicaCfg otra;

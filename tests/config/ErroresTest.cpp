@@ -87,7 +87,8 @@ TEST_F(Reportero, LaLineaSeEscribeEnWindows1252) {
     ui_.queueMessageAnswer(core::kIgnore);
     kv::TratamientoErrores(core::AppError(9, "Año señal €"), 18, "Configuración");
     EXPECT_EQ(leer(log()), QByteArray("03-07-2024 09:05:03 Rutina: - Configuraci\xF3n Mensaje Ha ocurrido el "
-                                      "Siguiente Error (9) A\xF1o se\xF1" "al \x80 Respondio : Ignorar\r\n"));
+                                      "Siguiente Error (9) A\xF1o se\xF1"
+                                      "al \x80 Respondio : Ignorar\r\n"));
 }
 
 TEST_F(Reportero, ErrorCeroNoMuestraNiEscribePeroCreaElArchivo) {

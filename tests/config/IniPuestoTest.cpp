@@ -80,7 +80,8 @@ TEST_F(IniPuesto, LasCasillasDelPuestoVuelvenComoSeGrabaron) {
 TEST_F(IniPuesto, UnValorQueNoEsEstadoDeCasillaNoSeLee) {
     escribir("KV000mn.INI", "[PC1|ANA]\r\nA= 2 \r\nB=x\r\nC=3\r\nD=1.5\r\nE=-1\r\n");
     EXPECT_EQ(kv::LeerCasillaPuesto("PC1|ANA", "A"), 2);
-    for (const char* tag : {"B", "C", "D", "E"}) EXPECT_EQ(kv::LeerCasillaPuesto("PC1|ANA", tag), std::nullopt) << tag;
+    for (const char* tag : {"B", "C", "D", "E"})
+        EXPECT_EQ(kv::LeerCasillaPuesto("PC1|ANA", tag), std::nullopt) << tag;
 }
 
 TEST_F(IniPuesto, LaPruebaDeEstiloDelAsistenteLlegaALaBarra) {

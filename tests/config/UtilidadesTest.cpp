@@ -1,6 +1,6 @@
-#include "platform/core/AtomicFile.h"
 #include "config/Preload.h"
 #include "config/Utilidades.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,8 @@ TEST(CopiarArchivo, DiscoLlenoConservaElDestinoYDevuelveFalso) {
     const QString destino = escribir(dir.filePath("d.txt"), "anterior");
     for (const char* paso : {"write", "flush", "sync", "rename"}) {
         core::setAtomicFaultHook([paso](const QString& p) {
-            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+            return p == QLatin1String(paso) ? QStringLiteral("No queda espacio en el dispositivo")
+                                            : QString();
         });
         EXPECT_FALSE(kv::CopiarArchivo(origen, destino)) << paso;
         EXPECT_EQ(leer(destino), "anterior") << paso;

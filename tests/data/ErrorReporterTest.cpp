@@ -30,7 +30,8 @@ TEST_F(ErrorReporterTest, NumberZeroShowsAndWritesNothing) {
 
 TEST_F(ErrorReporterTest, ShowsTheErrorAndAppendsOneLine) {
     ui_.queueMessageAnswer(core::kIgnore);
-    EXPECT_EQ(db.TratamientoErrores(core::AppError(5, " Argumento no válido ", "KV000MN"), 18, "Cfg"), core::kIgnore);
+    EXPECT_EQ(db.TratamientoErrores(core::AppError(5, " Argumento no válido ", "KV000MN"), 18, "Cfg"),
+              core::kIgnore);
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, "Ha ocurrido el Siguiente Error (5) Argumento no válido");
     EXPECT_EQ(ui_.messages()[0].title, "KV000MN - Cfg Aviso al operador!!! - 5 ");
@@ -38,7 +39,8 @@ TEST_F(ErrorReporterTest, ShowsTheErrorAndAppendsOneLine) {
 
     const QByteArray line = log(programLog());
     static const QRegularExpression format(
-        "^\\d{2}-\\d{2}-\\d{4} \\d{2}:\\d{2}:\\d{2} Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error \\(5\\) "
+        "^\\d{2}-\\d{2}-\\d{4} \\d{2}:\\d{2}:\\d{2} Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error "
+        "\\(5\\) "
         "Argumento no v\\x{00E1}lido Respondi\\x{00F3} : Ignorar\\r\\n$");
     EXPECT_TRUE(format.match(QString::fromLatin1(line)).hasMatch()) << line.constData();
     // Windows-1252, as the suite's other programs write the file.
@@ -67,8 +69,12 @@ TEST_F(ErrorReporterTest, TheLogNeverFollowsASymbolicLink) {
 
 TEST_F(ErrorReporterTest, TheAnswerIsWrittenAsAWord) {
     const std::pair<int, QByteArray> cases[] = {
-        {core::kRetry, "Reintentar"}, {core::kIgnore, "Ignorar"}, {core::kAbort, "Abortar"},
-        {core::kCancel, "Cancelar"},  {core::kYes, "S\xED"},      {core::kNo, "No"},
+        {core::kRetry, "Reintentar"},
+        {core::kIgnore, "Ignorar"},
+        {core::kAbort, "Abortar"},
+        {core::kCancel, "Cancelar"},
+        {core::kYes, "S\xED"},
+        {core::kNo, "No"},
         {core::kOk, ""},
     };
     for (const auto& [answer, word] : cases) {
@@ -76,7 +82,8 @@ TEST_F(ErrorReporterTest, TheAnswerIsWrittenAsAWord) {
         db.TratamientoErrores(core::AppError(3021, "d", "s"));
         const QList<QByteArray> lines = log(programLog()).split('\n');
         ASSERT_GE(lines.size(), 2);
-        EXPECT_TRUE(lines[lines.size() - 2].endsWith(" : " + word + "\r")) << lines[lines.size() - 2].constData();
+        EXPECT_TRUE(lines[lines.size() - 2].endsWith(" : " + word + "\r"))
+            << lines[lines.size() - 2].constData();
     }
 }
 

@@ -46,13 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT TOP 1 * FROM T with(nolock)  WHERE A = 1"},
         TextCase{"ExistsConditionWithWhere", existence("T", "v", "C", 8, " where A = 1", false),
                  "SELECT TOP 1 * FROM T with(nolock)   where A = 1"},
-        TextCase{"StText", existence("T", " v ", "C", 8, "", true), "SELECT * FROM T with(nolock)   WHERE C =' v '"},
-        TextCase{"StNumber", existence("T", "7", "C", 3, "", true), "SELECT * FROM T with(nolock)   WHERE C = 7"},
+        TextCase{"StText", existence("T", " v ", "C", 8, "", true),
+                 "SELECT * FROM T with(nolock)   WHERE C =' v '"},
+        TextCase{"StNumber", existence("T", "7", "C", 3, "", true),
+                 "SELECT * FROM T with(nolock)   WHERE C = 7"},
         TextCase{"StCondition", existence("T", "v", "C", 8, "A = 1", true),
                  "SELECT * FROM T with(nolock)   WHERE A = 1"},
         TextCase{"DataTrimmed", datosTabla("ta_usuarios", " ADMIN ", "nombre", 8, "", true),
                  "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='ADMIN' "},
-        TextCase{"DataCondition", datosTabla("ta_usuarios", "ADMIN", "nombre", 8, "SISTEMA = 'kv000mn'", true),
+        TextCase{"DataCondition",
+                 datosTabla("ta_usuarios", "ADMIN", "nombre", 8, "SISTEMA = 'kv000mn'", true),
                  "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='ADMIN'  AND "
                  "SISTEMA = 'kv000mn'"},
         TextCase{"DataUntrimmed", datosTabla("T", " a'b ", "C", 8, "", false),
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 5 AND A=1"},
         TextCase{"Maximum", kv::lookupsql::maximo("MV_EJERCICIOS", "PERIODO", ""),
                  "SELECT MAX(PERIODO) AS MAYOR FROM MV_EJERCICIOS"},
-        TextCase{"MaximumBlankCondition", kv::lookupsql::maximo("T", "N", "  "), "SELECT MAX(N) AS MAYOR FROM T"},
+        TextCase{"MaximumBlankCondition", kv::lookupsql::maximo("T", "N", "  "),
+                 "SELECT MAX(N) AS MAYOR FROM T"},
         TextCase{"MaximumCondition", kv::lookupsql::maximo("T", "N", "  A = 1 "),
                  "SELECT MAX(N) AS MAYOR FROM T WHERE A = 1"},
         TextCase{"Minimum", kv::lookupsql::minimo("T", "N", "A = 1"),
@@ -81,9 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LookupTest : public testsupport::ProgramDb {
 protected:
     LookupTest() : ProgramDb(Apertura::SoloLaBase) {}
-    void SetUp() override {
-        abrirComoInicio();
-    }
+    void SetUp() override { abrirComoInicio(); }
 };
 
 TEST_F(LookupTest, ExistenceTestsFindRows) {
@@ -141,10 +143,11 @@ TEST_F(LookupTest, TheDateLiteralIsStoredAsTheFileDatabaseStoresDates) {
         const QString stored = momento.toString("yyyy-MM-dd HH:mm:ss");
         EXPECT_EQ(literal, "'" + stored + "'") << texto;
         ejecutar("DELETE FROM MV_ASIENTOS");
-        db.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (TC, FECHA, Ajuste_Hasta) VALUES ('AJ', " + literal + ", " +
-                              literal + ")");
+        db.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (TC, FECHA, Ajuste_Hasta) VALUES ('AJ', " + literal +
+                              ", " + literal + ")");
         ASSERT_TRUE(db.gCnn->errors().empty()) << texto;
-        EXPECT_EQ(filas("SELECT typeof(FECHA), FECHA || '', typeof(Ajuste_Hasta), Ajuste_Hasta || '' FROM MV_ASIENTOS"),
+        EXPECT_EQ(filas("SELECT typeof(FECHA), FECHA || '', typeof(Ajuste_Hasta), Ajuste_Hasta || '' FROM "
+                        "MV_ASIENTOS"),
                   QStringList{"text|" + stored + "|text|" + stored})
             << texto;
         ado::RecordsetPtr rs;
@@ -186,8 +189,10 @@ TEST_F(LookupTest, Maxima) {
     db.EjecutaConsultaSQL("DELETE FROM MV_EJERCICIOS");
     EXPECT_EQ(db.BuscaMaximo("MV_EJERCICIOS", "PERIODO", 3), QVariant(0.0));
     EXPECT_EQ(db.BuscaMaximo("MV_EJERCICIOS", "[Fecha Hasta]", 7), QVariant(QString()));
-    db.EjecutaConsultaSQL("INSERT INTO MV_EJERCICIOS (PERIODO, [Fecha Hasta]) VALUES (3, '2024-12-31 00:00:00')");
-    db.EjecutaConsultaSQL("INSERT INTO MV_EJERCICIOS (PERIODO, [Fecha Hasta]) VALUES (7, '2025-12-31 00:00:00')");
+    db.EjecutaConsultaSQL(
+        "INSERT INTO MV_EJERCICIOS (PERIODO, [Fecha Hasta]) VALUES (3, '2024-12-31 00:00:00')");
+    db.EjecutaConsultaSQL(
+        "INSERT INTO MV_EJERCICIOS (PERIODO, [Fecha Hasta]) VALUES (7, '2025-12-31 00:00:00')");
     EXPECT_EQ(db.BuscaMaximo("MV_EJERCICIOS", "PERIODO"), QVariant(7.0));
     EXPECT_EQ(db.BuscaMaximo("MV_EJERCICIOS", "PERIODO", 3, ""), QVariant(7.0));
     EXPECT_EQ(db.BuscaMaximo("MV_EJERCICIOS", "PERIODO", {}, "PERIODO < 5"), QVariant(3.0));
@@ -201,7 +206,8 @@ TEST_F(LookupTest, ArticleCodesBeginningWithZeroAreLeftOut) {
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL("DELETE FROM V_MA_ARTICULOS");
     for (const char* code : {"0999", " 500", " 20"})
-        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('%1')").arg(code));
+        db.EjecutaConsultaSQL(
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('%1')").arg(code));
     EXPECT_EQ(db.BuscaMaximo("v_ma_articulos", "IDARTICULO"), QVariant(500.0));
 }
 
@@ -213,11 +219,15 @@ TEST(FieldTypes, ClassifiesAdoTypeCodes) {
         QString quote;
     };
     const Case cases[] = {
-        {7, true, false, false, false, false, "'"},       {135, true, false, false, false, false, "'"},
+        {7, true, false, false, false, false, "'"},
+        {135, true, false, false, false, false, "'"},
         {QString("133"), true, false, false, false, false, "'"},
-        {202, false, true, false, false, false, "'"},     {129, false, true, false, false, false, "'"},
-        {3, false, false, true, false, false, ""},        {131, false, false, true, false, false, ""},
-        {6, false, false, false, true, false, ""},        {11, false, false, false, false, true, ""},
+        {202, false, true, false, false, false, "'"},
+        {129, false, true, false, false, false, "'"},
+        {3, false, false, true, false, false, ""},
+        {131, false, false, true, false, false, ""},
+        {6, false, false, false, true, false, ""},
+        {11, false, false, false, false, true, ""},
         {205, false, false, false, false, false, ""},
     };
     for (const Case& c : cases) {

@@ -42,8 +42,8 @@ TEST_F(OpeningTest, BuildsTheSqlServerString) {
     kv::DB_Dll& db = prepared();
     db.OpenServerADODB(false, 3, {}, false, false);
     EXPECT_TRUE(db.gOpenFlag);
-    EXPECT_EQ(db.gConnString,
-              "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() + ";UId=DEMO;Pwd=DEMO;Connect Timeout=5;");
+    EXPECT_EQ(db.gConnString, "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + db_.path() +
+                                  ";UId=DEMO;Pwd=DEMO;Connect Timeout=5;");
     EXPECT_EQ(db.gProveedor, "SQLOLEDB");
     EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
 
@@ -157,8 +157,8 @@ TEST_F(OpeningTest, TheAdministratorCheck) {
         bool expected;
     };
     const Case cases[] = {
-        {"ADMIN", true, true, true},     {" admin ", true, true, true}, {"CAJERO", true, true, false},
-        {"NADIE", true, true, false},    {"CAJERO", false, true, true}, {"CAJERO", true, false, true},
+        {"ADMIN", true, true, true},  {" admin ", true, true, true}, {"CAJERO", true, true, false},
+        {"NADIE", true, true, false}, {"CAJERO", false, true, true}, {"CAJERO", true, false, true},
     };
     kv::gDB().OpenServerADODB(false, 3, db_.connectionString(), false, false);
     kv::gDB().EjecutaConsultaSQL(
@@ -198,7 +198,8 @@ TEST_F(OpeningTest, TheConnectionErrorQuestion) {
     EXPECT_EQ(m.flags, ui::kYesNo | ui::kCritical);
     const ado::ErrorItem& e = db.gCnn->errors()[0];
     EXPECT_EQ(m.text, " Estado de Sql: " + e.sqlState + "\rNumero de Error: " + QString::number(e.number) +
-                          "\rDescripcion: " + ado::maskSecrets(e.description) + "\rCodigo Nativo: " + QString::number(e.nativeError) +
+                          "\rDescripcion: " + ado::maskSecrets(e.description) +
+                          "\rCodigo Nativo: " + QString::number(e.nativeError) +
                           "\r\r\nNombre de Proceso: KVCONFIG\r\r\n\r\n"
                           "1. Verifique el Usuario, contraseña y base de datos\r\n"
                           "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "

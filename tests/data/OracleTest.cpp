@@ -26,17 +26,20 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"SingleWordOther", "ISNULL(A,B)", "ISNULL(A,B)"},
         TranslateCase{"TopWithWhereAndOrder", "SELECT TOP 10 * FROM T WHERE A = 1 ORDER BY B",
                       "SELECT  * FROM T WHERE A = 1    AND ROWNUM <= 10  ORDER BY B"},
-        TranslateCase{"TopWithoutWhere", "SELECT TOP 5 CODIGO FROM T", "SELECT  CODIGO FROM T  WHERE ROWNUM <= 5  "},
+        TranslateCase{"TopWithoutWhere", "SELECT TOP 5 CODIGO FROM T",
+                      "SELECT  CODIGO FROM T  WHERE ROWNUM <= 5  "},
         TranslateCase{"TopWithGroup", "SELECT TOP 3 A, COUNT(*) FROM T WHERE B = 2 GROUP BY A",
                       "SELECT  A, COUNT(*) FROM T WHERE B = 2    AND ROWNUM <= 3  GROUP BY A "},
         TranslateCase{"LenWithBlanks", "SELECT  LEN (NOMBRE) FROM T", "SELECT  LENGTH(NOMBRE) FROM T"},
-        TranslateCase{"LenWithoutBlank", "SELECT X FROM T WHERE LEN(A) > 0", "SELECT X FROM T WHERE LENGTH(A) > 0"},
+        TranslateCase{"LenWithoutBlank", "SELECT X FROM T WHERE LEN(A) > 0",
+                      "SELECT X FROM T WHERE LENGTH(A) > 0"},
         TranslateCase{"Brackets", "SELECT [Fecha Desde] FROM T", "SELECT \"Fecha Desde\" FROM T"},
         TranslateCase{"DateLiteral", "SELECT * FROM T WHERE F = '31/12/2024'",
                       "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')"},
         TranslateCase{"ShortDateLiteral", "SELECT * FROM T WHERE F >= '1/2/2024'",
                       "SELECT * FROM T WHERE F >= TO_DATE('01/02/2024','DD/MM/YYYY')"},
-        TranslateCase{"TextLiteralStays", "SELECT * FROM T WHERE N = 'hola'", "SELECT * FROM T WHERE N = 'hola'"},
+        TranslateCase{"TextLiteralStays", "SELECT * FROM T WHERE N = 'hola'",
+                      "SELECT * FROM T WHERE N = 'hola'"},
         TranslateCase{"DateInsideToDateOnce", "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')",
                       "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY')"},
         TranslateCase{"EmptyComparisonsAfterWhere", "SELECT * FROM T WHERE NOMBRE = '' AND CODIGO=''",
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"ConvertStyle103", "SELECT CONVERT(NVARCHAR,FECHA,103) FROM T",
                       "SELECT TO_CHAR(FECHA,'DD/MM/YYYY') FROM T"},
         TranslateCase{"Other103Stays", "SELECT * FROM T WHERE A = 103", "SELECT * FROM T WHERE A = 103"},
-        TranslateCase{"Functions", "SELECT Charindex('a',B), SUBSTRING(B,1,2), ISNULL(C,0), CONVERT(INT,D) FROM T",
+        TranslateCase{"Functions",
+                      "SELECT Charindex('a',B), SUBSTRING(B,1,2), ISNULL(C,0), CONVERT(INT,D) FROM T",
                       "SELECT InStr('a',B), SUBSTR(B,1,2), NVL(C,0), TO_NUMBER(D) FROM T"}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
@@ -70,18 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT  * FROM T WHERE A = 'x ORDER BY y'  AND ROWNUM <= 5  "},
         TranslateCase{"DateTextInsideALongerValue", "SELECT * FROM T WHERE A = 'vence 31/12/2024'",
                       "SELECT * FROM T WHERE A = 'vence 31/12/2024'"},
-        TranslateCase{"SameDateTwiceInDifferentLiterals",
-                      "SELECT * FROM T WHERE F = '31/12/2024' AND N = 'x''31/12/2024''x'",
-                      "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY') AND N = 'x''31/12/2024''x'"},
+        TranslateCase{
+            "SameDateTwiceInDifferentLiterals",
+            "SELECT * FROM T WHERE F = '31/12/2024' AND N = 'x''31/12/2024''x'",
+            "SELECT * FROM T WHERE F = TO_DATE('31/12/2024','DD/MM/YYYY') AND N = 'x''31/12/2024''x'"},
         TranslateCase{"QuoteInsideAQuotedName", "SELECT [it's] FROM T WHERE A = 'b'",
                       "SELECT \"it's\" FROM T WHERE A = 'b'"},
         TranslateCase{"QuoteInsideAComment", "SELECT A FROM T -- don't\nWHERE B = ''",
                       "SELECT A FROM T -- don't\nWHERE B  IS NULL "},
-        TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1", "SELECT DESKTOP FROM T WHERE A = 1"}),
+        TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1",
+                      "SELECT DESKTOP FROM T WHERE A = 1"}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 TEST(OracleTranslate, TextsTheRulesCannotCutFailWithInvalidArgument) {
-    for (const QString& text : {QStringLiteral("SELECT * FROM T WHERE A = 'x"), QStringLiteral("SELECT A TOP 5")}) {
+    for (const QString& text :
+         {QStringLiteral("SELECT * FROM T WHERE A = 'x"), QStringLiteral("SELECT A TOP 5")}) {
         try {
             kv::oracle::translate(text);
             ADD_FAILURE() << qPrintable(text);
@@ -110,7 +117,8 @@ TEST(OracleTranslate, TheProviderDecidesNeverAWordInAPath) {
         EXPECT_EQ(db.ORACLE_Dicc(sql), sql) << text;
         EXPECT_FALSE(ado::isOracleConnectionString(text)) << text;
     }
-    EXPECT_TRUE(ado::isOracleConnectionString("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;"));
+    EXPECT_TRUE(
+        ado::isOracleConnectionString("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;"));
 }
 
 // Records what the script runner asks of the server.
@@ -153,22 +161,30 @@ TEST_P(OracleScriptTest, RunsStatementByStatement) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, OracleScriptTest,
     ::testing::Values(
-        ScriptCase{"Transaction", "BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nCOMMIT TRANSACTION",
+        ScriptCase{"Transaction",
+                   "BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nCOMMIT TRANSACTION",
                    {"BEGIN", "INSERT INTO T VALUES (1)", "COMMIT"}},
-        ScriptCase{"RollbackTrans", "BEGIN TRANS\r\nDELETE FROM T\r\nROLLBACK TRANS", {"BEGIN", "DELETE FROM T", "ROLLBACK"}},
-        ScriptCase{"GuardDiscarded", "SET NOCOUNT ON\r\nIF NOT EXISTS (SELECT * FROM T WHERE A = 1)\r\nINSERT INTO T VALUES (1)",
-                   {"INSERT INTO T VALUES (1)"}},
+        ScriptCase{"RollbackTrans",
+                   "BEGIN TRANS\r\nDELETE FROM T\r\nROLLBACK TRANS",
+                   {"BEGIN", "DELETE FROM T", "ROLLBACK"}},
+        ScriptCase{
+            "GuardDiscarded",
+            "SET NOCOUNT ON\r\nIF NOT EXISTS (SELECT * FROM T WHERE A = 1)\r\nINSERT INTO T VALUES (1)",
+            {"INSERT INTO T VALUES (1)"}},
         ScriptCase{"LoneQueryRunsNothing", "SELECT * FROM T", {}},
-        ScriptCase{"KeywordInsideSplits", "CREATE TRIGGER TR ON T FOR INSERT AS UPDATE T SET A = 1",
+        ScriptCase{"KeywordInsideSplits",
+                   "CREATE TRIGGER TR ON T FOR INSERT AS UPDATE T SET A = 1",
                    {"CREATE TRIGGER TR ON T FOR", "INSERT AS", "UPDATE T SET A = 1"}},
-        ScriptCase{"BatchSeparators", "INSERT INTO T VALUES (1)\r\nGO\r\nINSERT INTO T VALUES (2)",
+        ScriptCase{"BatchSeparators",
+                   "INSERT INTO T VALUES (1)\r\nGO\r\nINSERT INTO T VALUES (2)",
                    {"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
         ScriptCase{"StatementsTranslated", "UPDATE T SET A = ISNULL(B,0)", {"UPDATE T SET A = NVL(B,0)"}},
-        ScriptCase{"KeywordsInsideValuesStayInTheirStatement",
-                   "INSERT INTO T VALUES ('DELETE FROM X; INSERT ')\r\nDELETE FROM T WHERE A = 'COMMIT UPDATE '\r\n"
-                   "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'",
-                   {"INSERT INTO T VALUES ('DELETE FROM X; INSERT ')", "DELETE FROM T WHERE A = 'COMMIT UPDATE '",
-                    "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'"}},
+        ScriptCase{
+            "KeywordsInsideValuesStayInTheirStatement",
+            "INSERT INTO T VALUES ('DELETE FROM X; INSERT ')\r\nDELETE FROM T WHERE A = 'COMMIT UPDATE '\r\n"
+            "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'",
+            {"INSERT INTO T VALUES ('DELETE FROM X; INSERT ')", "DELETE FROM T WHERE A = 'COMMIT UPDATE '",
+             "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'"}},
         ScriptCase{"KeywordInsideAName", "UPDATE T SET LASTUPDATE = 1", {"UPDATE T SET LASTUPDATE = 1"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 

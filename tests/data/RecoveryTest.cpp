@@ -17,9 +17,7 @@ const QString kCrlf = "\r\n";
 class RecoveryTest : public testsupport::ProgramDb {
 protected:
     RecoveryTest() : ProgramDb(Apertura::SoloLaBase) {}
-    void SetUp() override {
-        abrirComoInicio();
-    }
+    void SetUp() override { abrirComoInicio(); }
 
     QString statementQuestion() const {
         const kv::DB_Dll& db = kv::gDB();
@@ -42,7 +40,7 @@ protected:
 
 struct StatementLoss {
     const char* name;
-    int failures;  // operations that fail: the statement, then reconnections
+    int failures; // operations that fail: the statement, then reconnections
     std::vector<int> answers;
     int questions;
     bool ends;
@@ -55,7 +53,8 @@ TEST_P(StatementLossTest, ReconnectsAndRunsTheStatementAgain) {
     for (int answer : c.answers) ui_.queueMessageAnswer(answer);
     ado::injectConnectionLoss(c.failures);
     const auto run = [] {
-        kv::gDB().EjecutaConsultaSQL("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC','1')");
+        kv::gDB().EjecutaConsultaSQL(
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC','1')");
     };
     if (c.ends) {
         EXPECT_THROW(run(), ui::ProgramEnded);
@@ -84,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecoveryTest, ATransactionStatementIsNotRunAgain) {
     ado::injectConnectionLoss(1);
     kv::gDB().EjecutaConsultaSQL(
-        "BEGIN TRANSACTION\r\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE) VALUES ('DATOS','REC')\r\nCOMMIT TRANSACTION");
+        "BEGIN TRANSACTION\r\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE) VALUES ('DATOS','REC')\r\nCOMMIT "
+        "TRANSACTION");
     ASSERT_FALSE(kv::gDB().gCnn->errors().empty());
     EXPECT_EQ(kv::gDB().gCnn->errors()[0].nativeError, ado::native::kLostConnection);
     EXPECT_TRUE(ui_.messages().isEmpty());
@@ -141,7 +141,8 @@ TEST_F(RecoveryTest, TheDialogTriesInSeriesOfTenUntilTheServerAnswers) {
         auto* form = qobject_cast<kv::frmReconectar*>(formularioReconectar());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
-        attempts.push_back({form->prgIntentos->value(), form->CmdReintentar->isEnabled(), form->lblMensaje->text()});
+        attempts.push_back(
+            {form->prgIntentos->value(), form->CmdReintentar->isEnabled(), form->lblMensaje->text()});
     });
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs);
@@ -167,7 +168,7 @@ TEST_F(RecoveryTest, ReintentarStartsANewSeries) {
         ASSERT_NE(form, nullptr);
         progress.push_back(form->prgIntentos->value());
         if (progress.size() == 10) form->CmdReintentar->click();
-        if (progress.size() == 13) form->Reintentar = true;  // a press early in a series
+        if (progress.size() == 13) form->Reintentar = true; // a press early in a series
         if (progress.size() == 15) ado::injectConnectionLoss(0);
     });
     ado::RecordsetPtr rs;
@@ -281,8 +282,9 @@ TEST_F(RecoveryTest, SilentReconnection) {
 TEST_F(RecoveryTest, ALossInsideATransactionFailsAllOfItAndNothingRunsInAutocommit) {
     kv::DB_Dll& db = kv::gDB();
     const auto insert = [&](const char* clave) {
-        db.EjecutaConsultaSQL(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')")
-                                  .arg(clave));
+        db.EjecutaConsultaSQL(
+            QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')")
+                .arg(clave));
         return db.gCnn->errors().empty() ? 0L : db.gCnn->errors()[0].nativeError;
     };
     db.EjecutaConsultaSQL("BEGIN TRANSACTION");
@@ -315,11 +317,12 @@ TEST_F(RecoveryTest, ARecordsetLostInsideATransactionLeavesQuietlyForTheOwner) {
     const auto fin = db.EjecutarTransaccion("Prueba", [&] {
         ++corridas;
         db.EjecutaConsultaSQL("BEGIN TRANSACTION");
-        db.EjecutaConsultaSQL("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+        db.EjecutaConsultaSQL(
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
         if (corridas == 1) ado::injectConnectionLoss(1);
         ado::RecordsetPtr rs;
-        db.AbrirRecordset("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'", rs, db.gCnn, ado::adOpenDynamic,
-                          ado::adLockOptimistic);
+        db.AbrirRecordset("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'", rs, db.gCnn,
+                          ado::adOpenDynamic, ado::adLockOptimistic);
         if (rs && rs->state() == ado::adStateOpen) {
             rs->fields("VALOR").setValue("2");
             rs->update();
@@ -355,17 +358,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Depth{"Begin", {"BEGIN TRANSACTION"}, 1},
         Depth{"BeginInABatch", {"begin tran\r\nUPDATE TA_USUARIOS SET Grupo = Grupo"}, 1},
-        Depth{"Nested", {"BEGIN TRANSACTION", "BEGIN TRANSACTION \r\r\rUPDATE TA_USUARIOS SET Grupo = Grupo"}, 2},
+        Depth{"Nested",
+              {"BEGIN TRANSACTION", "BEGIN TRANSACTION \r\r\rUPDATE TA_USUARIOS SET Grupo = Grupo"},
+              2},
         Depth{"InnerCommit", {"BEGIN TRANSACTION", "BEGIN TRANSACTION", "COMMIT TRANSACTION"}, 1},
         Depth{"Committed", {"BEGIN TRANSACTION", "COMMIT TRANSACTION"}, 0},
         Depth{"WordsInLiterals",
               {"BEGIN TRANSACTION", "UPDATE TA_USUARIOS SET Grupo = 'COMMIT' WHERE Nombre = 'ROLLBACK'",
                "SELECT 'BEGIN TRANSACTION' -- COMMIT"},
               1},
-        Depth{"RoutineBody",
-              {"CREATE TRIGGER T ON X FOR INSERT AS BEGIN ROLLBACK TRANSACTION END"}, 0},
+        Depth{"RoutineBody", {"CREATE TRIGGER T ON X FOR INSERT AS BEGIN ROLLBACK TRANSACTION END"}, 0},
         Depth{"FailedStatementKeepsTheLevel",
-              {"BEGIN TRANSACTION", "INSERT INTO NO_EXISTE (A) VALUES (1)"}, 1}),
+              {"BEGIN TRANSACTION", "INSERT INTO NO_EXISTE (A) VALUES (1)"},
+              1}),
     [](const ::testing::TestParamInfo<Depth>& info) { return std::string(info.param.name); });
 
 // ---- the form ------------------------------------------------------------------------------------

@@ -28,7 +28,8 @@ TEST_P(RewriteTest, RewritesTheNamesOfRestrictedObjects) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewriteTest,
     ::testing::Values(
-        RewriteCase{"AdminMarkerRemoved", true, true, "SELECT * FROM @Admin_MA_CUENTAS m", "SELECT * FROM MA_CUENTAS m"},
+        RewriteCase{"AdminMarkerRemoved", true, true, "SELECT * FROM @Admin_MA_CUENTAS m",
+                    "SELECT * FROM MA_CUENTAS m"},
         RewriteCase{"AdminUnchanged", true, true, "SELECT * FROM MA_CUENTAS m", "SELECT * FROM MA_CUENTAS m"},
         RewriteCase{"BlankBothSides", false, true, "SELECT c.CODIGO FROM ma_cuentas c WHERE c.IMPUTABLE = 1",
                     "SELECT c.CODIGO FROM SS_MA_CUENTAS c WHERE c.IMPUTABLE = 1"},
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT * FROM MA_CUENTAS\r\nWHERE 1=1"},
         RewriteCase{"BeforeCommaOrParen", false, true, "SELECT * FROM MA_CUENTAS,V_TA_CAJAS) x",
                     "SELECT * FROM MA_CUENTAS,V_TA_CAJAS) x"},
-        RewriteCase{"ParenAndDotForms", false, true, "SELECT MA_CUENTAS.CODIGO FROM (V_TA_CAJAS.X,V_TA_DEPOSITO.Y",
+        RewriteCase{"ParenAndDotForms", false, true,
+                    "SELECT MA_CUENTAS.CODIGO FROM (V_TA_CAJAS.X,V_TA_DEPOSITO.Y",
                     "SELECT SS_MA_CUENTAS.CODIGO FROM (SS_V_TA_CAJAS.X,SS_V_TA_DEPOSITO.Y"},
         RewriteCase{"BraceOnlyForAccounts", false, true, "{MA_CUENTAS.CODIGO} {V_TA_CAJAS.CODIGO}",
                     "{SS_MA_CUENTAS.CODIGO} {V_TA_CAJAS.CODIGO}"},
@@ -69,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"MarkerInsideAValueKeepsNothingReal", false, true,
                     "SELECT * FROM MA_CUENTAS m WHERE m.NOMBRE = '@Admin_'",
                     "SELECT * FROM SS_MA_CUENTAS m WHERE m.NOMBRE = '@Admin_'"},
-        RewriteCase{"QuoteDoubledInsideAValue", false, true,
-                    "SELECT * FROM V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '",
-                    "SELECT * FROM SS_V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '"}),
+        RewriteCase{
+            "QuoteDoubledInsideAValue", false, true,
+            "SELECT * FROM V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '",
+            "SELECT * FROM SS_V_TA_CAJAS c WHERE c.N = 'it''s V_TA_CAJAS ' AND c.M = ' MA_CUENTAS '"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
 class StatementFilterTest : public testsupport::ProgramDb {
@@ -97,8 +100,10 @@ TEST_F(StatementFilterTest, StatementsRewriteOnlyCreateAndDropBatches) {
          "DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM SS_MV_ASIENTOS WHERE 1=1"},
         {"DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS WHERE 1=1 -- DELETE",
          "DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS WHERE 1=1 -- DELETE"},
-        {"DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS m JOIN @admin_V_TA_CAJAS c ON 1=1",
-         "DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS m JOIN V_TA_CAJAS c ON 1=1"},
+        {"DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS m JOIN @admin_V_TA_CAJAS c "
+         "ON 1=1",
+         "DROP VIEW V_PRUEBA\r\nCREATE VIEW V_PRUEBA AS SELECT * FROM MV_ASIENTOS m JOIN V_TA_CAJAS c ON "
+         "1=1"},
     };
     for (const Case& c : cases) {
         QString sql = c.input;

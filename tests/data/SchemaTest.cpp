@@ -75,9 +75,7 @@ TEST(ObjectNames, TakesNamesApart) {
 class SchemaTest : public testsupport::ProgramDb {
 protected:
     SchemaTest() : ProgramDb(Apertura::SoloLaBase) {}
-    void SetUp() override {
-        abrirComoInicio();
-    }
+    void SetUp() override { abrirComoInicio(); }
 };
 
 TEST_F(SchemaTest, FindsTablesAndColumns) {

@@ -11,16 +11,14 @@ namespace {
 class StatementTest : public testsupport::ProgramDb {
 protected:
     StatementTest() : ProgramDb(Apertura::SoloLaBase) {}
-    void SetUp() override {
-        abrirComoInicio();
-    }
+    void SetUp() override { abrirComoInicio(); }
 
     // A statement that fails with the given native error, as a server reports it.
     void failNextStatementsWith(long nativeError) {
         kv::testhooks::setExecute([=](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
             cn.errors().clear();
-            cn.errors().append({ado::err::kProvider, "String or binary data would be truncated.", "server", "22001",
-                                nativeError});
+            cn.errors().append({ado::err::kProvider, "String or binary data would be truncated.", "server",
+                                "22001", nativeError});
             throw ado::Error(ado::err::kProvider, "String or binary data would be truncated.", "server",
                              nativeError);
         });
@@ -93,7 +91,8 @@ TEST_F(StatementTest, ClosingRecordsets) {
     db.CierraRecordset(rs);
     EXPECT_EQ(rs->state(), ado::adStateClosed);
     db.CierraRecordset(rs);
-    EXPECT_EQ(columna("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"ADMINISTRADORES"});
+    EXPECT_EQ(columna("SELECT Grupo FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"),
+              QStringList{"ADMINISTRADORES"});
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
@@ -128,7 +127,8 @@ TEST_F(StatementTest, ABareTableNameOpensTheWholeTableForWriting) {
     rs->fields("Descripcion").setValue("Ejercicio 99");
     rs->update();
     db.CierraRecordset(rs);
-    EXPECT_EQ(columna("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 99"), QStringList{"Ejercicio 99"});
+    EXPECT_EQ(columna("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 99"),
+              QStringList{"Ejercicio 99"});
     EXPECT_EQ(columna("SELECT PERIODO FROM MV_EJERCICIOS").size(), before + 1);
 }
 
@@ -162,20 +162,23 @@ TEST_F(StatementTest, StatementsOfTheLaterSubsystemsRunOnTheDemoDatabase) {
         "INSERT into ta_configuracion (grupo,clave,valor) values('DATOS','PRUEBA','SI')",
         " UPDATE ta_configuracion SET VALOR ='' where clave='STOCK_GRUPO1_DEPOSITOS' ",
         "DELETE ta_configuracion where clave='STOCK_GRUPO1_DEPOSITOS' ",
-        "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES('KOVO','D60','D6000',"
+        "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) "
+        "VALUES('KOVO','D60','D6000',"
         "'Control de Mesas','Factura','SHELL:KV000MN.EXE',1)",
         "IF NOT EXISTS(SELECT CLAVE FROM TA_MENU WHERE CLAVE='D6000') INSERT INTO TA_MENU "
-        "(MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES('KOVO','D60','D6000','Otra','Factura','',1)",
-        "BEGIN TRANSACTION\r\nINSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES ('ADMIN','KV000MN','D6000')"
+        "(MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) "
+        "VALUES('KOVO','D60','D6000','Otra','Factura','',1)",
+        "BEGIN TRANSACTION\r\nINSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES "
+        "('ADMIN','KV000MN','D6000')"
         "\r\nCOMMIT TRANSACTION",
         "DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = 'ADMIN'",
         "Delete from Ta_Menu Where Titulo = 'D96'",
     };
     for (const QString& sql : statements) {
         db.EjecutaConsultaSQL(sql);
-        EXPECT_TRUE(db.gCnn->errors().empty()) << qPrintable(sql) << " "
-                                               << qPrintable(db.gCnn->errors().empty() ? QString()
-                                                                 : db.gCnn->errors()[0].description);
+        EXPECT_TRUE(db.gCnn->errors().empty())
+            << qPrintable(sql) << " "
+            << qPrintable(db.gCnn->errors().empty() ? QString() : db.gCnn->errors()[0].description);
     }
     EXPECT_EQ(columna("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA'"), QStringList{"SI"});
     EXPECT_EQ(columna("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"Control de Mesas"});
@@ -189,12 +192,14 @@ TEST_F(StatementTest, StatementsOfTheLaterSubsystemsRunOnTheDemoDatabase) {
         {"Select * from ta_usuarios  with(nolock)  where Nombre = 'ADMIN'", true},
         {"SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'nombre'", true},
         {"select iddeposito, descripcion from @admin_v_ta_deposito order by iddeposito", true},
-        {"SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = 1", true},
+        {"SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = 1",
+         true},
         {"SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TC = 'ZZ'", false},
         {"SELECT * FROM MV_EJERCICIOS  with(nolock)  WHERE PERIODO = 0", false},
         {"SELECT * FROM MA_CUENTAS WHERE Codigo = 'NO'", false},
         {"Select * from Ta_Menu Where Titulo = 'D60' AND Proceso <> '' Order By Clave", true},
-        {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre FROM TA_TAREAS INNER JOIN "
+        {"SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre FROM TA_TAREAS INNER "
+         "JOIN "
          "TA_MENU ON TA_TAREAS.TAREA = TA_MENU.CLAVE WHERE TA_TAREAS.USUARIO = 'ADMIN'",
          true},
     };

@@ -30,9 +30,8 @@ Salida correr(const QStringList& argumentos, const QByteArray& entrada = {}) {
 
 TEST(KvSql, ComparesTextAsTheProgramAndPrintsATable) {
     testsupport::TestDb db;
-    const Salida s =
-        correr({db.path(), QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION"
-                                          " WHERE CLAVE = 'cuit  '")});
+    const Salida s = correr({db.path(), QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION"
+                                                       " WHERE CLAVE = 'cuit  '")});
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_EQ(s.texto, QStringLiteral("CLAVE | VALOR\n"
                                       "------+--------------\n"
@@ -59,4 +58,4 @@ TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
     EXPECT_FALSE(QFile::exists(falta));
 }
 
-}  // namespace
+} // namespace

@@ -41,18 +41,64 @@ private:
 
 // Tables and views the program reads or writes; a missing one is a statement that fails.
 const char* const kObjects[] = {
-    "TA_CONFIGURACION", "TA_USUARIOS", "TA_MENU", "TA_TAREAS", "TA_REPORTES", "TA_LOGOS",
-    "Control_Acceso", "V_MV_CPTEACCIONES", "AUX_ERR", "MA_CUENTAS", "MA_CUENTASADIC",
-    "MA_CUENTAS_USUARIOS", "MV_ASIENTOS", "V_TA_CUENTASCOMISION", "TA_MONEDAS_BILLETE",
-    "AC_CUENTASDIARIO", "AC_CUENTASDIARIO_CCOSTO", "MV_EJERCICIOS", "MA_CALENDARIO", "TA_COTIZACION",
-    "V_TA_UNIDADNEGOCIO", "V_TA_DEPOSITO", "V_TA_UNIDAD", "V_TA_CAJAS", "V_TA_FAMILIAS",
-    "V_TA_CPTE", "TA_COMPROBANTES", "VT_TA_CPTE", "MA_SUBDIARIOSCOMPROBANTES", "MV_CONTROL_AS_RES",
-    "AUX_SUBDIARIOS", "MA_BIENES", "MA_BIENES_novedades", "TA_CONDIVA", "V_MV_STOCK", "AC_VentasFormTStock",
-    "V_MA_ARTICULOS", "V_MA_PRECIOS", "VT_CLIENTES", "VT_PROVEEDORES", "VT_MP_PAGOS", "MA_CONTACTOS",
-    "V_TA_VENDEDORES", "V_TA_Tecnicos", "V_TA_Tareas", "V_MA_MANTENIMIENTOS", "V_TA_CPRA_VTA",
-    "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Input_Ventas", "V_TA_Input_Compras",
-    "SS_MA_CUENTAS", "SS_V_TA_DEPOSITO", "SS_MV_ASIENTOS", "SS_V_TA_FAMILIAS", "SS_V_TA_CAJAS",
-    "SS_AC_CUENTASDIARIO", "SS_AC_CUENTAS_DIARIO_CCOSTO",
+    "TA_CONFIGURACION",
+    "TA_USUARIOS",
+    "TA_MENU",
+    "TA_TAREAS",
+    "TA_REPORTES",
+    "TA_LOGOS",
+    "Control_Acceso",
+    "V_MV_CPTEACCIONES",
+    "AUX_ERR",
+    "MA_CUENTAS",
+    "MA_CUENTASADIC",
+    "MA_CUENTAS_USUARIOS",
+    "MV_ASIENTOS",
+    "V_TA_CUENTASCOMISION",
+    "TA_MONEDAS_BILLETE",
+    "AC_CUENTASDIARIO",
+    "AC_CUENTASDIARIO_CCOSTO",
+    "MV_EJERCICIOS",
+    "MA_CALENDARIO",
+    "TA_COTIZACION",
+    "V_TA_UNIDADNEGOCIO",
+    "V_TA_DEPOSITO",
+    "V_TA_UNIDAD",
+    "V_TA_CAJAS",
+    "V_TA_FAMILIAS",
+    "V_TA_CPTE",
+    "TA_COMPROBANTES",
+    "VT_TA_CPTE",
+    "MA_SUBDIARIOSCOMPROBANTES",
+    "MV_CONTROL_AS_RES",
+    "AUX_SUBDIARIOS",
+    "MA_BIENES",
+    "MA_BIENES_novedades",
+    "TA_CONDIVA",
+    "V_MV_STOCK",
+    "AC_VentasFormTStock",
+    "V_MA_ARTICULOS",
+    "V_MA_PRECIOS",
+    "VT_CLIENTES",
+    "VT_PROVEEDORES",
+    "VT_MP_PAGOS",
+    "MA_CONTACTOS",
+    "V_TA_VENDEDORES",
+    "V_TA_Tecnicos",
+    "V_TA_Tareas",
+    "V_MA_MANTENIMIENTOS",
+    "V_TA_CPRA_VTA",
+    "V_TA_MotivoVta",
+    "V_TA_MotivoCpra",
+    "V_TA_Input_Ventas",
+    "V_TA_Input_Compras",
+    "SS_MA_CUENTAS",
+    "SS_V_TA_DEPOSITO",
+    "SS_MV_ASIENTOS",
+    "SS_V_TA_FAMILIAS",
+    "SS_V_TA_CAJAS",
+    "SS_AC_CUENTASDIARIO",
+    "SS_AC_CUENTAS_DIARIO_CCOSTO",
 };
 
 TEST_F(DemoDb, EveryObjectTheProgramNamesExistsAndCanBeRead) {
@@ -135,7 +181,7 @@ TEST_F(DemoDb, ColumnsCarryTheServerTypesAndSizes) {
         const char* table;
         const char* column;
         int type;
-        long size;  // 0: not checked
+        long size; // 0: not checked
     } const cases[] = {
         {"TA_CONFIGURACION", "CLAVE", ado::adVarChar, 100},
         {"TA_CONFIGURACION", "GRUPO", ado::adVarChar, 50},
@@ -198,9 +244,10 @@ TEST_F(DemoDb, TheAdministratorLogsInAsTheProgramAsks) {
 // Numeric columns compared the way the program writes its conditions: quoted numbers,
 // and numbers against trimmed texts, as the server converts them.
 TEST_F(DemoDb, JournalLinesAreFoundByTheProgramsConditions) {
-    cn.execute("INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA,"
-               " [DEBE-HABER], CUENTA, Importe, TC, SUCURSAL, NUMERO, LETRA)"
-               " VALUES ('VEN', 1, 3, 45, '2026-03-10 00:00:00', 'D', '112010001', 1210, 'FC', 1, 125, 'A')");
+    cn.execute(
+        "INSERT INTO MV_ASIENTOS (TIPO_REG, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA,"
+        " [DEBE-HABER], CUENTA, Importe, TC, SUCURSAL, NUMERO, LETRA)"
+        " VALUES ('VEN', 1, 3, 45, '2026-03-10 00:00:00', 'D', '112010001', 1210, 'FC', 1, 125, 'A')");
     const char* const queries[] = {
         "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'VEN' AND [NUMERO ASIENTO] = 45"
         " AND MES_OPERATIVO = 3 AND RTRIM(LTRIM(PERIODO)) = 1 AND [DEBE-HABER] = 'D' ORDER BY CUENTA",
@@ -240,9 +287,10 @@ TEST_F(DemoDb, TheCompanyHasItsDataAndAValidCuit) {
 // method, the method a posting account, and that account has denominations.
 TEST_F(DemoDb, TheCashPaymentMethodLeadsToAPostingAccountWithDenominations) {
     ado::Recordset rs;
-    rs.open("SELECT C.CODIGO, C.TITULO FROM MA_CUENTAS C JOIN TA_CONFIGURACION K "
-            "ON C.CodigoOpcional = K.VALOR WHERE K.CLAVE = 'MedioDePagoContado'",
-            cn);
+    rs.open(
+        "SELECT C.CODIGO, C.TITULO FROM MA_CUENTAS C JOIN TA_CONFIGURACION K "
+        "ON C.CodigoOpcional = K.VALOR WHERE K.CLAVE = 'MedioDePagoContado'",
+        cn);
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_FALSE(rs["TITULO"].toBool());
     const QString account = rs["CODIGO"].toString();
@@ -287,7 +335,7 @@ namespace {
 constexpr const char* kFormaFecha =
     "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'";
 
-}  // namespace
+} // namespace
 
 // Dates in the demo rows, written by a recordset, by GETDATE() and by a column default all have one form.
 TEST_F(DemoDb, EveryStoredDateHasTheStatedForm) {

@@ -44,4 +44,4 @@ TEST_F(AperturaDesdeConfiguracionTest, ElBotonDeLaAppDeIngresosAbreSuFormularioM
     EXPECT_TRUE(visto);
 }
 
-}  // namespace
+} // namespace

@@ -6,10 +6,10 @@
 #include "einvoice/ServiciosFiscales.h"
 #include "support/ProgramDb.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +19,8 @@
 
 using namespace kv;
 using efactura::DireccionesDelModo;
-using efactura::ModoServicio;
 using efactura::DireccionesServicio;
+using efactura::ModoServicio;
 
 namespace {
 
@@ -30,8 +30,9 @@ protected:
 
     std::unique_ptr<FrmSegundaPcFCE> abrir() { return std::make_unique<FrmSegundaPcFCE>(); }
     QString valor(const QString& clave) {
-        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
-                                    + clave + QStringLiteral("')"));
+        const QStringList f =
+            filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('") + clave +
+                  QStringLiteral("')"));
         return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
     }
 };
@@ -49,7 +50,9 @@ TEST_F(FrmSegundaPcFCETest, LasCajasSeCarganPorSuClaveConLosValoresPorDefecto) {
     // Defaults: the company CUIT without dashes, the QR date and the forms folder.
     EXPECT_EQ(f->campo(QStringLiteral("WSFE_CUIT"))->text(), QStringLiteral("30712345671"));
     EXPECT_EQ(f->campo(QStringLiteral("FechaInicioeFacQR"))->text(), QStringLiteral("01/03/2021"));
-    EXPECT_TRUE(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text().endsWith(QStringLiteral("\\RPTS_EFACTURA\\")));
+    EXPECT_TRUE(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))
+                    ->text()
+                    .endsWith(QStringLiteral("\\RPTS_EFACTURA\\")));
     // An absent setting reads as one blank.
     EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral(" "));
 }
@@ -66,7 +69,7 @@ TEST_F(FrmSegundaPcFCETest, ElModoSeDeduceYUnaDireccionDePruebaGuardadaSeConserv
         const char* wsaa;
         const char* wsfe;
         int modo;
-        const char* wsaaMostrada;  // nullptr: as stored
+        const char* wsaaMostrada; // nullptr: as stored
         const char* wsfeMostrada;
     } casos[] = {
         {"", "", 0, nullptr, nullptr},
@@ -80,7 +83,8 @@ TEST_F(FrmSegundaPcFCETest, ElModoSeDeduceYUnaDireccionDePruebaGuardadaSeConserv
         guardar(QStringLiteral("WSFE_URL"), QString::fromUtf8(c.wsfe));
         const auto f = abrir();
         EXPECT_TRUE(f->OptModo[c.modo]->isChecked()) << c.wsaa;
-        EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text().trimmed(), QString::fromUtf8(c.wsaa)) << c.wsaa;
+        EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text().trimmed(), QString::fromUtf8(c.wsaa))
+            << c.wsaa;
         const QString wsfe = c.wsfeMostrada ? prueba.wsfe : QString::fromUtf8(c.wsfe);
         EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text().trimmed(), wsfe) << c.wsaa;
     }
@@ -110,9 +114,11 @@ TEST_F(FrmSegundaPcFCETest, AceptarGrabaCadaCajaYCreaLosTiposDeLosPuntosDeVenta)
     EXPECT_EQ(valor(QStringLiteral("FECHAINICIOEFACQR")), QStringLiteral("01/03/2021"));
     EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 4 ORDER BY CODIGO")),
               (QStringList{"FC", "NC", "ND"}));
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 9")), QStringList{"3"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 9")),
+              QStringList{"3"});
     // The credit and export points of sale take no part.
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 12")), QStringList{"0"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 12")),
+              QStringList{"0"});
     EXPECT_TRUE(textos().isEmpty());
 }
 
@@ -126,10 +132,12 @@ TEST_F(FrmSegundaPcFCETest, SalirNoGrabaNada) {
 }
 
 TEST_F(FrmSegundaPcFCETest, LosDatosQueNoSePudieronGrabarYLosPuntosFallidosSeNombran) {
-    esquema(QStringLiteral("CREATE TRIGGER sin_cbu BEFORE INSERT ON TA_CONFIGURACION WHEN UPPER(NEW.CLAVE) = 'CBU' "
-                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
-    esquema(QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
-                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    esquema(QStringLiteral(
+        "CREATE TRIGGER sin_cbu BEFORE INSERT ON TA_CONFIGURACION WHEN UPPER(NEW.CLAVE) = 'CBU' "
+        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    esquema(
+        QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
+                       "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
     const auto f = abrir();
     f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("123"));
     f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("7"));
@@ -140,7 +148,8 @@ TEST_F(FrmSegundaPcFCETest, LosDatosQueNoSePudieronGrabarYLosPuntosFallidosSeNom
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
     EXPECT_TRUE(ui_.messages()[1].text.endsWith(QStringLiteral("puntos de venta: 7")));
     EXPECT_EQ(valor(QStringLiteral("PV_eFactura1")), QStringLiteral("8"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")), QStringList{"3"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")),
+              QStringList{"3"});
 }
 
 TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
@@ -177,4 +186,4 @@ TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
     EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(), elegida);
 }
 
-}  // namespace
+} // namespace

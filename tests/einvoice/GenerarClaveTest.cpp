@@ -58,8 +58,10 @@ protected:
             return true;
         });
         guardar(QStringLiteral("WSFE_CUIT"), QStringLiteral("30-71234567-1"));
-        guardar(QStringLiteral("WSAA_URL"), QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl"));
-        guardar(QStringLiteral("WSFE_URL"), QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL"));
+        guardar(QStringLiteral("WSAA_URL"),
+                QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms?wsdl"));
+        guardar(QStringLiteral("WSFE_URL"),
+                QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx?WSDL"));
         gDB().gUsuario = QStringLiteral("sa");
         path_.emplace("PATH", herramienta_.path());
         QDir().mkpath(carpeta());
@@ -73,7 +75,8 @@ protected:
 
     // The real tool, reached through the test's own folder so its outputs land there.
     void conOpensslReal() {
-        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"), herramienta_.filePath(QStringLiteral("openssl"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"),
+                                herramienta_.filePath(QStringLiteral("openssl"))));
     }
     // A stand-in for the tool: a shell script with the given body.
     void conOpensslFalso(const QByteArray& cuerpo) {
@@ -83,8 +86,9 @@ protected:
     QString carpeta() const { return programa_.ruta(QStringLiteral("OpenSSL")); }
     QString en(const QString& nombre) const { return QDir(carpeta()).filePath(nombre); }
     QString valor(const QString& clave) {
-        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
-                                    + clave + QStringLiteral("')"));
+        const QStringList f =
+            filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('") + clave +
+                  QStringLiteral("')"));
         return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
     }
     // The folder picker, when it shows, moves to the folder and is accepted.
@@ -112,26 +116,28 @@ TEST_F(GenerarClaveTest, LaClaveYLaSolicitudSeGeneranConElOpensslRealYLaRutaSeGu
     FrmSegundaPcFCE f;
     generar(f);
     ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
-    EXPECT_TRUE(textos()[0].startsWith(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n")));
+    EXPECT_TRUE(
+        textos()[0].startsWith(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n")));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al operador"));
 
     const QString clave = en(QStringLiteral("privada.key"));
-    EXPECT_EQ(QFileInfo(clave).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(clave).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(openssl({QStringLiteral("rsa"), QStringLiteral("-in"), clave, QStringLiteral("-noout"),
                          QStringLiteral("-text")})
                     .contains(QStringLiteral("2048 bit")));
     EXPECT_EQ(openssl({QStringLiteral("req"), QStringLiteral("-noout"), QStringLiteral("-subject"),
-                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"), QStringLiteral("-in"),
-                       en(QStringLiteral("clave.csr"))}),
+                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"),
+                       QStringLiteral("-in"), en(QStringLiteral("clave.csr"))}),
               QStringLiteral("subject=C=AR,O=Tienda_Sur_S.A.,CN=sa,serialNumber=CUIT 30712345671"));
     // The key's path is stored and shown; the CUIT lost its dashes.
     EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), clave);
     EXPECT_EQ(f.campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->text(), clave);
     EXPECT_EQ(valor(QStringLiteral("WSFE_CUIT")), QStringLiteral("30712345671"));
     // The records of the two commands, CR LF; no temporary key is left behind.
-    EXPECT_EQ(leer(en(QStringLiteral("GeneraKey.cmd"))),
-              QStringLiteral("cd ") + carpeta() + QStringLiteral("\r\nopenssl genrsa -out privada.key 2048\r\n"));
+    EXPECT_EQ(
+        leer(en(QStringLiteral("GeneraKey.cmd"))),
+        QStringLiteral("cd ") + carpeta() + QStringLiteral("\r\nopenssl genrsa -out privada.key 2048\r\n"));
     EXPECT_EQ(QDir(carpeta()).entryList({QStringLiteral("privada.key.*")}, QDir::Files), QStringList());
     EXPECT_EQ(QFileInfo(carpeta()).permissions() & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -147,17 +153,18 @@ TEST_F(GenerarClaveTest, UnNombreConComillasYAmpersandDaElSujetoJustoYNoEjecutaN
     generar(f);
     ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
     EXPECT_EQ(openssl({QStringLiteral("req"), QStringLiteral("-noout"), QStringLiteral("-subject"),
-                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"), QStringLiteral("-in"),
-                       en(QStringLiteral("clave.csr"))}),
+                       QStringLiteral("-nameopt"), QStringLiteral("utf8,sep_comma_plus"),
+                       QStringLiteral("-in"), en(QStringLiteral("clave.csr"))}),
               QStringLiteral("subject=C=AR,O=Q\"&>Z;/=+\\ó,CN=sa,serialNumber=CUIT 30712345671"));
     EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("Z"))));
     // The record quotes the subject as a Windows command line reads it back, in Windows-1252.
     QFile registro(en(QStringLiteral("GeneraCSR.cmd")));
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
-    EXPECT_EQ(core::fromWindows1252(registro.readAll()),
-              QStringLiteral("cd ") + carpeta()
-                  + QStringLiteral("\r\nopenssl req -new -key privada.key -subj \"/C=AR/O=Q\\\"&>Z;\\/\\=\\+\\\\ó"
-                                   "/CN=sa/serialNumber=CUIT 30712345671\" -out clave.csr\r\n"));
+    EXPECT_EQ(
+        core::fromWindows1252(registro.readAll()),
+        QStringLiteral("cd ") + carpeta() +
+            QStringLiteral("\r\nopenssl req -new -key privada.key -subj \"/C=AR/O=Q\\\"&>Z;\\/\\=\\+\\\\ó"
+                           "/CN=sa/serialNumber=CUIT 30712345671\" -out clave.csr\r\n"));
 }
 
 TEST_F(GenerarClaveTest, LasFallasDelProgramaNoSeTomanPorExito) {
@@ -226,7 +233,8 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         ui_.queueMessageAnswer(7);
         f.LblAyudaOnLine_Click(1);
         ASSERT_EQ(textos().size(), 4);
-        EXPECT_EQ(textos()[3], QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."));
+        EXPECT_EQ(textos()[3],
+                  QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."));
         EXPECT_EQ(lanzados_, QStringList{QStringLiteral("xdg-open ") + FrmSegundaPcFCE::kPaginaDescarga});
     }
     // Yes, with a folder that holds no tool.
@@ -237,8 +245,9 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         elegirEnElSelector(vacia.path());
         f.LblAyudaOnLine_Click(1);
         ASSERT_EQ(textos().size(), 6);
-        EXPECT_EQ(textos()[5],
-                  QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el proceso."));
+        EXPECT_EQ(
+            textos()[5],
+            QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el proceso."));
         EXPECT_EQ(QDir(vacia.path()).entryList(QDir::Files), QStringList());
     }
     // Yes, with a folder whose "bin" holds the tool: everything goes into "bin".
@@ -246,7 +255,8 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         QTemporaryDir elegida;
         ASSERT_TRUE(QDir(elegida.path()).mkdir(QStringLiteral("bin")));
         const QString bin = QDir(elegida.path()).filePath(QStringLiteral("bin"));
-        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/openssl"), QDir(bin).filePath(QStringLiteral("openssl"))));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("/usr/bin/openssl"), QDir(bin).filePath(QStringLiteral("openssl"))));
         FrmSegundaPcFCE f;
         ui_.queueMessageAnswer(6);
         elegirEnElSelector(elegida.path());
@@ -254,7 +264,8 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         ASSERT_EQ(textos().size(), 8) << textos().join(u'|').toStdString();
         EXPECT_TRUE(textos()[7].startsWith(QStringLiteral("Se han generado")));
         EXPECT_TRUE(QFileInfo::exists(QDir(bin).filePath(QStringLiteral("clave.csr"))));
-        EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), QDir(bin).filePath(QStringLiteral("privada.key")));
+        EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")),
+                  QDir(bin).filePath(QStringLiteral("privada.key")));
     }
 }
 
@@ -269,7 +280,8 @@ TEST_F(GenerarClaveTest, LosDatosQueFaltanSeInformanAntesDeEscribirNada) {
     } casos[] = {
         {"sin cuit", "", "", "x", "Debe informar el CUIT"},
         {"cuit de la caja invalido", "", "20-12345678-0", "x", "El CUIT ingresado no es valido."},
-        {"cuit guardado invalido", "20123456780", "30-71234567-1", "x", "Debe informar el CUIT o CUIT Incorrecto"},
+        {"cuit guardado invalido", "20123456780", "30-71234567-1", "x",
+         "Debe informar el CUIT o CUIT Incorrecto"},
         {"sin wsfe", "30712345671", "", "", "Debe informar la URL WSFE"},
     };
     for (const auto& c : casos) {
@@ -300,7 +312,8 @@ TEST_F(GenerarClaveTest, LaBusquedaDelProgramaSoloTomaUnEjecutable) {
     escribir(QDir(a.path()).filePath(QStringLiteral("OpenSSL.txt")), "notas\n");
     const QString enA = QDir(a.path()).filePath(QStringLiteral("openssl"));
     const QString enB = QDir(b.path()).filePath(QStringLiteral("openssl"));
-    const QString path = a.path() + QDir::listSeparator() + QStringLiteral("relativa") + QDir::listSeparator() + b.path();
+    const QString path =
+        a.path() + QDir::listSeparator() + QStringLiteral("relativa") + QDir::listSeparator() + b.path();
     path_.reset();
     path_.emplace("PATH", path);
 
@@ -328,10 +341,12 @@ TEST(PartesDelSujeto, OrganizacionYNombreComun) {
               QStringLiteral("Una_empresa_muy"));
     EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral(" "), QStringLiteral("demo\tbase")),
               QStringLiteral("demo_base"));
-    EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral("12345678901234 X"), {}), QStringLiteral("12345678901234_"));
+    EXPECT_EQ(efactura::OrganizacionSolicitud(QStringLiteral("12345678901234 X"), {}),
+              QStringLiteral("12345678901234_"));
     EXPECT_EQ(efactura::NombreComunSolicitud(QStringLiteral(" \t ")), QStringLiteral("Administrador"));
     EXPECT_EQ(efactura::NombreComunSolicitud(QStringLiteral(" sa ")), QStringLiteral("sa"));
-    EXPECT_EQ(efactura::EscaparValorSujeto(QStringLiteral("a/b=c+d\\e\"f&")), QStringLiteral("a\\/b\\=c\\+d\\\\e\"f&"));
+    EXPECT_EQ(efactura::EscaparValorSujeto(QStringLiteral("a/b=c+d\\e\"f&")),
+              QStringLiteral("a\\/b\\=c\\+d\\\\e\"f&"));
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ TEST(ServiciosFiscales, ElModoSeReconocePorHomoEnCualquierLetra) {
         {"HTTPS://WSAAHOMO.AFIP.GOV.AR/WS", ModoServicio::Prueba},
         {"https://otro.servidor/HoMo/x", ModoServicio::Prueba},
     };
-    for (const auto& c : casos) EXPECT_EQ(ModoDeDireccion(QString::fromUtf8(c.direccion)), c.modo) << c.direccion;
+    for (const auto& c : casos)
+        EXPECT_EQ(ModoDeDireccion(QString::fromUtf8(c.direccion)), c.modo) << c.direccion;
 }
 
 TEST(ServiciosFiscales, CadaModoDaSusDireccionesHttpsConLasRutasFijas) {

@@ -14,10 +14,11 @@ protected:
     void SetUp() override { kv::gUNegocio = QStringLiteral("1"); }
 
     QStringList tipos(int pv) {
-        return filas(QStringLiteral("SELECT CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, B_SUC_DEFAULT, Signo, "
-                                    "DEBEHABER, ES, A_NRO_HASTA, LETRAS FROM V_TA_CPTE WHERE A_SUC_DEFAULT = %1 "
-                                    "ORDER BY CODIGO")
-                         .arg(pv));
+        return filas(
+            QStringLiteral("SELECT CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, B_SUC_DEFAULT, Signo, "
+                           "DEBEHABER, ES, A_NRO_HASTA, LETRAS FROM V_TA_CPTE WHERE A_SUC_DEFAULT = %1 "
+                           "ORDER BY CODIGO")
+                .arg(pv));
     }
     int cuenta() { return filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE")).first().toInt(); }
 };
@@ -58,8 +59,9 @@ TEST_F(TiposComprobanteTest, CadaPuntoNuevoRecibeLosTresTiposYUnaSegundaVueltaNo
 }
 
 TEST_F(TiposComprobanteTest, UnCodigoPresenteEnLaLetraBSoloFrenaEseCodigo) {
-    ejecutar(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, B_SUC_DEFAULT) "
-                            "VALUES ('NC', '   9', 7, 99, 4)"));
+    ejecutar(
+        QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, B_SUC_DEFAULT) "
+                       "VALUES ('NC', '   9', 7, 99, 4)"));
     EXPECT_TRUE(CrearTiposComprobante({4}).isEmpty());
     EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 4 ORDER BY CODIGO")),
               (QStringList{"FC", "ND"}));
@@ -70,22 +72,25 @@ TEST_F(TiposComprobanteTest, ElLoteTieneElTextoDelProgramaConElPuntoSinCerosYLaU
     const QStringList partes = lote.split(QStringLiteral("\r\n"));
     ASSERT_EQ(partes.size(), 3);
     EXPECT_EQ(partes[0],
-              QStringLiteral(" IF NOT EXISTS (SELECT * FROM V_TA_CPTE WHERE CODIGO='FC' AND (A_SUC_DEFAULT='5' or "
-                             "B_SUC_DEFAULT='5'))  INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,SISTEMA,DEBEHABER,ES,"
-                             "PIDEVENCIMIENTO,ModificaNumeracion,A_SUC_DEFAULT,A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,"
-                             "B_SUC_DEFAULT,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,LETRAS,Signo,Unegocio, Talonario) "
-                             "VALUES ('FC','FACTURA','Ventas','D','S',0,1,5,1,1,9999999,5,1,1,9999999,'AB',1,'O''B ',"
-                             "2) "));
-    EXPECT_TRUE(partes[1].contains(QStringLiteral("VALUES ('NC','NOTA DE CREDITO','Ventas','H','E',0,1,5,1,1,9999999,5,"
-                                                  "1,1,9999999,'AB',-1,'O''B ',3) ")));
+              QStringLiteral(
+                  " IF NOT EXISTS (SELECT * FROM V_TA_CPTE WHERE CODIGO='FC' AND (A_SUC_DEFAULT='5' or "
+                  "B_SUC_DEFAULT='5'))  INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,SISTEMA,DEBEHABER,ES,"
+                  "PIDEVENCIMIENTO,ModificaNumeracion,A_SUC_DEFAULT,A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,"
+                  "B_SUC_DEFAULT,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,LETRAS,Signo,Unegocio, Talonario) "
+                  "VALUES ('FC','FACTURA','Ventas','D','S',0,1,5,1,1,9999999,5,1,1,9999999,'AB',1,'O''B ',"
+                  "2) "));
+    EXPECT_TRUE(partes[1].contains(
+        QStringLiteral("VALUES ('NC','NOTA DE CREDITO','Ventas','H','E',0,1,5,1,1,9999999,5,"
+                       "1,1,9999999,'AB',-1,'O''B ',3) ")));
     EXPECT_TRUE(partes[2].contains(QStringLiteral("CODIGO='ND'")));
 }
 
 TEST_F(TiposComprobanteTest, UnLoteQueFallaSeInformaYLosDemasPuntosSiguen) {
-    esquema(QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
-                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    esquema(
+        QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
+                       "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
     EXPECT_EQ(CrearTiposComprobante({7, 8}), QList<int>{7});
     EXPECT_EQ(tipos(8).size(), 3);
 }
 
-}  // namespace
+} // namespace

@@ -23,25 +23,28 @@ protected:
         localeAnterior_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         gCantidadDecimales = QStringLiteral("2");
-        ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES "
-                                "('ENT01', 'ENTRADA ADULTO', 'APP'), ('ENT02', 'ENTRADA MENOR', 'APP')"));
+        ejecutar(
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES "
+                           "('ENT01', 'ENTRADA ADULTO', 'APP'), ('ENT02', 'ENTRADA MENOR', 'APP')"));
         guardar(QStringLiteral("ING_MAYOR"), QStringLiteral("1500"));
         guardar(QStringLiteral("INGL_MOTORHOME"), QStringLiteral("1234.5"));
         guardar(QStringLiteral("INGCod_MAYOR"), QStringLiteral("ENT01"));
         guardar(QStringLiteral("INGCod_MENOR"), QStringLiteral("NOEXISTE"));
         guardar(QStringLiteral("ING_CLAVEVaciarBase"), QStringLiteral("secreta"));
-        frmConfigAppIngresos::setBuscador([this](const QString& tabla, const QString& clave, const QString& condicion) {
-            consultas_ << tabla + u'|' + clave + u'|' + condicion;
-            return elegido_;
-        });
+        frmConfigAppIngresos::setBuscador(
+            [this](const QString& tabla, const QString& clave, const QString& condicion) {
+                consultas_ << tabla + u'|' + clave + u'|' + condicion;
+                return elegido_;
+            });
     }
     void TearDown() override {
         frmConfigAppIngresos::setBuscador({});
         QLocale::setDefault(localeAnterior_);
     }
     QString valor(const QString& clave) {
-        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
-                                    + clave + QStringLiteral("')"));
+        const QStringList f =
+            filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('") + clave +
+                  QStringLiteral("')"));
         return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
     }
     void f5En(frmConfigAppIngresos& f, const QString& clave) {
@@ -121,4 +124,4 @@ TEST_F(frmConfigAppIngresosTest, CadaAperturaMuestraLoGuardadoYEscNoGraba) {
     EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("1.500,00"));
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,7 @@ QString corpusFolder(const std::string& name) {
     return source + QStringLiteral("/tests/fuzz/") + QString::fromStdString(name) + QStringLiteral("/corpus");
 }
 
-}  // namespace
+} // namespace
 
 bool registerTarget(const char* name, Target target) {
     targets()[name] = target;
@@ -53,5 +53,5 @@ TEST(FuzzCorpus, EveryInputRunsThroughItsTarget) {
     }
 }
 
-}  // namespace
-}  // namespace fuzz
+} // namespace
+} // namespace fuzz

@@ -15,19 +15,19 @@ using Target = void (*)(const std::uint8_t* data, std::size_t size);
 // Replay build: remembers a target under its folder's name; returns true so it can initialise a static.
 bool registerTarget(const char* name, Target target);
 
-}  // namespace fuzz
+} // namespace fuzz
 
 #ifdef KV_LIBFUZZER
-#define KV_FUZZ_TARGET(name)                                                              \
-    static void kvFuzzTarget(const std::uint8_t* data, std::size_t size);                 \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {   \
-        kvFuzzTarget(data, size);                                                         \
-        return 0;                                                                         \
-    }                                                                                     \
+#define KV_FUZZ_TARGET(name)                                                            \
+    static void kvFuzzTarget(const std::uint8_t* data, std::size_t size);               \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+        kvFuzzTarget(data, size);                                                       \
+        return 0;                                                                       \
+    }                                                                                   \
     static void kvFuzzTarget(const std::uint8_t* data, std::size_t size)
 #else
-#define KV_FUZZ_TARGET(name)                                                              \
-    static void kvFuzzTarget(const std::uint8_t* data, std::size_t size);                 \
+#define KV_FUZZ_TARGET(name)                                                                          \
+    static void kvFuzzTarget(const std::uint8_t* data, std::size_t size);                             \
     [[maybe_unused]] static const bool kvFuzzRegistered = fuzz::registerTarget(#name, &kvFuzzTarget); \
     static void kvFuzzTarget(const std::uint8_t* data, std::size_t size)
 #endif

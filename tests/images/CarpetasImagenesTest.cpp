@@ -30,7 +30,7 @@ TEST_F(CarpetasImagenesTest, ValoresDeCadaOpcion) {
     EXPECT_EQ(filasConfig("RutaImagenes"), QStringList{"DATOS|RUTAIMAGENES|Imagenes\\Ventas\\|<null>"});
     GrabarRutaImagen(2, "Ventas");
     EXPECT_EQ(kv::Cfg("RutaImagenes"), "Imagenes\\ImagenesWeb2\\");
-    GrabarRutaImagen(-1, "Ventas");  // nothing selected: nothing written
+    GrabarRutaImagen(-1, "Ventas"); // nothing selected: nothing written
     EXPECT_EQ(kv::Cfg("RutaImagenes"), "Imagenes\\ImagenesWeb2\\");
 }
 
@@ -76,4 +76,4 @@ TEST_F(CarpetasImagenesTest, ElLogoDeUnaCarpetaSeBuscaSinDistinguirMayusculas) {
     EXPECT_EQ(LogoDeCarpeta("imagenes\\imagenesweb2\\").size(), QSize(8, 6));
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,7 @@ TEST(FrmDirTest, LaCarpetaElegidaSeMuestraYSeDevuelve) {
     FrmDir picker;
     picker.setCarpetaActual(sub);
     EXPECT_EQ(picker.LblDir->text(), sub);
-    picker.setCarpetaActual(dir.path() + "/no-existe");  // ignored
+    picker.setCarpetaActual(dir.path() + "/no-existe"); // ignored
     EXPECT_EQ(picker.carpetaActual(), sub);
     picker.CmdAceptar_Click();
     EXPECT_EQ(picker.SelPath, sub);
@@ -75,4 +75,4 @@ TEST(FrmDirTest, ElegirCarpetaMuestraElSelectorYDevuelveSuEleccion) {
     images::setPresentadorFrmDir({});
 }
 
-}  // namespace
+} // namespace

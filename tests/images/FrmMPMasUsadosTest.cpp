@@ -60,9 +60,9 @@ TEST_F(FrmMPMasUsadosTest, AbreConLasDiezFilasYSusDescripciones) {
     EXPECT_EQ(form->windowTitle(), "Medios de Pago mas usados - Asignacion de imagenes");
     EXPECT_EQ(form->TxtMp[0]->text(), "EF");
     EXPECT_EQ(form->LblDesc[0]->text(), "CAJA EFECTIVO");
-    EXPECT_EQ(form->TxtMp[3]->text(), " CHT ");  // as read; validated trimmed
+    EXPECT_EQ(form->TxtMp[3]->text(), " CHT "); // as read; validated trimmed
     EXPECT_EQ(form->LblDesc[3]->text(), "CAJA CHEQUES DE TERCEROS");
-    EXPECT_EQ(form->TxtMp[5]->text(), " ");  // an absent key reads as one blank: a free row
+    EXPECT_EQ(form->TxtMp[5]->text(), " "); // an absent key reads as one blank: a free row
     EXPECT_EQ(form->LblDesc[5]->text(), "");
     EXPECT_EQ(form->filaActual(), 9);
     EXPECT_EQ(form->carpetaImagenes(), "Imagenes\\MediosdePago\\");
@@ -78,7 +78,7 @@ TEST_F(FrmMPMasUsadosTest, ValidacionDeCodigos) {
     };
     const Caso casos[] = {
         {"EF", "", "CAJA EFECTIVO"},
-        {"OTR", "", "OTRA CUENTA"},  // not a payment method, not a title: accepted
+        {"OTR", "", "OTRA CUENTA"}, // not a payment method, not a title: accepted
         {"TIT", "La Cuenta informada no es imputable", "OTRA CUENTA"},
         {"NOEXISTE", "La cuenta informada no existe", "OTRA CUENTA"},
         {"", "", ""},
@@ -106,7 +106,7 @@ TEST_F(FrmMPMasUsadosTest, AceptarGrabaLasDiezFilasRecortadasEnLaMismaClave) {
     guardar("MpMasUtilizados3", "EF");
     auto form = abrir();
     form->TxtMp[3]->setText(" CHT ");
-    form->TxtMp[4]->setText("SINVALIDAR");  // typed without Enter: stored as typed
+    form->TxtMp[4]->setText("SINVALIDAR"); // typed without Enter: stored as typed
     QTest::mouseClick(form->cmdAceptar, Qt::LeftButton);
     EXPECT_EQ(filasConfig("MPMasUtilizados3"), QStringList{"DATOS|MPMASUTILIZADOS3|CHT|<null>"});
     EXPECT_EQ(kv::Cfg("MPMASUTILIZADOS4"), "SINVALIDAR");
@@ -149,7 +149,7 @@ TEST_F(FrmMPMasUsadosTest, ConsultaConF5LlenaLaFilaActualYCancelarLaVacia) {
         return QStringLiteral(" CHT ");
     });
     form->TxtMp[1]->setFocus();
-    QTest::keyClick(form->CmdBuscarLogo, Qt::Key_F5);  // F5 with a button focused still looks up
+    QTest::keyClick(form->CmdBuscarLogo, Qt::Key_F5); // F5 with a button focused still looks up
     EXPECT_EQ(form->TxtMp[1]->text(), "CHT");
     EXPECT_EQ(form->LblDesc[1]->text(), "CAJA CHEQUES DE TERCEROS");
     EXPECT_TRUE(sentencia.contains("where (MedioDePago is not null AND mediodepago <> '')"));
@@ -213,11 +213,11 @@ TEST_F(FrmMPMasUsadosTest, UnCodigoQueSaleDeLaCarpetaNoEscribeNiBorra) {
     ui_.queueFile(imagen("a.png", Qt::red));
     form->CmdBuscarLogo_Click();
     form->CmdQuitarLogo_Click();
-    ASSERT_EQ(ui_.messages().size(), 3);  // a refusal for each
+    ASSERT_EQ(ui_.messages().size(), 3); // a refusal for each
     for (const ui::MessageShown& m : ui_.messages())
         EXPECT_EQ(m.text, images::MensajeNombreInseguro("..\\..\\fuera"));
     EXPECT_TRUE(QDir(carpeta()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(QDir(db_.folder()).entryList(QDir::Files).filter("fuera").size(), 0);
 }
 
-}  // namespace
+} // namespace

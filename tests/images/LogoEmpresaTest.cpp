@@ -70,7 +70,7 @@ TEST_F(LogoEmpresaTest, ExaminarCopiaElArchivoComoLogoConMiniaturasYGuardaLaFila
     const QString png = fuente("marca.png", {640, 480});
     ui_.queueFile(png);
     CmdBuscarLogo_Click(pantalla());
-    EXPECT_EQ(leer(carpeta("logo.jpg")), leer(png));  // a PNG's bytes under "logo.jpg", unchanged
+    EXPECT_EQ(leer(carpeta("logo.jpg")), leer(png)); // a PNG's bytes under "logo.jpg", unchanged
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(leer(carpeta(QStringLiteral("thumbs%1/logo.bmp").arg(k))).startsWith("BM"));
     const QString logo = RutaAbsoluta(RutaImagenes_) + "logo.jpg";
@@ -104,11 +104,11 @@ TEST_F(LogoEmpresaTest, UnArchivoQueNoEsImagenPreguntaConElCuadroDeError) {
     const QString falso = fuentes_.filePath("falso.jpg");
     testsupport::escribir(falso, "texto");
     ui_.queueFile(falso);
-    ui_.queueMessageAnswer(core::kAbort);  // the picture cannot be loaded: leave
+    ui_.queueMessageAnswer(core::kAbort); // the picture cannot be loaded: leave
     CmdBuscarLogo_Click(pantalla());
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.messages()[0].text.contains("CmdBuscarLogo_Click"));
-    EXPECT_EQ(leer(carpeta("logo.jpg")), QByteArray("texto"));  // the copy was made before the failure
+    EXPECT_EQ(leer(carpeta("logo.jpg")), QByteArray("texto")); // the copy was made before the failure
     EXPECT_TRUE(filas("SELECT IDLOGO FROM TA_LOGOS").isEmpty());
 }
 
@@ -182,16 +182,16 @@ TEST(PinturaImagenTest, AjusteCentradoSinAgrandar) {
     QLabel caja;
     caja.resize(40, 30);
     caja.setPixmap(QPixmap(5, 5));
-    Escalar_Imagen(QPixmap(), &caja);  // an empty picture leaves the box as it was
+    Escalar_Imagen(QPixmap(), &caja); // an empty picture leaves the box as it was
     EXPECT_EQ(caja.pixmap().size(), QSize(5, 5));
     QPixmap roja(10, 10);
     roja.fill(Qt::red);
     Escalar_Imagen(roja, &caja);
-    EXPECT_EQ(caja.pixmap().size(), QSize(10, 10));  // never enlarged
+    EXPECT_EQ(caja.pixmap().size(), QSize(10, 10)); // never enlarged
     EXPECT_EQ(caja.alignment(), Qt::AlignCenter);
     QPixmap ancha(400, 100);
     Escalar_Imagen(ancha, &caja);
     EXPECT_EQ(caja.pixmap().size(), QSize(40, 10));
 }
 
-}  // namespace
+} // namespace

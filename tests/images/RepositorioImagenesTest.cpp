@@ -113,7 +113,7 @@ TEST_F(RepositorioTest, CopiaExactaYCincoMiniaturasBmpAlTamanoCalculado) {
     ASSERT_TRUE(GrabarImagenYMiniaturas(carpeta_, origen, " EF ", 0, grabado_, true));
     EXPECT_EQ(carpeta_, "Imagenes\\MediosdePago\\");
     EXPECT_EQ(grabado_, "Imagenes\\MediosdePago\\EF.jpg");
-    EXPECT_EQ(leer(enRepositorio("EF.jpg")), leer(origen));  // a PNG under a ".jpg" name, byte for byte
+    EXPECT_EQ(leer(enRepositorio("EF.jpg")), leer(origen)); // a PNG under a ".jpg" name, byte for byte
     const QSize esperadas[] = {{20, 15}, {60, 45}, {100, 75}, {200, 150}, {300, 225}};
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -147,7 +147,7 @@ TEST_F(RepositorioTest, ElArchivoGrabadoComoOrigenNoSeCopiaYRehaceLasMiniaturas)
     const QString mismo = RutaAbsoluta(carpeta_) + "logo.jpg";
     EXPECT_TRUE(GrabarImagenYMiniaturas(carpeta_, mismo, "logo", 0, grabado_));
     core::setAtomicFaultHook({});
-    EXPECT_EQ(escrituras, 5);  // the five miniatures, no copy
+    EXPECT_EQ(escrituras, 5); // the five miniatures, no copy
 }
 
 TEST_F(RepositorioTest, UnOrigenQueNoEsImagenSeCopiaPeroNoDaMiniaturas) {
@@ -213,4 +213,4 @@ TEST_F(RepositorioTest, BorrarQuitaTodasLasExtensionesYMiniaturasDelCodigoYNadaM
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(QDir(enRepositorio(QStringLiteral("thumbs%1").arg(k))).exists());
 }
 
-}  // namespace
+} // namespace

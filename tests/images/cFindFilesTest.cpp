@@ -47,7 +47,7 @@ TEST_F(FindFilesTest, ElPrimerArchivoEnOrdenDeNombreSinMayusculasTerminaLaCarpet
     EXPECT_EQ(buscar("", ""), ruta("a.TXT"));
     EXPECT_EQ(ff_.FilesCount(), 1);
     EXPECT_EQ(ff_.ColFiles(), QStringList{ruta("a.TXT")});
-    EXPECT_EQ(ff_.DirCount(), 2);  // the subfolders are listed but not searched
+    EXPECT_EQ(ff_.DirCount(), 2); // the subfolders are listed but not searched
     EXPECT_DOUBLE_EQ(ff_.TotalSize(), 10);
 }
 
@@ -74,9 +74,9 @@ TEST_F(FindFilesTest, PatronesMascaraYListaDeExtensiones) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"*.jpg;*.png", "b.PNG"},  // extensions compare in lower case
+        {"*.jpg;*.png", "b.PNG"}, // extensions compare in lower case
         {"jpg;png", "b.PNG"},     {"*.exe", "d.exe"},
-        {"exe", "exe"},  // a single entry is a mask exactly as written
+        {"exe", "exe"}, // a single entry is a mask exactly as written
         {"*.*", "a.txt"},         {"", "a.txt"},
         {"*.gif;*.bmp", ""},
     };
@@ -96,7 +96,7 @@ TEST_F(FindFilesTest, FiltrosDeTamanoConSusAvisos) {
     crear({"c_grande.txt"}, 500);
     ff_.setMinFileSize(10);
     EXPECT_EQ(buscar("", ""), ruta("b_mediano.txt"));
-    ff_.setMaxFileSize(5);  // below the minimum: refused
+    ff_.setMaxFileSize(5); // below the minimum: refused
     EXPECT_EQ(ff_.MaxFileSize(), 0);
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text,
@@ -119,7 +119,7 @@ TEST_F(FindFilesTest, LosLimitesDeDiaNoMiranLaHora) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(cuando, QFileDevice::FileModificationTime));
     }
-    ff_.setDateLastModifiedFrom(QDate(2024, 6, 1));  // the same day at any hour passes
+    ff_.setDateLastModifiedFrom(QDate(2024, 6, 1)); // the same day at any hour passes
     EXPECT_EQ(buscar("", ""), ruta("b_nuevo.txt"));
     ff_.setDateLastModifiedFrom(QDate());
     ff_.setDateLastModifiedTo(QDate(2020, 3, 10));
@@ -134,7 +134,7 @@ TEST_F(FindFilesTest, AtributosGuardaElValorMasElDeArchivo) {
     ff_.setAttributes(0);
     EXPECT_EQ(ff_.Attributes(), 32);
     EXPECT_EQ(buscar("", ""), ruta("b_comun.txt"));
-    ff_.setAttributes(1);  // read-only archive
+    ff_.setAttributes(1); // read-only archive
     EXPECT_EQ(buscar("", ""), ruta("a_solo_lectura.txt"));
     QFile::setPermissions(ruta("a_solo_lectura.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -184,7 +184,7 @@ TEST(FindFilesFunciones, UnidadesRutasYExtensiones) {
     cFindFiles ff;
     EXPECT_EQ(ff.GetDriveType("C"), "DRIVE_FIXED");
     EXPECT_EQ(ff.GetDriveType("C:\\"), "DRIVE_FIXED");
-    EXPECT_EQ(ff.GetDriveType("C:"), "DRIVE_NO_ROOT_DIR");  // becomes "C::\"
+    EXPECT_EQ(ff.GetDriveType("C:"), "DRIVE_NO_ROOT_DIR"); // becomes "C::\"
     EXPECT_TRUE(ff.ColDrives().contains("/"));
     EXPECT_TRUE(ff.DriveIsReady("C"));
     EXPECT_EQ(ff.GetExtension("C:\\x\\foto.tar.GZ"), "GZ");
@@ -199,4 +199,4 @@ TEST(FindFilesFunciones, UnidadesRutasYExtensiones) {
     EXPECT_FALSE(ff.FileExist("/tmp/no-existe-esto"));
 }
 
-}  // namespace
+} // namespace

@@ -33,8 +33,8 @@ const QString kLinea = QString(112, u'*');
 struct Caja {
     QString titulo;
     QString texto;
-    int imagen = -1;  // the visible picture: 0 critical .. 4 neutral
-    int cierre = 0;   // milliseconds until it closes by itself; 0 when it stays
+    int imagen = -1; // the visible picture: 0 critical .. 4 neutral
+    int cierre = 0;  // milliseconds until it closes by itself; 0 when it stays
 };
 
 // Accepts every timed message box as soon as it shows, and keeps what it
@@ -85,7 +85,7 @@ protected:
             enviados_ << sql;
             static const QRegularExpression falla(QStringLiteral("FALLA_(\\d+)"));
             const QRegularExpressionMatch m = falla.match(sql);
-            if (m.hasMatch()) {  // a server error the file database cannot raise
+            if (m.hasMatch()) { // a server error the file database cannot raise
                 const long nativo = m.captured(1).toLong();
                 cn.errors().append(
                     {ado::err::kSyntax, QStringLiteral("Falla %1").arg(nativo), {}, {}, nativo});
@@ -95,9 +95,7 @@ protected:
         });
     }
 
-    void TearDown() override {
-        setAbrirArchivoScript({});
-    }
+    void TearDown() override { setAbrirArchivoScript({}); }
 
     void fijarReloj(const QDateTime& momento) {
         core::setClock([momento] { return momento; });
@@ -166,10 +164,10 @@ TEST_F(EjecutarScriptTest, RutaVaciaNoHaceNada) {
 TEST_F(EjecutarScriptTest, LotesConCualquierFinDeLinea) {
     for (const QByteArray& fin : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(fin.toHex().toStdString());
-        const QByteArray contenido = QByteArray("\xEF\xBB\xBF  INSERT INTO CONTEO (N) VALUES (1)") + fin
-                                     + " go " + fin + "INSERT INTO CONTEO (N)" + fin + fin + "   VALUES (2)"
-                                     + fin + "/" + fin + "GOLEADORES_NO_CORTA" + fin + "  " + fin + "Go" + fin
-                                     + "INSERT INTO CONTEO (N) VALUES (3)";
+        const QByteArray contenido = QByteArray("\xEF\xBB\xBF  INSERT INTO CONTEO (N) VALUES (1)") + fin +
+                                     " go " + fin + "INSERT INTO CONTEO (N)" + fin + fin + "   VALUES (2)" +
+                                     fin + "/" + fin + "GOLEADORES_NO_CORTA" + fin + "  " + fin + "Go" + fin +
+                                     "INSERT INTO CONTEO (N) VALUES (3)";
         correr(script(QStringLiteral("lotes.sql"), contenido));
         EXPECT_EQ(enviados_.value(0), QStringLiteral("SET NOCOUNT ON"));
         EXPECT_EQ(sentencias(), (QStringList{QStringLiteral("  INSERT INTO CONTEO (N) VALUES (1)\r\n"),
@@ -201,7 +199,7 @@ TEST_F(EjecutarScriptTest, MarcasReemplazadasEnModoNormalEInsert) {
 TEST_F(EjecutarScriptTest, MarcaDeBaseSoloConNombreSimple) {
     struct Caso {
         const char* nombre;
-        const char* escrito;  // nullptr: refused
+        const char* escrito; // nullptr: refused
     };
     const Caso casos[] = {
         {"Demo", "DEMO"},
@@ -236,8 +234,8 @@ TEST_F(EjecutarScriptTest, MarcaDeBaseSoloConNombreSimple) {
             EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
             ASSERT_EQ(vigia_.cajas().size(), cajasAntes + 1 + int(insert));
             EXPECT_EQ(vigia_.cajas().last().texto,
-                      QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName
-                          + QStringLiteral("\" no es un nombre simple: el script no se ejecuta."));
+                      QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName +
+                          QStringLiteral("\" no es un nombre simple: el script no se ejecuta."));
         }
         EXPECT_EQ(conteo(), caso.escrito ? 2 : 0);
         correr(sinMarca);
@@ -251,7 +249,7 @@ TEST_F(EjecutarScriptTest, PasadasMientrasFaltaUnObjeto) {
     struct Caso {
         const char* nombre;
         QByteArray contenido;
-        int pasadas;  // rows of CONTEO: one per pass
+        int pasadas; // rows of CONTEO: one per pass
     };
     const Caso casos[] = {
         {"todo bien", "INSERT INTO CONTEO (N) VALUES (1)\r\nGO\r\nSELECT 1", 1},
@@ -316,9 +314,9 @@ TEST_F(EjecutarScriptTest, EntradaDelRegistroByteAByte) {
         core::toWindows1252(QStringLiteral("SELECT 1\r\nGO\r\n") + fallida + QStringLiteral("\r\n\r\n  "))));
 
     EXPECT_EQ(QFileInfo(LogErroresScript()).fileName(), QStringLiteral("Script957.TXT"));
-    const QString entrada = kLinea + "\r\n09/03/2024 - 09:05:07\r\n  Error 2627 " + descripcion + "\r\n"
-                            + kLinea + "\r\nINSERT INTO PRUEBA (ID, TEXTO) VALUES (1, 'Año DEMO')\r\n\r\n"
-                            + kLinea + "\r\n";
+    const QString entrada = kLinea + "\r\n09/03/2024 - 09:05:07\r\n  Error 2627 " + descripcion + "\r\n" +
+                            kLinea + "\r\nINSERT INTO PRUEBA (ID, TEXTO) VALUES (1, 'Año DEMO')\r\n\r\n" +
+                            kLinea + "\r\n";
     EXPECT_EQ(log(), core::toWindows1252(entrada));
     EXPECT_TRUE(vigia_.cajas().isEmpty());
 }
@@ -339,8 +337,8 @@ TEST_F(EjecutarScriptTest, RegistrosEnCarpetaPrivadaYMismoNombreSeSuma) {
 
     const QFileInfo carpeta(QFileInfo(primero).absolutePath());
     EXPECT_EQ(QDir::cleanPath(carpeta.absolutePath()), QDir::cleanPath(temporal_.path()));
-    const QFile::Permissions otros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                     | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions otros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(carpeta.permissions() & otros, QFile::Permissions()) << "nobody but the owner reaches the logs";
     EXPECT_TRUE(carpeta.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
@@ -435,7 +433,7 @@ TEST_F(EjecutarScriptTest, SinPreguntaSiYaAutorizadoOTablaDeTrabajo) {
 TEST_F(EjecutarScriptTest, BorradoDeTablaPideClaveConCualquierSeparador) {
     struct Caso {
         const char* contenido;
-        const char* mostrado;  // the statement shown in the question; nullptr: no question
+        const char* mostrado; // the statement shown in the question; nullptr: no question
     };
     const Caso casos[] = {
         {"DROP  TABLE PRUEBA", "DROP  TABLE PRUEBA"},
@@ -454,7 +452,8 @@ TEST_F(EjecutarScriptTest, BorradoDeTablaPideClaveConCualquierSeparador) {
         {"DROP TABLE #TTEmp\r\n, PRUEBA", "DROP TABLE #TTEmp"},
         {"TRUNCATE TABLE MA_CUENTAS_SALDOS..PRUEBA", "TRUNCATE TABLE MA_CUENTAS_SALDOS..PRUEBA"},
         {"TRUNCATE TABLE MA_CUENTAS_SALDOS_VIEJA", "TRUNCATE TABLE MA_CUENTAS_SALDOS_VIEJA"},
-        {"truncate  table ma_cuentas_saldos\r\nGO\r\nDROP\tTABLE\t#ttemp\r\nTRUNCATE TABLE AC_VentasFormTStock;",
+        {"truncate  table ma_cuentas_saldos\r\nGO\r\nDROP\tTABLE\t#ttemp\r\nTRUNCATE TABLE "
+         "AC_VentasFormTStock;",
          nullptr},
         {"SELECT 'drop it', 'tables' FROM GOLEADORES\r\nGO\r\nCREATE TABLE DROPTABLE (A INT)", nullptr},
         {"SELECT BACKDROP TABLE_X FROM GOLEADORES", nullptr},
@@ -473,8 +472,8 @@ TEST_F(EjecutarScriptTest, BorradoDeTablaPideClaveConCualquierSeparador) {
             }
             ASSERT_EQ(ui_.inputs().size(), preguntasAntes + 1);
             EXPECT_EQ(ui_.inputs().last().prompt,
-                      QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..\r\n")
-                          + QString::fromLatin1(caso.mostrado));
+                      QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..\r\n") +
+                          QString::fromLatin1(caso.mostrado));
             EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
         }
     }
@@ -562,9 +561,9 @@ TEST_F(EjecutarScriptTest, ModoInsertPreguntaSiSeguirMostrandoErrores) {
     ui_.queueMessageAnswer(core::kNo);
     correr(ruta, {}, false, true);
     ASSERT_EQ(ui_.messages().size(), 2) << "after No the third failure is not shown";
-    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Ocurrio el siguiente error ") + descripcion
-                                          + QStringLiteral("\r\n- De continuar los errores, desea seguir "
-                                                           "visualizandolos?"));
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Ocurrio el siguiente error ") + descripcion +
+                                          QStringLiteral("\r\n- De continuar los errores, desea seguir "
+                                                         "visualizandolos?"));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
     EXPECT_EQ(ui_.messages()[0].flags, int(ui::kYesNo));
     EXPECT_EQ(conteo(), 1);
@@ -572,7 +571,7 @@ TEST_F(EjecutarScriptTest, ModoInsertPreguntaSiSeguirMostrandoErrores) {
 }
 
 TEST_F(EjecutarScriptTest, VistaDeCuentasSegunConfidencialidad) {
-    gParametroAdicional = QStringLiteral("Automatica");  // the confidential body needs the server
+    gParametroAdicional = QStringLiteral("Automatica"); // the confidential body needs the server
     const QByteArray contenido =
         "DROP VIEW [dbo].[SS_MA_CUENTAS]\r\nGO\r\n"
         "CREATE VIEW dbo.SS_MA_CUENTAS AS SELECT CODIGO FROM MA_CUENTAS\r\nGO\r\n"
@@ -678,4 +677,4 @@ TEST(DibujarProgreso, PorcentajeYBarra) {
     EXPECT_EQ(imagen.pixelColor(197, 2), QColor(Qt::white));
 }
 
-}  // namespace
+} // namespace

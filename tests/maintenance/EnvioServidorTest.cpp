@@ -23,9 +23,10 @@ TEST_F(EnvioServidorTest, ElReinicioDeLasPruebasTerminaLaSimulacionDeSqlServer) 
     EXPECT_FALSE(kv::ConexionEsSqlServer());
     EXPECT_EQ(kv::EnviarAlServidor(QStringLiteral("DELETE FROM AUX_ERR")), std::nullopt);
     EXPECT_TRUE(enviadas.isEmpty());
-    const std::optional<kv::FallaServidor> falla = kv::EnviarAlServidor(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    const std::optional<kv::FallaServidor> falla =
+        kv::EnviarAlServidor(QStringLiteral("SELECT * FROM NO_EXISTE"));
     ASSERT_TRUE(falla.has_value()) << "the statement reached the file database";
     EXPECT_EQ(falla->numero, ado::native::kMissingObject);
 }
 
-}  // namespace
+} // namespace

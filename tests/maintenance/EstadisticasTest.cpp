@@ -93,11 +93,12 @@ TEST_F(EstadisticasTest, OrdenDeLosEnvios) {
     ASSERT_EQ(InstalarEstadisticasCompras(), ResultadoEstadisticas::Instaladas);
     EXPECT_EQ(
         objetosEnviados(),
-        (QStringList{"drop FMT_ESTADISTICAFH", "create FMT_ESTADISTICAFH", "drop QZ_RECONS_ESTADISTICASCPRA_PASO2",
-                     "create QZ_RECONS_ESTADISTICASCPRA_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_PASO1",
-                     "create QZ_RECONS_ESTADISTICASCPRA_PASO1", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO2",
-                     "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO1",
-                     "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO1", "job"}));
+        (QStringList{
+            "drop FMT_ESTADISTICAFH", "create FMT_ESTADISTICAFH", "drop QZ_RECONS_ESTADISTICASCPRA_PASO2",
+            "create QZ_RECONS_ESTADISTICASCPRA_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_PASO1",
+            "create QZ_RECONS_ESTADISTICASCPRA_PASO1", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO2",
+            "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO2", "drop QZ_RECONS_ESTADISTICASCPRA_MES_PASO1",
+            "create QZ_RECONS_ESTADISTICASCPRA_MES_PASO1", "job"}));
 }
 
 // The start time reaches the daily schedule as HHMMSS, the Agent-start flag as 1 or 0 in any case.
@@ -108,8 +109,9 @@ TEST_F(EstadisticasTest, HorarioYHabilitadoLlenanElTrabajo) {
         const char* inicio;
         const char* habilitado;
     } casos[] = {
-        {"03:30", "si", "033000", "1"},     {"22:30", "SI", "223000", "1"},   {"03:30:00", "Si", "033000", "1"},
-        {" 7:05:09 ", "NO", "070509", "0"}, {"23:59:59", "S", "235959", "0"}, {"00:00", " ", "000000", "0"},
+        {"03:30", "si", "033000", "1"},    {"22:30", "SI", "223000", "1"},
+        {"03:30:00", "Si", "033000", "1"}, {" 7:05:09 ", "NO", "070509", "0"},
+        {"23:59:59", "S", "235959", "0"},  {"00:00", " ", "000000", "0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.horario);
@@ -141,12 +143,18 @@ TEST_F(EstadisticasTest, ValoresInvalidosNoEnvianNada) {
         {MitadEstadisticas::Ventas, {"10:30 p.m.", "SI", "NO", "", ""}, kApagada, "\"10:30 p.m.\""},
         {MitadEstadisticas::Compras, kApagada, {"0330", "SI", "NO", "", ""}, "\"0330\""},
         {MitadEstadisticas::Compras, kApagada, {"12:30:60", "SI", "NO", "", ""}, "\"12:30:60\""},
-        {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "EMP;DROP TABLE X", "1"}, kApagada, "\"EMP;DROP TABLE X\""},
+        {MitadEstadisticas::Ventas,
+         {"03:30", "SI", "SI", "EMP;DROP TABLE X", "1"},
+         kApagada,
+         "\"EMP;DROP TABLE X\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "EMPRESA2]", "1"}, kApagada, "\"EMPRESA2]\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "EMPRESA2", "1'--"}, kApagada, "\"1'--\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "EMPRESA2", "12345"}, kApagada, "\"12345\""},
         {MitadEstadisticas::Ventas, {"03:30", "SI", "NO", "", "A'B"}, kApagada, "\"A'B\""},
-        {MitadEstadisticas::Ventas, {"03:30", "SI", "SI", "", "1"}, kApagada, "base de datos vinculada y la unidad"},
+        {MitadEstadisticas::Ventas,
+         {"03:30", "SI", "SI", "", "1"},
+         kApagada,
+         "base de datos vinculada y la unidad"},
         {MitadEstadisticas::Compras,
          kApagada,
          {"03:30", "SI", "SI", "EMPRESA2", ""},
@@ -194,7 +202,8 @@ TEST_F(EstadisticasTest, LaBaseActualVaComoIdentificadorCitado) {
     gDB().gDBName = QStringLiteral("Empresa]Uno's");
     ajustar(MitadEstadisticas::Ventas, kLocal);
     ASSERT_EQ(InstalarEstadisticasVentas(), ResultadoEstadisticas::Instaladas);
-    EXPECT_TRUE(enviadas_.at(3).contains(QStringLiteral("FROM [Empresa]]Uno's].dbo.Aux_AC_VentasDiaria WHERE")));
+    EXPECT_TRUE(
+        enviadas_.at(3).contains(QStringLiteral("FROM [Empresa]]Uno's].dbo.Aux_AC_VentasDiaria WHERE")));
     EXPECT_TRUE(enviadas_.last().contains(QStringLiteral("SET @Base = N'Empresa]Uno''s'")));
 }
 
@@ -206,9 +215,10 @@ TEST_F(EstadisticasTest, EnLaBaseDeArchivoNoSeEnviaNada) {
     EXPECT_EQ(InstalarEstadisticasVentas(), ResultadoEstadisticas::NoEsSqlServer);
     EXPECT_TRUE(sentencias_.isEmpty());
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text,
-              QStringLiteral("No se instalaron las estadísticas de ventas: se instalan en SQL Server y la base de "
-                             "datos actual no es de SQL Server. El resto de la configuración se graba igual."));
+    EXPECT_EQ(
+        ui_.messages()[0].text,
+        QStringLiteral("No se instalaron las estadísticas de ventas: se instalan en SQL Server y la base de "
+                       "datos actual no es de SQL Server. El resto de la configuración se graba igual."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kExclamation);
 }
 
@@ -224,8 +234,9 @@ TEST_F(EstadisticasTest, UnErrorDelServidorSeInformaYDetieneLaInstalacion) {
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(
         ui_.messages()[0].text,
-        QStringLiteral("No se pudieron instalar las estadísticas de ventas: falló la creación del "
-                       "procedimiento QZ_RECONS_ESTADISTICAS_PASO2.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
+        QStringLiteral(
+            "No se pudieron instalar las estadísticas de ventas: falló la creación del "
+            "procedimiento QZ_RECONS_ESTADISTICAS_PASO2.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kCritical);
     EXPECT_TRUE(gDB().gCnn->errors().empty());
 
@@ -235,8 +246,8 @@ TEST_F(EstadisticasTest, UnErrorDelServidorSeInformaYDetieneLaInstalacion) {
     EXPECT_EQ(InstalarEstadisticasVentas(), ResultadoEstadisticas::FallaDelServidor);
     EXPECT_EQ(enviadas_.size(), 11);
     ASSERT_EQ(ui_.messages().size(), 2);
-    EXPECT_TRUE(
-        ui_.messages()[1].text.contains(QStringLiteral("falló el registro del trabajo en el Agent SQL Server")));
+    EXPECT_TRUE(ui_.messages()[1].text.contains(
+        QStringLiteral("falló el registro del trabajo en el Agent SQL Server")));
 }
 
-}  // namespace
+} // namespace

@@ -34,8 +34,9 @@ protected:
     QStringList guardados(const QString& tag) {
         QStringList r;
         for (const char* sufijo : kSufijos) {
-            const QStringList v = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") +
-                                        ado::quoteLiteral((tag + QLatin1Char('_') + QLatin1String(sufijo)).toUpper()));
+            const QStringList v =
+                filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") +
+                      ado::quoteLiteral((tag + QLatin1Char('_') + QLatin1String(sufijo)).toUpper()));
             r << (v.isEmpty() ? QStringLiteral("<none>") : v.join(QLatin1Char('|')));
         }
         return r;
@@ -46,16 +47,17 @@ protected:
 
 TEST_F(FrmTareasProgrmadasTest, FormaYOrdenDeTabulacion) {
     EXPECT_EQ(form_.windowTitle(), QStringLiteral("Trabajos Programados"));
-    EXPECT_EQ(form_.OptJobProg[0]->text(), QStringLiteral("Control de Saldos de Aplicación") + QString(38, u' '));
+    EXPECT_EQ(form_.OptJobProg[0]->text(),
+              QStringLiteral("Control de Saldos de Aplicación") + QString(38, u' '));
     EXPECT_EQ(form_.OptJobProg[2]->property("Tag").toString(), QStringLiteral("JPReindexacion"));
     EXPECT_EQ(form_.chkJPDays[3]->text(), QStringLiteral("Miércoles"));
     EXPECT_EQ(form_.txtHorario->maxLength(), 100);
     QList<QWidget*> orden;
     for (QWidget* w = form_.OptJobProg[3]; orden.size() < 15; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) orden << w;
-    EXPECT_EQ(orden.mid(0, 8),
-              (QList<QWidget*>{form_.OptJobProg[3], form_.OptJobProg[2], form_.OptJobProg[1], form_.OptJobProg[0],
-                               form_.chkJPHabilitar, form_.cmdGuardarJP, form_.chkJobProdSQLAgent, form_.txtHorario}));
+    EXPECT_EQ(orden.mid(0, 8), (QList<QWidget*>{form_.OptJobProg[3], form_.OptJobProg[2], form_.OptJobProg[1],
+                                                form_.OptJobProg[0], form_.chkJPHabilitar, form_.cmdGuardarJP,
+                                                form_.chkJobProdSQLAgent, form_.txtHorario}));
     EXPECT_EQ(orden[8], form_.chkJPDays[6]);
     EXPECT_EQ(orden[14], form_.chkJPDays[0]);
 }
@@ -90,8 +92,9 @@ TEST_F(FrmTareasProgrmadasTest, CargaYGuardaLasCuarentaClaves) {
         EXPECT_EQ(ui_.messages().last().text, QStringLiteral("Trabajo Grabado con éxito"));
     }
     EXPECT_EQ(enviadas_.size(), 4);
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'JP%\\_%' ESCAPE '\\'")),
-              QStringList{QStringLiteral("40")});
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'JP%\\_%' ESCAPE '\\'")),
+        QStringList{QStringLiteral("40")});
     EXPECT_EQ(guardados(QStringLiteral("JPSaldosStock")),
               (QStringList{"NO", "SI", "NO", "SI", "NO", "SI", "NO", "SI", "11:15", "SI"}));
     EXPECT_EQ(guardados(QStringLiteral("JPAc_VentasFormTStock")),
@@ -159,9 +162,9 @@ TEST_F(FrmTareasProgrmadasTest, HorarioInvalidoOBaseDeArchivoNoGrabanNada) {
         const qsizetype antes = ui_.messages().size();
         QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
         ASSERT_EQ(ui_.messages().size(), antes + 1);
-        EXPECT_TRUE(
-            ui_.messages().last().text.startsWith(QStringLiteral("El horario de ejecución \"%1\" no es una hora válida")
-                                                      .arg(QString::fromUtf8(horario).trimmed())));
+        EXPECT_TRUE(ui_.messages().last().text.startsWith(
+            QStringLiteral("El horario de ejecución \"%1\" no es una hora válida")
+                .arg(QString::fromUtf8(horario).trimmed())));
     }
     EXPECT_TRUE(enviadas_.isEmpty());
     EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])), QStringList(10, QStringLiteral("<none>")));
@@ -170,9 +173,10 @@ TEST_F(FrmTareasProgrmadasTest, HorarioInvalidoOBaseDeArchivoNoGrabanNada) {
     sinServidor();
     grabarSentencias();
     QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
-    EXPECT_EQ(ui_.messages().last().text,
-              QStringLiteral("Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "
-                             "actual no es de SQL Server: no se grabó ni se instaló nada."));
+    EXPECT_EQ(
+        ui_.messages().last().text,
+        QStringLiteral("Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "
+                       "actual no es de SQL Server: no se grabó ni se instaló nada."));
     EXPECT_TRUE(sentencias_.isEmpty());
     EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])), QStringList(10, QStringLiteral("<none>")));
 }
@@ -184,10 +188,11 @@ TEST_F(FrmTareasProgrmadasTest, UnErrorDelServidorNoSeInformaComoExito) {
     form_.txtHorario->setText(QStringLiteral("22:30"));
     QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Los datos del trabajo se grabaron, pero el servidor no pudo "
-                                                     "instalarlo.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
+    EXPECT_EQ(ui_.messages()[0].text,
+              QStringLiteral("Los datos del trabajo se grabaron, pero el servidor no pudo "
+                             "instalarlo.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kCritical);
     EXPECT_EQ(guardados(QStringLiteral("JPSaldosStock"))[8], QStringLiteral("22:30"));
 }
 
-}  // namespace
+} // namespace

@@ -182,8 +182,8 @@ TEST_F(ScriptTransaccionTest, AccionDeAuditoria) {
         const QStringList fila =
             filas(QStringLiteral("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, Usuario, PC, "
                                  "SYSTEMUSER, Proceso, ProcesoLote, Cuenta FROM V_MV_CPTEACCIONES "
-                                 "WHERE Tipo_accion = '")
-                  + QString::fromLatin1(caso.accion) + u'\'');
+                                 "WHERE Tipo_accion = '") +
+                  QString::fromLatin1(caso.accion) + u'\'');
         ASSERT_EQ(fila.size(), 1) << caso.accion;
         EXPECT_EQ(fila[0], QStringList({"   7", "X-1", "0", caso.accion, "O'HARA",
                                         qinw::estacion().NombrePC(), "Intento de inicio de sesion fallido",
@@ -222,7 +222,7 @@ TEST_F(ScriptTransaccionTest, FechaServidorEnSegundosEnteros) {
     EXPECT_LE(qAbs(fecha.secsTo(core::now())), 5);
 }
 
-}  // namespace
+} // namespace
 
 // A connection lost at any operation of the script: the operator is asked; after a reconnection the
 // whole script runs again, and leaving writes nothing of it.
@@ -238,7 +238,8 @@ TEST_F(ScriptTransaccionTest, ConexionPerdidaReintentaTodoElScriptONoGrabaNada) 
 
     for (int respuesta : {core::kYes, core::kNo}) {
         for (int k = 0; k < operaciones; ++k) {
-            SCOPED_TRACE(testing::Message() << (respuesta == core::kYes ? "Sí" : "No") << " en la operación " << k);
+            SCOPED_TRACE(testing::Message()
+                         << (respuesta == core::kYes ? "Sí" : "No") << " en la operación " << k);
             gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM PRUEBA"));
             gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR"));
             ui::ScriptedInteraction ui;
@@ -254,7 +255,8 @@ TEST_F(ScriptTransaccionTest, ConexionPerdidaReintentaTodoElScriptONoGrabaNada) 
             if (respuesta == core::kYes) {
                 EXPECT_FALSE(r.huboError);
                 EXPECT_EQ(r.numero, 0);
-                EXPECT_EQ(filas(QStringLiteral("SELECT ID FROM PRUEBA ORDER BY ID")), (QStringList{"1", "2"}));
+                EXPECT_EQ(filas(QStringLiteral("SELECT ID FROM PRUEBA ORDER BY ID")),
+                          (QStringList{"1", "2"}));
             } else {
                 EXPECT_TRUE(r.huboError);
                 EXPECT_EQ(r.numero, ado::native::kLostConnection);

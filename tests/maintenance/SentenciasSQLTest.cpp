@@ -112,4 +112,4 @@ TEST_F(SqlParaOracleTest, EnOracleReescribeLenYTop) {
               QStringLiteral("select top 5 Nombre from T"));
 }
 
-}  // namespace
+} // namespace

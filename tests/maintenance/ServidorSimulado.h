@@ -23,8 +23,8 @@ protected:
             enviadas_ << sql;
             if (rechazar_ && rechazar_(sql)) {
                 cn.errors().append({-2147217900, QStringLiteral("Incorrect syntax near 'GO'."),
-                                    QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("42000"),
-                                    102});
+                                    QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                    QStringLiteral("42000"), 102});
                 throw ado::Error(-2147217900, QStringLiteral("Incorrect syntax near 'GO'."));
             }
             return std::make_shared<ado::Recordset>();
@@ -56,8 +56,10 @@ inline QString rutaGolden(const QString& nombre) {
 inline void compararConGolden(const QStringList& sentencias, const QString& nombre) {
     for (const QString& s : sentencias) {
         EXPECT_FALSE(s.endsWith(QStringLiteral("\r\n"))) << nombre.toStdString();
-        EXPECT_FALSE(QString(s).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n'))) << nombre.toStdString();
-        EXPECT_FALSE(QString(s).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\r'))) << nombre.toStdString();
+        EXPECT_FALSE(QString(s).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')))
+            << nombre.toStdString();
+        EXPECT_FALSE(QString(s).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\r')))
+            << nombre.toStdString();
         EXPECT_FALSE(s.contains(QStringLiteral("###"))) << "placeholder left in " << nombre.toStdString();
         EXPECT_FALSE(s.contains(QStringLiteral("{{"))) << "name left in " << nombre.toStdString();
     }
@@ -70,4 +72,4 @@ inline void compararConGolden(const QStringList& sentencias, const QString& nomb
     EXPECT_EQ(obtenido, esperado) << "golden file " << nombre.toStdString();
 }
 
-}  // namespace pruebasmantenimiento
+} // namespace pruebasmantenimiento

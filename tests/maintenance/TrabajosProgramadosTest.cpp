@@ -57,28 +57,32 @@ TEST(TrabajosProgramados, ProgramacionSegunElFormulario) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.horario);
-        const std::optional<ProgramacionTrabajo> p = ProgramacionDe(datos(c.habilitado, c.agent, c.horario, c.dias));
+        const std::optional<ProgramacionTrabajo> p =
+            ProgramacionDe(datos(c.habilitado, c.agent, c.horario, c.dias));
         ASSERT_TRUE(p);
         EXPECT_EQ(p->semanal, c.semanal);
         EXPECT_EQ(p->dias, c.mascara);
         EXPECT_EQ(p->horario, QString::fromLatin1(c.inicio));
         EXPECT_EQ(p->alIniciar, c.alIniciar);
 
-        const QString script = *ScriptTrabajoProgramado(
-            QStringLiteral("JPSaldosStock"), datos(c.habilitado, c.agent, c.horario, c.dias), QStringLiteral("E"));
+        const QString script =
+            *ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"),
+                                     datos(c.habilitado, c.agent, c.horario, c.dias), QStringLiteral("E"));
         EXPECT_TRUE(script.contains(QStringLiteral("@name = N'PROG', @enabled = %1, @freq_type = 8, "
                                                    "@active_start_date = 20051226, @active_start_time = %2, "
                                                    "@freq_interval = %3,")
                                         .arg(c.semanal ? 1 : 0)
                                         .arg(QString::fromLatin1(c.inicio))
                                         .arg(c.mascara)));
-        EXPECT_TRUE(script.contains(
-            QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = %1, @freq_type = 64").arg(c.alIniciar ? 1 : 0)));
+        EXPECT_TRUE(script.contains(QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = %1, @freq_type = 64")
+                                        .arg(c.alIniciar ? 1 : 0)));
     }
-    for (const char* malo : {"", " ", "24:00", "22:30 p.m.", "22:3", "2230", "22:30:00:00", "26/12/2005", "-1:30"}) {
+    for (const char* malo :
+         {"", " ", "24:00", "22:30 p.m.", "22:3", "2230", "22:30:00:00", "26/12/2005", "-1:30"}) {
         SCOPED_TRACE(malo);
         EXPECT_FALSE(ProgramacionDe(datos(true, true, malo, {1})));
-        EXPECT_FALSE(ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, malo, {1}), "E"));
+        EXPECT_FALSE(
+            ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, malo, {1}), "E"));
     }
 }
 
@@ -98,8 +102,8 @@ TEST_F(CrearTrabajoTest, EnviaElScriptConLaBaseEnMayusculas) {
     EXPECT_EQ(r.estado, ResultadoTrabajo::Instalado);
     ASSERT_EQ(enviadas_.size(), 1);
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("SET @Base = N'EMPRESA1'\r\n")));
-    EXPECT_TRUE(
-        enviadas_[0].contains(QStringLiteral("SET @JobName = N'(' + @Base + N') Control de Saldos en Aplicaciones'")));
+    EXPECT_TRUE(enviadas_[0].contains(
+        QStringLiteral("SET @JobName = N'(' + @Base + N') Control de Saldos en Aplicaciones'")));
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@active_start_time = 033000,")));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -128,4 +132,4 @@ TEST_F(CrearTrabajoTest, UnErrorDelServidorVuelveConSuDescripcion) {
     EXPECT_TRUE(gDB().gCnn->errors().empty());
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(ValoresScript, HorarioDelAgente) {
     const struct {
         const char* texto;
-        const char* hhmmss;  // nullptr: refused
+        const char* hhmmss; // nullptr: refused
     } casos[] = {
         {"03:30", "033000"},      {"22:30", "223000"}, {"3:30", "033000"},      {"03:30:00", "033000"},
         {"23:59:59", "235959"},   {"00:00", "000000"}, {" 7:05:09 ", "070509"}, {"", nullptr},
@@ -32,17 +32,20 @@ TEST(ValoresScript, HorarioDelAgente) {
 }
 
 TEST(ValoresScript, NombresYCodigos) {
-    for (const char* bueno : {"EMPRESA2", "_base", "Empresa_2$#@", "a"}) EXPECT_TRUE(EsNombreDeBase(bueno)) << bueno;
-    for (const char* malo : {"", "2EMPRESA", "EMPRESA 2", "EMP]", "[EMP]", "EMP;DROP", "EMP\n", "SRV.BASE", "EMP'"})
+    for (const char* bueno : {"EMPRESA2", "_base", "Empresa_2$#@", "a"})
+        EXPECT_TRUE(EsNombreDeBase(bueno)) << bueno;
+    for (const char* malo :
+         {"", "2EMPRESA", "EMPRESA 2", "EMP]", "[EMP]", "EMP;DROP", "EMP\n", "SRV.BASE", "EMP'"})
         EXPECT_FALSE(EsNombreDeBase(malo)) << malo;
     EXPECT_TRUE(EsNombreDeBase(QString(128, u'a')));
     EXPECT_FALSE(EsNombreDeBase(QString(129, u'a')));
 
     for (const char* bueno : {"1", "   1", "A2B", "0001"}) EXPECT_TRUE(EsCodigoUnidad(bueno)) << bueno;
-    for (const char* malo : {"", "    ", "12345", "1'", "1-2", "1\n"}) EXPECT_FALSE(EsCodigoUnidad(malo)) << malo;
+    for (const char* malo : {"", "    ", "12345", "1'", "1-2", "1\n"})
+        EXPECT_FALSE(EsCodigoUnidad(malo)) << malo;
 
     EXPECT_EQ(IdentificadorCitado(QStringLiteral("Base]1")), QStringLiteral("[Base]]1]"));
     EXPECT_EQ(LiteralUnicode(QStringLiteral("O'Neil")), QStringLiteral("N'O''Neil'"));
 }
 
-}  // namespace
+} // namespace

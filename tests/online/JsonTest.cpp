@@ -20,35 +20,31 @@ namespace {
 // shortest decimal, null, true/false, and <vacio> for the empty value.
 QString dibujo(const ValorJson& v) {
     switch (v.tipo()) {
-    case ValorJson::Tipo::Vacio:
-        return QStringLiteral("<vacio>");
-    case ValorJson::Tipo::Nulo:
-        return QStringLiteral("null");
-    case ValorJson::Tipo::Texto:
-        return u'"' + v.texto() + u'"';
-    case ValorJson::Tipo::Booleano:
-        return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
-    case ValorJson::Tipo::Numero:
-        return QString::number(v.numero(), 'g', 17);
-    case ValorJson::Tipo::Objeto: {
-        QStringList partes;
-        const auto o = v.objeto();
-        for (int i = 0; i < o->Count(); ++i) partes << o->Clave(i) + u':' + dibujo(o->Valor(i));
-        return u'{' + partes.join(u',') + u'}';
-    }
-    case ValorJson::Tipo::Coleccion: {
-        QStringList partes;
-        for (const ValorJson& item : *v.coleccion()) partes << dibujo(item);
-        return u'[' + partes.join(u',') + u']';
-    }
+        case ValorJson::Tipo::Vacio: return QStringLiteral("<vacio>");
+        case ValorJson::Tipo::Nulo: return QStringLiteral("null");
+        case ValorJson::Tipo::Texto: return u'"' + v.texto() + u'"';
+        case ValorJson::Tipo::Booleano:
+            return v.booleano() ? QStringLiteral("true") : QStringLiteral("false");
+        case ValorJson::Tipo::Numero: return QString::number(v.numero(), 'g', 17);
+        case ValorJson::Tipo::Objeto: {
+            QStringList partes;
+            const auto o = v.objeto();
+            for (int i = 0; i < o->Count(); ++i) partes << o->Clave(i) + u':' + dibujo(o->Valor(i));
+            return u'{' + partes.join(u',') + u'}';
+        }
+        case ValorJson::Tipo::Coleccion: {
+            QStringList partes;
+            for (const ValorJson& item : *v.coleccion()) partes << dibujo(item);
+            return u'[' + partes.join(u',') + u']';
+        }
     }
     return {};
 }
 
 struct Caso {
     const char* texto;
-    const char* valor;    // dibujo() of the result; "" for nothing
-    const char* errores;  // LastParseError() exactly
+    const char* valor;   // dibujo() of the result; "" for nothing
+    const char* errores; // LastParseError() exactly
 };
 
 const QString kDuplicada = QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
@@ -69,14 +65,14 @@ TEST(Json, TablaDeEntradas) {
         // Separators and keys
         {"[1 2 3]", "[1,2,3]", ""},
         {"{a:1 b:2}", "{a:1,b:2}", ""},
-        {"{'x y': 'z'}", "{x y:\"z\"}", ""},  // blanks in a quoted key are kept
-        {"{x y: 'z'}", "{xy:\"z\"}", ""},     // and dropped in a bare one
+        {"{'x y': 'z'}", "{x y:\"z\"}", ""}, // blanks in a quoted key are kept
+        {"{x y: 'z'}", "{xy:\"z\"}", ""},    // and dropped in a bare one
         {"{\"a:b\":1}", "{a:b:1}", ""},
         {"{\"a\\n\":1}", "{a\\n:1}", ""},
         {"{\"a\" 1}", "{a:1}", "Invalid Key at position 6 : a\r\n"},
         // Duplicates, unfinished containers
         {"{\"a\":1,\"a\":2,\"b\":3}", "{a:1}", "%D: a\r\n"},
-        {"{\"a\":1", "{a:1}", "Missing '}': {\"a\":1\r\n"},  // the number keeps its value
+        {"{\"a\":1", "{a:1}", "Missing '}': {\"a\":1\r\n"}, // the number keeps its value
         {"[5", "[5]", "Missing ']': [5\r\n"},
         {"[1,]", "[1]", "%T: ]\r\n"},
         {"{\"a\":[1,}", "{a:[1]}", "%T: }\r\n"},
@@ -93,7 +89,7 @@ TEST(Json, TablaDeEntradas) {
         {"[\"a\\qb\"]", "[\"aqb\"]", ""},
         {"[\"\\u00e9\"]", "[\"é\"]", ""},
         {"['it\\'s', \"\\\"\\/\\\\\"]", "[\"it's\",\"\"/\\\"]", ""},
-        {"[\"\\u41x\"]", "[\"Ax\"]", ""},  // only the hex digits present
+        {"[\"\\u41x\"]", "[\"Ax\"]", ""}, // only the hex digits present
         {"[\"\\ud83d\\ude00\"]", "[\"😀\"]", ""},
         {"[\"sin cierre", "[\"sin cierre\"]", "Missing ']': [\"sin cierre\r\n"},
         {"[\"a\nb\"]", "[\"a\nb\"]", ""},
@@ -148,8 +144,8 @@ TEST(Json, AnidamientoProfundoTerminaConUnaEntradaYNoAgotaLaPila) {
 TEST(Json, ElTextoDeErroresTieneLimite) {
     // An entry quotes at most 200 characters of the rest of the text.
     ParseJson(QStringLiteral("{\"a\":nul") + QString(300, u'x') + u'}');
-    EXPECT_TRUE(LastParseError().startsWith(QStringLiteral("Invalid null value at position 6 : nul")
-                                            + QString(197, u'x') + QStringLiteral("\r\n")))
+    EXPECT_TRUE(LastParseError().startsWith(QStringLiteral("Invalid null value at position 6 : nul") +
+                                            QString(197, u'x') + QStringLiteral("\r\n")))
         << LastParseError().left(300).toStdString();
 
     // A long text full of faults stops once the error text is full, instead of growing with every fault.
@@ -158,7 +154,8 @@ TEST(Json, ElTextoDeErroresTieneLimite) {
     EXPECT_EQ(v.coleccion()->Count(), 0);
     const QString errores = LastParseError();
     EXPECT_LE(errores.size(), 65536 + 64);
-    EXPECT_TRUE(errores.section(QStringLiteral("\r\n"), -2, -2).startsWith(QStringLiteral("Too many errors at position ")))
+    EXPECT_TRUE(errores.section(QStringLiteral("\r\n"), -2, -2)
+                    .startsWith(QStringLiteral("Too many errors at position ")))
         << errores.right(100).toStdString();
 }
 
@@ -171,7 +168,7 @@ TEST(Json, ObjetosGrandesBuscanPorClaveExacta) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->Count(), 51);
     EXPECT_EQ(o->Item(QStringLiteral("k49")).numero(), 49);
-    EXPECT_EQ(o->Item(QStringLiteral("K1")).numero(), -1);  // keys compare exactly
+    EXPECT_EQ(o->Item(QStringLiteral("K1")).numero(), -1); // keys compare exactly
     EXPECT_FALSE(o->Exists(QStringLiteral("k50")));
     EXPECT_EQ(LastParseError(), kDuplicada + QStringLiteral(": k7\r\n"));
 }
@@ -209,14 +206,9 @@ TEST(Json, VariacionesDelCorpusTerminan) {
             const qsizetype at = t.isEmpty() ? 0 : qsizetype(azar() % quint32(t.size() + 1));
             const QChar c = alfabeto[qsizetype(azar() % quint32(alfabeto.size()))];
             switch (azar() % 3) {
-            case 0:
-                t.insert(at, c);
-                break;
-            case 1:
-                t.remove(at, 1);
-                break;
-            default:
-                t.replace(at, 1, c);
+                case 0: t.insert(at, c); break;
+                case 1: t.remove(at, 1); break;
+                default: t.replace(at, 1, c);
             }
         }
         const ValorJson v = ParseJson(t);
@@ -240,7 +232,7 @@ TEST(cStringBuilder, CreceEnTrozos) {
     EXPECT_EQ(b.toString(), QStringLiteral("abb"));
     EXPECT_EQ(b.Capacity(), 16384);
     b.HeapMinimize();
-    EXPECT_EQ(b.Capacity(), 4);  // at most one chunk free
+    EXPECT_EQ(b.Capacity(), 4); // at most one chunk free
     b.Append(QString(20, u'c'));
     EXPECT_EQ(b.Capacity(), 24);
 }
@@ -254,7 +246,7 @@ TEST(cStringBuilder, EditaYBusca) {
     EXPECT_EQ(b.Find(QStringLiteral("dos")), 0);
     EXPECT_EQ(b.Find(QStringLiteral("dos"), 0, Qt::CaseInsensitive), 7);
     EXPECT_EQ(b.Find(QStringLiteral("o"), 5), 8);
-    EXPECT_EQ(b.Find(QStringLiteral(" ")), 0);  // the blank room beyond the content is not searched
+    EXPECT_EQ(b.Find(QStringLiteral(" ")), 0); // the blank room beyond the content is not searched
     b.setTheString(QStringLiteral("xy"));
     EXPECT_EQ(b.toString(), QStringLiteral("xy"));
     b.setTheString(QString());
@@ -271,4 +263,4 @@ TEST(cStringBuilder, EditaYBusca) {
     EXPECT_THROW(b.Insert(1, QStringLiteral("z")), core::AppError);
 }
 
-}  // namespace
+} // namespace

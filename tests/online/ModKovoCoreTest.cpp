@@ -28,9 +28,10 @@ TEST(KovoCoreDirecciones, PartesDelComando) {
         const char* modulo;
     };
     const Caso casos[] = {
-        {"msedge --app=https://kc.ejemplo.com:8443/ventas?directo=1", "https://kc.ejemplo.com:8443/ventas?directo=1",
-         "https://kc.ejemplo.com:8443", "ventas"},
-        {"msedge --APP='https://h:1/a/b?directo=1#x' --otra cosa", "https://h:1/a/b?directo=1#x", "https://h:1", "a/b"},
+        {"msedge --app=https://kc.ejemplo.com:8443/ventas?directo=1",
+         "https://kc.ejemplo.com:8443/ventas?directo=1", "https://kc.ejemplo.com:8443", "ventas"},
+        {"msedge --APP='https://h:1/a/b?directo=1#x' --otra cosa", "https://h:1/a/b?directo=1#x",
+         "https://h:1", "a/b"},
         {"msedge --app=\"https://h/a b?directo=1\"", "https://h/a b?directo=1", "https://h", "a b"},
         {"msedge --app=https://h?directo=1", "https://h?directo=1", "https://h?directo=1", ""},
         {"msedge --app=h/ventas", "h/ventas", "", ""},
@@ -48,7 +49,7 @@ TEST(KovoCoreDirecciones, PartesDelComando) {
 
 TEST(KovoCoreDirecciones, UrlEncodeCodificaUtf8PorPuntoDeCodigo) {
     const std::pair<const char*, const char*> casos[] = {
-        {"a b", "a%20b"},      {"+", "%2B"},           {"ñ", "%C3%B1"},           {"A-z.0_~", "A-z.0_~"},
+        {"a b", "a%20b"},         {"+", "%2B"},       {"ñ", "%C3%B1"},       {"A-z.0_~", "A-z.0_~"},
         {"/=&?", "%2F%3D%26%3F"}, {"€", "%E2%82%AC"}, {"😀", "%F0%9F%98%80"}, {"", ""},
     };
     for (const auto& [texto, codificado] : casos)
@@ -91,11 +92,14 @@ protected:
     void TearDown() override {
         station::setLauncher({});
         setNavegadorApp({});
-        if (equipo_.isNull()) qunsetenv("COMPUTERNAME");
-        else qputenv("COMPUTERNAME", equipo_);
+        if (equipo_.isNull())
+            qunsetenv("COMPUTERNAME");
+        else
+            qputenv("COMPUTERNAME", equipo_);
     }
 
-    QString comando(const HttpsTestServer& s, const QString& ruta = QStringLiteral("/ventas/caja?directo=1")) const {
+    QString comando(const HttpsTestServer& s,
+                    const QString& ruta = QStringLiteral("/ventas/caja?directo=1")) const {
         return QStringLiteral("msedge --app=") + s.url() + ruta;
     }
     QStringList mensajes() const {
@@ -132,8 +136,8 @@ TEST_F(KovoCoreTest, PideElTicketYAbreElModuloEnModoApp) {
     EXPECT_EQ(campos(pedido.body), esperados);
     EXPECT_TRUE(pedido.body.contains("passwordSistema=cl%C3%A1ve%F0%9F%98%80"));
 
-    EXPECT_EQ(lanzados_, QStringList{QStringLiteral("/usr/bin/navegador --app=") + servidor.url()
-                                     + QStringLiteral("/qpx/consume?t=TK%2B%2F1%3D")});
+    EXPECT_EQ(lanzados_, QStringList{QStringLiteral("/usr/bin/navegador --app=") + servidor.url() +
+                                     QStringLiteral("/qpx/consume?t=TK%2B%2F1%3D")});
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
@@ -152,7 +156,7 @@ TEST_F(KovoCoreTest, UnComandoSinDirectoNoSeToca) {
     HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "T"}; });
     EXPECT_FALSE(AbrirModuloKovoCore(comando(servidor, QStringLiteral("/ventas")), true));
     EXPECT_FALSE(AbrirModuloKovoCore(QStringLiteral("msedge https://h/ventas?directo=1"), true));
-    EXPECT_FALSE(AbrirModuloKovoCore(comando(servidor, QStringLiteral("?directo=1")), true));  // no module
+    EXPECT_FALSE(AbrirModuloKovoCore(comando(servidor, QStringLiteral("?directo=1")), true)); // no module
     EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor, QStringLiteral("/v?DIRECTO=1")), true));
     EXPECT_EQ(servidor.requests().size(), 1);
     EXPECT_TRUE(ui_.messages().isEmpty());
@@ -171,8 +175,9 @@ TEST_F(KovoCoreTest, Estado428PideElIdUnaVezYRepiteConEl) {
     ASSERT_EQ(servidor.requests().size(), 2);
     EXPECT_FALSE(servidor.requests()[0].body.contains("idBaseCentral"));
     EXPECT_TRUE(servidor.requests()[1].body.endsWith("&idBaseCentral=7"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT GRUPO, VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'KOVOCORE_IDBASE'")),
-              QStringList{QStringLiteral("DATOS|7")});
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT GRUPO, VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'KOVOCORE_IDBASE'")),
+        QStringList{QStringLiteral("DATOS|7")});
     EXPECT_EQ(lanzados_.size(), 1);
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -220,7 +225,7 @@ TEST_F(KovoCoreTest, EstadosDeFalloConSuPista) {
         {404, "No existe el endpoint en esa URL."},
         {405, "El endpoint existe, pero no acepta POST."},
         {503, "KovoCore recibio la solicitud pero fallo del lado servidor."},
-        {307, "Revisar respuesta HTTP y logs de KovoCore."},  // the ticket request follows no redirect
+        {307, "Revisar respuesta HTTP y logs de KovoCore."}, // the ticket request follows no redirect
     };
     for (const auto& [status, pista] : casos) {
         HttpsTestServer servidor([status = status](const ReceivedRequest&) {
@@ -232,12 +237,14 @@ TEST_F(KovoCoreTest, EstadosDeFalloConSuPista) {
         ASSERT_EQ(ui_.messages().size(), antes + 1);
         const QString texto = ui_.messages().last().text;
         const QString url = servidor.url() + QStringLiteral("/api/qpx/auth-ticket");
-        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo obtener el ticket de KovoCore.\r\n\r\nHTTP: ")
-                                     + QString::number(status) + QStringLiteral("\r\nURL llamada: ") + url
-                                     + QStringLiteral("\r\nURL base: ") + servidor.url()
-                                     + QStringLiteral("\r\nModulo: ventas/caja\r\nServidor/Base SQL: "
-                                                      "SRV1\\SQLEXPRESS / EMPRESA\r\nUsuario sistema: ANA\r\n\r\n"
-                                                      "Pista: ") + QString::fromUtf8(pista)))
+        EXPECT_TRUE(
+            texto.startsWith(QStringLiteral("No se pudo obtener el ticket de KovoCore.\r\n\r\nHTTP: ") +
+                             QString::number(status) + QStringLiteral("\r\nURL llamada: ") + url +
+                             QStringLiteral("\r\nURL base: ") + servidor.url() +
+                             QStringLiteral("\r\nModulo: ventas/caja\r\nServidor/Base SQL: "
+                                            "SRV1\\SQLEXPRESS / EMPRESA\r\nUsuario sistema: ANA\r\n\r\n"
+                                            "Pista: ") +
+                             QString::fromUtf8(pista)))
             << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n\r\nRespuesta KovoCore:\r\n") + QString(500, u'r')));
         EXPECT_FALSE(texto.contains(QStringLiteral("clave sql")) || texto.contains(QStringLiteral("cláve")));
@@ -255,10 +262,12 @@ TEST_F(KovoCoreTest, DatosFaltantesONoSegurosNoEnvianNada) {
     };
     const QString url = servidor.url();
     const std::vector<Caso> casos = {
-        {comando(servidor), [] { gPassword = QStringLiteral("  "); }, QStringLiteral("Falta clave del sistema.")},
+        {comando(servidor), [] { gPassword = QStringLiteral("  "); },
+         QStringLiteral("Falta clave del sistema.")},
         {comando(servidor), [] { gDB().gServidor.clear(); }, QStringLiteral("Falta servidor SQL.")},
         {QStringLiteral("msedge --app=http://kc.ejemplo.com/ventas?directo=1"), [] {},
-         QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: http://kc.ejemplo.com")},
+         QStringLiteral(
+             "KovoCore debe usarse por https para enviar las credenciales: http://kc.ejemplo.com")},
         {QStringLiteral("msedge --app=\"https://kc.ejemplo.com --x/ventas?directo=1\""), [] {},
          QStringLiteral("La direccion de KovoCore no es valida: https://kc.ejemplo.com --x")},
         {QStringLiteral("msedge --app=https://usuario@kc.ejemplo.com/ventas?directo=1"), [] {},
@@ -281,24 +290,29 @@ TEST_F(KovoCoreTest, HttpSoloHaciaEsteEquipo) {
     ASSERT_TRUE(cerrado.listen(QHostAddress::LocalHost, 0));
     const QString puerto = QString::number(cerrado.serverPort());
     cerrado.close();
-    EXPECT_TRUE(AbrirModuloKovoCore(QStringLiteral("msedge --app=http://127.0.0.1:") + puerto
-                                        + QStringLiteral("/ventas?directo=1"),
-                                    true));
+    EXPECT_TRUE(AbrirModuloKovoCore(
+        QStringLiteral("msedge --app=http://127.0.0.1:") + puerto + QStringLiteral("/ventas?directo=1"),
+        true));
     ASSERT_EQ(ui_.messages().size(), 1);
     // Sent, and refused by the closed port.
     EXPECT_TRUE(ui_.messages()[0].text.startsWith(
-        QStringLiteral("No se pudo solicitar el ticket a KovoCore.\r\nURL: http://127.0.0.1:") + puerto
-        + QStringLiteral("/api/qpx/auth-ticket\r\nModulo: ventas\r\nBase: SRV1\\SQLEXPRESS / EMPRESA\r\nDetalle: ")))
+        QStringLiteral("No se pudo solicitar el ticket a KovoCore.\r\nURL: http://127.0.0.1:") + puerto +
+        QStringLiteral(
+            "/api/qpx/auth-ticket\r\nModulo: ventas\r\nBase: SRV1\\SQLEXPRESS / EMPRESA\r\nDetalle: ")))
         << ui_.messages()[0].text.toStdString();
 }
 
 TEST_F(KovoCoreTest, UnServidorDeCertificadoDesconocidoNoRecibeCredenciales) {
-    HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "T"}; },
-                             HttpsTestServer::Identity::OtherAuthority);
+    HttpsTestServer servidor(
+        [](const ReceivedRequest&) {
+            return Reply{200, {}, "T"};
+        },
+        HttpsTestServer::Identity::OtherAuthority);
     EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
     EXPECT_TRUE(servidor.requests().isEmpty());
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages()[0].text.startsWith(QStringLiteral("No se pudo solicitar el ticket a KovoCore.")));
+    EXPECT_TRUE(
+        ui_.messages()[0].text.startsWith(QStringLiteral("No se pudo solicitar el ticket a KovoCore.")));
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 
@@ -307,9 +321,11 @@ TEST_F(KovoCoreTest, SinNavegadorMuestraLaDireccionYElCodigo) {
     arranca_ = false;
     EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
     const QString direccion = servidor.url() + QStringLiteral("/qpx/consume?t=T1");
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("KovoCore | No se pudo abrir KovoCore en modo app de Edge.\r\n"
-                                                     "URL: ") + direccion + QStringLiteral("\r\nComando: msedge --app=")
-                                      + direccion + QStringLiteral("\r\nCodigo ShellExecute: 2")});
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("KovoCore | No se pudo abrir KovoCore en modo app de Edge.\r\n"
+                                         "URL: ") +
+                          direccion + QStringLiteral("\r\nComando: msedge --app=") + direccion +
+                          QStringLiteral("\r\nCodigo ShellExecute: 2")});
 }
 
 TEST_F(KovoCoreTest, UnTicketVacioEsUnFallo) {
@@ -319,4 +335,4 @@ TEST_F(KovoCoreTest, UnTicketVacioEsUnFallo) {
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 
-}  // namespace
+} // namespace

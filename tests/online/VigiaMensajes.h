@@ -16,7 +16,7 @@ namespace testonline {
 struct Mensaje {
     QString titulo;
     QString texto;
-    int imagen = -1;  // the visible picture: 0 critical, 1 information, 2 question, 3 exclamation, 4 other
+    int imagen = -1; // the visible picture: 0 critical, 1 information, 2 question, 3 exclamation, 4 other
 };
 
 class VigiaMensajes {
@@ -50,4 +50,4 @@ private:
     QList<Mensaje> mensajes_;
 };
 
-}  // namespace testonline
+} // namespace testonline

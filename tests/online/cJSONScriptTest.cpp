@@ -54,7 +54,7 @@ TEST_F(cJSONScriptTest, AvisoYPreguntaPasanPorLaInteraccion) {
     EXPECT_EQ(eval(R"([{"alert": {"message": "Hola", "title": "Saludo"}},
                        {"input": {"prompt": "Nombre?", "title": "Dato", "default": "x"}}, "!",
                        {"input": {"prompt": "Otra", "title": "Dato", "default": "y"}}])"),
-              QStringLiteral("Ana!"));  // the second question is cancelled
+              QStringLiteral("Ana!")); // the second question is cancelled
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Hola"));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Saludo"));
@@ -91,4 +91,4 @@ TEST_F(cJSONScriptTest, TextoQueNoEsJsonMuestraElErrorDelLector) {
     EXPECT_TRUE(ui_.messages()[1].text.startsWith(QStringLiteral("Invalid Boolean at position 7")));
 }
 
-}  // namespace
+} // namespace

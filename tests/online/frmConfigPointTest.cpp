@@ -44,11 +44,13 @@ QStringList marcados(const QTreeWidget* lista) {
 class frmConfigPointTest : public testsupport::ProgramDb {
 protected:
     void SetUp() override {
-        ejecutar(QStringLiteral(
-            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CodigoOpcional, MedioDePago) VALUES "
-            "('111010010', 'MERCADO PAGO TARJETA', 'MP', 'TJ'), ('111010011', 'QR MERCADO PAGO', 'QR', 'DC'), "
-            "('111010012', 'SIN CODIGO', '', 'TJ')"));
-        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION) VALUES ('   2', 'CAJA BARRA')"));
+        ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CodigoOpcional, MedioDePago) VALUES "
+                           "('111010010', 'MERCADO PAGO TARJETA', 'MP', 'TJ'), ('111010011', 'QR MERCADO "
+                           "PAGO', 'QR', 'DC'), "
+                           "('111010012', 'SIN CODIGO', '', 'TJ')"));
+        ejecutar(
+            QStringLiteral("INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION) VALUES ('   2', 'CAJA BARRA')"));
         guardar(QStringLiteral("HTTP_ARCHIVO_CA"), testhttp::Certificates::shared().caFile);
         servidor_ = std::make_unique<HttpsTestServer>([this](const ReceivedRequest&) { return respuesta_; });
         guardar(QStringLiteral("Point_Api_Url"), servidor_->url() + u'/', kGrupo);
@@ -56,8 +58,9 @@ protected:
     void TearDown() override { servidor_.reset(); }
 
     QString valor(const QString& clave) {
-        const QStringList f = filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('")
-                                    + clave + QStringLiteral("')"));
+        const QStringList f =
+            filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE UPPER(CLAVE) = UPPER('") + clave +
+                  QStringLiteral("')"));
         return f.isEmpty() ? QStringLiteral("<ausente>") : f.join(u';');
     }
     // Opens the form on the third tab with a token, the box given selected.
@@ -66,7 +69,8 @@ protected:
         f->txtfields0->setText(QStringLiteral("TOKEN-1"));
         f->SSTab1->setCurrentIndex(2);
         for (int i = 0; i < f->lvCajas->topLevelItemCount(); ++i)
-            if (f->lvCajas->topLevelItem(i)->text(0) == caja) f->lvCajas_ItemClick(f->lvCajas->topLevelItem(i));
+            if (f->lvCajas->topLevelItem(i)->text(0) == caja)
+                f->lvCajas_ItemClick(f->lvCajas->topLevelItem(i));
         return f;
     }
     static void elegirTerminal(frmConfigPoint& f, const QString& id) {
@@ -74,7 +78,8 @@ protected:
             f.lvPoint->topLevelItem(i)->setSelected(f.lvPoint->topLevelItem(i)->text(0) == id);
     }
 
-    Reply respuesta_{200, {{"Content-Type", "application/json"}},
+    Reply respuesta_{200,
+                     {{"Content-Type", "application/json"}},
                      R"({"devices":[{"id":"A1","operating_mode":"PDV","external_pos_id":"CAJA1","pos_id":7},
                                     {"id":"B2","operating_mode":"STANDALONE"}],"paging":{"total":2}})"};
     std::unique_ptr<HttpsTestServer> servidor_;
@@ -90,10 +95,10 @@ TEST_F(frmConfigPointTest, CargaLosMediosYLaConfiguracionGuardada) {
     EXPECT_EQ(f.txtfields0->text(), QStringLiteral("SECRETO"));
     EXPECT_EQ(f.txtfields0->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.txtfields0->maxLength(), 100);
-    EXPECT_EQ(filasDe(f.ListView1), (QStringList{QStringLiteral("CHT|CAJA CHEQUES DE TERCEROS|CH"),
-                                                 QStringLiteral("EF|CAJA EFECTIVO|EF"),
-                                                 QStringLiteral("MP|MERCADO PAGO TARJETA|TJ"),
-                                                 QStringLiteral("QR|QR MERCADO PAGO|DC")}));
+    EXPECT_EQ(
+        filasDe(f.ListView1),
+        (QStringList{QStringLiteral("CHT|CAJA CHEQUES DE TERCEROS|CH"), QStringLiteral("EF|CAJA EFECTIVO|EF"),
+                     QStringLiteral("MP|MERCADO PAGO TARJETA|TJ"), QStringLiteral("QR|QR MERCADO PAGO|DC")}));
     EXPECT_EQ(marcados(f.ListView1), (QStringList{QStringLiteral("MP"), QStringLiteral("QR")}));
     EXPECT_EQ(f.cboMedioQR->currentText(), QStringLiteral("MP - MERCADO PAGO TARJETA"));
     EXPECT_EQ(f.cboMedioTarjeta->currentText(), QStringLiteral("MP - MERCADO PAGO TARJETA"));
@@ -111,10 +116,10 @@ TEST_F(frmConfigPointTest, CargaLosMediosYLaConfiguracionGuardada) {
     EXPECT_EQ(f.CmdSiguiente->text(), QStringLiteral("Siguiente >"));
 
     f.SSTab1->setCurrentIndex(1);
-    f.CmdSiguiente_Click();  // to the terminals (boxes and terminals load)
+    f.CmdSiguiente_Click(); // to the terminals (boxes and terminals load)
     EXPECT_EQ(f.CmdSiguiente->text(), QStringLiteral("Finalizar"));
     vigia_.olvidar();
-    f.CmdSiguiente_Click();  // Finalizar
+    f.CmdSiguiente_Click(); // Finalizar
     EXPECT_EQ(vigia_.textos(),
               QStringList{QStringLiteral("La configuracion de Mercado Pago Point se guardo correctamente.")});
     EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -124,7 +129,8 @@ TEST_F(frmConfigPointTest, CargaLosMediosYLaConfiguracionGuardada) {
     EXPECT_EQ(valor(QStringLiteral("Point_Medio_Pago_Tarjeta")), QStringLiteral("MP"));
     EXPECT_EQ(valor(QStringLiteral("Point_Obtener_Medio_Pago_Automatico")), QStringLiteral("NO"));
     EXPECT_EQ(filasConfig(QStringLiteral("POINT_MEDIO_PAGO_TARJETA")).value(0).section(u'|', 0, 0), kGrupo);
-    for (const testonline::Mensaje& m : vigia_.mensajes()) EXPECT_FALSE(m.texto.contains(QStringLiteral("SECRETO")));
+    for (const testonline::Mensaje& m : vigia_.mensajes())
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("SECRETO")));
 }
 
 TEST_F(frmConfigPointTest, FinalizarPideLosMediosCuandoNoSonAutomaticos) {
@@ -166,8 +172,9 @@ TEST_F(frmConfigPointTest, SinTokenNoSePasaDelPrimerPaso) {
     f.CmdSiguiente_Click();
     EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral("Por favor complete el access Token")});
     EXPECT_EQ(f.SSTab1->currentIndex(), 0);
-    f.SSTab1->setCurrentIndex(1);  // a click on the tab
-    EXPECT_EQ(vigia_.textos().value(1), QStringLiteral("No se encuentra configurado el token de Mercado Pago."));
+    f.SSTab1->setCurrentIndex(1); // a click on the tab
+    EXPECT_EQ(vigia_.textos().value(1),
+              QStringLiteral("No se encuentra configurado el token de Mercado Pago."));
     EXPECT_EQ(f.SSTab1->currentIndex(), 0);
     EXPECT_TRUE(servidor_->requests().isEmpty());
     for (const testonline::Mensaje& m : vigia_.mensajes()) {
@@ -219,7 +226,7 @@ TEST_F(frmConfigPointTest, AsignarYQuitarTerminales) {
     EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral("Seleccione primero una caja.")});
     f->lvCajas_ItemClick(f->lvCajas->topLevelItem(0));
 
-    f->lvPoint_DblClick();  // A1 is assigned: it is removed
+    f->lvPoint_DblClick(); // A1 is assigned: it is removed
     const QString clave = QStringLiteral("POINT_LECTORES_CAJA_1");
     EXPECT_EQ(valor(clave), QStringLiteral("B2"));
     EXPECT_EQ(f->lvCajas->topLevelItem(0)->text(2), QStringLiteral("B2"));
@@ -231,7 +238,7 @@ TEST_F(frmConfigPointTest, AsignarYQuitarTerminales) {
     EXPECT_EQ(valor(clave), QString());
     EXPECT_EQ(f->lvCajas->topLevelItem(0)->text(2), QStringLiteral("Sin asignar"));
 
-    f->lvPoint->topLevelItem(0)->setText(0, QStringLiteral("a1"));  // ids that differ in case are one
+    f->lvPoint->topLevelItem(0)->setText(0, QStringLiteral("a1")); // ids that differ in case are one
     elegirTerminal(*f, QStringLiteral("a1"));
     f->cmdAsignar_Click();
     f->cmdAsignar_Click();
@@ -240,7 +247,7 @@ TEST_F(frmConfigPointTest, AsignarYQuitarTerminales) {
 
     f->lvPoint->clearSelection();
     vigia_.olvidar();
-    f->lvPoint_DblClick();  // no terminal: nothing
+    f->lvPoint_DblClick(); // no terminal: nothing
     f->cmdQuitar_Click();
     EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral("Seleccione una terminal.")});
     EXPECT_EQ(valor(clave), QStringLiteral("a1"));
@@ -252,8 +259,10 @@ TEST_F(frmConfigPointTest, ListasSeparadasPorComas) {
     EXPECT_FALSE(frmConfigPoint::ListaContiene(QStringLiteral("A12"), QStringLiteral("A1")));
     EXPECT_EQ(frmConfigPoint::ListaAgregar(QString(), QStringLiteral(" A1 ")), QStringLiteral("A1"));
     EXPECT_EQ(frmConfigPoint::ListaAgregar(QStringLiteral("A1"), QStringLiteral("a1")), QStringLiteral("A1"));
-    EXPECT_EQ(frmConfigPoint::ListaAgregar(QStringLiteral("A1"), QStringLiteral("C3")), QStringLiteral("A1,C3"));
-    EXPECT_EQ(frmConfigPoint::ListaQuitar(QStringLiteral(" a1 , ,B2,A1 "), QStringLiteral("A1")), QStringLiteral("B2"));
+    EXPECT_EQ(frmConfigPoint::ListaAgregar(QStringLiteral("A1"), QStringLiteral("C3")),
+              QStringLiteral("A1,C3"));
+    EXPECT_EQ(frmConfigPoint::ListaQuitar(QStringLiteral(" a1 , ,B2,A1 "), QStringLiteral("A1")),
+              QStringLiteral("B2"));
     EXPECT_EQ(frmConfigPoint::ListaQuitar(QStringLiteral("  "), QStringLiteral("A1")), QString());
 }
 
@@ -265,27 +274,43 @@ struct CasoDispositivos {
 };
 
 TEST_F(frmConfigPointTest, RespuestasDelPedidoDeTerminales) {
-    const QString conectar = QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\n");
+    const QString conectar =
+        QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\n");
     const std::vector<CasoDispositivos> casos = {
-        {"401", {401, {}, "{\"message\":\"unauthorized\"}"}, {},
+        {"401",
+         {401, {}, "{\"message\":\"unauthorized\"}"},
+         {},
          {QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP 401).")}},
-        {"500", {500, {}, {}}, {}, {QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP 500).")}},
+        {"500",
+         {500, {}, {}},
+         {},
+         {QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP 500).")}},
         {"vacia", {200, {}, "{\"devices\": []}"}, {}, {}},
         {"arreglo", {200, {}, "[]"}, {}, {}},
         {"cuerpo en blanco", {200, {}, "  \r\n"}, {}, {}},
-        {"html", {200, {{"Content-Type", "text/html"}}, "<html><body>Error</body></html>"}, {},
+        {"html",
+         {200, {{"Content-Type", "text/html"}}, "<html><body>Error</body></html>"},
+         {},
          {QStringLiteral("No se pudo interpretar la respuesta de Mercado Pago.")}},
         {"sin id y repetidos",
-         {200, {}, R"({"devices":[{"operating_mode":"PDV"},{"id":"   "},{"id":"C3"},{"id":"C3","external_pos_id":5},
+         {200,
+          {},
+          R"({"devices":[{"operating_mode":"PDV"},{"id":"   "},{"id":"C3"},{"id":"C3","external_pos_id":5},
                                   {"id":7,"operating_mode":null},"texto"]})"},
          {QStringLiteral("C3|||"), QStringLiteral("C3||5|"), QStringLiteral("7|||")},
          {}},
-        {"nombres con otra letra", {200, {}, R"({"Devices":[{"id":"A1"}],"devices2":[{"ID":"B2"}]})"}, {}, {}},
-        {"leida en parte", {200, {}, R"({"devices":[{"id":"A1"},{"id":"B2","operating_mode":tru}]})"},
+        {"nombres con otra letra",
+         {200, {}, R"({"Devices":[{"id":"A1"}],"devices2":[{"ID":"B2"}]})"},
+         {},
+         {}},
+        {"leida en parte",
+         {200, {}, R"({"devices":[{"id":"A1"},{"id":"B2","operating_mode":tru}]})"},
          {QStringLiteral("A1|||"), QStringLiteral("B2|false||")},
-         {QStringLiteral("La respuesta de Mercado Pago no se pudo leer completa: la lista de terminales puede estar "
-                         "incompleta.\r\nInvalid Boolean at position 53 : tru}]}\r\nMissing '}': erating_mode\":tru}]}\r\n"
-                         "Missing ']': erating_mode\":tru}]}\r\nMissing '}': erating_mode\":tru}]}\r\n")}},
+         {QStringLiteral(
+             "La respuesta de Mercado Pago no se pudo leer completa: la lista de terminales puede estar "
+             "incompleta.\r\nInvalid Boolean at position 53 : tru}]}\r\nMissing '}': "
+             "erating_mode\":tru}]}\r\n"
+             "Missing ']': erating_mode\":tru}]}\r\nMissing '}': erating_mode\":tru}]}\r\n")}},
     };
     for (const CasoDispositivos& c : casos) {
         respuesta_ = c.respuesta;
@@ -310,49 +335,54 @@ TEST_F(frmConfigPointTest, RespuestasDelPedidoDeTerminales) {
     vigia_.olvidar();
     enTerminales();
     ASSERT_EQ(vigia_.textos().size(), 1);
-    EXPECT_TRUE(vigia_.textos()[0].startsWith(conectar + QStringLiteral("Se agotó el tiempo de espera de la respuesta")))
+    EXPECT_TRUE(vigia_.textos()[0].startsWith(conectar +
+                                              QStringLiteral("Se agotó el tiempo de espera de la respuesta")))
         << vigia_.textos()[0].toStdString();
 }
 
 TEST_F(frmConfigPointTest, SinTokenGuardadoNoSeConsulta) {
     frmConfigPoint f;
     f.CargarTerminales();
-    EXPECT_EQ(vigia_.textos(),
-              QStringList{QStringLiteral("No hay un access Token configurado para consultar las terminales.")});
+    EXPECT_EQ(
+        vigia_.textos(),
+        QStringList{QStringLiteral("No hay un access Token configurado para consultar las terminales.")});
     EXPECT_EQ(vigia_.mensajes()[0].imagen, 1);
     EXPECT_TRUE(servidor_->requests().isEmpty());
 }
 
 TEST_F(frmConfigPointTest, UnServidorDeAutoridadDesconocidaNoRecibeElToken) {
-    HttpsTestServer otro([](const ReceivedRequest&) { return Reply{}; }, HttpsTestServer::Identity::OtherAuthority);
+    HttpsTestServer otro([](const ReceivedRequest&) { return Reply{}; },
+                         HttpsTestServer::Identity::OtherAuthority);
     guardar(QStringLiteral("Point_Api_Url"), otro.url(), kGrupo);
     auto f = enTerminales();
     EXPECT_TRUE(otro.requests().isEmpty());
     ASSERT_EQ(vigia_.textos().size(), 1);
-    EXPECT_TRUE(vigia_.textos()[0].startsWith(
-        QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\nNo se pudo establecer "
-                       "una conexión segura")));
+    EXPECT_TRUE(vigia_.textos()[0].startsWith(QStringLiteral(
+        "No se pudo conectar con Mercado Pago para obtener las terminales.\r\nNo se pudo establecer "
+        "una conexión segura")));
 
     // Nor does a host without TLS.
     guardar(QStringLiteral("Point_Api_Url"), QStringLiteral("http://127.0.0.1:1"), kGrupo);
     vigia_.olvidar();
     f->cmdActualizarTerminales_Click();
-    EXPECT_EQ(vigia_.textos(),
-              QStringList{QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\nLa "
-                                         "direccion debe usar https: http://127.0.0.1:1")});
+    EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral(
+                                   "No se pudo conectar con Mercado Pago para obtener las terminales.\r\nLa "
+                                   "direccion debe usar https: http://127.0.0.1:1")});
 }
 
 TEST_F(frmConfigPointTest, UnFalloAlGuardarSeInformaSinElMensajeDeExito) {
-    esquema(QStringLiteral("CREATE TRIGGER sin_qr BEFORE INSERT ON TA_CONFIGURACION "
-                           "WHEN NEW.CLAVE = 'POINT_MEDIO_PAGO_QR' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    esquema(
+        QStringLiteral("CREATE TRIGGER sin_qr BEFORE INSERT ON TA_CONFIGURACION "
+                       "WHEN NEW.CLAVE = 'POINT_MEDIO_PAGO_QR' BEGIN SELECT RAISE(ABORT, 'no'); END"));
     frmConfigPoint f;
     f.txtfields0->setText(QStringLiteral("T"));
     f.chkObtenerAutomatico->setChecked(true);
     f.SSTab1->setCurrentIndex(2);
     vigia_.olvidar();
     f.CmdSiguiente_Click();
-    EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral("No se pudo guardar la configuracion de Mercado Pago Point.")});
+    EXPECT_EQ(vigia_.textos(),
+              QStringList{QStringLiteral("No se pudo guardar la configuracion de Mercado Pago Point.")});
     EXPECT_NE(f.result(), QDialog::Accepted);
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,8 @@ TEST(FormulaTarjetaTest, LaClaveQuedaDentroDelLiteral) {
         {"'; x='", "cbar='''; x='''"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FormulaTarjetaCancelacion(QString::fromUtf8(c.clave)), QString::fromUtf8(c.formula)) << c.clave;
+        EXPECT_EQ(FormulaTarjetaCancelacion(QString::fromUtf8(c.clave)), QString::fromUtf8(c.formula))
+            << c.clave;
 }
 
 class BotonesLanzamientoTest : public testsupport::ProgramDb {
@@ -85,7 +86,7 @@ TEST_F(BotonesLanzamientoTest, CambiarNombreEntregaLaRazonSocialLaBaseYElServido
     ASSERT_NE(boton("CmdBases"), nullptr);
     EXPECT_EQ(boton("CmdBases")->text(), "&Cambiar Nombre a pantalla de acceso");
     EXPECT_TRUE(f.SSTab8->widget(0)->isAncestorOf(boton("CmdBases")));
-    boton("CmdBases")->click();  // without the hook: nothing happens
+    boton("CmdBases")->click(); // without the hook: nothing happens
 
     kv::gDB().gServidor = QStringLiteral("SRV1");
     kv::gDB().gDBName = QStringLiteral("empresa");
@@ -127,4 +128,4 @@ TEST_F(BotonesLanzamientoTest, FCElectronicaAbreCadaVezYVuelveADatos) {
     }
 }
 
-}  // namespace
+} // namespace

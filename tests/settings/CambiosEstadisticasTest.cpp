@@ -56,7 +56,7 @@ TEST_F(CambiosEstadisticas, CadaDiferenciaDecideSuTipo) {
         {"EstHorario", "03:00"},      {"EstAutoAgent", "NO"},         {"EstMultiEmpresas", "SI"},
         {"EstBaseVinculada", "Hist"}, {"EstUnegVinculada", "1"},      {"EstHorarioCpra", "04:00"},
         {"EstAutoAgentCpra", "SI"},   {"EstMultiEmpresasCpra", "NO"}, {"EstBaseVinculadaCpra", ""},
-    };  // "EstUnegVinculadaCpra" absent
+    }; // "EstUnegVinculadaCpra" absent
     // The form as loaded from the rows above; each case changes one control.
     const auto comoCargado = [](settings::FormularioConfiguracion& form) {
         form.txt("EstHorario")->setText("03:00");
@@ -113,4 +113,4 @@ TEST_F(CambiosEstadisticas, CadaDiferenciaDecideSuTipo) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 #include "settings/CargaGrillas.h"
 
+#include "config/CeldasGrilla.h"
 #include "data/DB_Dll.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
-#include "config/CeldasGrilla.h"
 #include "settings/GrillasPrueba.h"
 #include "support/ProgramDb.h"
 
@@ -18,18 +18,17 @@
 
 namespace {
 
-using settingstest::pulsar;
-using settingstest::teclear;
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
+using settingstest::pulsar;
+using settingstest::teclear;
 
 // The rows of a grid below its header row, the cells of each joined by "|".
 QStringList contenido(const QTableWidget* g) {
     QStringList filas;
     for (int i = 1; i < g->rowCount(); ++i) {
         QStringList celdas;
-        for (int c = 0; c < g->columnCount(); ++c)
-            celdas << kv::TextoCelda(g, i, c);
+        for (int c = 0; c < g->columnCount(); ++c) celdas << kv::TextoCelda(g, i, c);
         filas << celdas.join(u'|');
     }
     return filas;

@@ -49,8 +49,8 @@ protected:
 
 TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
     guardar("NOMBRE", "  Mi Empresa  ");
-    guardar("Top_Default", "250");  // a box no tab shows
-    borrar("PN_NIVEL5");            // designed with "4"
+    guardar("Top_Default", "250"); // a box no tab shows
+    borrar("PN_NIVEL5");           // designed with "4"
     guardar("CSec_CUENTA", "2", "VT_PROVEEDORES");
     f.txtfields.first()->setText("tecleado");
     f.Text2->setText("sin clave");
@@ -67,7 +67,7 @@ TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
 
 TEST_F(CargarCfgTest, CasillasMarcadasSoloConSi) {
     const struct {
-        const char* valor;  // nullptr: no row
+        const char* valor; // nullptr: no row
         bool marcada;
     } casos[] = {{"SI", true}, {"si", true},   {"Si", true},  {"S", false},
                  {"1", false}, {"YES", false}, {"NO", false}, {nullptr, false}};
@@ -263,7 +263,7 @@ TEST_F(CargarCfgTest, LosPasosPosterioresSeLlamanEnOrden) {
 
 // A failing step asks the operator: Ignore goes on with the next steps, any other answer leaves.
 TEST_F(CargarCfgTest, UnErrorPreguntaYSigueOSale) {
-    QDir(db_.folder()).mkdir("DADOZOV.ENC");  // cannot be read as a file
+    QDir(db_.folder()).mkdir("DADOZOV.ENC"); // cannot be read as a file
     guardar("TPV_MENSAJECAJERO", "", "DATOS", "hola");
     ui_.queueMessageAnswer(5);
     f.CargarCfg();
@@ -280,4 +280,4 @@ TEST_F(CargarCfgTest, UnErrorPreguntaYSigueOSale) {
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
 }
 
-}  // namespace
+} // namespace

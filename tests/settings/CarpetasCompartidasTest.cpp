@@ -29,8 +29,9 @@ protected:
     CarpetasCompartidasTest() : alcance_(ui_) {
         QFile lista(carpeta_.filePath(QStringLiteral("mountinfo")));
         if (lista.open(QIODevice::WriteOnly)) {
-            lista.write("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                        "40 22 0:40 / /srv/compartida rw - cifs //SERVIDOR/DOCS rw\n");
+            lista.write(
+                "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                "40 22 0:40 / /srv/compartida rw - cifs //SERVIDOR/DOCS rw\n");
         }
         station::setMountInfoFile(lista.fileName());
     }
@@ -43,15 +44,17 @@ protected:
 
 TEST_F(CarpetasCompartidasTest, TablaDeCarpetas) {
     const struct {
-        bool documentos;              // which routine
-        std::optional<QString> elegida;  // the picker's answer
-        std::optional<int> respuesta;    // the warning's answer, when it is asked
+        bool documentos;                // which routine
+        std::optional<QString> elegida; // the picker's answer
+        std::optional<int> respuesta;   // the warning's answer, when it is asked
         bool resultado;
-        QString ruta;  // the caller's text afterwards
+        QString ruta; // the caller's text afterwards
     } casos[] = {
-        {true, QStringLiteral("\\\\SERVIDOR\\DOCS"), std::nullopt, true, QStringLiteral("\\\\SERVIDOR\\DOCS\\")},
+        {true, QStringLiteral("\\\\SERVIDOR\\DOCS"), std::nullopt, true,
+         QStringLiteral("\\\\SERVIDOR\\DOCS\\")},
         {false, QStringLiteral("\\\\SERVIDOR\\"), std::nullopt, true, QStringLiteral("\\\\SERVIDOR\\")},
-        {true, QStringLiteral("/srv/compartida/kv"), std::nullopt, true, QStringLiteral("/srv/compartida/kv/")},
+        {true, QStringLiteral("/srv/compartida/kv"), std::nullopt, true,
+         QStringLiteral("/srv/compartida/kv/")},
         {false, QStringLiteral("/srv/compartida/"), std::nullopt, true, QStringLiteral("/srv/compartida/")},
         {true, QStringLiteral("/home/kv/docs"), core::kYes, true, QStringLiteral("/home/kv/docs/")},
         {false, QStringLiteral("/home/kv/act"), core::kNo, false, QStringLiteral("sin cambio")},
@@ -60,7 +63,8 @@ TEST_F(CarpetasCompartidasTest, TablaDeCarpetas) {
         {false, std::nullopt, std::nullopt, false, QStringLiteral("sin cambio")},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE((c.documentos ? "documentos " : "servidor ") + c.elegida.value_or("<cancel>").toStdString());
+        SCOPED_TRACE((c.documentos ? "documentos " : "servidor ") +
+                     c.elegida.value_or("<cancel>").toStdString());
         ui::ScriptedInteraction ui;
         ui::ScopedInteraction alcance(ui);
         ui.queueFolder(c.elegida);
@@ -73,14 +77,16 @@ TEST_F(CarpetasCompartidasTest, TablaDeCarpetas) {
         ASSERT_EQ(ui.messages().size(), c.respuesta ? 2 : 1) << "the explanation, and the warning when asked";
         EXPECT_EQ(ui.messages()[0].text, c.documentos ? kExplicacionDocumentos : kExplicacionServidor);
         EXPECT_EQ(ui.messages()[0].flags, ui::kOkOnly | ui::kInformation);
-        EXPECT_EQ(ui.messages()[0].title, c.documentos ? QStringLiteral("Configurar ruta de documentos")
-                                                       : QStringLiteral("Configurar Servidor de Actualizacion "));
+        EXPECT_EQ(ui.messages()[0].title, c.documentos
+                                              ? QStringLiteral("Configurar ruta de documentos")
+                                              : QStringLiteral("Configurar Servidor de Actualizacion "));
         ASSERT_EQ(ui.dialogs().size(), 1);
         EXPECT_EQ(ui.dialogs()[0].kind, ui::DialogShown::kFolder);
         EXPECT_EQ(ui.dialogs()[0].title,
-                  c.documentos ? QStringLiteral("selecciona la carpeta COMPARTIDA para los documentos del sistema.")
-                               : QStringLiteral("selecciona el Servidor de Actualizacion para las Actualizacion "
-                                                "del sistema."));
+                  c.documentos
+                      ? QStringLiteral("selecciona la carpeta COMPARTIDA para los documentos del sistema.")
+                      : QStringLiteral("selecciona el Servidor de Actualizacion para las Actualizacion "
+                                       "del sistema."));
     }
 }
 
@@ -96,15 +102,18 @@ TEST_F(CarpetasCompartidasTest, LaAdvertenciaConSusTextos) {
     EXPECT_FALSE(ElegirServidorActualizacion(ruta));
     ASSERT_EQ(ui_.messages().size(), 4);
     EXPECT_EQ(ui_.messages()[1].text,
-              QStringLiteral("La carpeta seleccionada NO parece ser una carpeta de red:\r\n\r\n/home/kv/docs/\r\n\r\n"
-                             "Lo recomendable es usar una ruta de red (\\\\SERVIDOR\\CARPETA).\r\n"
-                             "¿Queres usarla de todos modos?"));
+              QStringLiteral(
+                  "La carpeta seleccionada NO parece ser una carpeta de red:\r\n\r\n/home/kv/docs/\r\n\r\n"
+                  "Lo recomendable es usar una ruta de red (\\\\SERVIDOR\\CARPETA).\r\n"
+                  "¿Queres usarla de todos modos?"));
     EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("Advertencia"));
     EXPECT_EQ(ui_.messages()[1].flags, ui::kYesNo | ui::kExclamation);
-    EXPECT_EQ(ui_.messages()[3].text,
-              QStringLiteral("La ruta del servidor seleccionada no parece ser una ruta de red:\r\n\r\n/home/kv/act/\r\n\r\n"
-                             "Lo recomendado es usar un servidor en red (por ejemplo: \\\\SERVIDOR).\r\n"
-                             "¿Queres usarla de todos modos?"));
+    EXPECT_EQ(
+        ui_.messages()[3].text,
+        QStringLiteral(
+            "La ruta del servidor seleccionada no parece ser una ruta de red:\r\n\r\n/home/kv/act/\r\n\r\n"
+            "Lo recomendado es usar un servidor en red (por ejemplo: \\\\SERVIDOR).\r\n"
+            "¿Queres usarla de todos modos?"));
     EXPECT_EQ(ui_.messages()[3].title, QStringLiteral("Servidor no válida"));
 }
 
@@ -116,4 +125,4 @@ TEST_F(CarpetasCompartidasTest, CarpetaDeRed) {
     EXPECT_FALSE(EsCarpetaDeRed(QStringLiteral("\\SRV\\X\\")));
 }
 
-}  // namespace
+} // namespace

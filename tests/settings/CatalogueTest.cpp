@@ -1,7 +1,7 @@
 #include "settings/SettingsCatalogue.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 #include <map>
 
@@ -41,7 +41,7 @@ QStringList keysOf(int tab, const QString& innerTab) {
 
 int orderOf(const QString& key) { return only(key).order; }
 
-}  // namespace
+} // namespace
 
 TEST(Catalogue, HoldsTheFormsBoundControlsAndKeys) {
     std::map<ControlKind, int> byKind;
@@ -93,12 +93,28 @@ TEST(Catalogue, TabsListTheirKeysInTheFormsOrder) {
               (QStringList{"AgenteRecaudacionIIBBNoValidaFechaPadron", "RUTA_PADRON_IIBB_AGIP",
                            "RUTA_PADRON_IIBB_PCIA_BSAS", "URLRentas", "UserRentas", "PasswordRentas",
                            "PuntoVentaRentas"}));
-    EXPECT_EQ(keysOf(13, QString()),
-              (QStringList{"MAD_ML_M2", "MAD_M2_P2", "MAD_ML_P2", "MAD_HOJAS", "MAD_TIRAS", "MAD_P2",
-                           "MAD_ML", "MAD_M2", "Embotelladora", "TurIva", "usaMatadero", "Encomiendas",
-                           "Corralon", "UsaModuloRestaurante", "CutSystem", "SincronizaPrecios",
-                           "ModuloTransporte", "UsaModuloAerotaller", "TransporteCombustibles",
-                           "Personalizado", "Maderera", "Retail"}));
+    EXPECT_EQ(keysOf(13, QString()), (QStringList{"MAD_ML_M2",
+                                                  "MAD_M2_P2",
+                                                  "MAD_ML_P2",
+                                                  "MAD_HOJAS",
+                                                  "MAD_TIRAS",
+                                                  "MAD_P2",
+                                                  "MAD_ML",
+                                                  "MAD_M2",
+                                                  "Embotelladora",
+                                                  "TurIva",
+                                                  "usaMatadero",
+                                                  "Encomiendas",
+                                                  "Corralon",
+                                                  "UsaModuloRestaurante",
+                                                  "CutSystem",
+                                                  "SincronizaPrecios",
+                                                  "ModuloTransporte",
+                                                  "UsaModuloAerotaller",
+                                                  "TransporteCombustibles",
+                                                  "Personalizado",
+                                                  "Maderera",
+                                                  "Retail"}));
     EXPECT_EQ(keysOf(14, QString()),
               (QStringList{"EstMultiEmpresasCpra", "EstBaseVinculadaCpra", "EstUNegVinculadaCpra",
                            "EstAutoAgentCpra", "EstHorarioCpra", "EstMultiEmpresas", "EstBaseVinculada",
@@ -147,12 +163,11 @@ TEST(Catalogue, GroupsFollowTheTag) {
         {"ART_CuentaContableC", "MA_CUENTAS"},
         {"CUENTA_CAJA", "MA_CUENTAS"},
         {"ComprobanteLiquidacion", "V_TA_CPTE"},
-        {"PERIODO", "DATOS"},  // a Tag of one blank counts as none
+        {"PERIODO", "DATOS"}, // a Tag of one blank counts as none
         {"NOMBRE", "DATOS"},
         {"IBX_TC", "DATOS"},
     };
-    for (const auto& [key, group] : cases)
-        EXPECT_EQ(only(key).group(), group) << key.toStdString();
+    for (const auto& [key, group] : cases) EXPECT_EQ(only(key).group(), group) << key.toStdString();
 
     int salesGroup = 0;
     for (const CatalogueEntry& e : settingsCatalogue())
@@ -167,7 +182,7 @@ TEST(Catalogue, TextBoxesLookUpTheirTag) {
         {"CSec_IDLISTA", "V_MA_PRECIOS"},
         {"CSec_AP_NUMERO", "AP_COMPROBANTES"},
         {"xxxxCONDICIONIVA", "TA_CONDIVA"},
-        {"DepositoEntregaOC", "v_ta_deposito"},  // as the control carries it
+        {"DepositoEntregaOC", "v_ta_deposito"}, // as the control carries it
         {"MonedaCompras", "TA_Monedas"},
         {"Cuenta_Corriente", "V_TA_Cpra_Vta"},
         {"CSec_CODIGOIMPUTACION", "IMPUTACION"},
@@ -176,10 +191,9 @@ TEST(Catalogue, TextBoxesLookUpTheirTag) {
         {"MaxDto", "VENTAS-FACTURACION"},
         {"DESCRIPCION", ""},
         {"CSec_Nombre", ""},
-        {"NOVALIDARFECHAOC", ""},  // a check box's Tag is only its group
+        {"NOVALIDARFECHAOC", ""}, // a check box's Tag is only its group
     };
-    for (const auto& [key, lookup] : cases)
-        EXPECT_EQ(only(key).lookupTag(), lookup) << key.toStdString();
+    for (const auto& [key, lookup] : cases) EXPECT_EQ(only(key).lookupTag(), lookup) << key.toStdString();
     EXPECT_EQ(only(QStringLiteral("PERIODO")).tag, QStringLiteral(" "));
 }
 
@@ -251,8 +265,7 @@ TEST(Catalogue, KeysOnSeveralControlsOrOnNoTab) {
     for (const QString& key : {QStringLiteral("Denominacion"), QStringLiteral("Cantidad")}) {
         const auto boxes = withKey(key);
         ASSERT_EQ(boxes.size(), 12u);
-        for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(boxes[size_t(i)]->index, i);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(boxes[size_t(i)]->index, i);
         EXPECT_EQ(boxes[0]->name, key == QLatin1String("Cantidad") ? "TxtCantidad" : "TxtBilletes");
     }
 }
@@ -304,8 +317,7 @@ TEST(Catalogue, BusinessTypePresetsComeBeforeTheFieldsTheyWrite) {
                            "C_GeneraNCPE",
                            "CantidadDecimales",
                            "CantidadDecimalesArticulos"};
-    for (int i = 1; i <= 8; ++i)
-        written << QStringLiteral("NOM_PCLASE%1").arg(i);
+    for (int i = 1; i <= 8; ++i) written << QStringLiteral("NOM_PCLASE%1").arg(i);
     for (const QString& key : written)
         EXPECT_GT(orderOf(key), orderOf(QStringLiteral("Retail"))) << key.toStdString();
     for (const char* key : {"PideNroReparto", "UsaModuloRepartos", "FijarEgresoPorReparto"})
@@ -337,8 +349,7 @@ TEST(Catalogue, CaptionsAndDesignTexts) {
         {"PIVA", "21.00"},
         {"NOMBRE", ""},
     };
-    for (const auto& [key, text] : designTexts)
-        EXPECT_EQ(only(key).designText, text) << key.toStdString();
+    for (const auto& [key, text] : designTexts) EXPECT_EQ(only(key).designText, text) << key.toStdString();
 }
 
 TEST(CaptionFromKey, MakesReadableWords) {
@@ -359,16 +370,52 @@ TEST(CaptionFromKey, MakesReadableWords) {
 // Keys whose own words, split and re-cased, already are the right Spanish caption: single words and
 // phrases that need no accent, article or abbreviation written out.
 const QSet<QString> kPlainWordKeys = {
-    "CALLE", "Cantidad", "Clase2ConIVA", "ColoresHabilitados", "CotizarBolsas", "Cuenta_Corriente",
-    "DEPARTAMENTO", "Embotelladora", "Encomiendas", "FechaOperativaDiaria", "MezclarProformas",
-    "MonotributoAlIVA", "NPSinAprobar", "NoFacturaSinStock", "NoFacturaVencidos", "NoHabilitaNPEnVentas",
-    "NoHabilitaOTEnVentas", "NoMostrarDescuentosEnCobranzas", "NoUsaOtrosConceptos", "NoUsaServicios",
-    "ObjetivosPorVolumen", "OfertaPorDescuento", "PISO", "PROVINCIA", "PideModelo", "PideSerie",
-    "PreciosFinales", "RecepcionaPedidosSinViaje", "Rubro_Imputable", "SincronizaPrecios",
-    "TallesHabilitados", "TotalManual", "UsaConsultaLIKE", "UsaDescuentoDiferencialPorSolapa",
-    "UsaFacturaProforma", "UsaFacturaYRemito", "UsaImpuestos", "UsaListasDePrecios",
-    "UsaPresupuestosComplementarios", "UsaTakeAway", "UsaTareasExentas", "UtilitarioCD-W",
-    "VendedorObligatorio", "localidad", "tema", "usaMatadero",
+    "CALLE",
+    "Cantidad",
+    "Clase2ConIVA",
+    "ColoresHabilitados",
+    "CotizarBolsas",
+    "Cuenta_Corriente",
+    "DEPARTAMENTO",
+    "Embotelladora",
+    "Encomiendas",
+    "FechaOperativaDiaria",
+    "MezclarProformas",
+    "MonotributoAlIVA",
+    "NPSinAprobar",
+    "NoFacturaSinStock",
+    "NoFacturaVencidos",
+    "NoHabilitaNPEnVentas",
+    "NoHabilitaOTEnVentas",
+    "NoMostrarDescuentosEnCobranzas",
+    "NoUsaOtrosConceptos",
+    "NoUsaServicios",
+    "ObjetivosPorVolumen",
+    "OfertaPorDescuento",
+    "PISO",
+    "PROVINCIA",
+    "PideModelo",
+    "PideSerie",
+    "PreciosFinales",
+    "RecepcionaPedidosSinViaje",
+    "Rubro_Imputable",
+    "SincronizaPrecios",
+    "TallesHabilitados",
+    "TotalManual",
+    "UsaConsultaLIKE",
+    "UsaDescuentoDiferencialPorSolapa",
+    "UsaFacturaProforma",
+    "UsaFacturaYRemito",
+    "UsaImpuestos",
+    "UsaListasDePrecios",
+    "UsaPresupuestosComplementarios",
+    "UsaTakeAway",
+    "UsaTareasExentas",
+    "UtilitarioCD-W",
+    "VendedorObligatorio",
+    "localidad",
+    "tema",
+    "usaMatadero",
 };
 
 TEST(CatalogueCaptions, EveryKeyHasAWrittenCaption) {

@@ -106,4 +106,4 @@ TEST_F(CierreCaja, DespuesDeLaCargaGenerica) {
     EXPECT_EQ(f.TxtCantidad[0]->text(), QStringLiteral(" ")) << "never stored: the store's blank, untrimmed";
 }
 
-}  // namespace
+} // namespace

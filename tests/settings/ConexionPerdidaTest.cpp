@@ -25,15 +25,15 @@ using settings::FormularioConfiguracion;
 constexpr int kMuchas = 1 << 30;
 
 struct Corrida {
-    int operacion = 0;   // the operation that failed (0 = the first)
-    int preguntas = 0;   // recovery questions asked
-    QStringList otros;   // any other message shown
-    QString estado;      // what the test reads afterwards
+    int operacion = 0; // the operation that failed (0 = the first)
+    int preguntas = 0; // recovery questions asked
+    QStringList otros; // any other message shown
+    QString estado;    // what the test reads afterwards
 };
 
 bool esLaPregunta(const ui::MessageShown& m) {
-    return m.title == QLatin1String("AVISO AL OPERADOR") && m.text.contains("No se grabó ninguno de sus cambios") &&
-           m.flags == (ui::kYesNo | ui::kCritical);
+    return m.title == QLatin1String("AVISO AL OPERADOR") &&
+           m.text.contains("No se grabó ninguno de sus cambios") && m.flags == (ui::kYesNo | ui::kCritical);
 }
 
 class ConexionPerdidaTest : public testsupport::ProgramDb {
@@ -59,7 +59,8 @@ protected:
         const int total = operacionesDe(correr);
         EXPECT_GT(total, 0);
         QList<int> puntos;
-        for (int i = 0; i < std::min(total, muestras); ++i) puntos << int(qint64(i) * total / std::min(total, muestras));
+        for (int i = 0; i < std::min(total, muestras); ++i)
+            puntos << int(qint64(i) * total / std::min(total, muestras));
         if (!puntos.contains(total - 1)) puntos << total - 1;
 
         std::vector<Corrida> corridas;
@@ -74,8 +75,10 @@ protected:
             Corrida c;
             c.operacion = k;
             for (const ui::MessageShown& m : ui.messages()) {
-                if (esLaPregunta(m)) ++c.preguntas;
-                else c.otros << m.title + ": " + m.text;
+                if (esLaPregunta(m))
+                    ++c.preguntas;
+                else
+                    c.otros << m.title + ": " + m.text;
             }
             c.estado = estado();
             corridas.push_back(c);
@@ -84,7 +87,8 @@ protected:
     }
 
     QString valorDe(const QString& clave) {
-        return filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave)).join("/");
+        return filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave))
+            .join("/");
     }
 };
 
@@ -121,8 +125,10 @@ protected:
 
     void restaurar() {
         for (int i = 0; i < claves_.size(); ++i) {
-            if (antes_[i].isEmpty()) borrar(claves_[i]);
-            else guardar(claves_[i], antes_[i]);
+            if (antes_[i].isEmpty())
+                borrar(claves_[i]);
+            else
+                guardar(claves_[i], antes_[i]);
         }
     }
     QString estado() {
@@ -134,8 +140,8 @@ protected:
     QString ninguno() const { return antes_.join("|"); }
 
     std::vector<Corrida> correr(int respuesta, int muestras) {
-        return perderEnCadaOperacion([&] { resultados_ << settings::GrabarCfg(*form_); }, [&] { restaurar(); },
-                                     [&] { return estado(); }, respuesta, muestras);
+        return perderEnCadaOperacion([&] { resultados_ << settings::GrabarCfg(*form_); },
+                                     [&] { restaurar(); }, [&] { return estado(); }, respuesta, muestras);
     }
 
     std::unique_ptr<FormularioConfiguracion> form_;
@@ -194,23 +200,26 @@ TEST_F(GrabacionConPerdida, SalirNoDejaNadaGrabadoAMedias) {
 class MenusConPerdida : public ConexionPerdidaTest {
 protected:
     QString menu() {
-        return filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR CLAVE LIKE 'D60010%' OR "
-                     "CLAVE = 'D6001' OR CLAVE = 'D016018' ORDER BY CLAVE")
+        return filas(
+                   "SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR CLAVE LIKE 'D60010%' OR "
+                   "CLAVE = 'D6001' OR CLAVE = 'D016018' ORDER BY CLAVE")
             .join(",");
     }
     void menuViejo() {
-        ejecutar("DELETE FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96' OR CLAVE LIKE 'D6001%' OR "
-                 "CLAVE = 'D016018'");
-        ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
-                 "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
-                 "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
+        ejecutar(
+            "DELETE FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96' OR CLAVE LIKE 'D6001%' OR "
+            "CLAVE = 'D016018'");
+        ejecutar(
+            "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+            "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+            "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
     }
 };
 
 struct CasoMenu {
     const char* nombre;
     std::function<void()> correr;
-    const char* despues;  // the menu once the transaction is written
+    const char* despues; // the menu once the transaction is written
 };
 
 class MenusConPerdidaCaso : public MenusConPerdida, public ::testing::WithParamInterface<CasoMenu> {};
@@ -221,8 +230,8 @@ TEST_P(MenusConPerdidaCaso, TodoONadaYLaPregunta) {
     const QString antes = menu();
     for (int respuesta : {core::kYes, core::kNo}) {
         SCOPED_TRACE(respuesta == core::kYes ? "Sí" : "No");
-        const std::vector<Corrida> corridas =
-            perderEnCadaOperacion(caso.correr, [&] { menuViejo(); }, [&] { return menu(); }, respuesta);
+        const std::vector<Corrida> corridas = perderEnCadaOperacion(
+            caso.correr, [&] { menuViejo(); }, [&] { return menu(); }, respuesta);
         int preguntadas = 0;
         for (const Corrida& c : corridas) {
             SCOPED_TRACE(c.operacion);
@@ -243,35 +252,40 @@ TEST_P(MenusConPerdidaCaso, TodoONadaYLaPregunta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Duenos, MenusConPerdidaCaso,
-    ::testing::Values(
-        CasoMenu{"MenuDelUsuario",
-                 [] { settings::GrabarMenuUsuario({{1, "Uno", "u.exe"}, {2, "Dos", "d.exe"}}); },
-                 "D96|Usuario,D96001|Uno,D96002|Dos"},
-        CasoMenu{"LoteDeSentencias",
-                 [] {
-                     settings::EjecutarEnTransaccion({"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
-                                                      "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
-                 },
-                 "D96|Nuevo"},
-        CasoMenu{"FacturacionElectronica", [] { settings::HabilitarFCElectronica(true); },
-                 "D016018|Almacenamiento de Duplicados Electrónicos,D6001|Carga de Comprobantes,"
-                 "D600101|Facturación,D600102|Facturación Electrónica,D96|Usuario,D96001|Viejo"}),
+    ::testing::Values(CasoMenu{"MenuDelUsuario",
+                               [] {
+                                   settings::GrabarMenuUsuario({{1, "Uno", "u.exe"}, {2, "Dos", "d.exe"}});
+                               },
+                               "D96|Usuario,D96001|Uno,D96002|Dos"},
+                      CasoMenu{"LoteDeSentencias",
+                               [] {
+                                   settings::EjecutarEnTransaccion(
+                                       {"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
+                                        "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
+                               },
+                               "D96|Nuevo"},
+                      CasoMenu{
+                          "FacturacionElectronica", [] { settings::HabilitarFCElectronica(true); },
+                          "D016018|Almacenamiento de Duplicados Electrónicos,D6001|Carga de Comprobantes,"
+                          "D600101|Facturación,D600102|Facturación Electrónica,D96|Usuario,D96001|Viejo"}),
     [](const ::testing::TestParamInfo<CasoMenu>& info) { return std::string(info.param.nombre); });
 
 // An inner owner's transaction inside an outer one: the inner rollback fails the outer one as a whole,
 // and nothing of either runs in autocommit.
 TEST_F(MenusConPerdida, UnaTransaccionInternaQueSeDeshaceDeshaceLaExterna) {
     menuViejo();
-    esquema("CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
-            "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
+    esquema(
+        "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
+        "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
     kv::DB_Dll& db = kv::gDB();
     std::optional<ado::ErrorItem> interno;
     bool refusedAfter = false;
     db.EjecutarTransaccion("Externa", [&] {
         db.EjecutaConsultaSQL("BEGIN TRANSACTION");
         db.EjecutaConsultaSQL("UPDATE TA_MENU SET NOMBRE = 'Externo' WHERE CLAVE = 'D96'");
-        interno = settings::EjecutarEnTransaccion({"INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) "
-                                                   "VALUES ('KOVO', 'D96', 'D96009', 'Malo')"});
+        interno =
+            settings::EjecutarEnTransaccion({"INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) "
+                                             "VALUES ('KOVO', 'D96', 'D96009', 'Malo')"});
         db.EjecutaConsultaSQL("UPDATE TA_MENU SET NOMBRE = 'Tarde' WHERE CLAVE = 'D96001'");
         refusedAfter = !db.gCnn->errors().empty() && db.gCnn->errors()[0].nativeError == 3930;
         db.EjecutaConsultaSQL("COMMIT TRANSACTION");
@@ -304,4 +318,4 @@ TEST_F(MenusConPerdida, UnaTransaccionInternaConfirmadaSeDeshaceConLaExterna) {
     EXPECT_FALSE(db.TransaccionFallida());
 }
 
-}  // namespace
+} // namespace

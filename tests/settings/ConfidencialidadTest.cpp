@@ -30,7 +30,7 @@ TEST_F(Confidencialidad, ConfirmacionYRestauracion) {
         const char* caso;
         bool conSeguridad;
         int respuesta;
-        QString guardadoAntes;  // what the save just stored
+        QString guardadoAntes; // what the save just stored
         QString guardadoDespues;
         bool corre;
     } casos[] = {
@@ -94,9 +94,10 @@ TEST_F(Confidencialidad, ApagadaYConfirmadaRehaceLaVistaAbierta) {
     ejecutar("CREATE TABLE CONTEO (N INT)");
     QFile archivo(QDir(db_.folder()).filePath("VISTAS.SQL"));
     ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-    archivo.write("INSERT INTO CONTEO (N) VALUES (1)\r\nGO\r\n"
-                  "drop view [dbo].[SS_MA_CUENTAS]\r\nGO\r\n"
-                  "CREATE VIEW dbo.SS_MA_CUENTAS AS SELECT CODIGO FROM MA_CUENTAS WHERE 1 = 0\r\nGO\r\n");
+    archivo.write(
+        "INSERT INTO CONTEO (N) VALUES (1)\r\nGO\r\n"
+        "drop view [dbo].[SS_MA_CUENTAS]\r\nGO\r\n"
+        "CREATE VIEW dbo.SS_MA_CUENTAS AS SELECT CODIGO FROM MA_CUENTAS WHERE 1 = 0\r\nGO\r\n");
     archivo.close();
     guardar("SS_Confidencialidad", "NO");
     ui_.queueMessageAnswer(core::kYes);
@@ -113,4 +114,4 @@ TEST_F(Confidencialidad, ApagadaYConfirmadaRehaceLaVistaAbierta) {
     EXPECT_TRUE(ui_.inputs().isEmpty()) << "dropping a view needs no access code";
 }
 
-}  // namespace
+} // namespace

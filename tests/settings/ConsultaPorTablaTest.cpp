@@ -112,7 +112,7 @@ protected:
     }
     void conArchivo() {
         QFile f(qinw::consulta().ArchivoConsultas);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // empty: present, but no definition
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // empty: present, but no definition
     }
     struct Resultado {
         QString tabla, descripcion, codigo, adicional;
@@ -160,8 +160,9 @@ TEST_F(ConsultaPorTablaTest, ExtendedChoiceWithoutAnExtraValueKeepsTheExtraColum
     // The statement names no "Descripcion" column for a definition that leaves it out.
     QFile f(qinw::consulta().ArchivoConsultas);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QByteArray reg = QByteArray("CUENTAS").leftJustified(100, ' ') + QByteArray("MA_CUENTAS").leftJustified(100, ' ')
-                     + QByteArray("|CODIGO|").leftJustified(500, ' ') + QByteArray(500, ' ') + "\r\n";
+    QByteArray reg = QByteArray("CUENTAS").leftJustified(100, ' ') +
+                     QByteArray("MA_CUENTAS").leftJustified(100, ' ') +
+                     QByteArray("|CODIGO|").leftJustified(500, ' ') + QByteArray(500, ' ') + "\r\n";
     f.write(reg);
     f.close();
     qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
@@ -185,7 +186,7 @@ TEST_F(ConsultaPorTablaTest, PlainModeWithoutTheFile) {
     EXPECT_EQ(mostradas_[0].statement, QStringLiteral("select Descripcion,Codigo from ma_cuentas "));
     EXPECT_EQ(r.codigo, QStringLiteral("111020001"));
     EXPECT_EQ(r.descripcion, QStringLiteral("Descripcion"));
-    EXPECT_EQ(r.adicional, QStringLiteral("Descripcion"));  // the plain mode hands back the column name
+    EXPECT_EQ(r.adicional, QStringLiteral("Descripcion")); // the plain mode hands back the column name
 }
 
 TEST_F(ConsultaPorTablaTest, WithoutTheFileAndMostrarZeroNothingIsShownAndTheColumnsComeBack) {
@@ -206,4 +207,4 @@ TEST_F(ConsultaPorTablaTest, ATableWithoutARuleRunsNoStatement) {
     EXPECT_TRUE(r.codigo.isEmpty());
 }
 
-}  // namespace
+} // namespace

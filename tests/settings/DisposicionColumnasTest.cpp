@@ -10,8 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QWidgetItem>
 #include <QWidget>
+#include <QWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ using settings::DisposicionColumnas;
 
 namespace {
 
-const QString kLarga = QStringLiteral("Una leyenda bastante larga que no cabe en una sola línea de una columna angosta");
+const QString kLarga =
+    QStringLiteral("Una leyenda bastante larga que no cabe en una sola línea de una columna angosta");
 
 // The height a fresh box with the same caption and font measures: what a kept size must equal.
 int altoNuevo(const CasillaAjustable& como, int ancho) {
@@ -97,7 +98,7 @@ TEST(DisposicionColumnasTest, LaAlturaSigueALosCamposAgregados) {
     columnas->agregarCampo(new CasillaAjustable(QStringLiteral("Uno")));
     const int una = columnas->heightForWidth(100);
     EXPECT_EQ(columnas->heightForWidth(100), una);
-    const int ancha = columnas->heightForWidth(400);  // another width kept beside the first
+    const int ancha = columnas->heightForWidth(400); // another width kept beside the first
     EXPECT_EQ(columnas->heightForWidth(100), una);
     EXPECT_EQ(columnas->heightForWidth(400), ancha);
 
@@ -139,9 +140,12 @@ void llenarPagina(QScrollArea& area, int campos, bool marcoPrimero) {
     auto* enMarco = new DisposicionColumnas(marco, 280);
     if (marcoPrimero) columnas->agregarFilaEntera(marco);
     for (int i = 0; i < campos; ++i) {
-        QLayout* campo = settings::campoConEtiqueta(new QLabel(kLarga + QString::number(i)), new QLineEdit, 60);
-        if (i % 2) enMarco->agregarCampo(campo);
-        else columnas->agregarCampo(campo);
+        QLayout* campo =
+            settings::campoConEtiqueta(new QLabel(kLarga + QString::number(i)), new QLineEdit, 60);
+        if (i % 2)
+            enMarco->agregarCampo(campo);
+        else
+            columnas->agregarCampo(campo);
         if (i % 5 == 0) columnas->agregarCampo(new CasillaAjustable(kLarga));
     }
     if (!marcoPrimero) columnas->agregarFilaEntera(marco);
@@ -237,5 +241,4 @@ TEST(DisposicionColumnasTest, LasPaginasDelFormularioPidenLoMismoQueUnaComun) {
     }
 }
 
-}  // namespace
-
+} // namespace

@@ -33,7 +33,7 @@ protected:
         c.Conexion = [] { return kv::gDB().gCnn; };
         c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
         QFile archivo(c.ArchivoConsultas);
-        archivo.open(QIODevice::WriteOnly);  // present: the extended lookup
+        archivo.open(QIODevice::WriteOnly); // present: the extended lookup
         qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
             sentencias.push_back(shown.statement);
             for (int i = 0; i < rows.sourceRowCount(); ++i) {
@@ -64,8 +64,11 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
     const struct {
         const char* clave;
         bool boton;
-    } casos[] = {{"ART_CuentaContable", true}, {"INICIOACTIVIDADES", true}, {"LEYENDACOMPROBANTES", false},
-                 {"PERIODO", false}, {"CUENTA_CAJA", true}};
+    } casos[] = {{"ART_CuentaContable", true},
+                 {"INICIOACTIVIDADES", true},
+                 {"LEYENDACOMPROBANTES", false},
+                 {"PERIODO", false},
+                 {"CUENTA_CAJA", true}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.clave);
         QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
@@ -79,7 +82,7 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
 TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     QLineEdit* caja = f_.txt(QStringLiteral("ART_CuentaContable"));
     foco(caja);
-    foco(f_.ChkFields.first());  // a check box takes the focus; the box stays the current one
+    foco(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
     elegir_ = QStringLiteral("BANCO NACION CTA. CTE.");
     QTest::mouseClick(f_.CmdConsulta, Qt::LeftButton);
     ASSERT_EQ(sentencias.size(), 1);
@@ -92,7 +95,7 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
 }
 
 TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {
-    f_.TxtCtaCaja->setText(QStringLiteral("999"));  // not an account: an Enter would be refused
+    f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter would be refused
     foco(f_.TxtCtaCaja);
     e_.CmdConsultar();
     EXPECT_EQ(sentencias.size(), 1);
@@ -108,7 +111,7 @@ TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) 
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(f_.CampoInvalido);
 
-    elegir_ = QStringLiteral("ACTIVO CORRIENTE");  // a heading account
+    elegir_ = QStringLiteral("ACTIVO CORRIENTE"); // a heading account
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -125,7 +128,7 @@ TEST_F(EdicionCamposTest, EnterInTheCashAccountBoxRefusesAMissingAccount) {
     EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("La cuenta informada no existe"));
     f_.TxtCtaCaja->clear();
     QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
-    EXPECT_EQ(ui_.messages().size(), 1);  // an empty account is accepted
+    EXPECT_EQ(ui_.messages().size(), 1); // an empty account is accepted
 }
 
 TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
@@ -157,4 +160,4 @@ TEST_F(EdicionCamposTest, BeforeAnyBoxHadTheFocusF5DoesNothing) {
     EXPECT_TRUE(sentencias.isEmpty());
 }
 
-}  // namespace
+} // namespace

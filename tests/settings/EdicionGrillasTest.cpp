@@ -1,5 +1,6 @@
 #include "settings/EdicionGrillas.h"
 
+#include "config/CeldasGrilla.h"
 #include "config/Preload.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
@@ -9,7 +10,6 @@
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
-#include "config/CeldasGrilla.h"
 #include "settings/GrillasPrueba.h"
 #include "support/ProgramDb.h"
 
@@ -29,10 +29,10 @@
 
 namespace {
 
-using settingstest::pulsar;
-using settingstest::teclear;
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
+using settingstest::pulsar;
+using settingstest::teclear;
 
 const auto celda = &kv::TextoCelda;
 

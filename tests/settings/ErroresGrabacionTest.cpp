@@ -17,12 +17,12 @@ TEST(ErroresGrabacion, UnaConversionSeReconocePorNumeroOPorDescripcion) {
     } casos[] = {
         {1010, "", true},
         {ado::native::kConversion, "", true},
-        {241, "", true},   // a date or time from a text
-        {8114, "", true},  // converting a data type
+        {241, "", true},  // a date or time from a text
+        {8114, "", true}, // converting a data type
         {0, "Conversion failed when converting the varchar value 'quinto' to data type int.", true},
         {0, "error converting data type varchar to numeric.", true},
         {2627, "Violation of PRIMARY KEY constraint", false},
-        {0, "The conversion failed", false},  // only as the description's opening words
+        {0, "The conversion failed", false}, // only as the description's opening words
         {11, "", false},
     };
     for (const auto& c : casos)
@@ -30,4 +30,4 @@ TEST(ErroresGrabacion, UnaConversionSeReconocePorNumeroOPorDescripcion) {
             << c.nativo << " " << c.descripcion;
 }
 
-}  // namespace
+} // namespace

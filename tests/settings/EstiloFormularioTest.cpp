@@ -35,17 +35,22 @@ public:
                            QStringLiteral("autoFill=%1").arg(w->autoFillBackground()),
                            QStringLiteral("mask=%1").arg(w->palette().resolveMask(), 0, 16),
                            QStringLiteral("pal=%1").arg(numero(w->palette()))};
-        if (auto* boton = qobject_cast<const QPushButton*>(w)) campos << QStringLiteral("flat=%1").arg(boton->isFlat());
-        if (auto* linea = qobject_cast<const QLineEdit*>(w)) campos << QStringLiteral("frame=%1").arg(linea->hasFrame());
-        if (auto* combo = qobject_cast<const QComboBox*>(w)) campos << QStringLiteral("frame=%1").arg(combo->hasFrame());
-        if (auto* marco = qobject_cast<const QFrame*>(w)) campos << QStringLiteral("frameStyle=%1").arg(marco->frameStyle());
+        if (auto* boton = qobject_cast<const QPushButton*>(w))
+            campos << QStringLiteral("flat=%1").arg(boton->isFlat());
+        if (auto* linea = qobject_cast<const QLineEdit*>(w))
+            campos << QStringLiteral("frame=%1").arg(linea->hasFrame());
+        if (auto* combo = qobject_cast<const QComboBox*>(w))
+            campos << QStringLiteral("frame=%1").arg(combo->hasFrame());
+        if (auto* marco = qobject_cast<const QFrame*>(w))
+            campos << QStringLiteral("frameStyle=%1").arg(marco->frameStyle());
         if (!w->styleSheet().isEmpty()) campos << QStringLiteral("styleSheet=") + w->styleSheet();
         lineas_ << campos.join(QLatin1Char(' '));
     }
 
     QString texto() const {
         QStringList todo = lineas_;
-        for (qsizetype i = 0; i < paletas_.size(); ++i) todo << QStringLiteral("pal %1: %2").arg(i).arg(paletas_[i]);
+        for (qsizetype i = 0; i < paletas_.size(); ++i)
+            todo << QStringLiteral("pal %1: %2").arg(i).arg(paletas_[i]);
         return todo.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
 
@@ -55,7 +60,9 @@ private:
         for (int g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             for (int r = 0; r < QPalette::NColorRoles; ++r) {
                 const QBrush& b = paleta.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-                colores << QStringLiteral("%1/%2").arg(b.color().rgba(), 8, 16, QLatin1Char('0')).arg(int(b.style()));
+                colores << QStringLiteral("%1/%2")
+                               .arg(b.color().rgba(), 8, 16, QLatin1Char('0'))
+                               .arg(int(b.style()));
             }
         const QString clave = colores.join(QLatin1Char(' '));
         auto it = indices_.constFind(clave);
@@ -101,7 +108,8 @@ void compararConGolden(const QString& obtenido, const QString& nombre) {
     // The first differing line says more than two long texts.
     const QStringList a = obtenido.split(QLatin1Char('\n')), b = esperado.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1 << " of " << nombre.toStdString();
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString())
+            << "line " << i + 1 << " of " << nombre.toStdString();
     EXPECT_EQ(a.size(), b.size()) << nombre.toStdString();
 }
 

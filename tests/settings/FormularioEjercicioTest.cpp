@@ -66,7 +66,8 @@ TEST_F(FormularioEjercicioTest, ElBotonCreaElSiguienteEjercicio) {
     f.CmdCrearEjercicio->click();
     EXPECT_EQ(textos(), QStringList{"El ejercicio se creó con éxito"});
     EXPECT_EQ(f.SldrEjercicio->maximum(), 3);
-    EXPECT_EQ(filas("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 3"), QStringList{"EJERCICIO 2027"});
+    EXPECT_EQ(filas("SELECT Descripcion FROM MV_EJERCICIOS WHERE PERIODO = 3"),
+              QStringList{"EJERCICIO 2027"});
 }
 
-}  // namespace
+} // namespace

@@ -8,16 +8,16 @@
 #include "settings/SettingsCatalogue.h"
 #include "support/Entorno.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -157,7 +157,7 @@ TEST_F(FormularioTest, UnaCasillaCambiadaPorCodigoAvisaComoUnClic) {
     QCheckBox* maderera = f.chk("Maderera");
     const int indice = maderera->property("Index").toInt();
     maderera->setChecked(true);
-    maderera->setChecked(true);  // no change, no notice
+    maderera->setChecked(true); // no change, no notice
     f.show();
     f.SSTab1->setCurrentIndex(13);
     QTest::mouseClick(maderera, Qt::LeftButton, {}, QPoint(5, maderera->height() / 2));
@@ -264,7 +264,7 @@ TEST(RutaAbsolutaTest, TablaDeCasos) {
         {"logo.jpg", programa + "logo.jpg"},
         {"C:\\Fotos\\logo.jpg", "C:\\Fotos\\logo.jpg"},
         {"\\\\srv\\fotos", "\\\\srv\\fotos\\"},
-        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2\\"},  // a folder named with a dot stays a folder
+        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2\\"}, // a folder named with a dot stays a folder
     };
     for (const auto& c : casos) EXPECT_EQ(RutaAbsoluta(QString::fromUtf8(c.ruta)), c.esperado) << c.ruta;
 }
@@ -280,7 +280,7 @@ TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {
     EXPECT_EQ(caja.pixmap().size(), QSize(200, 50)) << "an empty picture leaves the box as it was";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -299,7 +299,7 @@ QScrollArea* paginaVisible(QTabWidget* tabs) {
     return actual->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-}  // namespace
+} // namespace
 
 // At the window's first size every page fits its width: no sideways scrolling, no control beyond the
 // right edge, captions wrapped instead.
@@ -320,7 +320,7 @@ TEST_F(FormularioTest, CadaPaginaCabeEnElAnchoInicial) {
             }
             QApplication::processEvents();
             QScrollArea* pagina = paginaVisible(f.SSTab1);
-            if (!pagina) continue;  // "FC Electronica" holds nothing
+            if (!pagina) continue; // "FC Electronica" holds nothing
             const QString donde = f.SSTab1->tabText(t) + (interno ? u'>' + interno->tabText(i) : QString());
             ++paginas;
             QWidget* vista = pagina->viewport();

@@ -22,8 +22,8 @@ protected:
 
     // GRUPO|CLAVE|VALOR of every row of the key, in the order written.
     QStringList fila(const QString& clave) {
-        return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " + ado::quoteLiteral(clave) +
-                     " ORDER BY rowid");
+        return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " +
+                     ado::quoteLiteral(clave) + " ORDER BY rowid");
     }
 
     // Types the text into the box over what it held.
@@ -34,4 +34,4 @@ protected:
     }
 };
 
-}  // namespace settingstest
+} // namespace settingstest

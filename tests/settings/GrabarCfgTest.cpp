@@ -1,21 +1,21 @@
 // The generic save of the settings form, driven through the real widgets of a form loaded from a fresh
 // demo database: what reaches TA_CONFIGURACION, the workstation INI, the budget files and the menu.
 
-#include "platform/core/AtomicFile.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
-#include "platform/core/Clock.h"
-#include "settings/GrabarCfg.h"
 #include "settings/GrabacionFixture.h"
+#include "settings/GrabarCfg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,8 @@ protected:
     }
 
     QString ini(const QString& seccion, const QString& clave) {
-        return qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, seccion, clave, QStringLiteral("<ninguno>"));
+        return qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, seccion, clave,
+                                            QStringLiteral("<ninguno>"));
     }
 };
 
@@ -90,9 +91,11 @@ TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
     EXPECT_EQ(filas("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'CALLE')"
                     " AND FechaHora_Modificacion = '2026-05-06 07:08:09'"),
               QStringList{"CALLE"});
-    EXPECT_EQ(filas("SELECT GRUPO, CLAVE, VALOR, DESCRIPCION, fechahora_grabacion IS NOT NULL FROM TA_CONFIGURACION "
-                    "WHERE CLAVE = 'PISO'"),
-              QStringList{"DATOS|PISO|abc Dpto|.|1"});
+    EXPECT_EQ(
+        filas(
+            "SELECT GRUPO, CLAVE, VALOR, DESCRIPCION, fechahora_grabacion IS NOT NULL FROM TA_CONFIGURACION "
+            "WHERE CLAVE = 'PISO'"),
+        QStringList{"DATOS|PISO|abc Dpto|.|1"});
     EXPECT_EQ(filas("SELECT CLAVE, VALOR, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'UsaPreFactura'"),
               QStringList{"USAPREFACTURA|NO|<null>"});
 }
@@ -100,7 +103,7 @@ TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
 TEST_F(GrabarCfgTest, ElGrupoSaleDelTag) {
     struct Caso {
         QString clave;
-        QString tag;  // the Tag the catalogue gives the control
+        QString tag; // the Tag the catalogue gives the control
         QString grupo;
     };
     const Caso casos[] = {
@@ -110,7 +113,9 @@ TEST_F(GrabarCfgTest, ElGrupoSaleDelTag) {
     };
     // Rows filed under another group are found by key and moved to the control's group.
     ejecutar("UPDATE TA_CONFIGURACION SET GRUPO = 'VIEJO' WHERE CLAVE = 'CALLE'");
-    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'IBX_FechaDesde', '01/01/2026')");
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'IBX_FechaDesde', "
+        "'01/01/2026')");
     auto f = formulario();
     ASSERT_TRUE(settings::GrabarCfg(*f));
     for (const Caso& c : casos) {
@@ -147,7 +152,8 @@ TEST_F(GrabarCfgTest, LosTextosDelPresupuestoSeGrabanByteAByte) {
 
     QFile encabezado(station::programFile("DADOZOV.ENC"));
     ASSERT_TRUE(encabezado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(encabezado.readAll(), QByteArray("Se\xF1ores:\r\nPresupuesto v\xE1lido 15 d\xED" "as\r\n"));
+    EXPECT_EQ(encabezado.readAll(), QByteArray("Se\xF1ores:\r\nPresupuesto v\xE1lido 15 d\xED"
+                                               "as\r\n"));
     QFile pie(station::programFile("DADOZOV.PDP"));
     ASSERT_TRUE(pie.open(QIODevice::ReadOnly));
     EXPECT_EQ(pie.readAll(), QByteArray("\r\n"));
@@ -166,20 +172,24 @@ TEST_F(GrabarCfgTest, DiscoLlenoConservaLosTextosDelPresupuestoYLoInforma) {
     auto f = formulario();
     f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Nuevo encabezado"));
     core::setAtomicFaultHook([](const QString& paso) {
-        return paso == QLatin1String("flush") ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+        return paso == QLatin1String("flush") ? QStringLiteral("No queda espacio en el dispositivo")
+                                              : QString();
     });
     EXPECT_FALSE(settings::GrabarCfg(*f));
     core::setAtomicFaultHook({});
     QFile archivo(ruta);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(archivo.readAll(), QByteArray("Encabezado anterior\r\n"));
-    ASSERT_FALSE(ui_.messages().isEmpty()) << "the failure is told (the workstation INI may be the first to fail)";
-    EXPECT_TRUE(ui_.messages().last().text.contains("No se pudo grabar")) << ui_.messages().last().text.toStdString();
+    ASSERT_FALSE(ui_.messages().isEmpty())
+        << "the failure is told (the workstation INI may be the first to fail)";
+    EXPECT_TRUE(ui_.messages().last().text.contains("No se pudo grabar"))
+        << ui_.messages().last().text.toStdString();
 }
 
 // Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored.
 TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
-    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
     for (int cambiado = 0; cambiado < 2; ++cambiado) {
         auto f = formulario();
         const QList<QWidget*> cajas = f->controlesDeClave("CuentaDifMercaderia");
@@ -198,7 +208,8 @@ TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
 
 // A form filled by code without its load compares each control with what is stored instead.
 TEST_F(GrabarCfgTest, SinCargarSeComparaConLoGuardado) {
-    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
     FormularioConfiguracion f;
     const QList<QWidget*> cajas = f.controlesDeClave("CuentaDifMercaderia");
     ASSERT_EQ(cajas.size(), 2);
@@ -215,13 +226,14 @@ TEST_F(GrabarCfgTest, UnaCasillaDeDosControlesLlevaElGrupoDelQueCambio) {
     ASSERT_EQ(casillas[0]->property("Tag").toString(), "VENTAS-FACTURACION");
     qobject_cast<QCheckBox*>(casillas[0])->setChecked(true);
     ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(fila("CONVIERTE_AUTO_FPFC_CIERRE"), QStringList{"VENTAS-FACTURACION|CONVIERTE_AUTO_FPFC_CIERRE|SI"});
+    EXPECT_EQ(fila("CONVIERTE_AUTO_FPFC_CIERRE"),
+              QStringList{"VENTAS-FACTURACION|CONVIERTE_AUTO_FPFC_CIERRE|SI"});
 }
 
 TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
     struct Caso {
         QString titulo;  // what the box "TitVentas" holds
-        QStringList d60;  // CLAVE|HABILITADO of D60 and the rows under it afterwards
+        QStringList d60; // CLAVE|HABILITADO of D60 and the rows under it afterwards
         QStringList d61;
     };
     const Caso casos[] = {
@@ -232,7 +244,9 @@ TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
     for (const Caso& c : casos) {
         ejecutar("DELETE FROM TA_MENU WHERE CLAVE = 'D6101'");
         ejecutar("UPDATE TA_MENU SET HABILITADO = 1");
-        ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, HABILITADO) VALUES ('KOVO', 'D61', 'D6101', 'x', 1)");
+        ejecutar(
+            "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, HABILITADO) VALUES ('KOVO', 'D61', 'D6101', "
+            "'x', 1)");
         auto f = formulario();
         escribir(f->txt("TitVentas"), c.titulo);
         f->chk("ModuloVenta")->setChecked(false);
@@ -270,10 +284,11 @@ TEST_F(GrabarCfgTest, LaEntradaDelRestauranteSigueASuCasilla) {
 }
 
 TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
-    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
-             "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
-             "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601'),"
-             "('KOVO', 'D96', 'D96007', 'Sin proceso', 'Utilidades', '', 1, 'D9601')");
+    ejecutar(
+        "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+        "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+        "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601'),"
+        "('KOVO', 'D96', 'D96007', 'Sin proceso', 'Utilidades', '', 1, 'D9601')");
     auto f = formulario();
     QTableWidget* grilla = f->MSFlexGrid6;
     grilla->setRowCount(5);
@@ -295,13 +310,14 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
     // A grid whose names are all blank deletes the stored menu, heading included.
     for (int i = 1; i < grilla->rowCount(); ++i) grilla->setItem(i, 0, new QTableWidgetItem(" "));
     ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96'"), QStringList{"0"});
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96'"),
+              QStringList{"0"});
 }
 
 TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {
     ejecutar("INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('GS', 'VIEJA', 'x')");
     auto f = formulario();
-    ASSERT_EQ(f->MSFlexGrid4->rowCount(), 2);  // the old expense account, as loaded
+    ASSERT_EQ(f->MSFlexGrid4->rowCount(), 2); // the old expense account, as loaded
     f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem(" 5101 "));
     f->MSFlexGrid4->setItem(1, 1, new QTableWidgetItem("Gastos de O'Higgins"));
     f->MSFlexGrid2->setRowCount(3);
@@ -309,8 +325,9 @@ TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {
     f->MSFlexGrid2->setItem(2, 1, new QTableWidgetItem("Anticipos"));
     escribir(f->TxtCtaCaja, "111010001");
     ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY ID"),
-              (QStringList{"GS|5101|Gastos de O'Higgins", "AN|1150|Anticipos", "CJ|111010001|CAJA EFECTIVO"}));
+    EXPECT_EQ(
+        filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY ID"),
+        (QStringList{"GS|5101|Gastos de O'Higgins", "AN|1150|Anticipos", "CJ|111010001|CAJA EFECTIVO"}));
 }
 
 TEST_F(GrabarCfgTest, LasImputacionesDeVentasYComprasSeGuardan) {
@@ -337,7 +354,8 @@ TEST_F(GrabarCfgTest, ElMensajeDelCajeroVaEnValorAuxYSePuedeBorrar) {
 
     f->rtf("TPV_MENSAJECAJERO")->clear();
     ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"), QStringList{""});
+    EXPECT_EQ(filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"),
+              QStringList{""});
 }
 
 TEST_F(GrabarCfgTest, LaImagenDeFondoSoloSiSeEligioOQuito) {
@@ -401,10 +419,11 @@ TEST_F(GrabarCfgTest, ElAvisoDeLaGrabacion) {
 }
 
 TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
-    esquema("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-            "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
+    esquema(
+        "CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+        "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
     auto f = formulario();
-    escribir(f->txt("MAD_M2"), "M2");  // a new row, saved before PISO in the pass
+    escribir(f->txt("MAD_M2"), "M2"); // a new row, saved before PISO in the pass
     escribir(f->txt("PISO"), "7");
     f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
     bool grupos = false;
@@ -429,8 +448,9 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
 }
 
 TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
-    esquema("CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-            "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
+    esquema(
+        "CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+        "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
     auto f = formulario();
     escribir(f->txt("PISO"), "quinto");
     EXPECT_FALSE(settings::GrabarCfg(*f));
@@ -444,4 +464,4 @@ TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
 }
 
-}  // namespace
+} // namespace

@@ -40,4 +40,4 @@ inline void teclear(QTableWidget* g, int fila, int columna, const QString& texto
     if (fin) QTest::keyClick(editor, Qt::Key(fin));
 }
 
-}  // namespace settingstest
+} // namespace settingstest

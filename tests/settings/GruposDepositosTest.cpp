@@ -29,8 +29,9 @@ protected:
     GruposDepositos() {
         // The demo deposit "   1", and ids of the other shapes the tables may hold: zero-filled digits and
         // letters.
-        ejecutar("INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, grupo) VALUES "
-                 "('   2', 'DEPOSITO NORTE', 'viejo'), ('0010', 'DEPOSITO 0010', ''), ('AB', 'O''HIGGINS', '')");
+        ejecutar(
+            "INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, grupo) VALUES "
+            "('   2', 'DEPOSITO NORTE', 'viejo'), ('0010', 'DEPOSITO 0010', ''), ('AB', 'O''HIGGINS', '')");
         nuevoFormulario();
     }
 
@@ -72,7 +73,8 @@ protected:
     // Everything the save writes: the four member settings (GRUPO|CLAVE|VALOR) and the deposits' groups.
     QString estado() {
         QStringList partes;
-        for (int n = 1; n <= 4; ++n) partes << filasConfig(QStringLiteral("STOCK_GRUPO%1_DEPOSITOS").arg(n)).join(";");
+        for (int n = 1; n <= 4; ++n)
+            partes << filasConfig(QStringLiteral("STOCK_GRUPO%1_DEPOSITOS").arg(n)).join(";");
         partes << filas("SELECT IDDEPOSITO, grupo FROM V_TA_DEPOSITO ORDER BY IDDEPOSITO").join(";");
         return partes.join(" / ");
     }
@@ -100,12 +102,12 @@ TEST_F(GruposDepositos, MuestraLosDepositosYEligeLosDeCadaGrupo) {
 }
 
 TEST_F(GruposDepositos, GrabaYVuelveACargarLosGrupos) {
-    guardar("STOCK_GRUPO2_DEPOSITOS", "2", "OTRO");  // emptied: its deposit moves to group 4
+    guardar("STOCK_GRUPO2_DEPOSITOS", "2", "OTRO"); // emptied: its deposit moves to group 4
     guardar("Stock_Grupo1_Nombre", "Norte");
     cargar();
     clic(1, "1 - DEPOSITO CENTRAL");
     clic(1, "0010 - DEPOSITO 0010");
-    clic(2, "2 - DEPOSITO NORTE");  // a second click drops it
+    clic(2, "2 - DEPOSITO NORTE"); // a second click drops it
     clic(4, "2 - DEPOSITO NORTE");
     nombre(1, "  Norte  ");
     nombre(4, "D'Angelo");
@@ -143,7 +145,8 @@ TEST_F(GruposDepositos, UnDepositoEnDosGruposSeRechazaNombrandolo) {
     EXPECT_FALSE(settings::GrabarGruposDepositos(*form_));
     ASSERT_EQ(ui_.messages().size(), 2);
     for (const ui::MessageShown& m : ui_.messages()) {
-        EXPECT_TRUE(m.text.contains("El depósito 2 - DEPOSITO NORTE está en más de un grupo: Grupo 1, Grupo 3 (Sur)."))
+        EXPECT_TRUE(m.text.contains(
+            "El depósito 2 - DEPOSITO NORTE está en más de un grupo: Grupo 1, Grupo 3 (Sur)."))
             << m.text.toStdString();
         EXPECT_EQ(m.title, "Grupos de Depositos");
     }
@@ -213,17 +216,19 @@ TEST_F(GruposDepositosTransaccion, ConexionPerdidaEnCualquierSentencia) {
             EXPECT_EQ(grabado, c.grabado);
             EXPECT_EQ(estado(), c.grabado ? todo_ : antes_);
             ASSERT_EQ(ui.messages().size(), 1);
-            EXPECT_TRUE(ui.messages()[0].text.contains("Grabar grupos de depósitos")) << ui.messages()[0].text.toStdString();
+            EXPECT_TRUE(ui.messages()[0].text.contains("Grabar grupos de depósitos"))
+                << ui.messages()[0].text.toStdString();
         }
     }
 }
 
 TEST_F(GruposDepositosTransaccion, UnaSentenciaQueFallaNoDejaNadaGrabado) {
     // The last group's stamp fails, after the settings and the other deposits were written.
-    esquema("CREATE TRIGGER falla BEFORE UPDATE ON V_TA_DEPOSITO WHEN NEW.grupo = 'Tres' "
-            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
-    ui_.queueMessageAnswer(core::kRetry);   // the same failure again
-    ui_.queueMessageAnswer(core::kIgnore);  // leaves: a part of a transaction cannot be skipped
+    esquema(
+        "CREATE TRIGGER falla BEFORE UPDATE ON V_TA_DEPOSITO WHEN NEW.grupo = 'Tres' "
+        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    ui_.queueMessageAnswer(core::kRetry);  // the same failure again
+    ui_.queueMessageAnswer(core::kIgnore); // leaves: a part of a transaction cannot be skipped
     EXPECT_FALSE(settings::GrabarGruposDepositos(*form_));
     ASSERT_EQ(ui_.messages().size(), 2);
     for (const ui::MessageShown& m : ui_.messages()) {
@@ -242,13 +247,15 @@ TEST_F(GruposDepositosTransaccion, UnaSentenciaQueFallaNoDejaNadaGrabado) {
 
 TEST_F(GruposDepositos, UnidadesDeNegocioDeCadaGrupoSinRepetir) {
     ejecutar("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = 'D''Angelo'");
-    ejecutar("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, GRUPO) VALUES "
-             "('   3', 'SUCURSAL', 'Norte'), ('   2', 'DEPOSITO', 'norte'), ('   4', 'SIN GRUPO', '')");
+    ejecutar(
+        "INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, GRUPO) VALUES "
+        "('   3', 'SUCURSAL', 'Norte'), ('   2', 'DEPOSITO', 'norte'), ('   4', 'SIN GRUPO', '')");
     guardar("Stock_Grupo1_Nombre", "Norte");
     guardar("Stock_Grupo2_Nombre", "D'Angelo");
     const auto unidades = [&](int n) {
         QStringList t;
-        for (int i = 0; i < form_->lstUnegG[n - 1]->count(); ++i) t << form_->lstUnegG[n - 1]->item(i)->text();
+        for (int i = 0; i < form_->lstUnegG[n - 1]->count(); ++i)
+            t << form_->lstUnegG[n - 1]->item(i)->text();
         return t;
     };
     for (int vez = 1; vez <= 2; ++vez) {
@@ -261,4 +268,4 @@ TEST_F(GruposDepositos, UnidadesDeNegocioDeCadaGrupoSinRepetir) {
     }
 }
 
-}  // namespace
+} // namespace

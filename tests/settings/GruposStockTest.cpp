@@ -28,9 +28,9 @@ protected:
 TEST_F(GruposStock, RenombraSoloLosGruposQueCambiaron) {
     const struct {
         const char* caso;
-        QStringList guardados;  // stored names of groups 1 to 4; "" = never stored
-        QStringList cajas;      // the boxes of groups 1 to 4
-        QStringList antes;      // groups of the business units
+        QStringList guardados; // stored names of groups 1 to 4; "" = never stored
+        QStringList cajas;     // the boxes of groups 1 to 4
+        QStringList antes;     // groups of the business units
         QStringList despues;
         int sentencias;
     } casos[] = {
@@ -101,9 +101,9 @@ TEST_F(GruposStock, RenombraSoloLosGruposQueCambiaron) {
 TEST_F(GruposStock, UnidadesMadererasSeCreanUnaVez) {
     caja("MAD_P2")->setText("P2");
     caja("MAD_ML")->setText(" ml ");
-    caja("MAD_M2")->setText("UN");  // an existing unit keeps its description
+    caja("MAD_M2")->setText("UN"); // an existing unit keeps its description
     caja("MAD_TIRAS")->setText("  ");
-    caja("MAD_HOJAS")->setText("P2");  // shared with MAD_P2: the first description stands
+    caja("MAD_HOJAS")->setText("P2"); // shared with MAD_P2: the first description stands
     prepararCasillas(f, {"Maderera"});
 
     const QStringList esperadas = {"ml  |Metro Lineal", "P2  |Pie Cuadrado", "UN|UNIDAD"};
@@ -142,4 +142,4 @@ TEST_F(GruposStock, SinMadereraMarcadaNoSeCreanUnidades) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -91,7 +91,7 @@ TEST(MedidaTextoTest, DaElMismoRectanguloQueLaMedidaDeQt) {
         Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap | Qt::TextExpandTabs,
         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
         Qt::AlignLeft | Qt::AlignTop,
-        Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic,  // measured by Qt itself
+        Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic, // measured by Qt itself
     };
     for (const QFont& fuente : fuentes()) {
         const QFontMetrics fm(fuente);
@@ -99,10 +99,11 @@ TEST(MedidaTextoTest, DaElMismoRectanguloQueLaMedidaDeQt) {
             for (int f : flags) {
                 const MedidaTexto medida(texto, fuente, f);
                 for (int w : barajados(anchos(texto, fuente))) {
-                    for (const QRect& r : {QRect(0, 0, w, 2000), QRect(3, -5, w, INT_MAX), QRect(-2, 7, w, 9)}) {
+                    for (const QRect& r :
+                         {QRect(0, 0, w, 2000), QRect(3, -5, w, INT_MAX), QRect(-2, 7, w, 9)}) {
                         ASSERT_EQ(aTexto(medida.rectangulo(r)), aTexto(fm.boundingRect(r, f, texto)))
-                            << describir(texto, fuente) << " flags " << f << " width " << w << " rect " << r.x()
-                            << "," << r.y() << " h " << r.height();
+                            << describir(texto, fuente) << " flags " << f << " width " << w << " rect "
+                            << r.x() << "," << r.y() << " h " << r.height();
                     }
                 }
             }
@@ -258,4 +259,4 @@ TEST(MedidaEtiquetaTest, ElItemDeLaLeyendaRespondeComoElDeQt) {
     comparar("hidden");
 }
 
-}  // namespace
+} // namespace

@@ -18,8 +18,9 @@ protected:
     MenusTest() {
         kv::gDB().gEsAdmin = true;
         // Two users and one group besides the demo's administrator and its group.
-        ejecutar("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) VALUES "
-                 "('O''BRIEN', 'kv000mn', '', 0, 0), ('VENDEDORES', 'kv000mn', '', 0, 1)");
+        ejecutar(
+            "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) VALUES "
+            "('O''BRIEN', 'kv000mn', '', 0, 0), ('VENDEDORES', 'kv000mn', '', 0, 1)");
     }
 
     // These expectations read a NULL as an empty text.
@@ -27,12 +28,13 @@ protected:
 
     // The users holding the entry, in name order.
     QStringList permisos(const QString& clave) {
-        return filas("SELECT USUARIO || '|' || SISTEMA FROM TA_TAREAS WHERE TAREA = " + ado::quoteLiteral(clave) +
-                     " ORDER BY USUARIO");
+        return filas("SELECT USUARIO || '|' || SISTEMA FROM TA_TAREAS WHERE TAREA = " +
+                     ado::quoteLiteral(clave) + " ORDER BY USUARIO");
     }
 
     QStringList entradas(const QString& patron) {
-        return filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE " + ado::quoteLiteral(patron) + " ORDER BY CLAVE");
+        return filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE " + ado::quoteLiteral(patron) +
+                     " ORDER BY CLAVE");
     }
 
     const QStringList kUsuarios = {"ADMIN|KV000MN", "O'BRIEN|KV000MN"};
@@ -48,7 +50,7 @@ TEST_F(MenusTest, LaSentenciaDeUnaEntradaEsLaDelMenu) {
 TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
     struct Caso {
         QString opcion;
-        QStringList presentes;  // entries already in TA_MENU before the step
+        QStringList presentes; // entries already in TA_MENU before the step
         QStringList agregadas;
     };
     const Caso casos[] = {
@@ -61,7 +63,8 @@ TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
     };
     for (const Caso& c : casos) {
         for (const QString& clave : c.presentes)
-            ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KOVO', 'D', '" + clave + "', 'x')");
+            ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KOVO', 'D', '" + clave +
+                     "', 'x')");
         const QStringList antes = filas("SELECT CLAVE FROM TA_MENU ORDER BY CLAVE");
         settings::AgregarEntradasRubro(c.opcion);
 
@@ -69,11 +72,13 @@ TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
         for (const QString& clave : antes) nuevas.removeOne(clave);
         EXPECT_EQ(nuevas, c.agregadas) << c.opcion.toStdString();
         for (const QString& clave : c.agregadas) EXPECT_EQ(permisos(clave), kUsuarios) << clave.toStdString();
-        for (const QString& clave : c.presentes) EXPECT_TRUE(permisos(clave).isEmpty()) << clave.toStdString();
+        for (const QString& clave : c.presentes)
+            EXPECT_TRUE(permisos(clave).isEmpty()) << clave.toStdString();
     }
     EXPECT_EQ(filas("SELECT TITULO, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN IS NULL FROM TA_MENU "
                     "WHERE CLAVE IN ('D8056', 'D016015', 'D6054') ORDER BY CLAVE"),
-              (QStringList{"D0160|Sincronizacion Listas de Precios Proveedores|" + settings::kImagenSincronizaPrecios +
+              (QStringList{"D0160|Sincronizacion Listas de Precios Proveedores|" +
+                               settings::kImagenSincronizaPrecios +
                                "|SHELL:" + settings::programa::kSincronizaPrecios + "|1|1",
                            "D60|Carga de Comprobantes - MODO GRAFICO|Factura|SHELL:" +
                                settings::programa::kPuntoDeVentaGrafico + "|1|1",
@@ -90,14 +95,15 @@ TEST_F(MenusTest, ElPasoDelRubroSoloAtiendeLasCasillasMarcadas) {
     EXPECT_EQ(entradas("D6045"), QStringList{"D6045"});
     EXPECT_EQ(filas("SELECT NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE = 'D8056'"),
               QStringList{"Pendientes de Entrega |Shell:" + settings::programa::kPendientesEntrega});
-    EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE IN ('D6000', 'D6054', 'D0160', 'D016015', 'D6051')")
-                    .isEmpty());
+    EXPECT_TRUE(
+        filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE IN ('D6000', 'D6054', 'D0160', 'D016015', 'D6051')")
+            .isEmpty());
 }
 
 TEST_F(MenusTest, LaFacturacionElectronicaSeConfirmaYSeOtorga) {
     struct Caso {
         bool enUso;
-        QStringList filas;  // CLAVE|TITULO|NOMBRE|PROCESO
+        QStringList filas; // CLAVE|TITULO|NOMBRE|PROCESO
         bool otorgadas;
     };
     const QString ventas = "SHELL:" + settings::programa::kVentas;
@@ -119,7 +125,8 @@ TEST_F(MenusTest, LaFacturacionElectronicaSeConfirmaYSeOtorga) {
                   c.filas);
         for (const QString clave : {"D6001", "D600101", "D600102", "D016018"}) {
             const bool escrita = filas("SELECT 1 FROM TA_MENU WHERE CLAVE = '" + clave + "'").size() == 1;
-            EXPECT_EQ(permisos(clave), c.otorgadas && escrita ? kUsuarios : QStringList()) << clave.toStdString();
+            EXPECT_EQ(permisos(clave), c.otorgadas && escrita ? kUsuarios : QStringList())
+                << clave.toStdString();
         }
     }
 }
@@ -127,12 +134,14 @@ TEST_F(MenusTest, LaFacturacionElectronicaSeConfirmaYSeOtorga) {
 // The database refuses the repeated "Carga de Comprobantes": the whole batch is undone.
 TEST_F(MenusTest, LaFacturacionElectronicaSeDeshaceAnteUnError) {
     esquema("CREATE UNIQUE INDEX UX_TA_MENU_CLAVE ON TA_MENU (CLAVE COLLATE BINARY)");
-    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, PROCESO) VALUES "
-             "('KOVO', 'D60', 'D6001', 'Carga de Comprobantes', 'SHELL:KV060.EXE')");
+    ejecutar(
+        "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, PROCESO) VALUES "
+        "('KOVO', 'D60', 'D6001', 'Carga de Comprobantes', 'SHELL:KV060.EXE')");
     EXPECT_FALSE(settings::HabilitarFCElectronica(true));
     EXPECT_EQ(entradas("D6001%"), QStringList{"D6001"});
     EXPECT_TRUE(entradas("D016018").isEmpty());
-    EXPECT_TRUE(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')").isEmpty());
+    EXPECT_TRUE(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')")
+                    .isEmpty());
 
     // No transaction is left open: what runs next is committed at once.
     EXPECT_TRUE(settings::HabilitarModulo(0, "D60"));
@@ -160,14 +169,17 @@ TEST_F(MenusTest, LaFacturacionElectronicaNoRepiteEntradas) {
 }
 
 TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
-    ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
-             "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
-             "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
-    esquema("CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
-            "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
+    ejecutar(
+        "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+        "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+        "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
+    esquema(
+        "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
+        "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
     QStringList vistas;
-    const bool grabado = settings::GrabarMenuUsuario({{1, "Bueno", "b.exe"}, {2, "Malo", "m.exe"}, {3, "Otro", ""}},
-                                                     [&](const settings::FilaMenuUsuario& f) { vistas << f.nombre; });
+    const bool grabado =
+        settings::GrabarMenuUsuario({{1, "Bueno", "b.exe"}, {2, "Malo", "m.exe"}, {3, "Otro", ""}},
+                                    [&](const settings::FilaMenuUsuario& f) { vistas << f.nombre; });
     EXPECT_FALSE(grabado);
     EXPECT_EQ(vistas, (QStringList{"Bueno", "Malo"}));
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -176,4 +188,4 @@ TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
               (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }
 
-}  // namespace
+} // namespace

@@ -47,7 +47,7 @@ TEST_F(PresetsRubro, RetailEscribeClasesFamiliaYCasillas) {
 TEST_F(PresetsRubro, RetailVuelveACorrerCadaVezQueSeMarca) {
     casilla("Retail")->click();
     caja("NOM_PCLASE1")->setText("MAYORISTA");
-    casilla("Retail")->click();  // unchecked: Personalizado takes over, nothing is undone
+    casilla("Retail")->click(); // unchecked: Personalizado takes over, nothing is undone
     EXPECT_TRUE(casilla("Personalizado")->isChecked());
     EXPECT_EQ(caja("NOM_PCLASE1")->text(), QStringLiteral("MAYORISTA"));
     EXPECT_FALSE(caja("ClasePrecioVenta")->isEnabled());
@@ -104,4 +104,4 @@ TEST_F(PresetsRubro, TransporteSoloActuaAlMarcarse) {
     EXPECT_FALSE(casilla("PideNroReparto")->isChecked()) << "unchecking runs nothing";
 }
 
-}  // namespace
+} // namespace

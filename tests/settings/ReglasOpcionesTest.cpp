@@ -16,7 +16,7 @@ enum class Marco { Cualquiera, Habilitado, Deshabilitado };
 TEST_F(ReglasOpciones, UnClicLlevaLasCasillasAlEstadoQuePidenLasReglas) {
     const struct {
         const char* caso;
-        QStringList antes;  // checked before the click; every other box unchecked
+        QStringList antes; // checked before the click; every other box unchecked
         QString clic;
         QStringList marcadas;
         QStringList desmarcadas;
@@ -212,4 +212,4 @@ TEST_F(ReglasOpciones, AlCargarMadereraLosCamposVaciosTomanSusValores) {
     EXPECT_EQ(caja("CantidadDecimalesArticulos")->text(), QString());
 }
 
-}  // namespace
+} // namespace

@@ -42,10 +42,14 @@ TEST_F(SelectoresTest, CadaBotonEstaJuntoASuCaja) {
         const char* boton;
         const char* clave;
     } casos[] = {
-        {"CmdBuscar4", "RUTA_PADRON_IIBB_PCIA_BSAS"}, {"CmdBuscar5", "RUTA_PADRON_IIBB_AGIP"},
-        {"CmdBuscarDoc", "RutaDocumentosCompras"},    {"CmdBuscar", "SERVIDOR_DE_ACTUALIZACION"},
-        {"Cmdcfondo", "cfondo"},                      {"Cmdcletra", "cletra"},
-        {"cmdStk_Nivel1", "Stk_Nivel1"},              {"cmdStk_Nivel4", "Stk_Nivel4"},
+        {"CmdBuscar4", "RUTA_PADRON_IIBB_PCIA_BSAS"},
+        {"CmdBuscar5", "RUTA_PADRON_IIBB_AGIP"},
+        {"CmdBuscarDoc", "RutaDocumentosCompras"},
+        {"CmdBuscar", "SERVIDOR_DE_ACTUALIZACION"},
+        {"Cmdcfondo", "cfondo"},
+        {"Cmdcletra", "cletra"},
+        {"cmdStk_Nivel1", "Stk_Nivel1"},
+        {"cmdStk_Nivel4", "Stk_Nivel4"},
     };
     for (const auto& c : casos) {
         auto* boton = f.findChild<QPushButton*>(QString::fromUtf8(c.boton));
@@ -120,7 +124,8 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 1), QString()) << "cancelled";
     ui_.queueFile(QStringLiteral("/opt/Mis Programas/planilla calculo.exe"));
     pulsar("CmdBuscar3");
-    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 1), "Shell:/opt/Mis Programas/planilla calculo.exe") << "unquoted";
+    EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 1), "Shell:/opt/Mis Programas/planilla calculo.exe")
+        << "unquoted";
     EXPECT_EQ(kv::TextoCelda(f.MSFlexGrid6, 1, 0), "Planilla");
     EXPECT_EQ(f.MSFlexGrid6->currentRow(), 2) << "the Down key moved on";
     EXPECT_EQ(f.MSFlexGrid6->currentColumn(), 0);
@@ -133,7 +138,10 @@ TEST_F(SelectoresTest, ColoresComoNumeroDeWindows) {
         QColor color;
         const char* texto;
     } casos[] = {
-        {Qt::red, "255"}, {Qt::white, "16777215"}, {Qt::blue, "16711680"}, {QColor(1, 2, 3), "197121"},
+        {Qt::red, "255"},
+        {Qt::white, "16777215"},
+        {Qt::blue, "16711680"},
+        {QColor(1, 2, 3), "197121"},
     };
     for (int i = 0; i < ClavesDeColor().size(); ++i) {
         const QString clave = ClavesDeColor()[i];
@@ -165,7 +173,8 @@ TEST_F(SelectoresTest, CarpetasCompartidasSeGuardanAlElegirlas) {
         otro.findChild<QPushButton*>("CmdBuscarDoc")->click();
         EXPECT_EQ(otro.txt("RutaDocumentosCompras")->text(), "\\\\SERVIDOR\\DOCS\\");
     }
-    EXPECT_EQ(filasConfig("RutaDocumentosCompras"), QStringList{"DATOS|RUTADOCUMENTOSCOMPRAS|\\\\SERVIDOR\\DOCS\\|<null>"});
+    EXPECT_EQ(filasConfig("RutaDocumentosCompras"),
+              QStringList{"DATOS|RUTADOCUMENTOSCOMPRAS|\\\\SERVIDOR\\DOCS\\|<null>"});
 
     QLineEdit* servidor = f.txt("SERVIDOR_DE_ACTUALIZACION");
     servidor->setText("\\\\VIEJO\\");
@@ -186,4 +195,4 @@ TEST_F(SelectoresTest, CarpetasCompartidasSeGuardanAlElegirlas) {
     station::setMountInfoFile({});
 }
 
-}  // namespace
+} // namespace

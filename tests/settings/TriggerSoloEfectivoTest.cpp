@@ -139,4 +139,4 @@ TEST_F(TriggerSoloEfectivo, CargarElFormularioNoTocaElTrigger) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-}  // namespace
+} // namespace

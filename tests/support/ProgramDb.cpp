@@ -80,8 +80,8 @@ void ProgramDb::guardar(const QString& clave, const QString& valor, const QStrin
     borrar(clave);
     const QString aux = valorAux ? ado::quoteLiteral(*valorAux) : QStringLiteral("NULL");
     ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES (" +
-             ado::quoteLiteral(grupo) + ", " + ado::quoteLiteral(clave) + ", " + ado::quoteLiteral(valor) + ", " +
-             aux + ")");
+             ado::quoteLiteral(grupo) + ", " + ado::quoteLiteral(clave) + ", " + ado::quoteLiteral(valor) +
+             ", " + aux + ")");
 }
 
 void ProgramDb::borrar(const QString& clave) {
@@ -121,7 +121,8 @@ kv::DB_Dll& ProgramDb::abrirComoInicio(bool administrador) {
 QStringList ProgramDb::columna(const QString& sql) {
     QStringList valores;
     ado::RecordsetPtr rs = kv::gDB().gCnn->execute(sql);
-    for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) valores << rs->fields(0).toString();
+    for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext())
+        valores << rs->fields(0).toString();
     return valores;
 }
 

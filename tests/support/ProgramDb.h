@@ -32,8 +32,8 @@ void reiniciarPrograma();
 class ProgramDb : public ::testing::Test {
 protected:
     enum class Apertura {
-        Programa,   // kv::gDB() open on the test database
-        SoloLaBase  // the test opens it its own way, or leaves it closed
+        Programa,  // kv::gDB() open on the test database
+        SoloLaBase // the test opens it its own way, or leaves it closed
     };
     explicit ProgramDb(Apertura apertura = Apertura::Programa);
     ~ProgramDb() override;

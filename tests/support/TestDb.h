@@ -17,7 +17,7 @@ public:
     explicit TestDb(bool withDemoRows = true);
 
     const QString& path() const { return path_; }        // the .db file
-    QString folder() const { return folder_.carpeta(); }  // program folder
+    QString folder() const { return folder_.carpeta(); } // program folder
     // The program's connection string for this file.
     QString connectionString() const;
 

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Every test executable runs with a QApplication on the offscreen platform,
 // so widget tests need no display.

@@ -30,4 +30,4 @@ protected:
     std::optional<bool> menuFactura_;
 };
 
-}  // namespace wizardtest
+} // namespace wizardtest

@@ -39,7 +39,8 @@ TEST_F(FrmAsistenteConfigTest, SeisPaginasConSusTitulosYBotones) {
     EXPECT_TRUE(frm->CmdSiguiente->isEnabled());
     EXPECT_EQ(frm->cajaDeClave("NOMBRE")->maxLength(), 100);
     EXPECT_EQ(frm->cajaDeClave("DEPARTAMENTO")->maxLength(), 3);
-    EXPECT_EQ(frm->casillaDeClave("UsaModuloRestaurante")->toolTip(), "Agrega al menú la opción Control de Mesas");
+    EXPECT_EQ(frm->casillaDeClave("UsaModuloRestaurante")->toolTip(),
+              "Agrega al menú la opción Control de Mesas");
 }
 
 TEST_F(FrmAsistenteConfigTest, ConLogoEmpiezaEnLogoYEstilo) {
@@ -79,30 +80,30 @@ TEST_P(Navegacion, SigueLasReglas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Navegacion,
-    ::testing::Values(
-        CasoNavegacion{"SinFacturaElectronicaSaltaLaPagina3",
-                       false,
-                       {{Paso::Siguiente, 1, true, true},
-                        {Paso::Siguiente, 2, true, true},
-                        {Paso::Siguiente, 4, true, true},
-                        {Paso::Siguiente, 5, true, false},
-                        {Paso::Anterior, 4, true, true},
-                        {Paso::Anterior, 2, true, true},
-                        {Paso::Anterior, 1, true, true},
-                        {Paso::Anterior, 0, false, true}}},
-        CasoNavegacion{"ConFacturaElectronicaPasaPorTodas",
-                       true,
-                       {{Paso::Siguiente, 1, true, true},
-                        {Paso::Siguiente, 2, true, true},
-                        {Paso::Siguiente, 3, true, true},
-                        {Paso::Siguiente, 4, true, true},
-                        {Paso::Siguiente, 5, true, false},
-                        {Paso::Anterior, 4, true, true},
-                        {Paso::Anterior, 3, true, true},
-                        {Paso::Anterior, 2, true, true}}}),
-    [](const ::testing::TestParamInfo<CasoNavegacion>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, Navegacion,
+                         ::testing::Values(CasoNavegacion{"SinFacturaElectronicaSaltaLaPagina3",
+                                                          false,
+                                                          {{Paso::Siguiente, 1, true, true},
+                                                           {Paso::Siguiente, 2, true, true},
+                                                           {Paso::Siguiente, 4, true, true},
+                                                           {Paso::Siguiente, 5, true, false},
+                                                           {Paso::Anterior, 4, true, true},
+                                                           {Paso::Anterior, 2, true, true},
+                                                           {Paso::Anterior, 1, true, true},
+                                                           {Paso::Anterior, 0, false, true}}},
+                                           CasoNavegacion{"ConFacturaElectronicaPasaPorTodas",
+                                                          true,
+                                                          {{Paso::Siguiente, 1, true, true},
+                                                           {Paso::Siguiente, 2, true, true},
+                                                           {Paso::Siguiente, 3, true, true},
+                                                           {Paso::Siguiente, 4, true, true},
+                                                           {Paso::Siguiente, 5, true, false},
+                                                           {Paso::Anterior, 4, true, true},
+                                                           {Paso::Anterior, 3, true, true},
+                                                           {Paso::Anterior, 2, true, true}}}),
+                         [](const ::testing::TestParamInfo<CasoNavegacion>& i) {
+                             return std::string(i.param.nombre);
+                         });
 
 TEST_F(FrmAsistenteConfigTest, LaCasillaDeFacturaElectronicaHabilitaLaPagina3) {
     auto frm = asistente();
@@ -158,15 +159,17 @@ TEST_P(Campos, ValidanConSusMensajes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Campos,
-    ::testing::Values(
-        CasoCampo{"PuntoDeVentaSeCompleta", "PV_eFactura", "7", "", "0007", false},
-        CasoCampo{"PuntoDeVentaDeDos", "PV_eFactura3", "12", "", "0012", false},
-        CasoCampo{"PuntoDeVentaLargo", "PV_eFactura1", "12345", "No puede superar los 4 digitos", "12345", true},
-        CasoCampo{"PuntoDeVentaCero", "PV_eFactura5", "0", "Debe informar un campo numerico mayor a cero", "0", true},
-        CasoCampo{"PuntoDeVentaVacioPasa", "PV_eFactura2", "", "", "", false},
-        CasoCampo{"NombreVacio", "NOMBRE", "  ", "Debe informar el nombre de la empresa", "  ", true},
-        CasoCampo{"NombreDado", "NOMBRE", "Kovo SRL", "", "Kovo SRL", false},
-        CasoCampo{"OtroCampoNoSeValida", "CALLE", "", "", "", false}),
+    ::testing::Values(CasoCampo{"PuntoDeVentaSeCompleta", "PV_eFactura", "7", "", "0007", false},
+                      CasoCampo{"PuntoDeVentaDeDos", "PV_eFactura3", "12", "", "0012", false},
+                      CasoCampo{"PuntoDeVentaLargo", "PV_eFactura1", "12345",
+                                "No puede superar los 4 digitos", "12345", true},
+                      CasoCampo{"PuntoDeVentaCero", "PV_eFactura5", "0",
+                                "Debe informar un campo numerico mayor a cero", "0", true},
+                      CasoCampo{"PuntoDeVentaVacioPasa", "PV_eFactura2", "", "", "", false},
+                      CasoCampo{"NombreVacio", "NOMBRE", "  ", "Debe informar el nombre de la empresa", "  ",
+                                true},
+                      CasoCampo{"NombreDado", "NOMBRE", "Kovo SRL", "", "Kovo SRL", false},
+                      CasoCampo{"OtroCampoNoSeValida", "CALLE", "", "", "", false}),
     [](const ::testing::TestParamInfo<CasoCampo>& i) { return std::string(i.param.nombre); });
 
 TEST_F(FrmAsistenteConfigTest, UnaLetraEnUnPuntoDeVentaDesaparece) {
@@ -210,7 +213,7 @@ TEST_F(FrmAsistenteConfigTest, F5SinCampoNoHaceNadaYEnLaFechaAbreElCalendario) {
     auto frm = asistente();
     frm->show();
     QApplication::setActiveWindow(frm.get());
-    frm->CmdConsultar();  // no text box had the focus yet
+    frm->CmdConsultar(); // no text box had the focus yet
     EXPECT_TRUE(frm->CampoActual.isNull());
 
     std::optional<QDate> inicial;
@@ -295,4 +298,4 @@ TEST_F(FrmAsistenteConfigTest, ConfigurarEnEstaPcLanzaElConfiguradorFiscal) {
     EXPECT_EQ(frm->cmdConfigurara->text(), "Configurara en esta pc");
 }
 
-}  // namespace
+} // namespace

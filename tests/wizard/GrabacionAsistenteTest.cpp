@@ -29,7 +29,8 @@ class GrabacionAsistenteTest : public wizardtest::AsistenteFixture {
 protected:
     // A value of its own for each text box, short enough for every box and in mixed case.
     static QString valorDePrueba(const VinculoAsistente& fila) {
-        if (fila.key.startsWith(QLatin1String("PV_"), Qt::CaseInsensitive)) return QStringLiteral("%1").arg(fila.order, 4, 10, QLatin1Char('0'));
+        if (fila.key.startsWith(QLatin1String("PV_"), Qt::CaseInsensitive))
+            return QStringLiteral("%1").arg(fila.order, 4, 10, QLatin1Char('0'));
         if (fila.key.compare(QLatin1String("RUTA_CRT"), Qt::CaseInsensitive) == 0) return QString();
         return QStringLiteral("v%1").arg(fila.order);
     }
@@ -61,8 +62,8 @@ TEST_F(GrabacionAsistenteTest, ReglasDeCargaDeCasillasIvaYFormato) {
         const char* valor;
         bool marcada;
     };
-    for (const Caso& c : {Caso{"Retail", "si", true}, Caso{"Corralon", " SI", false}, Caso{"CutSystem", "NO", false},
-                          Caso{"PrintLogo_Proforma", "SI", true}}) {
+    for (const Caso& c : {Caso{"Retail", "si", true}, Caso{"Corralon", " SI", false},
+                          Caso{"CutSystem", "NO", false}, Caso{"PrintLogo_Proforma", "SI", true}}) {
         guardar(c.clave, c.valor);
     }
     guardar("CONDIVAEMPRESA", "5");
@@ -70,8 +71,8 @@ TEST_F(GrabacionAsistenteTest, ReglasDeCargaDeCasillasIvaYFormato) {
     guardar("RUTA_FORMULARIOS_EFACTURA", "C:\\KV\\RPTS_EFACTURA80MM\\");
     guardar("FORMULARIOS_LOGO_IZQUIERDA", " SI ");
     auto frm = asistente();
-    for (const Caso& c : {Caso{"Retail", "si", true}, Caso{"Corralon", " SI", false}, Caso{"CutSystem", "NO", false},
-                          Caso{"PrintLogo_Proforma", "SI", true}}) {
+    for (const Caso& c : {Caso{"Retail", "si", true}, Caso{"Corralon", " SI", false},
+                          Caso{"CutSystem", "NO", false}, Caso{"PrintLogo_Proforma", "SI", true}}) {
         ASSERT_NE(frm->casillaDeClave(c.clave), nullptr) << c.clave;
         EXPECT_EQ(frm->casillaDeClave(c.clave)->isChecked(), c.marcada) << c.clave;
     }
@@ -91,7 +92,7 @@ TEST_F(GrabacionAsistenteTest, CadaControlVinculadoVaYVuelve) {
     auto frm = asistente();
     int casillas = 0, cajas = 0;
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
-        if (fila.tab == wizard::kMediosPago) continue;  // the payment page fills its codes itself
+        if (fila.tab == wizard::kMediosPago) continue; // the payment page fills its codes itself
         QWidget* w = frm->control(fila);
         ASSERT_NE(w, nullptr) << fila.nombreObjeto().toStdString();
         if (auto* casilla = qobject_cast<QCheckBox*>(w)) {
@@ -106,7 +107,8 @@ TEST_F(GrabacionAsistenteTest, CadaControlVinculadoVaYVuelve) {
     const QString iva = frm->CmbIva->currentText();
     std::map<QString, bool> marcadas;
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
-        if (auto* casilla = qobject_cast<QCheckBox*>(frm->control(fila))) marcadas[fila.key] = casilla->isChecked();
+        if (auto* casilla = qobject_cast<QCheckBox*>(frm->control(fila)))
+            marcadas[fila.key] = casilla->isChecked();
     }
     frm->ModoCompleto = true;
     ASSERT_TRUE(frm->CmdAceptar_Click()) << textos().join(" / ").toStdString();
@@ -133,14 +135,13 @@ TEST_F(GrabacionAsistenteTest, UnaClaveNuevaSeGuardaComoSeEscribioEnElGrupoDeSuT
     escribir(frm->cajaDeClave("Pagina_Configurada"), "Mi Pagina Web");
     frm->casillaDeClave("PreciosFinales")->setChecked(true);
     frm->casillaDeClave("ModoTPVConsFinal")->setChecked(true);
-    guardar("UsaFacturaProforma", "NO", "OTRO");  // found by key alone and moved to its group
+    guardar("UsaFacturaProforma", "NO", "OTRO"); // found by key alone and moved to its group
     frm->ModoCompleto = true;
     ASSERT_TRUE(frm->CmdAceptar_Click());
     EXPECT_EQ(fila("Pagina_Configurada"), QStringList{"DATOS|PAGINA_CONFIGURADA|Mi Pagina Web"});
     EXPECT_EQ(fila("PreciosFinales"), QStringList{"VENTAS-FACTURACION|PRECIOSFINALES|SI"});
     EXPECT_EQ(fila("UsaFacturaProforma"), QStringList{"VENTAS-FACTURACION|UsaFacturaProforma|NO"});
-    EXPECT_EQ(fila("ModoTPVConsFinal"),
-              QStringList{"MOSTRARORDENESDETRABAJOUSUARIO|MODOTPVCONSFINAL|SI"});
+    EXPECT_EQ(fila("ModoTPVConsFinal"), QStringList{"MOSTRARORDENESDETRABAJOUSUARIO|MODOTPVCONSFINAL|SI"});
     EXPECT_EQ(fila("INICIOACTIVIDADES"), QStringList{"FECHA|INICIOACTIVIDADES|01/03/2015"});
     EXPECT_EQ(fila("FORMULARIOS_LOGO_IZQUIERDA"), QStringList{"DATOS|FORMULARIOS_LOGO_IZQUIERDA|NO"});
 }
@@ -161,17 +162,18 @@ struct CasoFactura {
     const char* nombre;
     const char* certificado;
     bool casillaFce;
-    int formato;  // optFormatoImpresion index
+    int formato; // optFormatoImpresion index
     const char* wsaa;
-    const char* carpeta;  // %P stands for the program folder
-    std::optional<int> respuesta;  // the answer to the folder question, when one is expected
+    const char* carpeta;          // %P stands for the program folder
+    std::optional<int> respuesta; // the answer to the folder question, when one is expected
     const char* usaFce;
     const char* carpetaGuardada;
     const char* formatoGuardado;
-    bool produccion;  // WSAA_URL and WSFE_URL end with the production pair
+    bool produccion; // WSAA_URL and WSFE_URL end with the production pair
 };
 
-class FacturaElectronica : public GrabacionAsistenteTest, public ::testing::WithParamInterface<CasoFactura> {};
+class FacturaElectronica : public GrabacionAsistenteTest,
+                           public ::testing::WithParamInterface<CasoFactura> {};
 
 TEST_P(FacturaElectronica, SeAjustaSegunElCertificado) {
     const CasoFactura& c = GetParam();
@@ -194,8 +196,9 @@ TEST_P(FacturaElectronica, SeAjustaSegunElCertificado) {
         const ui::MessageShown& m = ui_.messages()[0];
         EXPECT_EQ(m.title, "Atención");
         EXPECT_EQ(m.flags, ui::kYesNo | ui::kDefaultButton2);
-        EXPECT_TRUE(m.text.startsWith("La ruta propuesta para los formularios es distinta a la configuracion "
-                                      "actual\r\nCarpeta propuesta: "));
+        EXPECT_TRUE(
+            m.text.startsWith("La ruta propuesta para los formularios es distinta a la configuracion "
+                              "actual\r\nCarpeta propuesta: "));
         EXPECT_TRUE(m.text.endsWith("\r\n\r\n-Desea cambiar por la carpeta propuesta?"));
     }
     EXPECT_EQ(kv::Cfg("UsaFCElectronica"), c.usaFce);
@@ -225,21 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "\\\\server\\rpts\\", std::nullopt, "SI", "\\\\server\\rpts\\", "OTROS", false},
         CasoFactura{"DistintaSoloEnMayusculasSinPregunta", "C:\\cert.crt", true, 1, "https://otro/servicio",
                     "%Prpts_efactura58mm\\", std::nullopt, "SI", "%PRPTS_EFACTURA58MM\\", "OTROS", false},
-        CasoFactura{"NoConservaLaDePantalla", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\", 7,
-                    "SI", "D:\\Otros\\", "OTROS", false},
-        CasoFactura{"SiTomaLaPropuesta", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\", 6, "SI",
-                    "%PRPTS_EFACTURA58MM\\", "OTROS", false},
-        CasoFactura{"PersonalizadoConservaLaSuya", "C:\\cert.crt", true, 3, "https://otro/servicio", "D:\\Mios\\",
-                    std::nullopt, "SI", "D:\\Mios\\", "PERSONALIZADO", false}),
+        CasoFactura{"NoConservaLaDePantalla", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\",
+                    7, "SI", "D:\\Otros\\", "OTROS", false},
+        CasoFactura{"SiTomaLaPropuesta", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\", 6,
+                    "SI", "%PRPTS_EFACTURA58MM\\", "OTROS", false},
+        CasoFactura{"PersonalizadoConservaLaSuya", "C:\\cert.crt", true, 3, "https://otro/servicio",
+                    "D:\\Mios\\", std::nullopt, "SI", "D:\\Mios\\", "PERSONALIZADO", false}),
     [](const ::testing::TestParamInfo<CasoFactura>& i) { return std::string(i.param.nombre); });
 
 TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto) {
-    esquema("CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-            "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
+    esquema(
+        "CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+        "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
     auto frm = asistente();
-    escribir(frm->cajaDeClave("NOMBRE"), "Otra Empresa");  // saved before PISO in the pass
+    escribir(frm->cajaDeClave("NOMBRE"), "Otra Empresa"); // saved before PISO in the pass
     escribir(frm->cajaDeClave("PISO"), "7");
-    frm->casillaDeClave("Retail")->setChecked(true);  // saved after it
+    frm->casillaDeClave("Retail")->setChecked(true); // saved after it
     ASSERT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
     EXPECT_FALSE(ui_.endedWith().has_value()) << "the wizard stays open";
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -261,8 +265,9 @@ TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto)
 }
 
 TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
-    esquema("CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
-            "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
+    esquema(
+        "CREATE TRIGGER PisoNumerico BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
+        "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
     auto frm = asistente();
     escribir(frm->cajaDeClave("PISO"), "quinto");
     EXPECT_FALSE(frm->CmdAceptar_Click());
@@ -270,13 +275,15 @@ TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
     const ui::MessageShown& m = ui_.messages()[0];
     EXPECT_EQ(m.title, "Error en conversion de datos ");
     EXPECT_EQ(m.flags, ui::kCritical | ui::kOkOnly);
-    EXPECT_EQ(m.text, "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
-                      "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: /PISO");
+    EXPECT_EQ(
+        m.text,
+        "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
+        "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: /PISO");
     EXPECT_TRUE(frm->CampoInvalido);
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -295,7 +302,7 @@ TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
     EXPECT_EQ(codigo->property("Tag").toString(), "MA_CUENTAS");
     codigo->setText("QR");
     descripcion->setText("Qr MercadoPago");
-    frm->findChild<QComboBox*>("CmbTipoMP(9)")->setCurrentIndex(3);  // "Otros"
+    frm->findChild<QComboBox*>("CmbTipoMP(9)")->setCurrentIndex(3); // "Otros"
     EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
     EXPECT_EQ(filas("SELECT DESCRIPCION, MedioDePago FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'"),
               QStringList{"Qr MercadoPago|DC"});
@@ -305,8 +312,9 @@ TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
 }
 
 TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto) {
-    esquema("CREATE TRIGGER SinAltas BEFORE INSERT ON MA_CUENTAS "
-            "BEGIN SELECT RAISE(ABORT, 'Plan de cuentas cerrado'); END");
+    esquema(
+        "CREATE TRIGGER SinAltas BEFORE INSERT ON MA_CUENTAS "
+        "BEGIN SELECT RAISE(ABORT, 'Plan de cuentas cerrado'); END");
     auto frm = asistente();
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
@@ -320,21 +328,23 @@ TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
     struct Caso {
         std::optional<QString> guardado;
         int opcion;
-        QString queda;  // the key afterwards
+        QString queda; // the key afterwards
     };
     const QString seccion = station::userName().toUpper() + "_" + kv::gDB().gDBName.toUpper() + "Styles";
-    for (const Caso& c : {Caso{std::nullopt, 1, "1"}, Caso{"0", 0, "0"}, Caso{"3", 3, "3"}, Caso{"9", 0, "9"}}) {
+    for (const Caso& c :
+         {Caso{std::nullopt, 1, "1"}, Caso{"0", 0, "0"}, Caso{"3", 3, "3"}, Caso{"9", 0, "9"}}) {
         // The first case runs on the fresh workstation INI, without the key.
         if (c.guardado) qinw::iniFile().GrabarClaveIni("kv000mn.ini", seccion, "Styles", *c.guardado);
         auto frm = asistente();
         auto* opcion = frm->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(c.opcion + 1));
         ASSERT_NE(opcion, nullptr);
         EXPECT_TRUE(opcion->isChecked()) << c.opcion;
-        EXPECT_EQ(qinw::iniFile().LeerClaveIni("kv000mn.ini", seccion, "Styles", "<ninguno>"), c.queda) << c.opcion;
+        EXPECT_EQ(qinw::iniFile().LeerClaveIni("kv000mn.ini", seccion, "Styles", "<ninguno>"), c.queda)
+            << c.opcion;
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -345,8 +355,8 @@ class PerdidaAsistenteTest : public wizardtest::AsistenteFixture {};
 TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     auto frm = asistente();
     frm->cajaDeClave("NOMBRE")->setText("Primera");
-    frm->casillaDeClave("Personalizado")->setChecked(true);  // the last page the pass walks
-    ui_.queueMessageAnswer(7);                                // No: leave
+    frm->casillaDeClave("Personalizado")->setChecked(true); // the last page the pass walks
+    ui_.queueMessageAnswer(7);                              // No: leave
     ado::injectConnectionLoss(1, 40);
     EXPECT_FALSE(frm->CmdAceptar_Click());
     ado::injectConnectionLoss(0);
@@ -357,7 +367,7 @@ TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     EXPECT_TRUE(fila("Personalizado").isEmpty());
     EXPECT_FALSE(menuFactura_.has_value());
 
-    ui_.queueMessageAnswer(6);  // Yes: reconnect and run the whole pass again
+    ui_.queueMessageAnswer(6); // Yes: reconnect and run the whole pass again
     ado::injectConnectionLoss(1, 40);
     EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
     ado::injectConnectionLoss(0);
@@ -365,4 +375,4 @@ TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     EXPECT_EQ(fila("Personalizado"), QStringList{"DATOS|PERSONALIZADO|SI"});
 }
 
-}  // namespace
+} // namespace

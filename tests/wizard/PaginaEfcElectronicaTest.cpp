@@ -17,7 +17,9 @@ namespace {
 class PaginaEfcElectronicaTest : public ::testing::Test {
 protected:
     QString texto(const char* clave) const { return pagina_.CajaDeClave(QLatin1String(clave))->text(); }
-    void poner(const char* clave, const QString& valor) { pagina_.CajaDeClave(QLatin1String(clave))->setText(valor); }
+    void poner(const char* clave, const QString& valor) {
+        pagina_.CajaDeClave(QLatin1String(clave))->setText(valor);
+    }
 
     ui::ScriptedInteraction ui_;
     ui::ScopedInteraction scoped_{ui_};
@@ -27,10 +29,18 @@ protected:
 // The wizard's load and save find the page's controls by these names.
 TEST_F(PaginaEfcElectronicaTest, CadaCajaLlevaElNombreYLaClaveQueEsperaElAsistente) {
     const std::pair<const char*, const char*> cajas[] = {
-        {"txtfields(21)", "WSFE_CUIT"},    {"txtfields(12)", "RUTA_CRT"},     {"txtfields(13)", "RUTA_ARCHIVOPRIVADA"},
-        {"txtfields(11)", "PV_eFactura"},  {"txtfields(14)", "PV_eFactura1"}, {"txtfields(15)", "PV_eFactura2"},
-        {"txtfields(16)", "PV_eFactura3"}, {"txtfields(18)", "PV_eFactura4"}, {"txtfields(17)", "PV_eFactura5"},
-        {"txtfields(20)", "WSAA_URL"},     {"txtfields(19)", "WSFE_URL"},     {"txtfields(29)", "RUTA_FORMULARIOS_EFACTURA"},
+        {"txtfields(21)", "WSFE_CUIT"},
+        {"txtfields(12)", "RUTA_CRT"},
+        {"txtfields(13)", "RUTA_ARCHIVOPRIVADA"},
+        {"txtfields(11)", "PV_eFactura"},
+        {"txtfields(14)", "PV_eFactura1"},
+        {"txtfields(15)", "PV_eFactura2"},
+        {"txtfields(16)", "PV_eFactura3"},
+        {"txtfields(18)", "PV_eFactura4"},
+        {"txtfields(17)", "PV_eFactura5"},
+        {"txtfields(20)", "WSAA_URL"},
+        {"txtfields(19)", "WSFE_URL"},
+        {"txtfields(29)", "RUTA_FORMULARIOS_EFACTURA"},
     };
     for (const auto& [nombre, clave] : cajas) {
         auto* caja = pagina_.findChild<QLineEdit*>(QLatin1String(nombre));
@@ -74,7 +84,8 @@ TEST_F(PaginaEfcElectronicaTest, ElModoCargadoSaleDeLaDireccionGuardada) {
         // A stored test address, in any case, opens "PRUEBA" with the standard test pair.
         {"https://WSAAHOMO.example/x", "https://propio/wsfe", 1, prueba.wsaa, prueba.wsfe},
         // Production, another server or nothing: "PRODUCCION" and the boxes as stored.
-        {"https://wsaa.example/ws", "https://wsfe.example/ws", 0, "https://wsaa.example/ws", "https://wsfe.example/ws"},
+        {"https://wsaa.example/ws", "https://wsfe.example/ws", 0, "https://wsaa.example/ws",
+         "https://wsfe.example/ws"},
         {"", "", 0, "", ""},
     };
     for (const Caso& c : casos) {
@@ -108,4 +119,4 @@ TEST_F(PaginaEfcElectronicaTest, LosBuscadoresEscribenLaRutaElegidaYUnCancelarLa
     EXPECT_EQ(ui_.dialogs()[1].filter, "CLAVE PRIVADA (*.KEY)|*.KEY");
 }
 
-}  // namespace
+} // namespace

@@ -55,12 +55,13 @@ protected:
 
 TEST_F(PaginaLogoEstiloTest, CadaEstiloSeGrabaEnLasDosSeccionesDelPuestoYTiñeLaMuestra) {
     EXPECT_TRUE(pagina_.Option[0]->isChecked());
-    EXPECT_EQ(estilo("JUAN_VENTASStyles"), "(nada)");  // opening the page writes nothing
+    EXPECT_EQ(estilo("JUAN_VENTASStyles"), "(nada)"); // opening the page writes nothing
     pagina_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_));
     const int orden[] = {3, 1, 4, 2, 0};
     for (int i : orden) {
-        QTest::mouseClick(pagina_.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1)), Qt::LeftButton);
+        QTest::mouseClick(pagina_.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1)),
+                          Qt::LeftButton);
         EXPECT_EQ(estilo("JUAN_VENTASStyles"), QString::number(i));
         EXPECT_EQ(estilo("JUANStyles"), QString::number(i));
         EXPECT_EQ(pagina_.UtilQin1->Theme(), kv::TemaUtilQin(i)) << i;
@@ -73,8 +74,10 @@ TEST_F(PaginaLogoEstiloTest, LaMuestraEnseñaSoloLosSieteBotonesDelEjemplo) {
     ASSERT_EQ(barra, pagina_.UtilQin1);
     QStringList visibles;
     for (int i = 0; i < barra->estado().ItemCount; ++i)
-        if (barra->ItemVisible(barra->estado().items[size_t(i)].Key)) visibles << barra->estado().items[size_t(i)].Key;
-    EXPECT_EQ(visibles, (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
+        if (barra->ItemVisible(barra->estado().items[size_t(i)].Key))
+            visibles << barra->estado().items[size_t(i)].Key;
+    EXPECT_EQ(visibles,
+              (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_EQ(barra->ItemHeight(), 600);
 }
 
@@ -85,7 +88,7 @@ TEST_F(PaginaLogoEstiloTest, LasMuestrasDeComprobanteEligenLaUbicacionDelLogo) {
     EXPECT_TRUE(pagina_.findChild<QRadioButton*>("OptUbicacion(1)")->isChecked());
     QTest::mouseClick(pagina_.Image1[0], Qt::LeftButton);
     EXPECT_TRUE(pagina_.OptUbicacion[0]->isChecked());
-    EXPECT_TRUE(filasConfig("FORMULARIOS_LOGO_IZQUIERDA").isEmpty());  // stored only by the wizard's accept
+    EXPECT_TRUE(filasConfig("FORMULARIOS_LOGO_IZQUIERDA").isEmpty()); // stored only by the wizard's accept
 }
 
 TEST_F(PaginaLogoEstiloTest, ExaminarGuardaElLogoYQuitarLoBorraDeArchivosFilaYPantalla) {
@@ -132,7 +135,8 @@ TEST_F(PaginaLogoEstiloTest, PegarReemplazaElLogoAnteriorYRehaceLasMiniaturas) {
     // The old row went with the old logo: the new one carries the folder's logo path.
     EXPECT_EQ(filas("SELECT IDLOGO, ruta FROM TA_LOGOS"),
               QStringList{"LOGOEMPRESA|" + images::RutaAbsoluta(pagina_.RutaImagenes + "logo.jpg")});
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(QFile::exists(carpeta(QStringLiteral("thumbs%1/logo.bmp").arg(k))));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(QFile::exists(carpeta(QStringLiteral("thumbs%1/logo.bmp").arg(k))));
     EXPECT_EQ(pagina_.imglogo.size(), QSize(90, 60));
 }
 
@@ -141,7 +145,7 @@ TEST_F(PaginaLogoEstiloTest, PegarSinImagenEnElPortapapelesConservaElLogo) {
     ui_.queueFile(png);
     pagina_.CmdBuscarLogo_Click();
     QApplication::clipboard()->setMimeData(new QMimeData);
-    ui_.queueMessageAnswer(3);  // the error box of the first failing step: leave
+    ui_.queueMessageAnswer(3); // the error box of the first failing step: leave
     pagina_.CmdPegar_Click();
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(leer(carpeta("logo.jpg")), leer(png));
@@ -160,4 +164,4 @@ TEST_F(PaginaLogoEstiloTest, MostrarLogoPintaElDeLaCarpetaOVaciaLaCaja) {
     EXPECT_TRUE(pagina_.PicLogo->pixmap().isNull());
 }
 
-}  // namespace
+} // namespace

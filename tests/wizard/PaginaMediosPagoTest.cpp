@@ -62,15 +62,15 @@ protected:
 
 TEST_F(PaginaMediosPagoTest, LasFilasGuardadasVanPrimeroYLasLibresSeLlenanConLasCuentas) {
     guardar("MpMasUtilizados0", "CHT");
-    guardar("MPMASUTILIZADOS2", "ZZ");  // a code of no account: kept, with an empty description
+    guardar("MPMASUTILIZADOS2", "ZZ"); // a code of no account: kept, with an empty description
     ejecutar(
         "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, CodigoOpcional, MedioDePago) VALUES "
         "('111010010', 'QR MERCADOPAGO', 0, 'QR', 'DC'), "
-        "('111010011', 'SIN CODIGO', 0, '', 'EF'), "       // never added: a free row carries the empty code
-        "('111010012', 'SIN MEDIO', 0, 'SM', NULL), "      // not a payment method
-        "('111010013', 'CHEQUE OTRA VEZ', 0, 'cht', 'CH')");  // already on the page, in another case
+        "('111010011', 'SIN CODIGO', 0, '', 'EF'), "         // never added: a free row carries the empty code
+        "('111010012', 'SIN MEDIO', 0, 'SM', NULL), "        // not a payment method
+        "('111010013', 'CHEQUE OTRA VEZ', 0, 'cht', 'CH')"); // already on the page, in another case
     pagina_.TxtDesc[5]->setText("escrita a mano");
-    pagina_.TxtMp[7]->setText("NUEV");  // typed, not saved: replaced by the stored rows
+    pagina_.TxtMp[7]->setText("NUEV"); // typed, not saved: replaced by the stored rows
     pagina_.LoadMpMasUsados();
     EXPECT_EQ(fila(0), "CHT|CAJA CHEQUES DE TERCEROS|Cheque");
     EXPECT_EQ(fila(1), "EF|CAJA EFECTIVO|Efectivo");
@@ -84,20 +84,20 @@ TEST_F(PaginaMediosPagoTest, LasFilasGuardadasVanPrimeroYLasLibresSeLlenanConLas
 TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
     struct Caso {
         const char* titulo;  // nullptr: setting absent
-        QStringList cuentas;  // non-title accounts; "T:" marks a title account
+        QStringList cuentas; // non-title accounts; "T:" marks a title account
         const char* esperado;
     } casos[] = {
         {"11", {}, "110001"},
         {"11", {"T:11", "111", "112"}, "113"},
-        {"11", {"T:11", "119"}, "120"},  // the highest code of the prefix, in text order
+        {"11", {"T:11", "119"}, "120"}, // the highest code of the prefix, in text order
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
-        {nullptr, {"012"}, "13"},          // leading zeros are lost
+        {nullptr, {"012"}, "13"}, // leading zeros are lost
         {nullptr, {}, "0001"},
-        {"1_", {"199"}, "1_0001"},         // "_" and "%" are no wildcards in the title's prefix
-        {"1_", {"1_5", "199"}, "2"},       // ... but match themselves (the number read stops at "_")
+        {"1_", {"199"}, "1_0001"},   // "_" and "%" are no wildcards in the title's prefix
+        {"1_", {"1_5", "199"}, "2"}, // ... but match themselves (the number read stops at "_")
         {"1%", {"1999"}, "1%0001"},
         {"1%", {"1%7", "1999"}, "2"},
-        {"9", {"912345678901234"}, "912345678901235"},  // fifteen digits keep every digit
+        {"9", {"912345678901234"}, "912345678901235"}, // fifteen digits keep every digit
     };
     for (const Caso& c : casos) {
         ejecutar("DELETE FROM MA_CUENTAS");
@@ -107,9 +107,10 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
             borrar("tituloCaja");
         for (const QString& cuenta : c.cuentas) {
             const bool titulo = cuenta.startsWith("T:");
-            ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('%1', 'X', %2)")
-                         .arg(titulo ? cuenta.mid(2) : cuenta)
-                         .arg(titulo ? 1 : 0));
+            ejecutar(
+                QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('%1', 'X', %2)")
+                    .arg(titulo ? cuenta.mid(2) : cuenta)
+                    .arg(titulo ? 1 : 0));
         }
         EXPECT_EQ(pagina_.ObtenerProxNro("todos"), c.esperado) << (c.titulo ? c.titulo : "(sin titulo)");
     }
@@ -119,20 +120,21 @@ TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosD
     sinMediosDePago();
     ejecutar("UPDATE MA_CUENTAS SET MedioDePago = 'EF', CodigoOpcional = 'EF' WHERE CODIGO = '111010001'");
     guardar("tituloCaja", "11101");
-    escribirFila(0, "EF", "Efectivo");              // exists: not registered again
-    escribirFila(1, "VICR", "Visa Credito", 0);     // the row's list wins over the code's default card type
+    escribirFila(0, "EF", "Efectivo");          // exists: not registered again
+    escribirFila(1, "VICR", "Visa Credito", 0); // the row's list wins over the code's default card type
     escribirFila(2, "VIDE", "Visa Debito", 1);
-    escribirFila(3, "QR ", " D'Angelo QR ", 3);     // a quote reaches SQL as text
-    escribirFila(4, "SD", "");                       // a code without description: stored as free
-    escribirFila(5, "", "Sin codigo", 2);            // looked for by description; registered without a code
+    escribirFila(3, "QR ", " D'Angelo QR ", 3); // a quote reaches SQL as text
+    escribirFila(4, "SD", "");                  // a code without description: stored as free
+    escribirFila(5, "", "Sin codigo", 2);       // looked for by description; registered without a code
     pagina_.CmbTipoMP[6]->setCurrentIndex(-1);
     escribirFila(6, "XX", "Lista sin eleccion", -1);
 
     EXPECT_TRUE(pagina_.GrabarMediosDePago());
     EXPECT_TRUE(ui_.messages().isEmpty());
 
-    const QString columnas = "CODIGO, DESCRIPCION, MedioDePago, NoPideDatosTarjeta, CajaYBanco, Moneda, TITULO, "
-                             "MANUAL_HABER";
+    const QString columnas =
+        "CODIGO, DESCRIPCION, MedioDePago, NoPideDatosTarjeta, CajaYBanco, Moneda, TITULO, "
+        "MANUAL_HABER";
     EXPECT_EQ(cuenta(columnas, "EF"), "111010001|CAJA EFECTIVO|EF|false|true|   1|false|<null>");
     EXPECT_EQ(cuenta(columnas, "VICR"), "111010003|Visa Credito|EF|false|true|   1|false|");
     EXPECT_EQ(cuenta(columnas, "VIDE"), "111010004|Visa Debito|TJ|true|true|   1|false|");
@@ -154,7 +156,9 @@ TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosD
 
 TEST_F(PaginaMediosPagoTest, UnRegistroRechazadoSeInformaYLaFilaQuedaGuardada) {
     sinMediosDePago();
-    esquema("CREATE TRIGGER sin_altas BEFORE INSERT ON MA_CUENTAS BEGIN SELECT RAISE(ABORT, 'alta rechazada'); END");
+    esquema(
+        "CREATE TRIGGER sin_altas BEFORE INSERT ON MA_CUENTAS BEGIN SELECT RAISE(ABORT, 'alta rechazada'); "
+        "END");
     escribirFila(0, "MP", "MercadoPago", 3);
     EXPECT_FALSE(pagina_.GrabarMediosDePago());
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -170,8 +174,8 @@ TEST_F(PaginaMediosPagoTest, ElTipoDeUnCodigoSaleDeSuFilaODeLaTablaPorDefecto) {
     escribirFila(0, "VICR", "Visa", 0);
     escribirFila(1, "ef", "Efectivo", 2);
     const std::pair<const char*, const char*> casos[] = {
-        {"vicr", "EF"}, {"EF ", "CH"},                   // rows carrying the code
-        {"CHT", "CH"},  {"nara", "TJ"}, {"AE", "TJ"},    // defaults of codes on no row
+        {"vicr", "EF"}, {"EF ", "CH"},                // rows carrying the code
+        {"CHT", "CH"},  {"nara", "TJ"}, {"AE", "TJ"}, // defaults of codes on no row
         {"mp", "DC"},   {"QR", "DC"},   {"OTRO", ""},
     };
     for (const auto& [codigo, tipo] : casos) EXPECT_EQ(pagina_.GetDatosMp(codigo), tipo) << codigo;
@@ -197,8 +201,8 @@ TEST_F(PaginaMediosPagoTest, EnterEnUnCodigoTraeLaCuentaOVaciaLaDescripcionYPasa
     } casos[] = {
         {"cht", "cht|CAJA CHEQUES DE TERCEROS|Cheque"},
         {"RR", "RR|RARO|Otros"},
-        {"", "|VACIO|Tarjeta"},  // an empty code finds the account whose code is empty, not null
-        {"NO", "NO||Tarjeta"},   // no account: the description empties, no message
+        {"", "|VACIO|Tarjeta"}, // an empty code finds the account whose code is empty, not null
+        {"NO", "NO||Tarjeta"},  // no account: the description empties, no message
     };
     for (const Caso& c : casos) {
         pagina_.TxtDesc[2]->setText("previa");
@@ -230,13 +234,14 @@ TEST_F(PaginaMediosPagoTest, LaConsultaEscribeElCodigoElegidoYValidaLaFila) {
         return QStringLiteral(" EF ");
     });
     pagina_.Consultar(pagina_.TxtMp[4]);
-    EXPECT_EQ(sentencia,
-              "select descripcion, codigoopcional from ma_cuentas where mediodepago <> '' order by descripcion");
+    EXPECT_EQ(
+        sentencia,
+        "select descripcion, codigoopcional from ma_cuentas where mediodepago <> '' order by descripcion");
     EXPECT_EQ(fila(4), "EF|CAJA EFECTIVO|Efectivo");
 }
 
 TEST_F(PaginaMediosPagoTest, BuscarGuardaLaImagenYAnotaSuNombreEnLaCuentaExistente) {
-    pagina_.LoadMpMasUsados();  // row 0: EF
+    pagina_.LoadMpMasUsados(); // row 0: EF
     const QString visa = imagen("visa.png", Qt::blue);
     ui_.queueFile(visa);
     pagina_.cmdBuscarImgMP_Click();
@@ -272,7 +277,7 @@ TEST_F(PaginaMediosPagoTest, PegarRegistraLaCuentaConLaImagenTemporalQueQuitarNo
     // The account still names the temporary file, which is shown again.
     pagina_.MostrarImagen("QR", QString());
     EXPECT_EQ(pagina_.picMP->toolTip(), images::RutaAbsoluta("Imagenes\\MediosdePago\\") + "TMP_QR.jpg");
-    EXPECT_EQ(pagina_.LblActual->text(), "");  // the account's own picture leaves the label alone
+    EXPECT_EQ(pagina_.LblActual->text(), ""); // the account's own picture leaves the label alone
 }
 
 TEST_F(PaginaMediosPagoTest, NingunNombreDeImagenSaleDeLaCarpeta) {
@@ -309,4 +314,4 @@ TEST_F(PaginaMediosPagoTest, ConfigurarPointAbreElFormularioDeTerminalesModal) {
     EXPECT_FALSE(abierto.isNull());
 }
 
-}  // namespace
+} // namespace

@@ -7,12 +7,12 @@
 namespace kv::busqueda {
 namespace {
 
-const char* const kMeses[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
+const char* const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                               "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
-}  // namespace
+} // namespace
 
 QString NombreMes(int Nromes) {
     return Nromes >= 1 && Nromes <= 12 ? QString::fromLatin1(kMeses[Nromes - 1]) : QString();
@@ -34,7 +34,7 @@ int CantidadDeDiasDelmes(int Mes, int año) {
 std::optional<Celdas> almanaque(int mes, int año) {
     const QDate primero(año, mes, 1);
     if (!primero.isValid()) return std::nullopt;
-    const int desplazamiento = primero.dayOfWeek() % 7;  // Sunday 0
+    const int desplazamiento = primero.dayOfWeek() % 7; // Sunday 0
     const int dias = CantidadDeDiasDelmes(mes, año);
     Celdas celdas;
     int n = 1;
@@ -68,14 +68,18 @@ TeclaFecha teclaFecha(const Tecla& tecla) {
     if (!poner(3, u'/') || !poner(6, u'/')) return r;
     const int k = tecla.keyAscii;
     if (k >= '0' && k <= '9') {
-        if (p == 3) p = 4;
-        else if (p == 6) p = 7;
+        if (p == 3)
+            p = 4;
+        else if (p == 6)
+            p = 7;
         if (!poner(p, QChar(k))) return r;
         r.textoIntermedio = t;
         p = p < tecla.largoMaximo ? p + 1 : 0;
     } else if (k == 8) {
-        if (p == 3) p = 2;
-        else if (p == 6) p = 5;
+        if (p == 3)
+            p = 2;
+        else if (p == 6)
+            p = 5;
         if (!poner(p, u' ')) return r;
         r.textoIntermedio = t;
         p = p >= 2 ? p - 1 : 0;
@@ -94,7 +98,8 @@ TeclaFecha teclaFecha(const Tecla& tecla) {
 }
 
 std::optional<QDate> leerFecha(const QString& texto) {
-    static const QRegularExpression fecha(QStringLiteral(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{2}|\d{4})\s*$)"));
+    static const QRegularExpression fecha(
+        QStringLiteral(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{2}|\d{4})\s*$)"));
     const QRegularExpressionMatch m = fecha.match(texto);
     if (!m.hasMatch()) return std::nullopt;
     int año = m.captured(3).toInt();
@@ -104,4 +109,4 @@ std::optional<QDate> leerFecha(const QString& texto) {
     return d;
 }
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

@@ -11,13 +11,13 @@
 
 namespace kv::busqueda {
 
-QString NombreMes(int Nromes);               // "Enero" .. "Diciembre"; empty outside 1 to 12
-int Nromes(const QString& NombreMes);        // 1 to 12 for a month name (any case), else 0
-int CantidadDeDiasDelmes(int Mes, int año);  // 0 for a month that makes no date
+QString NombreMes(int Nromes);              // "Enero" .. "Diciembre"; empty outside 1 to 12
+int Nromes(const QString& NombreMes);       // 1 to 12 for a month name (any case), else 0
+int CantidadDeDiasDelmes(int Mes, int año); // 0 for a month that makes no date
 
 struct CeldaDia {
     enum class Color { Negro, Azul, Rojo };
-    QString caption;   // the day, or "." outside the month
+    QString caption; // the day, or "." outside the month
     bool habilitada = false;
     Color color = Color::Negro;
 };
@@ -29,13 +29,13 @@ std::optional<Celdas> almanaque(int mes, int año);
 // 13 Enter, printable characters by their code).
 struct Tecla {
     QString texto;
-    int caret = 0;       // characters before the caret
+    int caret = 0; // characters before the caret
     int largoMaximo = 0;
     int keyAscii = 0;
 };
 struct TeclaFecha {
-    bool aplicada = false;  // false: the key reaches the box as it is
-    QString texto;          // written into the box
+    bool aplicada = false; // false: the key reaches the box as it is
+    QString texto;         // written into the box
     int caret = 0;
     // The box's text written in between, before the final clean-up (the box's change handler runs on it).
     std::optional<QString> textoIntermedio;
@@ -47,4 +47,4 @@ TeclaFecha teclaFecha(const Tecla& tecla);
 // A date text read day first ("15/8/2023", "15/08/2023").
 std::optional<QDate> leerFecha(const QString& texto);
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

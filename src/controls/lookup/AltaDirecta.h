@@ -13,8 +13,8 @@
 namespace kv::busqueda {
 
 struct TablaAlta {
-    QString tarea;   // the menu task a user must be granted
-    int largo = 4;   // width of a new code
+    QString tarea; // the menu task a user must be granted
+    int largo = 4; // width of a new code
 };
 
 // The direct-insertion map, by table name (case ignored); nothing for a table without it.
@@ -36,8 +36,8 @@ struct DatosAlta {
     QString campoDescripcion;
     QString codigo;
     QString descripcion;
-    QString cuenta;  // maintenance plans
-    QString hoy;     // date literal of today (conditions of sale and purchase)
+    QString cuenta; // maintenance plans
+    QString hoy;    // date literal of today (conditions of sale and purchase)
 };
 QString sentenciaDuplicado(const QString& tabla, const QString& campoDescripcion, const QString& tipeado);
 QString sentenciaMaximo(const QString& tabla, const QString& campoCodigo);
@@ -50,4 +50,4 @@ QString sentenciaPlantillaInputs(const QString& tabla);
 QString guionInputs(const QString& tabla, const QString& codigo,
                     const std::function<QString(const QString& columna)>& valorPlantilla);
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

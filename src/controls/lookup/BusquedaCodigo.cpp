@@ -33,19 +33,20 @@ bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseIns
 // that type nothing (arrows, function keys).
 qint16 codigoTecla(const QKeyEvent* k) {
     switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Backspace: return 8;
+        default: break;
     }
     const QString t = k->text();
     return t.size() == 1 && t[0].unicode() >= 32 ? qint16(t[0].unicode()) : 0;
 }
 
-}  // namespace
+} // namespace
 
-BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent), Conexion(std::make_unique<ado::Connection>()) {
+BusquedaCodigo::BusquedaCodigo(QWidget* parent)
+    : QWidget(parent), Conexion(std::make_unique<ado::Connection>()) {
     setObjectName(QStringLiteral("BusquedaCodigo"));
     TxtBusqueda = new QLineEdit(this);
     TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
@@ -58,7 +59,8 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent), Conexion(std:
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(tw(30), tw(280), tw(3885), tw(1590));
 
-    auto imagen = [this](const char* nombre, QStyle::StandardPixmap dibujo, int x, int y, int ancho, int alto) {
+    auto imagen = [this](const char* nombre, QStyle::StandardPixmap dibujo, int x, int y, int ancho,
+                         int alto) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(nombre));
         b->setAutoRaise(true);
@@ -122,7 +124,9 @@ void BusquedaCodigo::AbrirConexion() {
             // The connection takes its default database from the string's Database or Initial Catalog
             // item, wherever it stands; the time-out is the box's own.
             [&] { Conexion->setCommandTimeout(60); },
-            [&] { DeshabilitarBCArticulos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")), "SI"); },
+            [&] {
+                DeshabilitarBCArticulos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")), "SI");
+            },
             [&] { DeshabilitarBCTodos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")), "SI"); },
         },
         reportar);
@@ -134,35 +138,38 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
     QString aux;
     // Ignore goes on with the next step; any other answer gives up with an empty value.
     const auto reportar = [this](const core::AppError& e) {
-        return TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg")) == core::kIgnore ? int(core::kIgnore)
-                                                                                               : int(core::kAbort);
+        return TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg")) == core::kIgnore
+                   ? int(core::kIgnore)
+                   : int(core::kAbort);
     };
-    const bool completo = core::runSteps(
-        {
-            [&] {
-                ado::Command comando(*Conexion);
-                comando.setCommandText(QStringLiteral("EXEC sp1_getCfg @Campo = ?"));
-                comando.addParameter(Campo);
-                ui::interaction().processEvents();
-                rs = comando.execute();
-            },
-            [&] {
-                if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
-                    valor = QStringLiteral(" ");
-                    aux.clear();
-                } else {
-                    valor = busqueda::fieldVal(rs->fields(QStringLiteral("Valor")).value());
-                    aux = busqueda::fieldVal(rs->fields(QStringLiteral("ValorAux")).value());
-                }
-            },
-            [&] {
-                static const char* const kMensajes[] = {"Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida",
-                                                        "Mensaje_FueraHorario", "Mensaje_ContactosIgnorados"};
-                for (const char* m : kMensajes)
-                    if (igual(Campo, QLatin1String(m)) && valor.isEmpty() && !aux.isEmpty()) valor = aux;
-            },
-        },
-        reportar);
+    const bool completo =
+        core::runSteps({
+                           [&] {
+                               ado::Command comando(*Conexion);
+                               comando.setCommandText(QStringLiteral("EXEC sp1_getCfg @Campo = ?"));
+                               comando.addParameter(Campo);
+                               ui::interaction().processEvents();
+                               rs = comando.execute();
+                           },
+                           [&] {
+                               if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
+                                   valor = QStringLiteral(" ");
+                                   aux.clear();
+                               } else {
+                                   valor = busqueda::fieldVal(rs->fields(QStringLiteral("Valor")).value());
+                                   aux = busqueda::fieldVal(rs->fields(QStringLiteral("ValorAux")).value());
+                               }
+                           },
+                           [&] {
+                               static const char* const kMensajes[] = {
+                                   "Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida",
+                                   "Mensaje_FueraHorario", "Mensaje_ContactosIgnorados"};
+                               for (const char* m : kMensajes)
+                                   if (igual(Campo, QLatin1String(m)) && valor.isEmpty() && !aux.isEmpty())
+                                       valor = aux;
+                           },
+                       },
+                       reportar);
     if (!completo) return {};
     if (ValorAux) *ValorAux = aux;
     return valor;
@@ -176,7 +183,8 @@ qint16 BusquedaCodigo::TratamientoErrores(const core::AppError& CodErr, std::opt
     const QString titulo = CodErr.source() + (Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina) +
                            QStringLiteral(" Aviso al operador!!! ");
     if (CodErr.number() == 0) return 0;
-    return qint16(ui::interaction().messageBox(mensaje, Botones.value_or(ui::kAbortRetryIgnore | ui::kCritical), titulo));
+    return qint16(ui::interaction().messageBox(
+        mensaje, Botones.value_or(ui::kAbortRetryIgnore | ui::kCritical), titulo));
 }
 
 // ---- Table catalogue ----------------------------------------------------------------------------
@@ -211,8 +219,9 @@ bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
     if (r.filtroVendedor && !qinw::util().SinNulo(Usuario).trimmed().isEmpty()) {
         // Without the user's row there is no salesman filter.
         core::runIgnoringFailure([&] {
-            ado::RecordsetPtr rs = Conexion->execute(
-                QStringLiteral("SELECT * FROM ta_USUARIOS where LTRIM(RTRIM(NOMBRE)) = ") + ado::quoteLiteral(Usuario));
+            ado::RecordsetPtr rs =
+                Conexion->execute(QStringLiteral("SELECT * FROM ta_USUARIOS where LTRIM(RTRIM(NOMBRE)) = ") +
+                                  ado::quoteLiteral(Usuario));
             if (rs->state() == ado::adStateOpen && !rs->eof() && rs->hasField(QStringLiteral("IdVendedor"))) {
                 const QString vendedor = busqueda::fieldVal(rs->fields(QStringLiteral("IdVendedor")).value());
                 if (!vendedor.isEmpty()) CondicionExtra += busqueda::filtroVendedor(vendedor);
@@ -225,7 +234,7 @@ bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
         try {
             alta = AltaDisponible();
         } catch (const std::exception&) {
-            alta = false;  // the right to add could not be checked
+            alta = false; // the right to add could not be checked
         }
     }
     imgMas->setVisible(alta);
@@ -310,7 +319,9 @@ QString BusquedaCodigo::FmtLeerCodigo(const QString& codigo, int Largo) const {
     return busqueda::fmtLeerCodigo(codigo, Largo);
 }
 
-QVariant BusquedaCodigo::FieldVal(const QVariant& recFieldVal) const { return busqueda::fieldVal(recFieldVal); }
+QVariant BusquedaCodigo::FieldVal(const QVariant& recFieldVal) const {
+    return busqueda::fieldVal(recFieldVal);
+}
 
 void BusquedaCodigo::TxtBusqueda_Change() {
     Buscar = TxtBusqueda->text();
@@ -326,8 +337,8 @@ void BusquedaCodigo::TxtBusqueda_KeyPress(qint16& KeyAscii) {
             return;
         }
         const int respuesta = ui::interaction().messageBox(
-            busqueda::nombreParaAviso(tabla_) + QStringLiteral("\r\nDesea dar de alta un registro nuevo?"), ui::kYesNo,
-            QStringLiteral("Aviso al operador"));
+            busqueda::nombreParaAviso(tabla_) + QStringLiteral("\r\nDesea dar de alta un registro nuevo?"),
+            ui::kYesNo, QStringLiteral("Aviso al operador"));
         if (respuesta == core::kYes)
             imgMas_Click();
         else
@@ -387,50 +398,50 @@ void BusquedaCodigo::Escape() {
 
 bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Escape) {
-            Escape();
-            return true;
-        }
-        qint16 tecla = codigoTecla(k);
-        if (objeto == TxtBusqueda) {
-            TxtBusqueda_KeyDown(k->key());
-            if (tecla == 0) return false;
-            TxtBusqueda_KeyPress(tecla);
-            return tecla == 0;
-        }
-        if (objeto == LstBusqueda && tecla == 13) {
-            ObtieneCodigo(false);
-            return true;
-        }
-        for (QPushButton* dia : OptDia) {
-            if (objeto == dia && tecla == 13) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() == Qt::Key_Escape) {
+                Escape();
+                return true;
+            }
+            qint16 tecla = codigoTecla(k);
+            if (objeto == TxtBusqueda) {
+                TxtBusqueda_KeyDown(k->key());
+                if (tecla == 0) return false;
+                TxtBusqueda_KeyPress(tecla);
+                return tecla == 0;
+            }
+            if (objeto == LstBusqueda && tecla == 13) {
                 ObtieneCodigo(false);
                 return true;
             }
-        }
-        break;
-    }
-    case QEvent::KeyRelease:
-        if (objeto == LstBusqueda) LstBusqueda_KeyUp(static_cast<QKeyEvent*>(evento)->key());
-        break;
-    case QEvent::FocusIn:
-        if (objeto == TxtBusqueda) TxtBusqueda_GotFocus();
-        break;
-    case QEvent::MouseButtonPress:
-        // A press collapses a selection to the caret.
-        if (objeto == TxtBusqueda) TxtBusqueda->setCursorPosition(TxtBusqueda->cursorPosition());
-        break;
-    case QEvent::MouseButtonDblClick:
-        for (int i = 0; i < int(OptDia.size()); ++i) {
-            if (objeto == OptDia[size_t(i)]) {
-                OptDia_DblClick(i);
-                return true;
+            for (QPushButton* dia : OptDia) {
+                if (objeto == dia && tecla == 13) {
+                    ObtieneCodigo(false);
+                    return true;
+                }
             }
+            break;
         }
-        break;
-    default: break;
+        case QEvent::KeyRelease:
+            if (objeto == LstBusqueda) LstBusqueda_KeyUp(static_cast<QKeyEvent*>(evento)->key());
+            break;
+        case QEvent::FocusIn:
+            if (objeto == TxtBusqueda) TxtBusqueda_GotFocus();
+            break;
+        case QEvent::MouseButtonPress:
+            // A press collapses a selection to the caret.
+            if (objeto == TxtBusqueda) TxtBusqueda->setCursorPosition(TxtBusqueda->cursorPosition());
+            break;
+        case QEvent::MouseButtonDblClick:
+            for (int i = 0; i < int(OptDia.size()); ++i) {
+                if (objeto == OptDia[size_t(i)]) {
+                    OptDia_DblClick(i);
+                    return true;
+                }
+            }
+            break;
+        default: break;
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -464,8 +475,9 @@ void BusquedaCodigo::resizeEvent(QResizeEvent* evento) {
     IMGOK->move(TxtBusqueda->x() + TxtBusqueda->width() + tw(10), IMGOK->y());
     imgMas->move(IMGOK->x() + IMGOK->width() + tw(10), imgMas->y());
     ImgX->move(imgMas->x() + imgMas->width() + tw(10), ImgX->y());
-    LstBusqueda->setGeometry(tw(20), TxtBusqueda->y() + TxtBusqueda->height() + tw(20), width() - tw(40), height());
+    LstBusqueda->setGeometry(tw(20), TxtBusqueda->y() + TxtBusqueda->height() + tw(20), width() - tw(40),
+                             height());
     acomodando_ = false;
 }
 
-}  // namespace kv
+} // namespace kv

@@ -38,20 +38,20 @@ public:
     ~BusquedaCodigo() override;
 
     // Public variables: the host reads and writes them freely.
-    QString Buscar;              // text to search for; in calendar mode the initial date
-    QString TextoIngresado;      // the box's text at the last search
-    QString codigo;              // the chosen code, set just before CodigoObtenido
-    QString CodigoNoConfirmado;  // the box's text after each change
-    QString CodigoAnt;           // kept for the host
-    QString idLista;             // a price list: the search lists its articles
-    QString Cuenta;              // account: customer phones and new maintenance plans
-    QString Usuario;             // operator: salesman filter and the right to add codes
-    QString TablaEspecial;       // kept for the host
-    QString CampoEspecial;       // kept for the host
-    QString CodigoEspecial;      // kept for the host
-    bool DeshabilitarBCArticulos = false;  // setting DeshabilitaBusquedaCodigoArt is "SI"
-    bool DeshabilitarBCTodos = false;      // setting DeshabilitaBusquedaCodigo is "SI"
-    QString FechaCalendario;     // kept for the host
+    QString Buscar;                       // text to search for; in calendar mode the initial date
+    QString TextoIngresado;               // the box's text at the last search
+    QString codigo;                       // the chosen code, set just before CodigoObtenido
+    QString CodigoNoConfirmado;           // the box's text after each change
+    QString CodigoAnt;                    // kept for the host
+    QString idLista;                      // a price list: the search lists its articles
+    QString Cuenta;                       // account: customer phones and new maintenance plans
+    QString Usuario;                      // operator: salesman filter and the right to add codes
+    QString TablaEspecial;                // kept for the host
+    QString CampoEspecial;                // kept for the host
+    QString CodigoEspecial;               // kept for the host
+    bool DeshabilitarBCArticulos = false; // setting DeshabilitaBusquedaCodigoArt is "SI"
+    bool DeshabilitarBCTodos = false;     // setting DeshabilitaBusquedaCodigo is "SI"
+    QString FechaCalendario;              // kept for the host
 
     // Properties. gConnString and ConnString are one value: the connection string of the box's own
     // connection, used by AbrirConexion.
@@ -149,4 +149,4 @@ private:
     bool acomodando_ = false;
 };
 
-}  // namespace kv
+} // namespace kv

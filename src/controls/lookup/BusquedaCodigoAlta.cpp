@@ -28,8 +28,8 @@ bool BusquedaCodigo::AltaDisponible() {
     // Without a user nobody's grant can be checked: no insertion.
     if (qinw::util().SinNulo(Usuario).trimmed().isEmpty()) return false;
     ado::RecordsetPtr rs = Conexion->execute(QStringLiteral("SELECT tarea FROM ta_tareas where tarea = ") +
-                                             ado::quoteLiteral(alta->tarea) + QStringLiteral(" and usuario = ") +
-                                             ado::quoteLiteral(Usuario));
+                                             ado::quoteLiteral(alta->tarea) +
+                                             QStringLiteral(" and usuario = ") + ado::quoteLiteral(Usuario));
     return rs->state() == ado::adStateOpen && !rs->bof();
 }
 
@@ -51,14 +51,17 @@ void BusquedaCodigo::imgMas_Click() {
     if (imgMas->isHidden() || !tablaAprobada() || !busqueda::tablaAlta(tabla_)) return;
     QString sentencia;
     try {
-        ado::RecordsetPtr rs = Conexion->execute(busqueda::sentenciaDuplicado(tabla_, CampoDescripcion, tipeado));
+        ado::RecordsetPtr rs =
+            Conexion->execute(busqueda::sentenciaDuplicado(tabla_, CampoDescripcion, tipeado));
         if (rs->state() == ado::adStateOpen && !rs->bof()) {
-            ui::interaction().messageBox(QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"),
-                                         ui::kOkOnly, ui::defaultTitle());
+            ui::interaction().messageBox(
+                QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"), ui::kOkOnly,
+                ui::defaultTitle());
             return;
         }
         rs = Conexion->execute(busqueda::sentenciaMaximo(tabla_, CampoCodigo));
-        const bool hayMaximo = rs->state() == ado::adStateOpen && !rs->eof() && !rs->fields(CampoCodigo).isNull();
+        const bool hayMaximo =
+            rs->state() == ado::adStateOpen && !rs->eof() && !rs->fields(CampoCodigo).isNull();
         const int numero =
             busqueda::siguienteNumero(hayMaximo ? rs->fields(CampoCodigo).toString() : QString(), hayMaximo);
         const QString nuevo = busqueda::codigoNuevo(numero, LargoCodigoNuevo);
@@ -76,8 +79,9 @@ void BusquedaCodigo::imgMas_Click() {
         long afectados = 0;
         Conexion->execute(sentencia, &afectados);
         if (afectados < 1) {
-            ui::interaction().messageBox(kErrorAlta + QStringLiteral("\r\n") + tabla_ + QStringLiteral("\r\n") + sentencia,
-                                         ui::kOkOnly);
+            ui::interaction().messageBox(
+                kErrorAlta + QStringLiteral("\r\n") + tabla_ + QStringLiteral("\r\n") + sentencia,
+                ui::kOkOnly);
             return;
         }
 
@@ -98,4 +102,4 @@ void BusquedaCodigo::imgMas_Click() {
     }
 }
 
-}  // namespace kv
+} // namespace kv

@@ -21,9 +21,9 @@ int tw(int twips) { return qRound(twips / 15.0); }
 
 QColor colorDe(busqueda::CeldaDia::Color c) {
     switch (c) {
-    case busqueda::CeldaDia::Color::Azul: return Qt::blue;
-    case busqueda::CeldaDia::Color::Rojo: return Qt::red;
-    default: return Qt::black;
+        case busqueda::CeldaDia::Color::Azul: return Qt::blue;
+        case busqueda::CeldaDia::Color::Rojo: return Qt::red;
+        default: return Qt::black;
     }
 }
 
@@ -41,7 +41,7 @@ void mostrarEn(QComboBox* combo, const QString& texto) {
         combo->setEditText(texto);
 }
 
-}  // namespace
+} // namespace
 
 void BusquedaCodigo::construirCalendario() {
     Calendar = new QFrame(this);
@@ -179,8 +179,8 @@ qint16 BusquedaCodigo::CantidadDeDiasDelmes(int Mes, int año) const {
 
 QString BusquedaCodigo::fechaDeCelda(int indice) const {
     const QString dia = OptDia[size_t(indice)]->text();
-    return dia.rightJustified(2, u'0') + u'/' + QString::number(busqueda::Nromes(CmbMes->currentText())) + u'/' +
-           CmbAño->currentText().trimmed();
+    return dia.rightJustified(2, u'0') + u'/' + QString::number(busqueda::Nromes(CmbMes->currentText())) +
+           u'/' + CmbAño->currentText().trimmed();
 }
 
 void BusquedaCodigo::OptDia_Click(int indice) {
@@ -200,7 +200,8 @@ void BusquedaCodigo::CmbMes_Click() {
 }
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii) {
-    if (!Textos || Textos->property("Tag").toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) != 0)
+    if (!Textos ||
+        Textos->property("Tag").toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) != 0)
         return;
     busqueda::Tecla tecla;
     tecla.texto = Textos->text();
@@ -215,4 +216,4 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii) {
     KeyAscii = 0;
 }
 
-}  // namespace kv
+} // namespace kv

@@ -58,27 +58,33 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
         columnas(r, "Descripcion", "codigo");
     } else if (unaDe(tb, {"V_TA_CATEGORIAARTICULO"})) {
         columnas(r, "DESCRIPCION", "idcategoria");
-    } else if (unaDe(tb, {"V_TA_ORIGEN", "V_TA_DESTINO", "V_TA_CATEGORIA", "V_TA_CPRA_VTA", "V_TA_MotivoStock",
-                          "V_TA_Rubros", "V_TA_TipoArticulo", "V_TA_Unidad", "V_TA_Tareas", "V_TA_Tecnicos",
-                          "V_TA_Deposito", "V_TA_MotivoCpra", "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"})) {
+    } else if (unaDe(tb,
+                     {"V_TA_ORIGEN", "V_TA_DESTINO", "V_TA_CATEGORIA", "V_TA_CPRA_VTA", "V_TA_MotivoStock",
+                      "V_TA_Rubros", "V_TA_TipoArticulo", "V_TA_Unidad", "V_TA_Tareas", "V_TA_Tecnicos",
+                      "V_TA_Deposito", "V_TA_MotivoCpra", "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"})) {
         QString codigo = idTras(tb, "V_TA_");
-        if (igual(tb, "V_TA_CPRA_VTA")) codigo = QStringLiteral("IDCOND_CPRA_VTA");
-        else if (igual(tb, "V_TA_TipoArticulo")) codigo = QStringLiteral("IDTIPO");
-        else if (igual(tb, "V_TA_Cajas")) codigo = QStringLiteral("IDCajas");
+        if (igual(tb, "V_TA_CPRA_VTA"))
+            codigo = QStringLiteral("IDCOND_CPRA_VTA");
+        else if (igual(tb, "V_TA_TipoArticulo"))
+            codigo = QStringLiteral("IDTIPO");
+        else if (igual(tb, "V_TA_Cajas"))
+            codigo = QStringLiteral("IDCajas");
         columnas(r, igual(tb, "V_TA_Tecnicos") ? "NOMBRE" : "DESCRIPCION", codigo);
     } else if (unaDe(tb, {"P_TA_EstadoCivil", "P_TA_Parentesco", "P_TA_ESTADOPOSTULANTE", "P_TA_TITULOs",
-                          "P_TA_IDIOMAS", "P_TA_Areas", "P_TA_EstadoBusqueda", "P_TA_Grupos", "P_TA_MotivoEgreso",
-                          "P_TA_ObraSocial", "P_TA_ZONARESIDENCIA", "P_MA_Empresas", "P_TA_FormasDePago",
-                          "P_TA_CentroMedico", "P_TA_Categorizacion", "P_TA_CONOCIMIENTOS",
-                          "P_TA_NIVELESTUDIO"})) {
-        const QString codigo = igual(tb, "P_TA_Areas") ? QStringLiteral("ID") + tb.mid(5) : idTrasPrefijo(tb, 5);
+                          "P_TA_IDIOMAS", "P_TA_Areas", "P_TA_EstadoBusqueda", "P_TA_Grupos",
+                          "P_TA_MotivoEgreso", "P_TA_ObraSocial", "P_TA_ZONARESIDENCIA", "P_MA_Empresas",
+                          "P_TA_FormasDePago", "P_TA_CentroMedico", "P_TA_Categorizacion",
+                          "P_TA_CONOCIMIENTOS", "P_TA_NIVELESTUDIO"})) {
+        const QString codigo =
+            igual(tb, "P_TA_Areas") ? QStringLiteral("ID") + tb.mid(5) : idTrasPrefijo(tb, 5);
         columnas(r, igual(tb, "P_MA_Empresas") ? "NombreEmpresa" : "Descripcion", codigo);
     } else if (unaDe(tb, {"P_SINDICATOS"})) {
         columnas(r, "Descripcion", "IdSindicato");
     } else if (unaDe(tb, {"P_TA_Funciones"})) {
         columnas(r, "DESCRIPCION", QStringLiteral("ID") + tb.mid(5));
     } else if (unaDe(tb, {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"})) {
-        columnas(r, "DESCRIPCION", igual(tb, "TA_TipoArticulo") ? QStringLiteral("IDTIPO") : idTras(tb, "TA_"));
+        columnas(r, "DESCRIPCION",
+                 igual(tb, "TA_TipoArticulo") ? QStringLiteral("IDTIPO") : idTras(tb, "TA_"));
     } else if (unaDe(tb, {"P_MA_Clientes"})) {
         columnas(r, "RAZON_SOCIAL", "IDCLIENTE");
     } else if (unaDe(tb, {"TA_Cpte"})) {
@@ -120,8 +126,8 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
         if (igual(r.tabla, "TA_COMPROBANTES_1")) r.tabla = r.tb = QStringLiteral("TA_COMPROBANTES");
     } else if (empiezaCon(tb, "MA_")) {
         const QString seis = tb.left(6).toUpper();
-        const bool razonSocial = seis == u"MA_PRO" || seis == u"MA_VEN" || seis == u"MA_TRA" || seis == u"MA_CON" ||
-                                 seis == u"MA_AGE" || seis == u"MA_CLI";
+        const bool razonSocial = seis == u"MA_PRO" || seis == u"MA_VEN" || seis == u"MA_TRA" ||
+                                 seis == u"MA_CON" || seis == u"MA_AGE" || seis == u"MA_CLI";
         columnas(r, razonSocial ? "Razon_Social" : "Descripcion", "Codigo");
     } else if (empiezaCon(tb, "[MA")) {
         if (empiezaCon(tb, "[MA_CA")) columnas(r, "nombre", "Codigo");
@@ -148,14 +154,16 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
 bool aplicarCondiciones(const QString& tbSinRecortar, ResultadoCatalogo& r) {
     const QString& t = r.tabla;
     if (igual(t, "MA_CUENTAS_CAJAYBANCO")) {
-        r.condicionExtra = QStringLiteral("and (MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and titulo = 0 AND CAJAYBANCO = 1");
+        r.condicionExtra =
+            QStringLiteral("and (MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and titulo = 0 AND CAJAYBANCO = 1");
         r.tabla = QStringLiteral("MA_CUENTAS");
     } else if (igual(t, "MA_CUENTAS")) {
         r.condicionExtra = QStringLiteral(" and Dada_De_Baja = 0 ");
     } else if (igual(t, "MA_CUENTAS/SOLOIMPUTABLES")) {
         r.condicionExtra = QStringLiteral(
             " and (TIPOVISTA IS NULL OR TIPOVISTA = '') AND (MEDIODEPAGO IS NULL OR MEDIODEPAGO = '' OR "
-            "MEDIODEPAGO = 'RI' OR MEDIODEPAGO = 'RG' OR MEDIODEPAGO = 'RB')  AND TITULO = 0 AND Dada_De_Baja = 0 ");
+            "MEDIODEPAGO = 'RI' OR MEDIODEPAGO = 'RG' OR MEDIODEPAGO = 'RB')  AND TITULO = 0 AND "
+            "Dada_De_Baja = 0 ");
         r.tabla = QStringLiteral("MA_CUENTAS");
     } else if (igual(t, "VT_PROVEEDORES") || igual(t, "VT_CLIENTES")) {
         r.condicionExtra = QStringLiteral("and Dada_De_Baja = 0");
@@ -184,7 +192,7 @@ bool nombreDeTabla(const QString& tabla) {
     return nombre.match(tabla.trimmed()).hasMatch();
 }
 
-}  // namespace
+} // namespace
 
 ResultadoCatalogo describirTabla(const QString& tb, const EstadoCatalogo& estado) {
     ResultadoCatalogo r;
@@ -216,14 +224,17 @@ QString filtroVendedor(const QString& idVendedor) {
 QString tablaTelefonos(const QString& cuenta) {
     const QString filtro = QStringLiteral(
         "TELEFONO IS NOT NULL AND TELEFONO NOT LIKE '%[a-zA-Z]%' AND "
-        "(LEN(TELEFONO) - LEN(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
+        "(LEN(TELEFONO) - "
+        "LEN(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
         "TELEFONO,'0',''),'1',''),'2',''),'3',''),'4',''),'5',''),'6',''),'7',''),'8',''),'9',''))) >= 6");
-    return QStringLiteral("(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) "
-                          "AS TELEFONO FROM VT_CLIENTES WHERE ") +
+    return QStringLiteral(
+               "(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) "
+               "AS TELEFONO FROM VT_CLIENTES WHERE ") +
            filtro + u' ' +
-           QStringLiteral("UNION SELECT DISTINCT IDCOMPROBANTE AS CODIGO, (TELEFONO + ISNULL(' - ' + "
-                          "NULLIF(LTRIM(RTRIM(NOMBRE)), ''), '')) AS TELEFONO FROM V_MV_CPTE WHERE CUENTA = ") +
+           QStringLiteral(
+               "UNION SELECT DISTINCT IDCOMPROBANTE AS CODIGO, (TELEFONO + ISNULL(' - ' + "
+               "NULLIF(LTRIM(RTRIM(NOMBRE)), ''), '')) AS TELEFONO FROM V_MV_CPTE WHERE CUENTA = ") +
            ado::quoteLiteral(cuenta.trimmed()) + QStringLiteral(" AND ") + filtro + QStringLiteral(") AS X");
 }
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

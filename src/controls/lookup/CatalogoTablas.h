@@ -11,20 +11,20 @@
 namespace kv::busqueda {
 
 struct EstadoCatalogo {
-    bool deshabilitarArticulos = false;  // DeshabilitaBusquedaCodigoArt is "SI"
-    QString cuenta;                      // restricts the customer phones to this account's vouchers
+    bool deshabilitarArticulos = false; // DeshabilitaBusquedaCodigoArt is "SI"
+    QString cuenta;                     // restricts the customer phones to this account's vouchers
 };
 
 struct ResultadoCatalogo {
-    bool respuesta = false;        // the box answers for this table
+    bool respuesta = false; // the box answers for this table
     QString campoDescripcion;
     QString campoCodigo;
-    QString tabla;                 // what stands in the search's FROM clause
-    QString tb;                    // the name handed back to the caller
-    QString condicionExtra;        // appended after the search's own condition
-    bool calendario = false;       // FECHA: the box works as a date box
-    bool filtroVendedor = false;   // customers and suppliers: add the operator's salesman filter
-    bool cortado = false;          // refused before the table conditions (articles switched off)
+    QString tabla;               // what stands in the search's FROM clause
+    QString tb;                  // the name handed back to the caller
+    QString condicionExtra;      // appended after the search's own condition
+    bool calendario = false;     // FECHA: the box works as a date box
+    bool filtroVendedor = false; // customers and suppliers: add the operator's salesman filter
+    bool cortado = false;        // refused before the table conditions (articles switched off)
 };
 
 // Looks the name up (untrimmed; case ignored). A table the catalogue gives no columns, or whose final
@@ -37,4 +37,4 @@ QString filtroVendedor(const QString& idVendedor);
 // The derived table of customer phones and the phones recorded on the account's vouchers.
 QString tablaTelefonos(const QString& cuenta);
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

@@ -10,8 +10,9 @@ QString sentenciaBusqueda(const PedidoBusqueda& p) {
     buscar.replace(u' ', u'%');
     const QString patron = ado::quoteLiteral(u'%' + buscar + u'%');
     if (!p.idLista.trimmed().isEmpty()) {
-        return QStringLiteral("select top 100 DESCRIPCION, v_ma_articulos.IDarticulo from v_ma_articulos inner join "
-                              "v_ma_precios on v_ma_articulos.idarticulo = v_ma_precios.idarticulo and idlista = ") +
+        return QStringLiteral(
+                   "select top 100 DESCRIPCION, v_ma_articulos.IDarticulo from v_ma_articulos inner join "
+                   "v_ma_precios on v_ma_articulos.idarticulo = v_ma_precios.idarticulo and idlista = ") +
                ado::quoteLiteral(fmtLeerCodigo(p.idLista, 4)) +
                QStringLiteral("   where (v_ma_articulos.idarticulo like ") + patron +
                QStringLiteral(" or Descripcion like ") + patron + QStringLiteral(")  ") + p.condicionExtra +
@@ -20,10 +21,11 @@ QString sentenciaBusqueda(const PedidoBusqueda& p) {
     if (p.tabla.compare(QLatin1String("MA_MODELOS"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like ") + patron +
                QStringLiteral("  GROUP BY NOMBRE ");
-    return QStringLiteral("select top 100 ") + p.campoDescripcion + u',' + p.campoCodigo + QStringLiteral(" from ") +
-           p.tabla + QStringLiteral(" where (") + p.campoDescripcion + QStringLiteral(" like ") + patron +
-           QStringLiteral(" or ") + p.campoCodigo + QStringLiteral(" like ") + patron + QStringLiteral(" )  ") +
-           p.condicionExtra + QStringLiteral(" order by ") + p.campoDescripcion;
+    return QStringLiteral("select top 100 ") + p.campoDescripcion + u',' + p.campoCodigo +
+           QStringLiteral(" from ") + p.tabla + QStringLiteral(" where (") + p.campoDescripcion +
+           QStringLiteral(" like ") + patron + QStringLiteral(" or ") + p.campoCodigo +
+           QStringLiteral(" like ") + patron + QStringLiteral(" )  ") + p.condicionExtra +
+           QStringLiteral(" order by ") + p.campoDescripcion;
 }
 
 QString fmtLeerCodigo(const QString& codigo, int largo) {
@@ -43,12 +45,15 @@ QString textoFila(const QString& descripcion, const QString& codigo) {
     return descripcion + QString(50, u' ') + codigo;
 }
 
-QString descripcionDeFila(const QString& fila) { return fila.left(qMax<qsizetype>(0, fila.size() - 50)).trimmed(); }
+QString descripcionDeFila(const QString& fila) {
+    return fila.left(qMax<qsizetype>(0, fila.size() - 50)).trimmed();
+}
 
 QString nombreParaAviso(const QString& tabla) {
     QString t = tabla;
-    for (const char* parte : {"v_ta_", "v_ma_", "ta_", "ma_"}) t.remove(QLatin1String(parte), Qt::CaseInsensitive);
+    for (const char* parte : {"v_ta_", "v_ma_", "ta_", "ma_"})
+        t.remove(QLatin1String(parte), Qt::CaseInsensitive);
     return t;
 }
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

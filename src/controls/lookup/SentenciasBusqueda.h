@@ -13,8 +13,8 @@ struct PedidoBusqueda {
     QString campoDescripcion;
     QString campoCodigo;
     QString condicionExtra;
-    QString buscar;   // as typed: its blanks become "%" here
-    QString idLista;  // a price list: the articles of that list, whatever the table
+    QString buscar;  // as typed: its blanks become "%" here
+    QString idLista; // a price list: the articles of that list, whatever the table
 };
 
 // The statement of one search: the price list's articles, the distinct models, or the table by its
@@ -36,4 +36,4 @@ QString descripcionDeFila(const QString& fila);
 // The table as the add question names it: without "v_ta_", "v_ma_", "ta_" and "ma_".
 QString nombreParaAviso(const QString& tabla);
 
-}  // namespace kv::busqueda
+} // namespace kv::busqueda

@@ -6,17 +6,17 @@ namespace kv {
 
 bool EsValorNumerico(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double: return true;
-    default: return false;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double: return true;
+        default: return false;
     }
 }
 
@@ -25,7 +25,8 @@ namespace {
 // Equal as the values they hold: 520 the float equals 520 the integer.
 bool iguales(const QVariant& a, const QVariant& b) {
     if (EsValorNumerico(a) && EsValorNumerico(b)) return a.toDouble() == b.toDouble();
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
     return a == b;
 }
 

@@ -28,7 +28,8 @@ public:
     QVariant ReadProperty(const QString& nombre, const QVariant& porDefecto = {}) const;
     // Stores the value; with a default equal to it, stores nothing (and drops
     // an entry of that name).
-    void WriteProperty(const QString& nombre, const QVariant& valor, const std::optional<QVariant>& porDefecto = {});
+    void WriteProperty(const QString& nombre, const QVariant& valor,
+                       const std::optional<QVariant>& porDefecto = {});
 
     bool contiene(const QString& nombre) const;
     // Names of the stored entries in the order they were first written.

@@ -30,7 +30,8 @@ void LayoutTitleCaption(const EstadoBarra& e, int i, VistaItem& v, const Medidor
     if (!e.enUso(i)) return;
     ocultar(v);
     v.ajusteLineas = false;
-    v.textoTitulo = sinCortes(FitCaption(e.items[size_t(i)].Caption, v.titulo.width() - 30, v.fuenteTitulo, m));
+    v.textoTitulo =
+        sinCortes(FitCaption(e.items[size_t(i)].Caption, v.titulo.width() - 30, v.fuenteTitulo, m));
     v.tituloVisible = e.items[size_t(i)].Visible;
 }
 
@@ -83,7 +84,8 @@ double MedidorPantalla::alto(const QString& texto, const FuenteTexto& fuente) co
     return QFontMetricsF(FuenteQt(fuente)).boundingRect(texto).height() * TwipsPorPixel();
 }
 
-QString FitCaption(const QString& texto, double anchoMaximo, const FuenteTexto& fuente, const MedidorTexto& m) {
+QString FitCaption(const QString& texto, double anchoMaximo, const FuenteTexto& fuente,
+                   const MedidorTexto& m) {
     QString s = texto.trimmed();
     s.replace(u'\r', u' ').replace(u'\n', u' ');
     if (s.isEmpty()) return {};
@@ -219,7 +221,8 @@ void LayoutItem(const EstadoBarra& e, int i, VistaItem& v, const MedidorTexto& m
     v.colorPunto = it.AttentionColor;
 }
 
-void Disponer(const EstadoBarra& e, double anchoInterior, double altoInterior, const MedidorTexto& m, Disposicion& d) {
+void Disponer(const EstadoBarra& e, double anchoInterior, double altoInterior, const MedidorTexto& m,
+              Disposicion& d) {
     d.vistas.resize(size_t(std::max(e.LoadedUpperBound, 0)) + 1);
     d.fondo = e.EffectiveNormalBackColor();
     d.separador.reset();

@@ -55,7 +55,7 @@ struct VistaItem {
     qint32 fondoTitulo = 0;
     qint32 colorTitulo = 0;
     FuenteTexto fuenteTitulo;
-    int alineacion = 2;  // 0 left, 1 right, 2 centred
+    int alineacion = 2; // 0 left, 1 right, 2 centred
     bool ajusteLineas = false;
 
     QRectF insignia;
@@ -73,21 +73,21 @@ struct VistaItem {
     QRectF cajaIcono;
     bool iconoVisible = false;
     qint32 fondoIcono = 0;
-    QString archivoIcono;  // the file the item's state shows, "" when none
-    QImage icono;          // drawn into the icon box
-    QRect destinoIcono;    // pixels, relative to the icon box
+    QString archivoIcono; // the file the item's state shows, "" when none
+    QImage icono;         // drawn into the icon box
+    QRect destinoIcono;   // pixels, relative to the icon box
 
-    bool casilla = false;  // check box of a checkable item
+    bool casilla = false; // check box of a checkable item
     bool casillaMarcada = false;
-    bool punto = false;    // notice dot
+    bool punto = false; // notice dot
     qint32 colorPunto = 0;
     qint32 fondoGlifos = 0;
 };
 
 struct Disposicion {
-    std::vector<VistaItem> vistas;  // slots 0..LoadedUpperBound
+    std::vector<VistaItem> vistas; // slots 0..LoadedUpperBound
     qint32 fondo = 0;
-    std::optional<QRectF> separador;  // the area beyond the bar
+    std::optional<QRectF> separador; // the area beyond the bar
     qint32 colorSeparador = 0;
     // Size of the first cell, which the bar layouts take as every item's size.
     double anchoCelda0 = 840;
@@ -96,7 +96,8 @@ struct Disposicion {
 
 // Relayout: arranges and paints every slot. anchoInterior and altoInterior are
 // the drawing area in twips.
-void Disponer(const EstadoBarra& e, double anchoInterior, double altoInterior, const MedidorTexto& m, Disposicion& d);
+void Disponer(const EstadoBarra& e, double anchoInterior, double altoInterior, const MedidorTexto& m,
+              Disposicion& d);
 
 // One item: colours, texts and fonts (PaintItem), then the placement of its
 // caption, badge, icon box and glyphs inside its cell (LayoutItem).
@@ -104,7 +105,8 @@ void PaintItem(const EstadoBarra& e, int i, VistaItem& v);
 void LayoutItem(const EstadoBarra& e, int i, VistaItem& v, const MedidorTexto& m);
 
 // The caption shortened with "..." to a width; line breaks become blanks.
-QString FitCaption(const QString& texto, double anchoMaximo, const FuenteTexto& fuente, const MedidorTexto& m);
+QString FitCaption(const QString& texto, double anchoMaximo, const FuenteTexto& fuente,
+                   const MedidorTexto& m);
 // Width of a title-only chip.
 double MeasureItem(const QString& titulo, const FuenteTexto& fuente, const MedidorTexto& m);
 

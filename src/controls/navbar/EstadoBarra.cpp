@@ -49,13 +49,32 @@ int DefaultIconIndex(const QString& key) {
         const char* clave;
         int imagen;
     } tabla[] = {
-        {"NUEVO", 0},       {"BORRAR", 1},           {"REPORTE", 2},         {"CONSULTAR", 3},
-        {"PLANILLA", 4},    {"CANCELAR", 5},         {"GRABAR", 6},          {"CERRAR", 7},
-        {"CLIENTE", 8},     {"PEDIDO", 9},           {"REMITO", 10},         {"CAJERO", 11},
-        {"CAJA", 11},       {"UNIDADNEGOCIO", 12},   {"UNIDAD DE NEGOCIO", 12}, {"CAMBIAR", 12},
-        {"CHANGE", 12},     {"IMPORTAR", 13},        {"PROCESARIA", 14},     {"PROCESAR IA", 14},
-        {"PROCESAR CON IA", 14}, {"PROCESAR CON I.A.", 14}, {"PANTALLA", 15}, {"IMPRESORA", 16},
-        {"COMPARTIR", 17},  {"AJUSTES", 18},
+        {"NUEVO", 0},
+        {"BORRAR", 1},
+        {"REPORTE", 2},
+        {"CONSULTAR", 3},
+        {"PLANILLA", 4},
+        {"CANCELAR", 5},
+        {"GRABAR", 6},
+        {"CERRAR", 7},
+        {"CLIENTE", 8},
+        {"PEDIDO", 9},
+        {"REMITO", 10},
+        {"CAJERO", 11},
+        {"CAJA", 11},
+        {"UNIDADNEGOCIO", 12},
+        {"UNIDAD DE NEGOCIO", 12},
+        {"CAMBIAR", 12},
+        {"CHANGE", 12},
+        {"IMPORTAR", 13},
+        {"PROCESARIA", 14},
+        {"PROCESAR IA", 14},
+        {"PROCESAR CON IA", 14},
+        {"PROCESAR CON I.A.", 14},
+        {"PANTALLA", 15},
+        {"IMPRESORA", 16},
+        {"COMPARTIR", 17},
+        {"AJUSTES", 18},
     };
     const QString k = key.trimmed().toUpper();
     for (const auto& fila : tabla)
@@ -64,7 +83,8 @@ int DefaultIconIndex(const QString& key) {
 }
 
 bool IsStandardButton(const QString& key) {
-    static const char* const estandar[] = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"};
+    static const char* const estandar[] = {"NUEVO",    "BORRAR", "REPORTE", "CONSULTAR",
+                                           "CANCELAR", "GRABAR", "CERRAR"};
     const QString k = key.trimmed().toUpper();
     for (const char* e : estandar)
         if (k == QLatin1String(e)) return true;
@@ -73,14 +93,14 @@ bool IsStandardButton(const QString& key) {
 
 QString ClaveDeTecla(int codigo) {
     switch (codigo) {
-    case 27: return QStringLiteral("CANCELAR");
-    case 113: return QStringLiteral("GRABAR");
-    case 114: return QStringLiteral("NUEVO");
-    case 115: return QStringLiteral("REPORTE");
-    case 116: return QStringLiteral("CONSULTAR");
-    case 117: return QStringLiteral("PLANILLA");
-    case 121: return QStringLiteral("BORRAR");
-    default: return {};
+        case 27: return QStringLiteral("CANCELAR");
+        case 113: return QStringLiteral("GRABAR");
+        case 114: return QStringLiteral("NUEVO");
+        case 115: return QStringLiteral("REPORTE");
+        case 116: return QStringLiteral("CONSULTAR");
+        case 117: return QStringLiteral("PLANILLA");
+        case 121: return QStringLiteral("BORRAR");
+        default: return {};
     }
 }
 
@@ -175,7 +195,8 @@ qint32 EstadoBarra::EffectiveNormalBackColor() const {
 
 qint32 EstadoBarra::EffectiveActiveBackColor() const {
     if (!SoloTitulo) return NormalBackColor;
-    return IsLightColor(NormalBackColor) || IsLightColor(ActiveBackColor) ? StyleActiveColor() : ActiveBackColor;
+    return IsLightColor(NormalBackColor) || IsLightColor(ActiveBackColor) ? StyleActiveColor()
+                                                                          : ActiveBackColor;
 }
 
 qint32 EstadoBarra::SeparatorColor() const { return ShadeColor(EffectiveNormalBackColor(), 28); }

@@ -16,24 +16,24 @@
 namespace kv::barra {
 
 inline constexpr qint32 kColorAvisoPorDefecto = ColorRGB(220, 64, 64);
-inline constexpr int kImagenesIncorporadas = 19;  // built-in pictures 0 to 18
+inline constexpr int kImagenesIncorporadas = 19; // built-in pictures 0 to 18
 
 // One item slot; a free slot holds these defaults.
 struct Item {
-    QString Key;           // as passed, trimmed; compared upper-cased
+    QString Key; // as passed, trimmed; compared upper-cased
     QString Caption;
     QString ToolTip;
-    QString IconFile;      // normal icon file, "" when none
-    QString OverIconFile;  // hovered or active
-    QString DisIconFile;   // disabled
+    QString IconFile;     // normal icon file, "" when none
+    QString OverIconFile; // hovered or active
+    QString DisIconFile;  // disabled
     bool Visible = false;
     bool Enabled = true;
-    qint32 BadgeCount = 0;  // 0: no badge
+    qint32 BadgeCount = 0; // 0: no badge
     bool Attention = false;
     qint32 AttentionColor = kColorAvisoPorDefecto;
     bool Checkable = false;
     bool Checked = false;
-    bool HasIcon = false;   // the item shows an icon file
+    bool HasIcon = false; // the item shows an icon file
 };
 
 struct FilaItem {
@@ -60,7 +60,7 @@ struct EstadoBarra {
     std::vector<Item> items;
     int ItemCount = 0;
     int ItemUpperBound = 0;
-    int LoadedUpperBound = 0;  // highest slot that has its drawn parts
+    int LoadedUpperBound = 0; // highest slot that has its drawn parts
     int ActiveIndex = -1;
     int HoverIndex = -1;
     bool ControlEnabled = false;
@@ -70,7 +70,7 @@ struct EstadoBarra {
 
     // Caption font, as the design gives it and the workstation INI names it.
     double BaseFontSize = 8;
-    int BaseAlignment = 2;  // 0 left, 1 right, 2 centred
+    int BaseAlignment = 2; // 0 left, 1 right, 2 centred
     QString fuenteTitulos = QStringLiteral("Segoe UI");
 
     // Colour style and colours.

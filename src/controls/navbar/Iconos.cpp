@@ -79,7 +79,8 @@ QString IconFilePath(const QString& folder, const QString& key) {
 }
 
 QString StateIconFilePath(const QString& folder, const QString& key, const QString& state) {
-    if (folder.isEmpty() || key.isEmpty() || state.isEmpty() || !ClaveSegura(key) || !ClaveSegura(state)) return {};
+    if (folder.isEmpty() || key.isEmpty() || state.isEmpty() || !ClaveSegura(key) || !ClaveSegura(state))
+        return {};
     const QString p = folder + key + u'_' + state.toLower() + QStringLiteral(".png");
     return ArchivoExiste(p) ? p : QString();
 }
@@ -89,7 +90,8 @@ QString CurrentIconFile(const EstadoBarra& e, int i) {
     const Item& it = e.items[size_t(i)];
     const bool habilitado = e.itemHabilitado(i);
     if (!it.DisIconFile.isEmpty() && !habilitado) return it.DisIconFile;
-    if (!it.OverIconFile.isEmpty() && habilitado && (i == e.HoverIndex || i == e.ActiveIndex)) return it.OverIconFile;
+    if (!it.OverIconFile.isEmpty() && habilitado && (i == e.HoverIndex || i == e.ActiveIndex))
+        return it.OverIconFile;
     return it.IconFile;
 }
 
@@ -109,7 +111,8 @@ QImage LoadPictureFile(const QString& path) {
     const QString clave = archivo.absoluteFilePath();
     const QDateTime modificado = archivo.lastModified();
     const auto it = decodificados.constFind(clave);
-    if (it != decodificados.cend() && it->modificado == modificado && it->tamano == archivo.size()) return it->imagen;
+    if (it != decodificados.cend() && it->modificado == modificado && it->tamano == archivo.size())
+        return it->imagen;
     QImageReader lector(clave);
     const QImage imagen = lector.read();
     if (decodificados.size() >= 512) decodificados.clear();

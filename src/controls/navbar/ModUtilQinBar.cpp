@@ -110,7 +110,8 @@ QString IniFilePath(const QString& file) {
     return station::programFile(nombre);
 }
 
-QString LeerIni(const QString& file, const QString& section, const QString& key, const QString& defaultValue) {
+QString LeerIni(const QString& file, const QString& section, const QString& key,
+                const QString& defaultValue) {
     const QString ruta = IniFilePath(file);
     if (ruta.isEmpty()) return defaultValue;
     // The private-profile call fills a buffer of 1024 characters.
@@ -155,7 +156,7 @@ QString FindStylesSection(const QString& file, const QString& user, const QStrin
     if (!d.isEmpty()) candidatas << d + u'_' + d + QStringLiteral("Styles");
     for (const QString& seccion : candidatas) {
         const std::optional<int> n = StylesKeyValue(file, seccion);
-        if (!n) return {};  // a number too large ends the search without a section
+        if (!n) return {}; // a number too large ends the search without a section
         if (*n >= 0) return seccion;
     }
     return FirstStylesSection(file);
@@ -163,11 +164,11 @@ QString FindStylesSection(const QString& file, const QString& user, const QStrin
 
 int MapSuiteStyle(int n) {
     switch (n) {
-    case 0: return 1;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    default: return 2;
+        case 0: return 1;
+        case 2: return 3;
+        case 3: return 4;
+        case 4: return 5;
+        default: return 2;
     }
 }
 

@@ -55,8 +55,8 @@ void UtilQin::SetDefaultPicture(int i, const QString& key) {
 void UtilQin::ApplyCaptionFont() {
     const QString seccion = ModUtilQinBar::CurrentUserName().toUpper() + u'_' +
                             ModUtilQinBar::CurrentDbName().toUpper() + QStringLiteral("Font");
-    const QString nombre = ModUtilQinBar::LeerIni(ModUtilQinBar::kArchivoIni, seccion, ModUtilQinBar::kClaveFont,
-                                                  ModUtilQinBar::kFuentePorDefecto)
+    const QString nombre = ModUtilQinBar::LeerIni(ModUtilQinBar::kArchivoIni, seccion,
+                                                  ModUtilQinBar::kClaveFont, ModUtilQinBar::kFuentePorDefecto)
                                .trimmed();
     e_.fuenteTitulos = nombre.isEmpty() ? ModUtilQinBar::kFuentePorDefecto : nombre;
 }
@@ -126,7 +126,8 @@ void UtilQin::EnsureDefaultItems() {
 
 // ---------------------------------------------------------------- item operations
 
-bool UtilQin::AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip, bool bCheckable) {
+bool UtilQin::AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip,
+                      bool bCheckable) {
     if (BTag.trimmed().isEmpty()) return false;
     int i = e_.FindItem(BTag);
     const bool nuevo = i < 0;
@@ -190,7 +191,9 @@ bool UtilQin::ItemAttention(const QString& BTag) const {
     return i >= 0 && e_.items[size_t(i)].Attention;
 }
 
-void UtilQin::SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor) { SetItemAttention(BTag, bAviso, nColor); }
+void UtilQin::SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor) {
+    SetItemAttention(BTag, bAviso, nColor);
+}
 
 bool UtilQin::ItemAviso(const QString& BTag) const { return ItemAttention(BTag); }
 
@@ -234,7 +237,8 @@ void UtilQin::KeyAnalisis(int& KeyCode) {
     QString clave = barra::ClaveDeTecla(KeyCode);
     if (clave.isEmpty()) return;
     if (clave == u"CANCELAR") {
-        if (!e_.IsItemUsable(clave)) clave = e_.IsItemUsable(QStringLiteral("CERRAR")) ? QStringLiteral("CERRAR") : QString();
+        if (!e_.IsItemUsable(clave))
+            clave = e_.IsItemUsable(QStringLiteral("CERRAR")) ? QStringLiteral("CERRAR") : QString();
     } else if (!e_.IsItemUsable(clave)) {
         clave.clear();
     }
@@ -243,14 +247,14 @@ void UtilQin::KeyAnalisis(int& KeyCode) {
 
 int UtilQin::CodigoTecla(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_F2: return 113;
-    case Qt::Key_F3: return 114;
-    case Qt::Key_F4: return 115;
-    case Qt::Key_F5: return 116;
-    case Qt::Key_F6: return 117;
-    case Qt::Key_F10: return 121;
-    default: return 0;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_F2: return 113;
+        case Qt::Key_F3: return 114;
+        case Qt::Key_F4: return 115;
+        case Qt::Key_F5: return 116;
+        case Qt::Key_F6: return 117;
+        case Qt::Key_F10: return 121;
+        default: return 0;
     }
 }
 

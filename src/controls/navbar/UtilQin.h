@@ -23,14 +23,14 @@
 #include <memory>
 
 // The two switches of one button name: <Nombre>Enabled and <Nombre>Visible.
-#define KV_UTILQIN_BOTON(Nombre, CLAVE)                                                                        \
-    QVariant Nombre##Enabled() { return GetItemEnabledVar(QStringLiteral(CLAVE)); }                           \
-    void set##Nombre##Enabled(const QVariant& v) {                                                             \
-        LetItemEnabledVar(QStringLiteral(CLAVE), v, QStringLiteral(#Nombre "Enabled"));                       \
-    }                                                                                                          \
-    QVariant Nombre##Visible() { return GetItemVisibleVar(QStringLiteral(CLAVE)); }                           \
-    void set##Nombre##Visible(const QVariant& v) {                                                             \
-        LetItemVisibleVar(QStringLiteral(CLAVE), v, QStringLiteral(#Nombre "Visible"));                       \
+#define KV_UTILQIN_BOTON(Nombre, CLAVE)                                                 \
+    QVariant Nombre##Enabled() { return GetItemEnabledVar(QStringLiteral(CLAVE)); }     \
+    void set##Nombre##Enabled(const QVariant& v) {                                      \
+        LetItemEnabledVar(QStringLiteral(CLAVE), v, QStringLiteral(#Nombre "Enabled")); \
+    }                                                                                   \
+    QVariant Nombre##Visible() { return GetItemVisibleVar(QStringLiteral(CLAVE)); }     \
+    void set##Nombre##Visible(const QVariant& v) {                                      \
+        LetItemVisibleVar(QStringLiteral(CLAVE), v, QStringLiteral(#Nombre "Visible")); \
     }
 
 namespace kv {
@@ -134,7 +134,8 @@ public:
     void LoadDefaultItems();
     void LoadDefaultItemsReportes();
     void ClearItems();
-    bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = {}, bool bCheckable = false);
+    bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = {},
+                 bool bCheckable = false);
     // Gives the item this icon file for every state; true when it is shown.
     bool SetItemIcon(const QString& BTag, const QString& zFile);
     void SetItemBadge(const QString& BTag, qint32 nCount);
@@ -324,7 +325,7 @@ private:
     std::unique_ptr<barra::MedidorTexto> medidor_;
     int lockCount_ = 0;
     bool relayoutPending_ = false;
-    int pulsado_ = -1;  // the item the mouse button went down on
+    int pulsado_ = -1; // the item the mouse button went down on
 };
 
 // A Boolean as a variant reads: a Boolean keeps its value, a number is true

@@ -46,7 +46,7 @@ constexpr Boton kBotones[] = {
     {"Caus", "Caus", "CAUS"},
 };
 
-constexpr float kAltoItem = 520;  // written and read with the same default
+constexpr float kAltoItem = 520; // written and read with the same default
 constexpr float kSinEntrada = 32767;
 
 // Entries come only from WriteProperties; one that a damaged store cannot

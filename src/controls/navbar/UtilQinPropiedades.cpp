@@ -39,7 +39,8 @@ void UtilQin::ApplyColorStyle(int nStyle) {
     Relayout();
 }
 
-void UtilQin::AplicarEstiloVSCode(bool MostrarTitulos, int /*TamIconoPx: the dark look always uses 42 pixels*/) {
+void UtilQin::AplicarEstiloVSCode(bool MostrarTitulos,
+                                  int /*TamIconoPx: the dark look always uses 42 pixels*/) {
     e_.VSCodeStyle = true;
     e_.Horizontal = false;
     e_.ShowCaptions = MostrarTitulos;
@@ -61,7 +62,8 @@ int UtilQin::StyleForContext() const {
 void UtilQin::AplicarEstiloDeContexto() { ApplyColorStyle(barra::NormalizeStyle(StyleForContext())); }
 
 void UtilQin::ActualizarBotones() {
-    core::runIgnoringFailures({[this] { ApplyCaptionFont(); }, [this] { RefreshIcons(); }, [this] { Relayout(); }});
+    core::runIgnoringFailures(
+        {[this] { ApplyCaptionFont(); }, [this] { RefreshIcons(); }, [this] { Relayout(); }});
 }
 
 // ---------------------------------------------------------------- per-button switches

@@ -23,19 +23,19 @@ namespace ado {
 
 // ADO error numbers the program tests.
 namespace err {
-constexpr long kProvider = -2147467259;        // &H80004005 unspecified (a broken link)
-constexpr long kSyntax = -2147217900;          // &H80040E14
-constexpr long kInvalidObject = -2147217865;   // &H80040E37
-constexpr long kIntegrity = -2147217873;       // &H80040E2F
-constexpr long kNotFound = 3265;               // item not found in the collection
-constexpr long kBofEof = 3021;                 // either BOF or EOF is true
-constexpr long kClosed = 3704;                 // operation not allowed when the object is closed
-constexpr long kAlreadyOpen = 3705;            // operation not allowed when the object is open
-constexpr long kConnectionUnusable = 3709;     // the connection cannot be used
-constexpr long kNotAllowedInContext = 3219;    // e.g. Close with a pending edit
-constexpr long kReadOnly = 3251;               // the recordset does not support updating
-constexpr long kRowCount = -2147217864;        // &H80040E38 row cannot be located for updating
-constexpr long kTruncated = -2147217833;       // &H80040E57 string or binary data would be truncated
+constexpr long kProvider = -2147467259;      // &H80004005 unspecified (a broken link)
+constexpr long kSyntax = -2147217900;        // &H80040E14
+constexpr long kInvalidObject = -2147217865; // &H80040E37
+constexpr long kIntegrity = -2147217873;     // &H80040E2F
+constexpr long kNotFound = 3265;             // item not found in the collection
+constexpr long kBofEof = 3021;               // either BOF or EOF is true
+constexpr long kClosed = 3704;               // operation not allowed when the object is closed
+constexpr long kAlreadyOpen = 3705;          // operation not allowed when the object is open
+constexpr long kConnectionUnusable = 3709;   // the connection cannot be used
+constexpr long kNotAllowedInContext = 3219;  // e.g. Close with a pending edit
+constexpr long kReadOnly = 3251;             // the recordset does not support updating
+constexpr long kRowCount = -2147217864;      // &H80040E38 row cannot be located for updating
+constexpr long kTruncated = -2147217833;     // &H80040E57 string or binary data would be truncated
 } // namespace err
 
 // SQL Server's native error numbers; the sqlite backend reports under these.
@@ -51,7 +51,7 @@ constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;
 constexpr long kTruncation = 8152;
-constexpr long kLockTimeout = 1222;  // the file database stayed locked by another program past the time-out
+constexpr long kLockTimeout = 1222; // the file database stayed locked by another program past the time-out
 // SQLite failures without a SQL Server counterpart: this base + SQLite's
 // extended result code (e.g. 100005 for SQLITE_BUSY).
 constexpr long kSqliteBase = 100000;
@@ -59,7 +59,7 @@ constexpr long kSqliteBase = 100000;
 
 // One entry of a connection's Errors list.
 struct ErrorItem {
-    long number = 0;        // ADO number
+    long number = 0; // ADO number
     QString description;
     QString source;
     QString sqlState;
@@ -68,8 +68,7 @@ struct ErrorItem {
 
 class Error : public core::AppError {
 public:
-    Error(long number, QString description, QString source = {}, long nativeError = 0,
-          QString sqlState = {});
+    Error(long number, QString description, QString source = {}, long nativeError = 0, QString sqlState = {});
     long nativeError() const { return native_; }
     const QString& sqlState() const { return sqlState_; }
 
@@ -81,19 +80,41 @@ private:
 enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
 enum CursorLocation : int { adUseServer = 2, adUseClient = 3 };
 enum CursorType : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
-enum LockType : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum LockType : int {
+    adLockReadOnly = 1,
+    adLockPessimistic = 2,
+    adLockOptimistic = 3,
+    adLockBatchOptimistic = 4
+};
 enum EditMode : int { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 enum IsolationLevel : int {
-    adXactReadUncommitted = 256, adXactReadCommitted = 4096, adXactRepeatableRead = 65536,
+    adXactReadUncommitted = 256,
+    adXactReadCommitted = 4096,
+    adXactRepeatableRead = 65536,
     adXactSerializable = 1048576,
 };
 
 // ADO data type codes (Field::type()).
 enum DataType : int {
-    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6,
-    adDate = 7, adBoolean = 11, adTinyInt = 16, adBigInt = 20, adNumeric = 131,
-    adDBTimeStamp = 135, adChar = 129, adVarChar = 200, adLongVarChar = 201,
-    adWChar = 130, adVarWChar = 202, adLongVarWChar = 203, adLongVarBinary = 205,
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBoolean = 11,
+    adTinyInt = 16,
+    adBigInt = 20,
+    adNumeric = 131,
+    adDBTimeStamp = 135,
+    adChar = 129,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adWChar = 130,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adLongVarBinary = 205,
 };
 
 class Errors {
@@ -110,14 +131,14 @@ private:
 };
 
 class Recordset;
-class Backend;  // internal: sqlite or odbc
+class Backend; // internal: sqlite or odbc
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 // Column description returned by the schema queries and by Field.
 struct ColumnInfo {
     QString name;
-    int type = adVarChar;       // ADO data type code
-    long definedSize = 0;       // characters for text, bytes otherwise
+    int type = adVarChar; // ADO data type code
+    long definedSize = 0; // characters for text, bytes otherwise
     bool nullable = true;
 };
 
@@ -135,12 +156,12 @@ public:
     // program folder). Throws err::kAlreadyOpen when open.
     void open(const QString& connectionString = {});
     void close();
-    int state() const;  // ObjectState
+    int state() const; // ObjectState
 
-    QString connectionString() const;                  // last string given or set
+    QString connectionString() const; // last string given or set
     void setConnectionString(const QString& s);
     QString defaultDatabase() const;
-    void setDefaultDatabase(const QString& name);      // USE on servers; no-op on sqlite
+    void setDefaultDatabase(const QString& name); // USE on servers; no-op on sqlite
     int connectionTimeout() const;
     void setConnectionTimeout(int seconds);
     int commandTimeout() const;
@@ -152,8 +173,8 @@ public:
     int isolationLevel() const;
     void setIsolationLevel(int level);
 
-    bool isFileDatabase() const;   // open on the SQLite backend
-    bool isOracle() const;         // string names the Oracle provider
+    bool isFileDatabase() const; // open on the SQLite backend
+    bool isOracle() const;       // string names the Oracle provider
 
     // Runs a T-SQL batch. recordsAffected receives the rows changed by all
     // statements; the result is the rows of the last statement that returned
@@ -171,7 +192,7 @@ public:
     QStringList tables();
     std::vector<ColumnInfo> columns(const QString& table);
 
-    Backend* backend() const;  // internal use by Recordset and Command
+    Backend* backend() const; // internal use by Recordset and Command
 
 private:
     struct Impl;
@@ -211,7 +232,7 @@ public:
 
     void open(const QString& sql, Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly, long options = -1);
-    void close();  // throws err::kNotAllowedInContext while an edit is pending
+    void close(); // throws err::kNotAllowedInContext while an edit is pending
     int state() const;
 
     int cursorLocation() const;
@@ -228,7 +249,7 @@ public:
 
     int fieldCount() const;
     Field fields(int index);
-    Field fields(const QString& name);  // ignoring case; throws err::kNotFound
+    Field fields(const QString& name); // ignoring case; throws err::kNotFound
     Field operator[](const QString& name) { return fields(name); }
     bool hasField(const QString& name) const;
     const std::vector<ColumnInfo>& columns() const;
@@ -239,10 +260,10 @@ public:
     void addNew();
     void update();
     void cancelUpdate();
-    void deleteCurrent();  // ADO's Delete
+    void deleteCurrent(); // ADO's Delete
     int editMode() const;
 
-    QString source() const;  // the statement it was opened with
+    QString source() const; // the statement it was opened with
 
     // Internals shared with Field and the backends.
     struct Impl;

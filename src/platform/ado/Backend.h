@@ -22,23 +22,23 @@ constexpr long kLongSize = 2147483647;
 // How an updatable recordset finds its row again when writing back.
 struct WriteTarget {
     enum class Key {
-        None,       // read-only: not a single-table query
-        Columns,    // the table's primary key columns
-        Rowid,      // SQLite's rowid, fetched as a hidden last column
-        AllValues,  // every comparable original value; exactly one row must match
+        None,      // read-only: not a single-table query
+        Columns,   // the table's primary key columns
+        Rowid,     // SQLite's rowid, fetched as a hidden last column
+        AllValues, // every comparable original value; exactly one row must match
     };
-    QStringList table;  // name parts without quotes ("dbo", "TA_X")
+    QStringList table; // name parts without quotes ("dbo", "TA_X")
     Key key = Key::None;
-    std::vector<int> keyColumns;  // Columns: indexes of the visible columns
+    std::vector<int> keyColumns; // Columns: indexes of the visible columns
 };
 
 // The rows of one statement, row-major. A hidden rowid column, when present,
 // follows the visible columns inside each row.
 struct ResultSet {
-    bool hasRows = false;             // the statement returned a result (maybe empty)
-    std::vector<ColumnInfo> columns;  // visible columns
-    std::vector<QString> baseNames;   // column names in the source table; empty for expressions
-    int stride = 0;                   // values per row
+    bool hasRows = false;            // the statement returned a result (maybe empty)
+    std::vector<ColumnInfo> columns; // visible columns
+    std::vector<QString> baseNames;  // column names in the source table; empty for expressions
+    int stride = 0;                  // values per row
     int rowidColumn = -1;
     RowStore values;
     WriteTarget target;
@@ -57,7 +57,7 @@ public:
     Backend& operator=(const Backend&) = delete;
 
     virtual bool isFileDatabase() const = 0;
-    virtual QString sourceName() const = 0;  // ErrorItem::source of this backend's entries
+    virtual QString sourceName() const = 0; // ErrorItem::source of this backend's entries
 
     // The owning connection's Errors list.
     Errors& errors() { return errors_; }

@@ -36,28 +36,31 @@ void Backend::fail(ErrorItem item) {
 Error adoError(long number, const char* source) {
     const char* text = "Operation is not allowed in this context.";
     switch (number) {
-    case err::kBofEof:
-        text =
-            "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "
-            "a current record.";
-        break;
-    case err::kClosed: text = "Operation is not allowed when the object is closed."; break;
-    case err::kAlreadyOpen: text = "Operation is not allowed when the object is open."; break;
-    case err::kConnectionUnusable:
-        text =
-            "The connection cannot be used to perform this operation. It is either closed or invalid in this "
-            "context.";
-        break;
-    case err::kReadOnly:
-        text =
-            "Current Recordset does not support updating. This may be a limitation of the provider, or of "
-            "the "
-            "selected locktype.";
-        break;
-    case err::kNotFound:
-        text = "Item cannot be found in the collection corresponding to the requested name or ordinal.";
-        break;
-    default: break;
+        case err::kBofEof:
+            text =
+                "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                "requires "
+                "a current record.";
+            break;
+        case err::kClosed: text = "Operation is not allowed when the object is closed."; break;
+        case err::kAlreadyOpen: text = "Operation is not allowed when the object is open."; break;
+        case err::kConnectionUnusable:
+            text =
+                "The connection cannot be used to perform this operation. It is either closed or invalid in "
+                "this "
+                "context.";
+            break;
+        case err::kReadOnly:
+            text =
+                "Current Recordset does not support updating. This may be a limitation of the provider, or "
+                "of "
+                "the "
+                "selected locktype.";
+            break;
+        case err::kNotFound:
+            text = "Item cannot be found in the collection corresponding to the requested name or ordinal.";
+            break;
+        default: break;
     }
     return Error(number, QString::fromLatin1(text), QString::fromLatin1(source));
 }
@@ -231,7 +234,7 @@ QStringList singleSourceTable(const QString& selectSql) {
     // Table hints: "WITH (NOLOCK)" or the old "(NOLOCK)".
     if (at(i) && isKeyword(*at(i), "WITH") && at(i + 1) && at(i + 1)->text == u'(') ++i;
     if (at(i) && !at(i)->word && at(i)->text == u'(') {
-        i += 2;  // "(" and its ")"; the words between are inside parentheses
+        i += 2; // "(" and its ")"; the words between are inside parentheses
     }
     if (!at(i)) return parts;
     const Token& next = toks[i];

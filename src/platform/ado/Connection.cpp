@@ -13,7 +13,7 @@ constexpr const char* kSource = "ADODB.Connection";
 struct Connection::Impl {
     QString connectionString;
     QString defaultDatabase;
-    int connectionTimeout = 15;  // ADO's defaults
+    int connectionTimeout = 15; // ADO's defaults
     int commandTimeout = 30;
     int cursorLocation = adUseServer;
     int isolationLevel = adXactReadCommitted;

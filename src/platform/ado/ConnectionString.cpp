@@ -22,7 +22,7 @@ QString& oracleDriver() {
 // One "name=value" item; [valueStart, valueEnd) spans the value as written,
 // quotes included.
 struct Item {
-    QString name;  // trimmed, lower case
+    QString name; // trimmed, lower case
     QString value;
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;

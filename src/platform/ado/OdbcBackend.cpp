@@ -14,7 +14,7 @@ struct OdbcBackend::Handles {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
-    QString searchEscape;  // escapes "_" and "%" in catalog function arguments
+    QString searchEscape; // escapes "_" and "%" in catalog function arguments
 };
 
 namespace {
@@ -84,35 +84,35 @@ struct OdbcType {
 
 OdbcType describeType(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT digits) {
     switch (sqlType) {
-    case SQL_BIT: return {adBoolean, 2, Kind::Bool};
-    case SQL_TINYINT: return {adTinyInt, 1, Kind::Int};
-    case SQL_SMALLINT: return {adSmallInt, 2, Kind::Int};
-    case SQL_INTEGER: return {adInteger, 4, Kind::Int};
-    case SQL_BIGINT: return {adBigInt, 8, Kind::BigInt};
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE: return {adDouble, 8, Kind::Double};
-    case SQL_DECIMAL:
-    case SQL_NUMERIC:
-        // SQL Server's money and smallmoney arrive as decimals of scale 4.
-        if (digits == 4 && (size == 19 || size == 10)) return {adCurrency, 8, Kind::Double};
-        return {adNumeric, 19, Kind::Double};
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_DATE:
-    case SQL_TIMESTAMP: return {adDBTimeStamp, 16, Kind::Timestamp};
-    case SQL_CHAR:
-    case SQL_WCHAR: return {adChar, long(size), Kind::Text};
-    case SQL_VARCHAR:
-    case SQL_WVARCHAR:
-        if (size > 0 && size <= 8000) return {adVarChar, long(size), Kind::Text};
-        return {adLongVarChar, kLongSize, Kind::Text};
-    case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR: return {adLongVarChar, kLongSize, Kind::Text};
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: return {adLongVarBinary, kLongSize, Kind::Binary};
-    default: return {adVarChar, long(size), Kind::Text};
+        case SQL_BIT: return {adBoolean, 2, Kind::Bool};
+        case SQL_TINYINT: return {adTinyInt, 1, Kind::Int};
+        case SQL_SMALLINT: return {adSmallInt, 2, Kind::Int};
+        case SQL_INTEGER: return {adInteger, 4, Kind::Int};
+        case SQL_BIGINT: return {adBigInt, 8, Kind::BigInt};
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE: return {adDouble, 8, Kind::Double};
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            // SQL Server's money and smallmoney arrive as decimals of scale 4.
+            if (digits == 4 && (size == 19 || size == 10)) return {adCurrency, 8, Kind::Double};
+            return {adNumeric, 19, Kind::Double};
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_DATE:
+        case SQL_TIMESTAMP: return {adDBTimeStamp, 16, Kind::Timestamp};
+        case SQL_CHAR:
+        case SQL_WCHAR: return {adChar, long(size), Kind::Text};
+        case SQL_VARCHAR:
+        case SQL_WVARCHAR:
+            if (size > 0 && size <= 8000) return {adVarChar, long(size), Kind::Text};
+            return {adLongVarChar, kLongSize, Kind::Text};
+        case SQL_LONGVARCHAR:
+        case SQL_WLONGVARCHAR: return {adLongVarChar, kLongSize, Kind::Text};
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY: return {adLongVarBinary, kLongSize, Kind::Binary};
+        default: return {adVarChar, long(size), Kind::Text};
     }
 }
 
@@ -154,31 +154,31 @@ bool readFixed(SQLHSTMT st, SQLUSMALLINT c, SQLSMALLINT cType, T& out, bool& isN
 QVariant readValue(SQLHSTMT st, SQLUSMALLINT c, Kind kind, bool* failed) {
     bool isNull = false;
     switch (kind) {
-    case Kind::Int:
-    case Kind::BigInt: {
-        SQLBIGINT v = 0;
-        if (!readFixed(st, c, SQL_C_SBIGINT, v, isNull, failed) || isNull) return {};
-        if (kind == Kind::Int && v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-        return QVariant(qlonglong(v));
-    }
-    case Kind::Bool: {
-        unsigned char v = 0;
-        if (!readFixed(st, c, SQL_C_BIT, v, isNull, failed) || isNull) return {};
-        return QVariant(v != 0);
-    }
-    case Kind::Double: {
-        double v = 0;
-        if (!readFixed(st, c, SQL_C_DOUBLE, v, isNull, failed) || isNull) return {};
-        return QVariant(v);
-    }
-    case Kind::Timestamp: {
-        SQL_TIMESTAMP_STRUCT v{};
-        if (!readFixed(st, c, SQL_C_TYPE_TIMESTAMP, v, isNull, failed) || isNull) return {};
-        return QVariant(QDateTime(QDate(v.year, v.month, v.day),
-                                  QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000))));
-    }
-    case Kind::Binary: return readPieces(st, c, false, failed);
-    case Kind::Text: break;
+        case Kind::Int:
+        case Kind::BigInt: {
+            SQLBIGINT v = 0;
+            if (!readFixed(st, c, SQL_C_SBIGINT, v, isNull, failed) || isNull) return {};
+            if (kind == Kind::Int && v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+            return QVariant(qlonglong(v));
+        }
+        case Kind::Bool: {
+            unsigned char v = 0;
+            if (!readFixed(st, c, SQL_C_BIT, v, isNull, failed) || isNull) return {};
+            return QVariant(v != 0);
+        }
+        case Kind::Double: {
+            double v = 0;
+            if (!readFixed(st, c, SQL_C_DOUBLE, v, isNull, failed) || isNull) return {};
+            return QVariant(v);
+        }
+        case Kind::Timestamp: {
+            SQL_TIMESTAMP_STRUCT v{};
+            if (!readFixed(st, c, SQL_C_TYPE_TIMESTAMP, v, isNull, failed) || isNull) return {};
+            return QVariant(QDateTime(QDate(v.year, v.month, v.day),
+                                      QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000))));
+        }
+        case Kind::Binary: return readPieces(st, c, false, failed);
+        case Kind::Text: break;
     }
     return readPieces(st, c, true, failed);
 }
@@ -228,39 +228,42 @@ struct ParamBuffer {
 
 SQLRETURN bindParameter(SQLHSTMT st, SQLUSMALLINT n, const QVariant& v, ParamBuffer& b) {
     switch (valueKind(v)) {
-    case ValueKind::Null:
-        b.indicator = SQL_NULL_DATA;
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
-                                const_cast<ushort*>(b.text.utf16()), 0, &b.indicator);
-    case ValueKind::Boolean:
-        b.bit = v.toBool() ? 1 : 0;
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0, nullptr);
-    case ValueKind::Integer:
-        b.integer = v.toLongLong();
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &b.integer, 0,
-                                nullptr);
-    case ValueKind::Real:
-        b.real = v.toDouble();
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real, 0, nullptr);
-    case ValueKind::DateTime: {
-        const QDateTime dt =
-            v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        b.timestamp = {SQLSMALLINT(d.year()),           SQLUSMALLINT(d.month()),  SQLUSMALLINT(d.day()),
-                       SQLUSMALLINT(t.hour()),          SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second()),
-                       SQLUINTEGER(t.msec()) * 1000000u};
-        b.indicator = sizeof b.timestamp;
-        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                                &b.timestamp, 0, &b.indicator);
-    }
-    case ValueKind::Binary:
-        b.bytes = v.toByteArray();
-        b.indicator = SQLLEN(b.bytes.size());
-        return SQLBindParameter(
-            st, n, SQL_PARAM_INPUT, SQL_C_BINARY, b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
-            SQLULEN(qMax<qsizetype>(b.bytes.size(), 1)), 0, b.bytes.data(), b.indicator, &b.indicator);
-    case ValueKind::Text: break;
+        case ValueKind::Null:
+            b.indicator = SQL_NULL_DATA;
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
+                                    const_cast<ushort*>(b.text.utf16()), 0, &b.indicator);
+        case ValueKind::Boolean:
+            b.bit = v.toBool() ? 1 : 0;
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0, nullptr);
+        case ValueKind::Integer:
+            b.integer = v.toLongLong();
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &b.integer, 0,
+                                    nullptr);
+        case ValueKind::Real:
+            b.real = v.toDouble();
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real, 0,
+                                    nullptr);
+        case ValueKind::DateTime: {
+            const QDateTime dt =
+                v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            b.timestamp = {SQLSMALLINT(d.year()),           SQLUSMALLINT(d.month()),
+                           SQLUSMALLINT(d.day()),           SQLUSMALLINT(t.hour()),
+                           SQLUSMALLINT(t.minute()),        SQLUSMALLINT(t.second()),
+                           SQLUINTEGER(t.msec()) * 1000000u};
+            b.indicator = sizeof b.timestamp;
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                                    &b.timestamp, 0, &b.indicator);
+        }
+        case ValueKind::Binary:
+            b.bytes = v.toByteArray();
+            b.indicator = SQLLEN(b.bytes.size());
+            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY,
+                                    b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
+                                    SQLULEN(qMax<qsizetype>(b.bytes.size(), 1)), 0, b.bytes.data(),
+                                    b.indicator, &b.indicator);
+        case ValueKind::Text: break;
     }
     b.text = v.toString();
     b.indicator = SQLLEN(b.text.size()) * SQLLEN(sizeof(SQLWCHAR));
@@ -346,7 +349,7 @@ void OdbcBackend::executeBatch(const QString& sql, ResultSet* result, long* affe
 
 void OdbcBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params, ResultSet* result,
                                    long* affected, bool translate) {
-    Q_UNUSED(translate);  // servers get the program's text; the data layer translates for Oracle
+    Q_UNUSED(translate); // servers get the program's text; the data layer translates for Oracle
     refuseNul(sql);
     run(sql, &params, result, affected, false);
 }
@@ -546,15 +549,15 @@ std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
     std::vector<ColumnInfo> out;
     for (long r = 0; r < rs.rowCount(); ++r) {
         auto at = [&](int c) { return rs.values.at(size_t(r) * size_t(rs.stride) + size_t(c - 1)); };
-        const OdbcType type = describeType(SQLSMALLINT(at(5).toInt()), SQLULEN(at(7).toLongLong()),
-                                           SQLSMALLINT(at(9).toInt()));
+        const OdbcType type =
+            describeType(SQLSMALLINT(at(5).toInt()), SQLULEN(at(7).toLongLong()), SQLSMALLINT(at(9).toInt()));
         out.push_back({at(4).toString(), type.type, type.size, at(11).toInt() != SQL_NO_NULLS});
     }
     return out;
 }
 
 void OdbcBackend::setDefaultDatabase(const QString& name) {
-    if (oracle_ || name.trimmed().isEmpty()) return;  // an Oracle data source is not a catalog
+    if (oracle_ || name.trimmed().isEmpty()) return; // an Oracle data source is not a catalog
     if (!SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_CURRENT_CATALOG,
                                           const_cast<SQLWCHAR*>(wide(name)), SQL_NTS)))
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
@@ -562,10 +565,14 @@ void OdbcBackend::setDefaultDatabase(const QString& name) {
 
 void OdbcBackend::setIsolationLevel(int adoLevel) {
     SQLULEN level = SQL_TXN_READ_COMMITTED;
-    if (adoLevel == adXactReadUncommitted) level = SQL_TXN_READ_UNCOMMITTED;
-    else if (adoLevel == adXactRepeatableRead) level = SQL_TXN_REPEATABLE_READ;
-    else if (adoLevel == adXactSerializable) level = SQL_TXN_SERIALIZABLE;
-    if (!SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0)))
+    if (adoLevel == adXactReadUncommitted)
+        level = SQL_TXN_READ_UNCOMMITTED;
+    else if (adoLevel == adXactRepeatableRead)
+        level = SQL_TXN_REPEATABLE_READ;
+    else if (adoLevel == adXactSerializable)
+        level = SQL_TXN_SERIALIZABLE;
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttrW(h_->dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0)))
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
 }
 

@@ -129,19 +129,20 @@ private:
         };
         const WriteTarget& t = rs_.data.target;
         switch (t.key) {
-        case WriteTarget::Key::Rowid:
-            conditions << QStringLiteral("_rowid_ = ?");
-            values.push_back(rs_.stored(rs_.pos, rs_.data.rowidColumn));
-            break;
-        case WriteTarget::Key::Columns:
-            for (int c : t.keyColumns) add(c);
-            break;
-        case WriteTarget::Key::AllValues:
-        case WriteTarget::Key::None:
-            for (size_t c = 0; c < rs_.data.columns.size(); ++c) {
-                if (!rs_.data.baseNames[c].isEmpty() && isComparable(rs_.data.columns[c].type)) add(int(c));
-            }
-            break;
+            case WriteTarget::Key::Rowid:
+                conditions << QStringLiteral("_rowid_ = ?");
+                values.push_back(rs_.stored(rs_.pos, rs_.data.rowidColumn));
+                break;
+            case WriteTarget::Key::Columns:
+                for (int c : t.keyColumns) add(c);
+                break;
+            case WriteTarget::Key::AllValues:
+            case WriteTarget::Key::None:
+                for (size_t c = 0; c < rs_.data.columns.size(); ++c) {
+                    if (!rs_.data.baseNames[c].isEmpty() && isComparable(rs_.data.columns[c].type))
+                        add(int(c));
+                }
+                break;
         }
         if (conditions.isEmpty()) b_.fail(rowCountError(b_));
         const QString where = conditions.join(QStringLiteral(" AND "));
@@ -233,7 +234,8 @@ std::shared_ptr<Backend> Recordset::Impl::liveBackend() const {
 
 QVariant Recordset::Impl::valueAt(int column) const {
     // The common read first: an open recordset on a row, no edit pending.
-    if (editMode == adEditNone && state == adStateOpen && !currentDeleted && atRow()) return stored(pos, column);
+    if (editMode == adEditNone && state == adStateOpen && !currentDeleted && atRow())
+        return stored(pos, column);
     requireOpen();
     if (editMode == adEditAdd || (editMode == adEditInProgress && changed[size_t(column)]))
         return edit[size_t(column)];
@@ -267,7 +269,7 @@ Recordset::Recordset() : d(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
 void Recordset::open(const QString& sql, Connection& connection, int cursorType, int lockType, long options) {
-    Q_UNUSED(cursorType);  // client-side: every cursor is a static copy
+    Q_UNUSED(cursorType); // client-side: every cursor is a static copy
     Q_UNUSED(options);
     if (d->state == adStateOpen) throw adoError(err::kAlreadyOpen, kSource);
     Backend* backend = connection.backend();
@@ -411,7 +413,8 @@ void Recordset::update() {
     for (size_t c = 0; c < d->data.columns.size(); ++c) {
         const ColumnInfo& col = d->data.columns[c];
         if (!d->changed[c] || d->edit[c].isNull() || !isText(col.type)) continue;
-        if (textTooLong(d->edit[c].toString(), col.definedSize)) backend->fail(truncationError(backend->sourceName()));
+        if (textTooLong(d->edit[c].toString(), col.definedSize))
+            backend->fail(truncationError(backend->sourceName()));
     }
     WriteBack write(*d, *backend);
     if (d->editMode == adEditAdd)

@@ -15,19 +15,19 @@ struct Recordset::Impl {
     int cursorLocation = adUseServer;
     int lockType = adLockReadOnly;
     QString source;
-    std::weak_ptr<Backend> backend;  // gone once the connection closes
+    std::weak_ptr<Backend> backend; // gone once the connection closes
 
     ResultSet data;
-    long rows = 0;                // data.rowCount(), at hand for every field read
-    long pos = 0;                 // -1 before the first row, rows after the last
-    bool currentDeleted = false;  // deleted, removed from `data` at the next move
+    long rows = 0;               // data.rowCount(), at hand for every field read
+    long pos = 0;                // -1 before the first row, rows after the last
+    bool currentDeleted = false; // deleted, removed from `data` at the next move
 
     // Case-folded hash of each column name with its index, sorted.
     std::vector<std::pair<size_t, int>> nameIndex;
 
     int editMode = adEditNone;
     long posBeforeAdd = 0;
-    std::vector<QVariant> edit;  // values set during the edit
+    std::vector<QVariant> edit; // values set during the edit
     std::vector<char> changed;
 
     // Takes the rows of a statement; a statement without rows leaves it closed.

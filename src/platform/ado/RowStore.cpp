@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -54,7 +54,7 @@ public:
     size_t blockBytes() const { return bytes_; }
 
 private:
-    static constexpr size_t kKept = 512;  // 64 MiB of 128 KiB blocks
+    static constexpr size_t kKept = 512; // 64 MiB of 128 KiB blocks
     const size_t bytes_;
     std::mutex mutex_;
     std::vector<char*> free_;
@@ -194,32 +194,32 @@ void RowStore::set(size_t index, const QVariant& value) {
     Cell c{Kind::Null, 0, 0};
     if (!value.isNull()) {
         switch (value.typeId()) {
-        case QMetaType::Bool: c = {Kind::Bool, 0, value.toBool() ? 1 : 0}; break;
-        case QMetaType::Int: c = {Kind::Int, 0, value.toInt()}; break;
-        case QMetaType::LongLong: c = {Kind::LongLong, 0, value.toLongLong()}; break;
-        case QMetaType::Double: {
-            const double d = value.toDouble();
-            c.kind = Kind::Double;
-            std::memcpy(&c.value, &d, sizeof d);
-            break;
-        }
-        case QMetaType::QString:
-            // The text an edit replaces stays unused in its block; edits are few.
-            c = utf16Cell(value.toString());
-            break;
-        case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            if (dt.isValid()) {
-                c = {Kind::DateTime, 0,
-                     dt.date().toJulianDay() * kMsecsPerDay + dt.time().msecsSinceStartOfDay()};
+            case QMetaType::Bool: c = {Kind::Bool, 0, value.toBool() ? 1 : 0}; break;
+            case QMetaType::Int: c = {Kind::Int, 0, value.toInt()}; break;
+            case QMetaType::LongLong: c = {Kind::LongLong, 0, value.toLongLong()}; break;
+            case QMetaType::Double: {
+                const double d = value.toDouble();
+                c.kind = Kind::Double;
+                std::memcpy(&c.value, &d, sizeof d);
                 break;
             }
-            [[fallthrough]];
-        }
-        default:
-            others_.push_back(value);
-            c = {Kind::Other, 0, qint64(others_.size() - 1)};
-            break;
+            case QMetaType::QString:
+                // The text an edit replaces stays unused in its block; edits are few.
+                c = utf16Cell(value.toString());
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime dt = value.toDateTime();
+                if (dt.isValid()) {
+                    c = {Kind::DateTime, 0,
+                         dt.date().toJulianDay() * kMsecsPerDay + dt.time().msecsSinceStartOfDay()};
+                    break;
+                }
+                [[fallthrough]];
+            }
+            default:
+                others_.push_back(value);
+                c = {Kind::Other, 0, qint64(others_.size() - 1)};
+                break;
         }
     }
     cell(index) = c;
@@ -228,20 +228,20 @@ void RowStore::set(size_t index, const QVariant& value) {
 QVariant RowStore::at(size_t index) const {
     const Cell& c = cell(index);
     switch (c.kind) {
-    case Kind::Null: return {};
-    case Kind::Bool: return QVariant(c.value != 0);
-    case Kind::Int: return QVariant(int(c.value));
-    case Kind::LongLong: return QVariant(qlonglong(c.value));
-    case Kind::Double: {
-        double d;
-        std::memcpy(&d, &c.value, sizeof d);
-        return QVariant(d);
-    }
-    case Kind::Utf8: return textVariant(QString::fromUtf8(textAt(c.value), qsizetype(c.length)));
-    case Kind::Utf16:
-        return textVariant(QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length)));
-    case Kind::DateTime: return QVariant(localDateTime(c.value));
-    case Kind::Other: return others_[size_t(c.value)];
+        case Kind::Null: return {};
+        case Kind::Bool: return QVariant(c.value != 0);
+        case Kind::Int: return QVariant(int(c.value));
+        case Kind::LongLong: return QVariant(qlonglong(c.value));
+        case Kind::Double: {
+            double d;
+            std::memcpy(&d, &c.value, sizeof d);
+            return QVariant(d);
+        }
+        case Kind::Utf8: return textVariant(QString::fromUtf8(textAt(c.value), qsizetype(c.length)));
+        case Kind::Utf16:
+            return textVariant(QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length)));
+        case Kind::DateTime: return QVariant(localDateTime(c.value));
+        case Kind::Other: return others_[size_t(c.value)];
     }
     return {};
 }

@@ -31,7 +31,7 @@ public:
 
     void appendNull() { push({Kind::Null, 0, 0}); }
     void appendBool(bool v) { push({Kind::Bool, 0, v ? 1 : 0}); }
-    void appendInt(qint64 v);  // int when it fits, as SQL Server's int columns read
+    void appendInt(qint64 v); // int when it fits, as SQL Server's int columns read
     void appendLongLong(qint64 v) { push({Kind::LongLong, 0, v}); }
     void appendDouble(double v);
     void appendUtf8(const char* text, qsizetype bytes);
@@ -49,8 +49,8 @@ private:
     enum class Kind : std::uint8_t { Null, Bool, Int, LongLong, Double, Utf8, Utf16, DateTime, Other };
     struct Cell {
         Kind kind;
-        std::uint32_t length;  // Utf8: bytes; Utf16: units
-        qint64 value;          // integer, double bits, text place, date, or index into others_
+        std::uint32_t length; // Utf8: bytes; Utf16: units
+        qint64 value;         // integer, double bits, text place, date, or index into others_
     };
     static_assert(sizeof(Cell) == 16);
 
@@ -82,8 +82,8 @@ private:
     std::vector<Cell*> cells_;
     size_t size_ = 0;
     std::vector<TextBlock> texts_;
-    size_t textUsed_ = 0;           // in the last block
-    std::vector<QVariant> others_;  // values without a cell form (blobs, dates without time ...)
+    size_t textUsed_ = 0;          // in the last block
+    std::vector<QVariant> others_; // values without a cell form (blobs, dates without time ...)
 
     // Dates made recently, by stored value. Making a local QDateTime asks the C library for the zone's
     // offset, which costs more than all the rest of reading a cell; an equal stored value is an equal

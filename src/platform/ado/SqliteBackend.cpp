@@ -4,9 +4,9 @@
 #include "platform/ado/SqliteFunctions.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -64,30 +64,30 @@ ErrorItem mapError(int extended, const QString& message) {
     };
     auto says = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
     switch (extended & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return lockTimeoutError(sqliteSource());
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return item(err::kProvider, "08S01", native::kLostConnection);
-    case SQLITE_CONSTRAINT:
-        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return item(err::kIntegrity, "23000", native::kDuplicateKey);
-        return item(err::kIntegrity, "23000", native::kConstraint);
-    case SQLITE_ERROR:
-        if (says("no such table") || says("no such view"))
-            return item(err::kInvalidObject, "42S02", native::kMissingObject);
-        if (says("no such column") || says("has no column named"))
-            return item(err::kSyntax, "42S22", native::kMissingColumn);
-        if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
-        if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
-            return item(err::kSyntax, "42000", native::kSyntax);
-        // The conversion functions fail with SQL Server's own messages.
-        if (says("Conversion failed when converting date and/or time"))
-            return item(err::kSyntax, "22007", kDateConversion);
-        if (says("Conversion failed")) return item(err::kSyntax, "22018", native::kConversion);
-        break;
-    default: break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return lockTimeoutError(sqliteSource());
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return item(err::kProvider, "08S01", native::kLostConnection);
+        case SQLITE_CONSTRAINT:
+            if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return item(err::kIntegrity, "23000", native::kDuplicateKey);
+            return item(err::kIntegrity, "23000", native::kConstraint);
+        case SQLITE_ERROR:
+            if (says("no such table") || says("no such view"))
+                return item(err::kInvalidObject, "42S02", native::kMissingObject);
+            if (says("no such column") || says("has no column named"))
+                return item(err::kSyntax, "42S22", native::kMissingColumn);
+            if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
+            if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
+                return item(err::kSyntax, "42000", native::kSyntax);
+            // The conversion functions fail with SQL Server's own messages.
+            if (says("Conversion failed when converting date and/or time"))
+                return item(err::kSyntax, "22007", kDateConversion);
+            if (says("Conversion failed")) return item(err::kSyntax, "22018", native::kConversion);
+            break;
+        default: break;
     }
     return item(err::kProvider, "HY000", native::kSqliteBase + extended);
 }
@@ -101,17 +101,16 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
     while (first < tsql.size() && tsql.at(first).isSpace()) ++first;
     if (first == tsql.size()) return std::nullopt;
     switch (tsql.at(first).toUpper().unicode()) {
-    case 'C':
-    case 'A':
-    case 'E': break;
-    default: return std::nullopt;
+        case 'C':
+        case 'A':
+        case 'E': break;
+        default: return std::nullopt;
     }
     static const QRegularExpression definition(
         QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression call(
-        QStringLiteral(R"(^\s*EXEC(UTE)?\s+(\[?(msdb|master)\]?\.|\[?sp_))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression call(QStringLiteral(R"(^\s*EXEC(UTE)?\s+(\[?(msdb|master)\]?\.|\[?sp_))"),
+                                         QRegularExpression::CaseInsensitiveOption);
     if (definition.match(tsql).hasMatch())
         return ErrorItem{err::kSyntax,
                          QStringLiteral("Server-only object: procedures, triggers and functions are not "
@@ -225,61 +224,61 @@ bool parseStoredDate(const char* p, int n, qint64& julianDay, int& msecsOfDay) {
 void appendValue(RowStore& out, sqlite3_stmt* st, int c, Conv conv) {
     sqlite3_value* value = sqlite3_column_value(st, c);
     switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_value_int64(value);
-        switch (conv) {
-        case Conv::Bool: return out.appendBool(v != 0);
-        case Conv::Double: return out.appendDouble(double(v));
-        case Conv::Text: return out.appendText(QString::number(v));
-        case Conv::BigInt: return out.appendLongLong(v);
-        default: return out.appendInt(v);
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_value_int64(value);
+            switch (conv) {
+                case Conv::Bool: return out.appendBool(v != 0);
+                case Conv::Double: return out.appendDouble(double(v));
+                case Conv::Text: return out.appendText(QString::number(v));
+                case Conv::BigInt: return out.appendLongLong(v);
+                default: return out.appendInt(v);
+            }
         }
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_value_double(value);
-        if (conv == Conv::Bool) return out.appendBool(v != 0.0);
-        if (conv == Conv::Text) return out.appendText(QString::number(v, 'g', 17));
-        return out.appendDouble(v);
-    }
-    case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const int n = sqlite3_value_bytes(value);
-        qint64 julianDay = 0;
-        int msecs = 0;
-        if (conv == Conv::DateTime && parseStoredDate(p, n, julianDay, msecs))
-            return out.appendDateTime(julianDay, msecs);
-        return out.appendUtf8(p, n);
-    }
-    case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_value_blob(value));
-        return out.append(QByteArray(p, sqlite3_value_bytes(value)));
-    }
-    default: return out.appendNull();
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_value_double(value);
+            if (conv == Conv::Bool) return out.appendBool(v != 0.0);
+            if (conv == Conv::Text) return out.appendText(QString::number(v, 'g', 17));
+            return out.appendDouble(v);
+        }
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int n = sqlite3_value_bytes(value);
+            qint64 julianDay = 0;
+            int msecs = 0;
+            if (conv == Conv::DateTime && parseStoredDate(p, n, julianDay, msecs))
+                return out.appendDateTime(julianDay, msecs);
+            return out.appendUtf8(p, n);
+        }
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_value_blob(value));
+            return out.append(QByteArray(p, sqlite3_value_bytes(value)));
+        }
+        default: return out.appendNull();
     }
 }
 
 int typeOfValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: return adInteger;
-    case QMetaType::LongLong: return adBigInt;
-    case QMetaType::Double: return adDouble;
-    case QMetaType::QByteArray: return adLongVarBinary;
-    default: return adVarChar;
+        case QMetaType::Int: return adInteger;
+        case QMetaType::LongLong: return adBigInt;
+        case QMetaType::Double: return adDouble;
+        case QMetaType::QByteArray: return adLongVarBinary;
+        default: return adVarChar;
     }
 }
 
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     switch (valueKind(v)) {
-    case ValueKind::Null: return sqlite3_bind_null(st, i);
-    case ValueKind::Boolean: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-    case ValueKind::Integer: return sqlite3_bind_int64(st, i, v.toLongLong());
-    case ValueKind::Real: return sqlite3_bind_double(st, i, v.toDouble());
-    case ValueKind::Binary: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    case ValueKind::DateTime:
-    case ValueKind::Text: break;
+        case ValueKind::Null: return sqlite3_bind_null(st, i);
+        case ValueKind::Boolean: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        case ValueKind::Integer: return sqlite3_bind_int64(st, i, v.toLongLong());
+        case ValueKind::Real: return sqlite3_bind_double(st, i, v.toDouble());
+        case ValueKind::Binary: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        case ValueKind::DateTime:
+        case ValueKind::Text: break;
     }
     QString text;
     if (v.typeId() == QMetaType::QDateTime)
@@ -319,7 +318,8 @@ public:
             }
         }
         sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                nullptr);
         if (rc != SQLITE_OK || !stmt) {
             sqlite3_finalize(stmt);
             return nullptr;
@@ -433,7 +433,8 @@ struct SqliteBackend::Run {
     long affected = 0;
 };
 
-SqliteBackend::SqliteBackend(Errors& errors) : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
+SqliteBackend::SqliteBackend(Errors& errors)
+    : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
 
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
@@ -529,19 +530,22 @@ void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* af
 void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
     for (const Step& step : steps) {
         switch (step.kind) {
-        case Step::Kind::Sql:
-            if (auto refused = serverOnly(step.original)) errors_.append(*refused);
-            else runSql(step.sql, run);
-            break;
-        case Step::Kind::IfExists: {
-            const int before = errors_.count();
-            const bool found = rowExists(step.sql);
-            // A failing condition runs neither branch, as on SQL Server.
-            if (errors_.count() == before) runSteps(found != step.negated ? step.then : step.otherwise, run);
-            break;
-        }
-        case Step::Kind::Transaction: transaction(int(step.tx)); break;
-        case Step::Kind::Nothing: break;
+            case Step::Kind::Sql:
+                if (auto refused = serverOnly(step.original))
+                    errors_.append(*refused);
+                else
+                    runSql(step.sql, run);
+                break;
+            case Step::Kind::IfExists: {
+                const int before = errors_.count();
+                const bool found = rowExists(step.sql);
+                // A failing condition runs neither branch, as on SQL Server.
+                if (errors_.count() == before)
+                    runSteps(found != step.negated ? step.then : step.otherwise, run);
+                break;
+            }
+            case Step::Kind::Transaction: transaction(int(step.tx)); break;
+            case Step::Kind::Nothing: break;
         }
         // SQLite rolls back by itself on some failures; follow it.
         if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
@@ -563,7 +567,7 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
             record(rc);
             return;
         }
-        if (!stmt) return;  // only blanks or comments left
+        if (!stmt) return; // only blanks or comments left
         p = tail;
         runStatement(stmt, run);
     }
@@ -605,8 +609,7 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
         typeExpressionColumns(rs);
         *run.result = std::move(rs);
     } else {
-        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {}
     }
     if (rc != SQLITE_DONE) record(rc);
     const bool refused = tooLong_;
@@ -615,13 +618,13 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     // The savepoint ends with no statement of it still running.
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
-    if (sqlite3_get_autocommit(db_)) return;  // SQLite already rolled the transaction back
+    if (sqlite3_get_autocommit(db_)) return; // SQLite already rolled the transaction back
     if (refused) {
         errors_.append(truncationError(sqliteSource()));
         exec("ROLLBACK TO kv_statement");
     }
     if (!exec("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
-        exec("ROLLBACK");  // the commit of a lone statement failed: nothing of it stays
+        exec("ROLLBACK"); // the commit of a lone statement failed: nothing of it stays
 }
 
 void SqliteBackend::refreshTextSizes() {
@@ -629,7 +632,8 @@ void SqliteBackend::refreshTextSizes() {
     {
         static const char kVersion[] = "PRAGMA schema_version";
         int rc = SQLITE_OK;
-        sqlite3_stmt* q = statements_->take(db_, QByteArray::fromRawData(kVersion, qsizetype(sizeof kVersion - 1)), rc);
+        sqlite3_stmt* q =
+            statements_->take(db_, QByteArray::fromRawData(kVersion, qsizetype(sizeof kVersion - 1)), rc);
         if (q) {
             if (sqlite3_step(q) == SQLITE_ROW) version = sqlite3_column_int(q, 0);
             statements_->give(q);
@@ -640,10 +644,11 @@ void SqliteBackend::refreshTextSizes() {
     textSizes_.clear();
     tableShapes_.clear();
     StmtGuard q;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-                           "WHERE m.type = 'table'",
-                           -1, &q.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db_,
+            "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type = 'table'",
+            -1, &q.stmt, nullptr) != SQLITE_OK)
         return;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const Declared decl = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2)));
@@ -672,7 +677,8 @@ void SqliteBackend::checkRowWrite(void* self, sqlite3* db, int op, const char* d
     for (int i = 0; i < count; ++i) {
         if (sizes[size_t(i)] <= 0) continue;
         sqlite3_value* value = nullptr;
-        if (sqlite3_preupdate_new(db, i, &value) != SQLITE_OK || !value || sqlite3_value_type(value) != SQLITE_TEXT)
+        if (sqlite3_preupdate_new(db, i, &value) != SQLITE_OK || !value ||
+            sqlite3_value_type(value) != SQLITE_TEXT)
             continue;
         const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
         const QStringView view(text, sqlite3_value_bytes16(value) / 2);
@@ -711,14 +717,15 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     rs.target.table = table;
     const QString name = table.last();
 
-    refreshTextSizes();  // forgets the shapes too when the schema has changed
+    refreshTextSizes(); // forgets the shapes too when the schema has changed
     std::string shapeName = name.toStdString();
     for (char& c : shapeName) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     auto shape = tableShapes_.find(shapeName);
     if (shape == tableShapes_.end()) {
         TableShape made;
-        made.isTable = schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
-                       QLatin1String("table");
+        made.isTable =
+            schemaTexts("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", name).value(0) ==
+            QLatin1String("table");
         if (made.isTable)
             made.key = schemaTexts("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", name);
         shape = tableShapes_.emplace(std::move(shapeName), std::move(made)).first;
@@ -774,39 +781,39 @@ bool SqliteBackend::rowExists(const QString& sql) {
 
 void SqliteBackend::transaction(int tx) {
     switch (Step::Tx(tx)) {
-    case Step::Tx::Begin:
-        // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
-        // first could not wait for it later and would fail at its first write.
-        if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
-        ++tranCount_;
-        return;
-    case Step::Tx::Commit:
-        if (tranCount_ == 0) {
-            errors_.append(noOpenTransaction(true, sqliteSource()));
+        case Step::Tx::Begin:
+            // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
+            // first could not wait for it later and would fail at its first write.
+            if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
+            ++tranCount_;
             return;
-        }
-        if (tranCount_ == 1) {
-            requireFileBeforeWrite(nullptr);
-            if (!exec("COMMIT")) {
-                // Still locked past the time-out: nothing of the transaction stays, so that running
-                // it again cannot write any of it twice.
-                if (busy_ && !sqlite3_get_autocommit(db_)) {
-                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                    tranCount_ = 0;
-                }
+        case Step::Tx::Commit:
+            if (tranCount_ == 0) {
+                errors_.append(noOpenTransaction(true, sqliteSource()));
                 return;
             }
-        }
-        --tranCount_;
-        return;
-    case Step::Tx::Rollback:
-        if (tranCount_ == 0) {
-            errors_.append(noOpenTransaction(false, sqliteSource()));
+            if (tranCount_ == 1) {
+                requireFileBeforeWrite(nullptr);
+                if (!exec("COMMIT")) {
+                    // Still locked past the time-out: nothing of the transaction stays, so that running
+                    // it again cannot write any of it twice.
+                    if (busy_ && !sqlite3_get_autocommit(db_)) {
+                        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                        tranCount_ = 0;
+                    }
+                    return;
+                }
+            }
+            --tranCount_;
             return;
-        }
-        exec("ROLLBACK");
-        tranCount_ = 0;
-        return;
+        case Step::Tx::Rollback:
+            if (tranCount_ == 0) {
+                errors_.append(noOpenTransaction(false, sqliteSource()));
+                return;
+            }
+            exec("ROLLBACK");
+            tranCount_ = 0;
+            return;
     }
 }
 

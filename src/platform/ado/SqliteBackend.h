@@ -56,10 +56,10 @@ private:
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);
     bool rowExists(const QString& sql);
-    void transaction(int tx);  // a sqlite_dialect::Step::Tx; failures are recorded
+    void transaction(int tx); // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
     sqlite3_stmt* prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs);
-    void record(int code);  // the connection's last failure, or `code`
+    void record(int code); // the connection's last failure, or `code`
     bool exec(const char* sql);
 
     // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
@@ -71,18 +71,19 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
     QString path_;
-    std::filesystem::path file_;  // path_ as the system names it
-    bool fileChecked_ = false;    // during the current operation
-    int tranCount_ = 0;  // as SQL Server's @@TRANCOUNT
-    bool busy_ = false;  // a lock outlasted the time-out in this batch: the rest of it does not run
-    bool tooLong_ = false;  // the running statement writes a text longer than its column
+    std::filesystem::path file_; // path_ as the system names it
+    bool fileChecked_ = false;   // during the current operation
+    int tranCount_ = 0;          // as SQL Server's @@TRANCOUNT
+    bool busy_ = false;          // a lock outlasted the time-out in this batch: the rest of it does not run
+    bool tooLong_ = false;       // the running statement writes a text longer than its column
     int schemaVersion_ = -1;
     std::unordered_map<std::string, std::vector<long>> textSizes_;
     // What the write-back analysis asks of the schema for each source table, by name with ASCII letters
-    // in lower case (as the schema's NOCASE compares): kept with textSizes_, read again when the schema changes.
+    // in lower case (as the schema's NOCASE compares): kept with textSizes_, read again when the schema
+    // changes.
     struct TableShape {
         bool isTable = false;
-        QStringList key;  // primary key columns
+        QStringList key; // primary key columns
     };
     std::unordered_map<std::string, TableShape> tableShapes_;
 };

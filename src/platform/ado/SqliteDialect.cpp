@@ -143,11 +143,9 @@ private:
     }
 
     bool isGo(int i) const {
-        if (t(i).kw != Kw::Go || !t(i).lineStart)
-            return false;
+        if (t(i).kw != Kw::Go || !t(i).lineStart) return false;
         const int next = i + 1;
-        if (next >= int(tk_.size()) || t(next).lineStart)
-            return true;
+        if (next >= int(tk_.size()) || t(next).lineStart) return true;
         return t(next).type == Token::Number && (next + 1 >= int(tk_.size()) || t(next + 1).lineStart);
     }
 
@@ -155,14 +153,12 @@ private:
     // kept whole, so that it fails as one statement instead of running statement by statement.
     bool serverOnlyBatch(int b, int e) const {
         for (int i = b; i < e; ++i)
-            if (t(i).kw == Kw::Declare || t(i).kw == Kw::Goto)
-                return true;
+            if (t(i).kw == Kw::Declare || t(i).kw == Kw::Goto) return true;
         return false;
     }
 
     void batch(int b, int e, std::vector<Step>& out) {
-        if (b >= e)
-            return;
+        if (b >= e) return;
         if (serverOnlyBatch(b, e)) {
             Step s;
             s.original = original(b, e);
@@ -180,8 +176,7 @@ private:
                 ++i;
                 continue;
             }
-            if (inBlock && t(i).kw == Kw::End)
-                return i;
+            if (inBlock && t(i).kw == Kw::End) return i;
             i = statement(i, e, false, inBlock, out);
         }
         return i;
@@ -191,8 +186,7 @@ private:
 
     int statement(int i, int e, bool inIf, bool inBlock, std::vector<Step>& out) {
         const Kw kw = t(i).kw;
-        if (kw == Kw::If)
-            return ifStatement(i, e, inBlock, out);
+        if (kw == Kw::If) return ifStatement(i, e, inBlock, out);
         if (kw == Kw::Begin) {
             const Kw next = kwAt(i + 1, e);
             if (next == Kw::Tran || next == Kw::Transaction)
@@ -206,7 +200,7 @@ private:
             if (next == Kw::Tran || next == Kw::Transaction || next == Kw::Work) {
                 ++j;
                 if (j < e && t(j).type == Token::Word && t(j).kw == Kw::None && !t(j).lineStart)
-                    ++j;  // the transaction's name
+                    ++j; // the transaction's name
             }
             return transaction(i, j, e, kw == Kw::Commit ? Step::Tx::Commit : Step::Tx::Rollback, out);
         }
@@ -271,16 +265,14 @@ private:
                 body = std::min(groupEnd(body, e) + 1, e);
                 continue;
             }
-            if (startsBody(t(body).kw))
-                break;
+            if (startsBody(t(body).kw)) break;
             ++body;
         }
         Step s;
         s.kind = Step::Kind::IfExists;
         int q = c;
         const bool negated = kwAt(q, body) == Kw::Not;
-        if (negated)
-            ++q;
+        if (negated) ++q;
         if (kwAt(q, body) == Kw::Exists && isPunct(q + 1, '(') && groupEnd(q + 1, e) == body - 1) {
             s.negated = negated;
             s.sql = level(q + 2, body - 1);
@@ -288,13 +280,10 @@ private:
             s.sql = QStringLiteral("SELECT 1 WHERE ") + level(c, body);
         }
         int j = body;
-        if (j < e)
-            j = statement(j, e, true, inBlock, s.then);
-        if (j < e && t(j).kw == Kw::Else)
-            j = j + 1 < e ? statement(j + 1, e, true, inBlock, s.otherwise) : e;
+        if (j < e) j = statement(j, e, true, inBlock, s.then);
+        if (j < e && t(j).kw == Kw::Else) j = j + 1 < e ? statement(j + 1, e, true, inBlock, s.otherwise) : e;
         s.original = original(i, j);
-        if (s.original.endsWith(QLatin1Char(';')))
-            s.original.chop(1);
+        if (s.original.endsWith(QLatin1Char(';'))) s.original.chop(1);
         out.push_back(std::move(s));
         return j;
     }
@@ -303,13 +292,11 @@ private:
     // IF or block, or the start of the next statement.
     int statementEnd(int b, int e, bool inIf, bool inBlock) const {
         const Kw head = t(b).kw;
-        if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e))
-            return e;
-        if (head == Kw::Create && kwAt(b + 1, e) == Kw::View)
-            return e;
+        if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e)) return e;
+        if (head == Kw::Create && kwAt(b + 1, e) == Kw::View) return e;
         int caseDepth = 0;
         bool seenSet = false;
-        bool seenRows = false;  // INSERT: VALUES or SELECT already met
+        bool seenRows = false; // INSERT: VALUES or SELECT already met
         for (int j = b + 1; j < e; ++j) {
             const Token& k = t(j);
             if (k.type == Token::Punct) {
@@ -329,20 +316,18 @@ private:
                         return j;
                     break;
                 case Kw::Else:
-                    if (caseDepth == 0 && inIf)
-                        return j;
+                    if (caseDepth == 0 && inIf) return j;
                     break;
                 case Kw::Values: seenRows = true; break;
                 case Kw::Insert:
                 case Kw::Delete:
                 case Kw::Update:
-                    if (prev == Kw::On)
-                        break;  // ON DELETE / ON UPDATE of a key
+                    if (prev == Kw::On) break; // ON DELETE / ON UPDATE of a key
                     return j;
                 case Kw::If:
                     if (prev == Kw::Table || prev == Kw::View || prev == Kw::Index || prev == Kw::Procedure ||
                         prev == Kw::Proc || prev == Kw::Trigger || prev == Kw::Function)
-                        break;  // DROP TABLE IF EXISTS
+                        break; // DROP TABLE IF EXISTS
                     return j;
                 case Kw::Truncate:
                 case Kw::Exec:
@@ -362,8 +347,7 @@ private:
                         seenSet = true;
                         break;
                     }
-                    if (k.lineStart && head != Kw::Alter)
-                        return j;
+                    if (k.lineStart && head != Kw::Alter) return j;
                     break;
                 case Kw::Select:
                     if (head == Kw::Insert && !seenRows) {
@@ -378,13 +362,11 @@ private:
                 case Kw::Grant:
                 case Kw::Revoke:
                 case Kw::Deny:
-                    if (k.lineStart)
-                        return j;
+                    if (k.lineStart) return j;
                     break;
                 case Kw::Drop:
                 case Kw::Alter:
-                    if (k.lineStart && head != Kw::Alter)
-                        return j;
+                    if (k.lineStart && head != Kw::Alter) return j;
                     break;
                 default: break;
             }
@@ -393,7 +375,7 @@ private:
     }
 
     bool isModule(int i, int e) const {
-        if (i < e && t(i).kw == Kw::Or)  // CREATE OR ALTER
+        if (i < e && t(i).kw == Kw::Or) // CREATE OR ALTER
             i += 2;
         const Kw k = kwAt(i, e);
         return k == Kw::Proc || k == Kw::Procedure || k == Kw::Trigger || k == Kw::Function;
@@ -404,7 +386,7 @@ private:
     QString simple(int b, int e) {
         const Kw head = t(b).kw;
         if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e))
-            return original(b, e);  // server-only: fails on SQLite as written
+            return original(b, e); // server-only: fails on SQLite as written
         QString out;
         out.reserve(t(e - 1).end - t(b).begin + 32);
         atStart_ = true;
@@ -432,8 +414,7 @@ private:
                 return out;
             }
         }
-        if (head == Kw::Alter && kwAt(b + 1, e) == Kw::Table)
-            return alterTable(b, e);
+        if (head == Kw::Alter && kwAt(b + 1, e) == Kw::Table) return alterTable(b, e);
         emitLevel(out, b, e);
         return out;
     }
@@ -450,14 +431,11 @@ private:
         int typeEnd = -1;
         int add = b + 2;
         while (add < e && t(add).kw != Kw::Add) ++add;
-        if (add + 2 < e && t(add + 1).type != Token::Punct &&
-            typeOf(bareName(add + 2)) == TypeClass::Text) {
+        if (add + 2 < e && t(add + 1).type != Token::Punct && typeOf(bareName(add + 2)) == TypeClass::Text) {
             typeEnd = add + 3;
-            if (isPunct(typeEnd, '('))
-                typeEnd = groupEnd(typeEnd, e) + 1;
+            if (isPunct(typeEnd, '(')) typeEnd = groupEnd(typeEnd, e) + 1;
             for (int j = typeEnd; j < e; ++j)
-                if (t(j).kw == Kw::Collate)
-                    typeEnd = -1;
+                if (t(j).kw == Kw::Collate) typeEnd = -1;
         }
         if (typeEnd < 0 || typeEnd > e) {
             emitLevel(out, b, e);
@@ -473,8 +451,7 @@ private:
         int open = b + 1;
         while (open < e && !isPunct(open, '(') && t(open).kw != Kw::Values && t(open).kw != Kw::Select)
             ++open;
-        if (!isPunct(open, '('))
-            return;
+        if (!isPunct(open, '(')) return;
         const int close = groupEnd(open, e);
         std::vector<bool> dateCols{false};
         for (int j = open + 1; j < close; ++j) {
@@ -484,8 +461,7 @@ private:
                 dateCols.back() = dateCols.back() || isDateName(j);
         }
         int v = close + 1;
-        if (kwAt(v, e) != Kw::Values)
-            return;
+        if (kwAt(v, e) != Kw::Values) return;
         ++v;
         while (v < e && isPunct(v, '(')) {
             const int vc = groupEnd(v, e);
@@ -505,8 +481,7 @@ private:
                 }
             }
             v = vc + 1;
-            if (v >= e || !isPunct(v, ','))
-                break;
+            if (v >= e || !isPunct(v, ',')) break;
             ++v;
         }
     }
@@ -515,11 +490,9 @@ private:
     void markInListDates() {
         const int n = int(tk_.size());
         for (int k = 1; k + 1 < n; ++k) {
-            if (t(k).kw != Kw::In || !isPunct(k + 1, '('))
-                continue;
+            if (t(k).kw != Kw::In || !isPunct(k + 1, '(')) continue;
             const int column = t(k - 1).kw == Kw::Not ? k - 2 : k - 1;
-            if (column < 0 || !isDateColumn(column, 0))
-                continue;
+            if (column < 0 || !isDateColumn(column, 0)) continue;
             const int close = groupEnd(k + 1, n);
             for (int j = k + 2; j < close; ++j) {
                 if (isPunct(j, '('))
@@ -538,22 +511,19 @@ private:
 
     // A quoted literal compared with a date column, or inserted into one.
     bool inDateContext(int i) const {
-        if (flags_[size_t(i)] & kDateValue)
-            return true;
+        if (flags_[size_t(i)] & kDateValue) return true;
         const int n = int(tk_.size());
         if (i >= 2 && t(i - 1).type == Token::Punct && isComparison(t(i - 1).op) && isDateColumn(i - 2, 0))
             return true;
         if (i + 2 < n && t(i + 1).type == Token::Punct && isComparison(t(i + 1).op) && isDateColumn(i + 2, 0))
             return true;
-        if (i >= 2 && t(i - 1).kw == Kw::Between && isDateColumn(i - 2, 0))
-            return true;
+        if (i >= 2 && t(i - 1).kw == Kw::Between && isDateColumn(i - 2, 0)) return true;
         return i >= 4 && t(i - 1).kw == Kw::And && t(i - 3).kw == Kw::Between && isDateColumn(i - 4, 0);
     }
 
     void emitString(QString& out, int i) {
         QStringView v = text(i);
-        if (t(i).type == Token::NString)
-            v = v.mid(1);
+        if (t(i).type == Token::NString) v = v.mid(1);
         if (v.size() >= 10 && v.size() <= 30 && v.back() == u'\'' && inDateContext(i)) {
             DateParts d;
             if (parseDateText(v.mid(1, v.size() - 2), d)) {
@@ -581,8 +551,7 @@ private:
                         j = groupEnd(j, e);
                         continue;
                     }
-                    if (k.op == '+')
-                        plus = true;
+                    if (k.op == '+') plus = true;
                     boundary = k.op != '+' && k.op != '-' && k.op != '*' && k.op != '/' && k.op != '%' &&
                                k.op != '.';
                 } else if (k.type == Token::Word && k.kw != Kw::None && !isPunct(j + 1, '(')) {
@@ -606,16 +575,13 @@ private:
     // True when a "+" chain between b and e has an operand that is surely text.
     bool textExpr(int b, int e) const {
         for (const auto& [from, to] : split(b, e, '+'))
-            if (textOperand(from, to))
-                return true;
+            if (textOperand(from, to)) return true;
         return false;
     }
 
     bool textOperand(int b, int e) const {
-        if (e - b == 1)
-            return t(b).type == Token::String || t(b).type == Token::NString;
-        if (e - b >= 2 && isPunct(b, '(') && groupEnd(b, e) == e - 1)
-            return textExpr(b + 1, e - 1);
+        if (e - b == 1) return t(b).type == Token::String || t(b).type == Token::NString;
+        if (e - b >= 2 && isPunct(b, '(') && groupEnd(b, e) == e - 1) return textExpr(b + 1, e - 1);
         if (e - b >= 3 && t(b).type == Token::Word && isPunct(b + 1, '(') && groupEnd(b + 1, e) == e - 1)
             return textCall(b, e - 1);
         return false;
@@ -642,8 +608,7 @@ private:
             case Fn::Coalesce:
             case Fn::Nullif:
                 for (const auto& [from, to] : split(name + 2, close, ','))
-                    if (textExpr(from, to))
-                        return true;
+                    if (textExpr(from, to)) return true;
                 return false;
             default: return false;
         }
@@ -675,8 +640,7 @@ private:
         QString saved;
         std::swap(saved, limit_);
         emitRange(out, b, e);
-        if (!limit_.isEmpty())
-            out += QLatin1String(" LIMIT ") + limit_;
+        if (!limit_.isEmpty()) out += QLatin1String(" LIMIT ") + limit_;
         std::swap(saved, limit_);
     }
 
@@ -704,17 +668,14 @@ private:
     }
 
     void skip(int from) {
-        if (skipped_ < 0)
-            skipped_ = from;
-        if (t(from).gapComment)
-            skippedComment_ = true;
+        if (skipped_ < 0) skipped_ = from;
+        if (t(from).gapComment) skippedComment_ = true;
     }
 
     // WITH (NOLOCK, INDEX(ix)): the first word names a hint.
     bool isHintGroup(int open, int e) const {
         const int close = groupEnd(open, e);
-        if (close >= e || close == open + 1)
-            return false;
+        if (close >= e || close == open + 1) return false;
         return t(open + 1).type == Token::Word && isTableHint(text(open + 1));
     }
 
@@ -722,13 +683,10 @@ private:
     // "INSERT INTO t (INDEX, ...)" is never taken for one.
     bool isBareHintGroup(int open, int e) const {
         const int close = groupEnd(open, e);
-        if (close >= e || close == open + 1)
-            return false;
+        if (close >= e || close == open + 1) return false;
         for (int j = open + 1; j < close; ++j) {
-            if (isPunct(j, ','))
-                continue;
-            if (t(j).type != Token::Word || t(j).kw == Kw::Index || !isTableHint(text(j)))
-                return false;
+            if (isPunct(j, ',')) continue;
+            if (t(j).type != Token::Word || t(j).kw == Kw::Index || !isTableHint(text(j))) return false;
         }
         return true;
     }
@@ -777,7 +735,7 @@ private:
                 return i + 1;
             }
             if (!isSystemDatabase(i)) {
-                if (isPunct(i + 2, '.')) {  // db..t
+                if (isPunct(i + 2, '.')) { // db..t
                     skip(i);
                     return i + 2;
                 }
@@ -818,8 +776,7 @@ private:
         }
         if (isPunct(i + 1, '(') && (k.kw == Kw::None || k.kw == Kw::Left || k.kw == Kw::Right)) {
             const Fn fn = functionOf(text(i));
-            if (fn != Fn::None)
-                return function(out, i, fn, e);
+            if (fn != Fn::None) return function(out, i, fn, e);
         }
         // SYSTEM_USER, a function called without parentheses, as a column name would be.
         if (k.kw == Kw::None && equalsAscii(text(i), "SYSTEM_USER") && !isPunct(i - 1, '.') &&
@@ -828,8 +785,7 @@ private:
             out += QLatin1String("(SYSTEM_USER() COLLATE CI_AS)");
             return i;
         }
-        if (k.kw == Kw::None)
-            return emitName(out, i, e);
+        if (k.kw == Kw::None) return emitName(out, i, e);
         emitGap(out, i);
         out += text(i);
         return i;
@@ -843,8 +799,7 @@ private:
             out += text(j);
             i = j++;
         }
-        if (kwAt(j, e) != Kw::Top || j + 1 >= e)
-            return i;
+        if (kwAt(j, e) != Kw::Top || j + 1 >= e) return i;
         QString count;
         int last = j + 1;
         if (isPunct(last, '(')) {
@@ -860,10 +815,9 @@ private:
         }
         if (kwAt(last + 1, e) == Kw::Percent) {
             ++last;
-            count.clear();  // TOP 100 PERCENT: every row
+            count.clear(); // TOP 100 PERCENT: every row
         }
-        if (kwAt(last + 1, e) == Kw::With && kwAt(last + 2, e) == Kw::Ties)
-            last += 2;
+        if (kwAt(last + 1, e) == Kw::With && kwAt(last + 2, e) == Kw::Ties) last += 2;
         skip(j);
         limit_ = count;
         return last;
@@ -880,8 +834,7 @@ private:
                 continue;
             }
             if (j == e || isPunct(j, separator)) {
-                if (j > from)
-                    pieces.emplace_back(from, j);
+                if (j > from) pieces.emplace_back(from, j);
                 from = j + 1;
             }
         }
@@ -916,7 +869,7 @@ private:
         const bool bare = std::exchange(bareCall_, false);
         const int open = name + 1;
         const int close = groupEnd(open, e);
-        if (close >= e) {  // unbalanced: leave it to SQLite to complain
+        if (close >= e) { // unbalanced: leave it to SQLite to complain
             emitGap(out, name);
             out += text(name);
             return name;
@@ -931,8 +884,7 @@ private:
             call += QLatin1String(fname);
             call += QLatin1Char('(');
             for (qsizetype a = from; a < qsizetype(args.size()); ++a) {
-                if (a > from)
-                    call += QLatin1String(", ");
+                if (a > from) call += QLatin1String(", ");
                 call += argument(args[size_t(a)], bareArgs);
             }
             call += QLatin1Char(')');
@@ -1006,8 +958,8 @@ private:
                             QLatin1String("CAST(") + argument(value, false) + QLatin1String(" AS INTEGER)");
                         break;
                     case TypeClass::Converted:
-                        call = QLatin1String("CONVERT(") + quoteLiteral(typeText(type)) + QLatin1String(", ") +
-                               argument(value, false) + QLatin1Char(')');
+                        call = QLatin1String("CONVERT(") + quoteLiteral(typeText(type)) +
+                               QLatin1String(", ") + argument(value, false) + QLatin1Char(')');
                         break;
                     case TypeClass::Other:
                         call = QLatin1String("CAST(") + argument(value, false) + QLatin1String(" AS ") +
@@ -1017,7 +969,7 @@ private:
                 textResult = false;
                 break;
             }
-            default:  // registered under their own names or SQLite's own
+            default: // registered under their own names or SQLite's own
                 call = text(name).toString();
                 call += QLatin1Char('(');
                 {
@@ -1053,8 +1005,7 @@ private:
     int skipped_ = -1;
 };
 
-}  // namespace
-
+} // namespace
 
 std::vector<Step> translateBatch(const QString& tsql) {
     std::vector<Step> steps = Translator(tsql).run();
@@ -1065,9 +1016,8 @@ std::vector<Step> translateBatch(const QString& tsql) {
 // The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...).
 QString translateStatement(const QString& tsql) {
     for (const Step& s : translateBatch(tsql))
-        if (s.kind == Step::Kind::Sql)
-            return s.sql;
+        if (s.kind == Step::Kind::Sql) return s.sql;
     return {};
 }
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

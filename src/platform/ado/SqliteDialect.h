@@ -14,16 +14,16 @@ struct Step {
     enum class Kind { Sql, IfExists, Transaction, Nothing };
     enum class Tx { Begin, Commit, Rollback };
     Kind kind = Kind::Sql;
-    QString sql;                 // Sql: the SQLite statement; IfExists: the query whose rows are tested
-    bool negated = false;        // IF NOT EXISTS
-    std::vector<Step> then;      // IfExists branches
+    QString sql;            // Sql: the SQLite statement; IfExists: the query whose rows are tested
+    bool negated = false;   // IF NOT EXISTS
+    std::vector<Step> then; // IfExists branches
     std::vector<Step> otherwise;
-    Tx tx = Tx::Begin;           // Transaction
-    QString original;            // the T-SQL text of this statement, for messages
+    Tx tx = Tx::Begin; // Transaction
+    QString original;  // the T-SQL text of this statement, for messages
 };
 // Splits a T-SQL batch into statements and translates each.
 std::vector<Step> translateBatch(const QString& tsql);
 // Convenience for one statement (tests, Command): the SQLite text of a single Sql step.
 QString translateStatement(const QString& tsql);
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

@@ -11,8 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -30,13 +30,11 @@ namespace ado::sqlite_dialect {
 namespace {
 
 int digits(QStringView v, qsizetype at, qsizetype count) {
-    if (at < 0 || at + count > v.size())
-        return -1;
+    if (at < 0 || at + count > v.size()) return -1;
     int r = 0;
     for (qsizetype k = 0; k < count; ++k) {
         const char16_t c = v[at + k].unicode();
-        if (c < '0' || c > '9')
-            return -1;
+        if (c < '0' || c > '9') return -1;
         r = r * 10 + (c - '0');
     }
     return r;
@@ -44,38 +42,31 @@ int digits(QStringView v, qsizetype at, qsizetype count) {
 
 // "h[h]:mm[:ss[.f[f[f]]]]" filling the rest of v.
 bool parseTime(QStringView v, DateParts& d) {
-    if (v.isEmpty())
-        return true;
+    if (v.isEmpty()) return true;
     const qsizetype hl = (v.size() > 1 && v[1] == u':') ? 1 : 2;
     d.hour = digits(v, 0, hl);
     qsizetype at = hl;
-    if (d.hour < 0 || at >= v.size() || v[at] != u':')
-        return false;
+    if (d.hour < 0 || at >= v.size() || v[at] != u':') return false;
     d.minute = digits(v, at + 1, 2);
     at += 3;
-    if (d.minute < 0)
-        return false;
+    if (d.minute < 0) return false;
     if (at < v.size()) {
-        if (v[at] != u':')
-            return false;
+        if (v[at] != u':') return false;
         d.second = digits(v, at + 1, 2);
         at += 3;
-        if (d.second < 0)
-            return false;
+        if (d.second < 0) return false;
         if (at < v.size()) {
             const qsizetype fl = v.size() - at - 1;
-            if (v[at] != u'.' || fl < 1 || fl > 3)
-                return false;
+            if (v[at] != u'.' || fl < 1 || fl > 3) return false;
             d.msec = digits(v, at + 1, fl);
-            if (d.msec < 0)
-                return false;
+            if (d.msec < 0) return false;
             for (qsizetype k = fl; k < 3; ++k) d.msec *= 10;
         }
     }
     return d.hour < 24 && d.minute < 60 && d.second < 60;
 }
 
-}  // namespace
+} // namespace
 
 bool parseDateText(QStringView text, DateParts& d) {
     d = DateParts{};
@@ -100,8 +91,7 @@ bool parseDateText(QStringView text, DateParts& d) {
     } else {
         const qsizetype s1 = date.indexOf(u'/');
         const qsizetype s2 = s1 < 0 ? -1 : date.indexOf(u'/', s1 + 1);
-        if (s1 < 1 || s1 > 2 || s2 - s1 < 2 || s2 - s1 > 3 || date.size() - s2 - 1 != 4)
-            return false;
+        if (s1 < 1 || s1 > 2 || s2 - s1 < 2 || s2 - s1 > 3 || date.size() - s2 - 1 != 4) return false;
         d.day = digits(date, 0, s1);
         d.month = digits(date, s1 + 1, s2 - s1 - 1);
         d.year = digits(date, s2 + 1, 4);
@@ -117,8 +107,7 @@ QString storedDateText(const DateParts& d) {
                     .arg(d.hour, 2, 10, QLatin1Char('0'))
                     .arg(d.minute, 2, 10, QLatin1Char('0'))
                     .arg(d.second, 2, 10, QLatin1Char('0'));
-    if (d.msec)
-        r += QStringLiteral(".%1").arg(d.msec, 3, 10, QLatin1Char('0'));
+    if (d.msec) r += QStringLiteral(".%1").arg(d.msec, 3, 10, QLatin1Char('0'));
     return r;
 }
 
@@ -139,8 +128,7 @@ struct FoldTables {
             primary[c] = f;
             if (QChar::decompositionTag(f) == QChar::Canonical) {
                 const QString dec = QChar::decomposition(f);
-                if (!dec.isEmpty() && dec[0].unicode() < kSize)
-                    primary[c] = fold[dec[0].unicode()];
+                if (!dec.isEmpty() && dec[0].unicode() < kSize) primary[c] = fold[dec[0].unicode()];
             }
         }
     }
@@ -151,27 +139,22 @@ const FoldTables& tables() {
     return t;
 }
 
-inline char32_t asciiLower(char32_t c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
+inline char32_t asciiLower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 inline char32_t foldCase(char32_t c) {
-    if (c < 0x80)
-        return asciiLower(c);
+    if (c < 0x80) return asciiLower(c);
     return c < FoldTables::kSize ? tables().fold[c] : QChar::toCaseFolded(c);
 }
 
 inline char32_t primaryOf(char32_t c) {
-    if (c < 0x80)
-        return asciiLower(c);
+    if (c < 0x80) return asciiLower(c);
     return c < FoldTables::kSize ? tables().primary[c] : QChar::toCaseFolded(c);
 }
 
 // Next code point of UTF-8 text; a byte that starts no valid sequence stands for itself.
 char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
     const unsigned char c = *p++;
-    if (c < 0x80)
-        return c;
+    if (c < 0x80) return c;
     int extra = 0;
     char32_t cp = 0;
     if ((c & 0xE0) == 0xC0) {
@@ -186,11 +169,9 @@ char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
     } else {
         return c;
     }
-    if (end - p < extra)
-        return c;
+    if (end - p < extra) return c;
     for (int k = 0; k < extra; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return c;
+        if ((p[k] & 0xC0) != 0x80) return c;
         cp = (cp << 6) | (p[k] & 0x3F);
     }
     p += extra;
@@ -212,17 +193,14 @@ int compareCi(void*, int na, const void* va, int nb, const void* vb) {
     for (; i < n; ++i) {
         const unsigned char ca = a[i];
         const unsigned char cb = b[i];
-        if ((ca | cb) & 0x80)
-            break;
+        if ((ca | cb) & 0x80) break;
         if (ca != cb) {
             const char32_t la = asciiLower(ca);
             const char32_t lb = asciiLower(cb);
-            if (la != lb)
-                return la < lb ? -1 : 1;
+            if (la != lb) return la < lb ? -1 : 1;
         }
     }
-    if (i == n)
-        return na == nb ? 0 : (na < nb ? -1 : 1);
+    if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
     // Past ASCII: letters first without accents, then the first accent that differs.
     const unsigned char* pa = a + i;
     const unsigned char* pb = b + i;
@@ -232,25 +210,20 @@ int compareCi(void*, int na, const void* va, int nb, const void* vb) {
     while (pa < ea && pb < eb) {
         const char32_t fa = foldCase(decodeUtf8(pa, ea));
         const char32_t fb = foldCase(decodeUtf8(pb, eb));
-        if (fa == fb)
-            continue;
+        if (fa == fb) continue;
         const char32_t xa = primaryOf(fa);
         const char32_t xb = primaryOf(fb);
-        if (xa != xb)
-            return xa < xb ? -1 : 1;
-        if (!accent)
-            accent = fa < fb ? -1 : 1;
+        if (xa != xb) return xa < xb ? -1 : 1;
+        if (!accent) accent = fa < fb ? -1 : 1;
     }
-    if (pa < ea)
-        return 1;
-    if (pb < eb)
-        return -1;
+    if (pa < ea) return 1;
+    if (pb < eb) return -1;
     return accent;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect
 
 namespace ado {
 
@@ -279,7 +252,7 @@ QString collationKey(QStringView text) {
     return key;
 }
 
-}  // namespace ado
+} // namespace ado
 
 namespace ado::sqlite_dialect {
 
@@ -295,14 +268,14 @@ namespace {
 //   plain (an ESCAPE at the end matches nothing);  anything else one character equal ignoring case.
 struct LikeElement {
     enum Kind : unsigned char { Star, Any, Literal, Set, Never } kind = Literal;
-    bool allPercent = false;  // its text is only "%" characters (the end of the value accepts it)
-    char32_t folded = 0;      // Literal: the character folded; "[" of an unclosed set is itself
-    bool negate = false;      // Set
-    int firstMember = 0, members = 0, firstRange = 0, ranges = 0;  // Set: slices of the pattern's lists
+    bool allPercent = false; // its text is only "%" characters (the end of the value accepts it)
+    char32_t folded = 0;     // Literal: the character folded; "[" of an unclosed set is itself
+    bool negate = false;     // Set
+    int firstMember = 0, members = 0, firstRange = 0, ranges = 0; // Set: slices of the pattern's lists
 };
 
 struct LikePattern {
-    QByteArray text;  // the pattern the elements were read from
+    QByteArray text; // the pattern the elements were read from
     bool hasEscape = false;
     char32_t escape = 0;
     std::vector<LikeElement> elements;
@@ -372,28 +345,28 @@ void readPattern(const unsigned char* p, const unsigned char* end, LikePattern& 
 
 inline bool matchesElement(const LikePattern& pat, const LikeElement& e, char32_t folded) {
     switch (e.kind) {
-    case LikeElement::Any: return true;
-    case LikeElement::Literal: return e.folded == folded;
-    case LikeElement::Set: {
-        bool found = false;
-        for (int k = 0; k < e.members && !found; ++k) found = pat.members[size_t(e.firstMember + k)] == folded;
-        if (!found && e.ranges > 0) {
-            const char32_t primary = primaryOf(folded);
-            for (int k = 0; k < e.ranges && !found; ++k) {
-                const auto& [lo, hi] = pat.ranges[size_t(e.firstRange + k)];
-                found = primary >= lo && primary <= hi;
+        case LikeElement::Any: return true;
+        case LikeElement::Literal: return e.folded == folded;
+        case LikeElement::Set: {
+            bool found = false;
+            for (int k = 0; k < e.members && !found; ++k)
+                found = pat.members[size_t(e.firstMember + k)] == folded;
+            if (!found && e.ranges > 0) {
+                const char32_t primary = primaryOf(folded);
+                for (int k = 0; k < e.ranges && !found; ++k) {
+                    const auto& [lo, hi] = pat.ranges[size_t(e.firstRange + k)];
+                    found = primary >= lo && primary <= hi;
+                }
             }
+            return found != e.negate;
         }
-        return found != e.negate;
-    }
-    default: return false;
+        default: return false;
     }
 }
 
 // The next character of the value, folded; ASCII without decoding.
 inline char32_t nextFolded(const unsigned char*& s, const unsigned char* end) {
-    if (*s < 0x80)
-        return asciiLower(*s++);
+    if (*s < 0x80) return asciiLower(*s++);
     return foldCase(decodeUtf8(s, end));
 }
 
@@ -402,7 +375,8 @@ inline char32_t nextFolded(const unsigned char*& s, const unsigned char* end) {
 // sign does to "k"). Every start skipped would have failed on that character.
 const unsigned char* nextCandidate(const unsigned char* s, const unsigned char* end, char32_t folded) {
     const unsigned char lower = static_cast<unsigned char>(folded);
-    const unsigned char upper = (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
+    const unsigned char upper =
+        (lower >= 'a' && lower <= 'z') ? static_cast<unsigned char>(lower - 32) : lower;
     while (s < end && *s != lower && *s != upper && *s < 0x80) ++s;
     return s;
 }
@@ -421,8 +395,7 @@ bool likeMatch(const LikePattern& pat, const unsigned char* s, const unsigned ch
                 starP = p;
                 if (p < pe && p->kind == LikeElement::Literal && p->folded < 0x80) {
                     s = nextCandidate(s, se, p->folded);
-                    if (s == se)
-                        break;
+                    if (s == se) break;
                 }
                 starS = s;
                 continue;
@@ -434,8 +407,7 @@ bool likeMatch(const LikePattern& pat, const unsigned char* s, const unsigned ch
                 continue;
             }
         }
-        if (!starP)
-            return false;
+        if (!starP) return false;
         p = starP;
         nextFolded(starS, se);
         if (p < pe && p->kind == LikeElement::Literal && p->folded < 0x80) {
@@ -448,32 +420,26 @@ bool likeMatch(const LikePattern& pat, const unsigned char* s, const unsigned ch
         s = starS;
     }
     for (; p < pe; ++p)
-        if (!p->allPercent)
-            return false;
+        if (!p->allPercent) return false;
     return true;
 }
 
-void deletePattern(void* p) {
-    delete static_cast<LikePattern*>(p);
-}
+void deletePattern(void* p) { delete static_cast<LikePattern*>(p); }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* pat = sqlite3_value_text(argv[0]);
     const int np = sqlite3_value_bytes(argv[0]);
     const auto* str = sqlite3_value_text(argv[1]);
     const int ns = sqlite3_value_bytes(argv[1]);
-    if (!pat || !str)
-        return;  // NULL
+    if (!pat || !str) return; // NULL
     bool hasEscape = false;
     char32_t escape = 0;
     if (argc == 3) {
         const auto* e = sqlite3_value_text(argv[2]);
         const int ne = sqlite3_value_bytes(argv[2]);
-        if (!e)
-            return;
+        if (!e) return;
         const unsigned char* q = e;
-        if (ne > 0)
-            escape = decodeUtf8(q, e + ne);
+        if (ne > 0) escape = decodeUtf8(q, e + ne);
         if (ne == 0 || q != e + ne) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
@@ -495,12 +461,10 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // Trailing blanks of the value do not count, those of the pattern do.
     bool r = likeMatch(*kept, str, str + ns);
     const int trimmed = trimmedLength(str, ns);
-    if (!r && trimmed != ns)
-        r = likeMatch(*kept, str, str + trimmed);
+    if (!r && trimmed != ns) r = likeMatch(*kept, str, str + trimmed);
     sqlite3_result_int(ctx, r ? 1 : 0);
     // Last: SQLite may free it at once (a pattern that is not the same for every row).
-    if (made)
-        sqlite3_set_auxdata(ctx, 0, made.release(), deletePattern);
+    if (made) sqlite3_set_auxdata(ctx, 0, made.release(), deletePattern);
 }
 
 // ---- T-SQL functions ------------------------------------------------------------------------------
@@ -547,8 +511,7 @@ void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
     QStringView s = textOf(argv[0]);
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     sqlite3_result_int64(ctx, s.size());
@@ -560,28 +523,25 @@ void datalengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         case SQLITE_INTEGER: sqlite3_result_int(ctx, 4); return;
         case SQLITE_FLOAT: sqlite3_result_int(ctx, 8); return;
         case SQLITE_BLOB: sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0])); return;
-        default:  // one byte per character, as the suite's VARCHAR columns store them
+        default: // one byte per character, as the suite's VARCHAR columns store them
             sqlite3_result_int64(ctx, textOf(argv[0]).size());
     }
 }
 
 void charindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return;
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;
     const QString what = textOf(argv[0]).toString();
     const QStringView in = textOf(argv[1]);
     qsizetype from = argc > 2 ? sqlite3_value_int64(argv[2]) - 1 : 0;
-    if (from < 0)
-        from = 0;
+    if (from < 0) from = 0;
     const qsizetype at =
         what.isEmpty() || from >= in.size() ? -1 : in.indexOf(what, from, Qt::CaseInsensitive);
     sqlite3_result_int64(ctx, at + 1);
 }
 
 void rightFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
     const qint64 n = sqlite3_value_int64(argv[1]);
     if (n < 0) {
         sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
@@ -593,8 +553,7 @@ void rightFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 template <int DateParts::*Member>
 void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
     DateParts d;
     if (!dateOf(argv[0], d)) {
         sqlite3_result_error(ctx, kDateError, -1);
@@ -611,8 +570,7 @@ const char16_t* const kMonthNames[] = {u"Enero",      u"Febrero", u"Marzo",     
                                        u"Septiembre", u"Octubre", u"Noviembre", u"Diciembre"};
 
 void datenameFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
     const QString part = textOf(argv[0]).toString().toLower();
     DateParts d;
     if (!dateOf(argv[1], d)) {
@@ -622,8 +580,7 @@ void datenameFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QDate date(d.year, d.month, d.day);
     auto is = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
-            if (part == QLatin1String(n))
-                return true;
+            if (part == QLatin1String(n)) return true;
         return false;
     };
     QString r;
@@ -654,12 +611,8 @@ void datenameFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- CONVERT -------------------------------------------------------------------------------------
 
-QString pad2(int v) {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-QString pad4(int v) {
-    return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
-}
+QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString pad4(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
 
 bool isDateStyle(int style) {
     switch (style % 100) {
@@ -726,7 +679,7 @@ bool parseStyled(QStringView v, int style, DateParts& d) {
     switch (style % 100) {
         case 1:
         case 10:
-            if (s.size() >= 10) {  // mm/dd/yyyy or mm-dd-yyyy: swap day and month
+            if (s.size() >= 10) { // mm/dd/yyyy or mm-dd-yyyy: swap day and month
                 s = s.mid(3, 2) + u'/' + s.left(2) + u'/' + s.mid(6);
             }
             break;
@@ -748,9 +701,9 @@ QString numberText(sqlite3_value* v) {
 }
 
 struct TargetType {
-    QString name;     // lower case, without the size
-    int length = -1;  // (n); -1 when absent, -2 for (max)
-    int scale = -1;   // decimal(p,s)
+    QString name;    // lower case, without the size
+    int length = -1; // (n); -1 when absent, -2 for (max)
+    int scale = -1;  // decimal(p,s)
 };
 
 TargetType parseType(QStringView text) {
@@ -764,8 +717,7 @@ TargetType parseType(QStringView text) {
             t.length = -2;
         else
             t.length = args.value(0).trimmed().toInt();
-        if (args.size() > 1)
-            t.scale = args.value(1).trimmed().toInt();
+        if (args.size() > 1) t.scale = args.value(1).trimmed().toInt();
     }
     return t;
 }
@@ -781,8 +733,7 @@ void convertToText(sqlite3_context* ctx, const TargetType& t, sqlite3_value* v, 
     }
     // CONVERT(varchar, x) without a size means thirty characters.
     const int length = t.length == -1 ? 30 : t.length;
-    if (length >= 0 && r.size() > length)
-        r.truncate(length);
+    if (length >= 0 && r.size() > length) r.truncate(length);
     if (length >= 0 && (t.name == QLatin1String("char") || t.name == QLatin1String("nchar")) &&
         r.size() < length)
         r = r.leftJustified(length, u' ');
@@ -830,8 +781,7 @@ void convertToInteger(sqlite3_context* ctx, const TargetType& t, sqlite3_value* 
             }
         }
     }
-    if (t.name == QLatin1String("bit"))
-        r = r != 0;
+    if (t.name == QLatin1String("bit")) r = r != 0;
     sqlite3_result_int64(ctx, r);
 }
 
@@ -867,8 +817,7 @@ void convertToNumber(sqlite3_context* ctx, const TargetType& t, sqlite3_value* v
 
 // CONVERT('type', value [, style]): the translation passes the T-SQL type as text.
 void convertFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
     const TargetType t = parseType(textOf(argv[0]));
     const bool hasStyle = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL;
     const int style = hasStyle ? sqlite3_value_int(argv[2]) : 0;
@@ -898,14 +847,12 @@ void systemUserFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_text(ctx, login->constData(), int(login->size()), SQLITE_TRANSIENT);
 }
 
-void deleteLogin(void* login) {
-    delete static_cast<QByteArray*>(login);
-}
+void deleteLogin(void* login) { delete static_cast<QByteArray*>(login); }
 
-}  // namespace
+} // namespace
 
 int registerExtensions(sqlite3* db, const QString& login) {
-    tables();  // built once, before the first comparison needs it
+    tables(); // built once, before the first comparison needs it
     int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, compareCi, nullptr);
     struct Function {
         const char* name;
@@ -931,8 +878,7 @@ int registerExtensions(sqlite3* db, const QString& login) {
         {"stored_date", 1, true, storedDateFunction},
     };
     for (const Function& f : functions) {
-        if (rc != SQLITE_OK)
-            break;
+        if (rc != SQLITE_OK) break;
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     }
@@ -943,4 +889,4 @@ int registerExtensions(sqlite3* db, const QString& login) {
     return rc;
 }
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

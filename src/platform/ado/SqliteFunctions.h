@@ -10,7 +10,7 @@ struct sqlite3;
 
 namespace ado::sqlite_dialect {
 
-inline constexpr const char* kCollation = "CI_AS";  // case-insensitive, trailing blanks ignored
+inline constexpr const char* kCollation = "CI_AS"; // case-insensitive, trailing blanks ignored
 // SQLITE_OK or an error code. login is what SYSTEM_USER gives on this connection: the user named in the
 // connection string, as SQL Server gives the session's login.
 int registerExtensions(sqlite3* db, const QString& login = {});
@@ -25,4 +25,4 @@ bool parseDateText(QStringView text, DateParts& out);
 // The stored form: 'yyyy-MM-dd hh:mm:ss', with '.zzz' only when the milliseconds are not zero.
 QString storedDateText(const DateParts& d);
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

@@ -14,8 +14,7 @@ bool procedureArguments(const QString& text, QStringList& args) {
     qsizetype at = 0;
     while (at < text.size()) {
         const auto m = one.match(text.mid(at));
-        if (!m.hasMatch())
-            return false;
+        if (!m.hasMatch()) return false;
         args << m.captured(1);
         at += m.capturedLength(0);
     }
@@ -28,20 +27,16 @@ QString suiteProcedure(const QString& sql) {
         QStringLiteral(R"(^\s*(?:EXEC(?:UTE)?\s+)?\[?(qz_CreaCalendario|sp1_getCfg)\]?(?:\s+(.*?))?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = call.match(sql);
-    if (!m.hasMatch())
-        return sql;
+    if (!m.hasMatch()) return sql;
     QStringList args;
-    if (!procedureArguments(m.captured(2), args))
-        return sql;
+    if (!procedureArguments(m.captured(2), args)) return sql;
     if (m.capturedView(1).compare(QLatin1String("sp1_getCfg"), Qt::CaseInsensitive) == 0) {
-        if (args.size() != 1)
-            return sql;
+        if (args.size() != 1) return sql;
         return QStringLiteral(
                    "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = %1")
             .arg(args[0]);
     }
-    if (args.size() != 2)
-        return sql;
+    if (args.size() != 2) return sql;
     // The calendar: one row per day of the range, each a working day; days already there keep their mark.
     // The dates as the program writes them (any form the translation reads as a date), else as a person
     // types them (day first).
@@ -55,15 +50,14 @@ QString suiteProcedure(const QString& sql) {
         .arg(from, to);
 }
 
-}  // namespace
+} // namespace
 
 void replaceSuiteProcedures(std::vector<Step>& steps) {
     for (Step& step : steps) {
-        if (step.kind == Step::Kind::Sql)
-            step.sql = suiteProcedure(step.sql);
+        if (step.kind == Step::Kind::Sql) step.sql = suiteProcedure(step.sql);
         replaceSuiteProcedures(step.then);
         replaceSuiteProcedures(step.otherwise);
     }
 }
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

@@ -13,4 +13,4 @@ namespace ado::sqlite_dialect {
 // Replaces each translated call of one of those procedures by its SQLite text; other steps stay.
 void replaceSuiteProcedures(std::vector<Step>& steps);
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

@@ -149,13 +149,11 @@ int lookup(const Named (&table)[N], QStringView w) {
                   [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
         return v;
     }();
-    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size()))
-        return 0;
+    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size())) return 0;
     char buf[32];
     for (qsizetype i = 0; i < w.size(); ++i) {
         const char16_t c = w[i].unicode();
-        if (c >= 0x80)
-            return 0;
+        if (c >= 0x80) return 0;
         buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
     }
     const std::string_view key(buf, size_t(w.size()));
@@ -167,8 +165,7 @@ int lookup(const Named (&table)[N], QStringView w) {
 
 inline bool isWordStart(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '#' || u == '@';
+    if (u < 0x80) return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '#' || u == '@';
     return c.isLetter();
 }
 
@@ -180,7 +177,7 @@ inline bool isWordChar(QChar c) {
     return c.isLetterOrNumber();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Token> tokenize(const QString& s) {
     std::vector<Token> out;
@@ -194,8 +191,7 @@ std::vector<Token> tokenize(const QString& s) {
         bool comment = false;
         // Blanks and comments.
         for (;;) {
-            if (i >= n)
-                break;
+            if (i >= n) break;
             const char16_t c = p[i].unicode();
             if (c == '\r' || c == '\n') {
                 newLine = true;
@@ -215,11 +211,9 @@ std::vector<Token> tokenize(const QString& s) {
                         i += 2;
                     } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
                         i += 2;
-                        if (--depth == 0)
-                            break;
+                        if (--depth == 0) break;
                     } else {
-                        if (p[i] == u'\r' || p[i] == u'\n')
-                            newLine = true;
+                        if (p[i] == u'\r' || p[i] == u'\n') newLine = true;
                         ++i;
                     }
                 }
@@ -227,8 +221,7 @@ std::vector<Token> tokenize(const QString& s) {
                 break;
             }
         }
-        if (i >= n)
-            break;
+        if (i >= n) break;
         Token t;
         t.gap = gap;
         t.gapComment = comment;
@@ -280,8 +273,7 @@ std::vector<Token> tokenize(const QString& s) {
             t.type = u == '@' ? Token::Variable : Token::Word;
             ++i;
             while (i < n && isWordChar(p[i])) ++i;
-            if (t.type == Token::Word)
-                t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
+            if (t.type == Token::Word) t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
         } else {
             t.type = Token::Punct;
             t.op = u;
@@ -318,14 +310,11 @@ TypeClass typeOf(QStringView word) { return TypeClass(lookup(kTypes, word)); }
 
 bool equalsAscii(QStringView w, const char* upper) {
     const auto n = qsizetype(std::strlen(upper));
-    if (w.size() != n)
-        return false;
+    if (w.size() != n) return false;
     for (qsizetype i = 0; i < n; ++i) {
         char16_t c = w[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c -= 32;
-        if (c != char16_t(upper[i]))
-            return false;
+        if (c >= 'a' && c <= 'z') c -= 32;
+        if (c != char16_t(upper[i])) return false;
     }
     return true;
 }
@@ -334,4 +323,4 @@ bool isComparison(char16_t op) {
     return op == '=' || op == '<' || op == '>' || op == 'N' || op == 'L' || op == 'G';
 }
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

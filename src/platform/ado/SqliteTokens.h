@@ -124,10 +124,10 @@ struct Token {
     enum Type : quint8 { Word, Quoted, String, NString, Number, Variable, Punct };
     Type type = Punct;
     Kw kw = Kw::None;
-    bool lineStart = false;   // first token of its line
-    bool gapComment = false;  // the blanks before it hold a comment
-    char16_t op = 0;          // Punct: the character; 'N' <> or !=, 'L' <=, 'G' >=
-    int gap = 0;              // start of the blanks and comments before the token
+    bool lineStart = false;  // first token of its line
+    bool gapComment = false; // the blanks before it hold a comment
+    char16_t op = 0;         // Punct: the character; 'N' <> or !=, 'L' <=, 'G' >=
+    int gap = 0;             // start of the blanks and comments before the token
     int begin = 0;
     int end = 0;
 };
@@ -145,4 +145,4 @@ bool equalsAscii(QStringView w, const char* upper);
 // =, <, >, <>/!=, <=, >=.
 bool isComparison(char16_t op);
 
-}  // namespace ado::sqlite_dialect
+} // namespace ado::sqlite_dialect

@@ -47,7 +47,9 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
     const QString folder = target.absolutePath();
     // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.
     QTemporaryFile temp(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) return QStringLiteral("No se pudo crear un archivo temporal en %1: %2").arg(folder, temp.errorString());
+    if (!temp.open())
+        return QStringLiteral("No se pudo crear un archivo temporal en %1: %2")
+            .arg(folder, temp.errorString());
 
     QFileDevice::Permissions permissions = options.permissions;
     if (permissions == QFileDevice::Permissions{} && target.exists()) permissions = QFile(path).permissions();
@@ -71,7 +73,8 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
     error = injected("rename");
     const QString tempPath = temp.fileName();
 #ifdef Q_OS_UNIX
-    if (error.isEmpty() && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
+    if (error.isEmpty() &&
+        std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
         error = systemError();
 #else
     if (error.isEmpty()) {

@@ -18,7 +18,8 @@ struct AtomicWriteOptions {
 };
 
 // Returns an empty text on success, else a description of the step that failed.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+QString writeFileAtomically(const QString& path, const QByteArray& bytes,
+                            const AtomicWriteOptions& options = {});
 
 // Fault injection for tests: the hook is asked before each step ("write", "flush", "sync", "rename") and a
 // non-empty answer makes that step fail with the given description.

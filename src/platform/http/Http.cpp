@@ -33,9 +33,7 @@ qint64 millisecondsSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // What the transfer callbacks gather.
 struct Exchange {
@@ -56,7 +54,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     exchange->lastReceived = Clock::now();
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
-        exchange->headers.clear();  // an interim reply ("100 Continue") went before
+        exchange->headers.clear(); // an interim reply ("100 Continue") went before
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         exchange->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
@@ -81,27 +79,26 @@ QString describe(const char* errorBuffer, CURLcode code) {
 [[noreturn]] void failWith(CURLcode code, const char* errorBuffer, const QString& url) {
     const QString detail = describe(errorBuffer, code);
     switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-        fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
-    case CURLE_COULDNT_RESOLVE_HOST:
-        fail(kNameNotResolved, QStringLiteral("No se encontró el servidor de ") + url);
-    case CURLE_COULDNT_CONNECT:
-        fail(kCannotConnect, QStringLiteral("No se pudo conectar con el servidor (") + detail + u')');
-    case CURLE_OPERATION_TIMEDOUT:
-        fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la operación (") + detail + u')');
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        fail(kSecureFailure,
-             QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") + detail);
-    default:
-        fail(kConnectionError, QStringLiteral("Se interrumpió la conexión con el servidor: ") + detail);
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT: fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
+        case CURLE_COULDNT_RESOLVE_HOST:
+            fail(kNameNotResolved, QStringLiteral("No se encontró el servidor de ") + url);
+        case CURLE_COULDNT_CONNECT:
+            fail(kCannotConnect, QStringLiteral("No se pudo conectar con el servidor (") + detail + u')');
+        case CURLE_OPERATION_TIMEDOUT:
+            fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la operación (") + detail + u')');
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            fail(kSecureFailure,
+                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") + detail);
+        default:
+            fail(kConnectionError, QStringLiteral("Se interrumpió la conexión con el servidor: ") + detail);
     }
 }
 
@@ -124,7 +121,8 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     const QByteArray caFile = request.caFile.toLocal8Bit();
 
     curl_slist* rawList = nullptr;
-    for (const Header& h : headers) rawList = curl_slist_append(rawList, (h.first + ": " + h.second).constData());
+    for (const Header& h : headers)
+        rawList = curl_slist_append(rawList, (h.first + ": " + h.second).constData());
     // No "100-continue" handshake: the body goes with the request, as a Windows request object sends it.
     rawList = curl_slist_append(rawList, "Expect:");
     std::unique_ptr<curl_slist, ListDeleter> list(rawList);
@@ -229,7 +227,7 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray Response::header(const QByteArray& name) const {
     for (const Header& h : headers) {
@@ -263,8 +261,8 @@ Response send(const Request& request) {
     initialiseOnce();
     // A line break in a header would let a value add headers or a body of its own.
     for (const Header& h : request.headers) {
-        if (h.first.isEmpty() || h.first.contains(':') || (h.first + h.second).contains('\r')
-            || (h.first + h.second).contains('\n') || (h.first + h.second).contains('\0'))
+        if (h.first.isEmpty() || h.first.contains(':') || (h.first + h.second).contains('\r') ||
+            (h.first + h.second).contains('\n') || (h.first + h.second).contains('\0'))
             fail(kInvalidHeader, QStringLiteral("Un encabezado de la solicitud no es válido."));
     }
     QString url = request.url;
@@ -284,12 +282,14 @@ Response send(const Request& request) {
         const bool downgrade = QUrl(url).scheme().toLower() == u"https" && scheme == u"http";
         // A redirect that leaves http(s), or drops TLS, is not followed: the caller gets the reply itself.
         if ((scheme != u"http" && scheme != u"https") || downgrade) return response;
-        if (hop >= kMaxRedirects) fail(kRedirectFailed, QStringLiteral("Demasiadas redirecciones desde ") + request.url);
+        if (hop >= kMaxRedirects)
+            fail(kRedirectFailed, QStringLiteral("Demasiadas redirecciones desde ") + request.url);
 
         if (origin(next.toString()) != first) {
             headers.removeIf([](const Header& h) { return sameName(h.first, "Authorization"); });
         }
-        if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
+        if (response.status == 303 ||
+            ((response.status == 301 || response.status == 302) && method == "POST")) {
             method = "GET";
             body.clear();
         }
@@ -297,4 +297,4 @@ Response send(const Request& request) {
     }
 }
 
-}  // namespace http
+} // namespace http

@@ -31,18 +31,18 @@ using Header = QPair<QByteArray, QByteArray>;
 struct Request {
     QByteArray method = "GET";
     QString url;
-    QList<Header> headers;  // sent in this order
-    QByteArray body;        // sent as is (POST and the like)
+    QList<Header> headers; // sent in this order
+    QByteArray body;       // sent as is (POST and the like)
     bool followRedirects = true;
     Timeouts timeouts;
-    QString caFile;  // PEM file of the authorities to trust; empty: the system's
+    QString caFile; // PEM file of the authorities to trust; empty: the system's
 };
 
 struct Response {
     int status = 0;
-    QList<Header> headers;  // of the last reply, names as the server wrote them
+    QList<Header> headers; // of the last reply, names as the server wrote them
     QByteArray body;
-    QString url;            // the address that gave this reply (after redirects)
+    QString url; // the address that gave this reply (after redirects)
 
     // The first header of that name (any case); empty when absent.
     QByteArray header(const QByteArray& name) const;
@@ -64,13 +64,13 @@ enum ErrorNumber : long {
 };
 
 // Sends the request and waits for the whole reply. Any reply, whatever its status, is returned; a
-// failure to get one (bad address, a header name or value holding a line break, name not found, refused connection, time-out, certificate not
-// trusted, a reply cut short) throws core::AppError with one of the numbers above and a description
-// for a person, source "http".
+// failure to get one (bad address, a header name or value holding a line break, name not found, refused
+// connection, time-out, certificate not trusted, a reply cut short) throws core::AppError with one of the
+// numbers above and a description for a person, source "http".
 Response send(const Request& request);
 
 // The scheme, host and port of an address, lower-cased, with the scheme's default port filled in
 // ("https://Ejemplo.com/x" -> "https://ejemplo.com:443"). Empty for an address that has none.
 QString origin(const QString& url);
 
-}  // namespace http
+} // namespace http

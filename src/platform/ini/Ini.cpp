@@ -15,48 +15,38 @@ using core::fromWindows1252;
 using core::toWindows1252;
 
 // Blanks as the C library sees them; a no-break space is text, not a blank.
-bool isBlank(QChar c)
-{
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r' || c == u'\n';
 }
 
-QString trimmed(const QString& text)
-{
+QString trimmed(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
     return text.mid(begin, end - begin);
 }
 
 // A name as the file can hold it: characters outside Windows-1252 turn into
 // "?" when written, so a name is looked up the same way.
-QString storedName(const QString& name)
-{
-    return fromWindows1252(toWindows1252(trimmed(name)));
-}
+QString storedName(const QString& name) { return fromWindows1252(toWindows1252(trimmed(name))); }
 
 // One line of the file: its bytes exactly as read (terminator included) and
 // what it means.
 struct Line {
     QByteArray raw;
     enum Kind { Other, Section, Key } kind = Other;
-    QString name;   // section or key name, trimmed
-    QString value;  // key value, trimmed, quotes not yet removed
+    QString name;  // section or key name, trimmed
+    QString value; // key value, trimmed, quotes not yet removed
 };
 
-Line parseLine(const QByteArray& raw)
-{
+Line parseLine(const QByteArray& raw) {
     Line line;
     line.raw = raw;
     QByteArray body = raw;
-    while (body.endsWith('\n') || body.endsWith('\r'))
-        body.chop(1);
+    while (body.endsWith('\n') || body.endsWith('\r')) body.chop(1);
     const QString text = trimmed(fromWindows1252(body));
-    if (text.startsWith(u';'))
-        return line;
+    if (text.startsWith(u';')) return line;
     if (text.startsWith(u'[')) {
         const qsizetype close = text.indexOf(u']');
         if (close > 0) {
@@ -66,16 +56,14 @@ Line parseLine(const QByteArray& raw)
         return line;
     }
     const qsizetype eq = text.indexOf(u'=');
-    if (eq < 0)
-        return line;
+    if (eq < 0) return line;
     line.kind = Line::Key;
     line.name = trimmed(text.left(eq));
     line.value = trimmed(text.mid(eq + 1));
     return line;
 }
 
-std::vector<Line> splitLines(const QByteArray& data)
-{
+std::vector<Line> splitLines(const QByteArray& data) {
     std::vector<Line> lines;
     qsizetype start = 0;
     while (start < data.size()) {
@@ -89,65 +77,46 @@ std::vector<Line> splitLines(const QByteArray& data)
 
 // The file's lines; nullopt when it exists but cannot be read, so a write
 // never replaces a file it could not read.
-std::optional<std::vector<Line>> load(const QString& path)
-{
+std::optional<std::vector<Line>> load(const QString& path) {
     QFile file(path);
-    if (!file.exists())
-        return std::vector<Line>{};
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.exists()) return std::vector<Line>{};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return splitLines(file.readAll());
 }
 
-bool same(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Windows drops one pair of surrounding quotation marks, double or single.
-QString unquote(const QString& value)
-{
+QString unquote(const QString& value) {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'');
-    if (quoted && value.back() == value.front())
-        return value.mid(1, value.size() - 2);
+    if (quoted && value.back() == value.front()) return value.mid(1, value.size() - 2);
     return value;
 }
 
-bool hasLineBreak(const QString& text)
-{
-    return text.contains(u'\r') || text.contains(u'\n');
-}
+bool hasLineBreak(const QString& text) { return text.contains(u'\r') || text.contains(u'\n'); }
 
 // Names that would read back as something else once written.
-bool storable(const QString& section, const QString& key, const QString& value)
-{
-    if (section.isEmpty() || key.isEmpty())
-        return false;
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
-        return false;
-    if (section.contains(u']'))
-        return false;
-    if (key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';'))
-        return false;
+bool storable(const QString& section, const QString& key, const QString& value) {
+    if (section.isEmpty() || key.isEmpty()) return false;
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
+    if (section.contains(u']')) return false;
+    if (key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';')) return false;
     return true;
 }
 
 } // namespace
 
-QString readKey(const QString& path, const QString& section, const QString& key, const QString& defaultValue)
-{
+QString readKey(const QString& path, const QString& section, const QString& key,
+                const QString& defaultValue) {
     const QString sectionName = storedName(section);
     const QString keyName = storedName(key);
-    if (sectionName.isEmpty() || keyName.isEmpty())
-        return defaultValue;
+    if (sectionName.isEmpty() || keyName.isEmpty()) return defaultValue;
     const auto lines = load(path);
-    if (!lines)
-        return defaultValue;
+    if (!lines) return defaultValue;
     bool inSection = false;
     for (const Line& line : *lines) {
         if (line.kind == Line::Section) {
-            if (inSection)
-                break;
+            if (inSection) break;
             inSection = same(line.name, sectionName);
         } else if (inSection && line.kind == Line::Key && same(line.name, keyName)) {
             return unquote(line.value);
@@ -159,12 +128,10 @@ QString readKey(const QString& path, const QString& section, const QString& key,
 namespace {
 
 // Sets one key in the loaded lines (see writeKey); false when the names cannot be stored.
-bool applyKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value)
-{
+bool applyKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value) {
     const QString sectionName = storedName(section);
     const QString keyName = storedName(key);
-    if (!storable(sectionName, keyName, value))
-        return false;
+    if (!storable(sectionName, keyName, value)) return false;
 
     static const QByteArray crlf = "\r\n";
     // Index of the first matching section's header, of the matching key, and
@@ -173,25 +140,20 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         if (line.kind == Line::Section) {
-            if (header)
-                break;
-            if (same(line.name, sectionName))
-                header = last = i;
+            if (header) break;
+            if (same(line.name, sectionName)) header = last = i;
             continue;
         }
-        if (!header)
-            continue;
+        if (!header) continue;
         if (line.kind == Line::Key && same(line.name, keyName)) {
             found = i;
             break;
         }
-        if (!trimmed(fromWindows1252(line.raw)).isEmpty())
-            last = i;
+        if (!trimmed(fromWindows1252(line.raw)).isEmpty()) last = i;
     }
 
     auto terminate = [&](std::size_t i) {
-        if (!lines[i].raw.endsWith('\n'))
-            lines[i].raw.append(crlf);
+        if (!lines[i].raw.endsWith('\n')) lines[i].raw.append(crlf);
     };
     if (found) {
         Line& line = lines[*found];
@@ -206,60 +168,49 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
         const auto at = lines.begin() + std::ptrdiff_t(*last + 1);
         lines.insert(at, parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     } else {
-        if (!lines.empty())
-            terminate(lines.size() - 1);
+        if (!lines.empty()) terminate(lines.size() - 1);
         lines.push_back(parseLine(toWindows1252(u'[' + sectionName + u']') + crlf));
         lines.push_back(parseLine(toWindows1252(keyName + u'=' + value) + crlf));
     }
     return true;
 }
 
-bool store(const QString& path, const std::vector<Line>& lines)
-{
+bool store(const QString& path, const std::vector<Line>& lines) {
     QByteArray bytes;
-    for (const Line& line : lines)
-        bytes += line.raw;
+    for (const Line& line : lines) bytes += line.raw;
     return core::writeFileAtomically(path, bytes).isEmpty();
 }
 
 } // namespace
 
-bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value)
-{
-    if (!storable(storedName(section), storedName(key), value))
-        return false;
+bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
+    if (!storable(storedName(section), storedName(key), value)) return false;
     auto loaded = load(path);
-    if (!loaded || !applyKey(*loaded, section, key, value))
-        return false;
+    if (!loaded || !applyKey(*loaded, section, key, value)) return false;
     return store(path, *loaded);
 }
 
-int writeKeys(const QString& path, const QString& section, const QList<QPair<QString, QString>>& keysAndValues)
-{
+int writeKeys(const QString& path, const QString& section,
+              const QList<QPair<QString, QString>>& keysAndValues) {
     if (keysAndValues.isEmpty() ||
         !storable(storedName(section), storedName(keysAndValues.first().first), keysAndValues.first().second))
         return 0;
     auto loaded = load(path);
-    if (!loaded)
-        return 0;
+    if (!loaded) return 0;
     int written = 0;
     for (const auto& [key, value] : keysAndValues) {
-        if (!applyKey(*loaded, section, key, value))
-            break;
+        if (!applyKey(*loaded, section, key, value)) break;
         ++written;
     }
     return store(path, *loaded) ? written : 0;
 }
 
-QStringList sections(const QString& path)
-{
+QStringList sections(const QString& path) {
     QStringList names;
     const auto lines = load(path);
-    if (!lines)
-        return names;
+    if (!lines) return names;
     for (const Line& line : *lines) {
-        if (line.kind == Line::Section)
-            names.append(line.name);
+        if (line.kind == Line::Section) names.append(line.name);
     }
     return names;
 }

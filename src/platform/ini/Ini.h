@@ -4,9 +4,9 @@
 // Windows does: sections and keys compared ignoring case, Windows-1252 text,
 // CR LF line ends.
 
-#include <QString>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 
 namespace ini {
@@ -28,7 +28,8 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
 // Sets several keys of one section as writeKey would one after another, with one write of the file:
 // the keys are applied in order up to the first that cannot be stored. Returns how many were written
 // (all of them on success); 0, leaving the file untouched, when the write fails.
-int writeKeys(const QString& path, const QString& section, const QList<QPair<QString, QString>>& keysAndValues);
+int writeKeys(const QString& path, const QString& section,
+              const QList<QPair<QString, QString>>& keysAndValues);
 
 // The names of the file's sections in file order (empty when it is missing).
 QStringList sections(const QString& path);

@@ -53,7 +53,7 @@ void paintCard(QPainter& painter, const QRect& page, const QString& key) {
     painter.drawText(QRect(page.left(), page.top() + 4 * line, page.width(), 2 * line), Qt::AlignCenter, key);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<SelectionFormula> parseSelectionFormula(const QString& formula) {
     static const QRegularExpression pattern(QStringLiteral(
@@ -88,4 +88,4 @@ QByteArray renderCancelKeyCard(const QString& key) {
     return pdf;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -20,8 +20,8 @@ inline const QString kCancelKeyField = QStringLiteral("cbar");
 // quotes around the value and blanks between the parts allowed; a quote doubled inside the value stands
 // for one quote). Anything else gives nothing.
 struct SelectionFormula {
-    QString field;  // without braces or table name
-    QString value;  // with doubled quotes made single
+    QString field; // without braces or table name
+    QString value; // with doubled quotes made single
 };
 std::optional<SelectionFormula> parseSelectionFormula(const QString& formula);
 
@@ -30,4 +30,4 @@ std::optional<SelectionFormula> parseSelectionFormula(const QString& formula);
 // window says which card it shows.
 QByteArray renderCancelKeyCard(const QString& key);
 
-}  // namespace qinw
+} // namespace qinw

@@ -41,10 +41,10 @@ QString fullAscii(char16_t c) {
     if (c >= u'[' && c <= u'_') return pair('%', char('K' + c - u'['));
     if (c == u'`') return pair('%', 'W');
     if (c >= u'a' && c <= u'z') return pair('+', char('A' + c - u'a'));
-    return pair('%', char('P' + c - u'{'));  // { | } ~ DEL
+    return pair('%', char('P' + c - u'{')); // { | } ~ DEL
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> code39FullAscii(const QString& text) {
     QString coded;
@@ -61,10 +61,10 @@ std::optional<std::vector<bool>> code39Elements(const QString& text) {
     const QString framed = QLatin1Char('*') + *coded + QLatin1Char('*');
     std::vector<bool> elements;
     for (qsizetype i = 0; i < framed.size(); ++i) {
-        if (i > 0) elements.push_back(false);  // the gap between characters
+        if (i > 0) elements.push_back(false); // the gap between characters
         for (const char* p = patternOf(char(framed[i].unicode())); *p; ++p) elements.push_back(*p == 'w');
     }
     return elements;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -20,4 +20,4 @@ std::optional<std::vector<bool>> code39Elements(const QString& text);
 // text holds a character beyond ASCII.
 std::optional<QString> code39FullAscii(const QString& text);
 
-}  // namespace qinw
+} // namespace qinw

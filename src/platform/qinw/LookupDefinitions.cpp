@@ -26,7 +26,8 @@ QList<LookupDefinition> readLookupDefinitions(const QString& path) {
 
 bool isPlainName(const QString& name) {
     QStringView inner(name);
-    if (inner.startsWith(QLatin1Char('[')) && inner.endsWith(QLatin1Char(']'))) inner = inner.mid(1, inner.size() - 2);
+    if (inner.startsWith(QLatin1Char('[')) && inner.endsWith(QLatin1Char(']')))
+        inner = inner.mid(1, inner.size() - 2);
     if (inner.isEmpty()) return false;
     for (const QChar c : inner) {
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) return false;
@@ -34,7 +35,8 @@ bool isPlainName(const QString& name) {
     return true;
 }
 
-const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& definitions, const QString& table) {
+const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& definitions,
+                                             const QString& table) {
     for (const LookupDefinition& definition : definitions) {
         if (definition.table.compare(table.trimmed(), Qt::CaseInsensitive) != 0) continue;
         if (!isPlainName(definition.table) || definition.columns.isEmpty()) continue;
@@ -45,4 +47,4 @@ const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& defi
     return nullptr;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -23,9 +23,10 @@ QList<LookupDefinition> readLookupDefinitions(const QString& path);
 
 // The first definition whose table equals `table` ignoring case and whose names are all plain
 // identifiers (so that nothing in the file can change what the statement does); nullptr when none.
-const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& definitions, const QString& table);
+const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& definitions,
+                                             const QString& table);
 
 // True for a plain column or table name: letters, digits and "_", optionally between "[" and "]".
 bool isPlainName(const QString& name);
 
-}  // namespace qinw
+} // namespace qinw

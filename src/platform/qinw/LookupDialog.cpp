@@ -82,7 +82,7 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
 void LookupDialog::chooseCurrent() {
     int visible = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
     const int row = rows_.sourceRowAt(visible);
-    if (row < 0) return;  // nothing shown: nothing to choose
+    if (row < 0) return; // nothing shown: nothing to choose
     chosen_ = row;
     accept();
 }
@@ -92,4 +92,4 @@ int LookupDialog::choose(LookupRows& rows, const QString& title) {
     return dialog.exec() == QDialog::Accepted ? dialog.chosenRow() : -1;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -39,4 +39,4 @@ private:
     int chosen_ = -1;
 };
 
-}  // namespace qinw
+} // namespace qinw

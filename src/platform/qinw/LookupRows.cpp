@@ -9,8 +9,8 @@
 namespace qinw {
 
 namespace {
-constexpr size_t kBatch = 256;  // rows found at a time: more than a screen holds
-}  // namespace
+constexpr size_t kBatch = 256; // rows found at a time: more than a screen holds
+} // namespace
 
 LookupRows::LookupRows(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -95,7 +95,8 @@ std::vector<int> LookupRows::scan(size_t matches) {
     for (; scanned_ < count && found.size() < matches; ++scanned_) {
         const int row = allRows_ ? static_cast<int>(scanned_) : candidates_[scanned_];
         bool hit = filter_.isEmpty();
-        for (int column = 0; column < stride_ && !hit; ++column) hit = matcher.indexIn(cell(row, column)) >= 0;
+        for (int column = 0; column < stride_ && !hit; ++column)
+            hit = matcher.indexIn(cell(row, column)) >= 0;
         if (hit) found.push_back(row);
     }
     return found;
@@ -145,7 +146,9 @@ int LookupRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(visible_.size());
 }
 
-int LookupRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_.size(); }
+int LookupRows::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_.size();
+}
 
 QVariant LookupRows::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
@@ -161,4 +164,4 @@ QVariant LookupRows::headerData(int section, Qt::Orientation orientation, int ro
     return section + 1;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -26,7 +26,7 @@ public:
     void setData(const QStringList& columns, std::vector<QStringList> rows);
 
     const QStringList& columns() const { return columns_; }
-    int columnIndex(const QString& name) const;  // ignoring case; -1 when missing
+    int columnIndex(const QString& name) const; // ignoring case; -1 when missing
     int sourceRowCount() const { return rowCount_; }
     QStringList sourceRow(int row) const;
 
@@ -48,15 +48,15 @@ public:
 
 private:
     QStringView cell(int row, int column) const;
-    void restart();  // no filter, the first rows found
+    void restart(); // no filter, the first rows found
 
     QStringList columns_;
     // Every cell's text one after another in one buffer, row by row: a lookup may hold a hundred
     // thousand rows, which would otherwise be hundreds of thousands of small allocations to make and free.
     QString texts_;
-    std::vector<qsizetype> starts_;  // where each cell starts in texts_, and one past the last cell
+    std::vector<qsizetype> starts_; // where each cell starts in texts_, and one past the last cell
     int rowCount_ = 0;
-    int stride_ = 0;                 // cells per row
+    int stride_ = 0; // cells per row
     // The matches found so far; the rows still to test are candidates_ (or every row when allRows_)
     // from scanned_ on.
     size_t candidateCount() const { return allRows_ ? size_t(rowCount_) : candidates_.size(); }
@@ -69,4 +69,4 @@ private:
     QString filter_;
 };
 
-}  // namespace qinw
+} // namespace qinw

@@ -26,11 +26,11 @@ QString definitionStatement(const LookupDefinition& definition, const QString& k
     };
     addMissing(key);
     for (const QString& column : extra) addMissing(column);
-    return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + definition.table
-           + QLatin1Char(' ') + condition;
+    return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+           definition.table + QLatin1Char(' ') + condition;
 }
 
-}  // namespace
+} // namespace
 
 void QinWConsulta::setPresenter(Presenter p) { presenter() = std::move(p); }
 
@@ -58,11 +58,13 @@ void QinWConsulta::MostrarConsulta(const QString& origen, const QStringList* cam
     if (!sentencia.trimmed().isEmpty() && QFileInfo::exists(ArchivoConsultas)) {
         const QList<LookupDefinition> definitions = readLookupDefinitions(ArchivoConsultas);
         if (const LookupDefinition* definition = findLookupDefinition(definitions, origen)) {
-            shown.statement = definitionStatement(*definition, shown.keyColumn, shown.additionalColumns, condicion);
+            shown.statement =
+                definitionStatement(*definition, shown.keyColumn, shown.additionalColumns, condicion);
             if (shown.title.isEmpty()) shown.title = definition->name;
         }
     }
-    if (shown.title.isEmpty()) shown.title = sentencia.trimmed().isEmpty() ? QStringLiteral("Consulta") : origen;
+    if (shown.title.isEmpty())
+        shown.title = sentencia.trimmed().isEmpty() ? QStringLiteral("Consulta") : origen;
 
     std::shared_ptr<ado::Connection> cn = conexion();
     ado::Recordset rs;
@@ -88,4 +90,4 @@ QinWConsulta& consulta() {
     return instance;
 }
 
-}  // namespace qinw
+} // namespace qinw

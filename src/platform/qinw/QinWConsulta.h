@@ -27,21 +27,21 @@ class LookupRows;
 // What a lookup shows, as the presenter receives it.
 struct LookupShown {
     QString title;
-    QString statement;  // the statement that was run
+    QString statement; // the statement that was run
     QString keyColumn;
     QStringList additionalColumns;
 };
 
 class QinWConsulta {
 public:
-    QString CadenaConexion;    // connection text of the program's database
-    bool Habilitada = false;   // lookups are offered
-    QString ArchivoConsultas;  // native path of the lookup-definitions file
+    QString CadenaConexion;   // connection text of the program's database
+    bool Habilitada = false;  // lookups are offered
+    QString ArchivoConsultas; // native path of the lookup-definitions file
 
-    QString CampoClave;            // the column whose value comes back as the choice
-    QStringList CamposAdicionales;  // further columns whose values come back with the choice
-    QVariant ValorElegido;          // the key of the chosen row; an empty value when nothing was chosen
-    QVariantList ValoresAdicionales;  // the chosen row's values of CamposAdicionales found in it
+    QString CampoClave;              // the column whose value comes back as the choice
+    QStringList CamposAdicionales;   // further columns whose values come back with the choice
+    QVariant ValorElegido;           // the key of the chosen row; an empty value when nothing was chosen
+    QVariantList ValoresAdicionales; // the chosen row's values of CamposAdicionales found in it
 
     // Shows a lookup and returns after the user chose a row or closed it. The plain form passes the
     // statement as `origen` and no `sentencia`; the extended form passes the table as `origen`, the
@@ -57,7 +57,7 @@ public:
 
     // Shows the rows and returns the chosen source row, -1 for none. The default shows the window.
     using Presenter = std::function<int(LookupRows& rows, const LookupShown& shown)>;
-    static void setPresenter(Presenter presenter);  // {} restores the window
+    static void setPresenter(Presenter presenter); // {} restores the window
 
 private:
     std::shared_ptr<ado::Connection> conexion();
@@ -67,4 +67,4 @@ private:
 // The program's shared instance, created on first use.
 QinWConsulta& consulta();
 
-}  // namespace qinw
+} // namespace qinw

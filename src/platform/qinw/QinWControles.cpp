@@ -23,8 +23,8 @@ bool QinWControles::PasarAlSiguiente(QWidget* from) const {
     // The focus chain is a ring over the window's widgets: the first one after
     // from that Tab would stop at.
     for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
-        if (next->window() == window && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(window)
-            && next->isEnabled() && !next->focusProxy()) {
+        if (next->window() == window && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(window) &&
+            next->isEnabled() && !next->focusProxy()) {
             next->setFocus(Qt::TabFocusReason);
             return true;
         }
@@ -34,7 +34,7 @@ bool QinWControles::PasarAlSiguiente(QWidget* from) const {
 
 void QinWControles::FiltrarTecla(QWidget* box, int& key) const {
     if (!box || !box->property("Numerico").toBool()) return;
-    if (key < 32 || key >= Qt::Key_Escape) return;  // control characters and non-character keys
+    if (key < 32 || key >= Qt::Key_Escape) return; // control characters and non-character keys
     if (key >= '0' && key <= '9') return;
     if (key == '-') return;
     if (key == '.' || key == ',') {
@@ -51,4 +51,4 @@ QinWControles& controles() {
     return shared;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -33,4 +33,4 @@ public:
 // The program's shared instance, created on first use.
 QinWControles& controles();
 
-}  // namespace qinw
+} // namespace qinw

@@ -16,7 +16,7 @@ long numberOf(const QColor& colour) {
     return long(colour.red()) + long(colour.green()) * 256 + long(colour.blue()) * 65536;
 }
 
-}  // namespace
+} // namespace
 
 void QinWDialogo::MostrarAbrir() {
     const std::optional<QString> chosen = ui::interaction().openFileName(TituloDialogo, Filtro);
@@ -35,4 +35,4 @@ QinWDialogo& dialogo() {
     return instance;
 }
 
-}  // namespace qinw
+} // namespace qinw

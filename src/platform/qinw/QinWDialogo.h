@@ -10,15 +10,15 @@ namespace qinw {
 
 class QinWDialogo {
 public:
-    QString TituloDialogo;  // title of the file dialog
+    QString TituloDialogo; // title of the file dialog
     // File-type filter: pairs of a description and a pattern, all joined by "|"
     // ("Archivos de Texto (*.txt)|*.txt"); the first pair is the one offered first.
     QString Filtro;
-    QString NombreArchivo;  // the chosen file after MostrarAbrir; empty when none was chosen
+    QString NombreArchivo; // the chosen file after MostrarAbrir; empty when none was chosen
     // The colour as a Windows colour number (red + green * 256 + blue * 65536): the colour the colour
     // dialog starts with, and after MostrarColor the chosen one.
     long ColorElegido = 0;
-    bool Cancelado = false;  // true when the last dialog was closed without a choice
+    bool Cancelado = false; // true when the last dialog was closed without a choice
 
     // The file-open dialog: sets NombreArchivo (empty on cancel) and Cancelado.
     void MostrarAbrir();
@@ -29,4 +29,4 @@ public:
 // The dialog object the pickers share, created on first use.
 QinWDialogo& dialogo();
 
-}  // namespace qinw
+} // namespace qinw

@@ -26,4 +26,4 @@ QinWEstacion& estacion() {
     return shared;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -8,9 +8,9 @@ namespace qinw {
 
 class QinWEstacion {
 public:
-    QString NombrePC() const;         // the computer name
-    QString UsuarioWindows() const;   // the logged-in user's name
-    QString CarpetaTemporal() const;  // the temporary folder
+    QString NombrePC() const;        // the computer name
+    QString UsuarioWindows() const;  // the logged-in user's name
+    QString CarpetaTemporal() const; // the temporary folder
     // Opens a document, program or address with the desktop's opener. A
     // Windows path text is mapped to a native path first unless it is an
     // address ("http:", "mailto:"...). False when it could not be started.
@@ -20,4 +20,4 @@ public:
 // The program's shared instance, created on first use.
 QinWEstacion& estacion();
 
-}  // namespace qinw
+} // namespace qinw

@@ -35,4 +35,4 @@ QinWIni& iniFile() {
     return shared;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -30,4 +30,4 @@ public:
 // The program's shared instance, created on first use.
 QinWIni& iniFile();
 
-}  // namespace qinw
+} // namespace qinw

@@ -2,7 +2,9 @@
 
 namespace qinw {
 
-QString QinWParametros::LeerParametro(const QString& nombre) const { return valores_.value(nombre.toUpper()); }
+QString QinWParametros::LeerParametro(const QString& nombre) const {
+    return valores_.value(nombre.toUpper());
+}
 
 void QinWParametros::GrabarParametro(const QString& nombre, const QVariant& valor) {
     valores_.insert(nombre.toUpper(), valor.toString());
@@ -17,4 +19,4 @@ QinWParametros& parametros() {
     return p;
 }
 
-}  // namespace qinw
+} // namespace qinw

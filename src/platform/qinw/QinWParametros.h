@@ -27,4 +27,4 @@ private:
 // The program's shared instance, created on first use.
 QinWParametros& parametros();
 
-}  // namespace qinw
+} // namespace qinw

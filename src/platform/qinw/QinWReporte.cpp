@@ -32,7 +32,8 @@ bool refuse(const QString& text) {
 bool showPdf(const QByteArray& pdf, const QString& fileName) {
     QTemporaryDir folder(QDir(station::tempFolder()).filePath(QStringLiteral("kvconfig-reporte-XXXXXX")));
     if (!folder.isValid())
-        return refuse(QStringLiteral("No se pudo crear la carpeta temporal del reporte:\r\n") + folder.errorString());
+        return refuse(QStringLiteral("No se pudo crear la carpeta temporal del reporte:\r\n") +
+                      folder.errorString());
     // The viewer reads the file after this call returns: the folder stays.
     folder.setAutoRemove(false);
     const QString path = folder.filePath(fileName);
@@ -44,7 +45,7 @@ bool showPdf(const QByteArray& pdf, const QString& fileName) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool QinWReporte::ImprimirReporte(const QString& archivo, const QStringList& /*parametros*/,
                                   const QString& /*titulo*/, const QString& /*conexion*/,
@@ -68,4 +69,4 @@ QinWReporte& reporte() {
     return instance;
 }
 
-}  // namespace qinw
+} // namespace qinw

@@ -15,7 +15,7 @@ namespace qinw {
 
 class QinWReporte {
 public:
-    QString RutaAplicacion;  // program folder, ending in a backslash
+    QString RutaAplicacion; // program folder, ending in a backslash
 
     // Prints `archivo` (a path text; only its file name decides which report it is) with the selection
     // formula. `parametros`, `titulo` and `conexion` are what the suite's report files take; the
@@ -28,4 +28,4 @@ public:
 // The program's shared instance, created on first use.
 QinWReporte& reporte();
 
-}  // namespace qinw
+} // namespace qinw

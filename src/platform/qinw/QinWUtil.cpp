@@ -101,7 +101,7 @@ std::optional<QDate> showCalendar(const QDate& initial) {
 
 bool waitCursorOn = false;
 
-}  // namespace
+} // namespace
 
 QString QinWUtil::SinNulo(const QVariant& value) const {
     if (!value.isValid() || value.isNull()) return {};
@@ -216,7 +216,7 @@ void QinWUtil::DividirRuta(const QString& path, QString& folder, QString& name, 
     folder = path.left(slash + 1);
     const QString file = path.mid(slash + 1);
     const qsizetype dot = file.lastIndexOf(u'.');
-    if (dot <= 0) {  // no dot, or a name that only starts with one (".profile")
+    if (dot <= 0) { // no dot, or a name that only starts with one (".profile")
         name = file;
         extension.clear();
     } else {
@@ -287,4 +287,4 @@ QinWUtil& util() {
     return shared;
 }
 
-}  // namespace qinw
+} // namespace qinw

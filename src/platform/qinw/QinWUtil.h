@@ -113,4 +113,4 @@ public:
 // The program's shared instance, created on first use.
 QinWUtil& util();
 
-}  // namespace qinw
+} // namespace qinw

@@ -43,7 +43,7 @@ bool holds(const QString& mountPoint, const QString& path) {
 }
 #endif
 
-}  // namespace
+} // namespace
 
 bool isOnNetworkMount(const QString& nativePath) {
 #ifdef Q_OS_WIN

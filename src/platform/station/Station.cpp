@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QElapsedTimer>
 #include <QSysInfo>
 
 #include <cstring>
@@ -16,26 +16,21 @@
 namespace station {
 namespace {
 
-Launcher& launcherSlot()
-{
+Launcher& launcherSlot() {
     static Launcher launcher;
     return launcher;
 }
 
-QString firstSet(std::initializer_list<const char*> names)
-{
+QString firstSet(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
-            return value;
+        if (!value.isEmpty()) return value;
     }
     return {};
 }
 
-QString withoutTrailingSeparator(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
+QString withoutTrailingSeparator(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
     return path;
 }
 
@@ -44,17 +39,13 @@ QString withoutTrailingSeparator(QString path)
 // none. Only the entries' names are read: looking each entry up and sorting
 // them all, as a folder listing does, cost more than the rest of a program's
 // start put together when its settings file or picture folders do not exist yet.
-QString matchEntry(const QString& folder, const QString& name)
-{
-    if (QFileInfo::exists(folder + u'/' + name))
-        return name;
+QString matchEntry(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + u'/' + name)) return name;
     DIR* dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return name;
+    if (!dir) return name;
     QString found;
     while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QString candidate = QFile::decodeName(entry->d_name);
         if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
             found = candidate;
@@ -67,15 +58,12 @@ QString matchEntry(const QString& folder, const QString& name)
 // found ignoring case. "." is skipped and ".." goes up but never above floor,
 // as Windows works on the text before looking at the disk and stops at the
 // root of a drive.
-QString resolveBelow(QString base, const QString& relative, const QString& floor)
-{
+QString resolveBelow(QString base, const QString& relative, const QString& floor) {
     for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".")
-            continue;
+        if (part == u".") continue;
         if (part == u"..") {
             const qsizetype slash = base.lastIndexOf(u'/');
-            if (base.size() > floor.size())
-                base.truncate(qMax(slash, qsizetype(1)));
+            if (base.size() > floor.size()) base.truncate(qMax(slash, qsizetype(1)));
             continue;
         }
         const QString entry = matchEntry(base, part);
@@ -84,37 +72,29 @@ QString resolveBelow(QString base, const QString& relative, const QString& floor
     return base;
 }
 
-QString driveRoot(QChar letter)
-{
+QString driveRoot(QChar letter) {
     const QChar upper = letter.toUpper();
     const QString fromEnv = qEnvironmentVariable(qPrintable(QStringLiteral("KV000MN_DRIVE_") + upper));
-    if (!fromEnv.isEmpty())
-        return withoutTrailingSeparator(fromEnv);
-    if (upper == u'C')
-        return QStringLiteral("/");
+    if (!fromEnv.isEmpty()) return withoutTrailingSeparator(fromEnv);
+    if (upper == u'C') return QStringLiteral("/");
     return QStringLiteral("/mnt/") + upper.toLower();
 }
 
-QString uncRoot()
-{
+QString uncRoot() {
     const QString fromEnv = qEnvironmentVariable("KV000MN_UNC_ROOT");
     return fromEnv.isEmpty() ? QStringLiteral("/mnt") : withoutTrailingSeparator(fromEnv);
 }
 
 } // namespace
 
-QString programFolder()
-{
+QString programFolder() {
     const QString fromEnv = qEnvironmentVariable("KV000MN_DIR");
-    if (!fromEnv.isEmpty())
-        return withoutTrailingSeparator(QDir::cleanPath(QDir(fromEnv).absolutePath()));
-    if (QCoreApplication::instance())
-        return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
+    if (!fromEnv.isEmpty()) return withoutTrailingSeparator(QDir::cleanPath(QDir(fromEnv).absolutePath()));
+    if (QCoreApplication::instance()) return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
     return withoutTrailingSeparator(QDir::currentPath());
 }
 
-QString programFile(const QString& name)
-{
+QString programFile(const QString& name) {
     // A name from the database or a user never climbs out of the folder.
     const QString folder = programFolder();
     return resolveBelow(folder, QString(name).replace(u'\\', u'/'), folder);
@@ -129,8 +109,7 @@ QString programFile(const QString& name)
 // Below that root each component is found ignoring case, and ".." stops at the
 // root as it does at a Windows drive's root. A text ending in a separator keeps
 // one, so a file name can still be appended to it.
-QString nativePath(const QString& windowsPathText)
-{
+QString nativePath(const QString& windowsPathText) {
     QString text = windowsPathText.trimmed();
     text.replace(u'\\', u'/');
     const bool folderText = text.endsWith(u'/');
@@ -154,97 +133,70 @@ QString nativePath(const QString& windowsPathText)
     }
 
     QString path = resolveBelow(root, rest, floor);
-    if (folderText && !path.endsWith(u'/'))
-        path.append(u'/');
+    if (folderText && !path.endsWith(u'/')) path.append(u'/');
     return path;
 }
 
-QString computerName()
-{
+QString computerName() {
     const QString name = qEnvironmentVariable("COMPUTERNAME");
     return name.isEmpty() ? QSysInfo::machineHostName() : name;
 }
 
-QString userName()
-{
-    return firstSet({"USERNAME", "USER", "LOGNAME"});
-}
+QString userName() { return firstSet({"USERNAME", "USER", "LOGNAME"}); }
 
-QString tempFolder()
-{
+QString tempFolder() {
     const QString folder = firstSet({"TEMP", "TMP"});
     return withoutTrailingSeparator(folder.isEmpty() ? QDir::tempPath() : folder);
 }
 
-QString environment(const QString& name)
-{
-    if (name.isEmpty())
-        return {};
+QString environment(const QString& name) {
+    if (name.isEmpty()) return {};
     const QString exact = qEnvironmentVariable(qPrintable(name));
-    if (!exact.isEmpty())
-        return exact;
+    if (!exact.isEmpty()) return exact;
     // Windows names are not case-sensitive: "ComputerName" finds COMPUTERNAME.
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return env.value(key);
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return env.value(key);
     }
     return {};
 }
 
-bool startProcess(const QString& program, const QStringList& args)
-{
-    if (program.isEmpty())
-        return false;
-    if (const Launcher& launcher = launcherSlot())
-        return launcher(program, args);
+bool startProcess(const QString& program, const QStringList& args) {
+    if (program.isEmpty()) return false;
+    if (const Launcher& launcher = launcherSlot()) return launcher(program, args);
     return QProcess::startDetached(program, args);
 }
 
-bool runProcess(const QString& program, const QStringList& args, const std::function<void()>& whileWaiting)
-{
-    if (program.isEmpty())
-        return false;
+bool runProcess(const QString& program, const QStringList& args, const std::function<void()>& whileWaiting) {
+    if (program.isEmpty()) return false;
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted())
-        return false;
+    if (!process.waitForStarted()) return false;
     // The events run between waits may see the end first, so the state decides.
     while (process.state() != QProcess::NotRunning) {
         process.waitForFinished(50);
-        if (whileWaiting)
-            whileWaiting();
+        if (whileWaiting) whileWaiting();
     }
     return true;
 }
 
-QStringList splitCommandLine(const QString& commandLine)
-{
-    return QProcess::splitCommand(commandLine);
-}
+QStringList splitCommandLine(const QString& commandLine) { return QProcess::splitCommand(commandLine); }
 
-bool openWithShell(const QString& target)
-{
-    if (target.isEmpty())
-        return false;
+bool openWithShell(const QString& target) {
+    if (target.isEmpty()) return false;
     return startProcess(QStringLiteral("xdg-open"), {target});
 }
 
-void setLauncher(Launcher launcher)
-{
-    launcherSlot() = std::move(launcher);
-}
+void setLauncher(Launcher launcher) { launcherSlot() = std::move(launcher); }
 
 } // namespace station
 
 namespace station {
 
 RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
-                     int timeoutMs, const std::function<void()>& pump)
-{
+                     int timeoutMs, const std::function<void()>& pump) {
     RunResult result;
-    if (program.isEmpty())
-        return result;
+    if (program.isEmpty()) return result;
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
@@ -268,8 +220,7 @@ RunResult runAndWait(const QString& program, const QStringList& args, const QStr
             return result;
         }
         process.waitForFinished(50);
-        if (pump)
-            pump();
+        if (pump) pump();
     }
     if (process.exitStatus() == QProcess::CrashExit) {
         result.status = RunResult::Crashed;

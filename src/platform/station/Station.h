@@ -27,10 +27,10 @@ QString programFile(const QString& name);
 // the root of the text: a relative text never leaves the program folder.
 QString nativePath(const QString& windowsPathText);
 
-QString computerName();  // COMPUTERNAME when set, else the host name
-QString userName();      // USERNAME when set, else USER / the login name
-QString tempFolder();    // TEMP, then TMP, then the system's temporary folder
-QString environment(const QString& name);  // empty when unset
+QString computerName();                   // COMPUTERNAME when set, else the host name
+QString userName();                       // USERNAME when set, else USER / the login name
+QString tempFolder();                     // TEMP, then TMP, then the system's temporary folder
+QString environment(const QString& name); // empty when unset
 
 // Starts a program with an argument list (never through a shell). Returns
 // false when it could not be started. Replaceable for tests.
@@ -57,7 +57,7 @@ namespace station {
 struct RunResult {
     enum Status { Finished, FailedToStart, Crashed, TimedOut };
     Status status = FailedToStart;
-    int exitCode = -1;  // meaningful for Finished
+    int exitCode = -1; // meaningful for Finished
 };
 
 // Starts a program with an argument list (never through a shell) in the given

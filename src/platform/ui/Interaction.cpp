@@ -17,7 +17,7 @@ QString& titleStore() {
     return title;
 }
 
-}  // namespace
+} // namespace
 
 Interaction& interaction() {
     static QtInteraction qt;
@@ -70,4 +70,4 @@ QString qtFilter(const QString& classicFilter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-}  // namespace ui
+} // namespace ui

@@ -85,4 +85,4 @@ int defaultAnswer(int flags);
 // "Texto (*.txt);;Todos (*.*)". A text without '|' is returned unchanged.
 QString qtFilter(const QString& classicFilter);
 
-}  // namespace ui
+} // namespace ui

@@ -57,7 +57,7 @@ std::optional<QString> chosen(const QString& path) {
     return path;
 }
 
-}  // namespace
+} // namespace
 
 int QtInteraction::messageBox(const QString& text, int flags, const QString& title) {
     QMessageBox box(dialogParent());
@@ -152,4 +152,4 @@ void QtInteraction::endProgram(int code) {
     std::exit(code);
 }
 
-}  // namespace ui
+} // namespace ui

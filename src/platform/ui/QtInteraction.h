@@ -25,4 +25,4 @@ public:
     [[noreturn]] void endProgram(int code = 0) override;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -10,7 +10,7 @@ std::optional<T> takeOrCancel(QQueue<std::optional<T>>& queue) {
     return queue.dequeue();
 }
 
-}  // namespace
+} // namespace
 
 void ScriptedInteraction::queueMessageAnswer(int answer) { messageAnswers_.enqueue(answer); }
 void ScriptedInteraction::queueInput(std::optional<QString> value) {
@@ -85,4 +85,4 @@ ScopedInteraction::ScopedInteraction(ScriptedInteraction& scripted) : previous_(
 
 ScopedInteraction::~ScopedInteraction() { setInteraction(previous_); }
 
-}  // namespace ui
+} // namespace ui

@@ -30,7 +30,7 @@ struct DialogShown {
     enum Kind { kOpen, kSave, kFolder };
     Kind kind;
     QString title;
-    QString filter;  // classic form; empty for folders
+    QString filter; // classic form; empty for folders
     QString initialPath;
 };
 
@@ -40,7 +40,7 @@ public:
     // button's answer; an unanswered input box, picker or colour is cancelled.
     void queueMessageAnswer(int answer);
     void queueInput(std::optional<QString> value);
-    void queueFile(std::optional<QString> path);  // for open and save pickers alike
+    void queueFile(std::optional<QString> path); // for open and save pickers alike
     void queueFolder(std::optional<QString> path);
     void queueColour(std::optional<QColor> colour);
 
@@ -102,4 +102,4 @@ private:
     Interaction* previous_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -50,7 +50,7 @@ QPlainTextEdit* caja(QWidget* parent, const char* nombre) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 bool EsClaveSecreta(const QString& clave) {
     static const QSet<QString> fijas = [] {
@@ -148,7 +148,8 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
 bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if ((watched == TxtBuscar || watched == LstCfg) && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+        if ((watched == TxtBuscar || watched == LstCfg) &&
+            (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
             CmdBuscar_Click();
             return true;
         }
@@ -160,8 +161,9 @@ bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) {
 void FrmConfigAvanzado::Form_Load() {
     CargarCfgEnList();
     // The same reading of the start flag as the settings form's: trimmed, any case.
-    ChkModoAvanzado->setChecked(kv::Cfg(claveInicio(), QStringLiteral("DATOS")).trimmed().compare(
-                                    QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+    ChkModoAvanzado->setChecked(kv::Cfg(claveInicio(), QStringLiteral("DATOS"))
+                                    .trimmed()
+                                    .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
     kv::AplicarEstilo(this, true, -1);
 }
 
@@ -195,12 +197,13 @@ void FrmConfigAvanzado::CargarCfgEnList() {
 
 void FrmConfigAvanzado::LstCfg_Click() {
     QTreeWidgetItem* fila = LstCfg->currentItem();
-    if (!fila || !fila->isSelected()) return;  // no current row: nothing to load
+    if (!fila || !fila->isSelected()) return; // no current row: nothing to load
     const QString grupo = fila->text(kGrupo);
     const QString clave = fila->text(kClave);
     ado::RecordsetPtr rs;
-    kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE GRUPO=") + ado::quoteLiteral(grupo)
-                                 + QStringLiteral(" AND CLAVE=") + ado::quoteLiteral(clave),
+    kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE GRUPO=") +
+                                 ado::quoteLiteral(grupo) + QStringLiteral(" AND CLAVE=") +
+                                 ado::quoteLiteral(clave),
                              rs);
     if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
         BlanqueaCFG();
@@ -211,7 +214,7 @@ void FrmConfigAvanzado::LstCfg_Click() {
         TxtCfgValor->setPlainText(valorSecreto_ ? kMascara : texto(rs, "valor"));
         TxtCfgValorAux->setPlainText(texto(rs, "ValorAux"));
         typedDesc_ = false;
-        TxtCfgDesc->setPlainText(texto(rs, "Descripcion"));  // shown whole, whatever its length
+        TxtCfgDesc->setPlainText(texto(rs, "Descripcion")); // shown whole, whatever its length
     }
     kv::gDB().CierraRecordset(rs);
 }
@@ -231,14 +234,15 @@ void FrmConfigAvanzado::TxtCfgDesc_Change() {
         largoPermitido_ = std::max<int>(kLargoDescripcion, int(actual.size()));
     } else if (actual.size() > largoPermitido_) {
         typedDesc_ = false;
-        ui::interaction().messageBox(QStringLiteral("No puede ingresar mas de 50 caracteres"), ui::kExclamation,
-                                     QStringLiteral("Aviso al Operador"));
+        ui::interaction().messageBox(QStringLiteral("No puede ingresar mas de 50 caracteres"),
+                                     ui::kExclamation, QStringLiteral("Aviso al Operador"));
         TxtCfgDesc->setPlainText(actual.left(largoPermitido_));
         TxtCfgDesc->moveCursor(QTextCursor::End);
         typedDesc_ = true;
         return;
     } else {
-        largoPermitido_ = std::max<int>(kLargoDescripcion, std::min<int>(largoPermitido_, int(actual.size())));
+        largoPermitido_ =
+            std::max<int>(kLargoDescripcion, std::min<int>(largoPermitido_, int(actual.size())));
     }
     LblCaracteres->setText(QString::number(actual.size()) + QStringLiteral("/50 Caracteres"));
     LblCaracteres->repaint();
@@ -292,11 +296,12 @@ void FrmConfigAvanzado::cmdGrabar_Click() {
     const QString valor = TxtCfgValor->toPlainText().trimmed();
     QString sql = QStringLiteral("UPDATE TA_CONFIGURACION SET ");
     // The mask of a secret value left as shown keeps the stored value.
-    if (!(valorSecreto_ && valor == kMascara)) sql += QStringLiteral("VALOR=") + ado::quoteLiteral(valor) + QStringLiteral(", ");
-    sql += QStringLiteral("VALORAUX=") + ado::quoteLiteral(TxtCfgValorAux->toPlainText().trimmed())
-           + QStringLiteral(",DESCRIPCION=") + ado::quoteLiteral(TxtCfgDesc->toPlainText().trimmed())
-           + QStringLiteral(" WHERE GRUPO=") + ado::quoteLiteral(grupoCargado_) + QStringLiteral(" AND CLAVE=")
-           + ado::quoteLiteral(clave);
+    if (!(valorSecreto_ && valor == kMascara))
+        sql += QStringLiteral("VALOR=") + ado::quoteLiteral(valor) + QStringLiteral(", ");
+    sql += QStringLiteral("VALORAUX=") + ado::quoteLiteral(TxtCfgValorAux->toPlainText().trimmed()) +
+           QStringLiteral(",DESCRIPCION=") + ado::quoteLiteral(TxtCfgDesc->toPlainText().trimmed()) +
+           QStringLiteral(" WHERE GRUPO=") + ado::quoteLiteral(grupoCargado_) +
+           QStringLiteral(" AND CLAVE=") + ado::quoteLiteral(clave);
     ado::Errors& errores = kv::gDB().gCnn->errors();
     errores.clear();
     kv::gDB().EjecutaConsultaSQL(sql);
@@ -340,4 +345,4 @@ void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
     CmdSalir_Click();
 }
 
-}  // namespace settings
+} // namespace settings

@@ -71,11 +71,11 @@ private:
     void TxtCfgDesc_Change();
     void grabarInicio();
 
-    QString grupoCargado_;     // group of the row in the boxes
-    bool valorSecreto_ = false;  // the value box holds the mask of a secret value
-    bool typedDesc_ = false;     // the description box is being typed into (only typed input is limited)
-    int largoPermitido_ = 50;    // the description's limit: 50, or a longer stored one's length
+    QString grupoCargado_;      // group of the row in the boxes
+    bool valorSecreto_ = false; // the value box holds the mask of a secret value
+    bool typedDesc_ = false;    // the description box is being typed into (only typed input is limited)
+    int largoPermitido_ = 50;   // the description's limit: 50, or a longer stored one's length
     bool saliendo_ = false;
 };
 
-}  // namespace settings
+} // namespace settings

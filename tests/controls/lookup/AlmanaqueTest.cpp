@@ -23,16 +23,22 @@ TEST(Almanaque, LaGrillaDeUnMes) {
         int mes, año;
         const char* semanas[6];
     } casos[] = {
-        {3, 2024,
+        {3,
+         2024,
          {".:n .:n .:n .:n .:n 1:b 2:r", "3:r 4:b 5:b 6:b 7:b 8:b 9:r", "10:r 11:b 12:b 13:b 14:b 15:b 16:r",
-          "17:r 18:b 19:b 20:b 21:b 22:b 23:r", "24:r 25:b 26:b 27:b 28:b 29:b 30:r", "31:r .:n .:n .:n .:n .:n .:n"}},
-        {2, 2024,
+          "17:r 18:b 19:b 20:b 21:b 22:b 23:r", "24:r 25:b 26:b 27:b 28:b 29:b 30:r",
+          "31:r .:n .:n .:n .:n .:n .:n"}},
+        {2,
+         2024,
          {".:n .:n .:n .:n 1:b 2:b 3:r", "4:r 5:b 6:b 7:b 8:b 9:b 10:r", "11:r 12:b 13:b 14:b 15:b 16:b 17:r",
-          "18:r 19:b 20:b 21:b 22:b 23:b 24:r", "25:r 26:b 27:b 28:b 29:b .:n .:n", ".:n .:n .:n .:n .:n .:n .:n"}},
+          "18:r 19:b 20:b 21:b 22:b 23:b 24:r", "25:r 26:b 27:b 28:b 29:b .:n .:n",
+          ".:n .:n .:n .:n .:n .:n .:n"}},
         // A month that begins on a Sunday.
-        {9, 2024,
-         {"1:r 2:b 3:b 4:b 5:b 6:b 7:r", "8:r 9:b 10:b 11:b 12:b 13:b 14:r", "15:r 16:b 17:b 18:b 19:b 20:b 21:r",
-          "22:r 23:b 24:b 25:b 26:b 27:b 28:r", "29:r 30:b .:n .:n .:n .:n .:n", ".:n .:n .:n .:n .:n .:n .:n"}},
+        {9,
+         2024,
+         {"1:r 2:b 3:b 4:b 5:b 6:b 7:r", "8:r 9:b 10:b 11:b 12:b 13:b 14:r",
+          "15:r 16:b 17:b 18:b 19:b 20:b 21:r", "22:r 23:b 24:b 25:b 26:b 27:b 28:r",
+          "29:r 30:b .:n .:n .:n .:n .:n", ".:n .:n .:n .:n .:n .:n .:n"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.mes) + "/" + std::to_string(c.año));
@@ -40,7 +46,8 @@ TEST(Almanaque, LaGrillaDeUnMes) {
         ASSERT_TRUE(celdas);
         const QStringList todas = comoTexto(*celdas);
         for (int semana = 0; semana < 6; ++semana)
-            EXPECT_EQ(todas.mid(semana * 7, 7).join(' '), QString::fromUtf8(c.semanas[semana])) << "semana " << semana;
+            EXPECT_EQ(todas.mid(semana * 7, 7).join(' '), QString::fromUtf8(c.semanas[semana]))
+                << "semana " << semana;
     }
     EXPECT_FALSE(almanaque(0, 2024));
     EXPECT_FALSE(almanaque(13, 2024));
@@ -62,5 +69,5 @@ TEST(Almanaque, DiasDelMesYNombres) {
     EXPECT_EQ(Nromes("Marz"), 0);
 }
 
-}  // namespace
-}  // namespace kv::busqueda
+} // namespace
+} // namespace kv::busqueda

@@ -25,10 +25,10 @@ TEST(AltaDirecta, SiguienteCodigo) {
         int largo;
         const char* esperado;
     } casos[] = {
-        {"", false, 4, "   1"},    {"  12", true, 4, "  13"},  {" 999", true, 4, "1000"},
-        {"9999", true, 4, "10000"}, {"9  1", true, 4, "  92"},  {"ABC", true, 4, "   1"},
-        {"12AB", true, 4, "  13"},
-        {"1.5", true, 4, "   2"},  {"2.5", true, 4, "   4"},   {"-3", true, 4, "  -2"},
+        {"", false, 4, "   1"},     {"  12", true, 4, "  13"}, {" 999", true, 4, "1000"},
+        {"9999", true, 4, "10000"}, {"9  1", true, 4, "  92"}, {"ABC", true, 4, "   1"},
+        {"12AB", true, 4, "  13"},  {"1.5", true, 4, "   2"},  {"2.5", true, 4, "   4"},
+        {"-3", true, 4, "  -2"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.maximo);
@@ -47,7 +47,8 @@ TEST(AltaDirecta, SentenciasConLosValoresEntreComillas) {
     EXPECT_EQ(sentenciaDuplicado("V_TA_Rubros", "DESCRIPCION", "O'Higgins, sur"),
               "SELECT DESCRIPCION FROM V_TA_Rubros where ltrim(rtrim(DESCRIPCION)) = 'O''Higgins, sur' ");
     EXPECT_EQ(sentenciaMaximo("V_TA_Rubros", "IDRubro"),
-              "SELECT MAX(IDRubro) as IDRubro FROM V_TA_Rubros where (left(IDRubro,1) = ' ' or left(IDRubro,1) = '9') ");
+              "SELECT MAX(IDRubro) as IDRubro FROM V_TA_Rubros where (left(IDRubro,1) = ' ' or "
+              "left(IDRubro,1) = '9') ");
     DatosAlta d;
     d.tabla = "V_TA_Rubros";
     d.campoCodigo = "IDRubro";
@@ -70,26 +71,31 @@ TEST(AltaDirecta, SentenciasConLosValoresEntreComillas) {
 
 TEST(AltaDirecta, GuionDeInputsOchoCondicionesConLaPlantilla) {
     const QString guion = guionInputs("V_TA_MotivoVta", "  13", [](const QString& c) {
-        return c == "Repuestos" ? QStringLiteral("1.1.0'1") : c == "V_DFI_IMPITC" ? QStringLiteral("9") : QString();
+        return c == "Repuestos"      ? QStringLiteral("1.1.0'1")
+               : c == "V_DFI_IMPITC" ? QStringLiteral("9")
+                                     : QString();
     });
     const QStringList lineas = guion.split("\r\n");
     ASSERT_EQ(lineas.size(), 9);
     EXPECT_EQ(lineas[0], "");
-    EXPECT_TRUE(lineas[1].startsWith("INSERT INTO [dbo].[V_TA_Input_Ventas]([IdMotivoVta],[CondIva],[Repuestos],"));
-    EXPECT_TRUE(lineas[1].contains("[COSTO_MERCADERIA],[V_DFI_IMPITC]) VALUES ('  13','   1','1.1.0''1','',"));
+    EXPECT_TRUE(
+        lineas[1].startsWith("INSERT INTO [dbo].[V_TA_Input_Ventas]([IdMotivoVta],[CondIva],[Repuestos],"));
+    EXPECT_TRUE(
+        lineas[1].contains("[COSTO_MERCADERIA],[V_DFI_IMPITC]) VALUES ('  13','   1','1.1.0''1','',"));
     EXPECT_TRUE(lineas[8].contains("VALUES ('  13','   8','1.1.0''1',"));
     EXPECT_TRUE(lineas[8].endsWith(",'','9')"));
-    EXPECT_EQ(lineas[1].count("],["), 30);  // 31 columns
+    EXPECT_EQ(lineas[1].count("],["), 30); // 31 columns
 
     const QString compras = guionInputs("V_TA_MotivoCpra", "   2", [](const QString&) { return QString(); });
     EXPECT_TRUE(compras.startsWith("\r\nINSERT INTO V_TA_Input_Compras([IdMotivoCpra],[CondIva],"));
-    EXPECT_EQ(compras.split("\r\n")[1].count("],["), 31);  // 32 columns
+    EXPECT_EQ(compras.split("\r\n")[1].count("],["), 31); // 32 columns
     EXPECT_TRUE(compras.contains("[CFI_IVARI1],[CFI_IVARI2]) VALUES"));
     EXPECT_EQ(guionInputs("V_TA_Rubros", "1", [](const QString&) { return QString(); }), "");
-    EXPECT_EQ(sentenciaPlantillaInputs("v_ta_motivovta"), "SELECT top 1 * FROM V_TA_Input_Ventas order by idMotivoVta asc");
+    EXPECT_EQ(sentenciaPlantillaInputs("v_ta_motivovta"),
+              "SELECT top 1 * FROM V_TA_Input_Ventas order by idMotivoVta asc");
     EXPECT_EQ(sentenciaPlantillaInputs("V_TA_MotivoCpra"),
               "SELECT top 1 * FROM V_TA_Input_compras order by idMotivoCpra asc");
 }
 
-}  // namespace
-}  // namespace kv::busqueda
+} // namespace
+} // namespace kv::busqueda

@@ -1,7 +1,7 @@
 #pragma once
 
-// A host for the code lookup box in tests: places it on a form, counts its CodigoObtenido events with the code
-// read at each, and finds its constituent controls by name.
+// A host for the code lookup box in tests: places it on a form, counts its CodigoObtenido events with the
+// code read at each, and finds its constituent controls by name.
 
 #include "controls/lookup/BusquedaCodigo.h"
 
@@ -41,7 +41,7 @@ public:
         return r;
     }
 
-    QWidget formulario;  // the host's form, which places the box
+    QWidget formulario; // the host's form, which places the box
     kv::BusquedaCodigo caja{&formulario};
     int eventos = 0;
     QStringList codigos;
@@ -55,4 +55,4 @@ private:
     }
 };
 
-}  // namespace testsupport
+} // namespace testsupport

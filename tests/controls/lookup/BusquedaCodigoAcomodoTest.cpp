@@ -34,5 +34,5 @@ TEST(Acomodo, LaCajaYLasImagenesOcupanElAnchoYLaListaElResto) {
     EXPECT_FALSE(h.lista()->isHidden());
 }
 
-}  // namespace
-}  // namespace kv::busqueda
+} // namespace
+} // namespace kv::busqueda

@@ -12,15 +12,17 @@ namespace {
 
 using testsupport::Anfitrion;
 
-const QString kErrorAlta = QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");
+const QString kErrorAlta =
+    QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");
 
 class Alta : public testsupport::ProgramDb {
 protected:
     Alta() : ProgramDb(Apertura::SoloLaBase) {
         core::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
         h_.caja.setGConnString(db_.connectionString());
-        ejecutar("INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('PEPE', 'KV000MN', 'D010301'), "
-                 "('PEPE', 'KV000MN', 'D010180')");
+        ejecutar(
+            "INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('PEPE', 'KV000MN', 'D010301'), "
+            "('PEPE', 'KV000MN', 'D010180')");
         h_.caja.Usuario = "PEPE";
     }
     ~Alta() override { core::setClock({}); }
@@ -45,7 +47,8 @@ TEST_F(Alta, LaTablaVaciaEmpiezaEnUno) {
 }
 
 TEST_F(Alta, SigueAlCodigoMasAlto) {
-    ejecutar("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('  12', 'A'), ('   3', 'B'), ('A100', 'C')");
+    ejecutar(
+        "INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('  12', 'A'), ('   3', 'B'), ('A100', 'C')");
     alta("v_ta_rubros", "TUERCAS");
     EXPECT_EQ(filas("SELECT DESCRIPCION FROM V_TA_Rubros WHERE IDRubro = '  13'"), QStringList{"TUERCAS"});
     EXPECT_EQ(h_.codigos, QStringList{"13"});
@@ -63,7 +66,8 @@ TEST_F(Alta, UnCodigoDeAnchoCompletoQueNoEmpiezaConNueveNoCuentaYChoca) {
 
 TEST_F(Alta, MantenimientosDeVeinticincoConLaCuenta) {
     h_.caja.Cuenta = " 1.1.01 ";
-    ejecutar("INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('" + QString(24, ' ') + "6', 'A')");
+    ejecutar("INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('" + QString(24, ' ') +
+             "6', 'A')");
     alta("V_MA_MANTENIMIENTOS", "CAMBIO DE ACEITE");
     EXPECT_EQ(filas("SELECT CODIGO, CUENTA FROM V_MA_MANTENIMIENTOS WHERE DESCRIPCION = 'CAMBIO DE ACEITE'"),
               QStringList{QString(24, ' ') + "7|1.1.01"});
@@ -77,7 +81,8 @@ TEST_F(Alta, LaDescripcionConApostrofoYComaSeGuardaSinEllos) {
     EXPECT_EQ(h_.codigos, QStringList{"1"});
     // Longer than 50 characters: stored cut.
     alta("V_TA_Rubros", QString(60, 'x'));
-    EXPECT_EQ(filas("SELECT DESCRIPCION FROM V_TA_Rubros WHERE IDRubro = '   2'"), QStringList{QString(50, 'x')});
+    EXPECT_EQ(filas("SELECT DESCRIPCION FROM V_TA_Rubros WHERE IDRubro = '   2'"),
+              QStringList{QString(50, 'x')});
 }
 
 TEST_F(Alta, UnDetalleQueYaExisteNoSeEscribe) {
@@ -90,15 +95,17 @@ TEST_F(Alta, UnDetalleQueYaExisteNoSeEscribe) {
 
 TEST_F(Alta, CondicionesDeVentaConSusValoresFijosYLaFechaDeHoy) {
     alta("V_TA_Cpra_Vta", "CONTADO ANTICIPADO");
-    EXPECT_EQ(filas("SELECT IDCOND_CPRA_VTA, CantidadDias, HabilitadoPara, DtoMaximo FROM V_TA_CPRA_VTA "
-                    "WHERE DESCRIPCION = 'CONTADO ANTICIPADO' AND FechaHora_Grabacion = '2024-03-05 00:00:00'"),
-              QStringList{"   3|1|VC|100"});
+    EXPECT_EQ(
+        filas("SELECT IDCOND_CPRA_VTA, CantidadDias, HabilitadoPara, DtoMaximo FROM V_TA_CPRA_VTA "
+              "WHERE DESCRIPCION = 'CONTADO ANTICIPADO' AND FechaHora_Grabacion = '2024-03-05 00:00:00'"),
+        QStringList{"   3|1|VC|100"});
 }
 
 TEST_F(Alta, UnMotivoDeVentaCopiaLosInputsDeLaPlantilla) {
     ejecutar("INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('   1', 'VENTA')");
-    ejecutar("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, Repuestos, V_DFI_CTAVTA, V_DFI_IMPITC) VALUES "
-             "('   1', '   1', '4.1.01', '4.1''02', NULL)");
+    ejecutar(
+        "INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, Repuestos, V_DFI_CTAVTA, V_DFI_IMPITC) VALUES "
+        "('   1', '   1', '4.1.01', '4.1''02', NULL)");
     alta("V_TA_MotivoVta", "VENTA MOSTRADOR");
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(filas("SELECT CondIva, Repuestos, V_DFI_CTAVTA, V_DFI_IMPITC, Servicios FROM V_TA_Input_Ventas "
@@ -117,7 +124,9 @@ TEST_F(Alta, UnMotivoDeCompraSinPlantillaNoTieneInputs) {
 }
 
 TEST_F(Alta, UnMotivoDeCompraCopiaSusTreintaYDosColumnas) {
-    ejecutar("INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, CFI_IVARI2) VALUES ('   5', '   1', '2.1.9')");
+    ejecutar(
+        "INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, CFI_IVARI2) VALUES ('   5', '   1', "
+        "'2.1.9')");
     alta("V_TA_MotivoCpra", "COMPRA");
     EXPECT_EQ(filas("SELECT COUNT(*), MIN(CFI_IVARI2) FROM V_TA_Input_Compras WHERE IdMotivoCpra = '   1'"),
               QStringList{"8|2.1.9"});
@@ -154,7 +163,7 @@ TEST_F(Alta, EnterConUnTextoLargoQueNoEncuentraNadaPreguntaSiDarDeAlta) {
     EXPECT_TRUE(textos().isEmpty());
 
     h_.texto()->setText("ARANDELAS");
-    ui_.queueMessageAnswer(7);  // No: the text is confirmed
+    ui_.queueMessageAnswer(7); // No: the text is confirmed
     QTest::keyClick(h_.texto(), Qt::Key_Return);
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, "Rubros\r\nDesea dar de alta un registro nuevo?");
@@ -163,8 +172,8 @@ TEST_F(Alta, EnterConUnTextoLargoQueNoEncuentraNadaPreguntaSiDarDeAlta) {
     EXPECT_EQ(h_.codigos, (QStringList{"ABCD", "ARANDELAS"}));
     EXPECT_EQ(filas("SELECT COUNT(*) FROM V_TA_Rubros"), QStringList{"0"});
 
-    ui_.queueMessageAnswer(6);  // Yes: added
-    h_.imagen("IMGOK")->click();  // nothing chosen in the list: as Enter
+    ui_.queueMessageAnswer(6);   // Yes: added
+    h_.imagen("IMGOK")->click(); // nothing chosen in the list: as Enter
     EXPECT_EQ(filas("SELECT IDRubro, DESCRIPCION FROM V_TA_Rubros"), QStringList{"   1|ARANDELAS"});
     EXPECT_EQ(h_.codigos, (QStringList{"ABCD", "ARANDELAS", "1"}));
 }
@@ -190,4 +199,4 @@ TEST_F(Alta, SinConexionElAltaMuestraElError) {
     EXPECT_EQ(otro.eventos, 0);
 }
 
-}  // namespace
+} // namespace

@@ -97,12 +97,12 @@ TEST_F(Calendario, AbreEnElMesDeHoyConHoyElegido) {
     EXPECT_EQ(h_.año()->currentText(), "2024");
     EXPECT_EQ(h_.mes()->count(), 12);
     EXPECT_EQ(h_.año()->count(), 120);
-    EXPECT_EQ(h_.dia(5)->text(), "1");  // 1 November 2024 is a Friday
+    EXPECT_EQ(h_.dia(5)->text(), "1"); // 1 November 2024 is a Friday
     EXPECT_EQ(elegida(), celdaDe("20"));
     EXPECT_EQ(h_.dia(6)->palette().color(QPalette::ButtonText), QColor(Qt::red));
     EXPECT_EQ(h_.dia(8)->palette().color(QPalette::ButtonText), QColor(Qt::blue));
     EXPECT_FALSE(h_.dia(0)->isEnabled());
-    EXPECT_EQ(h_.caja.IndCaption(31), 0);  // November has 30 days
+    EXPECT_EQ(h_.caja.IndCaption(31), 0); // November has 30 days
     EXPECT_EQ(h_.eventos, 0);
 }
 
@@ -118,15 +118,15 @@ TEST_F(Calendario, UnaFechaInicialAbreSuMes) {
 
 TEST_F(Calendario, ClicEnUnDiaEscribeLaFechaYDobleClicLaEntrega) {
     h_.caja.BusquedaDisponible(QStringLiteral("FECHA"));
-    elegirMes(2);  // Marzo
+    elegirMes(2); // Marzo
     EXPECT_EQ(h_.dia(5)->text(), "1");
-    EXPECT_EQ(elegida(), -1);  // a new month has no day chosen
+    EXPECT_EQ(elegida(), -1); // a new month has no day chosen
     QTest::mouseClick(h_.dia(celdaDe("5")), Qt::LeftButton);
     EXPECT_EQ(h_.texto()->text(), "05/3/2024");
     EXPECT_EQ(elegida(), celdaDe("5"));
     EXPECT_EQ(h_.eventos, 0);
 
-    elegirMes(10);  // Noviembre
+    elegirMes(10); // Noviembre
     QTest::mouseDClick(h_.dia(celdaDe("12")), Qt::LeftButton);
     EXPECT_EQ(h_.codigos, QStringList{"12/11/2024"});
     EXPECT_TRUE(h_.calendario()->isHidden());
@@ -151,5 +151,5 @@ TEST_F(Calendario, LaCajaTeclaLaFechaEnSuMascara) {
     EXPECT_EQ(h_.codigos, QStringList{"15/03/2024"});
 }
 
-}  // namespace
-}  // namespace kv::busqueda
+} // namespace
+} // namespace kv::busqueda

@@ -11,15 +11,18 @@ namespace {
 
 using testsupport::Anfitrion;
 
-QString fila(const QString& descripcion, const QString& codigo) { return descripcion + QString(50, ' ') + codigo; }
+QString fila(const QString& descripcion, const QString& codigo) {
+    return descripcion + QString(50, ' ') + codigo;
+}
 
 class Busqueda : public testsupport::ProgramDb {
 protected:
     Busqueda() : ProgramDb(Apertura::SoloLaBase) {
         h_.caja.setGConnString(db_.connectionString());
-        ejecutar("INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('   1', 'TORNILLO ACERO'), "
-                 "('   2', 'TUERCA'), ('  12', 'tornillos de acero inox'), ('   3', 'D''ANGELO REPUESTOS'), "
-                 "('   4', 'ACERO TORNEADO')");
+        ejecutar(
+            "INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION) VALUES ('   1', 'TORNILLO ACERO'), "
+            "('   2', 'TUERCA'), ('  12', 'tornillos de acero inox'), ('   3', 'D''ANGELO REPUESTOS'), "
+            "('   4', 'ACERO TORNEADO')");
     }
 
     Anfitrion h_;
@@ -28,13 +31,14 @@ protected:
 TEST_F(Busqueda, TeclearBuscaPorDescripcionYCodigoConLosBlancosComoComodin) {
     ASSERT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
     QTest::keyClicks(h_.texto(), "tor ac");
-    EXPECT_EQ(h_.filas(), (QStringList{fila("TORNILLO ACERO", "   1"), fila("tornillos de acero inox", "  12")}));
+    EXPECT_EQ(h_.filas(),
+              (QStringList{fila("TORNILLO ACERO", "   1"), fila("tornillos de acero inox", "  12")}));
     EXPECT_EQ(h_.caja.TextoIngresado, "tor ac");
     EXPECT_EQ(h_.caja.CodigoNoConfirmado, "tor ac");
-    EXPECT_EQ(h_.caja.Buscar, "");  // emptied after every search
+    EXPECT_EQ(h_.caja.Buscar, ""); // emptied after every search
     QTest::keyClicks(h_.texto(), "x");
     EXPECT_TRUE(h_.filas().isEmpty());
-    h_.texto()->setText("12");  // by code, and when the program sets the text
+    h_.texto()->setText("12"); // by code, and when the program sets the text
     EXPECT_EQ(h_.filas(), QStringList{fila("tornillos de acero inox", "  12")});
     // The server's character classes.
     h_.texto()->setText("[^a-s]uerc");
@@ -67,7 +71,7 @@ TEST_F(Busqueda, ConFlechaYEnterSeEligeLaFila) {
     QTest::keyClick(h_.lista(), Qt::Key_Down);
     EXPECT_EQ(h_.texto()->text(), "TORNILLO ACERO");
     QTest::keyClick(h_.lista(), Qt::Key_Return);
-    EXPECT_EQ(h_.codigos, QStringList{"1"});  // without its leading blanks
+    EXPECT_EQ(h_.codigos, QStringList{"1"}); // without its leading blanks
 }
 
 TEST_F(Busqueda, ConElRatonUnClicMuestraYDobleClicElige) {
@@ -138,7 +142,9 @@ TEST_F(Busqueda, BuscarAntesDeConfigurarLlenaLaListaEnseguida) {
 }
 
 TEST_F(Busqueda, UnCodigoLargoVuelveEntero) {
-    ejecutar("INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('  ABCDEFGHIJKLMNOPQRSTUVW', 'SERVICE 10000 KM')");
+    ejecutar(
+        "INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('  ABCDEFGHIJKLMNOPQRSTUVW', 'SERVICE "
+        "10000 KM')");
     h_.caja.BusquedaDisponible(QStringLiteral("V_MA_MANTENIMIENTOS"));
     QTest::keyClicks(h_.texto(), "service");
     ASSERT_EQ(h_.lista()->count(), 1);
@@ -148,7 +154,9 @@ TEST_F(Busqueda, UnCodigoLargoVuelveEntero) {
 }
 
 TEST_F(Busqueda, LosModelosUnaVezCadaNombre) {
-    ejecutar("INSERT INTO MA_MODELOS (NOMBRE) VALUES ('FALCON'), ('falcon'), ('FIESTA KINETIC DESIGN 1.6'), ('GOL')");
+    ejecutar(
+        "INSERT INTO MA_MODELOS (NOMBRE) VALUES ('FALCON'), ('falcon'), ('FIESTA KINETIC DESIGN 1.6'), "
+        "('GOL')");
     h_.caja.BusquedaDisponible(QStringLiteral("MA_MODELOS"));
     QTest::keyClicks(h_.texto(), "f");
     ASSERT_EQ(h_.lista()->count(), 2);
@@ -159,10 +167,13 @@ TEST_F(Busqueda, LosModelosUnaVezCadaNombre) {
 }
 
 TEST_F(Busqueda, UnaListaDePreciosMuestraSusArticulos) {
-    ejecutar("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, SUSPENDIDO) VALUES ('A1', 'TORNILLO 1/4', 0), "
-             "('A2', 'TORNILLO 3/8', 0), ('A3', 'TORNILLO VIEJO', 1)");
-    ejecutar("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, PRECIO) VALUES ('   3', 'A1', 10), ('   3', 'A3', 5), "
-             "('   4', 'A2', 7)");
+    ejecutar(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, SUSPENDIDO) VALUES ('A1', 'TORNILLO 1/4', 0), "
+        "('A2', 'TORNILLO 3/8', 0), ('A3', 'TORNILLO VIEJO', 1)");
+    ejecutar(
+        "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, PRECIO) VALUES ('   3', 'A1', 10), ('   3', 'A3', "
+        "5), "
+        "('   4', 'A2', 7)");
     h_.caja.idLista = "3";
     h_.caja.BusquedaDisponible(QStringLiteral("V_MA_ARTICULOS"));
     QTest::keyClicks(h_.texto(), "torn");
@@ -171,8 +182,9 @@ TEST_F(Busqueda, UnaListaDePreciosMuestraSusArticulos) {
 
 TEST_F(Busqueda, ElVendedorSoloVeSusClientes) {
     ejecutar("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, IdVendedor) VALUES ('PEPE', 'kv000mn', '   2')");
-    ejecutar("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, IDVENDEDOR, Dada_De_Baja) VALUES "
-             "('C1', 'ALFA SRL', '   2', 0), ('C2', 'ALFAJORES SA', '   3', 0), ('C3', 'ALFA VIEJA', '   2', 1)");
+    ejecutar(
+        "INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, IDVENDEDOR, Dada_De_Baja) VALUES "
+        "('C1', 'ALFA SRL', '   2', 0), ('C2', 'ALFAJORES SA', '   3', 0), ('C3', 'ALFA VIEJA', '   2', 1)");
     h_.caja.Usuario = "PEPE";
     h_.caja.BusquedaDisponible(QStringLiteral("VT_CLIENTES"));
     QTest::keyClicks(h_.texto(), "alfa");
@@ -185,10 +197,13 @@ TEST_F(Busqueda, ElVendedorSoloVeSusClientes) {
 }
 
 TEST_F(Busqueda, TelefonosDeClientesYDeLosComprobantesDeLaCuenta) {
-    ejecutar("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, TELEFONO) VALUES ('C1', ' ALFA SRL ', '4555-1234'), "
-             "('C2', 'BETA', '45-12'), ('C3', 'GAMA', 'llamar 455512'), ('C4', NULL, '4666 1234')");
-    ejecutar("INSERT INTO V_MV_CPTE (IDCOMPROBANTE, CUENTA, NOMBRE, TELEFONO) VALUES (77, 'C9', 'JUAN', '4777-0000'), "
-             "(78, 'C8', 'OTRO', '4888-0000')");
+    ejecutar(
+        "INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, TELEFONO) VALUES ('C1', ' ALFA SRL ', '4555-1234'), "
+        "('C2', 'BETA', '45-12'), ('C3', 'GAMA', 'llamar 455512'), ('C4', NULL, '4666 1234')");
+    ejecutar(
+        "INSERT INTO V_MV_CPTE (IDCOMPROBANTE, CUENTA, NOMBRE, TELEFONO) VALUES (77, 'C9', 'JUAN', "
+        "'4777-0000'), "
+        "(78, 'C8', 'OTRO', '4888-0000')");
     h_.caja.Cuenta = " C9 ";
     h_.caja.BusquedaDisponible(QStringLiteral("VT_CLIENTES_TEL"));
     QTest::keyClicks(h_.texto(), "4");
@@ -279,9 +294,10 @@ TEST_F(Busqueda, LaBaseSeNombraEnCualquierLugarDeLaCadena) {
 
 TEST_F(Busqueda, UnaConexionQueFallaMuestraElDialogoDeErrores) {
     Anfitrion otro;
-    otro.caja.setConnString("PROVIDER=SQLOLEDB;Server=sqlite;Database=" + db_.folder() + "/no/existe/base.db;");
-    ui_.queueMessageAnswer(4);  // Retry: the same failure again
-    ui_.queueMessageAnswer(3);  // Abort
+    otro.caja.setConnString("PROVIDER=SQLOLEDB;Server=sqlite;Database=" + db_.folder() +
+                            "/no/existe/base.db;");
+    ui_.queueMessageAnswer(4); // Retry: the same failure again
+    ui_.queueMessageAnswer(3); // Abort
     otro.caja.AbrirConexion();
     ASSERT_EQ(ui_.messages().size(), 2);
     const ui::MessageShown& m = ui_.messages()[0];
@@ -315,9 +331,10 @@ TEST_F(Busqueda, DialogoDeErrores) {
     EXPECT_EQ(h_.caja.TratamientoErrores(core::AppError(0, "nada", "x")), 0);
     EXPECT_TRUE(ui_.messages().isEmpty());
     ui_.queueMessageAnswer(5);
-    EXPECT_EQ(h_.caja.TratamientoErrores(core::AppError(3709, "  La conexión no se puede usar ", "ADODB.Command"),
-                                         std::nullopt, "sp_Cfg"),
-              5);
+    EXPECT_EQ(
+        h_.caja.TratamientoErrores(core::AppError(3709, "  La conexión no se puede usar ", "ADODB.Command"),
+                                   std::nullopt, "sp_Cfg"),
+        5);
     ui_.queueMessageAnswer(7);
     EXPECT_EQ(h_.caja.TratamientoErrores(core::AppError(11, "perdida", "Prov"), 4), 7);
     ASSERT_EQ(ui_.messages().size(), 2);
@@ -327,4 +344,4 @@ TEST_F(Busqueda, DialogoDeErrores) {
     EXPECT_EQ(ui_.messages()[1].flags, 4);
 }
 
-}  // namespace
+} // namespace

@@ -20,21 +20,26 @@ struct Caso {
 
 const char* const kCaja = "and (MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and titulo = 0 AND CAJAYBANCO = 1";
 const char* const kImputables =
-    " and (TIPOVISTA IS NULL OR TIPOVISTA = '') AND (MEDIODEPAGO IS NULL OR MEDIODEPAGO = '' OR MEDIODEPAGO = 'RI' OR "
+    " and (TIPOVISTA IS NULL OR TIPOVISTA = '') AND (MEDIODEPAGO IS NULL OR MEDIODEPAGO = '' OR MEDIODEPAGO "
+    "= 'RI' OR "
     "MEDIODEPAGO = 'RG' OR MEDIODEPAGO = 'RB')  AND TITULO = 0 AND Dada_De_Baja = 0 ";
 
 const Caso kCasos[] = {
     // Customers and suppliers: the salesman filter follows.
-    {"VT_CLIENTES", false, true, "Razon_Social", "Codigo", "VT_CLIENTES", "VT_CLIENTES", "and Dada_De_Baja = 0", false, true},
-    {"vt_proveedores", false, true, "Razon_Social", "Codigo", "vt_proveedores", "vt_proveedores", "and Dada_De_Baja = 0", false, true},
+    {"VT_CLIENTES", false, true, "Razon_Social", "Codigo", "VT_CLIENTES", "VT_CLIENTES",
+     "and Dada_De_Baja = 0", false, true},
+    {"vt_proveedores", false, true, "Razon_Social", "Codigo", "vt_proveedores", "vt_proveedores",
+     "and Dada_De_Baja = 0", false, true},
     // Vouchers: the caller's name is rewritten, the searched table keeps its own.
     {"V_TA_Cpte", false, true, "Descripcion", "Codigo", "V_TA_Cpte", "VT_TA_Cpte", ""},
     {"TA_COMPROBANTES", false, true, "Descripcion", "Codigo", "TA_COMPROBANTES", "VT_TA_Cpte", ""},
     {"TC", false, true, "DESCRIPCION", "CODIGO", "TA_COMPROBANTES", "TA_COMPROBANTES", ""},
     {"TA_COMPROBANTES_1", false, true, "DESCRIPCION", "CODIGO", "TA_COMPROBANTES", "TA_COMPROBANTES", ""},
     {"V_TA_PERCEPCION", false, true, "DESCRIPCION", "IDPERCEPCION", "V_TA_PERCEPCION", "V_TA_PERCEPCION", ""},
-    {"V_TA_UNIDADNEGOCIO", false, true, "DESCRIPCION", "CODIGO", "V_TA_UNIDADNEGOCIO", "V_TA_UNIDADNEGOCIO", ""},
-    {"V_TA_CATEGORIAARTICULO", false, true, "DESCRIPCION", "idcategoria", "V_TA_CATEGORIAARTICULO", "V_TA_CATEGORIAARTICULO", ""},
+    {"V_TA_UNIDADNEGOCIO", false, true, "DESCRIPCION", "CODIGO", "V_TA_UNIDADNEGOCIO", "V_TA_UNIDADNEGOCIO",
+     ""},
+    {"V_TA_CATEGORIAARTICULO", false, true, "DESCRIPCION", "idcategoria", "V_TA_CATEGORIAARTICULO",
+     "V_TA_CATEGORIAARTICULO", ""},
     // The V_TA_ family: ID and the name after the prefix, in the caller's case, without a final s.
     {"V_TA_Rubros", false, true, "DESCRIPCION", "IDRubro", "V_TA_Rubros", "V_TA_Rubros", ""},
     {"v_ta_rubros", false, true, "DESCRIPCION", "IDrubro", "v_ta_rubros", "v_ta_rubros", ""},
@@ -53,13 +58,16 @@ const Caso kCasos[] = {
     {"P_MA_Clientes", false, true, "RAZON_SOCIAL", "IDCLIENTE", "P_MA_Clientes", "P_MA_Clientes", ""},
     {"TA_TipoArticulo", false, true, "DESCRIPCION", "IDTIPO", "TA_TipoArticulo", "TA_TipoArticulo", ""},
     {"TA_Deposito", false, true, "DESCRIPCION", "IDDeposito", "TA_Deposito", "TA_Deposito", ""},
-    {"V_MA_MANTENIMIENTOS", false, true, "DESCRIPCION", "CODIGO", "V_MA_MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", ""},
+    {"V_MA_MANTENIMIENTOS", false, true, "DESCRIPCION", "CODIGO", "V_MA_MANTENIMIENTOS",
+     "V_MA_MANTENIMIENTOS", ""},
     {"V_TA_VENDEDORES", false, true, "NOMBRE", "idvendedor", "V_TA_VENDEDORES", "V_TA_VENDEDORES", ""},
     // Articles, and the switch that turns their lookup off (not that of MA_ARTICULOS).
-    {"V_MA_ARTICULOS", false, true, "DESCRIPCION", "IDARTICULO", "V_MA_ARTICULOS", "V_MA_ARTICULOS", "and SUSPENDIDO = 0"},
+    {"V_MA_ARTICULOS", false, true, "DESCRIPCION", "IDARTICULO", "V_MA_ARTICULOS", "V_MA_ARTICULOS",
+     "and SUSPENDIDO = 0"},
     {"V_MA_ARTICULOS", true, false, "", "", "V_MA_ARTICULOS", "V_MA_ARTICULOS", ""},
     {"MA_ARTICULOS", true, true, "DESCRIPCION", "IDARTICULO", "MA_ARTICULOS", "MA_ARTICULOS", ""},
-    {"VT_MA_ARTICULOS", false, true, "DESCRIPCION", "IDARTICULO", "VT_MA_ARTICULOS", "VT_MA_ARTICULOS", "and SUSPENDIDO = 0"},
+    {"VT_MA_ARTICULOS", false, true, "DESCRIPCION", "IDARTICULO", "VT_MA_ARTICULOS", "VT_MA_ARTICULOS",
+     "and SUSPENDIDO = 0"},
     {"MA_MODELOS", false, true, "NOMBRE", "NOMBRE", "MA_MODELOS", "MA_MODELOS", ""},
     {"MA_VEHICULOS", false, true, "MODELO", "PATENTE", "MA_VEHICULOS", "MA_VEHICULOS", ""},
     {"MV_EJERCICIOS", false, true, "DESCRIPCION", "PERIODO", "MV_EJERCICIOS", "MV_EJERCICIOS", ""},
@@ -74,9 +82,12 @@ const Caso kCasos[] = {
     {"MV_PROYECTOS", false, true, "ASUNTO", "ID", "MV_PROYECTOS", "MV_PROYECTOS", ""},
     {"MV_OTROS", false, false, "", "", "MV_OTROS", "MV_OTROS", ""},
     // Accounts: the conditions rewrite the table.
-    {"MA_CUENTAS", false, true, "Descripcion", "Codigo", "MA_CUENTAS", "MA_CUENTAS", " and Dada_De_Baja = 0 "},
-    {"MA_CUENTAS_CAJAYBANCO", false, true, "Descripcion", "Codigo", "MA_CUENTAS", "MA_CUENTAS_CAJAYBANCO", kCaja},
-    {"MA_CUENTAS/SOLOIMPUTABLES", false, true, "Descripcion", "Codigo", "MA_CUENTAS", "MA_CUENTAS/SOLOIMPUTABLES", kImputables},
+    {"MA_CUENTAS", false, true, "Descripcion", "Codigo", "MA_CUENTAS", "MA_CUENTAS",
+     " and Dada_De_Baja = 0 "},
+    {"MA_CUENTAS_CAJAYBANCO", false, true, "Descripcion", "Codigo", "MA_CUENTAS", "MA_CUENTAS_CAJAYBANCO",
+     kCaja},
+    {"MA_CUENTAS/SOLOIMPUTABLES", false, true, "Descripcion", "Codigo", "MA_CUENTAS",
+     "MA_CUENTAS/SOLOIMPUTABLES", kImputables},
     {"MA_CONTACTOS", false, true, "Nombre_y_Apellido", "IdContacto", "MA_CONTACTOS", "MA_CONTACTOS", ""},
     {"V_TA_FAMILIAS", false, true, "DESCRIPCION", "IDFAMILIA", "V_TA_FAMILIAS", "V_TA_FAMILIAS", ""},
     {"SERIE", false, true, "Descripcion", "CodigoOpcional", "VT_MP_PAGOS", "SERIE", ""},
@@ -95,7 +106,8 @@ const Caso kCasos[] = {
 
 TEST(CatalogoTablas, CadaTablaDaSusColumnasSuTablaYSuCondicion) {
     for (const Caso& c : kCasos) {
-        SCOPED_TRACE(std::string("tabla \"") + c.tb + "\"" + (c.articulosApagados ? " con artículos apagados" : ""));
+        SCOPED_TRACE(std::string("tabla \"") + c.tb + "\"" +
+                     (c.articulosApagados ? " con artículos apagados" : ""));
         EstadoCatalogo estado;
         estado.deshabilitarArticulos = c.articulosApagados;
         const ResultadoCatalogo r = describirTabla(QString::fromUtf8(c.tb), estado);
@@ -120,15 +132,17 @@ TEST(CatalogoTablas, TelefonosDeLaCuentaConLaCuentaEntreComillas) {
     EXPECT_EQ(r.tabla, r.tb);
     const QString filtro =
         "TELEFONO IS NOT NULL AND TELEFONO NOT LIKE '%[a-zA-Z]%' AND (LEN(TELEFONO) - "
-        "LEN(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(TELEFONO,'0',''),'1',''),"
+        "LEN(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(TELEFONO,'0','')"
+        ",'1',''),"
         "'2',''),'3',''),'4',''),'5',''),'6',''),'7',''),'8',''),'9',''))) >= 6";
-    EXPECT_EQ(r.tabla, "(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) AS "
-                       "TELEFONO FROM VT_CLIENTES WHERE " +
-                           filtro +
-                           " UNION SELECT DISTINCT IDCOMPROBANTE AS CODIGO, (TELEFONO + ISNULL(' - ' + "
-                           "NULLIF(LTRIM(RTRIM(NOMBRE)), ''), '')) AS TELEFONO FROM V_MV_CPTE WHERE CUENTA = '11''20' "
-                           "AND " +
-                           filtro + ") AS X");
+    EXPECT_EQ(r.tabla,
+              "(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) AS "
+              "TELEFONO FROM VT_CLIENTES WHERE " +
+                  filtro +
+                  " UNION SELECT DISTINCT IDCOMPROBANTE AS CODIGO, (TELEFONO + ISNULL(' - ' + "
+                  "NULLIF(LTRIM(RTRIM(NOMBRE)), ''), '')) AS TELEFONO FROM V_MV_CPTE WHERE CUENTA = '11''20' "
+                  "AND " +
+                  filtro + ") AS X");
 }
 
 TEST(CatalogoTablas, FiltroDeVendedorConElCodigoEntreComillas) {
@@ -136,5 +150,5 @@ TEST(CatalogoTablas, FiltroDeVendedorConElCodigoEntreComillas) {
     EXPECT_EQ(filtroVendedor(QStringLiteral("1' OR '1'='1")), " and IDVENDEDOR = '1'' OR ''1''=''1'");
 }
 
-}  // namespace
-}  // namespace kv::busqueda
+} // namespace
+} // namespace kv::busqueda

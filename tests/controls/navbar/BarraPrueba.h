@@ -19,26 +19,27 @@ inline QPoint centroItem(const kv::UtilQin& barra, int i) {
 }
 
 inline void moverA(kv::UtilQin& barra, QPoint punto) {
-    QMouseEvent e(QEvent::MouseMove, punto, barra.mapToGlobal(punto), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, punto, barra.mapToGlobal(punto), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(&barra, &e);
 }
 
 inline void pulsar(kv::UtilQin& barra, QPoint punto) {
-    QMouseEvent abajo(QEvent::MouseButtonPress, punto, barra.mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent abajo(QEvent::MouseButtonPress, punto, barra.mapToGlobal(punto), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&barra, &abajo);
-    QMouseEvent arriba(QEvent::MouseButtonRelease, punto, barra.mapToGlobal(punto), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
+    QMouseEvent arriba(QEvent::MouseButtonRelease, punto, barra.mapToGlobal(punto), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&barra, &arriba);
 }
 
 // The button goes down on one point and up on another.
 inline void arrastrar(kv::UtilQin& barra, QPoint desde, QPoint hasta) {
-    QMouseEvent abajo(QEvent::MouseButtonPress, desde, barra.mapToGlobal(desde), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent abajo(QEvent::MouseButtonPress, desde, barra.mapToGlobal(desde), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&barra, &abajo);
-    QMouseEvent arriba(QEvent::MouseButtonRelease, hasta, barra.mapToGlobal(hasta), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
+    QMouseEvent arriba(QEvent::MouseButtonRelease, hasta, barra.mapToGlobal(hasta), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&barra, &arriba);
 }
 

@@ -7,10 +7,10 @@ using kv::BolsaPropiedades;
 TEST(BolsaPropiedades, NombresSinDistinguirMayusculasYValoresPorDefecto) {
     BolsaPropiedades b;
     b.WriteProperty("ItemHeight", 700.0f, 520);
-    b.WriteProperty("IconPx", 32, 32);          // equal to its default: not stored
-    b.WriteProperty("ItemGap", 0.0f, 0);        // 0 the float equals 0 the integer
+    b.WriteProperty("IconPx", 32, 32);   // equal to its default: not stored
+    b.WriteProperty("ItemGap", 0.0f, 0); // 0 the float equals 0 the integer
     b.WriteProperty("Nombre", QString(), QString());
-    b.WriteProperty("NuevoEnabled", false);     // no default: always stored
+    b.WriteProperty("NuevoEnabled", false); // no default: always stored
     EXPECT_EQ(b.nombres(), QStringList({"ItemHeight", "NuevoEnabled"}));
     EXPECT_EQ(b.ReadProperty("itemheight", 600), QVariant(700.0f));
     EXPECT_EQ(b.ReadProperty("IconPx", 42), QVariant(42));

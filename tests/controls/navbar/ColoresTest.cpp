@@ -24,21 +24,20 @@ TEST(Colores, TablaDeEstilosConSuRetornoAlNegro) {
     };
     for (const Caso& c : casos) {
         const ColoresEstilo r = ColoresDeEstilo(c.estilo);
-        EXPECT_EQ(std::tie(r.normal, r.activo, r.barra), std::tie(c.esperado.normal, c.esperado.activo, c.esperado.barra))
+        EXPECT_EQ(std::tie(r.normal, r.activo, r.barra),
+                  std::tie(c.esperado.normal, c.esperado.activo, c.esperado.barra))
             << c.estilo;
     }
-    EXPECT_EQ(ColorRGB(1, 2, 3), 1 + 2 * 256 + 3 * 65536);  // red in the low byte
+    EXPECT_EQ(ColorRGB(1, 2, 3), 1 + 2 * 256 + 3 * 65536); // red in the low byte
 }
 
 TEST(Colores, SombrasYClaridad) {
     EXPECT_EQ(ShadeColor(ColorRGB(250, 10, 128), 28), ColorRGB(255, 38, 156));
     EXPECT_EQ(ShadeColor(ColorRGB(5, 200, 16), -16), ColorRGB(0, 184, 0));
     const std::pair<qint32, bool> claridad[] = {
-        {ColorRGB(255, 255, 255), true},
-        {ColorRGB(204, 204, 204), false},  // 204000 / 1000 = 204, not above
-        {ColorRGB(205, 205, 205), true},
-        {ColorRGB(0, 0, 255), false},
-        {ColorRGB(255, 255, 0), true},  // 299*255 + 587*255 = 225930
+        {ColorRGB(255, 255, 255), true}, {ColorRGB(204, 204, 204), false}, // 204000 / 1000 = 204, not above
+        {ColorRGB(205, 205, 205), true}, {ColorRGB(0, 0, 255), false},
+        {ColorRGB(255, 255, 0), true}, // 299*255 + 587*255 = 225930
     };
     for (const auto& [color, clara] : claridad) EXPECT_EQ(IsLightColor(color), clara) << color;
     EXPECT_EQ(ClampByte(-3), 0);

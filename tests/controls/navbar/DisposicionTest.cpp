@@ -51,7 +51,7 @@ TEST(Disposicion, BarraVertical) {
         bool titulos;
         float separacion;
         double altoInterior;
-        std::vector<double> arriba;  // tops of the cells
+        std::vector<double> arriba; // tops of the cells
     };
     const Caso casos[] = {
         // Room to spare: the gap between items stays 20.
@@ -79,7 +79,7 @@ TEST(Disposicion, BarraVertical) {
             EXPECT_DOUBLE_EQ(r[size_t(i)].top(), c.arriba[size_t(i)]) << c.nombre << " item " << i;
             EXPECT_EQ(r[size_t(i)].size(), QSizeF(840, 520)) << c.nombre;
         }
-        EXPECT_FALSE(d.separador) << c.nombre;  // inner width 1020 is not above 1020
+        EXPECT_FALSE(d.separador) << c.nombre; // inner width 1020 is not above 1020
     }
 }
 
@@ -93,7 +93,7 @@ TEST(Disposicion, BarraHorizontalYOrientacionAutomatica) {
     EXPECT_EQ(r[0], QRectF(120, -50, 840, 520));
     EXPECT_EQ(r[1], QRectF(1110, -50, 840, 520));
     EXPECT_EQ(r[2], QRectF(2100, -50, 840, 520));
-    EXPECT_FALSE(d.separador);  // inner height 900 is not above 975
+    EXPECT_FALSE(d.separador); // inner height 900 is not above 975
 
     Disponer(e, 4000, 1500, medidor, d);
     ASSERT_TRUE(d.separador);
@@ -102,7 +102,7 @@ TEST(Disposicion, BarraHorizontalYOrientacionAutomatica) {
 
     e.Horizontal = false;
     e.AutoOrientacion = true;
-    Disponer(e, 3000, 3000, medidor, d);  // square: horizontal
+    Disponer(e, 3000, 3000, medidor, d); // square: horizontal
     EXPECT_DOUBLE_EQ(d.vistas[1].celda.top(), -50);
     Disponer(e, 2999, 3000, medidor, d);
     EXPECT_DOUBLE_EQ(d.vistas[1].celda.left(), 120);
@@ -114,7 +114,7 @@ TEST(Disposicion, TamanoDeCeldaYSeparacionDeGrupo) {
     EstadoBarra e = barraDe(4);
     e.ShowCaptions = false;
     e.ItemHeight = 0;
-    e.items[1].Visible = false;  // hidden: takes no room
+    e.items[1].Visible = false; // hidden: takes no room
     e.GroupGap = 200;
     e.GroupBreakAfterTag = QStringLiteral(" c ");
     Disposicion d;
@@ -124,7 +124,7 @@ TEST(Disposicion, TamanoDeCeldaYSeparacionDeGrupo) {
     EXPECT_FALSE(d.vistas[1].celdaVisible);
     EXPECT_FALSE(d.vistas[1].tituloVisible);
     EXPECT_DOUBLE_EQ(d.vistas[2].celda.top(), 810);
-    EXPECT_DOUBLE_EQ(d.vistas[3].celda.top(), 1530 + 200);  // the gap after C only
+    EXPECT_DOUBLE_EQ(d.vistas[3].celda.top(), 1530 + 200); // the gap after C only
     for (size_t i = 4; i < d.vistas.size(); ++i) EXPECT_FALSE(d.vistas[i].celdaVisible) << i;
 
     e.GroupBreakAfterTag = QStringLiteral("ZZ");
@@ -141,18 +141,18 @@ TEST(Disposicion, TitulosRecortados) {
     };
     const Caso casos[] = {
         {"Grabar", 600, "Grabar"},
-        {"Grabar", 599, "Gr..."},         // 2 characters + "..." = 500
+        {"Grabar", 599, "Gr..."}, // 2 characters + "..." = 500
         {"  Grabar  ", 600, "Grabar"},
         {"Unidad\r\nde", 1000, "Unidad  de"},
         {"Unidad\r\nde", 900, "Unidad..."},
-        {"Grabar", 350, "..."},            // not even one character fits
+        {"Grabar", 350, "..."}, // not even one character fits
         {"", 100, ""},
         {"   ", 100, ""},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FitCaption(QString::fromUtf8(c.texto), c.ancho, f, medidor), QString::fromUtf8(c.esperado))
             << c.texto << " in " << c.ancho;
-    EXPECT_DOUBLE_EQ(MeasureItem("AB", f, medidor), 780);   // 620 is below the minimum
+    EXPECT_DOUBLE_EQ(MeasureItem("AB", f, medidor), 780); // 620 is below the minimum
     EXPECT_DOUBLE_EQ(MeasureItem("ABCDEF", f, medidor), 1020);
 }
 
@@ -165,11 +165,11 @@ TEST(Disposicion, TituloBajoElIconoYDentroDeLaCelda) {
     const VistaItem& sinIcono = d.vistas[0];
     EXPECT_EQ(sinIcono.titulo, sinIcono.celda);
     EXPECT_TRUE(sinIcono.ajusteLineas);
-    EXPECT_EQ(sinIcono.textoTitulo, QStringLiteral("Item\u00A0A"));  // blanks do not break
+    EXPECT_EQ(sinIcono.textoTitulo, QStringLiteral("Item\u00A0A")); // blanks do not break
     const VistaItem& conIcono = d.vistas[1];
     EXPECT_EQ(conIcono.titulo, QRectF(120, conIcono.celda.bottom() + 10, 840, 400));
     EXPECT_FALSE(conIcono.ajusteLineas);
-    EXPECT_EQ(conIcono.textoTitulo, QStringLiteral("Proce..."));  // 820 wide: 5 characters and "..."
+    EXPECT_EQ(conIcono.textoTitulo, QStringLiteral("Proce...")); // 820 wide: 5 characters and "..."
     EXPECT_TRUE(conIcono.iconoVisible);
     EXPECT_EQ(conIcono.cajaIcono, conIcono.celda);
 
@@ -184,7 +184,7 @@ TEST(Disposicion, InsigniaYPuntoDeAviso) {
         bool aviso;
         qint32 numero;
         bool insignia, punto;
-        QRectF lugar;  // relative to the cell
+        QRectF lugar; // relative to the cell
         qint32 fondo;
         const char* fuente;
     };
@@ -246,7 +246,7 @@ TEST(Disposicion, ColoresDeCeldaPorEstado) {
         VistaItem v;
         PaintItem(e, 0, v);
         EXPECT_EQ(v.colorCelda, c.esperado) << c.nombre;
-        EXPECT_EQ(v.colorTitulo, !c.habilitado ? ColorRGB(138, 138, 138)
+        EXPECT_EQ(v.colorTitulo, !c.habilitado                    ? ColorRGB(138, 138, 138)
                                  : (c.activo == 0 && !c.marcable) ? ColorRGB(250, 250, 250)
                                                                   : ColorRGB(255, 255, 255))
             << c.nombre;
@@ -258,15 +258,15 @@ TEST(Disposicion, FichasDeSoloTitulo) {
     e.SoloTitulo = true;
     e.ItemGap = 0;
     e.items[0].Caption = QStringLiteral("Uno");             // 300 + 420 -> 780
-    e.items[1].Caption = QStringLiteral("Un titulo largo");  // 1500 + 420 = 1920
-    e.items[2].Caption = QString(40, QChar('x'));             // wider than a row: cut to avail - 90
+    e.items[1].Caption = QStringLiteral("Un titulo largo"); // 1500 + 420 = 1920
+    e.items[2].Caption = QString(40, QChar('x'));           // wider than a row: cut to avail - 90
     e.items[3].Caption = QStringLiteral("Fin");
     Disposicion d;
     Disponer(e, 3000, 2000, medidor, d);
     // avail = 2910; chip height 520 / 2 = 260; gap 90.
     EXPECT_EQ(d.vistas[0].titulo, QRectF(90, 45, 780, 260));
     EXPECT_EQ(d.vistas[1].titulo, QRectF(960, 45, 1920, 260));
-    EXPECT_EQ(d.vistas[2].titulo, QRectF(90, 335, 2820, 260));  // a new row
+    EXPECT_EQ(d.vistas[2].titulo, QRectF(90, 335, 2820, 260)); // a new row
     EXPECT_EQ(d.vistas[3].titulo, QRectF(90, 625, 780, 260));
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(d.vistas[size_t(i)].tituloVisible) << i;

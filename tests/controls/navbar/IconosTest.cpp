@@ -29,7 +29,7 @@ TEST_F(IconosTest, CarpetaDeImagenes) {
     EXPECT_EQ(ResolveImageFolder(QString()), QDir::toNativeSeparators(programa_.carpeta()) + u'\\');
     carpeta("imagenes/img_menu");
     EXPECT_TRUE(ResolveImageFolder(QString()).endsWith(QStringLiteral("imagenes\\img_menu\\")));
-    carpeta("IMG_MENU");  // found ignoring case, and before "imagenes\img_menu"
+    carpeta("IMG_MENU"); // found ignoring case, and before "imagenes\img_menu"
     EXPECT_TRUE(ResolveImageFolder(QString()).endsWith(QStringLiteral("\\img_menu\\")));
     EXPECT_FALSE(ResolveImageFolder(QString()).contains(QStringLiteral("imagenes")));
     // A folder the bar names wins over the program's.
@@ -53,7 +53,7 @@ TEST_F(IconosTest, ArchivosDeUnaClave) {
     png(programa_.ruta("img_menu/NUEVO.png"), 16, 16);
     png(programa_.ruta("img_menu/nuevo_OVER.png"), 16, 16);
     EXPECT_EQ(IconFilePath(f, "NUEVO"), f + "NUEVO.png");
-    EXPECT_EQ(StateIconFilePath(f, "NUEVO", "Over"), f + "NUEVO_over.png");  // the file found ignoring case
+    EXPECT_EQ(StateIconFilePath(f, "NUEVO", "Over"), f + "NUEVO_over.png"); // the file found ignoring case
     EXPECT_EQ(StateIconFilePath(f, "NUEVO", "dis"), QString());
     EXPECT_EQ(IconFilePath(QString(), "NUEVO"), QString());
     EXPECT_EQ(IconFilePath(f, QString()), QString());
@@ -68,9 +68,17 @@ TEST_F(IconosTest, UnaClaveSoloNombraArchivosDeLaCarpeta) {
         const char* clave;
         bool segura;
     } casos[] = {
-        {"NUEVO", true}, {"UNIDAD DE NEGOCIO", true}, {"PROCESAR CON I.A.", true}, {"A_B-C", true},
-        {"SUB\\X", false}, {"sub/X", false}, {"..\\SECRETO", false}, {"../SECRETO", false},
-        {"..", false}, {"C:X", false}, {"A*", false},
+        {"NUEVO", true},
+        {"UNIDAD DE NEGOCIO", true},
+        {"PROCESAR CON I.A.", true},
+        {"A_B-C", true},
+        {"SUB\\X", false},
+        {"sub/X", false},
+        {"..\\SECRETO", false},
+        {"../SECRETO", false},
+        {"..", false},
+        {"C:X", false},
+        {"A*", false},
     };
     for (const auto& c : casos) EXPECT_EQ(ClaveSegura(QString::fromUtf8(c.clave)), c.segura) << c.clave;
     EXPECT_EQ(IconFilePath(f, "..\\SECRETO"), QString());
@@ -104,7 +112,7 @@ TEST_F(IconosTest, ElIconoDelEstadoDelBoton) {
     EXPECT_EQ(vista(b, "NUEVO").archivoIcono, f + "NUEVO_over.png");
     b.SetActive("NUEVO");
     testsupport::moverA(b, QPoint(79, 599));
-    EXPECT_EQ(vista(b, "NUEVO").archivoIcono, f + "NUEVO_over.png");  // active
+    EXPECT_EQ(vista(b, "NUEVO").archivoIcono, f + "NUEVO_over.png"); // active
     b.SetItemEnabled("NUEVO", false);
     EXPECT_EQ(vista(b, "NUEVO").archivoIcono, f + "NUEVO_dis.png");
     // Without state files the normal icon stands for every state.
@@ -127,11 +135,9 @@ TEST_F(IconosTest, LosIconosNuncaSeAgrandan) {
         QSize esperado;
     };
     const Caso casos[] = {
-        {16, 16, 32, {16, 16}},
-        {64, 32, 32, {32, 16}},
-        {32, 64, 32, {16, 32}},
-        {100, 100, 42, {42, 42}},
-        {200, 100, 0, {56, 28}},  // IconPx 0 (before the properties are set): the whole box
+        {16, 16, 32, {16, 16}},   {64, 32, 32, {32, 16}},  {32, 64, 32, {16, 32}},
+        {100, 100, 42, {42, 42}}, {200, 100, 0, {56, 28}}, // IconPx 0 (before the properties are set): the
+                                                           // whole box
     };
     for (const Caso& c : casos) {
         const QRect r = AjusteIcono(c.w, c.h, c.iconPx, 56, 56);
@@ -155,8 +161,9 @@ TEST_F(IconosTest, LosIconosNuncaSeAgrandan) {
     // Drawn in the centre of the icon box.
     QImage img(b.size(), QImage::Format_RGB32);
     b.render(&img);
-    const QRect caja = QRectF(vista(b, "BORRAR").cajaIcono.topLeft() / 15, vista(b, "BORRAR").cajaIcono.size() / 15)
-                           .toRect();
+    const QRect caja =
+        QRectF(vista(b, "BORRAR").cajaIcono.topLeft() / 15, vista(b, "BORRAR").cajaIcono.size() / 15)
+            .toRect();
     EXPECT_EQ(img.pixelColor(caja.center()), QColor(Qt::red));
     EXPECT_NE(img.pixelColor(caja.center() + QPoint(10, 0)), QColor(Qt::red));
 

@@ -17,7 +17,7 @@ TEST_F(ModUtilQinBarTest, ValorDeLaLineaDeComandos) {
     const Caso casos[] = {
         {"@DbName=Empresa1;@Usuario=ana", "Empresa1"},
         {"  @DBNAME =  \"Empresa1\" ;otro=1", "Empresa1"},
-        {"@dbnamex=zz;@dbname=Empresa1", ""},  // the first match is a longer name: no value
+        {"@dbnamex=zz;@dbname=Empresa1", ""}, // the first match is a longer name: no value
         {"@dbname", ""},
         {"", ""},
         {"@dbname=\"\"", ""},
@@ -35,7 +35,7 @@ TEST_F(ModUtilQinBarTest, BaseDeDatosDeLaLineaDeComandosOLasVariables) {
     FijarLineaComandos(QStringLiteral("@DbName=Empresa1;x=2"));
     EXPECT_EQ(CurrentDbName(), "Empresa1");
     FijarLineaComandos(QStringLiteral("@dbnameX=1;@dbname=Otra"));
-    EXPECT_EQ(CurrentDbName(), "Empresa1");  // from DBNAME
+    EXPECT_EQ(CurrentDbName(), "Empresa1"); // from DBNAME
     {
         Entorno qrv("QRV_DBNAME", QStringLiteral(" Qrv "));
         Entorno gdb("GDBNAME", QStringLiteral("Gdb"));
@@ -96,7 +96,8 @@ TEST_F(ModUtilQinBarTest, EstiloResueltoDesdeElIni) {
         const char* porque;
     };
     const Caso casos[] = {
-        {"[JUAN_EMPRESA1Styles]\r\nStyles=2\r\n[JUANStyles]\r\nStyles=3\r\n", 4, "the user-only section comes first"},
+        {"[JUAN_EMPRESA1Styles]\r\nStyles=2\r\n[JUANStyles]\r\nStyles=3\r\n", 4,
+         "the user-only section comes first"},
         {"[PC1|JUANStyles]\r\nStyles=0\r\n[JUAN_EMPRESA1Styles]\r\nStyles=2\r\n", 1, "user on this computer"},
         {"[JUAN_EMPRESA1Styles]\r\nStyles=2\r\n", 3, "user in this database"},
         {"[PC1|JUAN_EMPRESA1Styles]\r\nStyles=3\r\n", 4, "user in this database on this computer"},
@@ -124,7 +125,7 @@ TEST_F(ModUtilQinBarTest, EstiloDeOtroUsuarioYBase) {
     EXPECT_EQ(ResolveStyle(QStringLiteral(" ana "), QStringLiteral("otra")), 3);
     EXPECT_EQ(ResolveStyle(QString(), QString()), 1);
     EXPECT_EQ(FindStylesSection(kArchivoIni, "ana", "otra"), "ANA_OTRAStyles");
-    EXPECT_EQ(FindStylesSection(kArchivoIni, "", ""), "ANA_OTRAStyles");  // the first STYLES section
+    EXPECT_EQ(FindStylesSection(kArchivoIni, "", ""), "ANA_OTRAStyles"); // the first STYLES section
 }
 
 TEST(ModUtilQinBar, NumeracionDeLaSuite) {

@@ -36,8 +36,9 @@ protected:
     QColor en(const QImage& img, QPoint p) const { return img.pixelColor(p); }
     // Whether any pixel of the twips rectangle (shrunk by `margen` pixels on each side) has the colour.
     static bool contiene(const QImage& img, const QRectF& twips, QColor color, int margen = 1) {
-        const QRect r =
-            QRectF(twips.topLeft() / 15, twips.size() / 15).toAlignedRect().adjusted(margen, margen, -margen, -margen);
+        const QRect r = QRectF(twips.topLeft() / 15, twips.size() / 15)
+                            .toAlignedRect()
+                            .adjusted(margen, margen, -margen, -margen);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 if (img.valid(x, y) && img.pixelColor(x, y) == color) return true;
@@ -57,8 +58,8 @@ TEST_F(PintorTest, ColoresDeLaBarraYSusCeldas) {
     const QImage img = imagen();
     EXPECT_EQ(en(img, fondoDe("NUEVO")), normal);
     EXPECT_EQ(en(img, fondoDe("BORRAR")), AColorQt(ShadeColor(ColorRGB(96, 138, 204), -6)));
-    EXPECT_EQ(en(img, QPoint(75, 300)), AColorQt(ShadeColor(ColorRGB(96, 138, 204), 28)));  // beyond the bar
-    EXPECT_EQ(en(img, QPoint(2, 595)), normal);  // the bar's own surface
+    EXPECT_EQ(en(img, QPoint(75, 300)), AColorQt(ShadeColor(ColorRGB(96, 138, 204), 28))); // beyond the bar
+    EXPECT_EQ(en(img, QPoint(2, 595)), normal); // the bar's own surface
     // The caption is drawn in white on the cell.
     EXPECT_TRUE(contiene(img, vista("NUEVO").titulo, Qt::white));
 }
@@ -89,7 +90,7 @@ TEST_F(PintorTest, CasillaDeUnBotonMarcable) {
     QImage img = imagen();
     const QRectF casilla = casillaDe("IMPRESORA");
     EXPECT_TRUE(contiene(img, casilla, AColorQt(ColorRGB(238, 238, 238)), 0));
-    EXPECT_TRUE(contiene(img, casilla, AColorQt(ShadeColor(fondo, 34))));  // the faint check
+    EXPECT_TRUE(contiene(img, casilla, AColorQt(ShadeColor(fondo, 34)))); // the faint check
     EXPECT_FALSE(contiene(img, casilla, Qt::white));
     EXPECT_FALSE(contiene(img, casillaDe("NUEVO"), AColorQt(ColorRGB(238, 238, 238)), 0));
 
@@ -107,13 +108,13 @@ TEST_F(PintorTest, PuntoDeAvisoEInsignia) {
     QImage img = imagen();
     EXPECT_EQ(en(img, punto), AColorQt(verde));
 
-    barra_.SetItemBadge("NUEVO", 5);  // a number replaces the dot by a badge in the notice colour
+    barra_.SetItemBadge("NUEVO", 5); // a number replaces the dot by a badge in the notice colour
     img = imagen();
     EXPECT_EQ(en(img, punto), AColorQt(ColorRGB(96, 138, 204)));
     EXPECT_TRUE(contiene(img, vista("NUEVO").insignia, AColorQt(verde)));
 
     barra_.SetItemBadge("NUEVO", 0);
-    barra_.SetItemAttention("NUEVO", false);  // the dot goes at once
+    barra_.SetItemAttention("NUEVO", false); // the dot goes at once
     img = imagen();
     EXPECT_EQ(en(img, punto), AColorQt(ColorRGB(96, 138, 204)));
     barra_.SetItemBadge("NUEVO", 3);

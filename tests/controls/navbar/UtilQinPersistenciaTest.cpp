@@ -38,7 +38,7 @@ TEST_F(PersistenciaTest, UnaBarraNueva) {
     EXPECT_TRUE(b->ImpresoraCheckable());
     EXPECT_EQ(b->Enabled(), QVariant(true));
     EXPECT_EQ(b->ImageFolder(), QString());
-    EXPECT_EQ(b->Estilo(), 1);  // nothing stored for juan: the Windows user's section answers "0"
+    EXPECT_EQ(b->Estilo(), 1); // nothing stored for juan: the Windows user's section answers "0"
     EXPECT_EQ(b->estado().ItemCount, 19);
     EXPECT_EQ(b->estado().CountVisibleItems(), 7);
 }
@@ -50,12 +50,13 @@ TEST_F(PersistenciaTest, LoQueGuardaUnaBarraNueva) {
     EXPECT_EQ(nombres.mid(0, 8), QStringList({"IconSize", "IconPx", "TamanoIcono", "Estilo", "Theme",
                                               "NormalBackColor", "ActiveBackColor", "ActiveBarColor"}));
     EXPECT_EQ(nombres.size(), 8 + 46);
-    EXPECT_EQ(nombres.mid(8, 8), QStringList({"NuevoEnabled", "NuevoVisible", "BorrarEnabled", "BorrarVisible",
-                                              "ReporteEnabled", "ReporteVisible", "consultarEnabled",
-                                              "consultarVisible"}));
+    EXPECT_EQ(nombres.mid(8, 8),
+              QStringList({"NuevoEnabled", "NuevoVisible", "BorrarEnabled", "BorrarVisible", "ReporteEnabled",
+                           "ReporteVisible", "consultarEnabled", "consultarVisible"}));
     EXPECT_EQ(bolsa.ReadProperty("IconPx"), QVariant(42));
     EXPECT_EQ(bolsa.ReadProperty("IconSize"), QVariant(630.0f));
-    for (const char* ausente : {"CajaEnabled", "CajaVisible", "CambiarEnabled", "CausVisible", "PlanillaVisible"})
+    for (const char* ausente :
+         {"CajaEnabled", "CajaVisible", "CambiarEnabled", "CausVisible", "PlanillaVisible"})
         EXPECT_EQ(bolsa.ReadProperty(ausente), QVariant(false)) << ausente;
     EXPECT_EQ(bolsa.ReadProperty("NuevoVisible"), QVariant(true));
 
@@ -141,13 +142,14 @@ TEST_F(PersistenciaTest, AliasYReglaDelIcono) {
     EXPECT_EQ(icono->IconSize(), 720);
     EXPECT_EQ(cargada({{"TamanoIcono", 0}})->IconPx(), 42);
     EXPECT_EQ(cargada({{"IconPx", 20}, {"TamanoIcono", 30}})->IconPx(), 30);
-    EXPECT_EQ(cargada({})->IconPx(), 32);  // 480 twips
+    EXPECT_EQ(cargada({})->IconPx(), 32); // 480 twips
 }
 
 TEST_F(PersistenciaTest, ColoresYCarpetaNoSeLeenDeLaBolsa) {
     ini("[JUANStyles]\r\nStyles=3\r\n[KovoGestion]\r\nPathSistema=C:\\Kovo\r\n");
-    const auto b = cargada({{"Estilo", 4}, {"NormalBackColor", ColorRGB(1, 2, 3)}, {"ImageFolder", "D:\\Otra\\"}});
-    EXPECT_EQ(b->Estilo(), 4);  // juan's stored 3
+    const auto b =
+        cargada({{"Estilo", 4}, {"NormalBackColor", ColorRGB(1, 2, 3)}, {"ImageFolder", "D:\\Otra\\"}});
+    EXPECT_EQ(b->Estilo(), 4); // juan's stored 3
     EXPECT_EQ(b->NormalBackColor(), ColorRGB(135, 133, 150));
     EXPECT_EQ(b->ImageFolder(), "C:\\Kovo\\img_menu\\");
 
@@ -164,8 +166,12 @@ TEST_F(PersistenciaTest, ElContextoGuardadoDaElEstilo) {
 }
 
 TEST_F(PersistenciaTest, AspectoOscuroGuardado) {
-    const auto b = cargada({{"EstiloVSCode", true}, {"ItemHeight", 900.0f}, {"ItemGap", 70.0f},
-                            {"Horizontal", true}, {"IconPx", 20}, {"ShowCaptions", false}});
+    const auto b = cargada({{"EstiloVSCode", true},
+                            {"ItemHeight", 900.0f},
+                            {"ItemGap", 70.0f},
+                            {"Horizontal", true},
+                            {"IconPx", 20},
+                            {"ShowCaptions", false}});
     EXPECT_TRUE(b->EstiloVSCode());
     EXPECT_EQ(b->ItemHeight(), 600);
     EXPECT_EQ(b->ItemGap(), 0);

@@ -31,7 +31,7 @@ TEST_F(PropiedadesTest, InterruptoresPorBoton) {
     Registro r(barra_);
     EXPECT_EQ(barra_.property("CajaEnabled"), QVariant(false));
     EXPECT_EQ(barra_.property("CambiarVisible"), QVariant(false));
-    EXPECT_TRUE(barra_.setProperty("CajaEnabled", true));  // no such item: only the notice
+    EXPECT_TRUE(barra_.setProperty("CajaEnabled", true)); // no such item: only the notice
     EXPECT_EQ(barra_.property("CajaEnabled"), QVariant(false));
     barra_.setProperty("ConsultaVisible", false);
     EXPECT_EQ(barra_.property("consultarVisible"), QVariant(false));
@@ -64,24 +64,31 @@ TEST_F(PropiedadesTest, EscriturasConSusLimitesYAvisos) {
         {"GroupGap", -1.0f, "GroupGap", 0.0f, {"GroupGap"}},
         {"TopOffset", -100.0f, "TopOffset", -100.0f, {"TopOffset"}},
         {"TopBotones", 50.0f, "TopOffset", 50.0f, {"TopOffset", "TopBotones"}},
-        {"GroupBreakTag", QStringLiteral(" caja "), "GroupBreakAfterTag", QStringLiteral("CAJA"), {"GroupBreakTag"}},
+        {"GroupBreakTag",
+         QStringLiteral(" caja "),
+         "GroupBreakAfterTag",
+         QStringLiteral("CAJA"),
+         {"GroupBreakTag"}},
         {"IconPx", 0, "IconSize", 630.0f, {"IconPx"}},
         {"IconPx", 0, "IconPx", 42, {"IconPx"}},
         {"TamanoIcono", 20, "IconSize", 300.0f, {"IconPx", "TamanoIcono"}},
         {"IconSize", 600.0f, "IconPx", 40, {"IconSize"}},
-        {"IconSize", 0.0f, "IconSize", 630.0f, {}},  // ignored: nothing stored, nothing said
+        {"IconSize", 0.0f, "IconSize", 630.0f, {}}, // ignored: nothing stored, nothing said
         {"ShowCaptions", false, "ConTitulo", false, {"ShowCaptions"}},
         {"MostrarTitulo", false, "ShowCaptions", false, {"MostrarTitulo"}},
         {"ConTitulo", 0, "MostrarTitulo", false, {"ConTitulo"}},
         {"Horizontal", true, "AutoOrientacion", false, {"Horizontal"}},
         {"ModoHorizontal", true, "Horizontal", true, {"ModoHorizontal"}},
         {"ImpresoraChecked", true, "ImpresoraChecked", true, {"ImpresoraChecked"}},
-        {"CompartirChecked", true, "CompartirChecked", false, {}},  // not checkable: nothing at all
+        {"CompartirChecked", true, "CompartirChecked", false, {}}, // not checkable: nothing at all
         {"Estilo", 7, "Estilo", 2, {"Estilo"}},
         {"Estilo", 4, "NormalBackColor", ColorRGB(135, 133, 150), {"Estilo"}},
-        {"Theme", 1, "Theme", 3, {"Theme"}},  // the stored style of juan: 2 -> 3
+        {"Theme", 1, "Theme", 3, {"Theme"}}, // the stored style of juan: 2 -> 3
         {"ContextUserName", QStringLiteral(" ana "), "Theme", 1, {"ContextUserName"}},
-        {"ImageFolder", QStringLiteral("  /opt/imagenes  "), "ImageFolder", QStringLiteral("/opt/imagenes\\"),
+        {"ImageFolder",
+         QStringLiteral("  /opt/imagenes  "),
+         "ImageFolder",
+         QStringLiteral("/opt/imagenes\\"),
          {"ImageFolder"}},
         {"ImageFolder", QStringLiteral("  "), "ImageFolder", QString(), {"ImageFolder"}},
         {"DebugMode", true, "DebugMode", true, {"DebugMode"}},
@@ -119,7 +126,7 @@ TEST_F(PropiedadesTest, AspectoOscuro) {
     EXPECT_EQ(barra_.NormalBackColor(), ColorRGB(52, 52, 52));
     EXPECT_FALSE(barra_.Horizontal());
     const int estilo = barra_.Estilo();
-    barra_.setEstiloVSCode(false);  // the dark colours stay
+    barra_.setEstiloVSCode(false); // the dark colours stay
     EXPECT_EQ(barra_.NormalBackColor(), ColorRGB(52, 52, 52));
     EXPECT_EQ(barra_.Estilo(), estilo);
 
@@ -142,7 +149,8 @@ TEST_F(PropiedadesTest, BarraDeshabilitada) {
     const qint32 normal = barra_.estado().EffectiveNormalBackColor();
     for (int i = 0; i < barra_.estado().ItemCount; ++i)
         if (barra_.estado().items[size_t(i)].Visible) {
-            EXPECT_EQ(barra_.disposicion().vistas[size_t(i)].colorCelda, kv::barra::ShadeColor(normal, -6)) << i;
+            EXPECT_EQ(barra_.disposicion().vistas[size_t(i)].colorCelda, kv::barra::ShadeColor(normal, -6))
+                << i;
         }
 }
 
@@ -154,7 +162,7 @@ TEST_F(PropiedadesTest, ActualizarBotonesReleeLaFuenteYLosIconos) {
     barra_.ActualizarBotones();
     EXPECT_EQ(barra_.estado().fuenteTitulos, "DejaVu Sans");
     EXPECT_TRUE(barra_.estado().items[6].HasIcon);
-    EXPECT_EQ(barra_.Estilo(), estilo);  // the style is not resolved again
+    EXPECT_EQ(barra_.Estilo(), estilo); // the style is not resolved again
 }
 
 } // namespace

@@ -38,7 +38,8 @@ TEST_F(UtilQinTest, UnaBarraNuevaTieneElJuegoPorDefecto) {
     EXPECT_EQ(vacia.estado().ItemUpperBound, 18);
 
     EXPECT_EQ(barra_.estado().ItemCount, 19);
-    EXPECT_EQ(visibles(), QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
+    EXPECT_EQ(visibles(),
+              QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_EQ(item("CAJERO").Caption, "Caja");
     EXPECT_EQ(item("PROCESARIA").ToolTip, "Procesar con inteligencia artificial");
     EXPECT_TRUE(barra_.ItemCheckable("IMPRESORA"));
@@ -69,7 +70,7 @@ TEST_F(UtilQinTest, AgregarUnaClaveExistenteLaActualiza) {
     EXPECT_EQ(i, 0);
     EXPECT_EQ(item("NUEVO").Key, "nuevo");
     EXPECT_EQ(item("NUEVO").Caption, "Otro");
-    EXPECT_EQ(item("NUEVO").ToolTip, "Otro");  // no tooltip: the caption
+    EXPECT_EQ(item("NUEVO").ToolTip, "Otro"); // no tooltip: the caption
     EXPECT_FALSE(item("NUEVO").Enabled);
     EXPECT_EQ(item("NUEVO").BadgeCount, 3);
     EXPECT_TRUE(barra_.AddItem("PLANILLA", "Planilla", "Abrir"));
@@ -95,8 +96,8 @@ TEST_F(UtilQinTest, InsigniasYAvisos) {
         const char* texto;
         bool visible;
     };
-    const Caso casos[] = {{-5, 0, "", false}, {0, 0, "", false}, {1, 1, "1", true}, {99, 99, "99", true},
-                          {100, 100, "99+", true}, {5000, 5000, "99+", true}};
+    const Caso casos[] = {{-5, 0, "", false},   {0, 0, "", false},       {1, 1, "1", true},
+                          {99, 99, "99", true}, {100, 100, "99+", true}, {5000, 5000, "99+", true}};
     for (const Caso& c : casos) {
         barra_.SetItemBadge("NUEVO", c.numero);
         EXPECT_EQ(item("NUEVO").BadgeCount, c.guardado);
@@ -118,8 +119,8 @@ TEST_F(UtilQinTest, ClicEnUnBotonMarcable) {
     barra_.SetItemVisible("IMPRESORA", true);
     testsupport::pulsarItem(barra_, "IMPRESORA");
     testsupport::pulsarItem(barra_, "IMPRESORA");
-    EXPECT_EQ(r.eventos, QStringList({"CheckClick:Impresora:True", "click:IMPRESORA", "CheckClick:Impresora:False",
-                                      "click:IMPRESORA"}));
+    EXPECT_EQ(r.eventos, QStringList({"CheckClick:Impresora:True", "click:IMPRESORA",
+                                      "CheckClick:Impresora:False", "click:IMPRESORA"}));
     EXPECT_FALSE(barra_.ImpresoraChecked());
     EXPECT_EQ(barra_.estado().ActiveIndex, barra_.estado().FindItem("IMPRESORA"));
 }
@@ -143,7 +144,7 @@ TEST_F(UtilQinTest, ClicSinEfectoEnBotonDeshabilitadoOBarraDeshabilitada) {
     testsupport::pulsarItem(barra_, "NUEVO");
     barra_.setEnabledVar(false);
     testsupport::pulsarItem(barra_, "BORRAR");
-    testsupport::pulsar(barra_, QPoint(79, 599));  // the bar's own surface
+    testsupport::pulsar(barra_, QPoint(79, 599)); // the bar's own surface
     EXPECT_TRUE(r.eventos.isEmpty());
     EXPECT_EQ(barra_.estado().ActiveIndex, activo);
 }
@@ -167,7 +168,7 @@ TEST_F(UtilQinTest, MarcasDeLosBotonesImpresoraYCompartir) {
     EXPECT_FALSE(barra_.CompartirChecked());
     EXPECT_FALSE(barra_.CompartirCheckable());
 
-    barra_.SetItemChecked("NUEVO", true);  // not checkable: nothing
+    barra_.SetItemChecked("NUEVO", true); // not checkable: nothing
     EXPECT_FALSE(barra_.ItemChecked("NUEVO"));
     barra_.SetItemCheckable("NUEVO", true);
     barra_.SetItemChecked("NUEVO", true);
@@ -190,10 +191,10 @@ TEST_F(UtilQinTest, TeclasDeFuncion) {
         {114, {}, "click:NUEVO"},
         {115, {}, "click:REPORTE"},
         {116, {}, "click:CONSULTAR"},
-        {117, {}, ""},  // PLANILLA is hidden in the default set
+        {117, {}, ""}, // PLANILLA is hidden in the default set
         {121, {}, "click:BORRAR"},
         {121, {"BORRAR"}, ""},
-        {118, {}, ""},  // F7
+        {118, {}, ""}, // F7
     };
     for (const Caso& c : casos) {
         barra_.LoadDefaultItems();
@@ -258,7 +259,7 @@ TEST_F(UtilQinTest, PerderElFocoLimpiaActivoYEncima) {
     EXPECT_EQ(barra_.estado().ActiveIndex, barra_.estado().FindItem("GRABAR"));
     barra_.SetItemVisible("GRABAR", false);
     EXPECT_EQ(barra_.estado().ActiveIndex, -1);
-    barra_.SetActive("PLANILLA");  // hidden: nothing
+    barra_.SetActive("PLANILLA"); // hidden: nothing
     EXPECT_EQ(barra_.estado().ActiveIndex, -1);
     barra_.SetActive("NUEVO");
     QFocusEvent foco(QEvent::FocusOut);
@@ -273,7 +274,7 @@ TEST_F(UtilQinTest, ElTemaDeLosFormulariosAlcanzaLaBarra) {
     EXPECT_EQ(barra_.property("TypeName").toString(), "UtilQin");
     ASSERT_GE(barra_.metaObject()->indexOfProperty("Theme"), 0);
     EXPECT_TRUE(barra_.setProperty("Theme", 5));
-    EXPECT_EQ(barra_.Theme(), 3);  // the context's style, not the number written
+    EXPECT_EQ(barra_.Theme(), 3); // the context's style, not the number written
     EXPECT_TRUE(QMetaObject::invokeMethod(&barra_, "ApplyColorStyle", Q_ARG(int, 4)));
     EXPECT_EQ(barra_.Estilo(), 4);
     EXPECT_EQ(barra_.NormalBackColor(), kv::barra::ColorRGB(135, 133, 150));

@@ -13,13 +13,11 @@ KV_FUZZ_TARGET(bases) {
     const QString path = folder.filePath(QStringLiteral("BASES.TXT"));
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     try {
         const std::vector<kv::ConexionRegistrada> records = kv::LeerBases(path);
         (void)records;
-    } catch (const core::AppError&) {
-    }
+    } catch (const core::AppError&) {}
 }

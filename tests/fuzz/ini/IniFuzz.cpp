@@ -13,8 +13,7 @@ KV_FUZZ_TARGET(ini) {
     const QString path = folder.filePath(QStringLiteral("KV000mn.INI"));
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     const QStringList sections = ini::sections(path);

@@ -11,6 +11,5 @@ KV_FUZZ_TARGET(oracle_rules) {
     try {
         const QString translated = kv::oracle::translate(KV_FUZZ_TEXT());
         (void)translated;
-    } catch (const core::AppError&) {
-    }
+    } catch (const core::AppError&) {}
 }

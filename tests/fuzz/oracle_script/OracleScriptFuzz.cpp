@@ -22,7 +22,7 @@ private:
     ado::Errors errors_;
 };
 
-}  // namespace
+} // namespace
 
 KV_FUZZ_TARGET(oracle_script) {
     NullTarget target;
@@ -30,6 +30,5 @@ KV_FUZZ_TARGET(oracle_script) {
     long affected = 0;
     try {
         kv::oracle::runScript(script, affected, target);
-    } catch (const core::AppError&) {
-    }
+    } catch (const core::AppError&) {}
 }

@@ -12,8 +12,7 @@
 KV_FUZZ_TARGET(windows1252) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = core::fromWindows1252(bytes);
-    if (core::fromWindows1252(core::toWindows1252(text)) != text)
-        std::abort();
+    if (core::fromWindows1252(core::toWindows1252(text)) != text) std::abort();
     // Any text encodes, characters outside the code page as "?".
     (void)core::toWindows1252(KV_FUZZ_TEXT());
 }

@@ -25,7 +25,8 @@ TEST(ServerOnly, RecordedWithAClearDescription) {
         adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (A INT);"));
         ado::Connection cn;
         cn.open(db.connectionString());
-        const QString batch = QString::fromUtf8(c.statement) + QStringLiteral("\r\nINSERT INTO T (A) VALUES (1)");
+        const QString batch =
+            QString::fromUtf8(c.statement) + QStringLiteral("\r\nINSERT INTO T (A) VALUES (1)");
         EXPECT_THROW(cn.execute(batch), ado::Error) << c.statement;
         ASSERT_EQ(cn.errors().count(), 1) << c.statement;
         EXPECT_EQ(cn.errors()[0].nativeError, c.native) << c.statement;
@@ -63,7 +64,7 @@ TEST(TextTooLong, RefusedByStatementsAndNothingWritten) {
     struct Case {
         const char* statement;
         bool refused;
-        const char* rowsAfter;  // ID:UN of every row, by ID
+        const char* rowsAfter; // ID:UN of every row, by ID
     };
     const Case cases[] = {
         {"INSERT INTO T (ID, UN) VALUES (2, 'ABCDEF')", true, "1:AB"},
@@ -73,11 +74,13 @@ TEST(TextTooLong, RefusedByStatementsAndNothingWritten) {
         {"UPDATE T SET C = 'XYZ' WHERE ID = 1", true, "1:AB"},
         {"UPDATE T SET UN = 'ABCD' WHERE ID = 1", false, "1:ABCD"},
         {"UPDATE T SET UN = 'ABC   ' WHERE ID = 1", false, "1:ABC   "},
-        {"INSERT INTO T (ID, UN, L) VALUES (2, N'ÑAND', 'a text far longer than four')", false, "1:AB|2:ÑAND"},
+        {"INSERT INTO T (ID, UN, L) VALUES (2, N'ÑAND', 'a text far longer than four')", false,
+         "1:AB|2:ÑAND"},
     };
     for (const Case& c : cases) {
-        adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), C CHAR(2), L TEXT);"
-                                             "INSERT INTO T (ID, UN) VALUES (1, 'AB');"));
+        adotest::ScratchDb db(
+            QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), C CHAR(2), L TEXT);"
+                           "INSERT INTO T (ID, UN) VALUES (1, 'AB');"));
         ado::Connection cn;
         cn.open(db.connectionString());
         long affected = -1;
@@ -91,7 +94,8 @@ TEST(TextTooLong, RefusedByStatementsAndNothingWritten) {
             EXPECT_EQ(affected, 0) << c.statement;
         }
         QStringList rows;
-        for (const QVariant& v : adotest::firstColumn(cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
+        for (const QVariant& v : adotest::firstColumn(
+                 cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
             rows << v.toString();
         EXPECT_EQ(rows.join(u'|'), QString::fromUtf8(c.rowsAfter)) << c.statement;
     }
@@ -100,18 +104,22 @@ TEST(TextTooLong, RefusedByStatementsAndNothingWritten) {
 // As on SQL Server the refusal ends the statement, not the transaction or the batch; a value already
 // stored too long (written by an older program) does not stop an update of its other columns.
 TEST(TextTooLong, TheStatementIsRefusedTheTransactionGoesOn) {
-    adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), N INT);"
-                                         "INSERT INTO T VALUES (1, 'LARGUISIMO', 0);"));
+    adotest::ScratchDb db(
+        QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4), N INT);"
+                       "INSERT INTO T VALUES (1, 'LARGUISIMO', 0);"));
     ado::Connection cn;
     cn.open(db.connectionString());
     cn.beginTrans();
-    EXPECT_THROW(cn.execute(QStringLiteral("INSERT INTO T VALUES (2, 'AB', 0)\r\nINSERT INTO T VALUES (3, 'ABCDE', 0)\r\n"
-                                           "INSERT INTO T VALUES (4, 'CD', 0)")),
+    EXPECT_THROW(cn.execute(QStringLiteral(
+                     "INSERT INTO T VALUES (2, 'AB', 0)\r\nINSERT INTO T VALUES (3, 'ABCDE', 0)\r\n"
+                     "INSERT INTO T VALUES (4, 'CD', 0)")),
                  ado::Error);
     cn.execute(QStringLiteral("UPDATE T SET N = 7 WHERE ID = 1"));
     cn.commitTrans();
     QStringList rows;
-    for (const QVariant& v : adotest::firstColumn(cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN + ':' + CAST(N AS VARCHAR(5)) FROM T ORDER BY ID")))
+    for (const QVariant& v :
+         adotest::firstColumn(cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN + ':' + CAST(N AS "
+                                                 "VARCHAR(5)) FROM T ORDER BY ID")))
         rows << v.toString();
     EXPECT_EQ(rows, (QStringList{"1:LARGUISIMO:7", "2:AB:0", "4:CD:0"}));
 }

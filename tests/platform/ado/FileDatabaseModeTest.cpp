@@ -16,13 +16,15 @@ using adotest::firstColumn;
 using adotest::ScratchDb;
 
 TEST(FileDatabaseMode, OneConnectionReadsWhileAnotherWrites) {
-    ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, NOMBRE VARCHAR(20));"
-                                "INSERT INTO T VALUES (1, 'uno');"));
+    ScratchDb db(
+        QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, NOMBRE VARCHAR(20));"
+                       "INSERT INTO T VALUES (1, 'uno');"));
     ado::Connection writer;
     ado::Connection reader;
     writer.open(db.connectionString());
     reader.open(db.connectionString());
-    EXPECT_EQ(firstColumn(reader, QStringLiteral("PRAGMA journal_mode")), QVariantList{QStringLiteral("wal")});
+    EXPECT_EQ(firstColumn(reader, QStringLiteral("PRAGMA journal_mode")),
+              QVariantList{QStringLiteral("wal")});
 
     writer.beginTrans();
     writer.execute(QStringLiteral("INSERT INTO T VALUES (2, 'dos')"));
@@ -56,8 +58,9 @@ TEST(FileDatabaseMode, AVanishedFileFailsAtTheFirstWriteAndAtCommit) {
 // Write-backs run kept statements (the schema questions, the UPDATE text); a table made again with
 // another key must be written by its new key.
 TEST(FileDatabaseMode, WriteBacksFollowASchemaChange) {
-    ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, NOMBRE VARCHAR(20));"
-                                "INSERT INTO T VALUES (1, 'uno');INSERT INTO T VALUES (2, 'dos');"));
+    ScratchDb db(
+        QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, NOMBRE VARCHAR(20));"
+                       "INSERT INTO T VALUES (1, 'uno');INSERT INTO T VALUES (2, 'dos');"));
     ado::Connection cn;
     cn.open(db.connectionString());
     auto rename = [&](const char* to) {
@@ -70,8 +73,9 @@ TEST(FileDatabaseMode, WriteBacksFollowASchemaChange) {
     rename("primero");
     cn.execute(QStringLiteral("DROP TABLE T"));
     cn.execute(QStringLiteral("CREATE TABLE T (ID INT, NOMBRE VARCHAR(20), EXTRA INT)"));
-    cn.execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) VALUES (1, 'uno')\nINSERT INTO T (ID, NOMBRE) VALUES (1, 'otro')"));
-    rename("again");  // no key now: by rowid, the first row only
+    cn.execute(QStringLiteral(
+        "INSERT INTO T (ID, NOMBRE) VALUES (1, 'uno')\nINSERT INTO T (ID, NOMBRE) VALUES (1, 'otro')"));
+    rename("again"); // no key now: by rowid, the first row only
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT NOMBRE FROM T ORDER BY _rowid_")),
               (QVariantList{QStringLiteral("again"), QStringLiteral("otro")}));
 }
@@ -80,18 +84,19 @@ TEST(FileDatabaseMode, TextsAndDatesReadBackExactlyOpenAfterOpen) {
     ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, TEXTO TEXT, FECHA DATETIME);"));
     ado::Connection cn;
     cn.open(db.connectionString());
-    const QString largo = QString(150000, QChar(u'ñ')) + QStringLiteral("fin");  // longer than a storage block
+    const QString largo = QString(150000, QChar(u'ñ')) + QStringLiteral("fin"); // longer than a storage block
     const QStringList textos = {QString(), QStringLiteral("ascii"), QStringLiteral("Configuración €"),
                                 QStringLiteral("𝄞 fuera del plano básico")};
     auto texto = [&](int i) { return i == 1234 ? largo : textos[i % textos.size()]; };
     ado::Command insert(cn);
     insert.setCommandText(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"));
     cn.beginTrans();
-    for (int i = 0; i < 3000; ++i) {  // more cells than one storage block holds
+    for (int i = 0; i < 3000; ++i) { // more cells than one storage block holds
         insert.clearParameters();
         insert.addParameter(i);
         insert.addParameter(texto(i));
-        insert.addParameter(QStringLiteral("2024-0%1-1%2 1%3:0%4:05").arg(1 + i % 9).arg(i % 10).arg(i % 10).arg(i % 7));
+        insert.addParameter(
+            QStringLiteral("2024-0%1-1%2 1%3:0%4:05").arg(1 + i % 9).arg(i % 10).arg(i % 10).arg(i % 7));
         insert.execute();
     }
     cn.commitTrans();
@@ -102,7 +107,8 @@ TEST(FileDatabaseMode, TextsAndDatesReadBackExactlyOpenAfterOpen) {
         for (int i = 0; !rs.eof(); rs.moveNext(), ++i) {
             ASSERT_EQ(rs.fields(1).toString(), texto(i)) << i;
             const QDateTime fecha = rs.fields(2).value().toDateTime();
-            ASSERT_EQ(fecha, QDateTime(QDate(2024, 1 + i % 9, 10 + i % 10), QTime(10 + i % 10, i % 7, 5))) << i;
+            ASSERT_EQ(fecha, QDateTime(QDate(2024, 1 + i % 9, 10 + i % 10), QTime(10 + i % 10, i % 7, 5)))
+                << i;
             ASSERT_EQ(fecha.timeSpec(), Qt::LocalTime);
         }
         // Going back reads the same, and an edited text replaces the stored one.
@@ -111,7 +117,8 @@ TEST(FileDatabaseMode, TextsAndDatesReadBackExactlyOpenAfterOpen) {
         rs.close();
 
         ado::Recordset edit;
-        edit.open(QStringLiteral("SELECT * FROM T WHERE ID = 4"), cn, ado::adOpenKeyset, ado::adLockOptimistic);
+        edit.open(QStringLiteral("SELECT * FROM T WHERE ID = 4"), cn, ado::adOpenKeyset,
+                  ado::adLockOptimistic);
         edit.fields(QStringLiteral("TEXTO")).setValue(largo + QString::number(round));
         edit.update();
         EXPECT_EQ(edit.fields(QStringLiteral("TEXTO")).toString(), largo + QString::number(round));

@@ -6,7 +6,7 @@ namespace {
 
 struct Case {
     const char* sql;
-    const char* table;  // parts joined by "."; "" when not writable
+    const char* table; // parts joined by "."; "" when not writable
 };
 
 TEST(SourceTable, FindsTheOnlyTableOfASelect) {

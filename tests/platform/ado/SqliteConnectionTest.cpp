@@ -164,7 +164,7 @@ TEST_F(SqliteConnection, TransactionsNestAsOnSqlServer) {
     cn.execute(QStringLiteral("BEGIN TRANSACTION"));
     cn.execute(QStringLiteral("BEGIN TRANSACTION"));
     cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('x')"));
-    cn.execute(QStringLiteral("COMMIT TRANSACTION"));  // inner: only counts
+    cn.execute(QStringLiteral("COMMIT TRANSACTION")); // inner: only counts
     cn.execute(QStringLiteral("ROLLBACK TRANSACTION"));
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM LOG")), QVariantList{0});
 
@@ -354,9 +354,10 @@ TEST(SqliteLogin, SystemUserIsTheConnectionStringsUser) {
 // The calendar builder and the settings reader are procedures of the suite's database; the file database
 // offers them too.
 TEST(SqliteSuiteProcedures, CalendarBuilderMakesTheMissingDays) {
-    ScratchDb db{QStringLiteral("CREATE TABLE MA_CALENDARIO (Fecha DATETIME NOT NULL PRIMARY KEY, "
-                                "nolaborable BIT DEFAULT 0);"
-                                "INSERT INTO MA_CALENDARIO VALUES ('2024-07-14 00:00:00', 1);")};
+    ScratchDb db{
+        QStringLiteral("CREATE TABLE MA_CALENDARIO (Fecha DATETIME NOT NULL PRIMARY KEY, "
+                       "nolaborable BIT DEFAULT 0);"
+                       "INSERT INTO MA_CALENDARIO VALUES ('2024-07-14 00:00:00', 1);")};
     ado::Connection cn;
     cn.open(db.connectionString());
     auto summary = [&] {
@@ -372,8 +373,9 @@ TEST(SqliteSuiteProcedures, CalendarBuilderMakesTheMissingDays) {
         EXPECT_EQ(cn.errors().count(), 0);
         EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 1"));
     }
-    cn.execute(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE DATENAME(dw, Fecha) in "
-                              "('Domingo','Sunday') AND YEAR(FECHA) = 2024"));
+    cn.execute(
+        QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE DATENAME(dw, Fecha) in "
+                       "('Domingo','Sunday') AND YEAR(FECHA) = 2024"));
     EXPECT_EQ(summary(), QStringLiteral("365 2024-07-01 2025-06-30 26"));
 
     cn.execute(QStringLiteral("EXEC qz_CreaCalendario '31/12/2025','01/01/2025'"));

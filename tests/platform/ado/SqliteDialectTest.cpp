@@ -30,8 +30,7 @@ QString describe(const std::vector<Step>& steps) {
                 QString text =
                     QStringLiteral("IF %1EXISTS(%2) {%3}")
                         .arg(s.negated ? QStringLiteral("NOT ") : QString(), s.sql, describe(s.then));
-                if (!s.otherwise.empty())
-                    text += QStringLiteral(" ELSE {%1}").arg(describe(s.otherwise));
+                if (!s.otherwise.empty()) text += QStringLiteral(" ELSE {%1}").arg(describe(s.otherwise));
                 parts << text;
                 break;
             }
@@ -46,12 +45,8 @@ struct Case {
     const char* expected;
 };
 
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name << ": " << c.tsql;
-}
+std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << ": " << c.tsql; }
 
 // ---- Single statements -----------------------------------------------------------------------------
 
@@ -209,11 +204,13 @@ const Case kStatements[] = {
      "QZ_RECONS_STOCK '01/07/2024','30/06/2025'"},
     {"CalendarBuilder", "qz_CreaCalendario '01/07/2024','30/06/2025'",
      "WITH RECURSIVE DIAS(F) AS (SELECT date(CONVERT('datetime', stored_date('01/07/2024'), 103)) UNION ALL "
-     "SELECT date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', stored_date('30/06/2025'), 103))) "
+     "SELECT date(F, '+1 day') FROM DIAS WHERE F < date(CONVERT('datetime', stored_date('30/06/2025'), "
+     "103))) "
      "INSERT INTO MA_CALENDARIO (Fecha, nolaborable) SELECT F || ' 00:00:00', 0 FROM DIAS WHERE F <= "
      "date(CONVERT('datetime', stored_date('30/06/2025'), 103)) AND NOT EXISTS (SELECT 1 FROM MA_CALENDARIO "
      "WHERE Fecha = F || ' 00:00:00')"},
-    {"DatesInAListForADateColumn", "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN ('2027-01-03T00:00:00',"
+    {"DatesInAListForADateColumn",
+     "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN ('2027-01-03T00:00:00',"
      " '10/01/2027') AND Codigo NOT IN ('2027-01-03T00:00:00')",
      "UPDATE MA_CALENDARIO SET nolaborable = 1 WHERE Fecha IN (stored_date('2027-01-03T00:00:00'), "
      "stored_date('10/01/2027')) AND Codigo NOT IN ('2027-01-03T00:00:00')"},
@@ -393,8 +390,7 @@ protected:
             }
             out << cols.join(QLatin1Char('|'));
         }
-        if (rc != SQLITE_DONE)
-            out << QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) out << QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(st);
         return out;
     }
@@ -445,9 +441,7 @@ struct Comparison {
     int sign;
 };
 
-void PrintTo(const Comparison& c, std::ostream* os) {
-    *os << '"' << c.a << "\" vs \"" << c.b << '"';
-}
+void PrintTo(const Comparison& c, std::ostream* os) { *os << '"' << c.a << "\" vs \"" << c.b << '"'; }
 
 class Collation : public SqliteDb, public testing::WithParamInterface<Comparison> {};
 
@@ -489,7 +483,7 @@ TEST_F(SqliteDb, CollationOrdersAndIndexesTexts) {
 struct LikeCase {
     const char* value;
     const char* pattern;
-    const char* escape;  // nullptr: no ESCAPE clause
+    const char* escape; // nullptr: no ESCAPE clause
     const char* result;
 };
 
@@ -512,52 +506,52 @@ TEST_P(Like, MatchesAsTheServerDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialect, Like,
-    testing::Values(LikeCase{"Factura Por Lote", "%Por Lote", nullptr, "1"},
-                    LikeCase{"FACTURA POR LOTE", "%por lote", nullptr, "1"},
-                    LikeCase{"ÑANDÚ", "ñan%", nullptr, "1"}, LikeCase{"nandu", "ñan%", nullptr, "0"},
-                    LikeCase{"1.1.01", "1.1.%", nullptr, "1"}, LikeCase{"1101", "1.1.%", nullptr, "0"},
-                    LikeCase{"kv000mn.exe", "%kv000mn%", nullptr, "1"},
-                    LikeCase{"011 4555-1234", "%[a-zA-Z]%", nullptr, "0"},
-                    LikeCase{"011 CALLE", "%[a-zA-Z]%", nullptr, "1"}, LikeCase{"b", "[a-c]", nullptr, "1"},
-                    LikeCase{"á", "[a-c]", nullptr, "1"}, LikeCase{"abc", "[^a]bc", nullptr, "0"},
-                    LikeCase{"xbc", "[^a]bc", nullptr, "1"}, LikeCase{"abc", "a_c", nullptr, "1"},
-                    LikeCase{"ac", "a_c", nullptr, "0"}, LikeCase{"[x", "[x", nullptr, "1"},
-                    LikeCase{"ADMIN  ", "ADMIN", nullptr, "1"}, LikeCase{"ADMIN", "ADMIN ", nullptr, "0"},
-                    LikeCase{"10%", "10!%", "!", "1"}, LikeCase{"100", "10!%", "!", "0"},
-                    LikeCase{"aXbXc", "%X%X%", nullptr, "1"}, LikeCase{"", "%", nullptr, "1"},
-                    // A search typed in a lookup box: words anywhere, in order, any case.
-                    LikeCase{"TORNILLO 12MM ACERO LOTE 8", "%tornillo%ace%", nullptr, "1"},
-                    LikeCase{"ACERO TORNILLO", "%tornillo%ace%", nullptr, "0"},
-                    LikeCase{"lote 99997", "%lote%99997%", nullptr, "1"},
-                    LikeCase{"lote 9999", "%lote%99997%", nullptr, "0"},
-                    LikeCase{"aaab", "%aab", nullptr, "1"}, LikeCase{"abab", "%ab%ab", nullptr, "1"},
-                    LikeCase{"ab", "%a%b%c%", nullptr, "0"}, LikeCase{"mississippi", "%iss%ipp%", nullptr, "1"},
-                    LikeCase{"abc", "%%%c", nullptr, "1"}, LikeCase{"abc", "____", nullptr, "0"},
-                    LikeCase{"abc", "%_%_%_%", nullptr, "1"}, LikeCase{"ab", "%_%_%_%", nullptr, "0"},
-                    // Letters past ASCII: one character each, folded; a sign that folds to an ASCII letter.
-                    LikeCase{"CAMIÓN GRANDE", "%camión%", nullptr, "1"}, LikeCase{"camion", "%camión%", nullptr, "0"},
-                    LikeCase{"ñandú", "_and_", nullptr, "1"}, LikeCase{"ÑANDÚ", "%Ú", nullptr, "1"},
-                    LikeCase{"50 \u212A", "%k", nullptr, "1"}, LikeCase{"straße", "%SSE", nullptr, "0"},
-                    LikeCase{"straße", "%ẞE", nullptr, "1"}, LikeCase{"日本語", "%本%", nullptr, "1"},
-                    LikeCase{"x😀y", "x_y", nullptr, "1"},
-                    // Sets: ranges by letter without accent, members, "]" first, unclosed "[" as itself.
-                    LikeCase{"É", "[d-f]", nullptr, "1"}, LikeCase{"g", "[d-f]", nullptr, "0"},
-                    LikeCase{"F", "[a-c-f]", nullptr, "1"}, LikeCase{"-", "[a-]", nullptr, "1"},
-                    LikeCase{"]", "[]]", nullptr, "1"}, LikeCase{"]", "[^]]", nullptr, "0"},
-                    LikeCase{"x", "[^]]", nullptr, "1"}, LikeCase{"[", "[", nullptr, "1"},
-                    LikeCase{"[ab", "[ab", nullptr, "1"}, LikeCase{"a", "[ab", nullptr, "0"},
-                    LikeCase{"ÁB", "[á]b", nullptr, "1"}, LikeCase{"AB", "[á]b", nullptr, "0"},
-                    LikeCase{"CODIGO 7", "%[0-9]", nullptr, "1"}, LikeCase{"CODIGO X", "%[0-9]", nullptr, "0"},
-                    LikeCase{"a1b2", "%[^0-9]2", nullptr, "1"},
-                    // Escapes: the next character as itself, any case; an escape at the end matches nothing.
-                    LikeCase{"a_b", "a!_b", "!", "1"}, LikeCase{"axb", "a!_b", "!", "0"},
-                    LikeCase{"[a]", "!%", "!", "0"}, LikeCase{"[a]", "![a]", "!", "1"},
-                    LikeCase{"A", "!a", "!", "1"}, LikeCase{"a!", "a!", "!", "0"}, LikeCase{"a", "a!", "!", "0"},
-                    LikeCase{"a%", "a%%", "%", "1"}, LikeCase{"ab", "a%b", "%", "1"}, LikeCase{"a", "a%", "%", "1"},
-                    LikeCase{"ñ%x", "%ñ\\%x", "\\", "1"}, LikeCase{"ñax", "%ñ\\%x", "\\", "0"},
-                    // Trailing blanks of the value do not count, those of the pattern do.
-                    LikeCase{"abc   ", "%c", nullptr, "1"}, LikeCase{"abc ", "%c_", nullptr, "1"},
-                    LikeCase{"abc", "%c ", nullptr, "0"}));
+    testing::Values(
+        LikeCase{"Factura Por Lote", "%Por Lote", nullptr, "1"},
+        LikeCase{"FACTURA POR LOTE", "%por lote", nullptr, "1"}, LikeCase{"ÑANDÚ", "ñan%", nullptr, "1"},
+        LikeCase{"nandu", "ñan%", nullptr, "0"}, LikeCase{"1.1.01", "1.1.%", nullptr, "1"},
+        LikeCase{"1101", "1.1.%", nullptr, "0"}, LikeCase{"kv000mn.exe", "%kv000mn%", nullptr, "1"},
+        LikeCase{"011 4555-1234", "%[a-zA-Z]%", nullptr, "0"},
+        LikeCase{"011 CALLE", "%[a-zA-Z]%", nullptr, "1"}, LikeCase{"b", "[a-c]", nullptr, "1"},
+        LikeCase{"á", "[a-c]", nullptr, "1"}, LikeCase{"abc", "[^a]bc", nullptr, "0"},
+        LikeCase{"xbc", "[^a]bc", nullptr, "1"}, LikeCase{"abc", "a_c", nullptr, "1"},
+        LikeCase{"ac", "a_c", nullptr, "0"}, LikeCase{"[x", "[x", nullptr, "1"},
+        LikeCase{"ADMIN  ", "ADMIN", nullptr, "1"}, LikeCase{"ADMIN", "ADMIN ", nullptr, "0"},
+        LikeCase{"10%", "10!%", "!", "1"}, LikeCase{"100", "10!%", "!", "0"},
+        LikeCase{"aXbXc", "%X%X%", nullptr, "1"}, LikeCase{"", "%", nullptr, "1"},
+        // A search typed in a lookup box: words anywhere, in order, any case.
+        LikeCase{"TORNILLO 12MM ACERO LOTE 8", "%tornillo%ace%", nullptr, "1"},
+        LikeCase{"ACERO TORNILLO", "%tornillo%ace%", nullptr, "0"},
+        LikeCase{"lote 99997", "%lote%99997%", nullptr, "1"},
+        LikeCase{"lote 9999", "%lote%99997%", nullptr, "0"}, LikeCase{"aaab", "%aab", nullptr, "1"},
+        LikeCase{"abab", "%ab%ab", nullptr, "1"}, LikeCase{"ab", "%a%b%c%", nullptr, "0"},
+        LikeCase{"mississippi", "%iss%ipp%", nullptr, "1"}, LikeCase{"abc", "%%%c", nullptr, "1"},
+        LikeCase{"abc", "____", nullptr, "0"}, LikeCase{"abc", "%_%_%_%", nullptr, "1"},
+        LikeCase{"ab", "%_%_%_%", nullptr, "0"},
+        // Letters past ASCII: one character each, folded; a sign that folds to an ASCII letter.
+        LikeCase{"CAMIÓN GRANDE", "%camión%", nullptr, "1"}, LikeCase{"camion", "%camión%", nullptr, "0"},
+        LikeCase{"ñandú", "_and_", nullptr, "1"}, LikeCase{"ÑANDÚ", "%Ú", nullptr, "1"},
+        LikeCase{"50 \u212A", "%k", nullptr, "1"}, LikeCase{"straße", "%SSE", nullptr, "0"},
+        LikeCase{"straße", "%ẞE", nullptr, "1"}, LikeCase{"日本語", "%本%", nullptr, "1"},
+        LikeCase{"x😀y", "x_y", nullptr, "1"},
+        // Sets: ranges by letter without accent, members, "]" first, unclosed "[" as itself.
+        LikeCase{"É", "[d-f]", nullptr, "1"}, LikeCase{"g", "[d-f]", nullptr, "0"},
+        LikeCase{"F", "[a-c-f]", nullptr, "1"}, LikeCase{"-", "[a-]", nullptr, "1"},
+        LikeCase{"]", "[]]", nullptr, "1"}, LikeCase{"]", "[^]]", nullptr, "0"},
+        LikeCase{"x", "[^]]", nullptr, "1"}, LikeCase{"[", "[", nullptr, "1"},
+        LikeCase{"[ab", "[ab", nullptr, "1"}, LikeCase{"a", "[ab", nullptr, "0"},
+        LikeCase{"ÁB", "[á]b", nullptr, "1"}, LikeCase{"AB", "[á]b", nullptr, "0"},
+        LikeCase{"CODIGO 7", "%[0-9]", nullptr, "1"}, LikeCase{"CODIGO X", "%[0-9]", nullptr, "0"},
+        LikeCase{"a1b2", "%[^0-9]2", nullptr, "1"},
+        // Escapes: the next character as itself, any case; an escape at the end matches nothing.
+        LikeCase{"a_b", "a!_b", "!", "1"}, LikeCase{"axb", "a!_b", "!", "0"}, LikeCase{"[a]", "!%", "!", "0"},
+        LikeCase{"[a]", "![a]", "!", "1"}, LikeCase{"A", "!a", "!", "1"}, LikeCase{"a!", "a!", "!", "0"},
+        LikeCase{"a", "a!", "!", "0"}, LikeCase{"a%", "a%%", "%", "1"}, LikeCase{"ab", "a%b", "%", "1"},
+        LikeCase{"a", "a%", "%", "1"}, LikeCase{"ñ%x", "%ñ\\%x", "\\", "1"},
+        LikeCase{"ñax", "%ñ\\%x", "\\", "0"},
+        // Trailing blanks of the value do not count, those of the pattern do.
+        LikeCase{"abc   ", "%c", nullptr, "1"}, LikeCase{"abc ", "%c_", nullptr, "1"},
+        LikeCase{"abc", "%c ", nullptr, "0"}));
 
 TEST_F(SqliteDb, LikeWithNullIsNull) {
     EXPECT_EQ(rows(QStringLiteral("SELECT NULL LIKE 'a', 'a' LIKE NULL")),
@@ -684,13 +678,16 @@ TEST_F(SqliteDb, DatesCompareWithTheStoredForm) {
 // A value is stored and found as it was written, whatever its shape: only a literal compared with, or
 // written into, a date column is read as a date.
 TEST_F(SqliteDb, ValuesShapedLikeDatesAreStoredAsWritten) {
-    ASSERT_EQ(exec(QStringLiteral("CREATE TABLE T (CODIGO VARCHAR(30) COLLATE CI_AS, FECHA DATETIME)")), QString());
-    tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('2024-01-31T10:00:00', '2024-01-31T10:00:00')"));
+    ASSERT_EQ(exec(QStringLiteral("CREATE TABLE T (CODIGO VARCHAR(30) COLLATE CI_AS, FECHA DATETIME)")),
+              QString());
+    tsql(QStringLiteral(
+        "INSERT INTO T (CODIGO, FECHA) VALUES ('2024-01-31T10:00:00', '2024-01-31T10:00:00')"));
     tsql(QStringLiteral("INSERT INTO T (CODIGO, FECHA) VALUES ('31/12/2024', '31/12/2024')"));
     EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, FECHA FROM T ORDER BY FECHA")),
               (QStringList{QStringLiteral("2024-01-31T10:00:00|2024-01-31 10:00:00"),
                            QStringLiteral("31/12/2024|2024-12-31 00:00:00")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = ?1"), {QStringLiteral("2024-01-31T10:00:00")}),
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = ?1"),
+                   {QStringLiteral("2024-01-31T10:00:00")}),
               QStringList{QStringLiteral("1")});
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM T WHERE CODIGO = '2024-01-31T10:00:00' AND "
                                  "FECHA = '2024-01-31T10:00:00'")),
@@ -761,4 +758,4 @@ TEST_F(SqliteDb, DepositGroupsAreRewrittenInOneTransaction) {
     EXPECT_EQ(sqlite3_get_autocommit(db_), 1);
 }
 
-}  // namespace
+} // namespace

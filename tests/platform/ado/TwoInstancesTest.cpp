@@ -34,7 +34,8 @@ TEST(TwoInstances, SavesOfTwoProgramsAtOnceAllLand) {
     }
     ado::Connection cn;
     cn.open(db.connectionString());
-    EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT N FROM CONTADOR")).value(0).toInt(), 2 * kSaves);
+    EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT N FROM CONTADOR")).value(0).toInt(),
+              2 * kSaves);
     EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM GUARDADOS")).value(0).toInt(),
               2 * kSaves);
     EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT QUIEN, VEZ FROM "
@@ -50,7 +51,8 @@ void expectLockTimeout(ado::Connection& cn, const std::function<void()>& f) {
         ADD_FAILURE() << "no lock time-out";
     } catch (const ado::Error& e) {
         EXPECT_EQ(e.nativeError(), ado::native::kLockTimeout);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("La base de datos está en uso por otro puesto")))
+        EXPECT_TRUE(
+            e.description().startsWith(QStringLiteral("La base de datos está en uso por otro puesto")))
             << e.description().toStdString();
         ASSERT_EQ(cn.errors().count(), 1);
         EXPECT_EQ(cn.errors()[0].nativeError, ado::native::kLockTimeout);
@@ -76,9 +78,10 @@ TEST(TwoInstances, ALockPastTheTimeOutIsSaidInSpanishAndLeavesNothingHalfDone) {
 
     holder.commitTrans();
     saver.execute(QStringLiteral("BEGIN TRAN\r\nINSERT INTO GUARDADOS VALUES ('S', 1)\r\nCOMMIT TRAN"));
-    EXPECT_EQ(adotest::firstColumn(saver, QStringLiteral("SELECT QUIEN + '/' + CAST(VEZ AS VARCHAR(5)) FROM GUARDADOS")),
+    EXPECT_EQ(adotest::firstColumn(
+                  saver, QStringLiteral("SELECT QUIEN + '/' + CAST(VEZ AS VARCHAR(5)) FROM GUARDADOS")),
               QVariantList{QStringLiteral("S/1")});
     EXPECT_EQ(adotest::firstColumn(saver, QStringLiteral("SELECT N FROM CONTADOR")).value(0).toInt(), 5);
 }
 
-}  // namespace
+} // namespace

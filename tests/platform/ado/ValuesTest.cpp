@@ -13,7 +13,8 @@ namespace {
 TEST(QuoteLiteral, DoublesEveryQuote) {
     EXPECT_EQ(ado::quoteLiteral(QStringLiteral("a'b''c")), QStringLiteral("'a''b''''c'"));
     EXPECT_EQ(ado::quoteLiteral(QString()), QStringLiteral("''"));
-    EXPECT_EQ(ado::quoteLiteral(QStringLiteral("x'; DROP TABLE T --")), QStringLiteral("'x''; DROP TABLE T --'"));
+    EXPECT_EQ(ado::quoteLiteral(QStringLiteral("x'; DROP TABLE T --")),
+              QStringLiteral("'x''; DROP TABLE T --'"));
 }
 
 // A text with wildcards, as a prefix pattern, finds only the rows that start with it literally.
@@ -21,8 +22,9 @@ TEST(LikeLiteral, MatchesTheTextLiterally) {
     EXPECT_EQ(ado::likeLiteral(QStringLiteral("1_0%[a]")), QStringLiteral("1[_]0[%][[]a]"));
     EXPECT_EQ(ado::likeLiteral(QStringLiteral("O'Brien")), QStringLiteral("O'Brien"));
 
-    ScratchDb db(QStringLiteral("CREATE TABLE C (CODIGO TEXT);"
-                                "INSERT INTO C VALUES ('1_01'), ('1101'), ('1%02'), ('1903'), ('[1]04'), ('104');"));
+    ScratchDb db(
+        QStringLiteral("CREATE TABLE C (CODIGO TEXT);"
+                       "INSERT INTO C VALUES ('1_01'), ('1101'), ('1%02'), ('1903'), ('[1]04'), ('104');"));
     ado::Connection cn;
     cn.open(db.connectionString());
     const auto empiezanCon = [&](const QString& prefijo) {
@@ -75,8 +77,8 @@ TEST(ValueKind, FileDatabaseBindsByTheClassification) {
     ScratchDb db(QStringLiteral("CREATE TABLE V (N INTEGER, X);"));
     ado::Connection cn;
     cn.open(db.connectionString());
-    const QVariant values[] = {QVariant::fromValue<short>(4), QVariant::fromValue<long>(5), 2.5,
-                               QVariant::fromValue<char>('7'), QStringLiteral("8"), QVariant()};
+    const QVariant values[] = {QVariant::fromValue<short>(4),  QVariant::fromValue<long>(5), 2.5,
+                               QVariant::fromValue<char>('7'), QStringLiteral("8"),          QVariant()};
     int n = 0;
     for (const QVariant& v : values) {
         ado::Command cmd(cn);
@@ -88,7 +90,8 @@ TEST(ValueKind, FileDatabaseBindsByTheClassification) {
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT typeof(X) FROM V ORDER BY N")),
               (QVariantList{QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("real"),
                             QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("null")}));
-    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT X FROM V WHERE N = 4")), QVariantList{QStringLiteral("7")});
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT X FROM V WHERE N = 4")),
+              QVariantList{QStringLiteral("7")});
 }
 
 // GETDATE() on the file database reads the program's clock, so a test that sets it sees the same

@@ -58,7 +58,8 @@ TEST_F(AtomicFileTest, AFailingStepKeepsTheOldBytesAndIsReported) {
 
 TEST_F(AtomicFileTest, KeepsOrSetsPermissions) {
     put(target(), "old");
-    QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(target(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     ASSERT_EQ(core::writeFileAtomically(target(), "new"), QString());
     EXPECT_EQ(QFile::permissions(target()) & 0x7077,
               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup) & 0x7077);

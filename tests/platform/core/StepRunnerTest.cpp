@@ -100,7 +100,7 @@ TEST(RunSteps, OtherExceptionsPassThroughUnasked) {
     EXPECT_EQ(trace, QStringList({"a"}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 

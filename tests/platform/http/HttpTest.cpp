@@ -55,7 +55,7 @@ TEST(Http, PostSendsTheBodyWholeWithoutAskingToContinue) {
     HttpsTestServer server([](const ReceivedRequest&) { return Reply{201, {}, "  ticket  "}; });
     http::Request r = requestTo(server.url() + QStringLiteral("/api"));
     r.method = "POST";
-    r.body = QByteArray(5000, 'x');  // past the size where a client would wait for "100 Continue"
+    r.body = QByteArray(5000, 'x'); // past the size where a client would wait for "100 Continue"
     r.headers = {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}};
     const http::Response reply = http::send(r);
 
@@ -77,7 +77,8 @@ TEST(Http, AnyStatusIsAReplyNotAFailure) {
 }
 
 TEST(Http, ACertificateOfAnUnknownAuthorityIsRefused) {
-    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; }, HttpsTestServer::Identity::OtherAuthority);
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; },
+                           HttpsTestServer::Identity::OtherAuthority);
     EXPECT_EQ(failureOf(requestTo(server.url() + QStringLiteral("/x"))), http::kSecureFailure);
     // Nor does the system's store know the test authority.
     http::Request systemStore = requestTo(server.url() + QStringLiteral("/x"));
@@ -88,7 +89,8 @@ TEST(Http, ACertificateOfAnUnknownAuthorityIsRefused) {
 
 TEST(Http, TheHostNameMustMatchTheCertificate) {
     // Issued by the trusted authority, but for another name.
-    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; }, HttpsTestServer::Identity::WrongName);
+    HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; },
+                           HttpsTestServer::Identity::WrongName);
     EXPECT_EQ(failureOf(requestTo(server.url() + QStringLiteral("/x"))), http::kSecureFailure);
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -139,7 +141,8 @@ TEST(Http, AddressesThatAreNotHttpAreRefusedBeforeAnythingIsSent) {
 
 TEST(Http, AHeaderCannotCarryALineBreak) {
     HttpsTestServer server([](const ReceivedRequest&) { return Reply{}; });
-    for (const QByteArray& value : {QByteArray("Bearer a\r\nX-Otro: 1"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
+    for (const QByteArray& value :
+         {QByteArray("Bearer a\r\nX-Otro: 1"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
         http::Request r = requestTo(server.url() + QStringLiteral("/x"));
         r.headers = {{"Authorization", value}};
         EXPECT_EQ(failureOf(r), http::kInvalidHeader);
@@ -187,9 +190,11 @@ TEST(Http, ARedirectFromHttpsToHttpIsNotFollowed) {
 }
 
 TEST(Http, Origin) {
-    EXPECT_EQ(http::origin(QStringLiteral("https://Ejemplo.com/x")), QStringLiteral("https://ejemplo.com:443"));
-    EXPECT_EQ(http::origin(QStringLiteral("http://ejemplo.com:8080")), QStringLiteral("http://ejemplo.com:8080"));
+    EXPECT_EQ(http::origin(QStringLiteral("https://Ejemplo.com/x")),
+              QStringLiteral("https://ejemplo.com:443"));
+    EXPECT_EQ(http::origin(QStringLiteral("http://ejemplo.com:8080")),
+              QStringLiteral("http://ejemplo.com:8080"));
     EXPECT_EQ(http::origin(QStringLiteral("/relativa")), QString());
 }
 
-}  // namespace
+} // namespace

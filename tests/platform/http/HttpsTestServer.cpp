@@ -30,39 +30,42 @@ bool runOpenssl(const QStringList& args, const QString& folder) {
 
 // A certificate authority "<name>-ca.pem" with its key, and a server certificate "<name>-server.pem"
 // for 127.0.0.1 and localhost that it issued.
-bool makeAuthority(const QString& folder, const QString& name, const QString& altNames = QStringLiteral("IP:127.0.0.1,DNS:localhost"), const QString& serverName = QStringLiteral("server")) {
+bool makeAuthority(const QString& folder, const QString& name,
+                   const QString& altNames = QStringLiteral("IP:127.0.0.1,DNS:localhost"),
+                   const QString& serverName = QStringLiteral("server")) {
     const QString ca = name + QStringLiteral("-ca");
     const QString server = name + u'-' + serverName;
     const QString extensions = folder + u'/' + server + QStringLiteral("-ext.cnf");
     QFile ext(extensions);
     if (!ext.open(QIODevice::WriteOnly)) return false;
-    ext.write("subjectAltName=" + altNames.toUtf8()
-              + "\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n");
+    ext.write("subjectAltName=" + altNames.toUtf8() +
+              "\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n");
     ext.close();
     const bool caMade = QFile::exists(folder + u'/' + ca + QStringLiteral(".pem"));
     const QStringList ecKey = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    return (caMade || runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                          + QStringList{QStringLiteral("-keyout"), ca + QStringLiteral(".key"),
-                                        QStringLiteral("-out"), ca + QStringLiteral(".pem"),
-                                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                                        QStringLiteral("/CN=Autoridad de prueba ") + name,
-                                        QStringLiteral("-addext"),
-                                        QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                        QStringLiteral("-addext"),
-                                        QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-                      folder))
-           && runOpenssl(QStringList{QStringLiteral("req")} + ecKey
-                             + QStringList{QStringLiteral("-keyout"), server + QStringLiteral(".key"),
-                                           QStringLiteral("-out"), server + QStringLiteral(".csr"),
-                                           QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
-                         folder)
-           && runOpenssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                          server + QStringLiteral(".csr"), QStringLiteral("-CA"), ca + QStringLiteral(".pem"),
-                          QStringLiteral("-CAkey"), ca + QStringLiteral(".key"), QStringLiteral("-CAcreateserial"),
-                          QStringLiteral("-out"), server + QStringLiteral(".pem"), QStringLiteral("-days"),
-                          QStringLiteral("2"), QStringLiteral("-extfile"), extensions},
-                         folder);
+    return (caMade ||
+            runOpenssl(
+                QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey +
+                    QStringList{
+                        QStringLiteral("-keyout"), ca + QStringLiteral(".key"), QStringLiteral("-out"),
+                        ca + QStringLiteral(".pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                        QStringLiteral("-subj"), QStringLiteral("/CN=Autoridad de prueba ") + name,
+                        QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                        QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+                folder)) &&
+           runOpenssl(QStringList{QStringLiteral("req")} + ecKey +
+                          QStringList{QStringLiteral("-keyout"), server + QStringLiteral(".key"),
+                                      QStringLiteral("-out"), server + QStringLiteral(".csr"),
+                                      QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+                      folder) &&
+           runOpenssl(
+               {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                server + QStringLiteral(".csr"), QStringLiteral("-CA"), ca + QStringLiteral(".pem"),
+                QStringLiteral("-CAkey"), ca + QStringLiteral(".key"), QStringLiteral("-CAcreateserial"),
+                QStringLiteral("-out"), server + QStringLiteral(".pem"), QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-extfile"), extensions},
+               folder);
 }
 
 // Hands accepted sockets over as descriptors, so they can become TLS sockets.
@@ -76,34 +79,27 @@ protected:
 
 QByteArray reasonOf(int status) {
     switch (status) {
-    case 200:
-        return "OK";
-    case 302:
-        return "Found";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    case 428:
-        return "Precondition Required";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
+        case 200: return "OK";
+        case 302: return "Found";
+        case 401: return "Unauthorized";
+        case 404: return "Not Found";
+        case 428: return "Precondition Required";
+        case 500: return "Internal Server Error";
+        default: return "Status";
     }
 }
 
-}  // namespace
+} // namespace
 
 const Certificates& Certificates::shared() {
     static QTemporaryDir folder;
     static Certificates made = [] {
         Certificates c;
         const QString f = folder.path();
-        if (!folder.isValid() || !makeAuthority(f, QStringLiteral("prueba"))
-            || !makeAuthority(f, QStringLiteral("otra"))
-            || !makeAuthority(f, QStringLiteral("prueba"), QStringLiteral("DNS:otro.ejemplo"),
-                              QStringLiteral("wrongname")))
+        if (!folder.isValid() || !makeAuthority(f, QStringLiteral("prueba")) ||
+            !makeAuthority(f, QStringLiteral("otra")) ||
+            !makeAuthority(f, QStringLiteral("prueba"), QStringLiteral("DNS:otro.ejemplo"),
+                           QStringLiteral("wrongname")))
             return c;
         c.caFile = f + QStringLiteral("/prueba-ca.pem");
         c.serverCert = f + QStringLiteral("/prueba-server.pem");
@@ -157,9 +153,7 @@ HttpsTestServer::~HttpsTestServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-QString HttpsTestServer::url() const {
-    return QStringLiteral("https://127.0.0.1:") + QString::number(port_);
-}
+QString HttpsTestServer::url() const { return QStringLiteral("https://127.0.0.1:") + QString::number(port_); }
 
 QList<ReceivedRequest> HttpsTestServer::requests() const {
     std::lock_guard lock(mutex_);
@@ -180,9 +174,9 @@ void HttpsTestServer::serve(qintptr descriptor) {
     if (!keyFile.open(QIODevice::ReadOnly)) return;
     socket.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
     socket.setLocalCertificate(cert);
-    socket.setPeerVerifyMode(QSslSocket::VerifyNone);  // no client certificates are asked for
+    socket.setPeerVerifyMode(QSslSocket::VerifyNone); // no client certificates are asked for
     socket.startServerEncryption();
-    if (!socket.waitForEncrypted(5000)) return;  // the client refused the certificate, say
+    if (!socket.waitForEncrypted(5000)) return; // the client refused the certificate, say
 
     // The head, then as much body as Content-Length says.
     QByteArray data;
@@ -190,8 +184,8 @@ void HttpsTestServer::serve(qintptr descriptor) {
     auto readMore = [&] {
         data += socket.readAll();
         if (socket.waitForReadyRead(50)) data += socket.readAll();
-        return !stop_ && std::chrono::steady_clock::now() < deadline
-               && socket.state() == QAbstractSocket::ConnectedState;
+        return !stop_ && std::chrono::steady_clock::now() < deadline &&
+               socket.state() == QAbstractSocket::ConnectedState;
     };
     while (!data.contains("\r\n\r\n")) {
         if (!readMore()) return;
@@ -227,10 +221,9 @@ void HttpsTestServer::serve(qintptr descriptor) {
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += reply.mode == Reply::Mode::Truncated ? reply.body.left(reply.body.size() / 2) : reply.body;
     socket.write(out);
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {
-    }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {}
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(1000);
 }
 
-}  // namespace testhttp
+} // namespace testhttp

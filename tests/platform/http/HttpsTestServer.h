@@ -19,13 +19,13 @@ namespace testhttp {
 
 // Files made once per test run in a private temporary folder.
 struct Certificates {
-    QString caFile;         // the authority that issued the server's certificate
-    QString serverCert;     // for 127.0.0.1 and localhost
+    QString caFile;     // the authority that issued the server's certificate
+    QString serverCert; // for 127.0.0.1 and localhost
     QString serverKey;
-    QString otherCaFile;    // an authority that issued nothing the server shows
-    QString otherCert;      // a server certificate of that other authority
+    QString otherCaFile; // an authority that issued nothing the server shows
+    QString otherCert;   // a server certificate of that other authority
     QString otherKey;
-    QString wrongNameCert;  // issued by the trusted authority for "otro.ejemplo" only
+    QString wrongNameCert; // issued by the trusted authority for "otro.ejemplo" only
     QString wrongNameKey;
 
     // Made on first use; fails the test (and the ones after it) when openssl cannot make them.
@@ -34,7 +34,7 @@ struct Certificates {
 
 struct ReceivedRequest {
     QByteArray method;
-    QByteArray target;  // path and query as sent
+    QByteArray target; // path and query as sent
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     // The first header of that name (any case); empty when absent.
@@ -44,9 +44,9 @@ struct ReceivedRequest {
 
 struct Reply {
     enum class Mode {
-        Complete,   // the whole reply, then the connection closes
-        Truncated,  // Content-Length announces the whole body, half of it is sent, then it closes
-        Silent,     // nothing is answered; the connection stays open until the server stops
+        Complete,  // the whole reply, then the connection closes
+        Truncated, // Content-Length announces the whole body, half of it is sent, then it closes
+        Silent,    // nothing is answered; the connection stays open until the server stops
     };
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -84,4 +84,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace testhttp
+} // namespace testhttp

@@ -14,15 +14,13 @@ class IniFile : public ::testing::Test {
 protected:
     QString path() const { return dir_.filePath("KV000mn.INI"); }
 
-    void put(const QByteArray& bytes) const
-    {
+    void put(const QByteArray& bytes) const {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
-    QByteArray bytes() const
-    {
+    QByteArray bytes() const {
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -42,8 +40,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class IniRead : public IniFile, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(IniRead, ReadsAsWindowsDoes)
-{
+TEST_P(IniRead, ReadsAsWindowsDoes) {
     const ReadCase& c = GetParam();
     put(c.file);
     EXPECT_EQ(ini::readKey(path(), c.section, c.key, "dflt"), c.expected) << c.what;
@@ -51,39 +48,39 @@ TEST_P(IniRead, ReadsAsWindowsDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniRead,
-    ::testing::Values(
-        ReadCase{"names ignore case", "[PC|Ana]\r\nFlatToolbars=0\r\n", "pc|ANA", "FLATTOOLBARS", "0"},
-        ReadCase{"missing section", "[A]\r\nk=1\r\n", "B", "k", "dflt"},
-        ReadCase{"missing key", "[A]\r\nk=1\r\n", "A", "j", "dflt"},
-        ReadCase{"empty names match nothing", "[]\r\n=1\r\n[A]\r\n=2\r\n", "A", " ", "dflt"},
-        ReadCase{"key of another section", "[A]\r\n[B]\r\nk=1\r\n", "A", "k", "dflt"},
-        ReadCase{"key before any section", "k=1\r\n[A]\r\n", "A", "k", "dflt"},
-        ReadCase{"first key wins", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
-        ReadCase{"first section wins", "[A]\r\nj=1\r\n[B]\r\n[a]\r\nk=2\r\n", "A", "k", "dflt"},
-        ReadCase{"blanks trimmed", "  [ A ]  \r\n\t k \t=  v w \t\r\n", "A", "k", "v w"},
-        ReadCase{"no-break space is text", "[A]\r\nk=\xA0v\xA0\r\n", "A", "k", "\u00A0v\u00A0"},
-        ReadCase{"quotes removed", "[A]\r\nk= \" v \" \r\n", "A", "k", " v "},
-        ReadCase{"one quote kept", "[A]\r\nk=\"v\r\n", "A", "k", "\"v"},
-        ReadCase{"single quotes removed", "[A]\r\nk= 'v w' \r\n", "A", "k", "v w"},
-        ReadCase{"unmatched quotes kept", "[A]\r\nk='v\"\r\n", "A", "k", "'v\""},
-        ReadCase{"empty value is a value", "[A]\r\nk=\r\n", "A", "k", ""},
-        ReadCase{"value holds =", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
-        ReadCase{"comment ignored", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "2"},
-        ReadCase{"line without = ignored", "[A]\r\nk\r\nk=2\r\n", "A", "k", "2"},
-        ReadCase{"LF-only file", "[A]\nj=1\nk=2\n", "A", "k", "2"},
-        ReadCase{"no final line end", "[A]\r\nk=2", "A", "k", "2"},
-        ReadCase{"Windows-1252 text", "[USA CONTRASE\xD1" "A]\r\nk=\x80 \xF1\r\n", "usa contraseña", "k",
-                 "€ ñ"}),
+    ::testing::Values(ReadCase{"names ignore case", "[PC|Ana]\r\nFlatToolbars=0\r\n", "pc|ANA",
+                               "FLATTOOLBARS", "0"},
+                      ReadCase{"missing section", "[A]\r\nk=1\r\n", "B", "k", "dflt"},
+                      ReadCase{"missing key", "[A]\r\nk=1\r\n", "A", "j", "dflt"},
+                      ReadCase{"empty names match nothing", "[]\r\n=1\r\n[A]\r\n=2\r\n", "A", " ", "dflt"},
+                      ReadCase{"key of another section", "[A]\r\n[B]\r\nk=1\r\n", "A", "k", "dflt"},
+                      ReadCase{"key before any section", "k=1\r\n[A]\r\n", "A", "k", "dflt"},
+                      ReadCase{"first key wins", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
+                      ReadCase{"first section wins", "[A]\r\nj=1\r\n[B]\r\n[a]\r\nk=2\r\n", "A", "k", "dflt"},
+                      ReadCase{"blanks trimmed", "  [ A ]  \r\n\t k \t=  v w \t\r\n", "A", "k", "v w"},
+                      ReadCase{"no-break space is text", "[A]\r\nk=\xA0v\xA0\r\n", "A", "k", "\u00A0v\u00A0"},
+                      ReadCase{"quotes removed", "[A]\r\nk= \" v \" \r\n", "A", "k", " v "},
+                      ReadCase{"one quote kept", "[A]\r\nk=\"v\r\n", "A", "k", "\"v"},
+                      ReadCase{"single quotes removed", "[A]\r\nk= 'v w' \r\n", "A", "k", "v w"},
+                      ReadCase{"unmatched quotes kept", "[A]\r\nk='v\"\r\n", "A", "k", "'v\""},
+                      ReadCase{"empty value is a value", "[A]\r\nk=\r\n", "A", "k", ""},
+                      ReadCase{"value holds =", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+                      ReadCase{"comment ignored", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "2"},
+                      ReadCase{"line without = ignored", "[A]\r\nk\r\nk=2\r\n", "A", "k", "2"},
+                      ReadCase{"LF-only file", "[A]\nj=1\nk=2\n", "A", "k", "2"},
+                      ReadCase{"no final line end", "[A]\r\nk=2", "A", "k", "2"},
+                      ReadCase{"Windows-1252 text",
+                               "[USA CONTRASE\xD1"
+                               "A]\r\nk=\x80 \xF1\r\n",
+                               "usa contraseña", "k", "€ ñ"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-TEST_F(IniFile, MissingFileReadsDefaultAndHasNoSections)
-{
+TEST_F(IniFile, MissingFileReadsDefaultAndHasNoSections) {
     EXPECT_EQ(ini::readKey(path(), "A", "k", "Segoe UI"), "Segoe UI");
     EXPECT_TRUE(ini::sections(path()).isEmpty());
 }
 
-TEST_F(IniFile, SectionsInFileOrderWithTheirSpelling)
-{
+TEST_F(IniFile, SectionsInFileOrderWithTheirSpelling) {
     put("; head\r\n[Zeta]\r\nk=1\r\n[alfaStyles]\nx\n[ Beta ]\r\n[Zeta]\r\n[not a section\r\n");
     EXPECT_EQ(ini::sections(path()), QStringList({"Zeta", "alfaStyles", "Beta", "Zeta"}));
 }
@@ -101,8 +98,7 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
 
 class IniWrite : public IniFile, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(IniWrite, KeepsEveryOtherByte)
-{
+TEST_P(IniWrite, KeepsEveryOtherByte) {
     const WriteCase& c = GetParam();
     put(c.before);
     ASSERT_TRUE(ini::writeKey(path(), c.section, c.key, c.value)) << c.what;
@@ -129,35 +125,37 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"unterminated last key stays so", "[A]\r\nk=1", "A", "k", "2", "[A]\r\nk=2"},
         WriteCase{"unterminated section end", "[A]\r\nj=1", "A", "k", "2", "[A]\r\nj=1\r\nk=2\r\n"},
         WriteCase{"Windows-1252 bytes", "", "USA CONTRASEÑA", "Fondo€", "ñ ł 😀",
-                  "[USA CONTRASE\xD1" "A]\r\nFondo\x80=\xF1 ? ?\r\n"}),
+                  "[USA CONTRASE\xD1"
+                  "A]\r\nFondo\x80=\xF1 ? ?\r\n"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-TEST_F(IniFile, CreatesTheFileAndReadsBack)
-{
+TEST_F(IniFile, CreatesTheFileAndReadsBack) {
     ASSERT_TRUE(ini::writeKey(path(), "PC|ANA", "USA CONTRASEÑA", "1"));
     ASSERT_TRUE(ini::writeKey(path(), "ANA_DEMOStyles", "Styles", "2"));
     ASSERT_TRUE(ini::writeKey(path(), "pc|ana", "usa contraseña", "0"));
-    EXPECT_EQ(bytes(), "[PC|ANA]\r\nUSA CONTRASE\xD1" "A=0\r\n[ANA_DEMOStyles]\r\nStyles=2\r\n");
+    EXPECT_EQ(bytes(),
+              "[PC|ANA]\r\nUSA CONTRASE\xD1"
+              "A=0\r\n[ANA_DEMOStyles]\r\nStyles=2\r\n");
     EXPECT_EQ(ini::readKey(path(), "PC|ANA", "USA CONTRASEÑA", "x"), "0");
 }
 
-TEST_F(IniFile, NameOutsideWindows1252FoundAgainAfterWriting)
-{
+TEST_F(IniFile, NameOutsideWindows1252FoundAgainAfterWriting) {
     ASSERT_TRUE(ini::writeKey(path(), "Łódź", "k", "1"));
     ASSERT_TRUE(ini::writeKey(path(), "Łódź", "k", "2"));
-    EXPECT_EQ(bytes(), "[?\xF3" "d?]\r\nk=2\r\n");
+    EXPECT_EQ(bytes(),
+              "[?\xF3"
+              "d?]\r\nk=2\r\n");
     EXPECT_EQ(ini::readKey(path(), "łódź", "K", "x"), "2");
 }
 
-TEST_F(IniFile, RefusesNamesThatWouldReadBackAsSomethingElse)
-{
+TEST_F(IniFile, RefusesNamesThatWouldReadBackAsSomethingElse) {
     const QByteArray before = "[A]\r\nk=1\r\n";
     put(before);
     const struct {
         QString section, key, value;
     } refused[] = {
-        {"A", "k=j", "1"}, {"A]", "k", "1"}, {"A", "[k", "1"}, {"A", ";k", "1"}, {"A\r\nB", "k", "1"},
-        {"A", "k\nj", "1"}, {"A", "k", "1\r\n[B]"}, {"A", "", "1"}, {"", "k", "1"}, {" ", "k", "1"},
+        {"A", "k=j", "1"},  {"A]", "k", "1"},       {"A", "[k", "1"}, {"A", ";k", "1"}, {"A\r\nB", "k", "1"},
+        {"A", "k\nj", "1"}, {"A", "k", "1\r\n[B]"}, {"A", "", "1"},   {"", "k", "1"},   {" ", "k", "1"},
     };
     for (const auto& r : refused) {
         EXPECT_FALSE(ini::writeKey(path(), r.section, r.key, r.value)) << qPrintable(r.section + "/" + r.key);
@@ -165,19 +163,16 @@ TEST_F(IniFile, RefusesNamesThatWouldReadBackAsSomethingElse)
     }
 }
 
-TEST_F(IniFile, RefusedWriteCreatesNoFile)
-{
+TEST_F(IniFile, RefusedWriteCreatesNoFile) {
     EXPECT_FALSE(ini::writeKey(path(), "A", "k=j", "1"));
     EXPECT_FALSE(QFile::exists(path()));
 }
 
-TEST_F(IniFile, UnreadableFileIsNotReplaced)
-{
+TEST_F(IniFile, UnreadableFileIsNotReplaced) {
     put("[A]\r\nk=1\r\n");
     QFile::setPermissions(path(), QFileDevice::WriteOwner);
     QFile probe(path());
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read any file";
     EXPECT_FALSE(ini::writeKey(path(), "B", "k", "2"));
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n");
@@ -185,12 +180,12 @@ TEST_F(IniFile, UnreadableFileIsNotReplaced)
 
 // A full disk shows up at any step of the rewrite: the file keeps its old
 // bytes and the writer says it failed.
-TEST_F(IniFile, FailedWriteKeepsTheOldFileAndReportsFailure)
-{
+TEST_F(IniFile, FailedWriteKeepsTheOldFileAndReportsFailure) {
     put("[A]\r\nk=1\r\n");
     for (const char* step : {"write", "flush", "sync", "rename"}) {
         core::setAtomicFaultHook([step](const QString& s) {
-            return s == QLatin1String(step) ? QStringLiteral("No queda espacio en el dispositivo") : QString();
+            return s == QLatin1String(step) ? QStringLiteral("No queda espacio en el dispositivo")
+                                            : QString();
         });
         EXPECT_FALSE(ini::writeKey(path(), "A", "k", "2")) << step;
         EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n") << step;
@@ -200,20 +195,17 @@ TEST_F(IniFile, FailedWriteKeepsTheOldFileAndReportsFailure)
     EXPECT_TRUE(ini::writeKey(path(), "A", "k", "2"));
 }
 
-TEST_F(IniFile, WriteIntoMissingFolderFails)
-{
+TEST_F(IniFile, WriteIntoMissingFolderFails) {
     EXPECT_FALSE(ini::writeKey(dir_.filePath("no/such/KV000mn.INI"), "A", "k", "1"));
 }
 
 // Several keys in one write: the same bytes as writing them one after another, up to the first key that
 // cannot be stored; a failed write changes nothing.
-TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother)
-{
+TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother) {
     const QByteArray start = "[Otra]\r\nx=1\r\n[PC|ANA]\r\nA=0\r\n\r\n[Fin]\r\n";
     const QList<QPair<QString, QString>> keys = {{"a", "1"}, {"NUEVA", "2"}, {"Ñ", "3"}, {"a", "4"}};
     put(start);
-    for (const auto& [key, value] : keys)
-        ASSERT_TRUE(ini::writeKey(path(), "pc|ana", key, value));
+    for (const auto& [key, value] : keys) ASSERT_TRUE(ini::writeKey(path(), "pc|ana", key, value));
     const QByteArray oneByOne = bytes();
 
     put(start);
@@ -227,11 +219,11 @@ TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother)
 
     put(start);
     EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", {{"[a", "1"}}), 0);
-    core::setAtomicFaultHook([](const QString& s) { return s == u"sync" ? QStringLiteral("sin espacio") : QString(); });
+    core::setAtomicFaultHook(
+        [](const QString& s) { return s == u"sync" ? QStringLiteral("sin espacio") : QString(); });
     EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", keys), 0);
     core::setAtomicFaultHook({});
     EXPECT_EQ(bytes(), start);
 }
 
 } // namespace
-

@@ -27,7 +27,9 @@ std::vector<QStringList> filasCuentas() {
 
 class LookupDialogTest : public ::testing::Test {
 protected:
-    LookupDialogTest() { rows_.setData({QStringLiteral("Descripcion"), QStringLiteral("Codigo")}, filasCuentas()); }
+    LookupDialogTest() {
+        rows_.setData({QStringLiteral("Descripcion"), QStringLiteral("Codigo")}, filasCuentas());
+    }
     LookupRows rows_;
 };
 
@@ -37,7 +39,7 @@ TEST_F(LookupDialogTest, TypingFiltersByContainedTextIgnoringCaseAndEnterChooses
     QTest::keyClicks(dialog.searchBox(), QStringLiteral("caja"));
     EXPECT_EQ(dialog.table()->model()->rowCount(), 3);
     QTest::keyClicks(dialog.searchBox(), QStringLiteral(" ch"));
-    ASSERT_EQ(dialog.table()->model()->rowCount(), 2);  // "CAJA CHEQUES ..." and "Caja chica"
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 2); // "CAJA CHEQUES ..." and "Caja chica"
     QTest::keyClick(dialog.searchBox(), Qt::Key_Down);
     QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -68,8 +70,9 @@ TEST_F(LookupDialogTest, EnterWithNothingShownChoosesNothing) {
 TEST(LookupRowsTest, MatchesAreFoundInBatchesAndNarrowingKeepsTheSameAnswer) {
     std::vector<QStringList> filas;
     for (int i = 0; i < 2000; ++i) {
-        filas.push_back({(i % 4 == 0 ? QStringLiteral("Caja ") : QStringLiteral("Banco ")) + QString::number(i),
-                         QString::number(100000 + i)});
+        filas.push_back(
+            {(i % 4 == 0 ? QStringLiteral("Caja ") : QStringLiteral("Banco ")) + QString::number(i),
+             QString::number(100000 + i)});
     }
     LookupRows rows;
     rows.setData({QStringLiteral("Descripcion"), QStringLiteral("Codigo")}, filas);
@@ -82,8 +85,9 @@ TEST(LookupRowsTest, MatchesAreFoundInBatchesAndNarrowingKeepsTheSameAnswer) {
         const char* texto;
         bool completar;
         int filas;
-    } pasos[] = {{"CAJA", false, 500}, {"caja 1", false, 277}, {"caja 12", true, 29}, {"ca", true, 500},
-                 {"banco 19", false, 84}, {"1000", true, 101}, {"", true, 2000}, {"caja 1", true, 277}};
+    } pasos[] = {{"CAJA", false, 500}, {"caja 1", false, 277},  {"caja 12", true, 29},
+                 {"ca", true, 500},    {"banco 19", false, 84}, {"1000", true, 101},
+                 {"", true, 2000},     {"caja 1", true, 277}};
     for (const auto& paso : pasos) {
         SCOPED_TRACE(paso.texto);
         rows.setFilter(QString::fromLatin1(paso.texto));
@@ -94,7 +98,7 @@ TEST(LookupRowsTest, MatchesAreFoundInBatchesAndNarrowingKeepsTheSameAnswer) {
     }
     rows.setFilter(QStringLiteral("caja 1999"));
     rows.fetchAll();
-    EXPECT_EQ(rows.rowCount(), 0);  // 1999 is a "Banco"
+    EXPECT_EQ(rows.rowCount(), 0); // 1999 is a "Banco"
 }
 
 // A record of the definitions file: name 100, table 100, columns 500, reserved 500, CR LF.
@@ -115,8 +119,9 @@ protected:
         const QString base = dir_.filePath(QStringLiteral("t.db"));
         QFile sql(dir_.filePath(QStringLiteral("t.sql")));
         ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
-        sql.write("CREATE TABLE MA_CUENTAS (CODIGO TEXT, DESCRIPCION TEXT, TITULO INT);\n"
-                  "INSERT INTO MA_CUENTAS VALUES ('111010001','CAJA EFECTIVO',0),('1','ACTIVO',1);\n");
+        sql.write(
+            "CREATE TABLE MA_CUENTAS (CODIGO TEXT, DESCRIPCION TEXT, TITULO INT);\n"
+            "INSERT INTO MA_CUENTAS VALUES ('111010001','CAJA EFECTIVO',0),('1','ACTIVO',1);\n");
         sql.close();
         ASSERT_EQ(ado::createFileDatabase(base, {sql.fileName()}), QString());
         cn_ = std::make_shared<ado::Connection>();
@@ -160,19 +165,22 @@ TEST_F(QinWConsultaTest, PlainFormRunsTheOriginAndHandsBackTheChosenKey) {
 
     elegir_ = QStringLiteral("nada de esto");
     c_.MostrarConsulta(QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "), nullptr, {}, {}, {}, {});
-    EXPECT_TRUE(c_.ValorElegido.toString().isEmpty());  // closed without a choice: the last choice is gone
+    EXPECT_TRUE(c_.ValorElegido.toString().isEmpty()); // closed without a choice: the last choice is gone
 }
 
 TEST_F(QinWConsultaTest, ExtendedFormShowsTheDefinitionsColumnsWithTheKeyAndAdditionalOnes) {
-    definiciones(registro(QStringLiteral("CUENTAS"), QStringLiteral("MA_CUENTAS"), QStringLiteral("|DESCRIPCION|TITULO|")));
+    definiciones(registro(QStringLiteral("CUENTAS"), QStringLiteral("MA_CUENTAS"),
+                          QStringLiteral("|DESCRIPCION|TITULO|")));
     c_.CampoClave = QStringLiteral("Codigo");
     const QStringList adicionales{QStringLiteral("Descripcion")};
     elegir_ = QStringLiteral("111010001");
-    c_.MostrarConsulta(QStringLiteral("ma_cuentas"), &adicionales, {}, {}, QStringLiteral(" WHERE TITULO = 0"),
+    c_.MostrarConsulta(QStringLiteral("ma_cuentas"), &adicionales, {}, {},
+                       QStringLiteral(" WHERE TITULO = 0"),
                        QStringLiteral("select Descripcion,Codigo from ma_cuentas  WHERE TITULO = 0"));
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].title, QStringLiteral("CUENTAS"));
-    EXPECT_EQ(shown_[0].statement, QStringLiteral("select DESCRIPCION,TITULO,Codigo from MA_CUENTAS  WHERE TITULO = 0"));
+    EXPECT_EQ(shown_[0].statement,
+              QStringLiteral("select DESCRIPCION,TITULO,Codigo from MA_CUENTAS  WHERE TITULO = 0"));
     EXPECT_EQ(c_.ValorElegido.toString(), QStringLiteral("111010001"));
     EXPECT_EQ(c_.ValoresAdicionales, QVariantList{QStringLiteral("CAJA EFECTIVO")});
 }
@@ -190,8 +198,9 @@ TEST_F(QinWConsultaTest, ADefinitionWithAnythingButPlainNamesIsPassedOverForTheG
 }
 
 TEST_F(QinWConsultaTest, DefinitionsFileRecordsAreReadAsWrittenAndAShortTailIgnored) {
-    definiciones(registro(QStringLiteral("TAREAS"), QStringLiteral("V_TA_Tareas"), QStringLiteral("|Descripcion|IdTarea|"))
-                 + QByteArray(300, ' '));
+    definiciones(registro(QStringLiteral("TAREAS"), QStringLiteral("V_TA_Tareas"),
+                          QStringLiteral("|Descripcion|IdTarea|")) +
+                 QByteArray(300, ' '));
     const auto lista = qinw::readLookupDefinitions(c_.ArchivoConsultas);
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].name, QStringLiteral("TAREAS"));
@@ -209,8 +218,9 @@ TEST_F(QinWConsultaTest, SwitchedOffItShowsNothing) {
 
 TEST_F(QinWConsultaTest, AFailingStatementReachesTheCaller) {
     c_.CampoClave = QStringLiteral("Codigo");
-    EXPECT_THROW(c_.MostrarConsulta(QStringLiteral("select , from NADA "), nullptr, {}, {}, {}, {}), core::AppError);
+    EXPECT_THROW(c_.MostrarConsulta(QStringLiteral("select , from NADA "), nullptr, {}, {}, {}, {}),
+                 core::AppError);
     EXPECT_TRUE(shown_.empty());
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ TEST(QinWControles, IndicePorCampoIgnoresCase) {
     EXPECT_EQ(controles().IndicePorCampo("maderera", array), 4);
     EXPECT_EQ(controles().IndicePorCampo("nombre", array), 0);
     EXPECT_EQ(controles().IndicePorCampo("NoExiste", array), -1);
-    EXPECT_EQ(controles().IndicePorCampo("", array), 3);  // the label carries no key
+    EXPECT_EQ(controles().IndicePorCampo("", array), 3); // the label carries no key
     EXPECT_EQ(controles().IndicePorCampo("x", {}), -1);
 }
 
@@ -60,7 +60,7 @@ TEST(QinWControles, PasarAlSiguienteSkipsWhatTabSkips) {
 
     EXPECT_TRUE(controles().PasarAlSiguiente(first));
     EXPECT_TRUE(last->hasFocus());
-    EXPECT_TRUE(controles().PasarAlSiguiente(last));  // wraps round the window
+    EXPECT_TRUE(controles().PasarAlSiguiente(last)); // wraps round the window
     EXPECT_TRUE(first->hasFocus());
     EXPECT_FALSE(controles().PasarAlSiguiente(nullptr));
 }
@@ -97,4 +97,4 @@ TEST(QinWControles, FiltrarTeclaInNumericBoxes) {
     QLocale::setDefault(saved);
 }
 
-}  // namespace
+} // namespace

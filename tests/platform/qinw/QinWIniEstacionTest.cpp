@@ -94,4 +94,4 @@ TEST_F(ProgramFolder, EjecutarOpensDocumentsAndAddressesWithTheDesktopOpener) {
     EXPECT_EQ(started[1], QStringList({"xdg-open", dir.filePath("Manual.pdf")}));
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,8 @@ TEST(Code39Test, CaracteresPropiosYAsciiCompleto) {
         {QStringLiteral("\t"), QStringLiteral("$I")},
         {QString(), QString()},
     };
-    for (const auto& c : casos) EXPECT_EQ(qinw::code39FullAscii(c.texto).value_or("<none>"), c.codigo) << c.texto.toStdString();
+    for (const auto& c : casos)
+        EXPECT_EQ(qinw::code39FullAscii(c.texto).value_or("<none>"), c.codigo) << c.texto.toStdString();
     EXPECT_FALSE(qinw::code39FullAscii(QStringLiteral("AÑO")));
     EXPECT_FALSE(qinw::code39Elements(QStringLiteral("AÑO")));
 }
@@ -57,7 +58,8 @@ TEST(Code39Test, BarrasConInicioYFin) {
               unir({"nwnnwnwnn", "wnnnnwnnw", "wnnwnnnnw", "nwnnwnwnn"}));
     EXPECT_EQ(qinw::code39Elements(QString()), unir({"nwnnwnwnn", "nwnnwnwnn"}));
     // Every character has three wide elements of nine.
-    const std::vector<bool> todo = *qinw::code39Elements(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. "));
+    const std::vector<bool> todo =
+        *qinw::code39Elements(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. "));
     ASSERT_EQ(todo.size() % 10, 9u);
     for (size_t i = 0; i < todo.size(); i += 10) {
         int anchos = 0;
@@ -69,7 +71,7 @@ TEST(Code39Test, BarrasConInicioYFin) {
 TEST(FormulaSeleccionTest, TablaDeCasos) {
     const struct {
         const char* formula;
-        const char* campo;  // nullptr: not a selection formula
+        const char* campo; // nullptr: not a selection formula
         const char* valor;
     } casos[] = {
         {"cbar='AB12'", "cbar", "AB12"},
@@ -151,7 +153,8 @@ TEST_F(QinWReporteTest, OtrosReportesYFormulasAjenasSeRechazanConUnMensaje) {
         const char* formula;
         const char* mensaje;
     } casos[] = {
-        {"C:\\KV\\VENTAS.RPT", "cbar='1'", "El reporte \"VENTAS.RPT\" no se puede imprimir en esta estación de trabajo"},
+        {"C:\\KV\\VENTAS.RPT", "cbar='1'",
+         "El reporte \"VENTAS.RPT\" no se puede imprimir en esta estación de trabajo"},
         {"/opt/kv/ETIQUETAS_CAJA.RPT.bak", "cbar='1'", "no se puede imprimir en esta estación de trabajo"},
         {"ETIQUETAS_CAJA.RPT", "codigo='1'", "La fórmula de selección no corresponde al reporte"},
         {"ETIQUETAS_CAJA.RPT", "cbar='1' or 1=1", "La fórmula de selección no corresponde al reporte"},
@@ -169,4 +172,4 @@ TEST_F(QinWReporteTest, OtrosReportesYFormulasAjenasSeRechazanConUnMensaje) {
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 
-}  // namespace
+} // namespace

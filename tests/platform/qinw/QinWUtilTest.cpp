@@ -9,8 +9,8 @@
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QDialog>
-#include <QTimer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -42,11 +42,11 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
         {"-", false, 0, 0},
         {"abc", false, 0, 0},
         {"12a", false, 0, 0},
-        {"1,2,3", false, 0, 0},      // groups of thousands have three digits
-        {"1.234,5,6", false, 0, 0},  // two decimal separators
+        {"1,2,3", false, 0, 0},     // groups of thousands have three digits
+        {"1.234,5,6", false, 0, 0}, // two decimal separators
         {"1,234.567.8", false, 0, 0},
         {"1e5", false, 0, 0},
-        {"99999999999999999999999", true, 1e23, 0},  // does not fit a whole number
+        {"99999999999999999999999", true, 1e23, 0}, // does not fit a whole number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -188,7 +188,7 @@ TEST(QinWUtilErrors, MostrarErrorAsksThroughTheInteraction) {
     const core::AppError error(208, "Invalid object name 'TA_X'.", "ado");
     EXPECT_EQ(util().MostrarError(error, 0, "FrmConfiguracionPro.Form_Load"), core::kRetry);
     EXPECT_EQ(util().MostrarError(error, ui::kOkOnly | ui::kExclamation), core::kOk);
-    EXPECT_EQ(util().MostrarError(error), core::kAbort);  // unanswered: the first button
+    EXPECT_EQ(util().MostrarError(error), core::kAbort); // unanswered: the first button
 
     ASSERT_EQ(scripted.messages().size(), 3);
     const ui::MessageShown& first = scripted.messages()[0];
@@ -267,4 +267,4 @@ TEST(QinWUtilWindows, PrepararFormularioCentresTheForm) {
     util().PrepararFormulario(nullptr);
 }
 
-}  // namespace
+} // namespace

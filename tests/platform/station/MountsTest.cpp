@@ -28,15 +28,18 @@ TEST(MountsTest, LaCarpetaEsDeRedSegunSuMontajeMasProfundo) {
         const char* ruta;
         bool red;
     } casos[] = {
-        {"/srv/docs", true},       {"/srv/docs/", true},          {"/srv/docs/a/b/", true},
-        {"/srv/docs/local/x", false}, {"/srv/docsx", false},      {"/mnt/nfs/a", true},
-        {"/mnt/con blanco/a", true},  {"/mnt/tmp/a", false},      {"/home/u", false},
-        {"", false},
+        {"/srv/docs", true},         {"/srv/docs/", true},
+        {"/srv/docs/a/b/", true},    {"/srv/docs/local/x", false},
+        {"/srv/docsx", false},       {"/mnt/nfs/a", true},
+        {"/mnt/con blanco/a", true}, {"/mnt/tmp/a", false},
+        {"/home/u", false},          {"", false},
     };
-    for (const auto& c : casos) EXPECT_EQ(station::isOnNetworkMount(QString::fromUtf8(c.ruta)), c.red) << c.ruta;
+    for (const auto& c : casos)
+        EXPECT_EQ(station::isOnNetworkMount(QString::fromUtf8(c.ruta)), c.red) << c.ruta;
     station::setMountInfoFile(carpeta.filePath(QStringLiteral("no-existe")));
-    EXPECT_FALSE(station::isOnNetworkMount(QStringLiteral("/srv/docs"))) << "an unreadable list: nothing shared";
+    EXPECT_FALSE(station::isOnNetworkMount(QStringLiteral("/srv/docs")))
+        << "an unreadable list: nothing shared";
     station::setMountInfoFile({});
 }
 
-}  // namespace
+} // namespace

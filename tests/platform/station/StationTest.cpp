@@ -18,8 +18,7 @@ namespace {
 // back afterwards.
 class EnvFixture : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const auto& [name, old] : saved_) {
             if (old)
                 qputenv(name.c_str(), *old);
@@ -28,21 +27,18 @@ protected:
         }
     }
 
-    void setEnv(const char* name, const QString& value)
-    {
+    void setEnv(const char* name, const QString& value) {
         save(name);
         qputenv(name, value.toUtf8());
     }
 
-    void clearEnv(const char* name)
-    {
+    void clearEnv(const char* name) {
         save(name);
         qunsetenv(name);
     }
 
 private:
-    void save(const char* name)
-    {
+    void save(const char* name) {
         if (!saved_.count(name))
             saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     }
@@ -53,8 +49,7 @@ private:
 // A program folder of its own holding a few entries in mixed case.
 class ProgramFolder : public EnvFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(QDir(root()).mkpath("prog/Imagenes/ImagenesWeb"));
         ASSERT_TRUE(QDir(root()).mkpath("c/Datos/Sub"));
         touch("prog/KV000mn.INI");
@@ -66,8 +61,7 @@ protected:
     QString root() const { return dir_.path(); }
     const QString& folder() const { return folder_; }
 
-    void touch(const QString& relative) const
-    {
+    void touch(const QString& relative) const {
         QFile file(root() + "/" + relative);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -77,41 +71,36 @@ private:
     QString folder_;
 };
 
-TEST_F(ProgramFolder, FromEnvironmentWithoutTrailingSeparator)
-{
+TEST_F(ProgramFolder, FromEnvironmentWithoutTrailingSeparator) {
     EXPECT_EQ(station::programFolder(), folder());
 }
 
-TEST_F(ProgramFolder, ExecutableFolderWhenEnvironmentUnset)
-{
+TEST_F(ProgramFolder, ExecutableFolderWhenEnvironmentUnset) {
     clearEnv("KV000MN_DIR");
     EXPECT_EQ(station::programFolder(), QCoreApplication::applicationDirPath());
 }
 
-TEST_F(ProgramFolder, ProgramFileFoundIgnoringCase)
-{
+TEST_F(ProgramFolder, ProgramFileFoundIgnoringCase) {
     const struct {
         QString name, expected;
     } cases[] = {
         {"kv000mn.ini", "/KV000mn.INI"},
         {"KV000mn.INI", "/KV000mn.INI"},
-        {"BASES.TXT", "/BASES.TXT"},                      // missing: as given
+        {"BASES.TXT", "/BASES.TXT"}, // missing: as given
         {"imagenes\\logo.jpg", "/Imagenes/Logo.JPG"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(station::programFile(c.name), folder() + c.expected) << qPrintable(c.name);
 }
 
-TEST_F(ProgramFolder, ExactEntryPreferredOverOtherCase)
-{
+TEST_F(ProgramFolder, ExactEntryPreferredOverOtherCase) {
     touch("prog/kv000mn.ini");
     EXPECT_EQ(station::programFile("kv000mn.ini"), folder() + "/kv000mn.ini");
     EXPECT_EQ(station::programFile("KV000mn.INI"), folder() + "/KV000mn.INI");
 }
 
 // Of several entries that differ only in case, none exact, the first in name order.
-TEST_F(ProgramFolder, FirstInNameOrderAmongOtherCases)
-{
+TEST_F(ProgramFolder, FirstInNameOrderAmongOtherCases) {
     touch("prog/Datos.Txt");
     touch("prog/DATOS.TXT");
     touch("prog/datos.txt");
@@ -120,8 +109,7 @@ TEST_F(ProgramFolder, FirstInNameOrderAmongOtherCases)
     EXPECT_EQ(station::nativePath("C:" + folder() + "/DATOS.txT"), folder() + "/DATOS.TXT");
 }
 
-TEST_F(ProgramFolder, NativePathMapping)
-{
+TEST_F(ProgramFolder, NativePathMapping) {
     setEnv("KV000MN_DRIVE_C", root() + "/c/");
     setEnv("KV000MN_UNC_ROOT", root() + "/unc");
     clearEnv("KV000MN_DRIVE_D");
@@ -155,24 +143,21 @@ TEST_F(ProgramFolder, NativePathMapping)
 // Program and picture texts come from the database or a user: a relative
 // text, or a program file name, stays inside the program folder however many
 // ".." it holds.
-TEST_F(ProgramFolder, RelativeTextsNeverLeaveTheProgramFolder)
-{
+TEST_F(ProgramFolder, RelativeTextsNeverLeaveTheProgramFolder) {
     for (const QString text : {"..\\..\\..\\..\\bin\\sh", "Imagenes\\..\\..\\bin/sh", "../bin/sh"}) {
         EXPECT_EQ(station::nativePath(text), folder() + "/bin/sh") << qPrintable(text);
         EXPECT_EQ(station::programFile(text), folder() + "/bin/sh") << qPrintable(text);
     }
 }
 
-TEST_F(EnvFixture, DriveAndServerDefaults)
-{
+TEST_F(EnvFixture, DriveAndServerDefaults) {
     clearEnv("KV000MN_DRIVE_C");
     clearEnv("KV000MN_UNC_ROOT");
     EXPECT_EQ(station::nativePath("C:\\no_such_dir_kv\\x"), "/no_such_dir_kv/x");
     EXPECT_EQ(station::nativePath("\\\\srv_kv\\share\\f"), "/mnt/srv_kv/share/f");
 }
 
-TEST_F(EnvFixture, WorkstationNamesPreferWindowsVariables)
-{
+TEST_F(EnvFixture, WorkstationNamesPreferWindowsVariables) {
     setEnv("COMPUTERNAME", "PUESTO1");
     setEnv("USERNAME", "ana");
     setEnv("USER", "linux");
@@ -199,8 +184,7 @@ TEST_F(EnvFixture, WorkstationNamesPreferWindowsVariables)
     EXPECT_EQ(station::userName(), "");
 }
 
-TEST_F(EnvFixture, EnvironmentNamesIgnoreCase)
-{
+TEST_F(EnvFixture, EnvironmentNamesIgnoreCase) {
     setEnv("KV_TEST_TMP", "/x");
     clearEnv("kv_test_tmp");
     EXPECT_EQ(station::environment("kv_test_tmp"), "/x");
@@ -212,8 +196,7 @@ TEST_F(EnvFixture, EnvironmentNamesIgnoreCase)
 
 class Launches : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         station::setLauncher([this](const QString& program, const QStringList& args) {
             calls_.append(QStringList{program} + args);
             return answer_;
@@ -225,16 +208,14 @@ protected:
     bool answer_ = true;
 };
 
-TEST_F(Launches, ArgumentsPassedAsGiven)
-{
+TEST_F(Launches, ArgumentsPassedAsGiven) {
     EXPECT_TRUE(station::startProcess("kv000mn", {"@dbname=DEMO; x", "a \"b\" & c"}));
     EXPECT_TRUE(station::openWithShell("https://example.com/?a=1&b=2"));
     EXPECT_EQ(calls_, (QList<QStringList>{{"kv000mn", "@dbname=DEMO; x", "a \"b\" & c"},
                                           {"xdg-open", "https://example.com/?a=1&b=2"}}));
 }
 
-TEST_F(Launches, FailureReportedAndEmptyNamesRefused)
-{
+TEST_F(Launches, FailureReportedAndEmptyNamesRefused) {
     answer_ = false;
     EXPECT_FALSE(station::startProcess("kv000mn", {}));
     EXPECT_FALSE(station::openWithShell("/x.pdf"));
@@ -243,8 +224,7 @@ TEST_F(Launches, FailureReportedAndEmptyNamesRefused)
     EXPECT_EQ(calls_.size(), 2);
 }
 
-TEST(Launch, MissingProgramIsNotStarted)
-{
+TEST(Launch, MissingProgramIsNotStarted) {
     station::setLauncher({});
     EXPECT_FALSE(station::startProcess("/no/such/program_kv", {}));
 }

@@ -157,4 +157,4 @@ TEST(QtEndProgramDeathTest, EndsTheProcessWithTheCode) {
     EXPECT_EXIT(QtInteraction().endProgram(3), ::testing::ExitedWithCode(3), "");
 }
 
-}  // namespace
+} // namespace

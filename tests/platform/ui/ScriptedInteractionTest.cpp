@@ -28,7 +28,7 @@ TEST(MessageFlags, ButtonsAndDefaultAnswer) {
         {kYesNoCancel | kQuestion | kDefaultButton2, {6, 7, 2}, 7},
         {kYesNo | kCritical, {6, 7}, 6},
         {kYesNo | kDefaultButton2, {6, 7}, 7},
-        {kYesNo | kDefaultButton3, {6, 7}, 6},  // no third button: the first one
+        {kYesNo | kDefaultButton3, {6, 7}, 6}, // no third button: the first one
         {kRetryCancel | kExclamation, {4, 2}, 4},
     };
     for (const Case& c : cases) {
@@ -136,8 +136,7 @@ TEST_F(ScriptedTest, EndProgramThrowsPastErrorTrapsAndRecordsTheCode) {
         try {
             interaction().endProgram(3);
         } catch (const core::AppError&) {
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     };
     EXPECT_THROW(procedure(), ProgramEnded);
     EXPECT_EQ(scripted.endedWith(), 3);
@@ -177,4 +176,4 @@ TEST(DefaultTitle, IsTheProgramNameUnlessSet) {
     setDefaultTitle("KVCONFIG");
 }
 
-}  // namespace
+} // namespace

@@ -7,8 +7,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -74,25 +74,26 @@ TEST_F(FrmConfigAvanzadoTest, TheStartFlagIsReadTrimmedIgnoringCase) {
     for (const char* valor : {" si ", "SI", "No", ""}) {
         guardar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QString::fromLatin1(valor));
         cargar();
-        EXPECT_EQ(frm_.ChkModoAvanzado->isChecked(), QString::fromLatin1(valor).trimmed().toUpper() == "SI") << valor;
+        EXPECT_EQ(frm_.ChkModoAvanzado->isChecked(), QString::fromLatin1(valor).trimmed().toUpper() == "SI")
+            << valor;
     }
 }
 
 TEST_F(FrmConfigAvanzadoTest, ContainsSearchSpansColumnsStepsThroughMatchesAndDoesNotWrap) {
     cargar();
-    buscar(QStringLiteral("aVAL"));  // the end of the key and the start of the value of ZZCLAVEA
+    buscar(QStringLiteral("aVAL")); // the end of the key and the start of the value of ZZCLAVEA
     EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
     EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("VALORB"));
-    buscar(QStringLiteral("aVAL"));  // the next one after it
+    buscar(QStringLiteral("aVAL")); // the next one after it
     EXPECT_EQ(actual(), QStringLiteral("ZZOTRA"));
     frm_.TxtCfgValor->setPlainText(QStringLiteral("sin tocar"));
-    buscar(QStringLiteral("aVAL"));  // none further: no wrap, no message, boxes kept, no row current
+    buscar(QStringLiteral("aVAL")); // none further: no wrap, no message, boxes kept, no row current
     EXPECT_EQ(actual(), QString());
     EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("sin tocar"));
     EXPECT_TRUE(ui_.messages().isEmpty());
-    buscar(QStringLiteral("aVAL"));  // from the first row again
+    buscar(QStringLiteral("aVAL")); // from the first row again
     EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
-    buscar(QStringLiteral("   "));  // blank: the boxes are emptied and the list left alone
+    buscar(QStringLiteral("   ")); // blank: the boxes are emptied and the list left alone
     EXPECT_TRUE(frm_.TxtCfgClave->toPlainText().isEmpty());
     EXPECT_TRUE(frm_.TxtCfgValor->toPlainText().isEmpty());
 }
@@ -100,7 +101,7 @@ TEST_F(FrmConfigAvanzadoTest, ContainsSearchSpansColumnsStepsThroughMatchesAndDo
 TEST_F(FrmConfigAvanzadoTest, WholeTextSearchComparesTheJoinedColumnsAndSecretsAreNotSearched) {
     cargar();
     frm_.ChkPC->setChecked(true);
-    buscar(QStringLiteral("zzclavea"));  // key alone is not the whole text of the row
+    buscar(QStringLiteral("zzclavea")); // key alone is not the whole text of the row
     EXPECT_EQ(actual(), QString());
     buscar(QStringLiteral("zzclaveavalorb"));
     EXPECT_EQ(actual(), QStringLiteral("ZZCLAVEA"));
@@ -108,11 +109,12 @@ TEST_F(FrmConfigAvanzadoTest, WholeTextSearchComparesTheJoinedColumnsAndSecretsA
     frm_.LstCfg->setCurrentItem(nullptr);
     EXPECT_EQ(frm_.Buscar(QStringLiteral("secreto"), 1, false), 0);
     EXPECT_EQ(frm_.Buscar(QStringLiteral("t0k3n"), 1, false), 0);
-    EXPECT_GT(frm_.Buscar(QStringLiteral("ibx_password"), 1, true), 0);  // a secret row is found by its key
+    EXPECT_GT(frm_.Buscar(QStringLiteral("ibx_password"), 1, true), 0); // a secret row is found by its key
 }
 
 TEST_F(FrmConfigAvanzadoTest, SaveWritesTheRowOfItsGroupAndKeyTrimmedAndTheStartFlag) {
-    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('VENTAS', 'ZZCLAVEA', 'otro grupo')");
+    ejecutar(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('VENTAS', 'ZZCLAVEA', 'otro grupo')");
     cargar();
     const auto items = frm_.LstCfg->findItems(QStringLiteral("ZZCLAVEA"), Qt::MatchFixedString, 1);
     ASSERT_EQ(items.size(), 2);
@@ -126,11 +128,14 @@ TEST_F(FrmConfigAvanzadoTest, SaveWritesTheRowOfItsGroupAndKeyTrimmedAndTheStart
     frm_.TxtCfgDesc->setPlainText(QStringLiteral(" desc "));
     frm_.ChkModoAvanzado->setChecked(true);
     QTest::mouseClick(frm_.CmdGrabar, Qt::LeftButton);
-    EXPECT_EQ(filas("SELECT GRUPO, VALOR, VALORAUX, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'ZZCLAVEA' "
-                    "ORDER BY GRUPO"),
-              (QStringList{QStringLiteral("DATOS|VALORB|<null>|<null>"), QStringLiteral("VENTAS|O'Higgins|aux|desc")}));
-    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("SI"));
-    EXPECT_TRUE(frm_.TxtCfgClave->toPlainText().isEmpty());  // saved: boxes emptied, list rebuilt
+    EXPECT_EQ(
+        filas("SELECT GRUPO, VALOR, VALORAUX, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'ZZCLAVEA' "
+              "ORDER BY GRUPO"),
+        (QStringList{QStringLiteral("DATOS|VALORB|<null>|<null>"),
+                     QStringLiteral("VENTAS|O'Higgins|aux|desc")}));
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2),
+              QStringLiteral("SI"));
+    EXPECT_TRUE(frm_.TxtCfgClave->toPlainText().isEmpty()); // saved: boxes emptied, list rebuilt
     EXPECT_EQ(actual(), QString());
 }
 
@@ -157,8 +162,9 @@ TEST_F(FrmConfigAvanzadoTest, WithoutAKeyNothingIsWrittenNotEvenTheStartFlag) {
 }
 
 TEST_F(FrmConfigAvanzadoTest, AFailedSaveShowsTheErrorKeepsTheBoxesAndStillWritesTheFlag) {
-    esquema("CREATE TRIGGER rechazo BEFORE UPDATE ON TA_CONFIGURACION WHEN NEW.CLAVE = 'ZZCLAVEA' "
-            "BEGIN SELECT RAISE(ABORT, 'valor rechazado'); END");
+    esquema(
+        "CREATE TRIGGER rechazo BEFORE UPDATE ON TA_CONFIGURACION WHEN NEW.CLAVE = 'ZZCLAVEA' "
+        "BEGIN SELECT RAISE(ABORT, 'valor rechazado'); END");
     cargar();
     elegir(QStringLiteral("ZZCLAVEA"));
     frm_.TxtCfgValor->setPlainText(QStringLiteral("x"));
@@ -166,13 +172,15 @@ TEST_F(FrmConfigAvanzadoTest, AFailedSaveShowsTheErrorKeepsTheBoxesAndStillWrite
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("valor rechazado")));
     EXPECT_EQ(frm_.TxtCfgValor->toPlainText(), QStringLiteral("x"));
-    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("NO"));
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2),
+              QStringLiteral("NO"));
 }
 
 TEST_F(FrmConfigAvanzadoTest, ALongStoredDescriptionIsShownWholeAndOnlyTypingIsLimited) {
     const QString larga(60, QLatin1Char('d'));
     // Installs whose column is wider than 50 hold such descriptions; the file itself takes it directly.
-    esquema("UPDATE TA_CONFIGURACION SET DESCRIPCION = '" + larga + "' WHERE CLAVE COLLATE BINARY = 'ZZCLAVEA'");
+    esquema("UPDATE TA_CONFIGURACION SET DESCRIPCION = '" + larga +
+            "' WHERE CLAVE COLLATE BINARY = 'ZZCLAVEA'");
     cargar();
     elegir(QStringLiteral("ZZCLAVEA"));
     EXPECT_EQ(frm_.TxtCfgDesc->toPlainText(), larga);
@@ -206,7 +214,8 @@ TEST_F(FrmConfigAvanzadoTest, ClosingTheWindowIsLeavingWithSalir) {
     frm_.ChkModoAvanzado->setChecked(true);
     frm_.close();
     EXPECT_EQ(salidas_, 1);
-    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2), QStringLiteral("SI"));
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2),
+              QStringLiteral("SI"));
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
                 cn.setCommandTimeout(5);
                 cn.open(connection);
                 cn.beginTrans();
-                const long long n = cn.execute(QStringLiteral("SELECT N FROM CONTADOR"))->fields(0).toLongLong();
+                const long long n =
+                    cn.execute(QStringLiteral("SELECT N FROM CONTADOR"))->fields(0).toLongLong();
                 cn.execute(QStringLiteral("UPDATE CONTADOR SET N = %1").arg(n + 1));
                 cn.execute(QStringLiteral("INSERT INTO GUARDADOS (QUIEN, VEZ) VALUES (%1, %2)")
                                .arg(ado::quoteLiteral(tag))
