@@ -68,20 +68,17 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    auto* imagen = new QLabel(this);
-    imagen->setObjectName(QStringLiteral("Image1"));
+    auto* imagen = ui::named<QLabel>(this, "Image1");
     imagen->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
     imagen->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     imagen->setMinimumWidth(96);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = ui::named<QTabWidget>(this, "SSTab1");
     // The steps change only through the buttons.
     SSTab1->tabBar()->hide();
 
     auto nuevaCaja = [this](const QString& campo, int largo, QWidget* padre) {
-        auto* caja = new QLineEdit(padre);
-        caja->setObjectName(QStringLiteral("txtfields"));
+        auto* caja = ui::named<QLineEdit>(padre, "txtfields");
         caja->setProperty(ui::kDataField, campo);
         caja->setProperty(ui::kIndex, int(txtfields.size()));
         caja->setMaxLength(largo);
@@ -128,8 +125,7 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     SSTab1->addTab(paso2, QStringLiteral("2"));
 
     auto boton = [this](const QString& nombre, const QString& titulo) {
-        auto* b = new QPushButton(titulo, this);
-        b->setObjectName(nombre);
+        auto* b = ui::named<QPushButton>(this, nombre, titulo);
         b->setAutoDefault(false);
         return b;
     };

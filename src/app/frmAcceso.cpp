@@ -38,8 +38,7 @@ QRect twips(int izquierda, int arriba, int ancho, int alto) {
 }
 
 QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
+    auto* l = ui::named<QLabel>(padre, nombre, texto);
     l->setGeometry(lugar);
     return l;
 }
@@ -55,8 +54,7 @@ QLabel* titulo(QWidget* padre, int indice, const QString& texto, const QRect& lu
 }
 
 QLineEdit* caja(QWidget* padre, const QString& nombre, const QRect& lugar, const QString& ayuda) {
-    auto* t = new QLineEdit(padre);
-    t->setObjectName(nombre);
+    auto* t = ui::named<QLineEdit>(padre, nombre);
     t->setGeometry(lugar);
     t->setToolTip(ayuda);
     return t;
@@ -64,8 +62,7 @@ QLineEdit* caja(QWidget* padre, const QString& nombre, const QRect& lugar, const
 
 QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar,
                    bool negrita) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
+    auto* b = ui::named<QPushButton>(padre, nombre, texto);
     b->setGeometry(lugar);
     if (negrita) {
         QFont f = b->font();
@@ -132,8 +129,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     titulo(this, 1, QStringLiteral("Conexiones registradas"), twips(5040, 1200, 3375, 255),
            QStringLiteral("rgb(35,95,185)"));
 
-    auto* marco = new QFrame(this);
-    marco->setObjectName(QStringLiteral("framAcceso"));
+    auto* marco = ui::named<QFrame>(this, "framAcceso");
     marco->setFrameShape(QFrame::NoFrame);
     marco->setGeometry(twips(120, 1440, 4695, 2340));
     etiqueta(marco, QStringLiteral("Label2"), QStringLiteral("Usuario"), twips(0, 240, 1425, 285));
@@ -150,8 +146,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     TxtServidor = caja(marco, QStringLiteral("TxtServidor"), twips(1440, 1320, 3135, 285),
                        QStringLiteral("ingrese el nombre del servidor e instancia"));
     etiqueta(marco, QStringLiteral("Label6"), QStringLiteral("Plataforma"), twips(0, 1890, 1425, 315));
-    CboPlataformaDB = new QComboBox(marco);
-    CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
+    CboPlataformaDB = ui::named<QComboBox>(marco, "CboPlataformaDB");
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
     CboPlataformaDB->setGeometry(twips(1425, 1890, 2190, 315));
     TxtPuerto = caja(marco, QStringLiteral("TxtPuerto"), twips(3840, 1920, 735, 285),
@@ -163,8 +158,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
         t->installEventFilter(this);
     }
 
-    lstBases = new QListWidget(this);
-    lstBases->setObjectName(QStringLiteral("lstBases"));
+    lstBases = ui::named<QListWidget>(this, "lstBases");
     lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     lstBases->setGeometry(twips(5040, 1440, 3375, 1830));
     // A click, even on the entry already picked, and any key pressed in the
@@ -181,8 +175,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
                          twips(5040, 3480, 1095, 255), false);
     CmdLineaComando = boton(this, QStringLiteral("CmdLineaComando"), QStringLiteral("Crear Acceso Directo"),
                             twips(6360, 3480, 1950, 255), false);
-    auto* linea = new QFrame(this);
-    linea->setObjectName(QStringLiteral("Line1"));
+    auto* linea = ui::named<QFrame>(this, "Line1");
     linea->setFrameShape(QFrame::HLine);
     linea->setGeometry(twips(240, 3945, 8160, 30));
     bcAceptar = boton(this, QStringLiteral("bcAceptar"), QStringLiteral("Conectar"),

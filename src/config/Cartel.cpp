@@ -69,8 +69,7 @@ public:
         registrarLiberacion();
 
         for (int i = 0; i < 3; ++i) {
-            auto* linea = new QLabel(this);
-            linea->setObjectName(QStringLiteral("LblCtrol"));
+            auto* linea = ui::named<QLabel>(this, "LblCtrol");
             linea->setProperty(ui::kIndex, i);
             // Of a fixed size, as everything in this window placed by hand: a new line of text then
             // does not ask the shown window to lay itself out again (it has no layout to ask), which
@@ -81,8 +80,7 @@ public:
             lineas[i] = linea;
         }
 
-        imagen = new QLabel(this);
-        imagen->setObjectName(QStringLiteral("Image1"));
+        imagen = ui::named<QLabel>(this, "Image1");
         imagen->move(232, 88);
         imagen->setFixedSize(73, 65);
         // The frames are drawn once for the process (the notice opens and closes many times) and kept
@@ -94,16 +92,14 @@ public:
         }();
         cuadros = *dibujados;
 
-        reloj = new QTimer(this);
-        reloj->setObjectName(QStringLiteral("Timer1"));
+        reloj = ui::named<QTimer>(this, "Timer1");
         QObject::connect(reloj, &QTimer::timeout, this, [this] { avanzarCuadro(); });
 
         pintado = new QTimer(this);
         pintado->setSingleShot(true);
         QObject::connect(pintado, &QTimer::timeout, this, [this] { pintar(); });
 
-        cancelar = new QPushButton(this);
-        cancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
+        cancelar = ui::named<QPushButton>(this, "CmdDisplayCancelar");
         cancelar->setGeometry(208, 160, 113, 25);
         QObject::connect(cancelar, &QPushButton::clicked, this,
                          [this] { cancelar->setText(kCaptionAbortado); });

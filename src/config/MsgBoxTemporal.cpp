@@ -38,8 +38,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
     setFixedSize(448, 134);
     setWindowTitle(Titulo);
 
-    auto* mensaje = new QLabel(Mensaje, this);
-    mensaje->setObjectName(QStringLiteral("LblMensaje"));
+    auto* mensaje = ui::named<QLabel>(this, "LblMensaje", Mensaje);
     mensaje->setGeometry(96, 8, 329, 73);
     mensaje->setAlignment(Qt::AlignCenter);
     mensaje->setWordWrap(true);
@@ -49,8 +48,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
                                               QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
                                               QStyle::SP_ComputerIcon};
     for (int i = 0; i < 5; ++i) {
-        imagenes_[i] = new QLabel(this);
-        imagenes_[i]->setObjectName(QStringLiteral("Image1"));
+        imagenes_[i] = ui::named<QLabel>(this, "Image1");
         imagenes_[i]->setProperty(ui::kIndex, i);
         imagenes_[i]->setGeometry(8, 16, 68, 60);
         imagenes_[i]->setScaledContents(true);
@@ -58,13 +56,11 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
         imagenes_[i]->setVisible(i == ImagenDeEstilo(Estilo));
     }
 
-    auto* linea = new QFrame(this);
-    linea->setObjectName(QStringLiteral("Line1"));
+    auto* linea = ui::named<QFrame>(this, "Line1");
     linea->setFrameShape(QFrame::HLine);
     linea->setGeometry(88, 87, 344, 2);
 
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    auto* aceptar = ui::named<QPushButton>(this, "CmdAceptar", QStringLiteral("&Aceptar"));
     aceptar->setGeometry(136, 96, 225, 33);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
@@ -77,8 +73,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
 
     // A timer measures the wait on a monotonic clock and leaves the box responsive meanwhile.
     if (Espera > 0) {
-        cierre_ = new QTimer(this);
-        cierre_->setObjectName(QStringLiteral("TmrCierre"));
+        cierre_ = ui::named<QTimer>(this, "TmrCierre");
         cierre_->setSingleShot(true);
         cierre_->setInterval(int(qMin<qint64>(qint64(Espera) * 1000, std::numeric_limits<int>::max())));
         connect(cierre_, &QTimer::timeout, this, &QWidget::hide);

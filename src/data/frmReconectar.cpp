@@ -1,5 +1,7 @@
 #include "data/frmReconectar.h"
 
+#include "platform/ui/Widgets.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,25 +33,21 @@ frmReconectar::frmReconectar(QWidget* parent)
     setWindowTitle(caption);
     setFixedSize(px(4560), px(1905));
 
-    lblMensaje = new QLabel(caption, this);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje = ui::named<QLabel>(this, "lblMensaje", caption);
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setWordWrap(true);
     lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 9.75));
     lblMensaje->setGeometry(px(120), px(120), px(4215), px(615));
 
-    prgIntentos = new QProgressBar(this);
-    prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
+    prgIntentos = ui::named<QProgressBar>(this, "prgIntentos");
     prgIntentos->setRange(0, 100);
     prgIntentos->setGeometry(0, px(960), px(4575), px(375));
 
-    CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
-    CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
+    CmdReintentar = ui::named<QPushButton>(this, "CmdReintentar", QStringLiteral("Reintentar"));
     CmdReintentar->setGeometry(px(600), px(1440), px(1455), px(375));
     CmdReintentar->setEnabled(false);
 
-    cmdCancelar = new QPushButton(QStringLiteral("Cerrar Sistema"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar = ui::named<QPushButton>(this, "cmdCancelar", QStringLiteral("Cerrar Sistema"));
     cmdCancelar->setGeometry(px(2400), px(1440), px(1455), px(375));
 
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar = true; });

@@ -75,8 +75,7 @@ const FilaCampo kCampos[] = {
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
 QPushButton* botonBuscar(const QString& nombre, QWidget* padre) {
-    auto* b = new QPushButton(QStringLiteral(">>>"), padre);
-    b->setObjectName(nombre);
+    auto* b = ui::named<QPushButton>(padre, nombre, QStringLiteral(">>>"));
     b->setToolTip(QStringLiteral("Buscar"));
     b->setFixedWidth(40);
     return b;
@@ -112,8 +111,7 @@ FrmSegundaPcFCE::FrmSegundaPcFCE(QWidget* parent) : QDialog(parent) {
 
 void FrmSegundaPcFCE::construir() {
     auto* capa = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = ui::named<QTabWidget>(this, "SSTab1");
     capa->addWidget(SSTab1);
 
     QWidget* paginas[2] = {new QWidget, new QWidget};
@@ -122,8 +120,7 @@ void FrmSegundaPcFCE::construir() {
     SSTab1->addTab(paginas[1], QStringLiteral("Configurar Segunda PC"));
 
     for (int i = 0; i < int(std::size(kCampos)); ++i) {
-        auto* caja = new QLineEdit(paginas[kCampos[i].tab]);
-        caja->setObjectName(QStringLiteral("txtfields"));
+        auto* caja = ui::named<QLineEdit>(paginas[kCampos[i].tab], "txtfields");
         caja->setProperty(ui::kIndex, i);
         caja->setProperty(ui::kDataField, texto(kCampos[i].clave));
         txtfields << caja;
@@ -134,8 +131,7 @@ void FrmSegundaPcFCE::construir() {
     QGridLayout* g2 = grillas[1];
     int fila = 0;
     g2->addWidget(new QLabel(QStringLiteral("Nombre PC a utilizar")), fila, 0);
-    TxtNombrePC = new QLineEdit(paginas[1]);
-    TxtNombrePC->setObjectName(QStringLiteral("TxtNombrePC"));
+    TxtNombrePC = ui::named<QLineEdit>(paginas[1], "TxtNombrePC");
     g2->addWidget(TxtNombrePC, fila++, 1);
     for (int i = 0; i < 4; ++i) {
         g2->addWidget(new QLabel(texto(kCampos[i].etiqueta)), fila, 0);
@@ -158,10 +154,9 @@ void FrmSegundaPcFCE::construir() {
     filaSimple(QStringLiteral("WSFE_CUIT"));
     auto* modos = new QGroupBox(paginas[0]);
     auto* capaModos = new QHBoxLayout(modos);
-    OptModo[0] = new QRadioButton(QStringLiteral("PRODUCCION"), modos);
-    OptModo[1] = new QRadioButton(QStringLiteral("PRUEBA "), modos);
+    OptModo[0] = ui::named<QRadioButton>(modos, "OptModo", QStringLiteral("PRODUCCION"));
+    OptModo[1] = ui::named<QRadioButton>(modos, "OptModo", QStringLiteral("PRUEBA "));
     for (int i = 0; i < 2; ++i) {
-        OptModo[i]->setObjectName(QStringLiteral("OptModo"));
         OptModo[i]->setProperty(ui::kIndex, i);
         capaModos->addWidget(OptModo[i]);
         connect(OptModo[i], &QRadioButton::clicked, this, [this, i] { OptModo_Click(i); });
@@ -196,8 +191,7 @@ void FrmSegundaPcFCE::construir() {
     const char* etiquetas[2] = {"Ayuda en Linea. Guia para generar el certificado digital...",
                                 "1) GENERAR LA CLAVE PRIVADA Y EL ARCHIVO CSR "};
     for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(texto(etiquetas[i]), paginas[0]);
-        l->setObjectName(QStringLiteral("LblAyudaOnLine"));
+        auto* l = ui::named<QLabel>(paginas[0], "LblAyudaOnLine", texto(etiquetas[i]));
         l->setProperty(ui::kIndex, i);
         QFont f(QStringLiteral("Calibri"), 12);
         f.setBold(true);
@@ -214,10 +208,8 @@ void FrmSegundaPcFCE::construir() {
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdAceptar = ui::named<QPushButton>(this, "CmdAceptar", QStringLiteral("&Aceptar"));
+    CmdSalir = ui::named<QPushButton>(this, "CmdSalir", QStringLiteral("&Salir"));
     botones->addWidget(CmdAceptar);
     botones->addWidget(CmdSalir);
     capa->addLayout(botones);

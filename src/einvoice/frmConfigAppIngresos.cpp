@@ -148,8 +148,7 @@ frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
 void frmConfigAppIngresos::construir() {
     for (int i = 0; i < 28; ++i) txtfields << nullptr;
     for (int i = 0; i < 6; ++i) {
-        auto* l = new QLabel(QStringLiteral("..."), this);
-        l->setObjectName(QStringLiteral("Label26"));
+        auto* l = ui::named<QLabel>(this, "Label26", QStringLiteral("..."));
         l->setProperty(ui::kIndex, i);
         l->setProperty(ui::kDataField, texto(kDescripciones[i]));
         Label26 << l;
@@ -176,8 +175,7 @@ void frmConfigAppIngresos::construir() {
     };
     for (const FilaIngreso& f : kFilas) {
         QGridLayout* g = marco(texto(f.marco));
-        auto* caja = new QLineEdit(this);
-        caja->setObjectName(QStringLiteral("txtfields"));
+        auto* caja = ui::named<QLineEdit>(this, "txtfields");
         caja->setProperty(ui::kIndex, f.index);
         caja->setProperty(ui::kDataField, texto(f.clave));
         caja->setProperty(ui::kTag, texto(f.tag));
@@ -192,10 +190,8 @@ void frmConfigAppIngresos::construir() {
     }
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    cmdGrabar = new QPushButton(QStringLiteral("&Grabar"), this);
-    cmdGrabar->setObjectName(QStringLiteral("cmdGrabar"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdGrabar = ui::named<QPushButton>(this, "cmdGrabar", QStringLiteral("&Grabar"));
+    cmdCancelar = ui::named<QPushButton>(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     cmdGrabar->setAutoDefault(false);
     cmdCancelar->setAutoDefault(false);
     botones->addWidget(cmdGrabar);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/DB_Dll.h"
+#include "platform/ui/Widgets.h"
 
 namespace images {
 
@@ -29,8 +30,7 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
     QDialog dialogo;
     dialogo.setWindowTitle(QStringLiteral("Consulta"));
     auto* capa = new QVBoxLayout(&dialogo);
-    auto* tabla = new QTableWidget(&dialogo);
-    tabla->setObjectName(QStringLiteral("GrillaConsulta"));
+    auto* tabla = ui::named<QTableWidget>(&dialogo, "GrillaConsulta");
     tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla->setSelectionMode(QAbstractItemView::SingleSelection);
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "config/Tema.h"
+#include "platform/ui/Widgets.h"
 
 namespace images {
 
@@ -41,38 +42,32 @@ FrmDir::FrmDir(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto* capa = new QGridLayout(this);
-    auto* label1 = new QLabel(QStringLiteral("Disco:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
+    auto* label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Disco:"));
     QFont negrita = label1->font();
     negrita.setBold(true);
     label1->setFont(negrita);
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1 = ui::named<QComboBox>(this, "Drive1");
     Drive1->addItems(unidades());
 
     modelo_ = new QFileSystemModel(this);
     modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     modelo_->setReadOnly(true);
-    Dir1 = new QTreeView(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1 = ui::named<QTreeView>(this, "Dir1");
     Dir1->setModel(modelo_);
     for (int c = 1; c < modelo_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->header()->hide();
     Dir1->setMinimumSize(390, 290);
 
-    LblDir = new QLabel(QStringLiteral("c:\\"), this);
-    LblDir->setObjectName(QStringLiteral("LblDir"));
+    LblDir = ui::named<QLabel>(this, "LblDir", QStringLiteral("c:\\"));
     LblDir->setFrameShape(QFrame::Box);
     LblDir->setAutoFillBackground(true);
     QPalette paleta = LblDir->palette();
     paleta.setColor(QPalette::Window, QColor(255, 255, 192));
     LblDir->setPalette(paleta);
 
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdAceptar = ui::named<QPushButton>(this, "CmdAceptar", QStringLiteral("&Aceptar"));
     CmdAceptar->setDefault(true);
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    CmdCancelar = ui::named<QPushButton>(this, "CmdCancelar", QStringLiteral("&Cancelar"));
 
     capa->addWidget(label1, 0, 0);
     capa->addWidget(Drive1, 0, 1, 1, 2);

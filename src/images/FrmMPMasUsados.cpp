@@ -50,16 +50,10 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto boton = [this](const QString& nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nombre);
-        return b;
-    };
-    cmdAceptar = boton(QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
-    CmdConsultar = boton(QStringLiteral("CmdConsultar"), QStringLiteral("F5-Consultar"));
-    CmdCerrar = boton(QStringLiteral("CmdCerrar"), QStringLiteral("Cerrar"));
-    Label4 = new QLabel(QStringLiteral("Medios de Pago más utilizados"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    cmdAceptar = ui::named<QPushButton>(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    CmdConsultar = ui::named<QPushButton>(this, "CmdConsultar", QStringLiteral("F5-Consultar"));
+    CmdCerrar = ui::named<QPushButton>(this, "CmdCerrar", QStringLiteral("Cerrar"));
+    Label4 = ui::named<QLabel>(this, "Label4", QStringLiteral("Medios de Pago más utilizados"));
 
     auto* capa = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
@@ -73,15 +67,13 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     auto* cuerpo = new QHBoxLayout;
     auto* filas = new QGridLayout;
     for (int i = 0; i < kFilas; ++i) {
-        auto* caja = new QLineEdit(this);
-        caja->setObjectName(QStringLiteral("TxtMp"));
+        auto* caja = ui::named<QLineEdit>(this, "TxtMp");
         caja->setProperty(ui::kIndex, i);
         caja->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
         caja->setProperty(ui::kDataField, QStringLiteral("MP"));
         caja->setFixedWidth(80);
         caja->installEventFilter(this);
-        auto* desc = new QLabel(QStringLiteral("..."), this);
-        desc->setObjectName(QStringLiteral("LblDesc"));
+        auto* desc = ui::named<QLabel>(this, "LblDesc", QStringLiteral("..."));
         desc->setProperty(ui::kIndex, i);
         desc->setMinimumWidth(220);
         filas->addWidget(caja, i, 0);
@@ -92,16 +84,14 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     cuerpo->addLayout(filas);
 
     auto* derecha = new QVBoxLayout;
-    LblActual = new QLabel(this);
-    LblActual->setObjectName(QStringLiteral("LblActual"));
-    PicLogo = new QLabel(this);
-    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    LblActual = ui::named<QLabel>(this, "LblActual");
+    PicLogo = ui::named<QLabel>(this, "PicLogo");
     PicLogo->setFixedSize(200, 160);
     PicLogo->setFrameShape(QFrame::Box);
     PicLogo->setAlignment(Qt::AlignCenter);
-    CmdBuscarLogo = boton(QStringLiteral("CmdBuscarLogo"), QStringLiteral("Buscar"));
-    CmdQuitarLogo = boton(QStringLiteral("CmdQuitarLogo"), QStringLiteral("Qui&tar"));
-    CmdPegar = boton(QStringLiteral("CmdPegar"), QStringLiteral("PEGAR"));
+    CmdBuscarLogo = ui::named<QPushButton>(this, "CmdBuscarLogo", QStringLiteral("Buscar"));
+    CmdQuitarLogo = ui::named<QPushButton>(this, "CmdQuitarLogo", QStringLiteral("Qui&tar"));
+    CmdPegar = ui::named<QPushButton>(this, "CmdPegar", QStringLiteral("PEGAR"));
     derecha->addWidget(LblActual);
     derecha->addWidget(PicLogo);
     auto* botonesImagen = new QHBoxLayout;

@@ -62,8 +62,7 @@ void ponerColor(QLabel* etiqueta, qint32 rgb) {
 }
 
 QCheckBox* casilla(const QString& caption, const QString& nombre, const QString& campo, QWidget* padre) {
-    auto* c = new QCheckBox(caption, padre);
-    c->setObjectName(nombre);
+    auto* c = ui::named<QCheckBox>(padre, nombre, caption);
     c->setProperty(ui::kDataField, campo);
     return c;
 }
@@ -76,15 +75,13 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     setModal(true);
     resize(667, 322); // 10005 x 4830 twips
 
-    auto* trabajos = new QFrame(this);
-    trabajos->setObjectName(QStringLiteral("FrameTrabajos"));
+    auto* trabajos = ui::named<QFrame>(this, "FrameTrabajos");
     trabajos->setFrameShape(QFrame::StyledPanel);
     auto* columnaTrabajos = new QVBoxLayout(trabajos);
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(
-            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')),
-            trabajos);
-        b->setObjectName(QStringLiteral("OptJobProg"));
+        auto* b = ui::named<QPushButton>(
+            trabajos, "OptJobProg",
+            QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')));
         b->setProperty(ui::kIndex, i);
         b->setProperty(ui::kTag, QString::fromLatin1(kBotones[i].tag));
         b->setProperty("TypeName", QStringLiteral("OptionButton"));
@@ -95,8 +92,7 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
         OptJobProg[i] = b;
     }
 
-    auto* ajustes = new QFrame(this);
-    ajustes->setObjectName(QStringLiteral("FrameAjustes"));
+    auto* ajustes = ui::named<QFrame>(this, "FrameAjustes");
     ajustes->setFrameShape(QFrame::StyledPanel);
     auto* rejilla = new QGridLayout(ajustes);
     for (int i = 0; i < 7; ++i) {
@@ -109,11 +105,9 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
         casilla(QStringLiteral("Ejecutar al Iniciar el Agent SQL Server"),
                 QStringLiteral("chkJobProdSQLAgent"), QStringLiteral("JPAutoAgent"), ajustes);
     rejilla->addWidget(chkJobProdSQLAgent, 2, 0, 1, 4);
-    Label34 = new QLabel(QStringLiteral("Horario de Ejecución:"), ajustes);
-    Label34->setObjectName(QStringLiteral("Label34"));
+    Label34 = ui::named<QLabel>(ajustes, "Label34", QStringLiteral("Horario de Ejecución:"));
     rejilla->addWidget(Label34, 3, 0, 1, 2);
-    txtHorario = new QLineEdit(QStringLiteral(" "), ajustes);
-    txtHorario->setObjectName(QStringLiteral("txtfields"));
+    txtHorario = ui::named<QLineEdit>(ajustes, "txtfields", QStringLiteral(" "));
     txtHorario->setProperty(ui::kIndex, 285);
     txtHorario->setProperty(ui::kDataField, kClaveHorario);
     txtHorario->setMaxLength(100);
@@ -123,15 +117,13 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
         casilla(QStringLiteral("Habilitar"), QStringLiteral("chkJPHabilitar"), kClaveHabilitado, ajustes);
     connect(chkJPHabilitar, &QCheckBox::clicked, this, [this] { chkJPHabilitar_Click(); });
     rejilla->addWidget(chkJPHabilitar, 4, 0, 1, 4);
-    lblJPMsn = new QLabel(QStringLiteral("..."), ajustes);
-    lblJPMsn->setObjectName(QStringLiteral("lblJPMsn"));
+    lblJPMsn = ui::named<QLabel>(ajustes, "lblJPMsn", QStringLiteral("..."));
     QFont negrita = lblJPMsn->font();
     negrita.setBold(true);
     lblJPMsn->setFont(negrita);
     ponerColor(lblJPMsn, Rgb(0, 0, 255));
     rejilla->addWidget(lblJPMsn, 5, 0, 1, 4);
-    cmdGuardarJP = new QPushButton(QStringLiteral("Guardar"), ajustes);
-    cmdGuardarJP->setObjectName(QStringLiteral("cmdGuardarJP"));
+    cmdGuardarJP = ui::named<QPushButton>(ajustes, "cmdGuardarJP", QStringLiteral("Guardar"));
     connect(cmdGuardarJP, &QPushButton::clicked, this, [this] { cmdGuardarJP_Click(); });
     rejilla->addWidget(cmdGuardarJP, 6, 3);
 

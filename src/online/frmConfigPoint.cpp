@@ -51,8 +51,7 @@ void evento(const QString& rutina, const core::Step& paso) {
 }
 
 QTreeWidget* nuevaLista(QWidget* padre, const char* nombre) {
-    auto* lista = new QTreeWidget(padre);
-    lista->setObjectName(QString::fromLatin1(nombre));
+    auto* lista = ui::named<QTreeWidget>(padre, nombre);
     lista->setRootIsDecorated(false);
     return lista;
 }
@@ -78,21 +77,17 @@ void frmConfigPoint::construir() {
     setFixedSize(8265 / kTwipsPorPixel, 5475 / kTwipsPorPixel);
 
     auto* raiz = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = ui::named<QTabWidget>(this, "SSTab1");
     raiz->addWidget(SSTab1);
 
     // Tab 0: the token.
     auto* tab0 = new QWidget;
     auto* l0 = new QVBoxLayout(tab0);
-    Frame1 = new QGroupBox(QStringLiteral("Configurar Mercado Pago"), tab0);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = ui::named<QGroupBox>(tab0, "Frame1", QStringLiteral("Configurar Mercado Pago"));
     auto* f1 = new QHBoxLayout(Frame1);
-    lblcampos0 = new QLabel(QStringLiteral("Access Token:"), Frame1);
-    lblcampos0->setObjectName(QStringLiteral("lblcampos"));
+    lblcampos0 = ui::named<QLabel>(Frame1, "lblcampos", QStringLiteral("Access Token:"));
     lblcampos0->setProperty(ui::kIndex, 0);
-    txtfields0 = new QLineEdit(Frame1);
-    txtfields0->setObjectName(QStringLiteral("txtfields"));
+    txtfields0 = ui::named<QLineEdit>(Frame1, "txtfields");
     txtfields0->setProperty(ui::kIndex, 0);
     txtfields0->setProperty(ui::kDataField, QStringLiteral("token"));
     txtfields0->setEchoMode(QLineEdit::Password);
@@ -106,25 +101,20 @@ void frmConfigPoint::construir() {
     // Tab 1: payment methods.
     auto* tab1 = new QWidget;
     auto* l1 = new QVBoxLayout(tab1);
-    Frame2 = new QGroupBox(tab1);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = ui::named<QGroupBox>(tab1, "Frame2");
     auto* f2 = new QVBoxLayout(Frame2);
-    lblMediosInfo = new QLabel(QStringLiteral("Marque los medios de pago habilitados para Point."), Frame2);
-    lblMediosInfo->setObjectName(QStringLiteral("lblMediosInfo"));
+    lblMediosInfo = ui::named<QLabel>(Frame2, "lblMediosInfo",
+                                      QStringLiteral("Marque los medios de pago habilitados para Point."));
     ListView1 = nuevaLista(Frame2, "ListView1");
-    chkObtenerAutomatico = new QCheckBox(QStringLiteral("Obtener medio de pago automaticamente"), Frame2);
-    chkObtenerAutomatico->setObjectName(QStringLiteral("chkObtenerAutomatico"));
-    lblMedioQR = new QLabel(QStringLiteral("Medio para QR:"), Frame2);
-    lblMedioQR->setObjectName(QStringLiteral("lblMedioQR"));
-    cboMedioQR = new QComboBox(Frame2);
-    cboMedioQR->setObjectName(QStringLiteral("cboMedioQR"));
-    chkMismoMedio = new QCheckBox(QStringLiteral("Usar el mismo medio para QR y tarjeta"), Frame2);
-    chkMismoMedio->setObjectName(QStringLiteral("chkMismoMedio"));
+    chkObtenerAutomatico = ui::named<QCheckBox>(Frame2, "chkObtenerAutomatico",
+                                                QStringLiteral("Obtener medio de pago automaticamente"));
+    lblMedioQR = ui::named<QLabel>(Frame2, "lblMedioQR", QStringLiteral("Medio para QR:"));
+    cboMedioQR = ui::named<QComboBox>(Frame2, "cboMedioQR");
+    chkMismoMedio = ui::named<QCheckBox>(Frame2, "chkMismoMedio",
+                                         QStringLiteral("Usar el mismo medio para QR y tarjeta"));
     chkMismoMedio->setChecked(true);
-    lblMedioTarjeta = new QLabel(QStringLiteral("Medio para tarjeta:"), Frame2);
-    lblMedioTarjeta->setObjectName(QStringLiteral("lblMedioTarjeta"));
-    cboMedioTarjeta = new QComboBox(Frame2);
-    cboMedioTarjeta->setObjectName(QStringLiteral("cboMedioTarjeta"));
+    lblMedioTarjeta = ui::named<QLabel>(Frame2, "lblMedioTarjeta", QStringLiteral("Medio para tarjeta:"));
+    cboMedioTarjeta = ui::named<QComboBox>(Frame2, "cboMedioTarjeta");
     f2->addWidget(lblMediosInfo);
     f2->addWidget(ListView1, 1);
     f2->addWidget(chkObtenerAutomatico);
@@ -141,31 +131,25 @@ void frmConfigPoint::construir() {
     // Tab 2: terminals per cash box.
     auto* tab2 = new QWidget;
     auto* l2 = new QVBoxLayout(tab2);
-    Frame3 = new QGroupBox(tab2);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3 = ui::named<QGroupBox>(tab2, "Frame3");
     auto* f3 = new QGridLayout(Frame3);
-    lblCajaSel = new QLabel(QStringLiteral("   Caja seleccionada: (ninguna)"), Frame3);
-    lblCajaSel->setObjectName(QStringLiteral("lblCajaSel"));
+    lblCajaSel = ui::named<QLabel>(Frame3, "lblCajaSel", QStringLiteral("   Caja seleccionada: (ninguna)"));
     lblCajaSel->setFrameShape(QFrame::Box);
     QFont negrita = lblCajaSel->font();
     negrita.setBold(true);
     lblCajaSel->setFont(negrita);
-    cmdActualizarTerminales = new QPushButton(QStringLiteral("Actualizar terminales"), Frame3);
-    cmdActualizarTerminales->setObjectName(QStringLiteral("cmdActualizarTerminales"));
-    lblCajas = new QLabel(QStringLiteral("Cajas"), Frame3);
-    lblCajas->setObjectName(QStringLiteral("lblCajas"));
+    cmdActualizarTerminales =
+        ui::named<QPushButton>(Frame3, "cmdActualizarTerminales", QStringLiteral("Actualizar terminales"));
+    lblCajas = ui::named<QLabel>(Frame3, "lblCajas", QStringLiteral("Cajas"));
     lvCajas = nuevaLista(Frame3, "lvCajas");
-    lblTerminales = new QLabel(QStringLiteral("Terminales Point disponibles"), Frame3);
-    lblTerminales->setObjectName(QStringLiteral("lblTerminales"));
+    lblTerminales =
+        ui::named<QLabel>(Frame3, "lblTerminales", QStringLiteral("Terminales Point disponibles"));
     lvPoint = nuevaLista(Frame3, "lvPoint");
-    cmdAsignar = new QPushButton(QStringLiteral("Asignar a la caja"), Frame3);
-    cmdAsignar->setObjectName(QStringLiteral("cmdAsignar"));
-    cmdQuitar = new QPushButton(QStringLiteral("Quitar de la caja"), Frame3);
-    cmdQuitar->setObjectName(QStringLiteral("cmdQuitar"));
-    lblAyuda = new QLabel(
-        QStringLiteral("Doble click en una terminal para asignarla o quitarla de la caja seleccionada."),
-        Frame3);
-    lblAyuda->setObjectName(QStringLiteral("lblAyuda"));
+    cmdAsignar = ui::named<QPushButton>(Frame3, "cmdAsignar", QStringLiteral("Asignar a la caja"));
+    cmdQuitar = ui::named<QPushButton>(Frame3, "cmdQuitar", QStringLiteral("Quitar de la caja"));
+    lblAyuda = ui::named<QLabel>(
+        Frame3, "lblAyuda",
+        QStringLiteral("Doble click en una terminal para asignarla o quitarla de la caja seleccionada."));
     f3->addWidget(lblCajaSel, 0, 0);
     f3->addWidget(cmdActualizarTerminales, 0, 1);
     f3->addWidget(lblCajas, 1, 0);
@@ -181,10 +165,8 @@ void frmConfigPoint::construir() {
     SSTab1->addTab(tab2, QStringLiteral("Terminales Point"));
 
     auto* navegacion = new QHBoxLayout;
-    CmdAnterior = new QPushButton(QStringLiteral("< Anterior"), this);
-    CmdAnterior->setObjectName(QStringLiteral("CmdAnterior"));
-    CmdSiguiente = new QPushButton(QStringLiteral("Siguiente >"), this);
-    CmdSiguiente->setObjectName(QStringLiteral("CmdSiguiente"));
+    CmdAnterior = ui::named<QPushButton>(this, "CmdAnterior", QStringLiteral("< Anterior"));
+    CmdSiguiente = ui::named<QPushButton>(this, "CmdSiguiente", QStringLiteral("Siguiente >"));
     navegacion->addStretch();
     navegacion->addWidget(CmdAnterior);
     navegacion->addWidget(CmdSiguiente);

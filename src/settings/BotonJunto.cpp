@@ -1,5 +1,6 @@
 #include "settings/BotonJunto.h"
 
+#include "platform/ui/Widgets.h"
 #include "settings/DisposicionColumnas.h"
 
 #include <QBoxLayout>
@@ -18,17 +19,11 @@ QBoxLayout* filaDe(QLayout* capa, QWidget* w) {
     return nullptr;
 }
 
-QPushButton* nuevoBoton(QWidget* padre, const QString& nombre, const QString& texto) {
-    auto* boton = new QPushButton(texto, padre);
-    boton->setObjectName(nombre);
-    return boton;
-}
-
 } // namespace
 
 QPushButton* botonJuntoA(QWidget* caja, const QString& nombre, const QString& texto, int ancho) {
     QWidget* contenedor = caja->parentWidget();
-    QPushButton* boton = nuevoBoton(contenedor, nombre, texto);
+    QPushButton* boton = ui::named<QPushButton>(contenedor, nombre, texto);
     if (ancho > 0) boton->setFixedWidth(ancho);
     if (QBoxLayout* fila = filaDe(contenedor ? contenedor->layout() : nullptr, caja))
         fila->insertWidget(fila->indexOf(caja) + 1, boton);
@@ -41,7 +36,7 @@ QPushButton* botonDebajoDe(QWidget* caja, const QString& nombre, const QString& 
     QWidget* contenedor = caja->parentWidget();
     QBoxLayout* fila = filaDe(contenedor ? contenedor->layout() : nullptr, caja);
     if (!fila) return botonJuntoA(caja, nombre, texto);
-    QPushButton* boton = nuevoBoton(contenedor, nombre, texto);
+    QPushButton* boton = ui::named<QPushButton>(contenedor, nombre, texto);
     const int indice = fila->indexOf(caja);
     const int estiramiento = fila->stretch(indice);
     fila->removeWidget(caja);
@@ -55,7 +50,7 @@ QPushButton* botonDebajoDe(QWidget* caja, const QString& nombre, const QString& 
 
 QPushButton* botonAlFinal(QWidget* caja, const QString& nombre, const QString& texto) {
     QWidget* contenedor = caja->parentWidget();
-    QPushButton* boton = nuevoBoton(contenedor, nombre, texto);
+    QPushButton* boton = ui::named<QPushButton>(contenedor, nombre, texto);
     if (auto* columnas = dynamic_cast<DisposicionColumnas*>(contenedor ? contenedor->layout() : nullptr))
         columnas->agregarCampo(boton);
     return boton;

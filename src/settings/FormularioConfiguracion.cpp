@@ -86,8 +86,7 @@ int anchoDeValor(const CatalogueEntry& e) {
 const QStringList kTiposIBX = {QStringLiteral("FC"), QStringLiteral("TK"), QStringLiteral("TKFC")};
 
 QTableWidget* nuevaGrilla(const QString& nombre, QWidget* padre) {
-    auto* grilla = new QTableWidget(padre);
-    grilla->setObjectName(nombre);
+    auto* grilla = ui::named<QTableWidget>(padre, nombre);
     grilla->horizontalHeader()->setVisible(false);
     grilla->verticalHeader()->setVisible(false);
     grilla->horizontalHeader()->setStretchLastSection(true);
@@ -118,8 +117,7 @@ struct FormularioConfiguracion::Impl {
 
     // A framed picture box in its frame, where a picture is painted fitted.
     QLabel* cuadroDeImagen(Caja& caja, const QString& nombre) {
-        auto* cuadro = new QLabel(caja.widget);
-        cuadro->setObjectName(nombre);
+        auto* cuadro = ui::named<QLabel>(caja.widget, nombre);
         cuadro->setFixedSize(220, 140);
         cuadro->setAlignment(Qt::AlignCenter);
         cuadro->setFrameShape(QFrame::Box);
@@ -130,8 +128,7 @@ struct FormularioConfiguracion::Impl {
 
     // A button of a picture's frame (not a bound control).
     QPushButton* botonDeImagen(Caja& caja, const QString& nombre, const QString& texto) {
-        auto* boton = new QPushButton(texto, caja.widget);
-        boton->setObjectName(nombre);
+        auto* boton = ui::named<QPushButton>(caja.widget, nombre, texto);
         caja.agregar(boton);
         return boton;
     }
@@ -161,8 +158,7 @@ struct FormularioConfiguracion::Impl {
         const QString ruta = rutaPadre + QLatin1Char('/') + titulo;
         auto it = cajas.find(ruta);
         if (it != cajas.end()) return it->second;
-        auto* caja = new QGroupBox(titulo);
-        caja->setObjectName(QStringLiteral("Frame%1").arg(++marcos));
+        auto* caja = ui::named<QGroupBox>(nullptr, QStringLiteral("Frame%1").arg(++marcos), titulo);
         auto* columnas = new DisposicionColumnas(caja, kAnchoColumna);
         padre.agregarFilaEntera(caja);
         anotar(caja);
@@ -202,9 +198,9 @@ struct FormularioConfiguracion::Impl {
             paginas[size_t(tab.index)] = pagina;
             anotar(pagina);
             if (tab.innerTabs.isEmpty()) continue;
-            auto* interno = new QTabWidget(pagina);
-            interno->setObjectName(tab.index == 0 ? QStringLiteral("SSTab8")
-                                                  : QStringLiteral("SSTabInterno%1").arg(tab.index));
+            auto* interno = ui::named<QTabWidget>(
+                pagina,
+                tab.index == 0 ? QStringLiteral("SSTab8") : QStringLiteral("SSTabInterno%1").arg(tab.index));
             capa->addWidget(interno);
             internos[size_t(tab.index)] = interno;
             anotar(interno);
@@ -364,8 +360,7 @@ struct FormularioConfiguracion::Impl {
         Caja& vales =
             marcoDe(4, QStringLiteral("Movimientos de Caja y Bancos"),
                     {QStringLiteral("Movimientos de Caja y  Bancos"), QStringLiteral("Vales a Rendir")});
-        q->SSTabVales = new QTabWidget(vales.widget);
-        q->SSTabVales->setObjectName(QStringLiteral("SSTabVales"));
+        q->SSTabVales = ui::named<QTabWidget>(vales.widget, "SSTabVales");
         vales.agregarFilaEntera(q->SSTabVales);
         anotar(q->SSTabVales);
         q->MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), q->SSTabVales);
@@ -378,8 +373,7 @@ struct FormularioConfiguracion::Impl {
         Caja& billetes =
             marcoDe(4, QStringLiteral("Cierre de Caja"),
                     {QStringLiteral("Ingrese la cantidad de Billetes a dejar en caja para CAMBIO")});
-        q->LblEfectivo = new QLabel(billetes.widget);
-        q->LblEfectivo->setObjectName(QStringLiteral("LblEfectivo"));
+        q->LblEfectivo = ui::named<QLabel>(billetes.widget, "LblEfectivo");
         q->LblEfectivo->setText(QStringLiteral("EFECTIVO"));
         billetes.agregarFilaEntera(q->LblEfectivo);
 
@@ -393,15 +387,13 @@ struct FormularioConfiguracion::Impl {
             auto* columna = new QVBoxLayout;
             capaGrupos->addLayout(columna);
             columna->addWidget(new QLabel(QStringLiteral("Grupo %1 :").arg(n), filaGrupos));
-            auto* miembros = new QListWidget(filaGrupos);
-            miembros->setObjectName(QStringLiteral("lst_GRUPO%1").arg(n));
+            auto* miembros = ui::named<QListWidget>(filaGrupos, QStringLiteral("lst_GRUPO%1").arg(n));
             miembros->setSelectionMode(QAbstractItemView::MultiSelection);
             miembros->setMaximumHeight(120);
             columna->addWidget(miembros);
             q->lst_GRUPO << miembros;
             anotar(miembros);
-            auto* unidades = new QListWidget(filaGrupos);
-            unidades->setObjectName(QStringLiteral("lstUnegG%1").arg(n));
+            auto* unidades = ui::named<QListWidget>(filaGrupos, QStringLiteral("lstUnegG%1").arg(n));
             unidades->setSelectionMode(QAbstractItemView::NoSelection);
             unidades->setMaximumHeight(90);
             columna->addWidget(unidades);
@@ -422,8 +414,7 @@ struct FormularioConfiguracion::Impl {
                                       QStringLiteral("Imagenes2"), QStringLiteral("Imagenes3"),
                                       QStringLiteral("Nombre Base")};
         for (int i = 0; i < opciones.size(); ++i) {
-            auto* opcion = new QRadioButton(opciones[i], ubicacion.widget);
-            opcion->setObjectName(QStringLiteral("OptImagen"));
+            auto* opcion = ui::named<QRadioButton>(ubicacion.widget, "OptImagen", opciones[i]);
             opcion->setProperty(ui::kIndex, i);
             ubicacion.agregar(opcion);
             q->OptImagen << opcion;
@@ -441,8 +432,7 @@ struct FormularioConfiguracion::Impl {
 
         // The example address of the article web service, beside its setting.
         Caja& articulos = pagina(12, QStringLiteral("Otros"));
-        q->Text2 = new QLineEdit(articulos.widget);
-        q->Text2->setObjectName(QStringLiteral("Text2"));
+        q->Text2 = ui::named<QLineEdit>(articulos.widget, "Text2");
         q->Text2->setReadOnly(true);
         articulos.agregar(q->Text2, new QLabel(QStringLiteral("Ejemplo:")));
         anotar(q->Text2);
@@ -451,8 +441,7 @@ struct FormularioConfiguracion::Impl {
         pagina(15, QString());
 
         auto botonEn = [this](Caja& caja, const QString& nombre, const QString& texto) {
-            auto* b = new QPushButton(texto, caja.widget);
-            b->setObjectName(nombre);
+            auto* b = ui::named<QPushButton>(caja.widget, nombre, texto);
             caja.agregar(b);
             anotar(b);
             return b;
@@ -464,8 +453,7 @@ struct FormularioConfiguracion::Impl {
             botonEn(pagina(9, QStringLiteral("General")), QStringLiteral("cmdConfigIngresos"),
                     QStringLiteral("Configuracion APP Ingresos"));
         Caja& ejercicio = marcoDe(1, QStringLiteral("Ejercicio"), {QStringLiteral("Ejercicio contable")});
-        q->SldrEjercicio = new QSlider(Qt::Horizontal, ejercicio.widget);
-        q->SldrEjercicio->setObjectName(QStringLiteral("SldrEjercicio"));
+        q->SldrEjercicio = ui::named<QSlider>(ejercicio.widget, "SldrEjercicio", Qt::Horizontal);
         q->SldrEjercicio->setTickPosition(QSlider::TicksBelow);
         ejercicio.agregarFilaEntera(q->SldrEjercicio);
         anotar(q->SldrEjercicio);
@@ -486,8 +474,7 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     setUpdatesEnabled(false);
 
     auto* capa = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = ui::named<QTabWidget>(this, "SSTab1");
     SSTab1->setUsesScrollButtons(true);
     capa->addWidget(SSTab1, 1);
     d->anotar(SSTab1);
@@ -507,8 +494,7 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
 
     auto* botones = new QHBoxLayout;
     auto boton = [&](const QString& nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nombre);
+        auto* b = ui::named<QPushButton>(this, nombre, texto);
         botones->addWidget(b);
         d->anotar(b);
         return b;

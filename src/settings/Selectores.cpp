@@ -4,6 +4,7 @@
 #include "config/Cfg.h"
 #include "images/FrmDir.h"
 #include "platform/qinw/QinWDialogo.h"
+#include "platform/ui/Widgets.h"
 #include "settings/BotonJunto.h"
 #include "settings/CarpetasCompartidas.h"
 #include "settings/EdicionGrillas.h"
@@ -45,8 +46,7 @@ bool ponerEnFilaElegida(QTableWidget* grilla, int primeraFila, const QString& te
 // A button that floats over its grid: the grid's editing places it beside the current cell of the
 // column it fills and shows it there.
 QPushButton* botonDeGrilla(QTableWidget* grilla, const QString& nombre) {
-    auto* boton = new QPushButton(QStringLiteral(".."), grilla->parentWidget());
-    boton->setObjectName(nombre);
+    auto* boton = ui::named<QPushButton>(grilla->parentWidget(), nombre, QStringLiteral(".."));
     boton->setFixedWidth(kAnchoBoton);
     boton->hide();
     return boton;

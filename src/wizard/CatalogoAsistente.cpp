@@ -1,5 +1,7 @@
 #include "wizard/CatalogoAsistente.h"
 
+#include "platform/ui/Widgets.h"
+
 namespace wizard {
 
 using settings::ControlKind;
@@ -215,9 +217,7 @@ std::vector<VinculoAsistente> armar() {
 
 } // namespace
 
-QString VinculoAsistente::nombreObjeto() const {
-    return index >= 0 ? name + u'(' + QString::number(index) + u')' : name;
-}
+QString VinculoAsistente::nombreObjeto() const { return index >= 0 ? ui::indexedName(name, index) : name; }
 
 bool VinculoAsistente::construidoPorTabla() const {
     return tab == kDatosEmpresa || tab == kFacturacion || tab == kRubroNegocio;

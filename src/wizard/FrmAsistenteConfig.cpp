@@ -107,15 +107,13 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
 
     auto* principal = new QVBoxLayout(this);
-    TabAsistente = new QTabWidget(this);
-    TabAsistente->setObjectName(QStringLiteral("TabAsistente"));
+    TabAsistente = ui::named<QTabWidget>(this, "TabAsistente");
     principal->addWidget(TabAsistente);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     principal->addLayout(botones);
     auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
+        b = ui::named<QPushButton>(this, nombre, texto);
         b->setAutoDefault(false);
         botones->addWidget(b);
     };
@@ -161,8 +159,7 @@ void FrmAsistenteConfig::construirPaginas() {
         auto* pagina = new QWidget;
         auto* lay = new QVBoxLayout(pagina);
         lay->addWidget(contenido, 1);
-        auto* soporte = new QLabel(kSoporte, pagina);
-        soporte->setObjectName(QStringLiteral("LblSoporte"));
+        auto* soporte = ui::named<QLabel>(pagina, "LblSoporte", kSoporte);
         soporte->setWordWrap(true);
         lay->addWidget(soporte);
         return pagina;
@@ -179,8 +176,8 @@ void FrmAsistenteConfig::construirPaginas() {
     auto* filaFiscal = new QHBoxLayout(fiscal);
     filaFiscal->setContentsMargins(0, 0, 0, 0);
     filaFiscal->addWidget(new QLabel(QStringLiteral("¿Usa impresora fiscal?"), fiscal));
-    cmdConfigurara = new QPushButton(QStringLiteral("Configurara en esta pc"), fiscal);
-    cmdConfigurara->setObjectName(QStringLiteral("cmdConfigurara"));
+    cmdConfigurara =
+        ui::named<QPushButton>(fiscal, "cmdConfigurara", QStringLiteral("Configurara en esta pc"));
     cmdConfigurara->setAutoDefault(false);
     filaFiscal->addWidget(cmdConfigurara);
     filaFiscal->addStretch();

@@ -35,18 +35,13 @@ constexpr Caja kFormularios{29, "RUTA_FORMULARIOS_EFACTURA"};
 
 const char* const kFormatos[] = {"A4", "58MM", "80MM", "PERSONALIZADO"};
 
-QString nombreIndexado(const char* nombre, int indice) {
-    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
-}
-
 } // namespace
 
 PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaEfcElectronica"));
 
     auto caja = [this](const Caja& c) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(nombreIndexado("txtfields", c.indice));
+        auto* t = ui::named<QLineEdit>(this, ui::indexedName("txtfields", c.indice));
         t->setProperty(ui::kDataField, QLatin1String(c.clave));
         t->setProperty(ui::kIndex, c.indice);
         txtfields.insert(c.indice, t);
@@ -67,8 +62,7 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
         rejilla->addWidget(etiqueta(titulos[i]), fila, 0);
         auto* linea = new QHBoxLayout;
         linea->addWidget(caja(archivos[i]), 1);
-        auto* boton = new QPushButton(QStringLiteral(">>>"), this);
-        boton->setObjectName(nombreIndexado("CmdBuscarCRT", i));
+        auto* boton = ui::named<QPushButton>(this, ui::indexedName("CmdBuscarCRT", i), QStringLiteral(">>>"));
         boton->setToolTip(QStringLiteral("Buscar"));
         connect(boton, &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
         CmdBuscarCRT << boton;
@@ -106,8 +100,8 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     auto* marcoFormato = new QGroupBox(QStringLiteral("Formato de impresión "), this);
     auto* capaFormato = new QHBoxLayout(marcoFormato);
     for (int i = 0; i < 4; ++i) {
-        auto* opcion = new QRadioButton(QLatin1String(kFormatos[i]), marcoFormato);
-        opcion->setObjectName(nombreIndexado("optFormatoImpresion", i));
+        auto* opcion = ui::named<QRadioButton>(marcoFormato, ui::indexedName("optFormatoImpresion", i),
+                                               QLatin1String(kFormatos[i]));
         opcion->setProperty(ui::kTag, QLatin1String(kFormatos[i]));
         optFormatoImpresion << opcion;
         capaFormato->addWidget(opcion);
@@ -118,8 +112,7 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     auto* capaModo = new QHBoxLayout(marcoModo);
     const QString modos[] = {QStringLiteral("PRODUCCION"), QStringLiteral("PRUEBA")};
     for (int i = 0; i < 2; ++i) {
-        auto* opcion = new QRadioButton(modos[i], marcoModo);
-        opcion->setObjectName(nombreIndexado("OptModo", i));
+        auto* opcion = ui::named<QRadioButton>(marcoModo, ui::indexedName("OptModo", i), modos[i]);
         OptModo << opcion;
         capaModo->addWidget(opcion);
     }

@@ -39,10 +39,6 @@ const QStringList kItemsMuestra = {QStringLiteral("NUEVO"),    QStringLiteral("B
                                    QStringLiteral("CANCELAR"), QStringLiteral("GRABAR"),
                                    QStringLiteral("CERRAR")};
 
-QString nombreIndexado(const char* nombre, int indice) {
-    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
-}
-
 // A voucher header with its logo area framed in red: across the top, or small at the top left.
 QPixmap muestraComprobante(bool izquierda) {
     QPixmap hoja(228, 96);
@@ -67,26 +63,17 @@ QPixmap muestraComprobante(bool izquierda) {
 PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaLogoEstilo"));
 
-    auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        return b;
-    };
-
-    Label4 = new QLabel(QStringLiteral("Complete el logo de su empresa"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = ui::named<QLabel>(this, "Label4", QStringLiteral("Complete el logo de su empresa"));
     Label4->setAlignment(Qt::AlignCenter);
     QFont negrita = Label4->font();
     negrita.setBold(true);
     Label4->setFont(negrita);
 
-    Label3 = new QLabel(QStringLiteral("Logo Empresa"), this);
-    Label3->setObjectName(QStringLiteral("Label3(0)"));
-    CmdBuscarLogo = boton("CmdBuscarLogo", QStringLiteral("&Examinar"));
-    CmdQuitarLogo = boton("CmdQuitarLogo", QStringLiteral("Qui&tar"));
-    CmdPegar = boton("CmdPegar", QStringLiteral("PEGAR"));
-    PicLogo = new QLabel(this);
-    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    Label3 = ui::named<QLabel>(this, "Label3(0)", QStringLiteral("Logo Empresa"));
+    CmdBuscarLogo = ui::named<QPushButton>(this, "CmdBuscarLogo", QStringLiteral("&Examinar"));
+    CmdQuitarLogo = ui::named<QPushButton>(this, "CmdQuitarLogo", QStringLiteral("Qui&tar"));
+    CmdPegar = ui::named<QPushButton>(this, "CmdPegar", QStringLiteral("PEGAR"));
+    PicLogo = ui::named<QLabel>(this, "PicLogo");
     PicLogo->setFixedSize(305, 233); // 4575 x 3495 twips
     PicLogo->setFrameShape(QFrame::Box);
     PicLogo->setAlignment(Qt::AlignCenter);
@@ -112,8 +99,8 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     const QString estilos[] = {QStringLiteral("Azul"), QStringLiteral("Negro"), QStringLiteral("Luna"),
                                QStringLiteral("Royale"), QStringLiteral("iTunes")};
     for (int i = 0; i < 5; ++i) {
-        auto* opcion = new QRadioButton(estilos[i], marcoEstilo);
-        opcion->setObjectName(QStringLiteral("Option") + QString::number(i + 1));
+        auto* opcion = ui::named<QRadioButton>(marcoEstilo, QStringLiteral("Option") + QString::number(i + 1),
+                                               estilos[i]);
         Option << opcion;
         opciones->addWidget(opcion);
     }
@@ -121,8 +108,7 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     capaEstilo->addLayout(opciones);
     auto* marcoMuestra = new QGroupBox(QStringLiteral(" Muestra "), marcoEstilo);
     auto* capaMuestra = new QVBoxLayout(marcoMuestra);
-    UtilQin1 = new kv::UtilQin(marcoMuestra);
-    UtilQin1->setObjectName(QStringLiteral("UtilQin1"));
+    UtilQin1 = ui::named<kv::UtilQin>(marcoMuestra, "UtilQin1");
     UtilQin1->setMinimumSize(297, 65); // 4455 x 975 twips
     UtilQin1->setMaximumHeight(65);
     // The bar as designed: its stored properties read back, which also sets its icon folder.
@@ -155,27 +141,25 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     };
     int fila = 0;
     for (const auto& c : casillas) {
-        auto* casilla = new QCheckBox(c.texto, marcoImpresion);
-        casilla->setObjectName(nombreIndexado("ChkLogoRPT", c.indice));
+        auto* casilla =
+            ui::named<QCheckBox>(marcoImpresion, ui::indexedName("ChkLogoRPT", c.indice), c.texto);
         casilla->setProperty(ui::kDataField, QLatin1String(c.clave));
         ChkLogoRPT.insert(c.indice, casilla);
         capaImpresion->addWidget(casilla, fila++, 0, 1, 2);
     }
-    Label10 = new QLabel(QStringLiteral("Ubicacion y medidas del logo"), marcoImpresion);
-    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10 = ui::named<QLabel>(marcoImpresion, "Label10", QStringLiteral("Ubicacion y medidas del logo"));
     Label10->setVisible(false);
     const QString ubicaciones[] = {QStringLiteral("Centro 7.6 x 2.3 cm"),
                                    QStringLiteral("Izquierda 3 x 2.3 cm")};
     for (int i = 0; i < 2; ++i) {
-        auto* opcion = new QRadioButton(ubicaciones[i], marcoImpresion);
-        opcion->setObjectName(nombreIndexado("OptUbicacion", i));
+        auto* opcion =
+            ui::named<QRadioButton>(marcoImpresion, ui::indexedName("OptUbicacion", i), ubicaciones[i]);
         opcion->setAutoFillBackground(true);
         QPalette paleta = opcion->palette();
         paleta.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF)); // &H00FF8080&
         opcion->setPalette(paleta);
         OptUbicacion << opcion;
-        auto* muestra = new QLabel(marcoImpresion);
-        muestra->setObjectName(nombreIndexado("Image1", i));
+        auto* muestra = ui::named<QLabel>(marcoImpresion, ui::indexedName("Image1", i));
         muestra->setPixmap(muestraComprobante(i == 1));
         muestra->setScaledContents(true);
         muestra->installEventFilter(this);

@@ -78,10 +78,6 @@ QString nombreDeArchivo(const QString& ruta) {
     return ruta.mid(corte + 1);
 }
 
-QString indexado(const char* nombre, int indice) {
-    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
-}
-
 void fondo(QWidget* caja, const QColor& color) {
     QPalette paleta = caja->palette();
     paleta.setColor(QPalette::Base, color);
@@ -105,43 +101,29 @@ QPixmap lupa() {
 PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaginaMediosPago"));
 
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(QLatin1String(nombre));
-        return l;
-    };
-    auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        return b;
-    };
-
-    Label6 =
-        etiqueta("Label6", QStringLiteral("Configure y seleccione los medios de pago más utilizados. Los "
-                                          "mismos aparecerán al momento de facturar."));
+    Label6 = ui::named<QLabel>(this, "Label6",
+                               QStringLiteral("Configure y seleccione los medios de pago más utilizados. Los "
+                                              "mismos aparecerán al momento de facturar."));
     Label6->setWordWrap(true);
-    Label12 =
-        etiqueta("Label12", QStringLiteral("Ingrese un codigo de hasta 4 caracteres y una descripcion"));
-    Label13 = etiqueta(
-        "Label13",
+    Label12 = ui::named<QLabel>(this, "Label12",
+                                QStringLiteral("Ingrese un codigo de hasta 4 caracteres y una descripcion"));
+    Label13 = ui::named<QLabel>(
+        this, "Label13",
         QStringLiteral("Para ver todos los medios de pago, ir al Menu Caja y Bancos -> Medios de Pago"));
 
     filas_ = new QGridLayout;
     for (int i = 0; i < kFilas; ++i) {
-        auto* codigo = new QLineEdit(this);
-        codigo->setObjectName(indexado("TxtMp", i));
+        auto* codigo = ui::named<QLineEdit>(this, ui::indexedName("TxtMp", i));
         codigo->setProperty(ui::kIndex, i);
         codigo->setProperty(ui::kDataField, QStringLiteral("MP"));
         codigo->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
         codigo->setMaxLength(4);
         codigo->setFixedWidth(70);
         codigo->installEventFilter(this);
-        auto* descripcion = new QLineEdit(this);
-        descripcion->setObjectName(indexado("TxtDesc", i));
+        auto* descripcion = ui::named<QLineEdit>(this, ui::indexedName("TxtDesc", i));
         descripcion->setProperty(ui::kIndex, i);
         descripcion->installEventFilter(this);
-        auto* tipo = new QComboBox(this);
-        tipo->setObjectName(indexado("CmbTipoMP", i));
+        auto* tipo = ui::named<QComboBox>(this, ui::indexedName("CmbTipoMP", i));
         tipo->setProperty(ui::kIndex, i);
         tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
                         QStringLiteral("Otros")});
@@ -154,24 +136,22 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
         TxtDesc << descripcion;
         CmbTipoMP << tipo;
     }
-    ImgBusca = new QLabel(this);
-    ImgBusca->setObjectName(QStringLiteral("ImgBusca"));
+    ImgBusca = ui::named<QLabel>(this, "ImgBusca");
     ImgBusca->setPixmap(lupa());
     ImgBusca->setToolTip(QStringLiteral("F5 Buscar"));
     ImgBusca->setCursor(Qt::PointingHandCursor);
     ImgBusca->installEventFilter(this);
     filas_->addWidget(ImgBusca, 0, 1);
 
-    LblActual = etiqueta("LblActual", QString());
-    picMP = new QLabel(this);
-    picMP->setObjectName(QStringLiteral("picMP"));
+    LblActual = ui::named<QLabel>(this, "LblActual", QString());
+    picMP = ui::named<QLabel>(this, "picMP");
     picMP->setFixedSize(200, 160);
     picMP->setFrameShape(QFrame::Box);
     picMP->setAlignment(Qt::AlignCenter);
-    cmdBuscarImgMP = boton("cmdBuscarImgMP", QStringLiteral("Buscar"));
-    cmdBorrarImgMP = boton("cmdBorrarImgMP", QStringLiteral("Qui&tar"));
-    cmdPegarImgMP = boton("cmdPegarImgMP", QStringLiteral("PEGAR"));
-    cmdConfigPoint = boton("cmdConfigPoint", QStringLiteral("Configurar Point"));
+    cmdBuscarImgMP = ui::named<QPushButton>(this, "cmdBuscarImgMP", QStringLiteral("Buscar"));
+    cmdBorrarImgMP = ui::named<QPushButton>(this, "cmdBorrarImgMP", QStringLiteral("Qui&tar"));
+    cmdPegarImgMP = ui::named<QPushButton>(this, "cmdPegarImgMP", QStringLiteral("PEGAR"));
+    cmdConfigPoint = ui::named<QPushButton>(this, "cmdConfigPoint", QStringLiteral("Configurar Point"));
 
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(Label6);

@@ -50,21 +50,18 @@ qint16 codigoTecla(const QKeyEvent* k) {
 BusquedaCodigo::BusquedaCodigo(QWidget* parent)
     : QWidget(parent), Conexion(std::make_unique<ado::Connection>()) {
     setObjectName(QStringLiteral("BusquedaCodigo"));
-    TxtBusqueda = new QLineEdit(this);
-    TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
+    TxtBusqueda = ui::named<QLineEdit>(this, "TxtBusqueda");
     TxtBusqueda->setGeometry(0, 0, tw(3045), tw(285));
     QFont fuente(QStringLiteral("Arial Rounded MT Bold"));
     fuente.setPointSizeF(8.25);
     TxtBusqueda->setFont(fuente);
 
-    LstBusqueda = new QListWidget(this);
-    LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
+    LstBusqueda = ui::named<QListWidget>(this, "LstBusqueda");
     LstBusqueda->setGeometry(tw(30), tw(280), tw(3885), tw(1590));
 
     auto imagen = [this](const char* nombre, QStyle::StandardPixmap dibujo, int x, int y, int ancho,
                          int alto) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nombre));
+        auto* b = ui::named<QToolButton>(this, nombre);
         b->setAutoRaise(true);
         b->setIcon(style()->standardIcon(dibujo));
         b->setGeometry(tw(x), tw(y), tw(ancho), tw(alto));

@@ -45,8 +45,7 @@ void mostrarEn(QComboBox* combo, const QString& texto) {
 } // namespace
 
 void BusquedaCodigo::construirCalendario() {
-    Calendar = new QFrame(this);
-    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar = ui::named<QFrame>(this, "Calendar");
     Calendar->setFrameShape(QFrame::NoFrame);
     Calendar->setGeometry(0, tw(240), tw(2775), tw(3255));
     Calendar->setAutoFillBackground(true);
@@ -54,12 +53,10 @@ void BusquedaCodigo::construirCalendario() {
     blanco.setColor(QPalette::Window, Qt::white);
     Calendar->setPalette(blanco);
 
-    CmbMes = new QComboBox(Calendar);
-    CmbMes->setObjectName(QStringLiteral("CmbMes"));
+    CmbMes = ui::named<QComboBox>(Calendar, "CmbMes");
     CmbMes->setEditable(true);
     CmbMes->setGeometry(tw(120), tw(240), tw(1335), tw(315));
-    CmbAño = new QComboBox(Calendar);
-    CmbAño->setObjectName(QStringLiteral("CmbAño"));
+    CmbAño = ui::named<QComboBox>(Calendar, "CmbAño");
     CmbAño->setEditable(true);
     CmbAño->setGeometry(tw(1680), tw(240), tw(975), tw(315));
 
@@ -67,8 +64,8 @@ void BusquedaCodigo::construirCalendario() {
     const char* const titulos[] = {"L", "Ma", "Mi", "J", "V", "S", "D"};
     const int izquierdas[] = {600, 960, 1320, 1680, 2040, 2400, 240};
     for (int i = 0; i < 7; ++i) {
-        QLabel* l = new QLabel(QLatin1String(titulos[i]), Calendar);
-        l->setObjectName(QStringLiteral("LblDesc_%1").arg(i));
+        QLabel* l =
+            ui::named<QLabel>(Calendar, QStringLiteral("LblDesc_%1").arg(i), QLatin1String(titulos[i]));
         l->move(tw(izquierdas[i]), tw(720));
         LblDesc[size_t(i)] = l;
     }
@@ -79,8 +76,8 @@ void BusquedaCodigo::construirCalendario() {
     negrita.setPointSizeF(8.25);
     negrita.setBold(true);
     for (int i = 0; i < 42; ++i) {
-        auto* celda = new QPushButton(QStringLiteral("."), Calendar);
-        celda->setObjectName(QStringLiteral("OptDia_%1").arg(i));
+        auto* celda =
+            ui::named<QPushButton>(Calendar, QStringLiteral("OptDia_%1").arg(i), QStringLiteral("."));
         celda->setCheckable(true);
         celda->setFont(negrita);
         celda->setGeometry(tw(120 + 360 * (i % 7)), tw(960 + 360 * (i / 7)), tw(360), tw(360));

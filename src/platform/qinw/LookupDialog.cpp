@@ -1,6 +1,7 @@
 #include "platform/qinw/LookupDialog.h"
 
 #include "platform/qinw/LookupRows.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,10 +32,8 @@ LookupDialog::LookupDialog(LookupRows& rows, const QString& title, QWidget* pare
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
 
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* aceptar = ui::named<QPushButton>(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancelar = ui::named<QPushButton>(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     aceptar->setAutoDefault(false);
     cancelar->setAutoDefault(false);
 

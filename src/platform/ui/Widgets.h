@@ -25,10 +25,11 @@ W* named(QWidget* parent, const QString& name) {
     return widget;
 }
 
-// A widget of type W showing text (a label, a button, a box's title), child of parent, named name.
-template <class W>
-W* named(QWidget* parent, const QString& name, const QString& text) {
-    auto* widget = new W(text, parent);
+// A widget of type W made from what its constructor takes before the parent (a label's or a button's
+// text, a box's title, a slider's orientation), child of parent, named name.
+template <class W, class First>
+W* named(QWidget* parent, const QString& name, const First& first) {
+    auto* widget = new W(first, parent);
     widget->setObjectName(name);
     return widget;
 }

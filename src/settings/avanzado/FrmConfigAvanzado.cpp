@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QCheckBox>
@@ -43,8 +44,7 @@ QString texto(const ado::RecordsetPtr& rs, const char* campo) {
 }
 
 QPlainTextEdit* caja(QWidget* parent, const char* nombre) {
-    auto* c = new QPlainTextEdit(parent);
-    c->setObjectName(QString::fromLatin1(nombre));
+    auto* c = ui::named<QPlainTextEdit>(parent, nombre);
     c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c->setTabChangesFocus(true);
     return c;
@@ -74,38 +74,27 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Configuración Modo Avanzado"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto* label1 = new QLabel(QStringLiteral("Buscar"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    TxtBuscar = new QLineEdit(this);
-    TxtBuscar->setObjectName(QStringLiteral("TxtBuscar"));
-    CmdBuscar = new QPushButton(QStringLiteral("Busca&r >>"), this);
-    CmdBuscar->setObjectName(QStringLiteral("CmdBuscar"));
-    ChkPC = new QCheckBox(QStringLiteral("Buscar Palabra Completa"), this);
-    ChkPC->setObjectName(QStringLiteral("ChkPC"));
-    LstCfg = new QTreeWidget(this);
-    LstCfg->setObjectName(QStringLiteral("LstCfg"));
+    auto* label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Buscar"));
+    TxtBuscar = ui::named<QLineEdit>(this, "TxtBuscar");
+    CmdBuscar = ui::named<QPushButton>(this, "CmdBuscar", QStringLiteral("Busca&r >>"));
+    ChkPC = ui::named<QCheckBox>(this, "ChkPC", QStringLiteral("Buscar Palabra Completa"));
+    LstCfg = ui::named<QTreeWidget>(this, "LstCfg");
     LstCfg->setRootIsDecorated(false);
     LstCfg->setSelectionMode(QAbstractItemView::SingleSelection);
     LstCfg->setUniformRowHeights(true);
-    auto* label62 = new QLabel(QStringLiteral("Clave / Valor / Valor Auxiliar"), this);
-    label62->setObjectName(QStringLiteral("Label62"));
+    auto* label62 = ui::named<QLabel>(this, "Label62", QStringLiteral("Clave / Valor / Valor Auxiliar"));
     TxtCfgClave = caja(this, "TxtCfgClave");
     TxtCfgClave->setEnabled(false);
     TxtCfgValor = caja(this, "TxtCfgValor");
     TxtCfgValorAux = caja(this, "TxtCfgValorAux");
-    auto* label64 = new QLabel(QStringLiteral("Descripción"), this);
-    label64->setObjectName(QStringLiteral("Label64"));
+    auto* label64 = ui::named<QLabel>(this, "Label64", QStringLiteral("Descripción"));
     TxtCfgDesc = caja(this, "TxtCfgDesc");
-    LblCaracteres = new QLabel(QStringLiteral("0/50 Caracteres"), this);
-    LblCaracteres->setObjectName(QStringLiteral("LblCaracteres"));
-    CmdGrabar = new QPushButton(QStringLiteral("&Grabar"), this);
-    CmdGrabar->setObjectName(QStringLiteral("CmdGrabar"));
-    CmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdModoBasico = new QPushButton(QStringLiteral("&Configuracion Completa"), this);
-    CmdModoBasico->setObjectName(QStringLiteral("CmdModoBasico"));
-    ChkModoAvanzado = new QCheckBox(QStringLiteral("Iniciar siempre en Modo Avanzado"), this);
-    ChkModoAvanzado->setObjectName(QStringLiteral("ChkModoAvanzado"));
+    LblCaracteres = ui::named<QLabel>(this, "LblCaracteres", QStringLiteral("0/50 Caracteres"));
+    CmdGrabar = ui::named<QPushButton>(this, "CmdGrabar", QStringLiteral("&Grabar"));
+    CmdSalir = ui::named<QPushButton>(this, "CmdSalir", QStringLiteral("&Salir"));
+    CmdModoBasico = ui::named<QPushButton>(this, "CmdModoBasico", QStringLiteral("&Configuracion Completa"));
+    ChkModoAvanzado =
+        ui::named<QCheckBox>(this, "ChkModoAvanzado", QStringLiteral("Iniciar siempre en Modo Avanzado"));
     for (QPushButton* b : {CmdBuscar, CmdGrabar, CmdSalir, CmdModoBasico}) b->setAutoDefault(false);
 
     auto* busqueda = new QHBoxLayout;
