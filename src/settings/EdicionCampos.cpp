@@ -6,6 +6,7 @@
 #include "platform/ui/Interaction.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/Selectores.h"
 #include "settings/ValidacionCampos.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,15 @@ QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QSt
 
 bool esCajaCuenta(const QWidget* w) {
     return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
+}
+
+// The key of a box whose Enter also offers the colour dialog: the two focus colours, "cfondo" and
+// "cletra"; empty for any other box.
+QString claveColorDeFoco(const QWidget* w) {
+    const QString campo = w->property("DataField").toString().trimmed();
+    for (const char* clave : {"cfondo", "cletra"})
+        if (campo.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return campo;
+    return {};
 }
 
 } // namespace
@@ -70,6 +80,7 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
         if (caja && qinw::controles().EsTeclaAvance(tecla)) {
             campoActual_ = caja;
             avanzar(caja);
+            if (const QString clave = claveColorDeFoco(caja); !clave.isEmpty()) ElegirColor(f_, clave);
             return true;
         }
     }
