@@ -1,6 +1,7 @@
 #include "settings/EdicionCampos.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -29,9 +30,9 @@ bool esCajaCuenta(const QWidget* w) {
 // The key of a box whose Enter also offers the colour dialog: the two focus colours, "cfondo" and
 // "cletra"; empty for any other box.
 QString claveColorDeFoco(const QWidget* w) {
-    const QString campo = w->property("DataField").toString().trimmed();
+    const QString campo = w->property(ui::kDataField).toString().trimmed();
     for (const char* clave : {"cfondo", "cletra"})
-        if (campo.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return campo;
+        if (core::sameText(campo, QLatin1String(clave))) return campo;
     return {};
 }
 
