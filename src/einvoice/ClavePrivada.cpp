@@ -1,6 +1,7 @@
 #include "einvoice/ClavePrivada.h"
 
 #include "images/cFindFiles.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace kv::efactura {
 
@@ -141,54 +143,120 @@ QString LineaGeneraCSR(const QString& sujeto) {
            QStringLiteral(" -out clave.csr");
 }
 
-bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString& error) {
-    const QString mensaje = QStringLiteral("No se genero el certificado privada.key");
-    const QString destino = QDir(carpeta).filePath(kClave);
-    QFile::remove(destino);
-    // The tool writes into a file only the owner can read, made here under a unique name.
-    QTemporaryFile temporal(QDir(carpeta).filePath(QStringLiteral("privada.key.XXXXXX")));
-    temporal.setAutoRemove(true);
-    if (!temporal.open()) {
-        error = mensaje;
-        return false;
-    }
-    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    temporal.close();
-    const QString nombreTemporal = QFileInfo(temporal.fileName()).fileName();
-    const station::RunResult r = Ejecutar(
-        openssl, {QStringLiteral("genrsa"), QStringLiteral("-out"), nombreTemporal, QStringLiteral("2048")},
-        carpeta);
-    error = FalloDeEjecucion(r, mensaje);
-    if (!error.isEmpty()) return false;
-    if (!ArchivoConDatos(temporal.fileName())) {
-        error = mensaje;
-        return false;
-    }
-    QFile::setPermissions(temporal.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+namespace {
+
+const QString kSinClave = QStringLiteral("No se genero el certificado privada.key");
+const QString kSinSolicitud = QStringLiteral("No se genero el certificado clave.csr");
+
+// A unique, owner-only file beside the final one for the tool to write into; nullptr when none can be made.
+std::unique_ptr<QTemporaryFile> Temporal(const QString& carpeta, const QString& nombre) {
+    auto temporal =
+        std::make_unique<QTemporaryFile>(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
+    if (!temporal->open()) return nullptr;
+    temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    temporal->close();
+    return temporal;
+}
+
+bool Renombrar(QTemporaryFile& temporal, const QString& destino) {
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
-                    QFile::encodeName(destino).constData()) != 0) {
-        error = mensaje;
+                    QFile::encodeName(destino).constData()) != 0)
         return false;
-    }
     temporal.setAutoRemove(false);
     return true;
 }
 
-bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, const QString& sujeto,
-                             QString& error) {
-    const QString mensaje = QStringLiteral("No se genero el certificado clave.csr");
-    const QString destino = QDir(carpeta).filePath(kSolicitud);
-    QFile::remove(destino);
-    const station::RunResult r = Ejecutar(
-        openssl,
-        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"), QStringLiteral("-key"),
-         kClave, QStringLiteral("-subj"), sujeto, QStringLiteral("-out"), kSolicitud},
-        carpeta);
-    error = FalloDeEjecucion(r, mensaje);
-    if (error.isEmpty() && !ArchivoConDatos(destino)) error = mensaje;
-    // What a failed run may have left is no request.
-    if (!error.isEmpty()) QFile::remove(destino);
-    return error.isEmpty();
+} // namespace
+
+GeneracionClave::GeneracionClave(QString openssl, QString carpeta)
+    : openssl_(std::move(openssl)), carpeta_(std::move(carpeta)) {}
+
+GeneracionClave::~GeneracionClave() = default;
+
+QString GeneracionClave::RutaClave() const { return QDir(carpeta_).filePath(kClave); }
+
+QString GeneracionClave::Falla(const QString& mensaje) const {
+    const bool clave = QFileInfo::exists(RutaClave());
+    const bool solicitud = QFileInfo::exists(QDir(carpeta_).filePath(kSolicitud));
+    if (clave && solicitud)
+        return mensaje +
+               QStringLiteral(
+                   "\r\nLa clave privada.key y la solicitud clave.csr anteriores quedaron sin cambios.");
+    if (clave) return mensaje + QStringLiteral("\r\nLa clave privada.key anterior quedó sin cambios.");
+    if (solicitud) return mensaje + QStringLiteral("\r\nLa solicitud clave.csr anterior quedó sin cambios.");
+    return mensaje;
+}
+
+bool GeneracionClave::GenerarArchivoClave(QString& error) {
+    clave_ = Temporal(carpeta_, kClave);
+    if (!clave_) {
+        error = Falla(kSinClave);
+        return false;
+    }
+    const station::RunResult r = Ejecutar(openssl_,
+                                          {QStringLiteral("genrsa"), QStringLiteral("-out"),
+                                           QFileInfo(clave_->fileName()).fileName(), QStringLiteral("2048")},
+                                          carpeta_);
+    error = FalloDeEjecucion(r, kSinClave);
+    if (error.isEmpty() && !ArchivoConDatos(clave_->fileName())) error = kSinClave;
+    if (!error.isEmpty()) {
+        clave_.reset();
+        error = Falla(error);
+        return false;
+    }
+    QFile::setPermissions(clave_->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString& error) {
+    if (clave_) solicitud_ = Temporal(carpeta_, kSolicitud);
+    if (!solicitud_) {
+        error = Falla(kSinSolicitud);
+        return false;
+    }
+    const station::RunResult r =
+        Ejecutar(openssl_,
+                 {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"),
+                  QStringLiteral("-key"), QFileInfo(clave_->fileName()).fileName(), QStringLiteral("-subj"),
+                  sujeto, QStringLiteral("-out"), QFileInfo(solicitud_->fileName()).fileName()},
+                 carpeta_);
+    error = FalloDeEjecucion(r, kSinSolicitud);
+    if (error.isEmpty() && !ArchivoConDatos(solicitud_->fileName())) error = kSinSolicitud;
+    if (!error.isEmpty()) {
+        solicitud_.reset();
+        error = Falla(error);
+        return false;
+    }
+    return true;
+}
+
+bool GeneracionClave::Reemplazar(QString& error) {
+    if (!clave_ || !solicitud_) {
+        error = Falla(clave_ ? kSinSolicitud : kSinClave);
+        return false;
+    }
+    const QString destinoClave = RutaClave();
+    // The earlier key, to put back byte for byte should the request fail to take its name.
+    std::optional<QByteArray> anterior;
+    QFileDevice::Permissions permisos;
+    if (QFile previa(destinoClave); previa.open(QIODevice::ReadOnly)) {
+        anterior = previa.readAll();
+        permisos = previa.permissions();
+    } else if (QFileInfo::exists(destinoClave)) {
+        error = Falla(kSinClave);
+        return false;
+    }
+    if (!Renombrar(*clave_, destinoClave)) {
+        error = Falla(kSinClave);
+        return false;
+    }
+    if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
+    if (anterior)
+        core::writeFileAtomically(destinoClave, *anterior, {permisos});
+    else
+        QFile::remove(destinoClave);
+    error = Falla(kSinSolicitud);
+    return false;
 }
 
 } // namespace kv::efactura

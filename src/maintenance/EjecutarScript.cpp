@@ -7,6 +7,7 @@
 #include "data/Globals.h"
 #include "data/SqlText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -347,9 +348,9 @@ void Corrida::abrirLog() {
     const QTime hora = core::now().time();
     const QString nombre =
         QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
-    log_.setFileName(QDir(carpetaLogs()).filePath(nombre));
-    ultimoLog() = log_.fileName();
-    if (!log_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const QString ruta = QDir(carpetaLogs()).filePath(nombre);
+    ultimoLog() = ruta;
+    if (!core::openSharedFile(log_, ruta, QIODevice::WriteOnly | QIODevice::Append)) {
         throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + log_.fileName(),
                              kExecutableName);
     }

@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/SharedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -43,6 +45,7 @@ void syncFolder(const QString& folder) {
 void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+    if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.
