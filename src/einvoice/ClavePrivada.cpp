@@ -241,7 +241,10 @@ bool GeneracionClave::Reemplazar(QString& error) {
     QFileDevice::Permissions permisos;
     if (QFile previa(destinoClave); previa.open(QIODevice::ReadOnly)) {
         anterior = previa.readAll();
-        permisos = previa.permissions();
+        // Only the mode bits: the "user" flags say what this process may do, and would give the owner
+        // write access back were they set.
+        permisos =
+            previa.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     } else if (QFileInfo::exists(destinoClave)) {
         error = Falla(kSinClave);
         return false;
@@ -251,11 +254,12 @@ bool GeneracionClave::Reemplazar(QString& error) {
         return false;
     }
     if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
+    QString sinVolver;
     if (anterior)
-        core::writeFileAtomically(destinoClave, *anterior, {permisos});
-    else
-        QFile::remove(destinoClave);
-    error = Falla(kSinSolicitud);
+        sinVolver = core::writeFileAtomically(destinoClave, *anterior, {permisos});
+    else if (!QFile::remove(destinoClave))
+        sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
+    error = sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + QStringLiteral("\r\n") + sinVolver;
     return false;
 }
 
