@@ -148,12 +148,13 @@ namespace {
 const QString kSinClave = QStringLiteral("No se genero el certificado privada.key");
 const QString kSinSolicitud = QStringLiteral("No se genero el certificado clave.csr");
 
-// A unique, owner-only file beside the final one for the tool to write into; nullptr when none can be made.
-std::unique_ptr<QTemporaryFile> Temporal(const QString& carpeta, const QString& nombre) {
+// A file under a unique name beside the final one for the tool to write into, with the final file's
+// permissions from the start; nullptr when none can be made.
+std::unique_ptr<QTemporaryFile> Temporal(const QString& carpeta, const QString& nombre,
+                                         QFileDevice::Permissions permisos) {
     auto temporal =
         std::make_unique<QTemporaryFile>(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
-    if (!temporal->open()) return nullptr;
-    temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!temporal->open() || !temporal->setPermissions(permisos)) return nullptr;
     temporal->close();
     return temporal;
 }
@@ -187,47 +188,53 @@ QString GeneracionClave::Falla(const QString& mensaje) const {
     return mensaje;
 }
 
+bool GeneracionClave::Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
+                               QFileDevice::Permissions permisos, const QString& mensaje,
+                               const std::function<QStringList(const QString&)>& argumentos, QString& error) {
+    salida = Temporal(carpeta_, nombre, permisos);
+    error = salida ? FalloDeEjecucion(
+                         Ejecutar(openssl_, argumentos(QFileInfo(salida->fileName()).fileName()), carpeta_),
+                         mensaje)
+                   : mensaje;
+    if (error.isEmpty() && !ArchivoConDatos(salida->fileName())) error = mensaje;
+    if (error.isEmpty()) return true;
+    salida.reset();
+    error = Falla(error);
+    return false;
+}
+
 bool GeneracionClave::GenerarArchivoClave(QString& error) {
-    clave_ = Temporal(carpeta_, kClave);
-    if (!clave_) {
-        error = Falla(kSinClave);
-        return false;
-    }
-    const station::RunResult r = Ejecutar(openssl_,
-                                          {QStringLiteral("genrsa"), QStringLiteral("-out"),
-                                           QFileInfo(clave_->fileName()).fileName(), QStringLiteral("2048")},
-                                          carpeta_);
-    error = FalloDeEjecucion(r, kSinClave);
-    if (error.isEmpty() && !ArchivoConDatos(clave_->fileName())) error = kSinClave;
-    if (!error.isEmpty()) {
-        clave_.reset();
-        error = Falla(error);
-        return false;
-    }
-    QFile::setPermissions(clave_->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return Producir(
+        clave_, kClave, QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSinClave,
+        [](const QString& salida) {
+            return QStringList{QStringLiteral("genrsa"), QStringLiteral("-out"), salida,
+                               QStringLiteral("2048")};
+        },
+        error);
 }
 
 bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString& error) {
-    if (clave_) solicitud_ = Temporal(carpeta_, kSolicitud);
-    if (!solicitud_) {
+    if (!clave_) {
         error = Falla(kSinSolicitud);
         return false;
     }
-    const station::RunResult r =
-        Ejecutar(openssl_,
-                 {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"),
-                  QStringLiteral("-key"), QFileInfo(clave_->fileName()).fileName(), QStringLiteral("-subj"),
-                  sujeto, QStringLiteral("-out"), QFileInfo(solicitud_->fileName()).fileName()},
-                 carpeta_);
-    error = FalloDeEjecucion(r, kSinSolicitud);
-    if (error.isEmpty() && !ArchivoConDatos(solicitud_->fileName())) error = kSinSolicitud;
-    if (!error.isEmpty()) {
-        solicitud_.reset();
-        error = Falla(error);
-        return false;
-    }
-    return true;
+    const QString clave = QFileInfo(clave_->fileName()).fileName();
+    return Producir(
+        solicitud_, kSolicitud,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+        kSinSolicitud,
+        [&](const QString& salida) {
+            return QStringList{QStringLiteral("req"),
+                               QStringLiteral("-new"),
+                               QStringLiteral("-utf8"),
+                               QStringLiteral("-key"),
+                               clave,
+                               QStringLiteral("-subj"),
+                               sujeto,
+                               QStringLiteral("-out"),
+                               salida};
+        },
+        error);
 }
 
 bool GeneracionClave::Reemplazar(QString& error) {

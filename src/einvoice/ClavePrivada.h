@@ -8,8 +8,11 @@
 // complete, so a stale or half-written key is never taken and a failed run leaves the earlier key and
 // request exactly as they were. Paths and contents of the key are never logged.
 
+#include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTemporaryFile;
@@ -65,6 +68,11 @@ public:
 private:
     // The failure's message, and what stayed of the earlier run.
     QString Falla(const QString& mensaje) const;
+    // Runs the tool with the arguments for a new file (its temporary name given) kept in salida; false,
+    // with the message, when the tool failed or wrote nothing.
+    bool Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
+                  QFileDevice::Permissions permisos, const QString& mensaje,
+                  const std::function<QStringList(const QString&)>& argumentos, QString& error);
 
     QString openssl_;
     QString carpeta_;

@@ -335,6 +335,7 @@ private:
     const bool modoInsert_;
 
     QFile log_;
+    QString rutaLog_;
     QStringList lineas_;
     QStringList lotes_{QString()};
     QStringList pendiente_; // insert mode: the lines of the batch being gathered
@@ -348,10 +349,10 @@ void Corrida::abrirLog() {
     const QTime hora = core::now().time();
     const QString nombre =
         QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
-    const QString ruta = QDir(carpetaLogs()).filePath(nombre);
-    ultimoLog() = ruta;
-    if (!core::openSharedFile(log_, ruta, QIODevice::WriteOnly | QIODevice::Append)) {
-        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + log_.fileName(),
+    rutaLog_ = QDir(carpetaLogs()).filePath(nombre);
+    ultimoLog() = rutaLog_;
+    if (!core::openSharedFile(log_, rutaLog_, QIODevice::WriteOnly | QIODevice::Append)) {
+        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + rutaLog_,
                              kExecutableName);
     }
 }
@@ -486,12 +487,12 @@ void Corrida::pasadas() {
 void Corrida::terminar() {
     log_.close();
     if (!erroresRegistrados_ || iguales(gParametroAdicional, QStringLiteral("Automatica"))) return;
-    MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + log_.fileName(), 0,
+    MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + rutaLog_, 0,
                            QStringLiteral("ATENCION"), 2);
     if (abrirArchivo())
-        abrirArchivo()(log_.fileName());
+        abrirArchivo()(rutaLog_);
     else
-        station::openWithShell(log_.fileName());
+        station::openWithShell(rutaLog_);
 }
 
 void Corrida::correr() {

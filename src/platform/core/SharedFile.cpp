@@ -44,7 +44,6 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     if (mode & QIODevice::Append) flags |= O_APPEND;
     if (mode & QIODevice::Truncate) flags |= O_TRUNC;
     const int fd = ::open(QFile::encodeName(path).constData(), flags, 0644);
-    file.setFileName(path);
     if (fd < 0) {
         const int cause = errno;
         return fail(cause == ELOOP ? symbolicLinkRefusal(path)

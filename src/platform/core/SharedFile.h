@@ -18,6 +18,7 @@ QString symbolicLinkRefusal(const QString& path);
 
 // Opens the file for the mode (created when missing, when the mode writes) unless a symbolic link stands
 // in its place. False with the reason in error (the refusal above for a link) when it cannot be opened.
+// The file is opened by its handle: keep the path, file.fileName() may be empty.
 bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
 
 } // namespace core
