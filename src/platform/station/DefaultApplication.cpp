@@ -38,37 +38,29 @@ QString desktopEntryFile(const QString& name) {
     return file;
 }
 
-// The first word of the entry's Exec key in its [Desktop Entry] group: quoted words keep their blanks,
-// and a backslash inside quotes takes the next character as it is.
-QString execProgram(const QString& entryFile) {
-    QFile file(entryFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+} // namespace
+
+QString desktopEntryProgram(const QByteArray& entry) {
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : entry.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'[')) {
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (!inEntry || !line.startsWith(QLatin1String("Exec"))) continue;
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || line.left(equals).trimmed() != QLatin1String("Exec")) continue;
+        if (!inEntry || equals < 0 || line.left(equals).trimmed() != QLatin1String("Exec")) continue;
         const QString command = line.mid(equals + 1).trimmed();
+        if (!command.startsWith(u'"')) return command.section(u' ', 0, 0);
         QString word;
-        if (command.startsWith(u'"')) {
-            for (qsizetype i = 1; i < command.size() && command[i] != u'"'; ++i) {
-                if (command[i] == u'\\' && i + 1 < command.size()) ++i;
-                word += command[i];
-            }
-        } else {
-            word = command.section(u' ', 0, 0);
+        for (qsizetype i = 1; i < command.size() && command[i] != u'"'; ++i) {
+            if (command[i] == u'\\' && i + 1 < command.size()) ++i;
+            word += command[i];
         }
         return word;
     }
     return {};
 }
-
-} // namespace
 
 QString defaultApplication(const QString& nativePath) {
     if (nativePath.isEmpty() || !QFileInfo::exists(nativePath)) return {};
@@ -78,7 +70,9 @@ QString defaultApplication(const QString& nativePath) {
         firstLine(outputOf(QStringLiteral("xdg-mime"),
                            {QStringLiteral("query"), QStringLiteral("default"), type}, kQueryTimeoutMs));
     if (!entry.endsWith(QLatin1String(".desktop"))) return {};
-    const QString program = execProgram(desktopEntryFile(entry));
+    QFile file(desktopEntryFile(entry));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString program = desktopEntryProgram(file.readAll());
     if (program.isEmpty()) return {};
     const QString found = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
     const QFileInfo info(found);

@@ -12,4 +12,9 @@ namespace station {
 // default application, or the entry's program cannot be found.
 QString defaultApplication(const QString& nativePath);
 
+// The program a desktop entry's text runs: the first word of the Exec key of its [Desktop Entry] group
+// (a quoted word keeps its blanks, a backslash inside quotes takes the next character as it is); empty
+// when there is none.
+QString desktopEntryProgram(const QByteArray& entry);
+
 } // namespace station
