@@ -13,6 +13,17 @@
 // Operations with an error trap hand a failure to the configuration store's error box with their
 // routine name: Retry runs the failing step again, Ignore goes on with the next, any other answer
 // leaves with the result as it stood. The others let their failures reach the caller.
+//
+// The class is spread over this folder; each file holds one part of it:
+//   Lbc_Asiento.cpp     the object's creation and the fiscal-period checks
+//   LbcAsientos.cpp     journal entries: lines of a voucher, sub-journal summaries, working dates, the
+//                       adjustment entry and the bounds of a fiscal year
+//   LbcComprobantes.cpp voucher letters and types, a voucher type's pad data, sub-journal voucher codes
+//   LbcCuentas.cpp      accounts, the check digit, month lengths and the next fixed-asset codes
+//   LbcDuplicados.cpp   the duplicate voucher check (ValidaComprobante)
+//   LbcNumeracion.cpp   entry numbers and their stored, displayed and compact forms
+//   LbcSubdiarios.cpp   the sub-journal work table (GeneraAuxiliarSubdiarios)
+//   LbcComun.h/.cpp     what the parts share: opening queries, the error trap, numbers read from texts
 
 #include "platform/ado/Ado.h"
 

@@ -13,6 +13,17 @@
 // Every value that a lookup writes into a statement goes through
 // ado::quoteLiteral() (quotes doubled), so a quote in a value never breaks or
 // changes a statement.
+//
+// The class is spread over this folder; each file holds one part of it:
+//   DB_Dll.cpp        the two shared objects, the connection string and opening a server or a file
+//                     database (with the login prompt and the administrator it settles)
+//   Statements.cpp    statements and recordsets: running, opening and closing them, the restricted
+//                     objects and Oracle scripts, the lost-connection and locked-database questions
+//   Transacciones.cpp transactions: their depth, the failed state and the owner's runner
+//                     EjecutarTransaccion
+//   Recovery.cpp      errors and recovery: TratamientoErrores, AsegurarConexion and reconnecting
+//   Lookups.cpp       lookups and maxima (ExisteEnTabla, DatosTabla, BuscaMaximo …) and the type tests
+//   Schema.cpp        literals (SQLValue, FechaSQL), object names and the schema checks
 
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"

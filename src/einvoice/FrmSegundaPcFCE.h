@@ -6,6 +6,9 @@
 // second workstation. Accepting stores every box as a setting and gives each configured point of sale its
 // electronic voucher types. Two labels open the certificate guide and produce the private key and
 // certificate request.
+//
+// The class is spread over two files: FrmSegundaPcFCE.cpp holds the form, its load and its accept;
+// GenerarClave.cpp the certificate guide and the private key and certificate request.
 
 #include <QDialog>
 #include <QList>

@@ -9,6 +9,9 @@
 // "Tag" (group, lookup source or workstation INI key), "Numerico" where the value is a whole number and
 // "Index" (its position in its control array). Steps that belong to later parts of the editor are
 // std::function hooks that do nothing until those parts fill them in.
+//
+// The class is spread over two files: FormularioConfiguracion.cpp builds the tabs and holds the form
+// state; CargarCfg.cpp holds the load (CargarCfg).
 
 #include "platform/ado/Ado.h"
 

@@ -7,6 +7,13 @@
 // field's code, F2 accepts), the field checks, the load and save of every bound control by the settings
 // editor's binding rules, the accept that stores the settings and registers the payment methods, and
 // the hand-over to the full settings form.
+//
+// The class is spread over this folder; each file holds one part of it:
+//   FrmAsistenteConfig.cpp  the window, its pages, navigation, keys and field checks
+//   CargaAsistente.cpp      the load (CargarCfg)
+//   GrabacionAsistente.cpp  the save (GrabarCfg)
+// The binding table is CatalogoAsistente; pages 1, 3 and 5 are PaginaLogoEstilo, PaginaEfcElectronica and
+// PaginaMediosPago.
 
 #include <QDialog>
 #include <QList>

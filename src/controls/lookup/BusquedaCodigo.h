@@ -5,6 +5,13 @@
 // `codigo` and raises CodigoObtenido. Given the table FECHA it works as a date box with a month calendar.
 // It keeps its own connection, opened from the connection string the host gives it, and may add a new code
 // to the table it searches. Its public members are its whole boundary.
+//
+// The class is spread over this folder; each file holds one part of it:
+//   BusquedaCodigo.cpp           the box, its connection, the search, the list of matches and the code
+//   BusquedaCodigoAlta.cpp       adding a code to the table (AltaDisponible and its two images)
+//   BusquedaCodigoCalendario.cpp the date box: the month calendar, its cells and choosers, the masked entry
+// Its helpers: SentenciasBusqueda (the search statements), CatalogoTablas (the tables it knows),
+// AltaDirecta (the insertion statements), Almanaque (the calendar's days).
 
 #include "platform/core/AppError.h"
 

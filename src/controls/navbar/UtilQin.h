@@ -12,6 +12,14 @@
 // InitProperties (a new bar) or ReadProperties (a bar whose properties it
 // stored), and WriteProperties when it saves; PropertyChanged tells it which
 // property changed since. Lengths are twips, icon sizes pixels.
+//
+// The class is spread over this folder; each file holds one part of it:
+//   UtilQin.cpp             items (default sets, adding, icons, badges, marks, checks), keys, icons
+//                           loaded from a folder, painting and layout
+//   UtilQinPropiedades.cpp  colour styles and the public properties' writes
+//   UtilQinPersistencia.cpp first values and the entries kept in the host's property bag
+// Its helpers: EstadoBarra (the bar's state), Disposicion (where items go), Pintor (painting), Iconos,
+// Colores, Twips, BolsaPropiedades (the host's property bag), ModUtilQinBar (the shared defaults).
 
 #include "controls/navbar/BolsaPropiedades.h"
 #include "controls/navbar/Disposicion.h"
