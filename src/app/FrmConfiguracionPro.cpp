@@ -14,6 +14,7 @@
 #include "images/FrmMPMasUsados.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -55,15 +56,16 @@ const QString kConfiguradorFiscal = QStringLiteral("KVFISCAL.exe");
 // The example address of the article-barcode web service shown beside its setting.
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 } // namespace
 
 ModoInicio ModoDeInicio(bool vuelveDeModo, const QString& iniciaModoAvanzado,
                         const QString& parametroAdicional) {
     if (vuelveDeModo) return ModoInicio::Completo;
-    if (igual(iniciaModoAvanzado.trimmed(), QStringLiteral("SI"))) return ModoInicio::Avanzado;
-    if (igual(parametroAdicional, QStringLiteral("A")) || igual(parametroAdicional, QStringLiteral("Logo")))
+    if (sameText(iniciaModoAvanzado.trimmed(), QStringLiteral("SI"))) return ModoInicio::Avanzado;
+    if (sameText(parametroAdicional, QStringLiteral("A")) ||
+        sameText(parametroAdicional, QStringLiteral("Logo")))
         return ModoInicio::Asistente;
     return ModoInicio::Completo;
 }
@@ -232,7 +234,7 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.SSTab8->setCurrentIndex(0); },
         [&f] {
             f.ConfidencialidadAlCargar =
-                igual(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
+                sameText(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
         },
         [&f] { settings::CargarUnegGrupos(f); },
         [&f] {

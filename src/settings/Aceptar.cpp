@@ -7,6 +7,7 @@
 #include "images/CarpetasImagenes.h"
 #include "maintenance/Estadisticas.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 #include "settings/CambiosEstadisticas.h"
 #include "settings/Confidencialidad.h"
@@ -30,7 +31,7 @@ namespace {
 
 const QString kActualizando = QStringLiteral("Actualizando Datos");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 QString textoDe(const QLineEdit* caja) { return caja ? caja->text().trimmed() : QString(); }
 
@@ -61,7 +62,7 @@ Decisiones decidir(FormularioConfiguracion& f) {
     d.estadisticasCompras = EvaluaEstadisticasCpra(f);
     d.renombrarGrupos = SentenciaRenombrarGrupos(f);
     const QLineEdit* periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"));
-    d.vaciarAnalisis = periodo && !igual(kv::Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo->text());
+    d.vaciarAnalisis = periodo && !sameText(kv::Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo->text());
     d.opcionImagen = opcionImagen(f);
     d.facturaElectronica = marcada(f.chk(QStringLiteral("UsaFCElectronica")));
     return d;
@@ -70,9 +71,9 @@ Decisiones decidir(FormularioConfiguracion& f) {
 // The confidentiality view follows the stored setting when it changed from what the form loaded.
 void confidencialidad(const FormularioConfiguracion& f) {
     const QString guardada = kv::Cfg(QStringLiteral("SS_Confidencialidad")).trimmed();
-    if (igual(guardada, QStringLiteral("NO")) && f.ConfidencialidadAlCargar)
+    if (sameText(guardada, QStringLiteral("NO")) && f.ConfidencialidadAlCargar)
         Crear_SS(false, EjecutarSeccionVistas);
-    if (igual(guardada, QStringLiteral("SI")) && !f.ConfidencialidadAlCargar)
+    if (sameText(guardada, QStringLiteral("SI")) && !f.ConfidencialidadAlCargar)
         Crear_SS(true, EjecutarSeccionVistas);
 }
 
