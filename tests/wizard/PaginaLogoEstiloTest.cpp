@@ -53,7 +53,7 @@ protected:
     PaginaLogoEstilo pagina_;
 };
 
-TEST_F(PaginaLogoEstiloTest, CadaEstiloSeGrabaEnLasDosSeccionesDelPuestoYTiñeLaMuestra) {
+TEST_F(PaginaLogoEstiloTest, CadaEstiloSeGrabaEnLasDosSeccionesDelPuestoYTineLaMuestra) {
     EXPECT_TRUE(pagina_.Option[0]->isChecked());
     EXPECT_EQ(estilo("JUAN_VENTASStyles"), "(nada)"); // opening the page writes nothing
     pagina_.show();
@@ -69,7 +69,7 @@ TEST_F(PaginaLogoEstiloTest, CadaEstiloSeGrabaEnLasDosSeccionesDelPuestoYTiñeLa
     EXPECT_EQ(pagina_.EstiloElegido(), 0);
 }
 
-TEST_F(PaginaLogoEstiloTest, LaMuestraEnseñaSoloLosSieteBotonesDelEjemplo) {
+TEST_F(PaginaLogoEstiloTest, LaMuestraEnsenaSoloLosSieteBotonesDelEjemplo) {
     const kv::UtilQin* barra = pagina_.findChild<kv::UtilQin*>("UtilQin1");
     ASSERT_EQ(barra, pagina_.UtilQin1);
     QStringList visibles;

@@ -24,18 +24,18 @@ int Nromes(const QString& NombreMes) {
     return 0;
 }
 
-int CantidadDeDiasDelmes(int Mes, int año) {
+int CantidadDeDiasDelmes(int Mes, int anio) {
     if (Mes == 12) return 31;
-    const QDate primero(año, Mes, 1);
+    const QDate primero(anio, Mes, 1);
     if (!primero.isValid()) return 0;
     return int(primero.daysTo(primero.addMonths(1)));
 }
 
-std::optional<Celdas> almanaque(int mes, int año) {
-    const QDate primero(año, mes, 1);
+std::optional<Celdas> almanaque(int mes, int anio) {
+    const QDate primero(anio, mes, 1);
     if (!primero.isValid()) return std::nullopt;
     const int desplazamiento = primero.dayOfWeek() % 7; // Sunday 0
-    const int dias = CantidadDeDiasDelmes(mes, año);
+    const int dias = CantidadDeDiasDelmes(mes, anio);
     Celdas celdas;
     int n = 1;
     for (int i = 0; i < 42; ++i) {
@@ -47,7 +47,7 @@ std::optional<Celdas> almanaque(int mes, int año) {
         } else {
             c.caption = QString::number(n);
             c.habilitada = true;
-            const int diaSemana = QDate(año, mes, n).dayOfWeek();
+            const int diaSemana = QDate(anio, mes, n).dayOfWeek();
             c.color = diaSemana >= 6 ? CeldaDia::Color::Rojo : CeldaDia::Color::Azul;
             ++n;
         }
@@ -102,9 +102,9 @@ std::optional<QDate> leerFecha(const QString& texto) {
         QStringLiteral(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{2}|\d{4})\s*$)"));
     const QRegularExpressionMatch m = fecha.match(texto);
     if (!m.hasMatch()) return std::nullopt;
-    int año = m.captured(3).toInt();
-    if (m.capturedLength(3) == 2) año += año < 30 ? 2000 : 1900;
-    const QDate d(año, m.captured(2).toInt(), m.captured(1).toInt());
+    int anio = m.captured(3).toInt();
+    if (m.capturedLength(3) == 2) anio += anio < 30 ? 2000 : 1900;
+    const QDate d(anio, m.captured(2).toInt(), m.captured(1).toInt());
     if (!d.isValid()) return std::nullopt;
     return d;
 }

@@ -11,9 +11,9 @@
 
 namespace kv::busqueda {
 
-QString NombreMes(int Nromes);              // "Enero" .. "Diciembre"; empty outside 1 to 12
-int Nromes(const QString& NombreMes);       // 1 to 12 for a month name (any case), else 0
-int CantidadDeDiasDelmes(int Mes, int año); // 0 for a month that makes no date
+QString NombreMes(int Nromes);               // "Enero" .. "Diciembre"; empty outside 1 to 12
+int Nromes(const QString& NombreMes);        // 1 to 12 for a month name (any case), else 0
+int CantidadDeDiasDelmes(int Mes, int anio); // 0 for a month that makes no date
 
 struct CeldaDia {
     enum class Color { Negro, Azul, Rojo };
@@ -23,7 +23,7 @@ struct CeldaDia {
 };
 using Celdas = std::array<CeldaDia, 42>;
 // Nothing when the month and year make no date.
-std::optional<Celdas> almanaque(int mes, int año);
+std::optional<Celdas> almanaque(int mes, int anio);
 
 // A key typed into a date box: the box's text, caret and maximum length, the key code (8 Backspace,
 // 13 Enter, printable characters by their code).

@@ -89,12 +89,12 @@ public:
     // Masked date entry for a text box tagged FECHA; KeyAscii becomes 0 when the key is consumed.
     void ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii);
     qint16 IndCaption(const QVariant& Caption) const;
-    void CargarMesAño();
-    void ArmarAlmanaque(int Mes, int año);
+    void CargarMesAnio();
+    void ArmarAlmanaque(int Mes, int anio);
     void Seleccionar(int DIA, bool Asignar = false);
     QString NombreMes(qint16 Nromes) const;
     qint16 Nromes(const QString& NombreMes) const;
-    qint16 CantidadDeDiasDelmes(int Mes, int año) const;
+    qint16 CantidadDeDiasDelmes(int Mes, int anio) const;
     // A setting of the suite's database through its settings procedure.
     QString sp_Cfg(const QString& Campo, QString* ValorAux = nullptr);
 
@@ -135,7 +135,7 @@ private:
     QToolButton* ImgX = nullptr;
     QFrame* Calendar = nullptr;
     QComboBox* CmbMes = nullptr;
-    QComboBox* CmbAño = nullptr;
+    QComboBox* CmbAnio = nullptr;
     std::array<QLabel*, 7> LblDesc{};
     std::array<QPushButton*, 42> OptDia{};
 

@@ -56,9 +56,9 @@ void BusquedaCodigo::construirCalendario() {
     CmbMes = ui::named<QComboBox>(Calendar, "CmbMes");
     CmbMes->setEditable(true);
     CmbMes->setGeometry(tw(120), tw(240), tw(1335), tw(315));
-    CmbAño = ui::named<QComboBox>(Calendar, "CmbAño");
-    CmbAño->setEditable(true);
-    CmbAño->setGeometry(tw(1680), tw(240), tw(975), tw(315));
+    CmbAnio = ui::named<QComboBox>(Calendar, "CmbAño");
+    CmbAnio->setEditable(true);
+    CmbAnio->setGeometry(tw(1680), tw(240), tw(975), tw(315));
 
     // Index 6 heads the first column (Sunday), then Monday to Saturday.
     const char* const titulos[] = {"L", "Ma", "Mi", "J", "V", "S", "D"};
@@ -86,7 +86,7 @@ void BusquedaCodigo::construirCalendario() {
         connect(celda, &QPushButton::clicked, this, [this, i] { OptDia_Click(i); });
     }
     connect(CmbMes, &QComboBox::activated, this, [this] { CmbMes_Click(); });
-    connect(CmbAño, &QComboBox::activated, this, [this] { CmbMes_Click(); });
+    connect(CmbAnio, &QComboBox::activated, this, [this] { CmbMes_Click(); });
     Calendar->hide();
 }
 
@@ -100,11 +100,11 @@ void BusquedaCodigo::CargarCalendario() {
 
     if (CmbMes->count() < 2) {
         const QDate hoy = core::today();
-        CargarMesAño();
+        CargarMesAnio();
         ArmarAlmanaque(hoy.month(), hoy.year());
         Seleccionar(IndCaption(hoy.day()), false);
         mostrarEn(CmbMes, busqueda::NombreMes(hoy.month()));
-        mostrarEn(CmbAño, QString::number(hoy.year()));
+        mostrarEn(CmbAnio, QString::number(hoy.year()));
     }
     const std::optional<QDate> fecha = busqueda::leerFecha(Buscar);
     if (fecha && Buscar.trimmed().size() == 10) {
@@ -112,21 +112,21 @@ void BusquedaCodigo::CargarCalendario() {
         ponerTexto(fecha->toString(QStringLiteral("dd/MM/yyyy")));
         Seleccionar(IndCaption(fecha->day()), false);
         mostrarEn(CmbMes, busqueda::NombreMes(fecha->month()));
-        mostrarEn(CmbAño, QString::number(fecha->year()));
+        mostrarEn(CmbAnio, QString::number(fecha->year()));
     }
     TxtBusqueda->setFocus();
 }
 
-void BusquedaCodigo::CargarMesAño() {
+void BusquedaCodigo::CargarMesAnio() {
     const QDate hoy = core::today();
     for (int m = 1; m <= 12; ++m) CmbMes->addItem(busqueda::NombreMes(m));
     mostrarEn(CmbMes, busqueda::NombreMes(hoy.month()));
-    for (int a = 1930; a <= 2049; ++a) CmbAño->addItem(QString::number(a));
-    mostrarEn(CmbAño, QString::number(hoy.year()));
+    for (int a = 1930; a <= 2049; ++a) CmbAnio->addItem(QString::number(a));
+    mostrarEn(CmbAnio, QString::number(hoy.year()));
 }
 
-void BusquedaCodigo::ArmarAlmanaque(int Mes, int año) {
-    const std::optional<busqueda::Celdas> celdas = busqueda::almanaque(Mes, año);
+void BusquedaCodigo::ArmarAlmanaque(int Mes, int anio) {
+    const std::optional<busqueda::Celdas> celdas = busqueda::almanaque(Mes, anio);
     if (!celdas) return;
     QButtonGroup* grupo = OptDia[0]->group();
     grupo->setExclusive(false);
@@ -171,14 +171,14 @@ QString BusquedaCodigo::NombreMes(qint16 Nromes) const { return busqueda::Nombre
 
 qint16 BusquedaCodigo::Nromes(const QString& NombreMes) const { return qint16(busqueda::Nromes(NombreMes)); }
 
-qint16 BusquedaCodigo::CantidadDeDiasDelmes(int Mes, int año) const {
-    return qint16(busqueda::CantidadDeDiasDelmes(Mes, año));
+qint16 BusquedaCodigo::CantidadDeDiasDelmes(int Mes, int anio) const {
+    return qint16(busqueda::CantidadDeDiasDelmes(Mes, anio));
 }
 
 QString BusquedaCodigo::fechaDeCelda(int indice) const {
     const QString dia = OptDia[size_t(indice)]->text();
     return dia.rightJustified(2, u'0') + u'/' + QString::number(busqueda::Nromes(CmbMes->currentText())) +
-           u'/' + CmbAño->currentText().trimmed();
+           u'/' + CmbAnio->currentText().trimmed();
 }
 
 void BusquedaCodigo::OptDia_Click(int indice) {
@@ -194,7 +194,7 @@ void BusquedaCodigo::OptDia_DblClick(int indice) {
 }
 
 void BusquedaCodigo::CmbMes_Click() {
-    ArmarAlmanaque(busqueda::Nromes(CmbMes->currentText()), CmbAño->currentText().trimmed().toInt());
+    ArmarAlmanaque(busqueda::Nromes(CmbMes->currentText()), CmbAnio->currentText().trimmed().toInt());
 }
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii) {

@@ -20,7 +20,7 @@ QStringList comoTexto(const Celdas& celdas) {
 
 TEST(Almanaque, LaGrillaDeUnMes) {
     struct {
-        int mes, año;
+        int mes, anio;
         const char* semanas[6];
     } casos[] = {
         {3,
@@ -41,8 +41,8 @@ TEST(Almanaque, LaGrillaDeUnMes) {
           "29:r 30:b .:n .:n .:n .:n .:n", ".:n .:n .:n .:n .:n .:n .:n"}},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::to_string(c.mes) + "/" + std::to_string(c.año));
-        const std::optional<Celdas> celdas = almanaque(c.mes, c.año);
+        SCOPED_TRACE(std::to_string(c.mes) + "/" + std::to_string(c.anio));
+        const std::optional<Celdas> celdas = almanaque(c.mes, c.anio);
         ASSERT_TRUE(celdas);
         const QStringList todas = comoTexto(*celdas);
         for (int semana = 0; semana < 6; ++semana)

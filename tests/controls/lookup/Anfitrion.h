@@ -31,7 +31,7 @@ public:
     QToolButton* imagen(const char* nombre) { return hijo<QToolButton>(nombre); }
     QFrame* calendario() { return hijo<QFrame>("Calendar"); }
     QComboBox* mes() { return hijo<QComboBox>("CmbMes"); }
-    QComboBox* año() { return hijo<QComboBox>("CmbAño"); }
+    QComboBox* anio() { return hijo<QComboBox>("CmbAño"); }
     QPushButton* dia(int i) { return hijo<QPushButton>(QStringLiteral("OptDia_%1").arg(i)); }
 
     // The rows of the list as shown.

@@ -26,7 +26,7 @@ protected:
     QLineEdit caja_;
 };
 
-TEST_F(Mascara, OchoDigitosLlenanDiaMesYAñoSaltandoLasBarras) {
+TEST_F(Mascara, OchoDigitosLlenanDiaMesYAnioSaltandoLasBarras) {
     caja_.setText("  /  /    ");
     caja_.setCursorPosition(0);
     for (char c : std::string("15032024")) EXPECT_EQ(tecla(qint16(c)), 0);
@@ -94,9 +94,9 @@ TEST_F(Calendario, AbreEnElMesDeHoyConHoyElegido) {
     EXPECT_FALSE(h_.calendario()->isHidden());
     EXPECT_TRUE(h_.lista()->isHidden());
     EXPECT_EQ(h_.mes()->currentText(), "Noviembre");
-    EXPECT_EQ(h_.año()->currentText(), "2024");
+    EXPECT_EQ(h_.anio()->currentText(), "2024");
     EXPECT_EQ(h_.mes()->count(), 12);
-    EXPECT_EQ(h_.año()->count(), 120);
+    EXPECT_EQ(h_.anio()->count(), 120);
     EXPECT_EQ(h_.dia(5)->text(), "1"); // 1 November 2024 is a Friday
     EXPECT_EQ(elegida(), celdaDe("20"));
     EXPECT_EQ(h_.dia(6)->palette().color(QPalette::ButtonText), QColor(Qt::red));
@@ -110,7 +110,7 @@ TEST_F(Calendario, UnaFechaInicialAbreSuMes) {
     h_.caja.Buscar = "15/08/2023";
     EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("fecha")));
     EXPECT_EQ(h_.mes()->currentText(), "Agosto");
-    EXPECT_EQ(h_.año()->currentText(), "2023");
+    EXPECT_EQ(h_.anio()->currentText(), "2023");
     EXPECT_EQ(h_.texto()->text(), "15/08/2023");
     EXPECT_EQ(h_.dia(16)->text(), "15");
     EXPECT_EQ(elegida(), 16);
