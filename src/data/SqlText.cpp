@@ -15,11 +15,68 @@ QString trimBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-bool containsCI(const QString& text, const QString& part) { return text.contains(part, Qt::CaseInsensitive); }
+namespace {
+
+bool isAscii(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+
+// Qt's comparison ignoring case, for a needle of ASCII characters (given in lower case): a character of
+// the text matches when its case folding is the needle's, which some non-ASCII letters' is.
+bool sameIgnoringCase(char16_t textChar, char16_t lowerNeedleChar) {
+    if (textChar < 0x80) return asciiLower(textChar) == lowerNeedleChar;
+    return QChar::toCaseFolded(textChar) == lowerNeedleChar;
+}
+
+// The statement rules search the same few ASCII words in every statement; Qt's general search ignoring
+// case prepares a matcher and folds every character on each call, this loop only compares.
+qsizetype indexOfAsciiCI(QStringView text, QStringView lowerNeedle, qsizetype from) {
+    const qsizetype m = lowerNeedle.size();
+    const qsizetype last = text.size() - m;
+    const char16_t* p = text.utf16();
+    const char16_t* q = lowerNeedle.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i <= last; ++i) {
+        if (!sameIgnoringCase(p[i], q[0])) continue;
+        qsizetype k = 1;
+        while (k < m && sameIgnoringCase(p[i + k], q[k])) ++k;
+        if (k == m) return i;
+    }
+    return -1;
+}
+
+QString asciiLowered(QStringView s) {
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i) out[i] = QChar(asciiLower(s[i].unicode()));
+    return out;
+}
+
+} // namespace
+
+qsizetype indexOfCI(QStringView text, QStringView part, qsizetype from) {
+    if (part.isEmpty() || !isAscii(part)) return text.indexOf(part, from, Qt::CaseInsensitive);
+    return indexOfAsciiCI(text, asciiLowered(part), from);
+}
+
+bool containsCI(const QString& text, const QString& part) { return indexOfCI(text, part) >= 0; }
 
 QString replaceCI(QString text, const QString& from, const QString& to) {
     if (from.isEmpty()) return text;
-    return text.replace(from, to, Qt::CaseInsensitive);
+    if (!isAscii(from)) return text.replace(from, to, Qt::CaseInsensitive);
+    const QString needle = asciiLowered(from);
+    qsizetype at = indexOfAsciiCI(text, needle, 0);
+    if (at < 0) return text;
+    QString out;
+    out.reserve(text.size() + std::max<qsizetype>(to.size() - from.size(), 0) * 4);
+    qsizetype done = 0;
+    for (; at >= 0; at = indexOfAsciiCI(text, needle, done)) {
+        out += QStringView(text).mid(done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out += QStringView(text).mid(done);
+    return out;
 }
 
 double val(const QString& text) {

@@ -273,7 +273,7 @@ std::vector<Token> tokenize(const QString& s) {
             t.type = u == '@' ? Token::Variable : Token::Word;
             ++i;
             while (i < n && isWordChar(p[i])) ++i;
-            if (t.type == Token::Word) t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
+            if (t.type == Token::Word) t.kw = keywordOf(QStringView(p + t.begin, i - t.begin));
         } else {
             t.type = Token::Punct;
             t.op = u;
@@ -304,6 +304,7 @@ std::vector<Token> tokenize(const QString& s) {
     return out;
 }
 
+Kw keywordOf(QStringView word) { return Kw(lookup(kKeywords, word)); }
 Fn functionOf(QStringView word) { return Fn(lookup(kFunctions, word)); }
 bool isTableHint(QStringView word) { return lookup(kHints, word) != 0; }
 TypeClass typeOf(QStringView word) { return TypeClass(lookup(kTypes, word)); }

@@ -135,7 +135,9 @@ struct Token {
 // The tokens of a T-SQL text; blanks and comments are not tokens but are remembered in each token's gap.
 std::vector<Token> tokenize(const QString& s);
 
-// What a word is in the tables, ignoring case: Fn::None, 0 or TypeClass::Other when it is none of them.
+// What a word is in the tables, ignoring case: Kw::None, Fn::None, 0 or TypeClass::Other when it is none
+// of them.
+Kw keywordOf(QStringView word);
 Fn functionOf(QStringView word);
 bool isTableHint(QStringView word);
 TypeClass typeOf(QStringView word);
