@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -28,7 +27,13 @@ QString restore(QStringView text, const QStringList& pieces) {
     return sqltext::restoreLiterals(text, pieces);
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
+bool isWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+               u == '#' || u == '$' || u == '@';
+    return c.isLetterOrNumber();
+}
 
 // Where a word starts `text`'s next word that begins with `word` (ignoring case), from `from` on; -1 when
 // nowhere. The words the rules look for end in a blank or are prefixes ("IF NOT EXIST").
@@ -154,13 +159,27 @@ std::optional<DateLiteral> asDate(QStringView text) {
 
 // TO_DATE('dd/mm/yyyy[ hh:mm:ss]','DD/MM/YYYY[ HH24:MI:SS]'): a time the literal holds is kept.
 QString toDateCall(const DateLiteral& d) {
-    char buf[64];
-    if (d.hasTime)
-        std::snprintf(buf, sizeof buf, "TO_DATE('%02d/%02d/%04d %02d:%02d:%02d','DD/MM/YYYY HH24:MI:SS')",
-                      d.day, d.month, d.year, d.hour, d.minute, d.second);
-    else
-        std::snprintf(buf, sizeof buf, "TO_DATE('%02d/%02d/%04d','DD/MM/YYYY')", d.day, d.month, d.year);
-    return QString::fromLatin1(buf);
+    QString out;
+    out.reserve(64);
+    auto put = [&out](int value, int digits) {
+        char16_t buf[4];
+        for (int i = digits - 1; i >= 0; --i, value /= 10) buf[i] = char16_t(u'0' + value % 10);
+        out.append(reinterpret_cast<const QChar*>(buf), digits);
+    };
+    out += QLatin1String("TO_DATE('");
+    put(d.day, 2);
+    out += QLatin1Char('/');
+    put(d.month, 2);
+    out += QLatin1Char('/');
+    put(d.year, 4);
+    if (!d.hasTime) return out + QLatin1String("','DD/MM/YYYY')");
+    out += QLatin1Char(' ');
+    put(d.hour, 2);
+    out += QLatin1Char(':');
+    put(d.minute, 2);
+    out += QLatin1Char(':');
+    put(d.second, 2);
+    return out + QLatin1String("','DD/MM/YYYY HH24:MI:SS')");
 }
 
 // The code before `at` ends with `call` and an opening parenthesis (blanks allowed between them).

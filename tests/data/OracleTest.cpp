@@ -2,6 +2,7 @@
 // text against a recording target (no Oracle server here).
 
 #include "data/OracleDialect.h"
+#include "data/SqlText.h"
 #include "data/TestHooks.h"
 #include "support/ProgramDb.h"
 
@@ -85,6 +86,34 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1",
                       "SELECT DESKTOP FROM T WHERE A = 1"}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
+
+// The rules' search ignoring case finds what Qt's finds, at any place of a long text (the search tests
+// several characters at a time), with the two non-ASCII letters whose folding is ASCII.
+TEST(SqlText, ReplaceIgnoringCaseAsQtDoes) {
+    const QString filler(37, u'x');
+    const QStringList texts = {
+        "set nocount on",
+        "SET NOCOUNT ON" + filler + "Set Nocount On",
+        filler + "ſet nocount on",
+        "S ET",
+        filler + "nocount" + filler,
+        "\u212Aey KEY key",
+        "año AÑO",
+        filler + "SE",
+    };
+    for (const QString& text : texts) {
+        for (const QString& needle : {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("key"),
+                                      QStringLiteral("AÑO"), QStringLiteral("se")}) {
+            EXPECT_EQ(kv::sqltext::replaceCI(text, needle, "<>"),
+                      QString(text).replace(needle, "<>", Qt::CaseInsensitive))
+                << qPrintable(text) << " / " << qPrintable(needle);
+            for (qsizetype from : {0, 5, 40})
+                EXPECT_EQ(kv::sqltext::indexOfCI(text, needle, from),
+                          text.indexOf(needle, from, Qt::CaseInsensitive))
+                    << qPrintable(text) << " / " << qPrintable(needle);
+        }
+    }
+}
 
 // The date rule: a literal that is a whole date (with its time of day, when it has one) becomes a TO_DATE
 // call where it is a column's value; the schema (here a table of the kinds of T's columns) keeps a
