@@ -88,9 +88,15 @@ int main(int argc, char** argv) {
     }
     QStringList lotes = args.mid(2);
     if (lotes.isEmpty()) {
-        // Unbuffered: a long script is read once into one buffer, not through stdio's.
+        // A script redirected from a file is mapped, not copied; a pipe is read unbuffered.
         QFile entrada;
-        if (entrada.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) lotes << deUtf8(entrada.readAll());
+        if (entrada.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const qint64 size = entrada.isSequential() ? 0 : entrada.size() - entrada.pos();
+            const uchar* mapped = size > 0 ? entrada.map(entrada.pos(), size) : nullptr;
+            lotes << (mapped ? deUtf8(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                              qsizetype(size)))
+                             : deUtf8(entrada.readAll()));
+        }
     }
     const auto enBlanco = [](const QString& lote) {
         return std::all_of(lote.cbegin(), lote.cend(), [](QChar c) { return c.isSpace(); });

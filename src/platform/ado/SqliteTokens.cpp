@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteTokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace ado::sqlite_dialect {
@@ -140,16 +141,29 @@ bool shorterOrBefore(std::string_view a, std::string_view b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// The name of a table that the word is, ignoring case; 0 when none.
+// The name of a table that the word is, ignoring case; 0 when none. Every word of a statement is looked
+// up: the search runs only among the names of the word's length.
 template <std::size_t N>
 int lookup(const Named (&table)[N], QStringView w) {
-    static const std::vector<Named> sorted = [&] {
-        std::vector<Named> v(std::begin(table), std::end(table));
-        std::sort(v.begin(), v.end(),
+    struct Sorted {
+        std::vector<Named> names;
+        std::array<std::pair<size_t, size_t>, 33> byLength{}; // [first, last) of each length
+    };
+    static const Sorted sorted = [&] {
+        Sorted s;
+        s.names.assign(std::begin(table), std::end(table));
+        std::sort(s.names.begin(), s.names.end(),
                   [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
-        return v;
+        for (size_t i = 0; i < s.names.size(); ++i) {
+            auto& range = s.byLength[s.names[i].name.size()];
+            if (range.first == range.second) range.first = i;
+            range.second = i + 1;
+        }
+        return s;
     }();
-    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size())) return 0;
+    if (w.isEmpty() || w.size() >= qsizetype(sorted.byLength.size())) return 0;
+    const auto [first, last] = sorted.byLength[size_t(w.size())];
+    if (first == last) return 0;
     char buf[32];
     for (qsizetype i = 0; i < w.size(); ++i) {
         const char16_t c = w[i].unicode();
@@ -157,10 +171,10 @@ int lookup(const Named (&table)[N], QStringView w) {
         buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
     }
     const std::string_view key(buf, size_t(w.size()));
-    const auto it =
-        std::lower_bound(sorted.begin(), sorted.end(), key,
-                         [](const Named& n, std::string_view k) { return shorterOrBefore(n.name, k); });
-    return (it != sorted.end() && it->name == key) ? it->value : 0;
+    const auto end = sorted.names.begin() + std::ptrdiff_t(last);
+    const auto it = std::lower_bound(sorted.names.begin() + std::ptrdiff_t(first), end, key,
+                                     [](const Named& n, std::string_view k) { return n.name < k; });
+    return (it != end && it->name == key) ? it->value : 0;
 }
 
 inline bool isWordStart(QChar c) {
