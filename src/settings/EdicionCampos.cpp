@@ -4,6 +4,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/ValidacionCampos.h"
@@ -18,7 +19,7 @@ namespace settings {
 
 namespace {
 
-QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
 
 bool esCajaCuenta(const QWidget* w) {
     return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;

@@ -24,6 +24,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 namespace wizard {
 
@@ -129,19 +130,19 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kFilas; ++i) {
         auto* codigo = new QLineEdit(this);
         codigo->setObjectName(indexado("TxtMp", i));
-        codigo->setProperty("Index", i);
-        codigo->setProperty("DataField", QStringLiteral("MP"));
-        codigo->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
+        codigo->setProperty(ui::kIndex, i);
+        codigo->setProperty(ui::kDataField, QStringLiteral("MP"));
+        codigo->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
         codigo->setMaxLength(4);
         codigo->setFixedWidth(70);
         codigo->installEventFilter(this);
         auto* descripcion = new QLineEdit(this);
         descripcion->setObjectName(indexado("TxtDesc", i));
-        descripcion->setProperty("Index", i);
+        descripcion->setProperty(ui::kIndex, i);
         descripcion->installEventFilter(this);
         auto* tipo = new QComboBox(this);
         tipo->setObjectName(indexado("CmbTipoMP", i));
-        tipo->setProperty("Index", i);
+        tipo->setProperty(ui::kIndex, i);
         tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
                         QStringLiteral("Otros")});
         tipo->setCurrentIndex(0);
