@@ -159,27 +159,15 @@ std::optional<DateLiteral> asDate(QStringView text) {
 
 // TO_DATE('dd/mm/yyyy[ hh:mm:ss]','DD/MM/YYYY[ HH24:MI:SS]'): a time the literal holds is kept.
 QString toDateCall(const DateLiteral& d) {
-    QString out;
-    out.reserve(64);
-    auto put = [&out](int value, int digits) {
-        char16_t buf[4];
-        for (int i = digits - 1; i >= 0; --i, value /= 10) buf[i] = char16_t(u'0' + value % 10);
-        out.append(reinterpret_cast<const QChar*>(buf), digits);
-    };
-    out += QLatin1String("TO_DATE('");
-    put(d.day, 2);
-    out += QLatin1Char('/');
-    put(d.month, 2);
-    out += QLatin1Char('/');
-    put(d.year, 4);
-    if (!d.hasTime) return out + QLatin1String("','DD/MM/YYYY')");
-    out += QLatin1Char(' ');
-    put(d.hour, 2);
-    out += QLatin1Char(':');
-    put(d.minute, 2);
-    out += QLatin1Char(':');
-    put(d.second, 2);
-    return out + QLatin1String("','DD/MM/YYYY HH24:MI:SS')");
+    const std::array<std::pair<int, int>, 6> parts = {
+        {{d.day, 2}, {d.month, 2}, {d.year, 4}, {d.hour, 2}, {d.minute, 2}, {d.second, 2}}};
+    static const char separators[] = "// ::"; // before each part but the first
+    QString out = QStringLiteral("TO_DATE('");
+    for (size_t k = 0; k < (d.hasTime ? 6u : 3u); ++k) {
+        if (k > 0) out += QLatin1Char(separators[k - 1]);
+        out += QString::number(parts[k].first).rightJustified(parts[k].second, u'0');
+    }
+    return out + (d.hasTime ? QLatin1String("','DD/MM/YYYY HH24:MI:SS')") : QLatin1String("','DD/MM/YYYY')"));
 }
 
 // The code before `at` ends with `call` and an opening parenthesis (blanks allowed between them).

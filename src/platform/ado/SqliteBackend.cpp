@@ -658,8 +658,9 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     if (sqlite3_get_autocommit(db_)) return; // SQLite already rolled the transaction back
     if (refused) errors_.append(truncationError(sqliteSource()));
     if (!savepoint) {
-        // Taking the row out fails only with the file itself: the transaction then leaves nothing.
-        if (refused && !takeOutInsertedRow()) transaction(int(Step::Tx::Rollback));
+        // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
+        // fails only with the file itself: the transaction then leaves nothing.
+        if (refused && rc == SQLITE_DONE && !takeOutInsertedRow()) transaction(int(Step::Tx::Rollback));
         return;
     }
     if (refused) execKept("ROLLBACK TO kv_statement");
@@ -676,10 +677,7 @@ bool SqliteBackend::takeOutInsertedRow() {
     if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &q.stmt, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_int64(q.stmt, 1, insertedRowid_);
-    const int rows = rowsWritten_;
-    const bool done = sqlite3_step(q.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
-    rowsWritten_ = rows;
-    return done;
+    return sqlite3_step(q.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
 void SqliteBackend::refreshTextSizes() {

@@ -1054,15 +1054,7 @@ std::vector<qsizetype> cutPoints(const QString& s, qsizetype every) {
     enum class Pending { None, Begin, Create } pending = Pending::None;
     bool afterOn = false;
     auto skipQuoted = [&](qsizetype i, char16_t close) {
-        for (++i; i < n; ++i) {
-            if (p[i].unicode() != close) continue;
-            if (i + 1 < n && p[i + 1].unicode() == close) {
-                ++i;
-                continue;
-            }
-            return i + 1;
-        }
-        return n;
+        return qsizetype(quotedEnd(p, int(i), int(n), close));
     };
     for (qsizetype i = 0; i < n;) {
         const char16_t c = p[i].unicode();
@@ -1082,17 +1074,7 @@ std::vector<qsizetype> cutPoints(const QString& s, qsizetype every) {
         const bool wasLineStart = lineStart;
         lineStart = false;
         if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
-            for (int nested = 0; i < n;) {
-                if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
-                    ++nested;
-                    i += 2;
-                } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
-                    i += 2;
-                    if (--nested == 0) break;
-                } else {
-                    ++i;
-                }
-            }
+            i = blockCommentEnd(p, int(i), int(n));
             continue;
         }
         if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && p[i + 1] == u'\'')) {

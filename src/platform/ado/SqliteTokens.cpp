@@ -216,21 +216,8 @@ std::vector<Token> tokenize(const QString& s) {
                 comment = true;
                 while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
             } else if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
-                // T-SQL block comments nest.
                 comment = true;
-                int depth = 0;
-                while (i < n) {
-                    if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
-                        ++depth;
-                        i += 2;
-                    } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
-                        i += 2;
-                        if (--depth == 0) break;
-                    } else {
-                        if (p[i] == u'\r' || p[i] == u'\n') newLine = true;
-                        ++i;
-                    }
-                }
+                i = blockCommentEnd(p, i, n, &newLine);
             } else {
                 break;
             }
@@ -244,20 +231,7 @@ std::vector<Token> tokenize(const QString& s) {
         t.begin = i;
         const QChar c = p[i];
         const char16_t u = c.unicode();
-        auto quoted = [&](char16_t close) {
-            ++i;
-            while (i < n) {
-                if (p[i].unicode() == close) {
-                    if (i + 1 < n && p[i + 1].unicode() == close) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    return;
-                }
-                ++i;
-            }
-        };
+        auto quoted = [&](char16_t close) { i = quotedEnd(p, i, n, close); };
         if (u == '\'') {
             t.type = Token::String;
             quoted('\'');
@@ -316,6 +290,36 @@ std::vector<Token> tokenize(const QString& s) {
         out.push_back(t);
     }
     return out;
+}
+
+// T-SQL block comments nest.
+int blockCommentEnd(const QChar* p, int i, int n, bool* lineBreak) {
+    int depth = 0;
+    while (i < n) {
+        if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            ++depth;
+            i += 2;
+        } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
+            i += 2;
+            if (--depth == 0) break;
+        } else {
+            if (lineBreak && (p[i] == u'\r' || p[i] == u'\n')) *lineBreak = true;
+            ++i;
+        }
+    }
+    return i;
+}
+
+int quotedEnd(const QChar* p, int i, int n, char16_t close) {
+    for (++i; i < n; ++i) {
+        if (p[i].unicode() != close) continue;
+        if (i + 1 < n && p[i + 1].unicode() == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return n;
 }
 
 Kw keywordOf(QStringView word) { return Kw(lookup(kKeywords, word)); }

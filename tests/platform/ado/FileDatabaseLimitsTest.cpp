@@ -160,9 +160,10 @@ TEST(TextTooLong, NothingOfTheRefusedStatementStaysInATransaction) {
                  cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
             rows << v.toString();
         EXPECT_EQ(rows, (QStringList{"1:AB", "2:CD"})) << c.statement;
-        if (*c.schema)
+        if (*c.schema) {
             EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM L")).value(0).toInt(), 0)
                 << c.statement;
+        }
     }
 }
 
