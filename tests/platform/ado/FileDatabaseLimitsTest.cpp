@@ -160,8 +160,8 @@ TEST(TextTooLong, NothingOfTheRefusedStatementStaysInATransaction) {
                  cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
             rows << v.toString();
         EXPECT_EQ(rows, (QStringList{"1:AB", "2:CD"})) << c.statement;
-        if (*c.schema) {
-            EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM L")).value(0).toInt(), 0)
+        if (*c.schema) { // the trigger's rows: one for each row of T that stayed
+            EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM L")).value(0).toInt(), 2)
                 << c.statement;
         }
     }
