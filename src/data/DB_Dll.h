@@ -25,6 +25,7 @@
 //   Lookups.cpp       lookups and maxima (ExisteEnTabla, DatosTabla, BuscaMaximo …) and the type tests
 //   Schema.cpp        literals (SQLValue, FechaSQL), object names and the schema checks
 
+#include "data/OracleDialect.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
@@ -257,6 +258,10 @@ private:
     bool askLocalFile();
 
     QString filterStatement(const QString& sql) const;
+    // What the Oracle date rule asks of gCnn's columns, read from its schema once per table.
+    oracle::ColumnKinds oracleColumnKinds() const;
+    mutable std::shared_ptr<oracle::SchemaColumnKinds> oracleColumns_;
+    mutable std::weak_ptr<ado::Connection> oracleColumnsOf_;
     void runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS);
     void EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
     bool askLostConnection() const;
