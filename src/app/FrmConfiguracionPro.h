@@ -43,6 +43,9 @@ public:
     // The load step; the program calls it before showing the form, the advanced editor and the wizard
     // call it again after setting VuelveDeModo.
     void Form_Load();
+    // True when the last load handed over to the advanced editor or the wizard: the form stays hidden,
+    // its boxes not filled, until one of them comes back to it.
+    bool OtroModo() const { return otroModo_; }
     // "&Aceptar": stores every setting with its side effects, then ends the program. When the save
     // fails the form stays open (the save has shown what failed) and nothing after it runs.
     void CmdAceptar_Click();
@@ -80,6 +83,7 @@ private:
     bool estadisticasComprasPendientes_ = false;
     // True while the load fills the boxes: the option rules run, but nothing that changes the database.
     bool cargando_ = false;
+    bool otroModo_ = false;
 };
 
 } // namespace kv

@@ -4,8 +4,6 @@
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaction.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -52,9 +50,6 @@ QString VariantATexto(const QVariant& valor) {
     return valor.isNull() || !valor.isValid() ? QString() : valor.toString();
 }
 
-// Makes sure no notice window outlives the application object (see liberarVentanas).
-void registrarLiberacion();
-
 } // namespace
 
 // The notice window (sizes from the form's twips at 15 to a pixel).
@@ -65,7 +60,6 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(523, 186);
         setAutoFillBackground(true);
-        registrarLiberacion();
 
         for (int i = 0; i < 3; ++i) {
             auto* linea = new QLabel(this);
@@ -207,36 +201,11 @@ public:
     qint16 cuadro = 0;
 };
 
-namespace {
-
-bool gLiberacionRegistrada = false;
-
-// A closed notice keeps its window for the next one, and the shared notice is a static that ends after
-// the application object. The application runs this first thing in its destructor, while windows can
-// still be deleted properly: every notice window goes then, and a notice used after it starts anew.
-void liberarVentanas() {
-    gLiberacionRegistrada = false;
-    const QWidgetList ventanas = QApplication::topLevelWidgets();
-    for (QWidget* ventana : ventanas) {
-        if (dynamic_cast<Lbf_CtrlDisplay*>(ventana)) delete ventana;
-    }
-}
-
-void registrarLiberacion() {
-    if (gLiberacionRegistrada) return;
-    qAddPostRoutine(liberarVentanas);
-    gLiberacionRegistrada = true;
-}
-
-} // namespace
-
 Dll_Display::Dll_Display() = default;
 
-// A window cannot outlive the application object: when that is already gone at
-// program end, liberarVentanas has deleted the window with it.
-Dll_Display::~Dll_Display() {
-    if (QCoreApplication::instance()) delete ventana_.data();
-}
+// The window is not the notice's: as every window, it belongs to the application, which deletes it
+// before its own end (the shared notice outlives the application object).
+Dll_Display::~Dll_Display() = default;
 
 QWidget* Dll_Display::ventana() const { return abierta_ ? ventana_.data() : nullptr; }
 
