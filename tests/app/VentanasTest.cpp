@@ -52,7 +52,6 @@ protected:
         w.show();
         QApplication::processEvents();
         const QString nombre = w.objectName();
-        if (!qEnvironmentVariable("KV_FOTO_DIR").isEmpty())
         ASSERT_EQ(w.screen()->geometry().size(), QSize(1366, 768)) << "the test's screen";
         const QRect pantalla = w.screen()->availableGeometry();
         const QRect conMarco = w.geometry().marginsAdded(ui::frameOf(w));
