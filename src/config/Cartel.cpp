@@ -4,6 +4,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaction.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -203,9 +204,12 @@ public:
 
 Dll_Display::Dll_Display() = default;
 
-// The window is not the notice's: as every window, it belongs to the application, which deletes it
-// before its own end (the shared notice outlives the application object).
-Dll_Display::~Dll_Display() = default;
+// A notice takes its window with it. The shared notice is a static and ends after the application
+// object: by then the application has deleted every window, this one too (ui::deleteWindows), and
+// nothing is left to delete.
+Dll_Display::~Dll_Display() {
+    if (QCoreApplication::instance()) delete ventana_.data();
+}
 
 QWidget* Dll_Display::ventana() const { return abierta_ ? ventana_.data() : nullptr; }
 

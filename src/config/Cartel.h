@@ -62,7 +62,7 @@ public:
 private:
     Lbf_CtrlDisplay* ventanaCreada();
 
-    // Kept, hidden, while no notice exists; not owned (see the destructor).
+    // Kept, hidden, while no notice exists; the application deletes it with every window before it ends.
     QPointer<Lbf_CtrlDisplay> ventana_;
     bool abierta_ = false;
 };

@@ -55,7 +55,7 @@ const Caption kCaptions[] = {
     {"TPV_Sucursal", "TPV: sucursal"},
     {"UNEGOCIO", "Unidad de negocio"},
     {"SAGPyA", "Inscripción en la SAGPyA"},
-    {"NroIGJ", "N.º IGJ"},
+    {"NroIGJ", "N.º de inscripción en la IGJ"},
     {"NroIngresosBrutos", "N.º de Ingresos Brutos"},
     {"NroGanancias", "N.º de Ganancias"},
     {"CONDIVAEMPRESA", "Condición de IVA de la empresa"},

@@ -183,6 +183,7 @@ TEST_F(VerificaConexionTest, DejarElFormularioTerminaElPrograma) {
     // Without a parameter string the opener asks for the connection first: leaving its form is a
     // user's end too, not a failure.
     testsupport::reiniciarPrograma();
+    mostrados_.clear();
     respuestas_ = {cancela()};
     EXPECT_THROW(iniciar(QStringLiteral(" ")), ui::ProgramEnded);
     EXPECT_EQ(mostrados_.size(), 1u);

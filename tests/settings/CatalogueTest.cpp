@@ -467,16 +467,28 @@ TEST(CatalogueCaptions, ReadAsSpanishWithAccents) {
                        "deposito|periodo|contrasena|pais|linea|busqueda|cotizacion|numeracion|"
                        "liquidacion|depuracion|produccion|asignacion|recepcion|aplicacion)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const auto comoClave = [](QString s) { return s.remove(u'_').remove(u' ').remove(u':').toLower(); };
+    // A key passed off as a caption: its words all in capitals ("COT MODPRO", "CB DTO LIVA"), or a word
+    // joined as keys are ("TurIva", "CutSystem"); the names of products keep their own spelling.
+    static const QRegularExpression unida(QStringLiteral("\\b[A-Z][a-z]+[A-Z]"));
+    const auto comoClave = [](const QString& caption) {
+        static const QRegularExpression palabra(QStringLiteral("[A-Za-z]+"));
+        int palabras = 0;
+        bool minuscula = false;
+        for (auto it = palabra.globalMatch(caption); it.hasNext();) {
+            const QString p = it.next().captured();
+            ++palabras;
+            if (p != p.toUpper()) minuscula = true;
+        }
+        return (palabras > 1 && !minuscula) ||
+               unida.match(QString(caption).remove(QStringLiteral("WhatsApp"))).hasMatch();
+    };
     QSet<QString> vistas;
     for (const CatalogueEntry& e : settingsCatalogue()) {
         const QString caption = settings::writtenCaption(e.key);
         if (caption.isEmpty() || vistas.contains(e.key)) continue;
         vistas.insert(e.key);
         const std::string donde = e.key.toStdString() + ": " + caption.toStdString();
-        const bool mixta = QRegularExpression(QStringLiteral("[a-z][A-Z]")).match(e.key).hasMatch();
-        if (mixta || e.key.contains(u'_'))
-            EXPECT_NE(comoClave(caption), comoClave(e.key)) << "the key as caption: " << donde;
+        EXPECT_FALSE(comoClave(caption)) << "the key as caption: " << donde;
         EXPECT_FALSE(ingles.match(caption).hasMatch()) << "English: " << donde;
         EXPECT_FALSE(recortada.match(caption).hasMatch()) << "clipped word: " << donde;
         EXPECT_FALSE(sinAcento.match(caption).hasMatch()) << "without its accent: " << donde;

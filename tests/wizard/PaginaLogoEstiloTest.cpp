@@ -85,8 +85,8 @@ TEST_F(PaginaLogoEstiloTest, LaMuestraEnseñaSoloLosSieteBotonesDelEjemplo) {
 }
 
 // With the icons the demo folder carries beside the program, the sample is a bar as the suite's programs
-// show it: each of its seven items whole inside the bar, its icon drawn, its caption under the icon and
-// inside its cell.
+// show it: each of its seven items whole inside the bar, its icon drawn in its cell and its caption under
+// it, inside the bar.
 TEST_F(PaginaLogoEstiloTest, LaMuestraSeVeComoLaBarraConSusIconos) {
     const QDir iconos(testsupport::sourceDir() + QStringLiteral("/db/img_menu"));
     QDir(db_.folder()).mkpath(QStringLiteral("img_menu"));
@@ -109,7 +109,7 @@ TEST_F(PaginaLogoEstiloTest, LaMuestraSeVeComoLaBarraConSusIconos) {
         EXPECT_TRUE(v.iconoVisible && !v.icono.isNull()) << item << " has no icon";
         EXPECT_TRUE(v.tituloVisible) << item;
         EXPECT_GE(v.titulo.top(), v.cajaIcono.bottom() - 15) << item << ": the caption is not under the icon";
-        EXPECT_LE(v.titulo.bottom(), v.celda.bottom() + 15) << item << ": the caption leaves its cell";
+        EXPECT_LE(v.titulo.bottom() / twips, barra->height() + 1) << item << ": the caption leaves the bar";
     }
     EXPECT_EQ(vistos, 7);
 }

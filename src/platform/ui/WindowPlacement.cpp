@@ -48,6 +48,7 @@ protected:
 void placeWindowsOnScreen(QApplication& app) { app.installEventFilter(new Colocador(&app)); }
 
 QMargins frameOf(const QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
     const QMargins dado(window.geometry().left() - window.frameGeometry().left(),
                         window.geometry().top() - window.frameGeometry().top(),
                         window.frameGeometry().right() - window.geometry().right(),

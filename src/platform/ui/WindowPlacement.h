@@ -17,7 +17,7 @@ void placeWindowsOnScreen(QApplication& app);
 
 // The frame the window system puts around the window: what the platform reports once the window is
 // framed, else what a desktop's title bar and borders usually take (the platform says only after the
-// window is shown, and the offscreen platform never frames a window).
+// window is shown, and the offscreen platform never frames a window). None for a frameless window.
 QMargins frameOf(const QWidget& window);
 
 // Places one window as above, shown or not.
