@@ -10,6 +10,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -81,8 +82,8 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     auto nuevaCaja = [this](const QString& campo, int largo, QWidget* padre) {
         auto* caja = new QLineEdit(padre);
         caja->setObjectName(QStringLiteral("txtfields"));
-        caja->setProperty("DataField", campo);
-        caja->setProperty("Index", int(txtfields.size()));
+        caja->setProperty(ui::kDataField, campo);
+        caja->setProperty(ui::kIndex, int(txtfields.size()));
         caja->setMaxLength(largo);
         caja->installEventFilter(this);
         txtfields << caja;
@@ -116,12 +117,12 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
         1, 2);
     capa2->addWidget(new QLabel(QStringLiteral("Fecha Desde:"), paso2), 1, 0);
     QLineEdit* desde = nuevaCaja(QStringLiteral("FECHA_DESDE"), 10, paso2);
-    desde->setProperty("Tag", QStringLiteral("FECHA"));
+    desde->setProperty(ui::kTag, QStringLiteral("FECHA"));
     desde->setEnabled(false);
     capa2->addWidget(desde, 1, 1);
     capa2->addWidget(new QLabel(QStringLiteral("Fecha Hasta :"), paso2), 2, 0);
     QLineEdit* hasta = nuevaCaja(QStringLiteral("FECHA_HASTA"), 10, paso2);
-    hasta->setProperty("Tag", QStringLiteral("FECHA"));
+    hasta->setProperty(ui::kTag, QStringLiteral("FECHA"));
     capa2->addWidget(hasta, 2, 1);
     capa2->setRowStretch(3, 1);
     SSTab1->addTab(paso2, QStringLiteral("2"));

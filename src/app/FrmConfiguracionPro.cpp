@@ -15,6 +15,7 @@
 #include "maintenance/Estadisticas.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -59,7 +60,7 @@ const QString kConfiguradorFiscal = QStringLiteral("KVFISCAL.exe");
 // The example address of the article-barcode web service shown beside its setting.
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 void correr(const settings::FormularioConfiguracion::Paso& paso, settings::FormularioConfiguracion& f) {
     if (paso) paso(f);
@@ -70,8 +71,9 @@ void correr(const settings::FormularioConfiguracion::Paso& paso, settings::Formu
 ModoInicio ModoDeInicio(bool vuelveDeModo, const QString& iniciaModoAvanzado,
                         const QString& parametroAdicional) {
     if (vuelveDeModo) return ModoInicio::Completo;
-    if (igual(iniciaModoAvanzado.trimmed(), QStringLiteral("SI"))) return ModoInicio::Avanzado;
-    if (igual(parametroAdicional, QStringLiteral("A")) || igual(parametroAdicional, QStringLiteral("Logo")))
+    if (sameText(iniciaModoAvanzado.trimmed(), QStringLiteral("SI"))) return ModoInicio::Avanzado;
+    if (sameText(parametroAdicional, QStringLiteral("A")) ||
+        sameText(parametroAdicional, QStringLiteral("Logo")))
         return ModoInicio::Asistente;
     return ModoInicio::Completo;
 }
@@ -271,7 +273,7 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.SSTab8->setCurrentIndex(0); },
         [&f] {
             f.ConfidencialidadAlCargar =
-                igual(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
+                sameText(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
         },
         [&f] { correr(f.CargarUnegGrupos, f); },
         [&f] {
@@ -364,7 +366,7 @@ void FrmConfiguracionPro::CmdAceptar_Click() {
     correr(f.RenombrarGruposDepositos, f);
 
     const QString periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"))->text();
-    if (!igual(Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo))
+    if (!sameText(Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo))
         gDB().EjecutaConsultaSQL(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
 
     // A failed save has said what failed and left the form as it was: the operator corrects it and

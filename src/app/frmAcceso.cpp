@@ -13,6 +13,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto, co
 
 QLabel* titulo(QWidget* padre, int indice, const QString& texto, const QRect& lugar, const QString& fondo) {
     QLabel* l = etiqueta(padre, QStringLiteral("Label1"), texto, lugar);
-    l->setProperty("Index", indice);
+    l->setProperty(ui::kIndex, indice);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     l->setStyleSheet(

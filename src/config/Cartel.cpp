@@ -3,6 +3,7 @@
 #include "config/Tema.h"
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ public:
         for (int i = 0; i < 3; ++i) {
             auto* linea = new QLabel(this);
             linea->setObjectName(QStringLiteral("LblCtrol"));
-            linea->setProperty("Index", i);
+            linea->setProperty(ui::kIndex, i);
             // Of a fixed size, as everything in this window placed by hand: a new line of text then
             // does not ask the shown window to lay itself out again (it has no layout to ask), which
             // cost more than the line itself at a step per control.

@@ -1,6 +1,7 @@
 #include "config/MsgBoxTemporal.h"
 
 #include "config/Tema.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -50,7 +51,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
     for (int i = 0; i < 5; ++i) {
         imagenes_[i] = new QLabel(this);
         imagenes_[i]->setObjectName(QStringLiteral("Image1"));
-        imagenes_[i]->setProperty("Index", i);
+        imagenes_[i]->setProperty(ui::kIndex, i);
         imagenes_[i]->setGeometry(8, 16, 68, 60);
         imagenes_[i]->setScaledContents(true);
         imagenes_[i]->setPixmap(style()->standardIcon(iconos[i]).pixmap(64, 64));

@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <limits>
@@ -62,14 +63,14 @@ QString gTopDefault;
 
 namespace {
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // The ways the preload reads a setting of the group "DATOS".
-bool esSi(const QString& clave) { return igual(Cfg(clave), QStringLiteral("SI")); }
+bool esSi(const QString& clave) { return sameText(Cfg(clave), QStringLiteral("SI")); }
 QString recortado(const QString& clave) { return Cfg(clave).trimmed(); }
 bool activoSalvoNo(const QString& clave) {
     const QString valor = Cfg(clave);
-    return !valor.trimmed().isEmpty() && !igual(valor, QStringLiteral("NO"));
+    return !valor.trimmed().isEmpty() && !sameText(valor, QStringLiteral("NO"));
 }
 
 [[noreturn]] void noConvertible(const QString& texto) {
@@ -148,11 +149,11 @@ void CfgMasUsadas(const QString& Ruta) {
         [] { gPeriodo = entero16(ValorNumerico(Cfg(QStringLiteral("PERIODO")))); },
         [] {
             gRazonSocialPorUneg =
-                igual(recortado(QStringLiteral("RazonSocialPorUneg")), QStringLiteral("SI"));
+                sameText(recortado(QStringLiteral("RazonSocialPorUneg")), QStringLiteral("SI"));
         },
         [] {
             const QString valor = recortado(QStringLiteral("VALIDACODIGOBARRA"));
-            gValidaCodigoBarra = !valor.isEmpty() && igual(valor, QStringLiteral("SI"));
+            gValidaCodigoBarra = !valor.isEmpty() && sameText(valor, QStringLiteral("SI"));
         },
         // A field that would show its text in its own back colour is repaired for good;
         // cyan and black backgrounds only for this run.
@@ -173,7 +174,7 @@ void CfgMasUsadas(const QString& Ruta) {
         },
         [] {
             gModuloOrdenDeTrabajo =
-                !igual(recortado(QStringLiteral("ModuloOrdenDeTrabajo")), QStringLiteral("NO"));
+                !sameText(recortado(QStringLiteral("ModuloOrdenDeTrabajo")), QStringLiteral("NO"));
         },
         [] { gVentaModificaCPrecio = activoSalvoNo(QStringLiteral("V_ModificaCPrecio")); },
         [] { gCompraModificaCPrecio = activoSalvoNo(QStringLiteral("C_ModificaCPrecio")); },

@@ -5,6 +5,7 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -38,14 +39,14 @@ namespace kv {
 
 namespace {
 
-bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // How far up the walk may look for a tab control from a control (EstaEnSSTab).
 constexpr int kContenedoresHastaSolapa = 15;
 // A distance that never reaches a tab control.
 constexpr int kSinSolapa = 1 << 20;
 
-bool esSolapa(const QString& tipo) { return mismoNombre(tipo, QStringLiteral("SSTab")); }
+bool esSolapa(const QString& tipo) { return sameText(tipo, QStringLiteral("SSTab")); }
 
 // Controls whose inner widgets are their own business, not controls of the form.
 bool esControlCerrado(const QWidget* w, const QString& tipo) {
@@ -229,7 +230,7 @@ void cambiarFuente(QWidget* w, const QString& tipo, const QString& fuente, doubl
                                    "ListView",      "MSFlexGrid", "Frame"};
     if (!tipos.contains(tipo) || tamano <= 0) return;
     QFont f = w->font();
-    if (mismoNombre(f.family(), QStringLiteral("Marlett")) || f.pointSizeF() > 12) return;
+    if (sameText(f.family(), QStringLiteral("Marlett")) || f.pointSizeF() > 12) return;
     f.setFamily(fuente);
     f.setPointSizeF(tamano);
     w->setFont(f);
@@ -321,7 +322,7 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
     const EstiloUsuario ini = LeerEstiloUsuario(qinw::estacion().UsuarioWindows(), gDB().gDBName);
     const int estilo = Estilo >= 0 ? Estilo : int(RedondearPar(ValorNumerico(ini.estilo)));
     const int tema = TemaUtilQin(estilo);
-    const bool esVentanaPrincipal = mismoNombre(Frm->objectName(), QStringLiteral("FRMMDI"));
+    const bool esVentanaPrincipal = sameText(Frm->objectName(), QStringLiteral("FRMMDI"));
     const Paleta p = PaletaDeEstilo(estilo, esVentanaPrincipal);
 
     MostrarEstado(QStringLiteral("Aplicando estilo liviano..."), true);
@@ -329,7 +330,7 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
     // Fonts and colours (not on the main window), and the navigation bars' theme, control by control in
     // the form's order.
     const bool colorea = !esVentanaPrincipal;
-    const bool cambiaFuentes = colorea && !mismoNombre(NombreEjecutable(), kExecutableName);
+    const bool cambiaFuentes = colorea && !sameText(NombreEjecutable(), kExecutableName);
     const double tamano = ValorNumerico(ini.tamanoFuente);
     std::vector<Visita> controles;
     recorrerControles(Frm, distanciaASolapa(Frm), [&](const Visita& v) { controles.push_back(v); });
@@ -350,8 +351,7 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
             if (cambiaFuentes) cambiarFuente(v.w, v.tipo, ini.fuente, tamano);
             if (heredaColores(v.tipo)) colorear(v, p, Plano);
         }
-        if (mismoNombre(v.tipo, QStringLiteral("UtilQinBar")) ||
-            mismoNombre(v.tipo, QStringLiteral("UtilQin")))
+        if (sameText(v.tipo, QStringLiteral("UtilQinBar")) || sameText(v.tipo, QStringLiteral("UtilQin")))
             temaDeBarra(v.w, tema);
     }
 }
@@ -387,7 +387,7 @@ void AsignarIcono(QWidget* Frm) {
     else if (QFile::exists(archivo))
         Frm->setWindowIcon(QIcon(archivo));
 
-    if (mismoNombre(Frm->objectName(), QStringLiteral("FRMMDI"))) return;
+    if (sameText(Frm->objectName(), QStringLiteral("FRMMDI"))) return;
     for (const QString& nombre :
          {QStringLiteral("UtilQin1"), QStringLiteral("TBarRep1"), QStringLiteral("Util0011")}) {
         QWidget* barra = Frm->findChild<QWidget*>(nombre);
@@ -401,7 +401,7 @@ bool EstaEnSSTab(const QWidget* Control) {
     const QWidget* contenedor = Control ? Control->parentWidget() : nullptr;
     for (int paso = 0; paso < 15 && contenedor; ++paso) {
         if (contenedor->isWindow()) return false;
-        if (mismoNombre(TipoControl(contenedor), QStringLiteral("SSTab"))) return true;
+        if (sameText(TipoControl(contenedor), QStringLiteral("SSTab"))) return true;
         contenedor = contenedor->parentWidget();
     }
     return false;

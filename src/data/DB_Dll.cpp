@@ -4,6 +4,7 @@
 #include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -40,19 +41,18 @@ QString connectionValue(const QString& value) {
 // The connection-error question, from the first entry of the error list.
 QString connectionErrorText(const ado::ErrorItem& e) {
     const QString cr = QStringLiteral("\r");
-    const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr + QStringLiteral("Numero de Error: ") +
            QString::number(e.number) + cr + QStringLiteral("Descripcion: ") +
            ado::maskSecrets(e.description) + cr + QStringLiteral("Codigo Nativo: ") +
-           QString::number(e.nativeError) + cr + crlf + QStringLiteral("Nombre de Proceso: ") +
-           kExecutableName + cr + crlf + crlf +
-           QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + crlf +
+           QString::number(e.nativeError) + cr + core::kCrLf + QStringLiteral("Nombre de Proceso: ") +
+           kExecutableName + cr + core::kCrLf + core::kCrLf +
+           QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + core::kCrLf +
            QStringLiteral(
                "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
                "instancia, por ejemplo : ") +
-           gDB().gServidor + QStringLiteral("\\KOVOQIN") + crlf +
+           gDB().gServidor + QStringLiteral("\\KOVOQIN") + core::kCrLf +
            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
-           QStringLiteral(" existe") + crlf + crlf + crlf +
+           QStringLiteral(" existe") + core::kCrLf + core::kCrLf + core::kCrLf +
            QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 

@@ -2,6 +2,7 @@
 #include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
 #include "data/SqlText.h"
@@ -131,11 +132,10 @@ DB_Dll::Perdida DB_Dll::ManejaPerdidaConexion(const core::AppError& error, int& 
     if (preguntaEnPantalla_) return Perdida::NoManejada;
 
     preguntaEnPantalla_ = true;
-    const QString crlf = QStringLiteral("\r\n");
     const int answer = ui::interaction().messageBox(
         QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + gDB().gServidor + QStringLiteral(") ") +
-            crlf + crlf + QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + crlf +
-            QStringLiteral("o cerrar la aplicación (No)?"),
+            core::kCrLf + core::kCrLf + QStringLiteral("¿Querés que intentemos reconectar (Sí) ") +
+            core::kCrLf + QStringLiteral("o cerrar la aplicación (No)?"),
         ui::kYesNo | ui::kCritical, QStringLiteral("Conexión a la base de datos"));
     preguntaEnPantalla_ = false;
     if (answer != core::kYes) return Perdida::Terminar;

@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "data/TestHooks.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 #include <QRegularExpression>
@@ -89,11 +90,11 @@ void clearTruncationWarning(ado::Connection& cn, const QString& sql) {
 }
 
 QString lostConnectionText(const DB_Dll& db) {
-    const QString crlf = QStringLiteral("\r\n");
-    return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName +
-           crlf + QStringLiteral(" Servidor ") + db.gServidor + crlf + crlf +
-           QStringLiteral("Elija SI para reintentar conectarse") + crlf +
-           QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
+    return core::kCrLf + core::kCrLf + core::kCrLf +
+           QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName + core::kCrLf +
+           QStringLiteral(" Servidor ") + db.gServidor + core::kCrLf + core::kCrLf +
+           QStringLiteral("Elija SI para reintentar conectarse") + core::kCrLf +
+           QStringLiteral("Elija NO para cerrar la aplicacion") + core::kCrLf + core::kCrLf + core::kCrLf;
 }
 
 } // namespace

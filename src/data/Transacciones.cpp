@@ -8,6 +8,7 @@
 
 #include "data/frmReconectar.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 namespace kv {
@@ -143,12 +144,12 @@ bool DB_Dll::lossInTransaction(const core::AppError& error) {
 }
 
 bool DB_Dll::askTransactionLost(const QString& rutina) const {
-    const QString crlf = QStringLiteral("\r\n");
     const int answer = ui::interaction().messageBox(
         QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName +
             QStringLiteral(" (Servidor ") + gServidor + QStringLiteral(") durante: ") + rutina +
-            QLatin1Char('.') + crlf + crlf + QStringLiteral("No se grabó ninguno de sus cambios.") + crlf +
-            crlf + QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + crlf +
+            QLatin1Char('.') + core::kCrLf + core::kCrLf +
+            QStringLiteral("No se grabó ninguno de sus cambios.") + core::kCrLf + core::kCrLf +
+            QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + core::kCrLf +
             QStringLiteral("Elija NO para salir sin grabar"),
         ui::kYesNo | ui::kCritical, QStringLiteral("AVISO AL OPERADOR"));
     return answer == core::kYes;

@@ -11,6 +11,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -123,8 +124,8 @@ void FrmSegundaPcFCE::construir() {
     for (int i = 0; i < int(std::size(kCampos)); ++i) {
         auto* caja = new QLineEdit(paginas[kCampos[i].tab]);
         caja->setObjectName(QStringLiteral("txtfields"));
-        caja->setProperty("Index", i);
-        caja->setProperty("DataField", texto(kCampos[i].clave));
+        caja->setProperty(ui::kIndex, i);
+        caja->setProperty(ui::kDataField, texto(kCampos[i].clave));
         txtfields << caja;
     }
     campo(QStringLiteral("FechaInicioeFacQR"))->setMaxLength(10);
@@ -148,7 +149,7 @@ void FrmSegundaPcFCE::construir() {
     fila = 0;
     auto filaSimple = [&](const QString& clave, QWidget* extra = nullptr) {
         QLineEdit* caja = campo(clave);
-        const int i = caja->property("Index").toInt();
+        const int i = caja->property(ui::kIndex).toInt();
         g1->addWidget(new QLabel(texto(kCampos[i].etiqueta)), fila, 0);
         g1->addWidget(caja, fila, 1, 1, extra ? 1 : 2);
         if (extra) g1->addWidget(extra, fila, 2);
@@ -161,7 +162,7 @@ void FrmSegundaPcFCE::construir() {
     OptModo[1] = new QRadioButton(QStringLiteral("PRUEBA "), modos);
     for (int i = 0; i < 2; ++i) {
         OptModo[i]->setObjectName(QStringLiteral("OptModo"));
-        OptModo[i]->setProperty("Index", i);
+        OptModo[i]->setProperty(ui::kIndex, i);
         capaModos->addWidget(OptModo[i]);
         connect(OptModo[i], &QRadioButton::clicked, this, [this, i] { OptModo_Click(i); });
     }
@@ -172,7 +173,7 @@ void FrmSegundaPcFCE::construir() {
     CmdBuscarCRT[0] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
     CmdBuscarCRT[1] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
     for (int i = 0; i < 2; ++i) {
-        CmdBuscarCRT[i]->setProperty("Index", i);
+        CmdBuscarCRT[i]->setProperty(ui::kIndex, i);
         connect(CmdBuscarCRT[i], &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
     }
     filaSimple(QStringLiteral("RUTA_CRT"), CmdBuscarCRT[0]);
@@ -197,7 +198,7 @@ void FrmSegundaPcFCE::construir() {
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(texto(etiquetas[i]), paginas[0]);
         l->setObjectName(QStringLiteral("LblAyudaOnLine"));
-        l->setProperty("Index", i);
+        l->setProperty(ui::kIndex, i);
         QFont f(QStringLiteral("Calibri"), 12);
         f.setBold(true);
         f.setUnderline(i == 0);
@@ -245,7 +246,7 @@ void FrmSegundaPcFCE::Form_Load() {
     cargando_ = true;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        caja->setText(Cfg(caja->property("DataField").toString()));
+        caja->setText(Cfg(caja->property(ui::kDataField).toString()));
     }
     QLineEdit* fecha = campo(QStringLiteral("FechaInicioeFacQR"));
     if (fecha->text().trimmed().isEmpty()) fecha->setText(QStringLiteral("01/03/2021"));
@@ -310,7 +311,7 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     QStringList sinGrabar;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        const QString clave = caja->property("DataField").toString();
+        const QString clave = caja->property(ui::kDataField).toString();
         if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
             sinGrabar << clave;
     }

@@ -8,6 +8,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Widgets.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -149,8 +150,8 @@ void frmConfigAppIngresos::construir() {
     for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(QStringLiteral("..."), this);
         l->setObjectName(QStringLiteral("Label26"));
-        l->setProperty("Index", i);
-        l->setProperty("DataField", texto(kDescripciones[i]));
+        l->setProperty(ui::kIndex, i);
+        l->setProperty(ui::kDataField, texto(kDescripciones[i]));
         Label26 << l;
     }
     auto* capa = new QVBoxLayout(this);
@@ -180,9 +181,9 @@ void frmConfigAppIngresos::construir() {
         QGridLayout* g = marco(texto(f.marco));
         auto* caja = new QLineEdit(this);
         caja->setObjectName(QStringLiteral("txtfields"));
-        caja->setProperty("Index", f.index);
-        caja->setProperty("DataField", texto(f.clave));
-        caja->setProperty("Tag", texto(f.tag));
+        caja->setProperty(ui::kIndex, f.index);
+        caja->setProperty(ui::kDataField, texto(f.clave));
+        caja->setProperty(ui::kTag, texto(f.tag));
         if (f.index < 26) caja->setAlignment(Qt::AlignRight);
         if (f.index == 27) caja->setEchoMode(QLineEdit::Password);
         caja->installEventFilter(this);
@@ -218,7 +219,7 @@ QLabel* frmConfigAppIngresos::descripcion(const QString& clave) const {
 }
 
 void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
-    QLabel* etiqueta = descripcion(caja->property("DataField").toString());
+    QLabel* etiqueta = descripcion(caja->property(ui::kDataField).toString());
     if (!etiqueta) return;
     const QString codigo = caja->text().trimmed();
     QString desc;
@@ -231,8 +232,8 @@ void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
 void frmConfigAppIngresos::CargarCfg() {
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        caja->setText(Cfg(caja->property("DataField").toString()));
-        const QString tag = caja->property("Tag").toString();
+        caja->setText(Cfg(caja->property(ui::kDataField).toString()));
+        const QString tag = caja->property(ui::kTag).toString();
         if (tag.isEmpty()) continue;
         if (tag == kPrecio)
             caja->setText(FormatoMostrado(caja->text()));
@@ -244,8 +245,8 @@ void frmConfigAppIngresos::CargarCfg() {
 void frmConfigAppIngresos::cmdGrabar_Click() {
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        if (caja->property("Tag").toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
-        GrabaCfg(caja->property("DataField").toString(), caja->text(), {}, false, QStringLiteral("DATOS"),
+        if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
+        GrabaCfg(caja->property(ui::kDataField).toString(), caja->text(), {}, false, QStringLiteral("DATOS"),
                  true, false);
     }
     cmdCancelar_Click();
@@ -257,7 +258,7 @@ void frmConfigAppIngresos::BuscarArticulo() {
     if (CampoConFoco < 0 || CampoConFoco >= txtfields.size()) return;
     auto* caja = static_cast<QLineEdit*>(txtfields[CampoConFoco]);
     // Only the article codes have a lookup; price, plot, e-mail and password boxes have none.
-    if (caja->property("Tag").toString() != kArticulos) return;
+    if (caja->property(ui::kTag).toString() != kArticulos) return;
     const QString condicion = QStringLiteral(" Presentacion = 'APP'");
     std::optional<QString> elegido =
         buscador() ? buscador()(kArticulos, QStringLiteral("IDARTICULO"), condicion)
@@ -289,11 +290,11 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (caja && txtfields.contains(caja)) {
         if (evento->type() == QEvent::FocusIn) {
-            CampoConFoco = caja->property("Index").toInt();
+            CampoConFoco = caja->property(ui::kIndex).toInt();
             Pintar(caja, ColorDe(gCFondo), ColorDe(gCLetra));
         } else if (evento->type() == QEvent::FocusOut) {
             Pintar(caja, Qt::white, Qt::black);
-            if (caja->property("Tag").toString() == kPrecio) caja->setText(FormatoMostrado(caja->text()));
+            if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoMostrado(caja->text()));
         } else if (evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
             if (tecla->key() == Qt::Key_F5 || tecla->key() == Qt::Key_Escape) {

@@ -79,10 +79,15 @@ void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap&
     }
 }
 
-void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo) {
-    if (origen.isEmpty()) return;
+bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo) {
+    if (origen.isEmpty()) return true;
     QString grabado;
-    GrabarImagenYMiniaturas(carpeta, origen, codigo.trimmed(), 0, grabado, true);
+    QString error;
+    if (GrabarImagenYMiniaturas(carpeta, origen, codigo.trimmed(), 0, grabado, true, &error)) return true;
+    if (!error.isEmpty())
+        ui::interaction().messageBox(error, ui::kExclamation | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador"));
+    return false;
 }
 
 QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {

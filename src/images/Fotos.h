@@ -38,8 +38,9 @@ QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const 
 void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
 
 // Stores the chosen file as the trimmed code's picture with its miniatures (GrabarImagenYMiniaturas,
-// which gives the folder its trailing backslash in place); an empty source does nothing.
-void GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo);
+// which gives the folder its trailing backslash in place); an empty source does nothing. False when the
+// picture or a miniature was not stored, which the operator has then been told.
+bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo);
 
 // The operator's choice of a code's picture: the file dialog "Buscar Archivos" over the picture files,
 // then the chosen file shown (AsignarFoto) and stored as the code's picture (GrabarFotoDeCodigo). The

@@ -23,6 +23,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 namespace images {
 
@@ -74,14 +75,14 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kFilas; ++i) {
         auto* caja = new QLineEdit(this);
         caja->setObjectName(QStringLiteral("TxtMp"));
-        caja->setProperty("Index", i);
-        caja->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
-        caja->setProperty("DataField", QStringLiteral("MP"));
+        caja->setProperty(ui::kIndex, i);
+        caja->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
+        caja->setProperty(ui::kDataField, QStringLiteral("MP"));
         caja->setFixedWidth(80);
         caja->installEventFilter(this);
         auto* desc = new QLabel(QStringLiteral("..."), this);
         desc->setObjectName(QStringLiteral("LblDesc"));
-        desc->setProperty("Index", i);
+        desc->setProperty(ui::kIndex, i);
         desc->setMinimumWidth(220);
         filas->addWidget(caja, i, 0);
         filas->addWidget(desc, i, 1);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "images/RutasImagenes.h"
@@ -90,8 +92,9 @@ QSize MedidaMiniatura(QSize original, QSize caja) {
     float ancho = 0, alto = 0;
     AjustarMedidas(float(original.width()), float(original.height()), float(caja.width()),
                    float(caja.height()), ancho, alto);
-    // nearbyint rounds in the current mode, which is to nearest with halves to even.
-    return QSize(int(std::nearbyint(ancho)), int(std::nearbyint(alto)));
+    // nearbyint rounds in the current mode, which is to nearest with halves to even. A side that rounds
+    // to nothing keeps one pixel, or a thin picture would get no miniature in the small boxes.
+    return QSize(std::max(1, int(std::nearbyint(ancho))), std::max(1, int(std::nearbyint(alto))));
 }
 
 QImage CargarImagen(const QString& rutaNativa) {
@@ -148,7 +151,7 @@ QByteArray BytesBmp(const QImage& imagen) {
 }
 
 bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
-                             qint16 secuencia, QString& nombreGrabado, bool jpg) {
+                             qint16 secuencia, QString& nombreGrabado, bool jpg, QString* error) {
     const qinw::QinWUtil& util = qinw::util();
     QString carpetaOrigen, nombreOrigen, extension;
     util.DividirRuta(archivoOrigen, carpetaOrigen, nombreOrigen, extension);
@@ -187,14 +190,25 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     }
 
     const std::array<QImage, 5> miniaturas = Miniaturas(destino);
-    if (miniaturas.front().isNull()) return false;
-    for (int k = 0; k < int(miniaturas.size()); ++k) {
-        const QString ruta =
-            station::nativePath(carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp"));
-        // A miniature that cannot be written is passed over; the others still are.
-        escribirDentro(ruta, carpetaNativa, BytesBmp(miniaturas[size_t(k)]));
+    if (miniaturas.front().isNull()) {
+        if (error)
+            *error = QStringLiteral("La imagen ") + nombreGrabado +
+                     QStringLiteral(" no se pudo leer como imagen: no se crearon sus miniaturas.");
+        return false;
     }
-    return true;
+    QStringList noGrabadas;
+    for (int k = 0; k < int(miniaturas.size()); ++k) {
+        const QString ruta = carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp");
+        // A miniature that cannot be written does not stop the others.
+        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)])))
+            noGrabadas << carpeta + QStringLiteral("thumbs") + QString::number(k) + u'\\' + clave +
+                              QStringLiteral(".bmp");
+    }
+    if (noGrabadas.isEmpty()) return true;
+    if (error)
+        *error = QStringLiteral("No se pudieron grabar las miniaturas de la imagen ") + nombreGrabado +
+                 QStringLiteral(":\r\n") + noGrabadas.join(QStringLiteral("\r\n"));
+    return false;
 }
 
 void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint16 secuencia) {

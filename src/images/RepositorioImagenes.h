@@ -28,11 +28,14 @@ QSize MedidaMiniatura(QSize original, QSize caja);
 // Stores the source file under the code: folder (relative to the program folder; given a trailing
 // backslash in place) + trimmed code (+ "_" + N when N is not 0) + "." + extension, "jpg" with jpg, the
 // bytes copied unchanged; then the five miniatures as Windows bitmaps. Hands back the stored name
-// (relative). False when the copy failed (with the message "No se pudo cargar la imagen ..."), when the
-// code cannot be part of a file name (refused with a message), or when the stored file is not a
-// readable picture (no miniature is written then; the copy stays).
+// (relative). True when the copy and all five miniatures were written. False when the copy failed (with
+// the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name (refused
+// with a message), when the stored file is not a readable picture (no miniature is written then; the
+// copy stays) or when a miniature could not be written (the others are); for these last two, which it
+// does not show, error receives the reason.
 bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
-                             qint16 secuencia, QString& nombreGrabado, bool jpg = true);
+                             qint16 secuencia, QString& nombreGrabado, bool jpg = true,
+                             QString* error = nullptr);
 // Deletes the code's picture in every known extension and its five miniatures; folders stay. A code
 // that cannot be part of a file name is refused with a message and nothing is deleted.
 void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint16 secuencia);

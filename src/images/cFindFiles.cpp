@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "platform/qinw/QinWUtil.h"
+#include "platform/station/DefaultApplication.h"
+#include "platform/station/Mounts.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -258,12 +260,14 @@ void cFindFiles::GetDriveInfo(const QString& sDrive, qint32& lSerialNumber, QStr
         sFileSystem = QString(255, QChar(0));
         return;
     }
-    lSerialNumber = 0;
+    lSerialNumber = qint32(station::fileSystemId(volumen.rootPath()));
     sLabel = volumen.name();
     sFileSystem = QString::fromLatin1(volumen.fileSystemType());
 }
 
-QString cFindFiles::GetExecutable(const QString&) const { return QString(); }
+QString cFindFiles::GetExecutable(const QString& sPath) const {
+    return station::defaultApplication(nativa(sPath));
+}
 
 bool cFindFiles::DriveIsReady(const QString& sDrive) const {
     QString d = sDrive;

@@ -47,10 +47,12 @@ public:
     QString CompactPath(const QString& sPath, int lMaxChar) const;
     // Draws the file's icon at X, Y in lWidth x lHeight; false when it could not.
     bool DrawIcon(const QString& SpathFile, QPainter* painter, int X, int Y, int lWidth, int lHeight) const;
-    // Label and file-system type of the volume; the serial number is 0 (none is exposed here).
+    // Serial number (the file system's identifier), label and file-system type of the volume holding the
+    // drive or folder; when it cannot be read, both texts are 255 NUL characters and the serial is left.
     void GetDriveInfo(const QString& sDrive, qint32& lSerialNumber, QString& sLabel,
                       QString& sFileSystem) const;
-    // The program associated with the file; empty (this platform opens documents by its desktop opener).
+    // The program the desktop opens the file with (the default application of its MIME type); empty
+    // when there is none.
     QString GetExecutable(const QString& sPath) const;
     bool DriveIsReady(const QString& sDrive) const;
     // The file's icon at the given size in pixels.

@@ -8,6 +8,7 @@
 #include "data/SqlText.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
@@ -31,7 +32,7 @@ namespace kv {
 namespace {
 
 const QString kRutina = QStringLiteral("Ejecutar");
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 const QString kAsteriscos = QString(112, u'*');
 
 // The code the suite has always asked for before a table is dropped; the
@@ -60,7 +61,7 @@ bool contiene(const QString& texto, const QString& parte) {
     return texto.contains(parte, Qt::CaseInsensitive);
 }
 
-bool iguales(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // Every occurrence of the marker, letters compared ignoring case.
 QString reemplazarTodo(QString texto, const QString& marca, const QString& valor) {
@@ -133,7 +134,7 @@ QString sinMarcaUtf8(const QString& linea) {
 
 bool esFinDeLote(const QString& linea) {
     const QString recortada = linea.trimmed();
-    return iguales(recortada, QStringLiteral("GO")) || recortada == u'/';
+    return sameText(recortada, QStringLiteral("GO")) || recortada == u'/';
 }
 
 // Whether texto holds marca (any case) at desde.
@@ -371,7 +372,7 @@ bool Corrida::autorizarBorrado(const QString& linea) {
         QStringLiteral("Atencion"), QString(), true);
     QString clave = Cfg(kSettingClaveBorrado).trimmed();
     clave = clave.isEmpty() ? kClaveBorradoPorDefecto : qinw::util().Desencriptar(clave);
-    if (respuesta && iguales(*respuesta, clave)) {
+    if (respuesta && sameText(*respuesta, clave)) {
         borradoAutorizado_ = true;
         return true;
     }
@@ -484,7 +485,7 @@ void Corrida::pasadas() {
 
 void Corrida::terminar() {
     log_.close();
-    if (!erroresRegistrados_ || iguales(gParametroAdicional, QStringLiteral("Automatica"))) return;
+    if (!erroresRegistrados_ || sameText(gParametroAdicional, QStringLiteral("Automatica"))) return;
     MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + log_.fileName(), 0,
                            QStringLiteral("ATENCION"), 2);
     if (abrirArchivo())
@@ -499,8 +500,8 @@ void Corrida::correr() {
             if (contiene(ruta_, QStringLiteral("VISTAS"))) {
                 QString aux;
                 confidencial_ =
-                    iguales(Cfg(QStringLiteral("SS_Confidencialidad"), aux, QStringLiteral("DATOS")),
-                            QStringLiteral("SI"));
+                    sameText(Cfg(QStringLiteral("SS_Confidencialidad"), aux, QStringLiteral("DATOS")),
+                             QStringLiteral("SI"));
             }
         }))
         return;

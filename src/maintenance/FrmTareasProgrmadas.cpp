@@ -6,6 +6,7 @@
 #include "maintenance/ValoresScript.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -43,7 +44,7 @@ const char* const kDias[7][2] = {{"Domingo", "Dom"},    {"Lunes", "Lun"},  {"Mar
                                  {"Miércoles", "Mier"}, {"Jueves", "Jue"}, {"Viernes", "Vie"},
                                  {"Sábado", "Sab"}};
 
-QString dataField(const QWidget* w) { return w->property("DataField").toString(); }
+QString dataField(const QWidget* w) { return w->property(ui::kDataField).toString(); }
 
 QString siNo(const QCheckBox* casilla) {
     return casilla->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -63,7 +64,7 @@ void ponerColor(QLabel* etiqueta, qint32 rgb) {
 QCheckBox* casilla(const QString& caption, const QString& nombre, const QString& campo, QWidget* padre) {
     auto* c = new QCheckBox(caption, padre);
     c->setObjectName(nombre);
-    c->setProperty("DataField", campo);
+    c->setProperty(ui::kDataField, campo);
     return c;
 }
 
@@ -84,8 +85,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
             QString::fromUtf8(kBotones[i].caption) + QString(kBotones[i].blancos, QLatin1Char(' ')),
             trabajos);
         b->setObjectName(QStringLiteral("OptJobProg"));
-        b->setProperty("Index", i);
-        b->setProperty("Tag", QString::fromLatin1(kBotones[i].tag));
+        b->setProperty(ui::kIndex, i);
+        b->setProperty(ui::kTag, QString::fromLatin1(kBotones[i].tag));
         b->setProperty("TypeName", QStringLiteral("OptionButton"));
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -101,7 +102,7 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 7; ++i) {
         chkJPDays[i] = casilla(QString::fromUtf8(kDias[i][0]), QStringLiteral("chkJPDays"),
                                QString::fromLatin1(kDias[i][1]), ajustes);
-        chkJPDays[i]->setProperty("Index", i);
+        chkJPDays[i]->setProperty(ui::kIndex, i);
         rejilla->addWidget(chkJPDays[i], i / 4, i % 4);
     }
     chkJobProdSQLAgent =
@@ -113,8 +114,8 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     rejilla->addWidget(Label34, 3, 0, 1, 2);
     txtHorario = new QLineEdit(QStringLiteral(" "), ajustes);
     txtHorario->setObjectName(QStringLiteral("txtfields"));
-    txtHorario->setProperty("Index", 285);
-    txtHorario->setProperty("DataField", kClaveHorario);
+    txtHorario->setProperty(ui::kIndex, 285);
+    txtHorario->setProperty(ui::kDataField, kClaveHorario);
     txtHorario->setMaxLength(100);
     txtfields << txtHorario;
     rejilla->addWidget(txtHorario, 3, 2, 1, 2);
@@ -160,9 +161,9 @@ void FrmTareasProgrmadas::Form_Load() { AplicarEstilo(this, true, -1); }
 void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
     QPushButton* boton = OptJobProg[Index];
     boton->setChecked(true);
-    const QString tag = boton->property("Tag").toString();
+    const QString tag = boton->property(ui::kTag).toString();
     lblJPMsn->setText(boton->text());
-    lblJPMsn->setProperty("Tag", tag);
+    lblJPMsn->setProperty(ui::kTag, tag);
     const QString prefijo = tag + QLatin1Char('_');
     for (QCheckBox* dia : chkJPDays) cargar(dia, prefijo + dataField(dia));
     cargar(chkJobProdSQLAgent, prefijo + dataField(chkJobProdSQLAgent));
@@ -194,7 +195,7 @@ DatosTrabajo FrmTareasProgrmadas::Datos() const {
 }
 
 void FrmTareasProgrmadas::cmdGuardarJP_Click() {
-    const QString tag = lblJPMsn->property("Tag").toString().trimmed();
+    const QString tag = lblJPMsn->property(ui::kTag).toString().trimmed();
     if (tag.isEmpty()) {
         ui::interaction().messageBox(QStringLiteral("Debe seleccionar algún control!!!"), ui::kInformation,
                                      kTitulo);

@@ -1,5 +1,7 @@
 #include "online/Json.h"
 
+#include "platform/core/Text.h"
+
 #include <charconv>
 #include <exception>
 
@@ -7,7 +9,7 @@ namespace kv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 // The platform's texts for the two failures a member or an item can meet.
 const QString kClaveRepetida = QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
 const QString kTiposNoCoinciden = QStringLiteral("No coinciden los tipos");

@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "online/ConexionWeb.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -19,7 +20,7 @@ namespace kv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 const QString kTitulo = QStringLiteral("KovoCore");
 // The maker's support line named in the database-id messages.
 const QString kTelefonoSoporte = QStringLiteral("0800-000-5686");

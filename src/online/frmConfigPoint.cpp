@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,11 +90,11 @@ void frmConfigPoint::construir() {
     auto* f1 = new QHBoxLayout(Frame1);
     lblcampos0 = new QLabel(QStringLiteral("Access Token:"), Frame1);
     lblcampos0->setObjectName(QStringLiteral("lblcampos"));
-    lblcampos0->setProperty("Index", 0);
+    lblcampos0->setProperty(ui::kIndex, 0);
     txtfields0 = new QLineEdit(Frame1);
     txtfields0->setObjectName(QStringLiteral("txtfields"));
-    txtfields0->setProperty("Index", 0);
-    txtfields0->setProperty("DataField", QStringLiteral("token"));
+    txtfields0->setProperty(ui::kIndex, 0);
+    txtfields0->setProperty(ui::kDataField, QStringLiteral("token"));
     txtfields0->setEchoMode(QLineEdit::Password);
     txtfields0->setMaxLength(100);
     f1->addWidget(lblcampos0);

@@ -15,6 +15,7 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Widgets.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
@@ -45,7 +46,7 @@ QString valorComoTexto(QWidget* control, const CatalogueEntry* e) {
 bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
 void cargarControl(QWidget* control) {
-    const QString campo = control->property("DataField").toString();
+    const QString campo = control->property(ui::kDataField).toString();
     if (auto* caja = qobject_cast<QLineEdit*>(control)) {
         // A box without a key reads the empty key, which no row has: it is emptied.
         caja->setText(campo.isEmpty() ? QString() : kv::Cfg(campo).trimmed());
@@ -55,7 +56,7 @@ void cargarControl(QWidget* control) {
             casilla->setChecked(esSi(kv::Cfg(campo)));
             return;
         }
-        const QString tag = control->property("Tag").toString();
+        const QString tag = control->property(ui::kTag).toString();
         if (tag.trimmed().isEmpty()) return;
         // A value that is not a box state leaves the box as it was.
         if (const std::optional<int> valor = kv::LeerCasillaPuesto(kv::SeccionPuestoActual(), tag))

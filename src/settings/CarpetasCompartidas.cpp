@@ -1,6 +1,7 @@
 #include "settings/CarpetasCompartidas.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Mounts.h"
 #include "platform/ui/Interaction.h"
@@ -11,7 +12,7 @@ namespace settings {
 
 namespace {
 
-const QString kSalto = QStringLiteral("\r\n");
+using core::kCrLf;
 
 struct TextosCarpeta {
     QString explicacion;
@@ -25,10 +26,10 @@ struct TextosCarpeta {
 
 const TextosCarpeta& textosServidor() {
     static const TextosCarpeta t = {
-        QStringLiteral("La ruta del Servidor de Actualizacion  no esta configurada.") + kSalto + kSalto +
+        QStringLiteral("La ruta del Servidor de Actualizacion  no esta configurada.") + kCrLf + kCrLf +
             QStringLiteral("Por favor, selecciona el servidor donde se encuentran los archivos de "
                            "Actualizacion.") +
-            kSalto + QStringLiteral("por ejemplo: \\\\SERVIDOR") + kSalto + kSalto,
+            kCrLf + QStringLiteral("por ejemplo: \\\\SERVIDOR") + kCrLf + kCrLf,
         QStringLiteral("Configurar Servidor de Actualizacion "),
         QStringLiteral("selecciona el Servidor de Actualizacion para las Actualizacion del sistema."),
         QStringLiteral("Servidor no válida"),
@@ -41,9 +42,9 @@ const TextosCarpeta& textosServidor() {
 
 const TextosCarpeta& textosDocumentos() {
     static const TextosCarpeta t = {
-        QStringLiteral("La ruta de documentos compartidos no esta configurada.") + kSalto + kSalto +
-            QStringLiteral("Por favor, elegi una carpeta COMPARTIDA en la red,") + kSalto +
-            QStringLiteral("por ejemplo: \\\\SERVIDOR\\KOVODOCS") + kSalto + kSalto +
+        QStringLiteral("La ruta de documentos compartidos no esta configurada.") + kCrLf + kCrLf +
+            QStringLiteral("Por favor, elegi una carpeta COMPARTIDA en la red,") + kCrLf +
+            QStringLiteral("por ejemplo: \\\\SERVIDOR\\KOVODOCS") + kCrLf + kCrLf +
             QStringLiteral("Todos los usuarios deben apuntar a la MISMA carpeta."),
         QStringLiteral("Configurar ruta de documentos"),
         QStringLiteral("selecciona la carpeta COMPARTIDA para los documentos del sistema."),
@@ -77,8 +78,8 @@ bool elegir(QString& ruta, const TextosCarpeta& t) {
         if (!elegida || elegida->trimmed().isEmpty()) return false;
         const QString carpeta = conSeparadorFinal(*elegida);
         if (!EsCarpetaDeRed(carpeta)) {
-            const QString pregunta = t.lineaAdvertencia + kSalto + kSalto + carpeta + kSalto + kSalto +
-                                     t.recomendacion + kSalto +
+            const QString pregunta = t.lineaAdvertencia + kCrLf + kCrLf + carpeta + kCrLf + kCrLf +
+                                     t.recomendacion + kCrLf +
                                      QStringLiteral("¿Queres usarla de todos modos?");
             if (ui.messageBox(pregunta, ui::kYesNo | ui::kExclamation, t.tituloAdvertencia) != core::kYes)
                 return false;
@@ -86,7 +87,7 @@ bool elegir(QString& ruta, const TextosCarpeta& t) {
         ruta = carpeta;
         return true;
     } catch (const core::AppError& error) {
-        ui.messageBox(t.lineaError + kSalto + error.description(), ui::kOkOnly | ui::kExclamation,
+        ui.messageBox(t.lineaError + kCrLf + error.description(), ui::kOkOnly | ui::kExclamation,
                       QStringLiteral("Error"));
         return false;
     }

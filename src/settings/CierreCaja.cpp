@@ -3,6 +3,7 @@
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QLabel>
@@ -44,7 +45,7 @@ void CargarCierreCaja(FormularioConfiguracion& form) {
     for (int i = 0; i < form.TxtCantidad.size(); ++i) {
         QLineEdit* caja = form.TxtCantidad[i];
         caja->setText(
-            kv::Cfg(caja->property("DataField").toString() + QLatin1Char('_') + QString::number(i)));
+            kv::Cfg(caja->property(ui::kDataField).toString() + QLatin1Char('_') + QString::number(i)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/Preload.h"
 #include "config/Tema.h"
+#include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QEvent>
@@ -28,7 +29,7 @@ bool esCajaCuenta(const QObject* o) {
 bool EsMuestraDeColor(const QWidget* caja) {
     static const char* const kMuestras[] = {"cfondo",     "cletra",     "Stk_Nivel1",
                                             "Stk_Nivel2", "Stk_Nivel3", "Stk_Nivel4"};
-    const QString campo = caja->property("DataField").toString().trimmed();
+    const QString campo = caja->property(ui::kDataField).toString().trimmed();
     for (const char* muestra : kMuestras)
         if (campo.compare(QLatin1String(muestra), Qt::CaseInsensitive) == 0) return true;
     return false;

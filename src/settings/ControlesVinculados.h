@@ -2,11 +2,12 @@
 
 // The bound controls of the settings form. Each carries its setting's key ("DataField"), its tag ("Tag"),
 // its place in its control array ("Index") and whether it takes only numbers ("Numerico"), read by name
-// wherever a control's setting is needed, and the value the load gave it ("ValorCargado", kValorCargado:
-// none until the load has run). Here they are declared properties: Qt finds a declared property among the
-// class's own few at once, where it looks for a dynamic one only after searching every property its
-// widget classes declare, and setting a dynamic one sends the control an event besides; the form sets
-// and reads them for hundreds of controls at every start.
+// wherever a control's setting is needed (the first three names are ui::kDataField, ui::kTag and
+// ui::kIndex of platform/ui/Widgets.h, which every folder may include), and the value the load gave it
+// ("ValorCargado", kValorCargado: none until the load has run). Here they are declared properties: Qt finds a
+// declared property among the class's own few at once, where it looks for a dynamic one only after searching
+// every property its widget classes declare, and setting a dynamic one sends the control an event besides;
+// the form sets and reads them for hundreds of controls at every start.
 
 #include "settings/DisposicionColumnas.h"
 

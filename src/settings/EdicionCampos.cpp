@@ -1,11 +1,14 @@
 #include "settings/EdicionCampos.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/Selectores.h"
 #include "settings/ValidacionCampos.h"
 
 #include <QCoreApplication>
@@ -18,10 +21,19 @@ namespace settings {
 
 namespace {
 
-QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
 
 bool esCajaCuenta(const QWidget* w) {
     return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
+}
+
+// The key of a box whose Enter also offers the colour dialog: the two focus colours, "cfondo" and
+// "cletra"; empty for any other box.
+QString claveColorDeFoco(const QWidget* w) {
+    const QString campo = w->property(ui::kDataField).toString().trimmed();
+    for (const char* clave : {"cfondo", "cletra"})
+        if (core::sameText(campo, QLatin1String(clave))) return campo;
+    return {};
 }
 
 } // namespace
@@ -70,6 +82,7 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
         if (caja && qinw::controles().EsTeclaAvance(tecla)) {
             campoActual_ = caja;
             avanzar(caja);
+            if (const QString clave = claveColorDeFoco(caja); !clave.isEmpty()) ElegirColor(f_, clave);
             return true;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the bound boxes of the settings form do on their own: Enter moves to the next field (the cash
-// account box checks its account first), and F5 (or the "F5 Consultar" button) fills the box that last
+// account box checks its account first; the two focus-colour boxes "cfondo" and "cletra" then offer the
+// colour dialog, as their "..." buttons do), and F5 (or the "F5 Consultar" button) fills the box that last
 // had the focus from the lookup its Tag names, or from the calendar for "FECHA", then acts as Enter.
 // The button shows only while a box whose Tag can be looked up has the focus.
 

@@ -2,6 +2,7 @@
 
 #include "config/CeldasGrilla.h"
 #include "platform/qinw/QinWControles.h"
+#include "platform/ui/Widgets.h"
 #include "settings/CargaGrillas.h"
 #include "settings/ColoresFoco.h"
 #include "settings/EdicionCampos.h"
@@ -171,8 +172,8 @@ void EdicionGrilla::elegirCampo() {
 void EdicionGrilla::TextPropiedades(int c) {
     const ColumnaGrilla* col = columna(c);
     if (!col) return;
-    if (!col->campo.isEmpty()) editor_->setProperty("DataField", col->campo);
-    if (col->tag) editor_->setProperty("Tag", *col->tag);
+    if (!col->campo.isEmpty()) editor_->setProperty(ui::kDataField, col->campo);
+    if (col->tag) editor_->setProperty(ui::kTag, *col->tag);
     // The limit is for typing: a longer text already in the editor (a stored value) is never cut.
     if (col->largoMaximo > 0) editor_->setMaxLength(std::max(col->largoMaximo, int(editor_->text().size())));
 }

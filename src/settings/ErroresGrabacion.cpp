@@ -3,6 +3,7 @@
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 #include <algorithm>
@@ -35,12 +36,11 @@ bool InformarErrorDeGrabacion(const core::AppError& error, const QString& campo)
         nativo = db.gCnn->errors()[0].nativeError;
 
     if (EsErrorDeConversion(nativo, error.description())) {
-        const QString crLf = QStringLiteral("\r\n");
         ui::interaction().messageBox(
-            QStringLiteral("Verifique las siguientes opciones: ") + crLf + crLf +
-                QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + crLf + crLf +
-                QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + crLf + crLf +
-                QStringLiteral("En el campo: ") + campo,
+            QStringLiteral("Verifique las siguientes opciones: ") + core::kCrLf + core::kCrLf +
+                QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + core::kCrLf +
+                core::kCrLf + QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") +
+                core::kCrLf + core::kCrLf + QStringLiteral("En el campo: ") + campo,
             ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
         if (db.gCnn) db.gCnn->errors().clear();
         return true;

@@ -7,6 +7,7 @@
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWDialogo.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Widgets.h"
 #include "settings/BotonesLanzamiento.h"
 #include "settings/ControlesVinculados.h"
 #include "settings/DisposicionColumnas.h"
@@ -228,9 +229,9 @@ struct FormularioConfiguracion::Impl {
 
     void registrar(QWidget* control, const CatalogueEntry& e, const QString& nombre, int indice) {
         control->setObjectName(nombre);
-        control->setProperty("DataField", e.key);
-        control->setProperty("Tag", e.tag);
-        control->setProperty("Index", indice);
+        control->setProperty(ui::kDataField, e.key);
+        control->setProperty(ui::kTag, e.tag);
+        control->setProperty(ui::kIndex, indice);
         control->setToolTip(e.toolTip());
         if (e.numeric) control->setProperty("Numerico", true);
         entradas.insert(control, &e);
@@ -430,7 +431,7 @@ struct FormularioConfiguracion::Impl {
         for (int i = 0; i < opciones.size(); ++i) {
             auto* opcion = new QRadioButton(opciones[i], ubicacion.widget);
             opcion->setObjectName(QStringLiteral("OptImagen"));
-            opcion->setProperty("Index", i);
+            opcion->setProperty(ui::kIndex, i);
             ubicacion.agregar(opcion);
             q->OptImagen << opcion;
             anotar(opcion);
@@ -504,7 +505,7 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     // The rich-text boxes keep the array indexes the form's code names them by.
     std::stable_sort(txtfields2.begin(), txtfields2.end(),
                      [this](QTextEdit* a, QTextEdit* b) { return entrada(a)->index < entrada(b)->index; });
-    for (int i = 0; i < txtfields2.size(); ++i) txtfields2[i]->setProperty("Index", i);
+    for (int i = 0; i < txtfields2.size(); ++i) txtfields2[i]->setProperty(ui::kIndex, i);
     TxtCtaDifMercaderia = txt(QStringLiteral("CuentaDifMercaderia"));
     TxtCtaDifMercaderiaIVA = txt(QStringLiteral("CuentaDifMercaderiaIVA"));
     d->construirComplementos();

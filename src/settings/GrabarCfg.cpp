@@ -8,10 +8,12 @@
 #include "data/DB_Dll.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
@@ -34,10 +36,10 @@ namespace {
 using ado::quoteLiteral;
 
 const QString kActualizando = QStringLiteral("Actualizando Datos");
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 
-QString campoDe(const QWidget* w) { return w->property("DataField").toString(); }
-QString tagDe(const QWidget* w) { return w->property("Tag").toString(); }
+QString campoDe(const QWidget* w) { return w->property(ui::kDataField).toString(); }
+QString tagDe(const QWidget* w) { return w->property(ui::kTag).toString(); }
 
 QString grupoDeTag(const QString& tag) {
     const QString t = tag.trimmed();

@@ -1,6 +1,7 @@
 #include "settings/Menus.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "settings/ErroresGrabacion.h"
@@ -148,7 +149,6 @@ void AgregarMenusRubros(FormularioConfiguracion& form) {
 
 bool HabilitarFCElectronica(bool enUso) {
     const QString shell = QStringLiteral("SHELL:");
-    const QString crlf = QStringLiteral("\r\n");
     const EntradaMenu cargaAgrupada{QStringLiteral("D60"), QStringLiteral("D6001"),
                                     QStringLiteral("Carga de Comprobantes"), QStringLiteral("Factura"),
                                     QString()};
@@ -175,7 +175,7 @@ bool HabilitarFCElectronica(bool enUso) {
     }
 
     QString lote = enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
-    for (const EntradaMenu& e : entradas) lote += crlf + SentenciaEntradaMenu(e);
+    for (const EntradaMenu& e : entradas) lote += core::kCrLf + SentenciaEntradaMenu(e);
 
     kv::DB_Dll& db = kv::gDB();
     bool confirmado = false;

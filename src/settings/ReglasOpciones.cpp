@@ -1,5 +1,6 @@
 #include "settings/ReglasOpciones.h"
 
+#include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/PresetsRubro.h"
 #include "settings/TriggerSoloEfectivo.h"
@@ -109,7 +110,7 @@ QGroupBox* frmMaderera(const FormularioConfiguracion& form) {
 void ChkFields_Click(FormularioConfiguracion& form, int Index, bool cargando) {
     if (Index < 0 || Index >= form.ChkFields.size()) return;
     QCheckBox* casilla = form.ChkFields[Index];
-    const QString clave = casilla->property("DataField").toString();
+    const QString clave = casilla->property(ui::kDataField).toString();
     const Qt::CheckState estado = casilla->checkState();
 
     reglasSinGuarda(form, clave, estado, cargando);

@@ -1,6 +1,7 @@
 #include "settings/TriggerSoloEfectivo.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@ namespace settings {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 
 // A database name between brackets, any closing bracket doubled, so that the name can never end the
 // identifier early and add a statement of its own.

@@ -5,6 +5,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -109,7 +110,7 @@ QString ValorDeReposicion(CajaLimitada limite) {
 ValidacionCajas::ValidacionCajas(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     setObjectName(QStringLiteral("ValidacionCajas"));
     for (QLineEdit* caja : f.txtfields) {
-        if (LimiteDeCaja(caja->property("DataField").toString()) != CajaLimitada::Ninguna ||
+        if (LimiteDeCaja(caja->property(ui::kDataField).toString()) != CajaLimitada::Ninguna ||
             esCajaCuenta(caja))
             caja->installEventFilter(this);
     }
@@ -134,7 +135,7 @@ bool ValidacionCajas::revisar(QLineEdit* caja) {
         mensaje = MensajeCuenta(caja->text());
         reposicion = cuentaAlEntrar_;
     } else {
-        const CajaLimitada limite = LimiteDeCaja(caja->property("DataField").toString());
+        const CajaLimitada limite = LimiteDeCaja(caja->property(ui::kDataField).toString());
         mensaje = MensajeCaja(f_, limite, caja->text());
         reposicion = ValorDeReposicion(limite);
     }

@@ -6,6 +6,7 @@
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -27,7 +28,7 @@ namespace {
 
 const QString kTituloCartel = QStringLiteral("Cargando Datos Configuración");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // What the notice shows of a control before it is loaded.
 QString valorComoTexto(const QWidget* control) {
@@ -48,7 +49,7 @@ void cargarCondicionIva(QComboBox* combo, const QString& clave) {
     }
     for (int i = 0; i < combo->count(); ++i) {
         combo->setCurrentIndex(i);
-        if (igual(combo->itemText(i).left(4).trimmed(), valor)) return;
+        if (sameText(combo->itemText(i).left(4).trimmed(), valor)) return;
     }
 }
 
@@ -102,7 +103,7 @@ void FrmAsistenteConfig::CargarCfg() {
     pasos.push_back([this] {
         const QString formato = QStringLiteral("FormatoImpresionEfactura");
         if (kv::Cfg(formato).trimmed().isEmpty()) kv::GrabaCfg(formato, QStringLiteral("PERSONALIZADO"));
-        if (igual(kv::Cfg(formato), QStringLiteral("PERSONALIZADO"))) {
+        if (sameText(kv::Cfg(formato), QStringLiteral("PERSONALIZADO"))) {
             seleccionar(opcion(QStringLiteral("optFormatoImpresion(3)")));
             return;
         }
@@ -116,7 +117,7 @@ void FrmAsistenteConfig::CargarCfg() {
     });
     pasos.push_back([this] {
         const bool izquierda =
-            igual(kv::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), QStringLiteral("SI"));
+            sameText(kv::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), QStringLiteral("SI"));
         seleccionar(
             opcion(izquierda ? QStringLiteral("OptUbicacion(1)") : QStringLiteral("OptUbicacion(0)")));
     });

@@ -5,10 +5,12 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
@@ -46,15 +48,15 @@ const QString kSoporte = QStringLiteral(
     "¿Necesita ayuda? Comuníquese con soporte por WhatsApp al +54 9 11 5555-0100 o por correo a "
     "soporte@kovo.com.ar");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
-QString campoDe(const QWidget* w) { return w ? w->property("DataField").toString() : QString(); }
-QString tagDe(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+QString campoDe(const QWidget* w) { return w ? w->property(ui::kDataField).toString() : QString(); }
+QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
 
 bool esPuntoDeVenta(const QString& campo) {
     for (const char* clave :
          {"PV_eFactura", "PV_eFactura1", "PV_eFactura2", "PV_eFactura3", "PV_eFactura4", "PV_eFactura5"}) {
-        if (igual(campo.trimmed(), QLatin1String(clave))) return true;
+        if (sameText(campo.trimmed(), QLatin1String(clave))) return true;
     }
     return false;
 }
@@ -118,8 +120,8 @@ public:
 } // namespace
 
 bool EsModoAsistente(const QString& parametroAdicional) {
-    return igual(parametroAdicional, QStringLiteral("A")) ||
-           igual(parametroAdicional, QStringLiteral("Logo"));
+    return sameText(parametroAdicional, QStringLiteral("A")) ||
+           sameText(parametroAdicional, QStringLiteral("Logo"));
 }
 
 FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
@@ -295,9 +297,9 @@ void FrmAsistenteConfig::vincularControles() {
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
         QWidget* w = findChild<QWidget*>(fila.nombreObjeto());
         if (!w) continue;
-        w->setProperty("DataField", fila.key);
-        w->setProperty("Tag", fila.tag);
-        if (fila.index >= 0) w->setProperty("Index", fila.index);
+        w->setProperty(ui::kDataField, fila.key);
+        w->setProperty(ui::kTag, fila.tag);
+        if (fila.index >= 0) w->setProperty(ui::kIndex, fila.index);
         controles_.insert(fila.nombreObjeto().toLower(), w);
         if (fila.name == QLatin1String("txtfields")) {
             if (auto* caja = qobject_cast<QLineEdit*>(w)) txtfields.insert(fila.index, caja);
@@ -327,7 +329,7 @@ QWidget* FrmAsistenteConfig::control(const VinculoAsistente& fila) const {
 
 QLineEdit* FrmAsistenteConfig::cajaDeClave(const QString& clave) const {
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
-        if (igual(fila.key, clave))
+        if (sameText(fila.key, clave))
             if (auto* caja = qobject_cast<QLineEdit*>(control(fila))) return caja;
     }
     return nullptr;
@@ -335,7 +337,7 @@ QLineEdit* FrmAsistenteConfig::cajaDeClave(const QString& clave) const {
 
 QCheckBox* FrmAsistenteConfig::casillaDeClave(const QString& clave) const {
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
-        if (igual(fila.key, clave))
+        if (sameText(fila.key, clave))
             if (auto* casilla = qobject_cast<QCheckBox*>(control(fila))) return casilla;
     }
     return nullptr;
@@ -352,7 +354,9 @@ void FrmAsistenteConfig::Form_Load() {
     const std::vector<core::Step> pasos = {
         [this] { kv::AplicarEstilo(this, true, -1); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")).trimmed(); },
-        [this] { irA(igual(kv::gParametroAdicional, QStringLiteral("Logo")) ? kLogoEstilo : kDatosEmpresa); },
+        [this] {
+            irA(sameText(kv::gParametroAdicional, QStringLiteral("Logo")) ? kLogoEstilo : kDatosEmpresa);
+        },
         [this] { CargarCombo(); },
         [this] { CargarCfg(); },
         [this, &u] { u.PrepararFormulario(this, 0); },
@@ -426,17 +430,17 @@ void FrmAsistenteConfig::TabAsistente_Click(int) {
     const QStringList& titulos = TitulosPaginas();
     core::runIgnoringFailures({
         [&] {
-            const bool primera = igual(titulo, titulos[kDatosEmpresa]);
-            const bool ultima = igual(titulo, titulos[kMediosPago]);
+            const bool primera = sameText(titulo, titulos[kDatosEmpresa]);
+            const bool ultima = sameText(titulo, titulos[kMediosPago]);
             CmdAnterior->setEnabled(!primera);
             CmdSiguiente->setEnabled(!ultima);
         },
         [&] {
-            if (igual(titulo, titulos[kMediosPago]) && !paginaMedios->TxtMp.isEmpty())
+            if (sameText(titulo, titulos[kMediosPago]) && !paginaMedios->TxtMp.isEmpty())
                 paginaMedios->TxtMp[0]->setFocus();
         },
         [&] {
-            if (!igual(titulo, titulos[kLogoEstilo])) return;
+            if (!sameText(titulo, titulos[kLogoEstilo])) return;
             RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
             paginaLogo->RutaImagenes = RutaImagenes;
             paginaLogo->MostrarLogo();
@@ -452,12 +456,12 @@ void FrmAsistenteConfig::CmdSiguiente_Click() {
     const QStringList& titulos = TitulosPaginas();
     if (actual == kFacturacion) {
         irA(actual + (facturaElectronica() ? 1 : 2));
-    } else if (igual(TabAsistente->tabText(actual), titulos[kMediosPago])) {
+    } else if (sameText(TabAsistente->tabText(actual), titulos[kMediosPago])) {
         CmdSiguiente->setEnabled(false);
     } else {
         CmdAnterior->setEnabled(true);
         irA(actual + 1);
-        if (igual(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kMediosPago]))
+        if (sameText(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kMediosPago]))
             CmdSiguiente->setEnabled(false);
     }
 }
@@ -467,11 +471,11 @@ void FrmAsistenteConfig::CmdAnterior_Click() {
     const QStringList& titulos = TitulosPaginas();
     if (actual == kRubroNegocio) {
         irA(actual - (facturaElectronica() ? 1 : 2));
-    } else if (igual(TabAsistente->tabText(actual), titulos[kDatosEmpresa])) {
+    } else if (sameText(TabAsistente->tabText(actual), titulos[kDatosEmpresa])) {
         CmdAnterior->setEnabled(false);
     } else {
         irA(actual - 1);
-        if (igual(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kDatosEmpresa]))
+        if (sameText(TabAsistente->tabText(TabAsistente->currentIndex()), titulos[kDatosEmpresa]))
             CmdAnterior->setEnabled(false);
     }
 }
@@ -541,12 +545,12 @@ void FrmAsistenteConfig::CampoValida(QLineEdit* control) {
     CampoInvalido = false;
     if (!control) return;
     const QString campo = campoDe(control).trimmed();
-    if (igual(campo, QStringLiteral("MP"))) {
+    if (sameText(campo, QStringLiteral("MP"))) {
         paginaMedios->CampoValida(control);
         CampoInvalido = false;
         return;
     }
-    if (igual(campo, QStringLiteral("NOMBRE"))) {
+    if (sameText(campo, QStringLiteral("NOMBRE"))) {
         if (control->text().trimmed().isEmpty()) {
             CampoInvalido = true;
             validando_ = true;
@@ -584,12 +588,12 @@ void FrmAsistenteConfig::CmdConsultar() {
     if (!caja) return;
     const QString tag = tagDe(caja).trimmed();
     if (tag.isEmpty()) return;
-    if (igual(tag, QStringLiteral("MA_CUENTAS"))) {
+    if (sameText(tag, QStringLiteral("MA_CUENTAS"))) {
         // The payment page looks the account up and presses Enter on its code box.
         paginaMedios->Consultar(caja);
         return;
     }
-    if (igual(tag, QStringLiteral("FECHA"))) {
+    if (sameText(tag, QStringLiteral("FECHA"))) {
         // A closed calendar leaves the box as it was.
         if (!qinw::util().MostrarCalendario(FechaCalendario)) return;
         caja->setText(FechaCalendario);

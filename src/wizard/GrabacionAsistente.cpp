@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -30,10 +31,10 @@ namespace wizard {
 namespace {
 
 const QString kActualizando = QStringLiteral("Actualizando Datos");
-const QString kCrLf = QStringLiteral("\r\n");
+using core::kCrLf;
 constexpr int kSi = 6;
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 void aviso(const QString& l2, const QString& l3) {
     bool cancelado = false;
@@ -79,7 +80,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
         if (propuesta.isEmpty()) propuesta = programa + QStringLiteral("RPTS_EFACTURA\\");
 
         const QString actual = texto(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
-        if (actual.isEmpty() || igual(actual, propuesta)) {
+        if (actual.isEmpty() || sameText(actual, propuesta)) {
             factura.carpetaFormularios = propuesta;
         } else if (actual.contains(QLatin1String("\\\\"))) {
             factura.carpetaFormularios = actual; // a folder shared by another computer is kept
@@ -120,7 +121,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
                                                       fila.group(), false);
                         // The tables program's entry is there and enabled once the business type
                         // page has been saved, whichever way the box stands.
-                        if (igual(clave, QStringLiteral("UsaModuloRestaurante")) &&
+                        if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
                             !settings::MenuRestaurante(true))
                             settings::FallarConErrorDeConexion(clave);
                     } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {

@@ -11,6 +11,7 @@
 
 #include "einvoice/ServiciosFiscales.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 namespace wizard {
 
@@ -46,8 +47,8 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     auto caja = [this](const Caja& c) {
         auto* t = new QLineEdit(this);
         t->setObjectName(nombreIndexado("txtfields", c.indice));
-        t->setProperty("DataField", QLatin1String(c.clave));
-        t->setProperty("Index", c.indice);
+        t->setProperty(ui::kDataField, QLatin1String(c.clave));
+        t->setProperty(ui::kIndex, c.indice);
         txtfields.insert(c.indice, t);
         return t;
     };
@@ -107,7 +108,7 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 4; ++i) {
         auto* opcion = new QRadioButton(QLatin1String(kFormatos[i]), marcoFormato);
         opcion->setObjectName(nombreIndexado("optFormatoImpresion", i));
-        opcion->setProperty("Tag", QLatin1String(kFormatos[i]));
+        opcion->setProperty(ui::kTag, QLatin1String(kFormatos[i]));
         optFormatoImpresion << opcion;
         capaFormato->addWidget(opcion);
     }
@@ -168,7 +169,7 @@ void PaginaEfcElectronica::ElegirModoSegunDireccion() {
 
 QLineEdit* PaginaEfcElectronica::CajaDeClave(const QString& clave) const {
     for (QLineEdit* caja : txtfields)
-        if (caja->property("DataField").toString().compare(clave, Qt::CaseInsensitive) == 0) return caja;
+        if (caja->property(ui::kDataField).toString().compare(clave, Qt::CaseInsensitive) == 0) return caja;
     return nullptr;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Widgets.h"
 
 namespace wizard {
 
@@ -168,7 +169,7 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     for (const auto& c : casillas) {
         auto* casilla = new QCheckBox(c.texto, marcoImpresion);
         casilla->setObjectName(nombreIndexado("ChkLogoRPT", c.indice));
-        casilla->setProperty("DataField", QLatin1String(c.clave));
+        casilla->setProperty(ui::kDataField, QLatin1String(c.clave));
         ChkLogoRPT.insert(c.indice, casilla);
         capaImpresion->addWidget(casilla, fila++, 0, 1, 2);
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "config/Cfg.h"
@@ -24,6 +25,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 namespace wizard {
 
@@ -50,6 +52,29 @@ const MedioPorDefecto kMediosPorDefecto[kFilas] = {
     {"MA", "Maestro"},          {"MP", "MercadoPago"},
     {"QR", "Qr MercadoPago"},   {"NARA", "Tarjeta Naranja"},
 };
+
+// The digits of a number plus one, in as many digits; empty when they are not all digits or are all nines.
+QString SiguienteDecimal(QString digitos) {
+    if (digitos.isEmpty()) return {};
+    for (const QChar c : digitos)
+        if (c < u'0' || c > u'9') return {};
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        if (digitos[i] != u'9') {
+            digitos[i] = QChar(digitos[i].unicode() + 1);
+            return digitos;
+        }
+        digitos[i] = u'0';
+    }
+    return {};
+}
+
+// The cash title as the operator knows it: its code and, when it is an account, its description.
+QString tituloNombrado(const QString& titulo) {
+    const QString descripcion =
+        kv::gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), titulo, QStringLiteral("DESCRIPCION")).toString();
+    return descripcion.trimmed().isEmpty() ? titulo
+                                           : titulo + QStringLiteral(" (") + descripcion.trimmed() + u')';
+}
 
 // The type a code has when no row of the page carries it.
 QString tipoPorDefecto(const QString& codigo) {
@@ -129,19 +154,19 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kFilas; ++i) {
         auto* codigo = new QLineEdit(this);
         codigo->setObjectName(indexado("TxtMp", i));
-        codigo->setProperty("Index", i);
-        codigo->setProperty("DataField", QStringLiteral("MP"));
-        codigo->setProperty("Tag", QStringLiteral("MA_CUENTAS"));
+        codigo->setProperty(ui::kIndex, i);
+        codigo->setProperty(ui::kDataField, QStringLiteral("MP"));
+        codigo->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
         codigo->setMaxLength(4);
         codigo->setFixedWidth(70);
         codigo->installEventFilter(this);
         auto* descripcion = new QLineEdit(this);
         descripcion->setObjectName(indexado("TxtDesc", i));
-        descripcion->setProperty("Index", i);
+        descripcion->setProperty(ui::kIndex, i);
         descripcion->installEventFilter(this);
         auto* tipo = new QComboBox(this);
         tipo->setObjectName(indexado("CmbTipoMP", i));
-        tipo->setProperty("Index", i);
+        tipo->setProperty(ui::kIndex, i);
         tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),
                         QStringLiteral("Otros")});
         tipo->setCurrentIndex(0);
@@ -302,7 +327,16 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
     QString tipo = GetDatosMp(CodigoMP);
     const int tarjeta = tipo.compare(QStringLiteral("TJ"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     if (tipo.isEmpty()) tipo = QStringLiteral("EF");
-    const QString cuenta = ObtenerProxNro(QStringLiteral("TODOS"));
+    QString titulo = QStringLiteral("TODOS");
+    const QString cuenta = ObtenerProxNro(titulo);
+    if (cuenta.isEmpty()) {
+        ui::interaction().messageBox(
+            QStringLiteral("No quedan códigos libres bajo el título de caja ") + tituloNombrado(titulo) +
+                QStringLiteral(": no se registró el medio de pago ") + CodigoMP.trimmed() +
+                QStringLiteral(" - ") + Descripcion.trimmed() + u'.',
+            ui::kCritical | ui::kOkOnly, kTituloAviso);
+        return false;
+    }
     if (Imagen.isEmpty()) Imagen = getImagenMp(CodigoMP);
 
     const QString sql =
@@ -326,27 +360,49 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
     return false;
 }
 
-QString PaginaMediosPago::ObtenerProxNro(const QString& Prefijo) {
-    QString prefijo = Prefijo;
-    if (prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
-        prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
+QString PaginaMediosPago::ObtenerProxNro(QString& Prefijo) {
+    if (Prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
+        Prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
+    const QString& prefijo = Prefijo;
 
-    // The title code is matched literally, so that it can never widen the search.
+    // Every code under the title, highest first: the highest account that is not a title gives the
+    // width of the codes, and every code (titles too) is taken. The title code is matched literally, so
+    // that it can never widen the search.
     ado::RecordsetPtr rs;
-    kv::gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE CODIGO LIKE ") +
+    kv::gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, TITULO FROM MA_CUENTAS WHERE CODIGO LIKE ") +
                                  ado::quoteLiteral(ado::likeLiteral(prefijo) + u'%') +
-                                 QStringLiteral(" AND (TITULO=0 OR TITULO IS NULL) ORDER BY CODIGO DESC"),
+                                 QStringLiteral(" ORDER BY CODIGO DESC"),
                              rs);
-    QString siguiente;
-    if (!rs || rs->state() != ado::adStateOpen || rs->eof()) {
-        siguiente = prefijo + QStringLiteral("0001");
-    } else {
-        const double valor =
-            kv::ValorNumerico(qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value()));
-        siguiente = QString::number(valor + 1, 'f', 0);
+    QSet<QString> ocupados;
+    QString mayor;
+    if (rs && rs->state() == ado::adStateOpen) {
+        const qinw::QinWUtil& util = qinw::util();
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString codigo = util.SinNulo(rs->fields(QStringLiteral("CODIGO")).value()).trimmed();
+            ocupados.insert(codigo.toUpper());
+            const QVariant titulo = rs->fields(QStringLiteral("TITULO")).value();
+            const bool esTitulo = !titulo.isNull() && titulo.toDouble() != 0;
+            if (mayor.isEmpty() && !esTitulo && codigo.size() > prefijo.size()) mayor = codigo;
+        }
     }
     kv::gDB().CierraRecordset(rs);
-    return siguiente;
+
+    // The number after the highest code keeps its width; past the last number of that width (or when
+    // taken), the lowest free one. Leaving the title's codes would number the account under the next
+    // title, so a full range gives no code.
+    const int ancho = mayor.isEmpty() ? 4 : int(mayor.size() - prefijo.size());
+    const auto libre = [&](const QString& sufijo) {
+        return sufijo.size() == ancho && !ocupados.contains((prefijo + sufijo).toUpper());
+    };
+    const QString despues =
+        mayor.isEmpty() ? QStringLiteral("0001") : SiguienteDecimal(mayor.mid(prefijo.size()));
+    if (libre(despues)) return prefijo + despues;
+    for (qsizetype n = 1; n <= ocupados.size() + 1; ++n) {
+        const QString sufijo = QString::number(n).rightJustified(ancho, u'0');
+        if (sufijo.size() > ancho) break;
+        if (libre(sufijo)) return prefijo + sufijo;
+    }
+    return {};
 }
 
 QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {

@@ -62,10 +62,14 @@ public:
     void BorrarImagen(const QString& CodigoMP);
 
     // Registers a payment-method account (type from GetDatosMp, next code of ObtenerProxNro("TODOS")).
-    // A registration the database refuses is reported with its reason; false then.
+    // A registration the database refuses, or a cash title with no free code left, is reported with its
+    // reason and writes nothing; false then.
     bool AltaMpMasUsado(const QString& Descripcion, const QString& CodigoMP, QString& Imagen);
-    // The next account code under the prefix ("TODOS": the setting "tituloCaja").
-    QString ObtenerProxNro(const QString& Prefijo);
+    // The next free account code under the prefix ("TODOS": the setting "tituloCaja", handed back in
+    // Prefijo): the highest code under it that is not a title, plus one in as many digits (prefix + "0001"
+    // when there is none); past the last number of that width, the lowest free one. Every code keeps the
+    // prefix and the width of the codes under it; empty when that range is full.
+    QString ObtenerProxNro(QString& Prefijo);
     // "EF", "TJ", "CH", "DC" of the first row carrying the code, else the default of the code, else "".
     QString GetDatosMp(const QString& CodigoMP);
 

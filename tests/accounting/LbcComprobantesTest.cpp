@@ -6,9 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using accounting::Lbc_Asiento;
 
 namespace {
+
+// The error boxes, where the operator removes the cause of the failure before answering the second.
+class ConArreglo : public ui::ScriptedInteraction {
+public:
+    std::function<void()> alSegundo;
+    int messageBox(const QString& text, int flags, const QString& title) override {
+        if (messages().size() == 1 && alSegundo) std::exchange(alSegundo, nullptr)();
+        return ScriptedInteraction::messageBox(text, flags, title);
+    }
+};
 
 class ComprobantesTest : public ContabilidadDb {
 protected:
@@ -128,6 +141,65 @@ TEST_F(ComprobantesTest, CodigosDeLosSubdiarios) {
         EXPECT_EQ(rules.ValidaSubdiarioTC(c.subdiario, c.tc), c.resultado);
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// A table the server refuses: the data layer reports the query, then the rules' trap reports the read
+// of what it could not open, with the routine's name. Abort gives no result and leaves the outputs;
+// Retry, once the table is back, runs the query again.
+TEST_F(ComprobantesTest, UnaConsultaRechazadaSeInformaConSuRutinaYLaRespuestaDecide) {
+    ejecutar(
+        "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, LETRAS, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA) "
+        "VALUES ('LQ', 'LIQUIDACION RECIBIDA', 'A', 0, 0, 0)");
+    QString suc, nro, letra;
+    struct Caso {
+        const char* rutina;
+        const char* tabla;
+        std::function<bool()> operacion;
+    } const casos[] = {
+        {"ComprobanteEntrada", "TA_COMPROBANTES", [&] { return rules.ComprobanteEntrada("LQ"); }},
+        {"DatosComprobante", "V_TA_CPTE",
+         [&] {
+             rules.DatosComprobante("FC", suc, nro, letra);
+             return QStringList({suc, nro, letra}) == QStringList({"0001", "00000000", "A"});
+         }},
+        {"ValidaTCRegistraciones", "MA_SUBDIARIOSCOMPROBANTES",
+         [&] { return rules.ValidaTCRegistraciones("FC"); }},
+        {"ValidaSubdiarioTC", "MA_SUBDIARIOSCOMPROBANTES",
+         [&] { return rules.ValidaSubdiarioTC("VEN", "FC"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rutina);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        ejecutar("ALTER TABLE " + tabla + " RENAME TO APARTE");
+        ui_ = ui::ScriptedInteraction();
+        ui_.queueMessageAnswer(core::kIgnore); // the data layer's box: go on to the read
+        ui_.queueMessageAnswer(core::kAbort);
+        accounting::gTalonario = 99;
+        suc = "s", nro = "n", letra = "A";
+        EXPECT_FALSE(c.operacion());
+        ASSERT_EQ(ui_.messages().size(), 2);
+        EXPECT_TRUE(ui_.messages()[0].text.startsWith("Error -2147217865: no such table: " + tabla));
+        EXPECT_TRUE(ui_.messages()[0].text.endsWith("Rutina: AbrirRecordset"));
+        EXPECT_EQ(ui_.messages()[1].title,
+                  "ADODB.Recordset - " + QString::fromLatin1(c.rutina) + " Aviso al operador!!! - 2 ");
+        EXPECT_EQ(
+            ui_.messages()[1].text,
+            "Ha ocurrido el Siguiente Error (3704) Operation is not allowed when the object is closed.");
+        EXPECT_EQ(ui_.messages()[1].flags, ui::kAbortRetryIgnore | ui::kCritical);
+        EXPECT_EQ(QStringList({suc, nro, letra}), QStringList({"s", "n", "A"}))
+            << "outputs left as they were";
+        EXPECT_EQ(accounting::gTalonario, 99);
+
+        // The operator puts the table back before answering Retry.
+        ConArreglo operador;
+        ui::ScopedInteraction enUso(operador);
+        operador.queueMessageAnswer(core::kIgnore);
+        operador.alSegundo = [&] { ejecutar("ALTER TABLE APARTE RENAME TO " + tabla); };
+        operador.queueMessageAnswer(core::kRetry);
+        suc = "s", nro = "n", letra = "A";
+        EXPECT_TRUE(c.operacion());
+        EXPECT_EQ(operador.messages().size(), 2);
+    }
 }
 
 } // namespace

@@ -186,6 +186,36 @@ TEST_F(FrmMPMasUsadosTest, BuscarGrabaLaImagenDelCodigoYElBmpTieneLaPrioridad) {
     EXPECT_TRUE(form->imglogo.isNull());
 }
 
+TEST_F(FrmMPMasUsadosTest, BuscarDiceCuandoLasMiniaturasNoSeGrabaron) {
+    guardar("MpMasUtilizados0", "EF");
+    auto form = abrir();
+    form->TxtMp[0]->setFocus();
+    ui_.queueFile(imagen("fina.png", Qt::green, {2, 1000})); // thin: every miniature keeps a pixel
+    form->CmdBuscarLogo_Click();
+    EXPECT_EQ(QImage(carpeta("thumbs0/EF.bmp")).size(), QSize(1, 24));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    QFile::remove(carpeta("thumbs3/EF.bmp"));
+    QDir(carpeta()).rmdir("thumbs3");
+    testsupport::escribir(carpeta("thumbs3"), "no es una carpeta");
+    ui_.queueFile(imagen("verde.png", Qt::green));
+    form->CmdBuscarLogo_Click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text,
+              "No se pudieron grabar las miniaturas de la imagen Imagenes\\MediosdePago\\EF.jpg:\r\n"
+              "Imagenes\\MediosdePago\\thumbs3\\EF.bmp");
+    EXPECT_EQ(ui_.messages()[0].title, "Aviso al operador");
+
+    // A copy that fails says so once, with its own message.
+    QFile::remove(carpeta("EF.jpg"));
+    QDir(carpeta()).mkdir("EF.jpg");
+    ui_.queueFile(imagen("roja.png", Qt::red));
+    form->CmdBuscarLogo_Click();
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_TRUE(ui_.messages()[1].text.startsWith("No se pudo cargar la imagen "))
+        << ui_.messages()[1].text.toStdString();
+}
+
 TEST_F(FrmMPMasUsadosTest, PegarDejaElTemporalYLaImagenDelCodigo) {
     guardar("MpMasUtilizados0", "QR");
     auto form = abrir();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 
 #include "images/RepositorioImagenes.h"
@@ -60,6 +61,9 @@ TEST(MedidaMiniaturaTest, TamanosPorCaja) {
         {{15, 10}, {QSize(15, 10), QSize(15, 10), QSize(15, 10), QSize(15, 10), QSize(15, 10)}},
         {{1, 1}, {QSize(1, 1), QSize(1, 1), QSize(1, 1), QSize(1, 1), QSize(1, 1)}},
         {{4000, 3000}, {QSize(20, 15), QSize(60, 45), QSize(100, 75), QSize(200, 150), QSize(300, 225)}},
+        // A side that rounds to nothing keeps one pixel.
+        {{2, 1000}, {QSize(1, 24), QSize(1, 80), QSize(1, 120), QSize(1, 240), QSize(1, 360)}},
+        {{1000, 2}, {QSize(20, 1), QSize(60, 1), QSize(100, 1), QSize(200, 1), QSize(300, 1)}},
     };
     for (const Caso& c : casos) {
         for (size_t k = 0; k < 5; ++k) {
@@ -128,6 +132,32 @@ TEST_F(RepositorioTest, CopiaExactaYCincoMiniaturasBmpAlTamanoCalculado) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+TEST_F(RepositorioTest, UnaImagenFinaTieneSusCincoMiniaturas) {
+    const QString origen = fuente("fina.png", {2, 1000});
+    QString error;
+    EXPECT_TRUE(GrabarImagenYMiniaturas(carpeta_, origen, "FN", 0, grabado_, true, &error));
+    EXPECT_EQ(error, "");
+    const QSize esperadas[] = {{1, 24}, {1, 80}, {1, 120}, {1, 240}, {1, 360}};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(QImage(enRepositorio(QStringLiteral("thumbs%1/FN.bmp").arg(k))).size(), esperadas[k]) << k;
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+TEST_F(RepositorioTest, UnaMiniaturaQueNoSeGrabaDaFalsoYLasDemasSeGraban) {
+    // "thumbs2" taken by a file: its miniature has nowhere to go.
+    QDir(programa_.carpeta()).mkpath("IMAGENES/MediosdePago");
+    testsupport::escribir(enRepositorio("thumbs2"), "no es una carpeta");
+    QString error;
+    EXPECT_FALSE(
+        GrabarImagenYMiniaturas(carpeta_, fuente("a.png", {640, 480}), "EF", 0, grabado_, true, &error));
+    EXPECT_EQ(error,
+              "No se pudieron grabar las miniaturas de la imagen Imagenes\\MediosdePago\\EF.jpg:\r\n"
+              "Imagenes\\MediosdePago\\thumbs2\\EF.bmp");
+    for (int k : {0, 1, 3, 4})
+        EXPECT_TRUE(QFile::exists(enRepositorio(QStringLiteral("thumbs%1/EF.bmp").arg(k))));
+    EXPECT_TRUE(ui_.messages().isEmpty()); // the caller says so
+}
+
 TEST_F(RepositorioTest, SecuenciaYExtensionPropiaSinElIndicadorJpg) {
     const QString origen = fuente("foto.png", {30, 200});
     ASSERT_TRUE(GrabarImagenYMiniaturas(carpeta_, origen, "QR", 3, grabado_, false));
@@ -153,7 +183,11 @@ TEST_F(RepositorioTest, ElArchivoGrabadoComoOrigenNoSeCopiaYRehaceLasMiniaturas)
 TEST_F(RepositorioTest, UnOrigenQueNoEsImagenSeCopiaPeroNoDaMiniaturas) {
     const QString origen = fuentes_.filePath("no-imagen.png");
     testsupport::escribir(origen, "esto no es una imagen");
-    EXPECT_FALSE(GrabarImagenYMiniaturas(carpeta_, origen, "X", 0, grabado_));
+    QString error;
+    EXPECT_FALSE(GrabarImagenYMiniaturas(carpeta_, origen, "X", 0, grabado_, true, &error));
+    EXPECT_EQ(error,
+              "La imagen Imagenes\\MediosdePago\\X.jpg no se pudo leer como imagen: no se crearon sus "
+              "miniaturas.");
     EXPECT_EQ(leer(enRepositorio("X.jpg")), QByteArray("esto no es una imagen"));
     EXPECT_EQ(archivosBajo(programa_.carpeta() + "/IMAGENES/MediosdePago"), QStringList{"X.jpg"});
     EXPECT_TRUE(ui_.messages().isEmpty());

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "images/cFindFiles.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
+#include "support/Entorno.h"
 
 using images::cFindFiles;
 
@@ -197,6 +200,106 @@ TEST(FindFilesFunciones, UnidadesRutasYExtensiones) {
     EXPECT_TRUE(ff.IsDirectory("/tmp"));
     EXPECT_TRUE(ff.FileExist("/tmp/"));
     EXPECT_FALSE(ff.FileExist("/tmp/no-existe-esto"));
+}
+
+// A desktop of its own: applications and associations in a temporary home, none from the system (only
+// its MIME types), and no desktop session for xdg-mime to ask instead.
+class ProgramaAsociadoTest : public ::testing::Test {
+protected:
+    ProgramaAsociadoTest() {
+        QDir(casa_.path()).mkpath("datos/applications");
+        QDir(casa_.path()).mkpath("config");
+        QDir(casa_.path()).mkpath("sistema");
+        // The system's MIME types stay, for whoever reads the file's type without xdg-mime's helpers.
+        QFile::link("/usr/share/mime", ruta("sistema/mime"));
+        QDir(casa_.path()).mkpath("bin");
+    }
+    QString ruta(const QString& relativa) const { return casa_.filePath(relativa); }
+    QString programa(const QString& nombre) {
+        const QString p = ruta("bin/" + nombre);
+        testsupport::escribir(p, "#!/bin/sh\n");
+        QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::ExeOwner);
+        return p;
+    }
+    void aplicacion(const QString& archivo, const QString& exec) {
+        testsupport::escribir(
+            ruta("datos/applications/" + archivo),
+            ("[Desktop Entry]\nType=Application\nName=X\nTryExec=nada\nExec=" + exec + "\n").toUtf8());
+    }
+    void predeterminadas(const QByteArray& lineas) {
+        testsupport::escribir(ruta("config/mimeapps.list"), "[Default Applications]\n" + lineas);
+    }
+
+    QTemporaryDir casa_;
+    testsupport::Entorno datos_{"XDG_DATA_HOME", casa_.filePath("datos")};
+    testsupport::Entorno config_{"XDG_CONFIG_HOME", casa_.filePath("config")};
+    testsupport::Entorno datosSistema_{"XDG_DATA_DIRS", casa_.filePath("sistema")};
+    testsupport::Entorno configSistema_{"XDG_CONFIG_DIRS", casa_.filePath("sistema")};
+    testsupport::Entorno escritorio_{"XDG_CURRENT_DESKTOP", std::nullopt};
+    testsupport::Entorno kde_{"KDE_FULL_SESSION", std::nullopt};
+    cFindFiles ff_;
+};
+
+TEST_F(ProgramaAsociadoTest, EsElPredeterminadoDelTipoDelArchivoOVacio) {
+    const QString visor = programa("visor");
+    const QString otro = programa("notas");
+    const QString nota = ruta("nota.txt");
+    testsupport::escribir(nota, "hola\n");
+    aplicacion("visor.desktop", visor + " %f");
+    predeterminadas("text/plain=visor.desktop\n");
+    EXPECT_EQ(ff_.GetExecutable(nota), QFileInfo(visor).canonicalFilePath());
+
+    // A vendor's entry kept in its own folder.
+    QDir(ruta("datos/applications")).mkpath("acme");
+    testsupport::escribir(ruta("datos/applications/acme/notas.desktop"),
+                          ("[Desktop Entry]\nExec=" + otro + " %U\n").toUtf8());
+    predeterminadas("text/plain=acme-notas.desktop\n");
+    EXPECT_EQ(ff_.GetExecutable(nota), QFileInfo(otro).canonicalFilePath());
+
+    // Found on the search path.
+    testsupport::Entorno camino("PATH", ruta("bin") + ":" + qEnvironmentVariable("PATH"));
+    aplicacion("visor.desktop", "visor --nuevo %f");
+    predeterminadas("text/plain=visor.desktop\n");
+    EXPECT_EQ(ff_.GetExecutable(nota), QFileInfo(visor).canonicalFilePath());
+
+    aplicacion("visor.desktop", ruta("bin/no-existe") + " %f"); // its program is gone
+    EXPECT_EQ(ff_.GetExecutable(nota), "");
+    predeterminadas("image/png=visor.desktop\n"); // no default for the file's type
+    EXPECT_EQ(ff_.GetExecutable(nota), "");
+    EXPECT_EQ(ff_.GetExecutable(ruta("no-existe.txt")), "");
+}
+
+// The serial number and label of a mounted volume, as the system reports them: `stat -f` gives the file
+// system's identifier (its first word first), findmnt the label.
+TEST(FindFilesFunciones, DatosDelVolumenComoLosDaElSistema) {
+    cFindFiles ff;
+    // The drive C is the root here, as the workstation's paths map it.
+    for (const auto& [unidad, carpeta] : {std::pair{QStringLiteral("C"), QStringLiteral("/")},
+                                          std::pair{QStringLiteral("/tmp"), QStringLiteral("/tmp")}}) {
+        SCOPED_TRACE(unidad.toStdString());
+        QProcess stat;
+        stat.start("stat", {"-f", "-c", "%i", carpeta});
+        ASSERT_TRUE(stat.waitForFinished());
+        bool ok = false;
+        const quint64 id = stat.readAllStandardOutput().trimmed().toULongLong(&ok, 16);
+        ASSERT_TRUE(ok);
+        QProcess findmnt;
+        findmnt.start("findmnt", {"-n", "-o", "LABEL", "--target", carpeta});
+        ASSERT_TRUE(findmnt.waitForFinished());
+        const QString etiqueta = QString::fromUtf8(findmnt.readAllStandardOutput()).trimmed();
+
+        qint32 serie = -1;
+        QString nombre, sistema;
+        ff.GetDriveInfo(unidad, serie, nombre, sistema);
+        EXPECT_EQ(quint32(serie), quint32(id >> 32));
+        EXPECT_EQ(nombre, etiqueta);
+        EXPECT_EQ(sistema, QString::fromLatin1(QStorageInfo(carpeta).fileSystemType()));
+    }
+    qint32 serie = 7;
+    QString nombre, sistema;
+    ff.GetDriveInfo("/no/existe/esto", serie, nombre, sistema);
+    EXPECT_EQ(serie, 7);
+    EXPECT_EQ(nombre, QString(255, QChar(0)));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,45 @@ TEST_F(EdicionCamposTest, EnterInTheCashAccountBoxRefusesAMissingAccount) {
     f_.TxtCtaCaja->clear();
     QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
     EXPECT_EQ(ui_.messages().size(), 1); // an empty account is accepted
+}
+
+TEST_F(EdicionCamposTest, EnterInTheFocusColourBoxesOffersTheColourDialog) {
+    const struct {
+        const char* clave;
+        std::optional<QColor> elegido; // nullopt: the dialog is cancelled
+        const char* texto;
+    } casos[] = {
+        {"cfondo", std::nullopt, "255"},
+        {"cfondo", QColor(Qt::white), "16777215"},
+        {"cletra", std::nullopt, "255"},
+        {"cletra", QColor(Qt::blue), "16711680"},
+    };
+    int pedidos = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.clave);
+        QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
+        QPalette rojo = caja->palette();
+        rojo.setColor(QPalette::Base, Qt::red);
+        rojo.setColor(QPalette::Text, Qt::red);
+        caja->setPalette(rojo);
+        caja->setText(QStringLiteral("255"));
+        caja->setFocus();
+        ui_.queueColour(caso.elegido);
+        QTest::keyClick(caja, Qt::Key_Return);
+        EXPECT_EQ(ui_.colourRequests(), ++pedidos);
+        const QColor color = caso.elegido.value_or(QColor(Qt::red));
+        EXPECT_EQ(caja->text(), QString::fromLatin1(caso.texto));
+        EXPECT_EQ(caja->palette().color(QPalette::Base), color);
+        EXPECT_EQ(caja->palette().color(QPalette::Text), color);
+        EXPECT_NE(f_.focusWidget(), caja) << "Enter still moves on";
+    }
+    // The other colour swatches, and every other box, only move on.
+    for (const char* clave : {"Stk_Nivel1", "ART_CuentaContable"}) {
+        QLineEdit* caja = f_.txt(QString::fromLatin1(clave));
+        caja->setFocus();
+        QTest::keyClick(caja, Qt::Key_Return);
+        EXPECT_EQ(ui_.colourRequests(), pedidos) << clave;
+    }
 }
 
 TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {

@@ -81,22 +81,26 @@ TEST_F(PaginaMediosPagoTest, LasFilasGuardadasVanPrimeroYLasLibresSeLlenanConLas
     for (int i = 6; i < 10; ++i) EXPECT_EQ(pagina_.TxtMp[i]->text(), "") << i;
 }
 
-TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
+TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaQuedaBajoElTituloDeCajaYConSuAncho) {
     struct Caso {
         const char* titulo;  // nullptr: setting absent
-        QStringList cuentas; // non-title accounts; "T:" marks a title account
+        QStringList cuentas; // "T:" marks a title account
         const char* esperado;
     } casos[] = {
         {"11", {}, "110001"},
         {"11", {"T:11", "111", "112"}, "113"},
-        {"11", {"T:11", "119"}, "120"}, // the highest code of the prefix, in text order
+        {"11", {"11"}, "110001"},        // an account with the title's own code is not under it
+        {"11", {"111", "T:112"}, "113"}, // a title holds its code too
+        {"11", {"T:11", "119"}, "111"},  // past the last number of the width: the lowest free one
+        {"11101", {"111010001", "111019999", "T:11102", "111020001"}, "111010002"}, // never under BANCOS
+        {"1", {"11", "12", "13", "14", "15", "16", "17", "18", "19"}, ""},          // the range is full
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
-        {nullptr, {"012"}, "13"}, // leading zeros are lost
+        {nullptr, {"012"}, "013"}, // leading zeros are kept
         {nullptr, {}, "0001"},
-        {"1_", {"199"}, "1_0001"},   // "_" and "%" are no wildcards in the title's prefix
-        {"1_", {"1_5", "199"}, "2"}, // ... but match themselves (the number read stops at "_")
+        {"1_", {"199"}, "1_0001"},     // "_" and "%" are no wildcards in the title's prefix
+        {"1_", {"1_5", "199"}, "1_6"}, // ... but match themselves
         {"1%", {"1999"}, "1%0001"},
-        {"1%", {"1%7", "1999"}, "2"},
+        {"1%", {"1%7", "1999"}, "1%8"},
         {"9", {"912345678901234"}, "912345678901235"}, // fifteen digits keep every digit
     };
     for (const Caso& c : casos) {
@@ -112,8 +116,32 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaSigueAlTituloDeCaja) {
                     .arg(titulo ? cuenta.mid(2) : cuenta)
                     .arg(titulo ? 1 : 0));
         }
-        EXPECT_EQ(pagina_.ObtenerProxNro("todos"), c.esperado) << (c.titulo ? c.titulo : "(sin titulo)");
+        QString prefijo = "todos";
+        EXPECT_EQ(pagina_.ObtenerProxNro(prefijo), c.esperado) << (c.titulo ? c.titulo : "(sin titulo)");
+        EXPECT_EQ(prefijo, QString(c.titulo).trimmed());
     }
+    QString prefijo = "119";
+    EXPECT_EQ(pagina_.ObtenerProxNro(prefijo), "1190001"); // a prefix other than "TODOS" is used as given
+    EXPECT_EQ(prefijo, "119");
+}
+
+TEST_F(PaginaMediosPagoTest, SinCodigosLibresBajoElTituloNoSeRegistraNadaYSeDiceCualEs) {
+    sinMediosDePago();
+    guardar("tituloCaja", "11101000");
+    ejecutar(
+        "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('11101000', 'CAJA CHICA', 1), "
+        "('111010003', 'X', 0), ('111010004', 'X', 0), ('111010005', 'X', 0), ('111010006', 'X', 0), "
+        "('111010007', 'X', 0), ('111010008', 'X', 0), ('111010009', 'X', 0)");
+    const QStringList antes = filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO");
+    escribirFila(0, "MP", "MercadoPago", 3);
+    EXPECT_FALSE(pagina_.GrabarMediosDePago());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(
+        ui_.messages()[0].text,
+        "No quedan códigos libres bajo el título de caja 11101000 (CAJA CHICA): no se registró el medio "
+        "de pago MP - MercadoPago.");
+    EXPECT_EQ(ui_.messages()[0].title, "Aviso al operador");
+    EXPECT_EQ(filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), antes);
 }
 
 TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosDiezCodigosSeGuardan) {

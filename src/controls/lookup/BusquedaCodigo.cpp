@@ -4,8 +4,10 @@
 #include "controls/lookup/SentenciasBusqueda.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -27,7 +29,7 @@ int tw(int twips) { return qRound(twips / 15.0); }
 
 const QString kFecha = QStringLiteral("FECHA");
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // The classic key code of a typed key: 13 Enter, 27 Esc, 8 Backspace, else its character; 0 for keys
 // that type nothing (arrows, function keys).
@@ -114,22 +116,25 @@ void BusquedaCodigo::AbrirConexion() {
         return;
     }
     const auto reportar = [this](const core::AppError& e) { return int(TratamientoErrores(e)); };
-    core::runSteps(
-        {
-            [&] {
-                if (Conexion->state() == ado::adStateOpen) Conexion->close();
-                Conexion->open(connString_);
-            },
-            [&] { ConexionAbierta = Conexion->state() == ado::adStateOpen; },
-            // The connection takes its default database from the string's Database or Initial Catalog
-            // item, wherever it stands; the time-out is the box's own.
-            [&] { Conexion->setCommandTimeout(60); },
-            [&] {
-                DeshabilitarBCArticulos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")), "SI");
-            },
-            [&] { DeshabilitarBCTodos = igual(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")), "SI"); },
-        },
-        reportar);
+    core::runSteps({
+                       [&] {
+                           if (Conexion->state() == ado::adStateOpen) Conexion->close();
+                           Conexion->open(connString_);
+                       },
+                       [&] { ConexionAbierta = Conexion->state() == ado::adStateOpen; },
+                       // The connection takes its default database from the string's Database or Initial
+                       // Catalog item, wherever it stands; the time-out is the box's own.
+                       [&] { Conexion->setCommandTimeout(60); },
+                       [&] {
+                           DeshabilitarBCArticulos =
+                               sameText(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")), "SI");
+                       },
+                       [&] {
+                           DeshabilitarBCTodos =
+                               sameText(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")), "SI");
+                       },
+                   },
+                   reportar);
 }
 
 QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
@@ -165,7 +170,7 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
                                    "Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida",
                                    "Mensaje_FueraHorario", "Mensaje_ContactosIgnorados"};
                                for (const char* m : kMensajes)
-                                   if (igual(Campo, QLatin1String(m)) && valor.isEmpty() && !aux.isEmpty())
+                                   if (sameText(Campo, QLatin1String(m)) && valor.isEmpty() && !aux.isEmpty())
                                        valor = aux;
                            },
                        },
@@ -195,7 +200,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
 }
 
 bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
-    TxtBusqueda->setProperty("Tag", TB);
+    TxtBusqueda->setProperty(ui::kTag, TB);
     // The switch-off settings are read before the first table is configured.
     if (!ConexionAbierta) AbrirConexion();
     if (DeshabilitarBCTodos) return false;
@@ -269,7 +274,7 @@ void BusquedaCodigo::Busqueda() {
     }
     LstBusqueda->clear();
     TextoIngresado = TxtBusqueda->text();
-    if (igual(tabla_, kFecha)) return;
+    if (sameText(tabla_, kFecha)) return;
     if (!Buscar.isEmpty() && !tabla_.isEmpty() && tablaAprobada()) {
         // A search that cannot run leaves the list empty.
         core::runIgnoringFailure([&] {
@@ -463,7 +468,7 @@ void BusquedaCodigo::resizeEvent(QResizeEvent* evento) {
     if (acomodando_) return;
     acomodando_ = true;
     AplicarAspecto();
-    if (igual(TxtBusqueda->property("Tag").toString(), QStringLiteral("Fecha"))) {
+    if (sameText(TxtBusqueda->property(ui::kTag).toString(), QStringLiteral("Fecha"))) {
         resize(Calendar->width(), Calendar->height() + TxtBusqueda->height());
         LstBusqueda->hide();
     } else {

@@ -4,6 +4,7 @@
 #include "controls/lookup/Almanaque.h"
 #include "controls/lookup/BusquedaCodigo.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -201,7 +202,7 @@ void BusquedaCodigo::CmbMes_Click() {
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii) {
     if (!Textos ||
-        Textos->property("Tag").toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) != 0)
+        Textos->property(ui::kTag).toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) != 0)
         return;
     busqueda::Tecla tecla;
     tecla.texto = Textos->text();

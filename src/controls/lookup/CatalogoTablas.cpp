@@ -1,6 +1,7 @@
 #include "controls/lookup/CatalogoTablas.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 
 #include <QRegularExpression>
 
@@ -9,11 +10,11 @@
 namespace kv::busqueda {
 namespace {
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 bool unaDe(const QString& tb, std::initializer_list<const char*> nombres) {
     for (const char* n : nombres)
-        if (igual(tb, QLatin1String(n))) return true;
+        if (sameText(tb, QLatin1String(n))) return true;
     return false;
 }
 
@@ -63,28 +64,28 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
                       "V_TA_Rubros", "V_TA_TipoArticulo", "V_TA_Unidad", "V_TA_Tareas", "V_TA_Tecnicos",
                       "V_TA_Deposito", "V_TA_MotivoCpra", "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"})) {
         QString codigo = idTras(tb, "V_TA_");
-        if (igual(tb, "V_TA_CPRA_VTA"))
+        if (sameText(tb, "V_TA_CPRA_VTA"))
             codigo = QStringLiteral("IDCOND_CPRA_VTA");
-        else if (igual(tb, "V_TA_TipoArticulo"))
+        else if (sameText(tb, "V_TA_TipoArticulo"))
             codigo = QStringLiteral("IDTIPO");
-        else if (igual(tb, "V_TA_Cajas"))
+        else if (sameText(tb, "V_TA_Cajas"))
             codigo = QStringLiteral("IDCajas");
-        columnas(r, igual(tb, "V_TA_Tecnicos") ? "NOMBRE" : "DESCRIPCION", codigo);
+        columnas(r, sameText(tb, "V_TA_Tecnicos") ? "NOMBRE" : "DESCRIPCION", codigo);
     } else if (unaDe(tb, {"P_TA_EstadoCivil", "P_TA_Parentesco", "P_TA_ESTADOPOSTULANTE", "P_TA_TITULOs",
                           "P_TA_IDIOMAS", "P_TA_Areas", "P_TA_EstadoBusqueda", "P_TA_Grupos",
                           "P_TA_MotivoEgreso", "P_TA_ObraSocial", "P_TA_ZONARESIDENCIA", "P_MA_Empresas",
                           "P_TA_FormasDePago", "P_TA_CentroMedico", "P_TA_Categorizacion",
                           "P_TA_CONOCIMIENTOS", "P_TA_NIVELESTUDIO"})) {
         const QString codigo =
-            igual(tb, "P_TA_Areas") ? QStringLiteral("ID") + tb.mid(5) : idTrasPrefijo(tb, 5);
-        columnas(r, igual(tb, "P_MA_Empresas") ? "NombreEmpresa" : "Descripcion", codigo);
+            sameText(tb, "P_TA_Areas") ? QStringLiteral("ID") + tb.mid(5) : idTrasPrefijo(tb, 5);
+        columnas(r, sameText(tb, "P_MA_Empresas") ? "NombreEmpresa" : "Descripcion", codigo);
     } else if (unaDe(tb, {"P_SINDICATOS"})) {
         columnas(r, "Descripcion", "IdSindicato");
     } else if (unaDe(tb, {"P_TA_Funciones"})) {
         columnas(r, "DESCRIPCION", QStringLiteral("ID") + tb.mid(5));
     } else if (unaDe(tb, {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"})) {
         columnas(r, "DESCRIPCION",
-                 igual(tb, "TA_TipoArticulo") ? QStringLiteral("IDTIPO") : idTras(tb, "TA_"));
+                 sameText(tb, "TA_TipoArticulo") ? QStringLiteral("IDTIPO") : idTras(tb, "TA_"));
     } else if (unaDe(tb, {"P_MA_Clientes"})) {
         columnas(r, "RAZON_SOCIAL", "IDCLIENTE");
     } else if (unaDe(tb, {"TA_Cpte"})) {
@@ -123,7 +124,7 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
             r.tabla = r.tabla.mid(4);
             r.tb = r.tb.mid(4);
         }
-        if (igual(r.tabla, "TA_COMPROBANTES_1")) r.tabla = r.tb = QStringLiteral("TA_COMPROBANTES");
+        if (sameText(r.tabla, "TA_COMPROBANTES_1")) r.tabla = r.tb = QStringLiteral("TA_COMPROBANTES");
     } else if (empiezaCon(tb, "MA_")) {
         const QString seis = tb.left(6).toUpper();
         const bool razonSocial = seis == u"MA_PRO" || seis == u"MA_VEN" || seis == u"MA_TRA" ||
@@ -153,31 +154,31 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
 // The conditions some tables add, by the final table; true when the table answers through them.
 bool aplicarCondiciones(const QString& tbSinRecortar, ResultadoCatalogo& r) {
     const QString& t = r.tabla;
-    if (igual(t, "MA_CUENTAS_CAJAYBANCO")) {
+    if (sameText(t, "MA_CUENTAS_CAJAYBANCO")) {
         r.condicionExtra =
             QStringLiteral("and (MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and titulo = 0 AND CAJAYBANCO = 1");
         r.tabla = QStringLiteral("MA_CUENTAS");
-    } else if (igual(t, "MA_CUENTAS")) {
+    } else if (sameText(t, "MA_CUENTAS")) {
         r.condicionExtra = QStringLiteral(" and Dada_De_Baja = 0 ");
-    } else if (igual(t, "MA_CUENTAS/SOLOIMPUTABLES")) {
+    } else if (sameText(t, "MA_CUENTAS/SOLOIMPUTABLES")) {
         r.condicionExtra = QStringLiteral(
             " and (TIPOVISTA IS NULL OR TIPOVISTA = '') AND (MEDIODEPAGO IS NULL OR MEDIODEPAGO = '' OR "
             "MEDIODEPAGO = 'RI' OR MEDIODEPAGO = 'RG' OR MEDIODEPAGO = 'RB')  AND TITULO = 0 AND "
             "Dada_De_Baja = 0 ");
         r.tabla = QStringLiteral("MA_CUENTAS");
-    } else if (igual(t, "VT_PROVEEDORES") || igual(t, "VT_CLIENTES")) {
+    } else if (sameText(t, "VT_PROVEEDORES") || sameText(t, "VT_CLIENTES")) {
         r.condicionExtra = QStringLiteral("and Dada_De_Baja = 0");
         r.filtroVendedor = true;
         return false;
-    } else if (igual(t, "V_MA_ARTICULOS")) {
+    } else if (sameText(t, "V_MA_ARTICULOS")) {
         r.condicionExtra = QStringLiteral("and SUSPENDIDO = 0");
-    } else if (igual(t, "VT_MA_ARTICULOS")) {
+    } else if (sameText(t, "VT_MA_ARTICULOS")) {
         r.condicionExtra = QStringLiteral("and SUSPENDIDO = 0");
         // The articles view: the columns of the articles table.
         columnas(r, "DESCRIPCION", "IDARTICULO");
-    } else if (igual(t, "MA_CONTACTOS")) {
+    } else if (sameText(t, "MA_CONTACTOS")) {
         columnas(r, "Nombre_y_Apellido", "IdContacto");
-    } else if (igual(t, "V_TA_FAMILIAS")) {
+    } else if (sameText(t, "V_TA_FAMILIAS")) {
         columnas(r, "DESCRIPCION", "IDFAMILIA");
         r.tabla = tbSinRecortar;
     } else {

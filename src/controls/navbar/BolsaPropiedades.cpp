@@ -1,5 +1,7 @@
 #include "controls/navbar/BolsaPropiedades.h"
 
+#include "platform/core/Text.h"
+
 #include <algorithm>
 
 namespace kv {
@@ -30,7 +32,7 @@ bool iguales(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
-bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 } // namespace
 
@@ -40,7 +42,7 @@ BolsaPropiedades::BolsaPropiedades(const QVariantMap& entradas) {
 
 const BolsaPropiedades::Entrada* BolsaPropiedades::buscar(const QString& nombre) const {
     const auto it = std::find_if(entradas_.begin(), entradas_.end(),
-                                 [&](const Entrada& e) { return mismoNombre(e.nombre, nombre); });
+                                 [&](const Entrada& e) { return sameText(e.nombre, nombre); });
     return it == entradas_.end() ? nullptr : &*it;
 }
 
@@ -52,7 +54,7 @@ QVariant BolsaPropiedades::ReadProperty(const QString& nombre, const QVariant& p
 void BolsaPropiedades::WriteProperty(const QString& nombre, const QVariant& valor,
                                      const std::optional<QVariant>& porDefecto) {
     const auto it = std::find_if(entradas_.begin(), entradas_.end(),
-                                 [&](const Entrada& e) { return mismoNombre(e.nombre, nombre); });
+                                 [&](const Entrada& e) { return sameText(e.nombre, nombre); });
     if (porDefecto && iguales(valor, *porDefecto)) {
         if (it != entradas_.end()) entradas_.erase(it);
         return;

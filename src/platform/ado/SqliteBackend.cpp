@@ -107,19 +107,31 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
         default: return std::nullopt;
     }
     static const QRegularExpression definition(
-        QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b)"),
+        QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b\s*([^\s(]*))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression call(QStringLiteral(R"(^\s*EXEC(UTE)?\s+(\[?(msdb|master)\]?\.|\[?sp_))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    if (definition.match(tsql).hasMatch())
-        return ErrorItem{err::kSyntax,
-                         QStringLiteral("Server-only object: procedures, triggers and functions are not "
-                                        "available on the file database"),
-                         sqliteSource(), QStringLiteral("42000"), native::kSyntax};
-    if (call.match(tsql).hasMatch())
-        return ErrorItem{err::kSyntax,
-                         QStringLiteral("Server-only procedure: not available on the file database"),
-                         sqliteSource(), QStringLiteral("42000"), native::kMissingProcedure};
+    static const QRegularExpression call(
+        QStringLiteral(R"(^\s*EXEC(UTE)?\s+((\[?(msdb|master)\]?\.|\[?sp_)[^\s;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The operator reads these in the program's error boxes: they name the object and say where it lives.
+    const auto named = [](const QString& name) { return name.isEmpty() ? name : u' ' + name; };
+    if (const QRegularExpressionMatch m = definition.match(tsql); m.hasMatch()) {
+        const QString kind = m.captured(2).toUpper();
+        const QString object = kind == QLatin1String("TRIGGER") ? QStringLiteral("El trigger")
+                               : kind == QLatin1String("FUNCTION")
+                                   ? QStringLiteral("La función")
+                                   : QStringLiteral("El procedimiento almacenado");
+        return ErrorItem{
+            err::kSyntax,
+            object + named(m.captured(3)) +
+                QStringLiteral(" existe solo en SQL Server: no se crea en la base de datos de archivo."),
+            sqliteSource(), QStringLiteral("42000"), native::kSyntax};
+    }
+    if (const QRegularExpressionMatch m = call.match(tsql); m.hasMatch())
+        return ErrorItem{
+            err::kSyntax,
+            QStringLiteral("El procedimiento") + named(m.captured(2)) +
+                QStringLiteral(" existe solo en SQL Server: no se ejecuta en la base de datos de archivo."),
+            sqliteSource(), QStringLiteral("42000"), native::kMissingProcedure};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ini/Ini.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
 #include <QFile>
@@ -84,7 +85,7 @@ std::optional<std::vector<Line>> load(const QString& path) {
     return splitLines(file.readAll());
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using core::sameText;
 
 // Windows drops one pair of surrounding quotation marks, double or single.
 QString unquote(const QString& value) {
@@ -117,8 +118,8 @@ QString readKey(const QString& path, const QString& section, const QString& key,
     for (const Line& line : *lines) {
         if (line.kind == Line::Section) {
             if (inSection) break;
-            inSection = same(line.name, sectionName);
-        } else if (inSection && line.kind == Line::Key && same(line.name, keyName)) {
+            inSection = sameText(line.name, sectionName);
+        } else if (inSection && line.kind == Line::Key && sameText(line.name, keyName)) {
             return unquote(line.value);
         }
     }
@@ -141,11 +142,11 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
         const Line& line = lines[i];
         if (line.kind == Line::Section) {
             if (header) break;
-            if (same(line.name, sectionName)) header = last = i;
+            if (sameText(line.name, sectionName)) header = last = i;
             continue;
         }
         if (!header) continue;
-        if (line.kind == Line::Key && same(line.name, keyName)) {
+        if (line.kind == Line::Key && sameText(line.name, keyName)) {
             found = i;
             break;
         }

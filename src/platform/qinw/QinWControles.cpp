@@ -1,5 +1,7 @@
 #include "platform/qinw/QinWControles.h"
 
+#include "platform/ui/Widgets.h"
+
 #include <QLocale>
 #include <QWidget>
 
@@ -7,7 +9,7 @@ namespace qinw {
 
 int QinWControles::IndicePorCampo(const QString& key, const QList<QWidget*>& array) const {
     for (qsizetype i = 0; i < array.size(); ++i) {
-        if (array[i] && array[i]->property("DataField").toString().compare(key, Qt::CaseInsensitive) == 0)
+        if (array[i] && array[i]->property(ui::kDataField).toString().compare(key, Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;

@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <sys/statfs.h>
+#endif
+
 namespace station {
 
 namespace {
@@ -70,6 +76,20 @@ bool isOnNetworkMount(const QString& nativePath) {
         network = isNetworkType(fields[separator + 1]);
     }
     return network;
+#endif
+}
+
+quint32 fileSystemId(const QString& nativePath) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(nativePath);
+    return 0;
+#else
+    struct statfs info {};
+    if (nativePath.isEmpty() || statfs(QFile::encodeName(nativePath).constData(), &info) != 0) return 0;
+    quint32 words[2] = {};
+    static_assert(sizeof(info.f_fsid) >= sizeof(words));
+    std::memcpy(words, &info.f_fsid, sizeof(words));
+    return words[0];
 #endif
 }
 

@@ -232,3 +232,22 @@ RunResult runAndWait(const QString& program, const QStringList& args, const QStr
 }
 
 } // namespace station
+
+namespace station {
+
+QByteArray outputOf(const QString& program, const QStringList& args, int timeoutMs) {
+    if (program.isEmpty()) return {};
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, args);
+    if (!process.waitForStarted() || !process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    return process.readAllStandardOutput();
+}
+
+} // namespace station

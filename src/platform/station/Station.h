@@ -67,4 +67,8 @@ struct RunResult {
 RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
                      int timeoutMs, const std::function<void()>& pump);
 
+// Runs a short query program with an argument list (never through a shell) and hands back what it wrote
+// on its standard output; empty when it could not start, failed, or outlasted timeoutMs (then killed).
+QByteArray outputOf(const QString& program, const QStringList& args, int timeoutMs);
+
 } // namespace station

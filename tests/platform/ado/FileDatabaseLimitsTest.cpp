@@ -13,13 +13,25 @@ TEST(ServerOnly, RecordedWithAClearDescription) {
         const char* statement;
         long native;
         long rowsAfter;
+        const char* description; // what the operator reads, in the program's language
     };
     const Case cases[] = {
-        {"CREATE PROCEDURE dbo.qz_Prueba AS SELECT 1", ado::native::kSyntax, 0},
-        {"create trigger TRG_X on MV_X for insert as select 1", ado::native::kSyntax, 0},
-        {"ALTER FUNCTION dbo.f() RETURNS INT AS BEGIN RETURN 1 END", ado::native::kSyntax, 0},
-        {"EXEC msdb.dbo.sp_add_job @job_name = N'x'", ado::native::kMissingProcedure, 1},
-        {"exec sp_configure 'x'", ado::native::kMissingProcedure, 1},
+        {"CREATE PROCEDURE dbo.qz_Prueba AS SELECT 1", ado::native::kSyntax, 0,
+         "El procedimiento almacenado dbo.qz_Prueba existe solo en SQL Server: no se crea en la base de "
+         "datos de archivo."},
+        {"create trigger TRG_X on MV_X for insert as select 1", ado::native::kSyntax, 0,
+         "El trigger TRG_X existe solo en SQL Server: no se crea en la base de datos de archivo."},
+        {"ALTER FUNCTION dbo.f() RETURNS INT AS BEGIN RETURN 1 END", ado::native::kSyntax, 0,
+         "La función dbo.f existe solo en SQL Server: no se crea en la base de datos de archivo."},
+        {"  CREATE PROC\r\n[dbo].[qz_X] AS SELECT 1", ado::native::kSyntax, 0,
+         "El procedimiento almacenado [dbo].[qz_X] existe solo en SQL Server: no se crea en la base de "
+         "datos de archivo."},
+        {"EXEC msdb.dbo.sp_add_job @job_name = N'x'", ado::native::kMissingProcedure, 1,
+         "El procedimiento msdb.dbo.sp_add_job existe solo en SQL Server: no se ejecuta en la base de "
+         "datos de archivo."},
+        {"exec sp_configure 'x'", ado::native::kMissingProcedure, 1,
+         "El procedimiento sp_configure existe solo en SQL Server: no se ejecuta en la base de datos de "
+         "archivo."},
     };
     for (const Case& c : cases) {
         adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (A INT);"));
@@ -30,7 +42,7 @@ TEST(ServerOnly, RecordedWithAClearDescription) {
         EXPECT_THROW(cn.execute(batch), ado::Error) << c.statement;
         ASSERT_EQ(cn.errors().count(), 1) << c.statement;
         EXPECT_EQ(cn.errors()[0].nativeError, c.native) << c.statement;
-        EXPECT_TRUE(cn.errors()[0].description.startsWith(QStringLiteral("Server-only"))) << c.statement;
+        EXPECT_EQ(cn.errors()[0].description, QString::fromUtf8(c.description)) << c.statement;
         auto rs = cn.execute(QStringLiteral("SELECT COUNT(*) AS N FROM T"));
         EXPECT_EQ(rs->fields(0).toLongLong(), c.rowsAfter) << c.statement;
     }
