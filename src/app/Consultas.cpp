@@ -1,6 +1,7 @@
 #include "app/Consultas.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWConsulta.h"
 
@@ -41,11 +42,9 @@ QByteArray campoFijo(const QString& texto, int largo) {
 
 void CrearConsultasPorDefecto() {
     const QString ruta = qinw::consulta().ArchivoConsultas;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite)) {
-        throw core::AppError(75, QStringLiteral("No se pudo crear el archivo ") + ruta +
-                                     QStringLiteral(": ") + archivo.errorString());
-    }
+    QFile archivo;
+    QString error;
+    if (!core::openSharedFile(archivo, ruta, QIODevice::ReadWrite, &error)) throw core::AppError(75, error);
     for (const DefinicionConsulta& definicion : kConsultasPorDefecto) {
         QByteArray registro;
         registro += campoFijo(QString::fromLatin1(definicion.nombre).trimmed(), 100);

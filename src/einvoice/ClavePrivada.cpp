@@ -1,6 +1,7 @@
 #include "einvoice/ClavePrivada.h"
 
 #include "images/cFindFiles.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace kv::efactura {
 
@@ -141,54 +143,131 @@ QString LineaGeneraCSR(const QString& sujeto) {
            QStringLiteral(" -out clave.csr");
 }
 
-bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString& error) {
-    const QString mensaje = QStringLiteral("No se genero el certificado privada.key");
-    const QString destino = QDir(carpeta).filePath(kClave);
-    QFile::remove(destino);
-    // The tool writes into a file only the owner can read, made here under a unique name.
-    QTemporaryFile temporal(QDir(carpeta).filePath(QStringLiteral("privada.key.XXXXXX")));
-    temporal.setAutoRemove(true);
-    if (!temporal.open()) {
-        error = mensaje;
-        return false;
-    }
-    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    temporal.close();
-    const QString nombreTemporal = QFileInfo(temporal.fileName()).fileName();
-    const station::RunResult r = Ejecutar(
-        openssl, {QStringLiteral("genrsa"), QStringLiteral("-out"), nombreTemporal, QStringLiteral("2048")},
-        carpeta);
-    error = FalloDeEjecucion(r, mensaje);
-    if (!error.isEmpty()) return false;
-    if (!ArchivoConDatos(temporal.fileName())) {
-        error = mensaje;
-        return false;
-    }
-    QFile::setPermissions(temporal.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+namespace {
+
+const QString kSinClave = QStringLiteral("No se genero el certificado privada.key");
+const QString kSinSolicitud = QStringLiteral("No se genero el certificado clave.csr");
+
+// A file under a unique name beside the final one for the tool to write into, with the final file's
+// permissions from the start; nullptr when none can be made.
+std::unique_ptr<QTemporaryFile> Temporal(const QString& carpeta, const QString& nombre,
+                                         QFileDevice::Permissions permisos) {
+    auto temporal =
+        std::make_unique<QTemporaryFile>(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
+    if (!temporal->open() || !temporal->setPermissions(permisos)) return nullptr;
+    temporal->close();
+    return temporal;
+}
+
+bool Renombrar(QTemporaryFile& temporal, const QString& destino) {
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
-                    QFile::encodeName(destino).constData()) != 0) {
-        error = mensaje;
+                    QFile::encodeName(destino).constData()) != 0)
         return false;
-    }
     temporal.setAutoRemove(false);
     return true;
 }
 
-bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, const QString& sujeto,
-                             QString& error) {
-    const QString mensaje = QStringLiteral("No se genero el certificado clave.csr");
-    const QString destino = QDir(carpeta).filePath(kSolicitud);
-    QFile::remove(destino);
-    const station::RunResult r = Ejecutar(
-        openssl,
-        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"), QStringLiteral("-key"),
-         kClave, QStringLiteral("-subj"), sujeto, QStringLiteral("-out"), kSolicitud},
-        carpeta);
-    error = FalloDeEjecucion(r, mensaje);
-    if (error.isEmpty() && !ArchivoConDatos(destino)) error = mensaje;
-    // What a failed run may have left is no request.
-    if (!error.isEmpty()) QFile::remove(destino);
-    return error.isEmpty();
+} // namespace
+
+GeneracionClave::GeneracionClave(QString openssl, QString carpeta)
+    : openssl_(std::move(openssl)), carpeta_(std::move(carpeta)) {}
+
+GeneracionClave::~GeneracionClave() = default;
+
+QString GeneracionClave::RutaClave() const { return QDir(carpeta_).filePath(kClave); }
+
+QString GeneracionClave::Falla(const QString& mensaje) const {
+    const bool clave = QFileInfo::exists(RutaClave());
+    const bool solicitud = QFileInfo::exists(QDir(carpeta_).filePath(kSolicitud));
+    if (clave && solicitud)
+        return mensaje +
+               QStringLiteral(
+                   "\r\nLa clave privada.key y la solicitud clave.csr anteriores quedaron sin cambios.");
+    if (clave) return mensaje + QStringLiteral("\r\nLa clave privada.key anterior quedó sin cambios.");
+    if (solicitud) return mensaje + QStringLiteral("\r\nLa solicitud clave.csr anterior quedó sin cambios.");
+    return mensaje;
+}
+
+bool GeneracionClave::Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
+                               QFileDevice::Permissions permisos, const QString& mensaje,
+                               const std::function<QStringList(const QString&)>& argumentos, QString& error) {
+    salida = Temporal(carpeta_, nombre, permisos);
+    error = salida ? FalloDeEjecucion(
+                         Ejecutar(openssl_, argumentos(QFileInfo(salida->fileName()).fileName()), carpeta_),
+                         mensaje)
+                   : mensaje;
+    if (error.isEmpty() && !ArchivoConDatos(salida->fileName())) error = mensaje;
+    if (error.isEmpty()) return true;
+    salida.reset();
+    error = Falla(error);
+    return false;
+}
+
+bool GeneracionClave::GenerarArchivoClave(QString& error) {
+    return Producir(
+        clave_, kClave, QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSinClave,
+        [](const QString& salida) {
+            return QStringList{QStringLiteral("genrsa"), QStringLiteral("-out"), salida,
+                               QStringLiteral("2048")};
+        },
+        error);
+}
+
+bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString& error) {
+    if (!clave_) {
+        error = Falla(kSinSolicitud);
+        return false;
+    }
+    const QString clave = QFileInfo(clave_->fileName()).fileName();
+    return Producir(
+        solicitud_, kSolicitud,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+        kSinSolicitud,
+        [&](const QString& salida) {
+            return QStringList{QStringLiteral("req"),
+                               QStringLiteral("-new"),
+                               QStringLiteral("-utf8"),
+                               QStringLiteral("-key"),
+                               clave,
+                               QStringLiteral("-subj"),
+                               sujeto,
+                               QStringLiteral("-out"),
+                               salida};
+        },
+        error);
+}
+
+bool GeneracionClave::Reemplazar(QString& error) {
+    if (!clave_ || !solicitud_) {
+        error = Falla(clave_ ? kSinSolicitud : kSinClave);
+        return false;
+    }
+    const QString destinoClave = RutaClave();
+    // The earlier key, to put back byte for byte should the request fail to take its name.
+    std::optional<QByteArray> anterior;
+    QFileDevice::Permissions permisos;
+    if (QFile previa(destinoClave); previa.open(QIODevice::ReadOnly)) {
+        anterior = previa.readAll();
+        // Only the mode bits: the "user" flags say what this process may do, and would give the owner
+        // write access back were they set.
+        permisos =
+            previa.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    } else if (QFileInfo::exists(destinoClave)) {
+        error = Falla(kSinClave);
+        return false;
+    }
+    if (!Renombrar(*clave_, destinoClave)) {
+        error = Falla(kSinClave);
+        return false;
+    }
+    if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
+    QString sinVolver;
+    if (anterior)
+        sinVolver = core::writeFileAtomically(destinoClave, *anterior, {permisos});
+    else if (!QFile::remove(destinoClave))
+        sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
+    error = sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + QStringLiteral("\r\n") + sinVolver;
+    return false;
 }
 
 } // namespace kv::efactura

@@ -3,11 +3,19 @@
 // The private key "privada.key" and the certificate request "clave.csr" for the tax authority's
 // services, made by the workstation's OpenSSL command-line tool. The tool is run directly with argument
 // lists in its folder, never through a shell or a command file; "GeneraKey.cmd" and "GeneraCSR.cmd" are
-// still written beside it as the record of the two commands. The key is written under a temporary name
-// with owner-only permissions and renamed when complete, so a stale or half-written key is never taken.
-// Paths and contents of the key are never logged.
+// still written beside it as the record of the two commands. The new key and request are made under
+// temporary names (the key readable by its owner only) and take their names together once both are
+// complete, so a stale or half-written key is never taken and a failed run leaves the earlier key and
+// request exactly as they were. Paths and contents of the key are never logged.
 
+#include <QFileDevice>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTemporaryFile;
 
 namespace kv::efactura {
 
@@ -38,10 +46,38 @@ QString SujetoSolicitud(const QString& organizacion, const QString& nombreComun,
 QString LineaGeneraKey();
 QString LineaGeneraCSR(const QString& sujeto);
 
-// The two steps. Each removes its earlier output first and succeeds only when the tool ended with code 0
-// and its output exists; otherwise error holds the message to show.
-bool GenerarArchivoClave(const QString& openssl, const QString& carpeta, QString& error);
-bool GenerarArchivoSolicitud(const QString& openssl, const QString& carpeta, const QString& sujeto,
-                             QString& error);
+// One run of the two steps in a folder. Each step succeeds only when the tool ended with code 0 and
+// wrote its output; Reemplazar then gives the new files their names. A false answer leaves error with the
+// message to show, which says when the earlier files were kept. What the run made and did not put in
+// place goes with the object.
+class GeneracionClave {
+public:
+    GeneracionClave(QString openssl, QString carpeta);
+    ~GeneracionClave();
+    GeneracionClave(const GeneracionClave&) = delete;
+    GeneracionClave& operator=(const GeneracionClave&) = delete;
+
+    bool GenerarArchivoClave(QString& error);
+    // Signed with the key of the step before.
+    bool GenerarArchivoSolicitud(const QString& sujeto, QString& error);
+    // "privada.key", then "clave.csr"; should the request not take its name, the earlier key is put back.
+    bool Reemplazar(QString& error);
+    // The new key's full path once it is in place.
+    QString RutaClave() const;
+
+private:
+    // The failure's message, and what stayed of the earlier run.
+    QString Falla(const QString& mensaje) const;
+    // Runs the tool with the arguments for a new file (its temporary name given) kept in salida; false,
+    // with the message, when the tool failed or wrote nothing.
+    bool Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
+                  QFileDevice::Permissions permisos, const QString& mensaje,
+                  const std::function<QStringList(const QString&)>& argumentos, QString& error);
+
+    QString openssl_;
+    QString carpeta_;
+    std::unique_ptr<QTemporaryFile> clave_;
+    std::unique_ptr<QTemporaryFile> solicitud_;
+};
 
 } // namespace kv::efactura

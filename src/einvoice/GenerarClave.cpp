@@ -158,15 +158,14 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         const QString carpetaNativa = QDir::toNativeSeparators(carpeta);
         const auto archivo = [&](const QString& nombre) { return QDir(carpeta).filePath(nombre); };
 
-        // Key step. Both outputs of an earlier run go first, so nothing stale is ever taken.
-        QFile::remove(archivo(QStringLiteral("clave.csr")));
+        // Key step. The outputs of an earlier run stay as they are until both new ones are complete.
+        efactura::GeneracionClave generacion(openssl, carpeta);
         cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
                              QStringLiteral("privada.key"));
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
         QString error;
-        if (!efactura::GenerarArchivoClave(openssl, carpeta, error)) return informar(error);
-        RutaKey = QDir::toNativeSeparators(archivo(QStringLiteral("privada.key")));
+        if (!generacion.GenerarArchivoClave(error)) return informar(error);
 
         // Request step; the subject's settings are read now, after the key step.
         cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
@@ -176,7 +175,9 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
             efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
-        if (!efactura::GenerarArchivoSolicitud(openssl, carpeta, sujeto, error)) return informar(error);
+        if (!generacion.GenerarArchivoSolicitud(sujeto, error) || !generacion.Reemplazar(error))
+            return informar(error);
+        RutaKey = QDir::toNativeSeparators(generacion.RutaClave());
 
         cartel.CartelCerrar();
         return true;

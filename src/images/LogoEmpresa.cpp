@@ -75,46 +75,42 @@ void CmdBuscarLogo_Click(PantallaLogo p) {
     QString grabado;
     QString logo;
     bool miniaturas = false;
-    core::runSteps(
-        {
-            [&] { GrabarImagenYMiniaturas(p.RutaImagenes, elegido, kLogo, 0, grabado, true); },
-            [&] { logo = RutaAbsoluta(p.RutaImagenes) + kArchivoLogo; },
-            [&] {
-                p.imglogo = QPixmap();
-                if (p.PicLogo) p.PicLogo->clear();
-                p.imglogo = CargarPicture(logo);
-                Escalar_Imagen(p.imglogo, p.PicLogo);
-            },
-            [&] { filaDelLogo(p.RsLogos, logo); },
-            [&] { guardarImagen(p.RsLogos, logo); },
-            [&] { miniaturas = GrabarImagenYMiniaturas(p.RutaImagenes, logo, kLogo, 0, grabado, true); },
-            [&] {
-                if (miniaturas) mostrarLogo(p);
-            },
-        },
-        cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
+    core::runSteps({
+                       [&] { GrabarImagenYMiniaturas(p.RutaImagenes, elegido, kLogo, 0, grabado, true); },
+                       [&] { logo = RutaAbsoluta(p.RutaImagenes) + kArchivoLogo; },
+                       [&] {
+                           p.imglogo = QPixmap();
+                           if (p.PicLogo) p.PicLogo->clear();
+                           p.imglogo = CargarPicture(logo);
+                           Escalar_Imagen(p.imglogo, p.PicLogo);
+                       },
+                       [&] { filaDelLogo(p.RsLogos, logo); },
+                       [&] { guardarImagen(p.RsLogos, logo); },
+                       [&] { miniaturas = GrabarFotoDeCodigo(p.RutaImagenes, logo, kLogo); },
+                       [&] {
+                           if (miniaturas) mostrarLogo(p);
+                       },
+                   },
+                   cuadroDeError(QStringLiteral("CmdBuscarLogo_Click")));
 }
 
 bool CmdPegar_Click(PantallaLogo p) {
     QString temporal;
-    QString grabado;
     QString logo;
-    return core::runSteps(
-        {
-            [&] { p.imglogo = ImagenDelPortapapeles(); },
-            [&] { temporal = RutaImagenPegada(p.RutaImagenes, kTemporal); },
-            [&] { GrabarImagenPegada(p.imglogo, p.RutaImagenes, kTemporal); },
-            [&] {
-                if (GrabarImagenYMiniaturas(p.RutaImagenes, temporal, kLogo, 0, grabado, true))
-                    mostrarLogo(p);
-            },
-            [&] {
-                logo = RutaAbsoluta(p.RutaImagenes + kArchivoLogo);
-                filaDelLogo(p.RsLogos, logo);
-            },
-            [&] { guardarImagen(p.RsLogos, logo); },
-        },
-        cuadroDeError(QString()));
+    return core::runSteps({
+                              [&] { p.imglogo = ImagenDelPortapapeles(); },
+                              [&] { temporal = RutaImagenPegada(p.RutaImagenes, kTemporal); },
+                              [&] { GrabarImagenPegada(p.imglogo, p.RutaImagenes, kTemporal); },
+                              [&] {
+                                  if (GrabarFotoDeCodigo(p.RutaImagenes, temporal, kLogo)) mostrarLogo(p);
+                              },
+                              [&] {
+                                  logo = RutaAbsoluta(p.RutaImagenes + kArchivoLogo);
+                                  filaDelLogo(p.RsLogos, logo);
+                              },
+                              [&] { guardarImagen(p.RsLogos, logo); },
+                          },
+                          cuadroDeError(QString()));
 }
 
 void CmdQuitarLogo_Click(PantallaLogo p) {

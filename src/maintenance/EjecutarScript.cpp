@@ -7,6 +7,7 @@
 #include "data/Globals.h"
 #include "data/SqlText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -335,6 +336,7 @@ private:
     const bool modoInsert_;
 
     QFile log_;
+    QString rutaLog_;
     QStringList lineas_;
     QStringList lotes_{QString()};
     QStringList pendiente_; // insert mode: the lines of the batch being gathered
@@ -348,10 +350,10 @@ void Corrida::abrirLog() {
     const QTime hora = core::now().time();
     const QString nombre =
         QStringLiteral("Script%1%2%3.TXT").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
-    log_.setFileName(QDir(carpetaLogs()).filePath(nombre));
-    ultimoLog() = log_.fileName();
-    if (!log_.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + log_.fileName(),
+    rutaLog_ = QDir(carpetaLogs()).filePath(nombre);
+    ultimoLog() = rutaLog_;
+    if (!core::openSharedFile(log_, rutaLog_, QIODevice::WriteOnly | QIODevice::Append)) {
+        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + rutaLog_,
                              kExecutableName);
     }
 }
@@ -486,12 +488,12 @@ void Corrida::pasadas() {
 void Corrida::terminar() {
     log_.close();
     if (!erroresRegistrados_ || sameText(gParametroAdicional, QStringLiteral("Automatica"))) return;
-    MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + log_.fileName(), 0,
+    MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + rutaLog_, 0,
                            QStringLiteral("ATENCION"), 2);
     if (abrirArchivo())
-        abrirArchivo()(log_.fileName());
+        abrirArchivo()(rutaLog_);
     else
-        station::openWithShell(log_.fileName());
+        station::openWithShell(rutaLog_);
 }
 
 void Corrida::correr() {

@@ -5,6 +5,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace kv {
 
 http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
@@ -13,9 +17,18 @@ http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
     r.url = url;
     const QString ca = Cfg(QStringLiteral("HTTP_ARCHIVO_CA")).trimmed();
     if (!ca.isEmpty()) r.caFile = station::nativePath(ca);
-    bool ok = false;
-    const int espera = Cfg(QStringLiteral("HTTP_ESPERA_RECEPCION")).trimmed().toInt(&ok);
-    if (ok && espera > 0) r.timeouts.receive = espera;
+    // A number the setting holds, when it is a positive one.
+    const auto positivo = [](const char* clave) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 valor = Cfg(QString::fromLatin1(clave)).trimmed().toLongLong(&ok);
+        return ok && valor > 0 ? std::optional(valor) : std::nullopt;
+    };
+    const auto espera = [](qint64 valor) {
+        return int(std::min<qint64>(valor, std::numeric_limits<int>::max()));
+    };
+    if (const auto v = positivo("HTTP_ESPERA_RECEPCION")) r.timeouts.receive = espera(*v);
+    if (const auto v = positivo("HTTP_ESPERA_TOTAL")) r.timeouts.total = espera(*v);
+    if (const auto v = positivo("HTTP_MAXIMO_RESPUESTA")) r.maxResponseBytes = *v;
     return r;
 }
 

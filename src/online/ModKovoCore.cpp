@@ -33,10 +33,8 @@ std::function<QString()>& buscadorNavegador() {
 QString descripcionDe(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
-    } catch (const core::AppError& error) {
-        return error.description();
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        return core::describeFailure(error);
     } catch (...) {
         return QStringLiteral("Error desconocido");
     }

@@ -53,6 +53,7 @@ QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
 
         http::Request pedido = SolicitudWeb("GET", host + QStringLiteral("/point/integration-api/devices"));
         pedido.headers = {{"Authorization", "Bearer " + Token.toUtf8()}, {"Accept", "application/json"}};
+        pedido.forwardedHeaders = {"Accept"};
         const http::Response respuesta = http::send(pedido);
         if (respuesta.status < 200 || respuesta.status >= 300) {
             aviso(QStringLiteral("Mercado Pago devolvio un error al consultar las terminales (HTTP ") +
@@ -61,9 +62,10 @@ QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
             return {};
         }
         return respuesta.text();
-    } catch (const core::AppError& e) {
+    } catch (const std::exception& e) {
+        // Whatever failed (memory included), the form stays open for another try.
         aviso(QStringLiteral("No se pudo conectar con Mercado Pago para obtener las terminales.\r\n") +
-                  e.description(),
+                  core::describeFailure(e),
               48);
         return {};
     }

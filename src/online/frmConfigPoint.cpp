@@ -44,10 +44,15 @@ void pasosSinAviso(const std::vector<core::Step>& pasos) {
     core::runSteps(pasos, [](const core::AppError&) { return int(core::kIgnore); });
 }
 
-// An event the form does not trap: a failure is shown by the error reporter (OK only) and the form
-// stays open.
+// An event the form does not trap: a failure, of any kind, is shown by the error reporter (OK only) and
+// the form stays open.
 void evento(const QString& rutina, const core::Step& paso) {
-    core::runSteps({paso}, [&rutina](const core::AppError& e) { return TratamientoErrores(e, 0, rutina); });
+    const auto reportar = [&rutina](const core::AppError& e) { return TratamientoErrores(e, 0, rutina); };
+    try {
+        core::runSteps({paso}, reportar);
+    } catch (const std::exception& e) {
+        reportar(core::AppError(-1, core::describeFailure(e), rutina));
+    }
 }
 
 QTreeWidget* nuevaLista(QWidget* padre, const char* nombre) {

@@ -10,6 +10,7 @@
 #include "config/IniPuesto.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
@@ -94,14 +95,15 @@ QStringList lineasDeArchivo(const QString& ruta) {
     return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
 }
 
-// The budget text file of the program folder (found ignoring case), created empty when missing.
+// The budget text file of the program folder (found ignoring case), created empty when missing; a
+// symbolic link in its place is refused, as the save refuses it.
 QString archivoPresupuesto(const QString& nombre) {
     const QString ruta = station::programFile(nombre);
-    if (!QFile::exists(ruta)) {
-        QFile nuevo(ruta);
-        if (!nuevo.open(QIODevice::WriteOnly))
-            throw core::AppError(75, QStringLiteral("No se pudo crear el archivo ") + ruta,
-                                 QStringLiteral("CagarCfg"));
+    if (core::isSymbolicLink(ruta) || !QFile::exists(ruta)) {
+        QString error;
+        QFile nuevo;
+        if (!core::openSharedFile(nuevo, ruta, QIODevice::WriteOnly, &error))
+            throw core::AppError(75, error, QStringLiteral("CagarCfg"));
     }
     return ruta;
 }

@@ -167,33 +167,66 @@ TEST_F(GenerarClaveTest, UnNombreConComillasYAmpersandDaElSujetoJustoYNoEjecutaN
                            "/CN=sa/serialNumber=CUIT 30712345671\" -out clave.csr\r\n"));
 }
 
-TEST_F(GenerarClaveTest, LasFallasDelProgramaNoSeTomanPorExito) {
+TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLoDice) {
+    const QString conservadas =
+        QStringLiteral("\r\nLa clave privada.key y la solicitud clave.csr anteriores quedaron sin cambios.");
     const struct {
         const char* caso;
-        QByteArray cuerpo;
+        QByteArray cuerpo; // of the stand-in for the tool; empty: the real one
         const char* mensaje;
+        bool solicitudEsCarpeta = false; // the request cannot take its name
     } casos[] = {
         {"sin salida", "exit 0", "No se genero el certificado privada.key"},
         {"codigo no cero con salida", "echo x > \"$3\"; exit 1", "No se genero el certificado privada.key"},
         {"solicitud fallida",
-         "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; exit 0; fi; echo x > clave.csr; exit 2",
+         "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; exit 0; fi; echo x > \"$9\"; exit 2",
          "No se genero el certificado clave.csr"},
+        {"la solicitud no toma su nombre", {}, "No se genero el certificado clave.csr", true},
     };
+    // Bytes no tool would write, and a key file the owner alone reads.
+    const QByteArray vieja("VIEJA\r\n\0\xff", 9);
     for (const auto& c : casos) {
-        conOpensslFalso(c.cuerpo);
-        // Outputs of an earlier run are never taken.
-        escribir(en(QStringLiteral("privada.key")), "VIEJA");
-        escribir(en(QStringLiteral("clave.csr")), "VIEJA");
+        if (c.cuerpo.isEmpty()) {
+            QFile::remove(herramienta_.filePath(QStringLiteral("openssl")));
+            conOpensslReal();
+        } else {
+            conOpensslFalso(c.cuerpo);
+        }
+        escribir(en(QStringLiteral("privada.key")), vieja);
+        QFile::setPermissions(en(QStringLiteral("privada.key")), QFileDevice::ReadOwner);
+        QDir(carpeta()).rmdir(QStringLiteral("clave.csr"));
+        if (c.solicitudEsCarpeta) {
+            QFile::remove(en(QStringLiteral("clave.csr")));
+            ASSERT_TRUE(QDir(carpeta()).mkpath(QStringLiteral("clave.csr/dentro")));
+        } else {
+            escribir(en(QStringLiteral("clave.csr")), vieja);
+        }
         FrmSegundaPcFCE f;
         const qsizetype antes = ui_.messages().size();
         f.LblAyudaOnLine_Click(1);
         ASSERT_EQ(ui_.messages().size(), antes + 1) << c.caso;
-        EXPECT_EQ(ui_.messages().last().text, QString::fromUtf8(c.mensaje)) << c.caso;
+        EXPECT_EQ(ui_.messages().last().text, QString::fromUtf8(c.mensaje) + conservadas) << c.caso;
         EXPECT_EQ(ui_.messages().last().flags & ui::kIconMask, ui::kCritical) << c.caso;
-        EXPECT_NE(leer(en(QStringLiteral("privada.key"))), QStringLiteral("VIEJA")) << c.caso;
-        EXPECT_FALSE(QFileInfo::exists(en(QStringLiteral("clave.csr")))) << c.caso;
+        QFile clave(en(QStringLiteral("privada.key")));
+        ASSERT_TRUE(clave.open(QIODevice::ReadOnly)) << c.caso;
+        EXPECT_EQ(clave.readAll(), vieja) << c.caso;
+        EXPECT_EQ(clave.permissions() & 0x7000, QFileDevice::ReadOwner) << c.caso;
+        clave.close();
+        QFile::setPermissions(en(QStringLiteral("privada.key")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!c.solicitudEsCarpeta) {
+            QFile solicitud(en(QStringLiteral("clave.csr")));
+            ASSERT_TRUE(solicitud.open(QIODevice::ReadOnly)) << c.caso;
+            EXPECT_EQ(solicitud.readAll(), vieja) << c.caso;
+        }
         EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), QStringLiteral("<ninguna>")) << c.caso;
+        // Nothing of the failed run is left behind.
+        EXPECT_EQ(QDir(carpeta()).entryList({QStringLiteral("privada.key.*"), QStringLiteral("clave.csr.*")},
+                                            QDir::Files),
+                  QStringList())
+            << c.caso;
     }
+    QDir(en(QStringLiteral("clave.csr"))).removeRecursively();
 }
 
 TEST_F(GenerarClaveTest, UnProgramaQueNoTerminaSeDetieneAlVencerElPlazo) {

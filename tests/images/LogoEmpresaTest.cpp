@@ -112,6 +112,24 @@ TEST_F(LogoEmpresaTest, UnArchivoQueNoEsImagenPreguntaConElCuadroDeError) {
     EXPECT_TRUE(filas("SELECT IDLOGO FROM TA_LOGOS").isEmpty());
 }
 
+TEST_F(LogoEmpresaTest, UnaMiniaturaQueNoSeGrabaSeInforma) {
+    testsupport::escribir(carpeta("thumbs1"), "no es una carpeta");
+    ui_.queueFile(fuente("marca.png", {640, 480}));
+    CmdBuscarLogo_Click(pantalla());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text,
+              "No se pudieron grabar las miniaturas de la imagen Imagenes\\ImagenesWeb\\logo.jpg:\r\n"
+              "Imagenes\\ImagenesWeb\\thumbs1\\logo.bmp");
+    EXPECT_TRUE(QFile::exists(carpeta("thumbs4/logo.bmp")));
+
+    QImage pegada(30, 20, QImage::Format_RGB32);
+    pegada.fill(Qt::red);
+    QApplication::clipboard()->setImage(pegada);
+    CmdPegar_Click(pantalla());
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(ui_.messages()[1].text, ui_.messages()[0].text);
+}
+
 TEST_F(LogoEmpresaTest, PegarGrabaElBitmapComoTemporalYComoLogo) {
     QImage pegada(30, 20, QImage::Format_RGB32);
     pegada.fill(Qt::red);

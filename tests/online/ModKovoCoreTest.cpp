@@ -3,6 +3,7 @@
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
 #include "platform/station/Station.h"
 #include "support/ProgramDb.h"
@@ -12,6 +13,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 using namespace kv;
 using testhttp::HttpsTestServer;
@@ -332,6 +335,28 @@ TEST_F(KovoCoreTest, UnTicketVacioEsUnFallo) {
     HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "   "}; });
     EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("KovoCore | KovoCore no devolvio ticket.")});
+    EXPECT_TRUE(lanzados_.isEmpty());
+}
+
+TEST_F(KovoCoreTest, UnaRespuestaSinFinOUnaFallaDeMemoriaSeMuestranSinAbrirNada) {
+    HttpsTestServer servidor([](const ReceivedRequest&) {
+        Reply sinFin;
+        sinFin.mode = Reply::Mode::Endless;
+        return sinFin;
+    });
+    guardar(QStringLiteral("HTTP_MAXIMO_RESPUESTA"), QStringLiteral("65536"));
+    EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.endsWith(
+        QStringLiteral("/api/qpx/auth-ticket supera el tamaño máximo permitido (65536 bytes).")))
+        << ui_.messages()[0].text.toStdString();
+
+    http::setTransport([](const http::Request&) -> http::Response { throw std::bad_alloc(); });
+    EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_TRUE(ui_.messages()[1].text.endsWith(
+        QStringLiteral("Detalle: No hay memoria suficiente para completar la operación.")))
+        << ui_.messages()[1].text.toStdString();
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 

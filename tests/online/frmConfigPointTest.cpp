@@ -1,6 +1,7 @@
 #include "online/frmConfigPoint.h"
 
 #include "online/VigiaMensajes.h"
+#include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
 #include "support/ProgramDb.h"
 
@@ -9,11 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 using namespace kv;
 using testhttp::HttpsTestServer;
@@ -330,6 +333,18 @@ TEST_F(frmConfigPointTest, RespuestasDelPedidoDeTerminales) {
     ASSERT_EQ(vigia_.textos().size(), 1);
     EXPECT_TRUE(vigia_.textos()[0].startsWith(conectar + QStringLiteral("Se interrumpió la conexión")));
 
+    // A reply past the largest one taken (the setting shortened).
+    respuesta_ = Reply{200, {}, QByteArray(2000, ' ')};
+    guardar(QStringLiteral("HTTP_MAXIMO_RESPUESTA"), QStringLiteral("1000"));
+    vigia_.olvidar();
+    enTerminales();
+    ASSERT_EQ(vigia_.textos().size(), 1);
+    EXPECT_TRUE(vigia_.textos()[0].startsWith(conectar + QStringLiteral("La respuesta de ")));
+    EXPECT_TRUE(
+        vigia_.textos()[0].endsWith(QStringLiteral(" supera el tamaño máximo permitido (1000 bytes).")))
+        << vigia_.textos()[0].toStdString();
+    borrar(QStringLiteral("HTTP_MAXIMO_RESPUESTA"));
+
     guardar(QStringLiteral("HTTP_ESPERA_RECEPCION"), QStringLiteral("300"));
     respuesta_.mode = Reply::Mode::Silent;
     vigia_.olvidar();
@@ -338,6 +353,27 @@ TEST_F(frmConfigPointTest, RespuestasDelPedidoDeTerminales) {
     EXPECT_TRUE(vigia_.textos()[0].startsWith(conectar +
                                               QStringLiteral("Se agotó el tiempo de espera de la respuesta")))
         << vigia_.textos()[0].toStdString();
+}
+
+TEST_F(frmConfigPointTest, CualquierFallaDelPedidoSeMuestraYElFormularioSigueUsable) {
+    auto f = enTerminales();
+    f->show();
+    ASSERT_EQ(filasDe(f->lvPoint).size(), 2);
+    http::setTransport([](const http::Request&) -> http::Response { throw std::bad_alloc(); });
+    vigia_.olvidar();
+    QTest::mouseClick(f->cmdActualizarTerminales, Qt::LeftButton);
+    EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral(
+                                   "No se pudo conectar con Mercado Pago para obtener las terminales.\r\n"
+                                   "No hay memoria suficiente para completar la operación.")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(filasDe(f->lvPoint).isEmpty());
+
+    // The next try reaches the service again.
+    http::setTransport({});
+    vigia_.olvidar();
+    QTest::mouseClick(f->cmdActualizarTerminales, Qt::LeftButton);
+    EXPECT_EQ(filasDe(f->lvPoint).size(), 2);
+    EXPECT_TRUE(vigia_.textos().isEmpty());
 }
 
 TEST_F(frmConfigPointTest, SinTokenGuardadoNoSeConsulta) {

@@ -8,6 +8,7 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -18,9 +19,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -173,6 +176,21 @@ TEST_F(CargarCfgTest, TextosDelPresupuestoDesdeSusArchivos) {
     EXPECT_EQ(core::toWindows1252(settings::textoConCrLf(f.rtf("OBS_PP"))), QByteArray("Pie\r\n\r\nfin"));
     EXPECT_EQ(leer(archivo("dadozov.enc")), encabezado) << "the load never writes an existing file";
     EXPECT_FALSE(QFile::exists(archivo("DADOZOV.ENC")) && !QFile::exists(archivo("dadozov.enc")));
+}
+
+TEST_F(CargarCfgTest, UnEnlaceEnLugarDeUnTextoDelPresupuestoSeRechazaSinCrearNada) {
+    QTemporaryDir otra;
+    const QString destino = QDir(otra.path()).filePath("destino.enc");
+    ASSERT_TRUE(QFile::link(destino, archivo("DADOZOV.ENC"))); // dangling
+    ui_.queueMessageAnswer(core::kIgnore);
+    f.CargarCfg();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains(core::symbolicLinkRefusal(archivo("DADOZOV.ENC"))))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_TRUE(QFileInfo(archivo("DADOZOV.ENC")).isSymLink());
+    EXPECT_EQ(QDir(otra.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(CargarCfgTest, CuentasDeValesYCaja) {

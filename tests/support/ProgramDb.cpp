@@ -9,6 +9,7 @@
 #include "maintenance/EnvioServidor.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/http/Http.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -42,6 +43,7 @@ void reiniciarPrograma() {
     core::setAtomicFaultHook({});
     core::setClock({});
     station::setLauncher({});
+    http::setTransport({});
     qinw::QinWUtil::setCalendarPicker({});
     kv::gCartel().CartelCerrar();
     kv::resetSharedObjects();

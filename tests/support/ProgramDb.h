@@ -25,7 +25,8 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql,
 
 // The shared data-access objects, the run globals, the preloaded settings and the settings cache as a
 // fresh run has them: no program name, no statement recorder, no progress notice on screen, no login
-// prompt, the workstation's clock, real process starts, no injected faults, no simulated SQL Server.
+// prompt, the workstation's clock, real process starts and network requests, no injected faults, no
+// simulated SQL Server.
 // Other hooks of the layers above config (settings, app) are reset by the tests that install them.
 void reiniciarPrograma();
 

@@ -1,5 +1,7 @@
 #include "platform/core/AppError.h"
 
+#include <new>
+
 namespace core {
 
 AppError::AppError(long number, QString description, QString source)
@@ -7,5 +9,12 @@ AppError::AppError(long number, QString description, QString source)
       number_(number),
       description_(std::move(description)),
       source_(std::move(source)) {}
+
+QString describeFailure(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const AppError*>(&e)) return error->description();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("No hay memoria suficiente para completar la operación.");
+    return QString::fromLocal8Bit(e.what());
+}
 
 } // namespace core

@@ -21,6 +21,10 @@ private:
     QString source_;
 };
 
+// A failure as a person reads it: the program's error's own description, a Spanish text for memory that
+// ran out, what any other exception says.
+QString describeFailure(const std::exception& e);
+
 // Classic message-box answers; procedures compare against these codes.
 enum Answer : int {
     kOk = 1,

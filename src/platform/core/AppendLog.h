@@ -1,9 +1,9 @@
 #pragma once
 
 // Appends to a log file that other programs and users may share (such as "QZERR.LOG"): the file is opened
-// for appending only and created when missing; on Unix a symbolic link in its place is refused, never
-// followed, so nobody can point the log at another of the user's files. Every error log of the program
-// writes through here.
+// for appending only and created when missing; a symbolic link in its place is refused (SharedFile.h), so
+// nobody can point the log at another of the user's files. Every error log of the program writes through
+// here.
 
 #include <QByteArray>
 #include <QString>

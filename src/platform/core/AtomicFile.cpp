@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/SharedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -43,6 +45,7 @@ void syncFolder(const QString& folder) {
 void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+    if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.
@@ -52,7 +55,11 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
             .arg(folder, temp.errorString());
 
     QFileDevice::Permissions permissions = options.permissions;
-    if (permissions == QFileDevice::Permissions{} && target.exists()) permissions = QFile(path).permissions();
+    // Only the mode bits of the target: its "user" flags say what this process may do, and would add the
+    // owner's write access to a file that had none.
+    if (permissions == QFileDevice::Permissions{} && target.exists())
+        permissions = QFile(path).permissions() &
+                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (permissions != QFileDevice::Permissions{} && !temp.setPermissions(permissions))
         return QStringLiteral("No se pudieron fijar los permisos de %1: %2").arg(path, temp.errorString());
 

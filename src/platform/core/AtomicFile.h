@@ -2,7 +2,8 @@
 
 // Rewrites a file all at once: the bytes go to a new file beside the target, are flushed and synced, and
 // only then renamed over the target. A failure at any step leaves the target with its old bytes and is
-// reported, so a full disk or a crash never leaves a shared file empty or half written.
+// reported, so a full disk or a crash never leaves a shared file empty or half written. A symbolic link in
+// the target's place is refused (SharedFile.h), neither written through nor replaced.
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -35,23 +36,43 @@ qint64 millisecondsSince(Clock::time_point t) {
 
 bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+Transport& transport() {
+    static Transport installed;
+    return installed;
+}
+
 // What the transfer callbacks gather.
 struct Exchange {
     QByteArray body;
     QList<Header> headers;
     Clock::time_point lastReceived;
+    qint64 received = 0; // head and body
+    qint64 limit = kDefaultMaxResponseBytes;
+    bool tooLarge = false;
+
+    // Counts the bytes in; false (and the transfer stops) once they pass the limit, before any is kept.
+    bool take(size_t bytes) {
+        lastReceived = Clock::now();
+        if (qint64(bytes) > limit - received) {
+            tooLarge = true;
+            return false;
+        }
+        received += qint64(bytes);
+        return true;
+    }
 };
 
+// A count other than the one handed in makes the transfer stop.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange->take(size * count)) return 0;
     exchange->body.append(data, qsizetype(size * count));
-    exchange->lastReceived = Clock::now();
     return size * count;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
-    exchange->lastReceived = Clock::now();
+    if (!exchange->take(size * count)) return 0;
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         exchange->headers.clear(); // an interim reply ("100 Continue") went before
@@ -102,9 +123,16 @@ QString describe(const char* errorBuffer, CURLcode code) {
     }
 }
 
-// One exchange with one address: no redirect is followed here.
+[[noreturn]] void failTooLarge(const QString& url, qint64 limit) {
+    fail(kResponseTooLarge, QStringLiteral("La respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
+                                .arg(url)
+                                .arg(limit));
+}
+
+// One exchange with one address: no redirect is followed here. The request as a whole must end by the
+// deadline.
 Response perform(const Request& request, const QString& url, const QByteArray& method, const QByteArray& body,
-                 const QList<Header>& headers) {
+                 const QList<Header>& headers, Clock::time_point deadline) {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
@@ -117,6 +145,7 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Exchange exchange;
+    exchange.limit = std::max<qint64>(request.maxResponseBytes, 0);
     const QByteArray urlBytes = parsed.toEncoded();
     const QByteArray caFile = request.caFile.toLocal8Bit();
 
@@ -142,6 +171,8 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      long(request.timeouts.resolve) + long(request.timeouts.connect));
+    // A length announced past the limit is refused before the body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(exchange.limit));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -181,6 +212,8 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
         curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
         curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &up);
         const qint64 elapsed = millisecondsSince(start);
+        if (Clock::now() > deadline)
+            fail(kTimeout, QStringLiteral("Se superó el tiempo máximo de la solicitud a ") + url);
         if (resolved == 0 && connected == 0) {
             if (elapsed > request.timeouts.resolve)
                 fail(kTimeout, QStringLiteral("Se agotó el tiempo para encontrar el servidor de ") + url);
@@ -211,6 +244,7 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
     }
+    if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(url, exchange.limit);
     if (result != CURLE_OK) failWith(result, errorBuffer, url);
 
     Response response;
@@ -257,7 +291,10 @@ QString origin(const QString& url) {
     return scheme + QStringLiteral("://") + parsed.host().toLower() + u':' + QString::number(port);
 }
 
+void setTransport(Transport t) { transport() = std::move(t); }
+
 Response send(const Request& request) {
+    if (const Transport& t = transport()) return t(request);
     initialiseOnce();
     // A line break in a header would let a value add headers or a body of its own.
     for (const Header& h : request.headers) {
@@ -270,9 +307,10 @@ Response send(const Request& request) {
     QByteArray body = request.body;
     QList<Header> headers = request.headers;
     const QString first = origin(url);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(request.timeouts.total);
 
     for (int hop = 0;; ++hop) {
-        Response response = perform(request, url, method, body, headers);
+        Response response = perform(request, url, method, body, headers, deadline);
         if (!request.followRedirects || !isRedirect(response.status)) return response;
         const QByteArray location = response.header("Location");
         if (location.isEmpty()) return response;
@@ -286,7 +324,10 @@ Response send(const Request& request) {
             fail(kRedirectFailed, QStringLiteral("Demasiadas redirecciones desde ") + request.url);
 
         if (origin(next.toString()) != first) {
-            headers.removeIf([](const Header& h) { return sameName(h.first, "Authorization"); });
+            headers.removeIf([&](const Header& h) {
+                return std::none_of(request.forwardedHeaders.begin(), request.forwardedHeaders.end(),
+                                    [&](const QByteArray& name) { return sameName(h.first, name); });
+            });
         }
         if (response.status == 303 ||
             ((response.status == 301 || response.status == 302) && method == "POST")) {

@@ -5,8 +5,10 @@
 // reply or a time-out.
 //
 // Always on, whatever the caller asks: TLS certificate and host-name verification (against the system's
-// authorities, or only those of caFile when it is given). Never: proxies, or an "Authorization" header
-// carried to another scheme, host or port by a redirect. Redirects from https to http are not followed.
+// authorities, or only those of caFile when it is given), a ceiling on the size of a reply and on the whole
+// time of a request, so that no server can hold the caller or fill its memory. Never: proxies, or a header
+// the caller did not mark as forwardable carried to another scheme, host or port by a redirect. Redirects
+// from https to http are not followed.
 
 #include "platform/core/AppError.h"
 
@@ -14,6 +16,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <functional>
 
 namespace http {
 
@@ -24,7 +28,13 @@ struct Timeouts {
     int connect = 5000;
     int send = 10000;
     int receive = 30000;
+    // The whole request, redirects included, however steadily the bytes move: a server that trickles its
+    // reply still lets the caller go.
+    int total = 60000;
 };
+
+// The largest reply taken (head and body of one exchange); the replies the program asks for are kilobytes.
+constexpr qint64 kDefaultMaxResponseBytes = 4 * 1024 * 1024;
 
 using Header = QPair<QByteArray, QByteArray>;
 
@@ -32,9 +42,13 @@ struct Request {
     QByteArray method = "GET";
     QString url;
     QList<Header> headers; // sent in this order
-    QByteArray body;       // sent as is (POST and the like)
+    // Names (any case) of the headers that may follow a redirect to another origin; every other header
+    // stays with the origin it was meant for.
+    QList<QByteArray> forwardedHeaders;
+    QByteArray body; // sent as is (POST and the like)
     bool followRedirects = true;
     Timeouts timeouts;
+    qint64 maxResponseBytes = kDefaultMaxResponseBytes; // past it the transfer stops with kResponseTooLarge
     QString caFile; // PEM file of the authorities to trust; empty: the system's
 };
 
@@ -59,15 +73,21 @@ enum ErrorNumber : long {
     kCannotConnect = 12029,
     kConnectionError = 12030,
     kInvalidHeader = 12153,
+    kResponseTooLarge = 12184, // the request object's "response drain overflow"
     kRedirectFailed = 12156,
     kSecureFailure = 12175,
 };
 
 // Sends the request and waits for the whole reply. Any reply, whatever its status, is returned; a
 // failure to get one (bad address, a header name or value holding a line break, name not found, refused
-// connection, time-out, certificate not trusted, a reply cut short) throws core::AppError with one of the
-// numbers above and a description for a person, source "http".
+// connection, time-out, certificate not trusted, a reply cut short or too large) throws core::AppError
+// with one of the numbers above and a description for a person, source "http".
 Response send(const Request& request);
+
+// Test seam: while a transport is set, send() hands every request to it instead of the network, and
+// whatever it returns or throws is send()'s. An empty function goes back to the network.
+using Transport = std::function<Response(const Request&)>;
+void setTransport(Transport transport);
 
 // The scheme, host and port of an address, lower-cased, with the scheme's default port filled in
 // ("https://Ejemplo.com/x" -> "https://ejemplo.com:443"). Empty for an address that has none.

@@ -69,6 +69,15 @@ TEST_F(AtomicFileTest, KeepsOrSetsPermissions) {
     owner.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_EQ(core::writeFileAtomically(key, "secret", owner), QString());
     EXPECT_EQ(QFile::permissions(key) & 0x7077, (QFileDevice::ReadOwner | QFileDevice::WriteOwner) & 0x7077);
+
+    // A file its owner may only read stays so, asked for or kept.
+    owner.permissions = QFileDevice::ReadOwner;
+    ASSERT_EQ(core::writeFileAtomically(key, "secret", owner), QString());
+    EXPECT_EQ(QFile::permissions(key) & 0x7077, QFileDevice::ReadOwner & 0x7077);
+    QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    ASSERT_EQ(core::writeFileAtomically(target(), "newer"), QString());
+    EXPECT_EQ(QFile::permissions(target()) & 0x7077,
+              (QFileDevice::ReadOwner | QFileDevice::ReadGroup) & 0x7077);
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported) {

@@ -125,6 +125,72 @@ TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+// Plain and TLS: the transfer stops at the limit, whatever the server still has to send.
+class HttpLimits : public ::testing::TestWithParam<HttpsTestServer::Identity> {};
+
+TEST_P(HttpLimits, AnEndlessReplyStopsAtTheSizeLimit) {
+    HttpsTestServer server(
+        [](const ReceivedRequest&) {
+            Reply reply;
+            reply.mode = Reply::Mode::Endless;
+            return reply;
+        },
+        GetParam());
+    http::Request r = requestTo(server.url());
+    r.maxResponseBytes = 1024 * 1024;
+    QString description;
+    EXPECT_EQ(failureOf(r, &description), http::kResponseTooLarge);
+    EXPECT_TRUE(description.contains(QStringLiteral("1048576 bytes"))) << description.toStdString();
+    // The client took no more than the limit: what went out past it is what the sockets' buffers held
+    // when it left, nowhere near the server's whole stream.
+    EXPECT_LT(server.bytesSent(), r.maxResponseBytes + 32 * 1024 * 1024);
+    EXPECT_LT(server.bytesSent(), Reply::kEndlessCap);
+
+    // A length announced past the limit, and a reply that fits exactly.
+    HttpsTestServer announced(
+        [](const ReceivedRequest&) {
+            return Reply{200, {}, QByteArray(5000, 'a')};
+        },
+        GetParam());
+    http::Request small = requestTo(announced.url());
+    small.maxResponseBytes = 4000;
+    EXPECT_EQ(failureOf(small), http::kResponseTooLarge);
+    small.maxResponseBytes = 10000;
+    EXPECT_EQ(http::send(small).body, QByteArray(5000, 'a'));
+}
+
+TEST_P(HttpLimits, ASlowReplyStopsAtTheTotalTimeLimit) {
+    HttpsTestServer server(
+        [](const ReceivedRequest&) {
+            Reply reply{200, {}, QByteArray(100, 'a')};
+            reply.mode = Reply::Mode::Trickle; // one byte a second: never idle for the receive wait
+            return reply;
+        },
+        GetParam());
+    http::Request r = requestTo(server.url());
+    r.timeouts.total = 1500;
+    QString description;
+    EXPECT_EQ(failureOf(r, &description), http::kTimeout);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Se superó el tiempo máximo de la solicitud")))
+        << description.toStdString();
+    EXPECT_GT(server.bytesSent(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, HttpLimits,
+                         ::testing::Values(HttpsTestServer::Identity::Plain,
+                                           HttpsTestServer::Identity::Trusted));
+
+TEST(Http, ATransportSetForTestsTakesTheRequests) {
+    http::setTransport([](const http::Request& r) {
+        if (r.url.endsWith(u'x')) throw std::bad_alloc();
+        return http::Response{204, {}, {}, r.url};
+    });
+    EXPECT_EQ(http::send(requestTo(QStringLiteral("https://127.0.0.1:1/a"))).status, 204);
+    EXPECT_THROW(http::send(requestTo(QStringLiteral("https://127.0.0.1:1/x"))), std::bad_alloc);
+    http::setTransport({});
+    EXPECT_EQ(failureOf(requestTo(QStringLiteral("ftp://127.0.0.1/x"))), http::kInvalidUrl);
+}
+
 TEST(Http, AClosedPortCannotBeConnected) {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
@@ -150,25 +216,51 @@ TEST(Http, AHeaderCannotCarryALineBreak) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST(Http, RedirectsKeepAuthorizationOnlyOnTheSameOrigin) {
-    // The second server is another origin (another port); the first sends the client there.
+TEST(Http, OnlyHeadersMarkedAsForwardableFollowARedirectToAnotherOrigin) {
+    // Another host name for the same server (localhost for 127.0.0.1), and another port.
     HttpsTestServer other([](const ReceivedRequest&) { return Reply{200, {}, "otro"}; });
-    HttpsTestServer first([&](const ReceivedRequest& req) {
-        if (req.target == "/inicio") return Reply{302, {{"Location", "/mismo"}}, {}};
-        return Reply{302, {{"Location", (other.url() + QStringLiteral("/fin")).toUtf8()}}, {}};
-    });
-    http::Request r = requestTo(first.url() + QStringLiteral("/inicio"));
-    r.headers = {{"Authorization", "Bearer secreto"}, {"Accept", "application/json"}};
-    const http::Response reply = http::send(r);
+    for (const bool otherHost : {true, false}) {
+        HttpsTestServer first([&](const ReceivedRequest& req) {
+            if (req.target == "/inicio") return Reply{302, {{"Location", "/mismo"}}, {}};
+            if (req.target == "/fin") return Reply{200, {}, "otro"};
+            const QString next = otherHost ? first.url(QStringLiteral("localhost")) : other.url();
+            return Reply{302, {{"Location", (next + QStringLiteral("/fin")).toUtf8()}}, {}};
+        });
+        const qsizetype before = other.requests().size();
+        http::Request r = requestTo(first.url() + QStringLiteral("/inicio"));
+        r.headers = {{"Authorization", "Bearer secreto"},
+                     {"X-Api-Key", "clave"},
+                     {"Accept", "application/json"},
+                     {"x-sin-secreto", "1"}};
+        r.forwardedHeaders = {"accept", "X-Sin-Secreto"};
+        const http::Response reply = http::send(r);
 
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "otro");
-    ASSERT_EQ(first.requests().size(), 2);
-    EXPECT_EQ(first.requests()[1].target, "/mismo");
-    EXPECT_EQ(first.requests()[1].header("Authorization"), "Bearer secreto");
-    ASSERT_EQ(other.requests().size(), 1);
-    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
-    EXPECT_EQ(other.requests()[0].header("Accept"), "application/json");
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, "otro");
+        const QList<ReceivedRequest> got = first.requests();
+        // The same origin keeps every header.
+        ASSERT_GE(got.size(), 2);
+        EXPECT_EQ(got[1].target, "/mismo");
+        EXPECT_EQ(got[1].header("Authorization"), "Bearer secreto");
+        EXPECT_EQ(got[1].header("X-Api-Key"), "clave");
+        const ReceivedRequest last = otherHost ? got.value(2) : other.requests().value(before);
+        EXPECT_EQ(last.target, "/fin");
+        EXPECT_FALSE(last.hasHeader("Authorization")) << otherHost;
+        EXPECT_FALSE(last.hasHeader("X-Api-Key")) << otherHost;
+        EXPECT_EQ(last.header("Accept"), "application/json") << otherHost;
+        EXPECT_EQ(last.header("X-Sin-Secreto"), "1") << otherHost;
+    }
+    // Marked as nothing, nothing of the caller's goes.
+    HttpsTestServer server([&](const ReceivedRequest& req) {
+        if (req.target == "/fin") return Reply{200, {}, {}};
+        return Reply{307, {{"Location", (server.url(QStringLiteral("localhost")) + "/fin").toUtf8()}}, {}};
+    });
+    http::Request r = requestTo(server.url() + QStringLiteral("/inicio"));
+    r.headers = {{"X-Api-Key", "clave"}, {"Accept", "application/json"}};
+    EXPECT_EQ(http::send(r).status, 200);
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests()[1].hasHeader("X-Api-Key"));
+    EXPECT_NE(server.requests()[1].header("Accept"), "application/json");
 }
 
 TEST(Http, ARequestThatFollowsNoRedirectGetsTheRedirectItself) {

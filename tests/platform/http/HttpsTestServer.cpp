@@ -153,17 +153,18 @@ HttpsTestServer::~HttpsTestServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-QString HttpsTestServer::url() const { return QStringLiteral("https://127.0.0.1:") + QString::number(port_); }
+QString HttpsTestServer::url(const QString& host) const {
+    return (identity_ == Identity::Plain ? QStringLiteral("http://") : QStringLiteral("https://")) + host +
+           u':' + QString::number(port_);
+}
 
 QList<ReceivedRequest> HttpsTestServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
 
-void HttpsTestServer::serve(qintptr descriptor) {
+bool HttpsTestServer::startTls(QSslSocket& socket) const {
     const Certificates& c = Certificates::shared();
-    QSslSocket socket;
-    if (!socket.setSocketDescriptor(descriptor)) return;
     const QString cert = identity_ == Identity::OtherAuthority ? c.otherCert
                          : identity_ == Identity::WrongName    ? c.wrongNameCert
                                                                : c.serverCert;
@@ -171,12 +172,18 @@ void HttpsTestServer::serve(qintptr descriptor) {
                         : identity_ == Identity::WrongName    ? c.wrongNameKey
                                                               : c.serverKey;
     QFile keyFile(key);
-    if (!keyFile.open(QIODevice::ReadOnly)) return;
+    if (!keyFile.open(QIODevice::ReadOnly)) return false;
     socket.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
     socket.setLocalCertificate(cert);
     socket.setPeerVerifyMode(QSslSocket::VerifyNone); // no client certificates are asked for
     socket.startServerEncryption();
-    if (!socket.waitForEncrypted(5000)) return; // the client refused the certificate, say
+    return socket.waitForEncrypted(5000); // false: the client refused the certificate, say
+}
+
+void HttpsTestServer::serve(qintptr descriptor) {
+    QSslSocket socket; // without encryption started, a plain socket
+    if (!socket.setSocketDescriptor(descriptor)) return;
+    if (identity_ != Identity::Plain && !startTls(socket)) return;
 
     // The head, then as much body as Content-Length says.
     QByteArray data;
@@ -218,10 +225,39 @@ void HttpsTestServer::serve(qintptr descriptor) {
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     for (const auto& h : reply.headers) out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += reply.mode == Reply::Mode::Truncated ? reply.body.left(reply.body.size() / 2) : reply.body;
-    socket.write(out);
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {}
+    if (reply.mode != Reply::Mode::Endless)
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    const auto connected = [&] { return !stop_ && socket.state() == QAbstractSocket::ConnectedState; };
+    // Hands bytes to the socket and waits until they left it (or the client did).
+    const auto push = [&](const QByteArray& bytes) {
+        socket.write(bytes);
+        const auto pending = [&] { return socket.bytesToWrite() + socket.encryptedBytesToWrite(); };
+        while (connected() && pending() > 0) socket.waitForBytesWritten(50);
+        if (pending() == 0) sent_ += bytes.size();
+        return connected();
+    };
+    switch (reply.mode) {
+        case Reply::Mode::Endless: {
+            const QByteArray chunk = reply.body.isEmpty() ? QByteArray(64 * 1024, 'x') : reply.body;
+            if (!push(out)) return;
+            while (sent_ < Reply::kEndlessCap && push(chunk)) {}
+            break;
+        }
+        case Reply::Mode::Trickle: {
+            if (!push(out)) return;
+            for (const char byte : reply.body) {
+                if (!push(QByteArray(1, byte))) return;
+                for (int waited = 0; waited < reply.trickleMilliseconds && connected(); waited += 50)
+                    socket.waitForReadyRead(50);
+                if (!connected()) return;
+            }
+            break;
+        }
+        default:
+            push(out + (reply.mode == Reply::Mode::Truncated ? reply.body.left(reply.body.size() / 2)
+                                                             : reply.body));
+    }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(1000);
 }
