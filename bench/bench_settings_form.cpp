@@ -32,6 +32,7 @@
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 
@@ -274,7 +275,7 @@ const Grabaciones& grabaciones() {
             out.formulario.emplace(f.get());
             cambiarTodo(*f);
             gGrabacion = &out.guardado.statements;
-            comprobar(settings::GrabarCfg(*f), "the save failed");
+            comprobar(settings::Aceptar(*f), "the save failed");
             gGrabacion = nullptr;
         }
         return out;
@@ -372,7 +373,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
         state.ResumeTiming();
-        const bool ok = settings::GrabarCfg(*f);
+        const bool ok = settings::Aceptar(*f);
         state.PauseTiming();
         comprobar(ok, "the save failed");
         state.counters["sentencias"] = double(gSentencias);

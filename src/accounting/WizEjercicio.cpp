@@ -7,6 +7,7 @@
 #include "config/Cfg.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -26,8 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace accounting {
 
@@ -324,19 +323,21 @@ bool WizEjercicio::GrabarEjercicio() {
     for (;;) {
         try {
             qint16 numero = 0;
-            bool otraVez = false;
+            // Read before the transaction: a run after a reconnection decides as the first one did.
+            const bool variasMonedas = kv::Cfg(QStringLiteral("UsaMultilesMonedas"))
+                                           .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
             // The year's row, its calendar, its Sundays and its exchange-rate days are one transaction of
             // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
             // what the body left open), and a lost connection asks the operator, then writes the whole
             // year again or leaves with nothing written.
             const auto fin = db.EjecutarTransaccion(QStringLiteral("Crear ejercicio"), [&] {
+                kv::Transaccion transaccion(db);
                 ado::Connection& cn = *db.gCnn;
-                // A run after a reconnection: the table's recordset went with the lost link.
-                if (std::exchange(otraVez, true))
-                    db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn,
-                                      ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-                db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
-                exigirSinErrores(cn);
+                // The table's recordset is opened inside the transaction, on the link that writes the
+                // year: a loss while opening it belongs to the transaction and is asked about there,
+                // and a run after a reconnection never meets a recordset of the lost link.
+                db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn, ado::adOpenDynamic,
+                                  ado::adLockOptimistic, -1, true);
 
                 numero = pPedirNroEjercicioInicial
                              ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
@@ -376,12 +377,9 @@ bool WizEjercicio::GrabarEjercicio() {
                     exigirSinErrores(cn);
                 }
 
-                if (kv::Cfg(QStringLiteral("UsaMultilesMonedas"))
-                        .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
-                    CrearDiasCotizacionEnTransaccion(numero);
+                if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);
 
-                db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-                exigirSinErrores(cn);
+                transaccion.Confirmar();
             });
             if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
                 pNuevo_Ejercicio = 0;

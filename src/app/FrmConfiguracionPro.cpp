@@ -12,24 +12,20 @@
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/CarpetasImagenes.h"
 #include "images/FrmMPMasUsados.h"
-#include "maintenance/Estadisticas.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
-#include "settings/CambiosEstadisticas.h"
+#include "settings/Aceptar.h"
 #include "settings/CierreCaja.h"
-#include "settings/Confidencialidad.h"
 #include "settings/EdicionCampos.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GruposDepositos.h"
-#include "settings/GruposStock.h"
 #include "settings/Imagenes.h"
-#include "settings/Menus.h"
 #include "settings/ReglasOpciones.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -61,10 +57,6 @@ const QString kConfiguradorFiscal = QStringLiteral("KVFISCAL.exe");
 const QString kEjemploServicioArticulos = QStringLiteral("http://servidor:5715/Api/getDC_ArticuloBarra/");
 
 using core::sameText;
-
-void correr(const settings::FormularioConfiguracion::Paso& paso, settings::FormularioConfiguracion& f) {
-    if (paso) paso(f);
-}
 
 } // namespace
 
@@ -158,19 +150,9 @@ void FrmConfiguracionPro::conectarPasos() {
     f.alCambiarChk = [this](settings::FormularioConfiguracion& form, int index) {
         settings::ChkFields_Click(form, index, cargando_);
     };
-    f.CargarCierreCaja = settings::CargarCierreCaja;
     settings::ConectarGruposDepositos(f);
-    f.RenombrarGruposDepositos = settings::RenombrarGruposDepositos;
-    f.CrearUnidadesMaderera = settings::CrearUnidadesMaderera;
-    f.EvaluaEstadisticas = settings::EvaluaEstadisticas;
-    f.EvaluaEstadisticasCpra = settings::EvaluaEstadisticasCpra;
-    f.InstalarEstadisticasVentas = [](settings::FormularioConfiguracion&) { InstalarEstadisticasVentas(); };
-    f.InstalarEstadisticasCompras = [](settings::FormularioConfiguracion&) { InstalarEstadisticasCompras(); };
     f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) {
         MostrarTareasProgramadas(form.window());
-    };
-    f.Crear_SS = [](settings::FormularioConfiguracion&, bool conSeguridad) {
-        settings::Crear_SS(conSeguridad, settings::EjecutarSeccionVistas);
     };
     f.MostrarSegundaPcFCE = [](settings::FormularioConfiguracion& form) {
         auto* frm = new FrmSegundaPcFCE(form.window());
@@ -183,29 +165,8 @@ void FrmConfiguracionPro::conectarPasos() {
         frm.exec();
     };
 
-    // The image folders and the payment methods' pictures.
-    f.GrabarRutaImagen = [](settings::FormularioConfiguracion& form) {
-        int elegida = -1;
-        for (int i = 0; i < form.OptImagen.size(); ++i)
-            if (form.OptImagen[i]->isChecked()) elegida = i;
-        images::GrabarRutaImagen(elegida, gDB().gDBName);
-    };
-    f.CrearCarpetaImagenesWeb = [](settings::FormularioConfiguracion&) {
-        images::CrearCarpetaImagenesWeb(gDB().gDBName);
-    };
-    f.alElegirOpcionImagen = [this](settings::FormularioConfiguracion& form, int) {
-        correr(form.GrabarRutaImagen, form);
-        RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
-        form.RutaImagenes = RutaImagenesActual;
-        form.imglogo = images::LogoDeCarpeta(form.RutaImagenes);
-        settings::Escalar_Imagen(form.imglogo, form.PicLogo);
-    };
-    for (int i = 0; i < f.OptImagen.size(); ++i) {
-        connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] {
-            settings::FormularioConfiguracion& form = *formulario_;
-            if (form.alElegirOpcionImagen) form.alElegirOpcionImagen(form, i);
-        });
-    }
+    for (int i = 0; i < f.OptImagen.size(); ++i)
+        connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] { alElegirOpcionImagen(i); });
     f.MostrarMPMasUsados = [](settings::FormularioConfiguracion&) {
         // A window of its own, without owner and without waiting.
         auto* mediosDePago = new images::FrmMPMasUsados;
@@ -229,7 +190,7 @@ void FrmConfiguracionPro::Form_Load() {
             elegirOpcionImagen();
         },
         [&f] { f.OptImagen[4]->setText(QStringLiteral("Imagenes\\") + gDB().gDBName.trimmed()); },
-        [&f] { correr(f.CrearCarpetaImagenesWeb, f); },
+        [] { images::CrearCarpetaImagenesWeb(gDB().gDBName); },
         [this, &f] {
             if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty())
                 GrabaCfg(QStringLiteral("RutaImagenes"), kRutaImagenesPorDefecto);
@@ -275,7 +236,7 @@ void FrmConfiguracionPro::Form_Load() {
             f.ConfidencialidadAlCargar =
                 sameText(Cfg(QStringLiteral("SS_Confidencialidad")), QStringLiteral("SI"));
         },
-        [&f] { correr(f.CargarUnegGrupos, f); },
+        [&f] { settings::CargarUnegGrupos(f); },
         [&f] {
             f.CmbImportaMov->clear();
             f.CmbImportaMov->addItems(LayoutsImportacion());
@@ -286,7 +247,7 @@ void FrmConfiguracionPro::Form_Load() {
             f.TxtCtaDifMercaderia->setText(Cfg(QStringLiteral("CuentaDifMercaderia")));
             f.TxtCtaDifMercaderiaIVA->setText(Cfg(QStringLiteral("CuentaDifMercaderiaIVA")));
         },
-        [&f] { correr(f.CargarCierreCaja, f); },
+        [&f] { settings::CargarCierreCaja(f); },
         [&f] { f.Text2->setText(kEjemploServicioArticulos); },
         // What the save compares with: the values as the form shows them after the whole start.
         [&f] { settings::RecordarValoresCargados(f); },
@@ -315,7 +276,17 @@ void FrmConfiguracionPro::elegirOpcionImagen() {
     if (!base.isEmpty() && carpeta.contains(base, Qt::CaseInsensitive)) elegida = 4;
     if (elegida < 0) return;
     f.OptImagen[elegida]->setChecked(true);
-    if (f.alElegirOpcionImagen) f.alElegirOpcionImagen(f, elegida);
+    alElegirOpcionImagen(elegida);
+}
+
+// A chosen image-folder option is stored at once, and the logo of that folder shown.
+void FrmConfiguracionPro::alElegirOpcionImagen(int opcion) {
+    settings::FormularioConfiguracion& f = *formulario_;
+    images::GrabarRutaImagen(opcion, gDB().gDBName);
+    RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+    f.RutaImagenes = RutaImagenesActual;
+    f.imglogo = images::LogoDeCarpeta(f.RutaImagenes);
+    settings::Escalar_Imagen(f.imglogo, f.PicLogo);
 }
 
 // The background picture stored in TA_LOGOS; without the row the picture keeps what it showed.
@@ -348,41 +319,9 @@ int FrmConfiguracionPro::FnLenDesc() {
 }
 
 void FrmConfiguracionPro::CmdAceptar_Click() {
-    settings::FormularioConfiguracion& f = *formulario_;
-    f.CampoInvalido = true;
-    if (f.GruposDepositosValidos && !f.GruposDepositosValidos(f)) return;
-
-    f.RutaFondo = f.RutaFondoNueva;
-    // The background lives in the workstation INI and the logo table; this row is always blanked.
-    GrabaCfg(QStringLiteral("ImgFondo"), QString());
-    correr(f.GrabarRutaImagen, f);
-
-    // The checks compare the stored values with the form, so they run before anything is saved.
-    if (f.EvaluaEstadisticas && f.EvaluaEstadisticas(f)) estadisticasVentasPendientes_ = true;
-    if (f.EvaluaEstadisticasCpra && f.EvaluaEstadisticasCpra(f)) estadisticasComprasPendientes_ = true;
-
-    GrabaCfg(QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia->text().trimmed());
-    GrabaCfg(QStringLiteral("CuentaDifMercaderiaIVA"), f.TxtCtaDifMercaderiaIVA->text().trimmed());
-    correr(f.RenombrarGruposDepositos, f);
-
-    const QString periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"))->text();
-    if (!sameText(Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo))
-        gDB().EjecutaConsultaSQL(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
-
-    // A failed save has said what failed and left the form as it was: the operator corrects it and
-    // accepts again, instead of the program ending with half the settings written.
-    if (!settings::GrabarCfg(f)) return;
-
-    correr(f.CrearUnidadesMaderera, f);
-    if (estadisticasVentasPendientes_) correr(f.InstalarEstadisticasVentas, f);
-    if (estadisticasComprasPendientes_) correr(f.InstalarEstadisticasCompras, f);
-    estadisticasVentasPendientes_ = estadisticasComprasPendientes_ = false;
-    settings::AgregarMenusRubros(f);
-    if (f.HabilitarFCElectronica) {
-        QCheckBox* fce = f.chk(QStringLiteral("UsaFCElectronica"));
-        f.HabilitarFCElectronica(f, fce->checkState() != Qt::Unchecked);
-    }
-    Form_Unload();
+    // A refused or failed Accept has said why and left the form as it was, for the operator to
+    // correct and accept again; a stored one ends the program.
+    if (settings::Aceptar(*formulario_)) Form_Unload();
 }
 
 void FrmConfiguracionPro::CmdEscaneo_Click() {

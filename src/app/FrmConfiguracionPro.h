@@ -46,8 +46,8 @@ public:
     // True when the last load handed over to the advanced editor or the wizard: the form stays hidden,
     // its boxes not filled, until one of them comes back to it.
     bool OtroModo() const { return otroModo_; }
-    // "&Aceptar": stores every setting with its side effects, then ends the program. When the save
-    // fails the form stays open (the save has shown what failed) and nothing after it runs.
+    // "&Aceptar": the settings editor's Accept (settings/Aceptar.h), then the program's end. When the
+    // Accept stored nothing the form stays open (the Accept has shown why).
     void CmdAceptar_Click();
     // "Configuración Escaneo": starts the suite's request-scanning program.
     void CmdEscaneo_Click();
@@ -74,13 +74,11 @@ protected:
 
 private:
     void elegirOpcionImagen();
+    void alElegirOpcionImagen(int opcion);
     void mostrarFondo();
     void conectarPasos();
 
     settings::FormularioConfiguracion* formulario_;
-    // Statistics changes noted by an Accept whose save failed, so that the next Accept still rebuilds.
-    bool estadisticasVentasPendientes_ = false;
-    bool estadisticasComprasPendientes_ = false;
     // True while the load fills the boxes: the option rules run, but nothing that changes the database.
     bool cargando_ = false;
     bool otroModo_ = false;

@@ -60,9 +60,11 @@ QString valorMostrado(const QString& clave, const QString& valor) {
     return valor;
 }
 
-// The box's answer as the readers take it: Ignore goes on, anything else leaves.
+// The box's answer as the readers take it: Ignore goes on, anything else leaves. A read inside a
+// transaction that failed leaves without a box: the transaction's owner asks the operator.
 core::Reporter lectorSinReintento(const QString& rutina) {
     return [rutina](const core::AppError& e) {
+        if (gDB().TransaccionFallida()) return int(core::kAbort);
         const int respuesta = TratamientoErrores(e, 18, rutina);
         return respuesta == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
     };

@@ -222,8 +222,8 @@ public:
         Hecha,     // the body ran to its end on one connection (its own rules decided commit or rollback)
         Abandonada // the connection was lost, nothing was written, and the operator chose to leave
     };
-    // Runs the body of the owner of a transaction (the body sends its own
-    // BEGIN and COMMIT or ROLLBACK texts). When the connection is lost inside,
+    // Runs the body of the owner of a transaction (the body opens and closes
+    // it with a kv::Transaccion of data/Transaccion.h). When the connection is lost inside,
     // the operator is asked (Yes: reconnect and run the whole body again; No:
     // leave with nothing written). Nested inside another owner's body, it
     // runs the body once and leaves the question to the outermost owner.

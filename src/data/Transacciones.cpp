@@ -1,15 +1,18 @@
 // Transactions of the data-access object: the depth of the transactions the
 // program's statement texts open (SQL Server's @@TRANCOUNT rules), the failed
 // state that keeps a transaction all or nothing after a lost connection or an
-// inner rollback, and the owner's runner that asks the recovery question and
-// runs the whole transaction again.
+// inner rollback, the owner's runner that asks the recovery question and
+// runs the whole transaction again, and the scoped transaction its bodies open.
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 
 #include "data/frmReconectar.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
+
+#include <utility>
 
 namespace kv {
 
@@ -213,6 +216,52 @@ void DB_Dll::closeOwnerLevels() {
         });
         cnn().errors().clear();
     }
+}
+
+} // namespace kv
+
+namespace kv {
+
+namespace {
+
+// Runs a closing text without disturbing the error list the caller is about to read.
+void cerrarConservandoErrores(DB_Dll& db, const QString& texto) {
+    const ado::Errors antes = db.gCnn ? db.gCnn->errors() : ado::Errors();
+    db.EjecutaConsultaSQL(texto);
+    if (db.gCnn) db.gCnn->errors() = antes;
+}
+
+} // namespace
+
+Transaccion::Transaccion(DB_Dll& db, const QString& apertura) : db_(db) {
+    const int profundidadAntes = db.ProfundidadTransaccion();
+    const bool fallidaAntes = db.TransaccionFallida();
+    db.EjecutaConsultaSQL(apertura);
+    // What this text opened is this object's to close, even when the transaction failed on the way
+    // (the failed transaction's owners close their levels with a rollback).
+    abierta_ = db.ProfundidadTransaccion() > profundidadAntes || (!fallidaAntes && db.TransaccionFallida());
+    if (db.gCnn && db.gCnn->errors().empty()) return;
+    Deshacer();
+    db.LanzarPrimerError(apertura);
+}
+
+Transaccion::~Transaccion() { Deshacer(); }
+
+void Transaccion::Confirmar() {
+    if (!abierta_) db_.LanzarPrimerError(QStringLiteral("COMMIT TRANSACTION"));
+    db_.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+    if (db_.gCnn && db_.gCnn->errors().empty()) {
+        abierta_ = false;
+        return;
+    }
+    // A refused commit leaves the level open on the server: it is rolled back, never left behind.
+    Deshacer();
+    db_.LanzarPrimerError(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+void Transaccion::Deshacer() {
+    if (!std::exchange(abierta_, false)) return;
+    cerrarConservandoErrores(db_, QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
 } // namespace kv

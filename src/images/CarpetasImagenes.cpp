@@ -25,10 +25,10 @@ QString ValorOpcionImagen(int opcion, const QString& baseDatos) {
     }
 }
 
-void GrabarRutaImagen(int opcionElegida, const QString& baseDatos) {
-    if (opcionElegida < 0 || opcionElegida > 4) return;
-    if (opcionElegida == 4 && !ValidarNombre(baseDatos.trimmed())) return;
-    kv::GrabaCfg(QStringLiteral("RutaImagenes"), ValorOpcionImagen(opcionElegida, baseDatos));
+bool GrabarRutaImagen(int opcionElegida, const QString& baseDatos) {
+    if (opcionElegida < 0 || opcionElegida > 4) return true;
+    if (opcionElegida == 4 && !ValidarNombre(baseDatos.trimmed())) return true;
+    return kv::GrabaCfg(QStringLiteral("RutaImagenes"), ValorOpcionImagen(opcionElegida, baseDatos));
 }
 
 void CrearCarpetaImagenesWeb(const QString& baseDatos) {

@@ -13,8 +13,9 @@ namespace images {
 QString ValorOpcionImagen(int opcion, const QString& baseDatos);
 
 // Stores "RutaImagenes" (group "DATOS") for the selected option; -1 (none selected) stores nothing. A
-// database name that cannot be a folder name is refused with a message and nothing is stored.
-void GrabarRutaImagen(int opcionElegida, const QString& baseDatos);
+// database name that cannot be a folder name is refused with a message and nothing is stored. False
+// only when the database did not store the setting (its error stays in the connection's list).
+bool GrabarRutaImagen(int opcionElegida, const QString& baseDatos);
 
 // Creates "IMAGENES", its "ImagenesWeb", "ImagenesWeb1" to "ImagenesWeb3" and the database's folder
 // under the program folder, one level each; existing ones are passed over. Any other failure shows the

@@ -5,6 +5,7 @@
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "data/Transaccion.h"
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
@@ -45,7 +46,12 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
         HuboError = false;
         numero = 0;
         mensaje.clear();
-        db.EjecutaConsultaSQL(script);
+        try {
+            Transaccion transaccion(db, script);
+            transaccion.Confirmar();
+        } catch (const core::AppError&) {
+            // The script was rolled back; its errors are still the connection's, read below.
+        }
 
         ado::Errors& errores = db.gCnn->errors();
         if (errores.count() > 0) {
@@ -71,8 +77,6 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             }
             errores.clear();
         }
-        db.EjecutaConsultaSQL(HuboError ? QStringLiteral("ROLLBACK TRANSACTION")
-                                        : QStringLiteral("COMMIT TRANSACTION"));
     });
 
     if (fin == DB_Dll::FinTransaccion::Abandonada) {

@@ -5,6 +5,7 @@
 #include "platform/qinw/QinWReporte.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 #include "settings/BotonJunto.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -24,7 +25,14 @@ void ConectarBotonesLanzamiento(FormularioConfiguracion& f) {
 }
 
 void CmdBases_Click(FormularioConfiguracion& f) {
-    if (!f.RenombrarBaseArchivo) return;
+    // The program's window installs the rename; a form without it says so instead of doing nothing.
+    if (!f.RenombrarBaseArchivo) {
+        ui::interaction().messageBox(
+            QStringLiteral(
+                "El cambio de nombre de la pantalla de acceso no está disponible en esta ventana."),
+            ui::kOkOnly | ui::kCritical);
+        return;
+    }
     QString nombre = f.txt(QStringLiteral("NOMBRE"))->text();
     // The rename may fill in this computer for an empty server; the shared connection keeps its own.
     QString servidor = kv::gDB().gServidor;

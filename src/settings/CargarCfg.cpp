@@ -135,10 +135,6 @@ void llenarGrilla(QTableWidget* grilla, const QString& tipo) {
     kv::gDB().CierraRecordset(rs);
 }
 
-void correr(const FormularioConfiguracion::Paso& paso, FormularioConfiguracion& f) {
-    if (paso) paso(f);
-}
-
 } // namespace
 
 void CargarControlVinculado(QWidget* control) { cargarControl(control); }
@@ -182,7 +178,7 @@ void FormularioConfiguracion::CargarCfg() {
             caja->setPlainText(lineasDeArchivo(ruta).join(QLatin1Char('\n')));
         }
     });
-    pasos.push_back([this] { correr(InicializaGrids, *this); });
+    pasos.push_back([this] { core::runIfSet(InicializaGrids, *this); });
     pasos.push_back([this] {
         AbrirFilaLogo(RsLogos);
         const QPixmap logo = LogoDeCarpeta(RutaImagenes);
@@ -201,12 +197,12 @@ void FormularioConfiguracion::CargarCfg() {
             TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
         kv::gDB().CierraRecordset(rs);
     });
-    pasos.push_back([this] { correr(CargarImputaciones, *this); });
-    pasos.push_back([this] { correr(CargarReportes, *this); });
-    pasos.push_back([this] { correr(CargarMenuUsuario, *this); });
+    pasos.push_back([this] { core::runIfSet(CargarImputaciones, *this); });
+    pasos.push_back([this] { core::runIfSet(CargarReportes, *this); });
+    pasos.push_back([this] { core::runIfSet(CargarMenuUsuario, *this); });
     pasos.push_back([this, &cartel, &cancelado] {
         cartel.CartelMostrar(cancelado, kTituloCartel, QStringLiteral("Cargando Grupos de Depositos...."));
-        correr(CargarGruposDepositos, *this);
+        core::runIfSet(CargarGruposDepositos, *this);
     });
     pasos.push_back([this] {
         auto marcada = [this](const char* clave) {

@@ -529,12 +529,7 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
 
     InicializaGrids = [](FormularioConfiguracion& f) { f.prepararGrillas(); };
     CargarReportes = [](FormularioConfiguracion& f) { kv::CargarReportes(f.MSFlexGrid1); };
-    HabilitarFCElectronica = [](FormularioConfiguracion&, bool valor) {
-        settings::HabilitarFCElectronica(valor);
-    };
-    const auto correr = [this](const Paso& paso) {
-        if (paso) paso(*this);
-    };
+    const auto correr = [this](const Paso& paso) { core::runIfSet(paso, *this); };
     connect(CmdConsulta, &QPushButton::clicked, this, [this, correr] { correr(CmdConsultar); });
     connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this,
             [this, correr] { correr(MostrarMPMasUsados); });

@@ -7,8 +7,7 @@
 //
 // Every bound control carries objectName, the dynamic properties "DataField" (the setting key) and
 // "Tag" (group, lookup source or workstation INI key), "Numerico" where the value is a whole number and
-// "Index" (its position in its control array). Steps that belong to later parts of the editor are
-// std::function hooks that do nothing until those parts fill them in.
+// "Index" (its position in its control array).
 
 #include "platform/ado/Ado.h"
 
@@ -173,37 +172,21 @@ public:
     void elegirFondo(const QString& ruta);
     void quitarFondo();
 
-    // ---- Hooks of later parts (unset ones do nothing; three have the defaults noted) -------------
+    // ---- Steps the form runs through hooks ----------------------------------------------------------
+    // The load's grid and list steps are installed by the form and the grid editing (ConectarGrillas,
+    // ConectarGruposDepositos); the windows it opens and the login list's rename are installed by the
+    // program's main window. An unset window or rename hook does nothing.
 
     using Paso = std::function<void(FormularioConfiguracion&)>;
 
     // Raised by every change of a ChkFields box's state, by code or by click (the option rules).
     std::function<void(FormularioConfiguracion&, int index)> alCambiarChk;
 
-    Paso InicializaGrids;          // default: prepares the grids' headers with one empty row (see below)
+    Paso InicializaGrids;          // prepares the grids' headers with one empty row (see below)
     Paso CargarImputaciones;       // fills MSFlexGrid3 and MSFlexGrid5
     Paso CargarMenuUsuario;        // fills MSFlexGrid6
-    Paso CargarReportes;           // fills MSFlexGrid1 (default: the report list of the configuration store)
+    Paso CargarReportes;           // fills MSFlexGrid1 (the report list of the configuration store)
     Paso CargarGruposDepositos;    // fills lst_GRUPO
-    Paso GrabarGruposDepositos;    // writes lst_GRUPO back
-    Paso CargarUnegGrupos;         // fills lstUnegG
-    Paso CargarCierreCaja;         // fills TxtBilletes / TxtCantidad from the cash currency
-    Paso CrearUnidadesMaderera;    // timber units after the save
-    Paso RenombrarGruposDepositos; // stock-group names into the business units, before the save
-    std::function<void(FormularioConfiguracion&, bool conSeguridad)> Crear_SS; // confidentiality view
-    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticas;          // sales statistics changed?
-    std::function<bool(FormularioConfiguracion&)> EvaluaEstadisticasCpra;      // purchase statistics changed?
-    Paso InstalarEstadisticasVentas;
-    Paso InstalarEstadisticasCompras;
-    // The invoicing menu entries (default: settings::HabilitarFCElectronica of Menus.h).
-    std::function<void(FormularioConfiguracion&, bool valor)> HabilitarFCElectronica;
-    Paso GrabarRutaImagen;        // stores "RutaImagenes" from the selected image-folder option
-    Paso CrearCarpetaImagenesWeb; // creates the missing image folders
-    // The click handling of image-folder option `index`, raised when the start-up selects one.
-    std::function<void(FormularioConfiguracion&, int index)> alElegirOpcionImagen;
-    // The deposit-group check of the Accept action: false when the groups conflict (the check shows
-    // its own message and nothing is saved). Unset, the groups count as fine.
-    std::function<bool(FormularioConfiguracion&)> GruposDepositosValidos;
     Paso CmdConsultar;             // "F5 Consultar": the lookup of the field that last had the focus
     Paso MostrarTareasProgramadas; // the scheduled-jobs form, modal (tab "Trabajos Programados")
     Paso MostrarSegundaPcFCE;      // the second workstation's electronic-invoicing form, modeless

@@ -6,6 +6,7 @@
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Widgets.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GruposDepositos.h"
 #include "settings/Menus.h"
 
 #include <QCheckBox>
@@ -44,15 +46,6 @@ QString tagDe(const QWidget* w) { return w->property(ui::kTag).toString(); }
 QString grupoDeTag(const QString& tag) {
     const QString t = tag.trimmed();
     return t.isEmpty() ? QStringLiteral("DATOS") : t.toUpper();
-}
-
-// The check box's value as the settings keep it: 0 unchecked, 1 checked, 2 grayed.
-int valorCasilla(const QCheckBox* c) {
-    switch (c->checkState()) {
-        case Qt::Checked: return 1;
-        case Qt::PartiallyChecked: return 2;
-        default: return 0;
-    }
 }
 
 bool esCboIBXTC(const QWidget* w) {
@@ -129,44 +122,71 @@ QString conCrLf(const QString& texto) {
     return t;
 }
 
-class Grabacion {
-public:
-    explicit Grabacion(FormularioConfiguracion& form) : f_(form) {}
+} // namespace
 
-    void pasadaGenerica();
-    void clavesFijas();
-    void textosPresupuesto();
-    void cuentasValesARendir();
-    void menuUsuario();
-    void fondo();
-    void imputaciones();
-    void gruposDepositos();
-    void cierreCaja();
-    void mensajeCajero();
-    void confidencialidad();
-
-    void informar(const core::AppError& error);
-    static void grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
-
-private:
-    void grabarCasilla(const QCheckBox* casilla, const QString& clave);
-    void grabarTexto(const QLineEdit* texto);
-    void grabarArchivo(const QString& nombre, const QString& claveCaja);
-    QString textoDe(const QString& clave) const;
-
-    FormularioConfiguracion& f_;
+struct Grabacion::Estado {
     // The control being saved, for the message of a failure.
-    const QWidget* controlActual_ = nullptr;
+    const QWidget* controlActual = nullptr;
     // The restaurant box's state, applied after the sales module's switch, which would override it.
-    std::optional<bool> restaurante_;
+    std::optional<bool> restaurante;
+    // The workstation's own boxes the pass met, for the INI once the rows are in.
+    QList<std::pair<QString, int>> casillasPuesto;
+    // The controls the pass leaves out, decided before anything is written.
+    QSet<const QWidget*> omitidos;
 };
 
-QString Grabacion::textoDe(const QString& clave) const {
-    const QLineEdit* caja = f_.txt(clave);
+namespace {
+
+QString textoDe(const FormularioConfiguracion& f, const QString& clave) {
+    const QLineEdit* caja = f.txt(clave);
     return caja ? caja->text().trimmed() : QString();
 }
 
-void Grabacion::grabarFila(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
+// One bound check box's row, and the menu entries its key switches.
+void grabarCasilla(const QCheckBox* casilla, const QString& clave, const FormularioConfiguracion& f,
+                   std::optional<bool>& restaurante) {
+    const int valor = valorCasilla(casilla);
+    aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
+    GrabarFilaVinculada(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"),
+                        grupoDeTag(tagDe(casilla)), false);
+
+    bool sinError = true;
+    const QString claveTitulo = ClaveTituloModulo(clave);
+    if (!claveTitulo.isEmpty()) {
+        sinError = HabilitarModulo(valor, textoDe(f, claveTitulo));
+    } else if (clave.compare(QLatin1String("UsaFacturacionPorLote"), Qt::CaseInsensitive) == 0) {
+        sinError = HabilitarMenusPorLote(valor);
+    } else if (clave.compare(QLatin1String("UsaModuloRestaurante"), Qt::CaseInsensitive) == 0) {
+        restaurante = valor != 0;
+    }
+    if (!sinError) FallarConErrorDeConexion(clave);
+}
+
+void grabarTexto(const QLineEdit* texto) {
+    const QString clave = campoDe(texto).trimmed();
+    aviso(kActualizando, clave, QStringLiteral("TextBox"));
+    GrabarFilaVinculada(clave, texto->text().trimmed(), grupoDeTag(tagDe(texto)), true);
+}
+
+// A text file the suite's other programs share: Windows-1252, CR LF.
+void grabarArchivo(const QString& nombre, const QTextEdit* caja) {
+    const QString ruta = station::programFile(nombre);
+    const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
+    const QString error = core::writeFileIfChanged(ruta, contenido);
+    if (!error.isEmpty())
+        throw core::AppError(
+            -1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") + error);
+}
+
+} // namespace
+
+Grabacion::Grabacion(FormularioConfiguracion& form) : f_(form), e_(std::make_unique<Estado>()) {
+    e_->omitidos = controlesOmitidos(f_.controlesEnOrden());
+}
+
+Grabacion::~Grabacion() = default;
+
+void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
     db.AbrirRecordset(
@@ -194,85 +214,44 @@ void Grabacion::grabarFila(const QString& clave, const QString& valor, const QSt
     db.CierraRecordset(rs);
 }
 
-void Grabacion::grabarCasilla(const QCheckBox* casilla, const QString& clave) {
-    const int valor = valorCasilla(casilla);
-    aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
-    grabarFila(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"), grupoDeTag(tagDe(casilla)),
-               false);
-
-    bool sinError = true;
-    const QString claveTitulo = ClaveTituloModulo(clave);
-    if (!claveTitulo.isEmpty()) {
-        sinError = HabilitarModulo(valor, textoDe(claveTitulo));
-    } else if (clave.compare(QLatin1String("UsaFacturacionPorLote"), Qt::CaseInsensitive) == 0) {
-        sinError = HabilitarMenusPorLote(valor);
-    } else if (clave.compare(QLatin1String("UsaModuloRestaurante"), Qt::CaseInsensitive) == 0) {
-        restaurante_ = valor != 0;
-    }
-    if (!sinError) FallarConErrorDeConexion(clave);
-}
-
-void Grabacion::grabarTexto(const QLineEdit* texto) {
-    const QString clave = campoDe(texto).trimmed();
-    aviso(kActualizando, clave, QStringLiteral("TextBox"));
-    grabarFila(clave, texto->text().trimmed(), grupoDeTag(tagDe(texto)), true);
-}
-
+// Every bound value of the form in definition order; a key carried by several controls once.
 void Grabacion::pasadaGenerica() {
     const QList<QWidget*> controles = f_.controlesEnOrden();
-    const QSet<const QWidget*> omitidos = controlesOmitidos(controles);
-    QList<std::pair<QString, int>> casillasPuesto;
-
-    // Every bound value is stored, or none: a lost connection fails the whole pass, and after a
-    // reconnection the pass runs again from its first control.
-    const auto fin = kv::gDB().EjecutarTransaccion(QStringLiteral("Grabar configuración"), [&] {
-        casillasPuesto.clear();
-        restaurante_.reset();
-        EjecutarOFallar(QStringLiteral("BEGIN TRANSACTION"));
-        try {
-            for (const QWidget* w : controles) {
-                if (omitidos.contains(w)) continue;
-                controlActual_ = w;
-                const QString clave = campoDe(w).trimmed();
-                if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
-                    if (!clave.isEmpty())
-                        grabarCasilla(casilla, clave);
-                    else if (!tagDe(w).trimmed().isEmpty())
-                        casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
-                } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
-                    if (!clave.isEmpty()) grabarTexto(texto);
-                } else if (esCboIBXTC(w)) {
-                    GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
-                }
-            }
-            controlActual_ = nullptr;
-            if (restaurante_ && !MenuRestaurante(*restaurante_))
-                FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
-            EjecutarOFallar(QStringLiteral("COMMIT TRANSACTION"));
-        } catch (const core::AppError&) {
-            kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-            throw;
+    const QSet<const QWidget*>& omitidos = e_->omitidos;
+    e_->casillasPuesto.clear();
+    e_->restaurante.reset();
+    for (const QWidget* w : controles) {
+        if (omitidos.contains(w)) continue;
+        e_->controlActual = w;
+        const QString clave = campoDe(w).trimmed();
+        if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
+            if (!clave.isEmpty())
+                grabarCasilla(casilla, clave, f_, e_->restaurante);
+            else if (!tagDe(w).trimmed().isEmpty())
+                e_->casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
+        } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
+            if (!clave.isEmpty()) grabarTexto(texto);
+        } else if (esCboIBXTC(w)) {
+            GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
         }
-    });
-    if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
-        controlActual_ = nullptr;
-        // Nothing was stored: what the store may have kept of the pass is forgotten.
-        kv::CfgCacheInvalidar({}, {});
-        throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
     }
-    kv::CfgCacheInvalidar({}, {});
+    e_->controlActual = nullptr;
+    if (e_->restaurante && !MenuRestaurante(*e_->restaurante))
+        FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
+}
 
-    // The workstation's own boxes go to its INI once the rows are in, in one write of the file.
-    const QString seccion = kv::SeccionPuestoActual();
-    if (casillasPuesto.isEmpty()) return;
-    const int grabadas = kv::GrabarCasillasPuesto(seccion, casillasPuesto);
-    if (grabadas < casillasPuesto.size())
-        throw core::AppError(-1, QStringLiteral("No se pudo grabar ") + casillasPuesto[grabadas].first +
+// The workstation's own boxes, in one write of its INI.
+void Grabacion::casillasPuesto() {
+    const QList<std::pair<QString, int>>& casillas = e_->casillasPuesto;
+    if (casillas.isEmpty()) return;
+    const int grabadas = kv::GrabarCasillasPuesto(kv::SeccionPuestoActual(), casillas);
+    if (grabadas < casillas.size())
+        throw core::AppError(-1, QStringLiteral("No se pudo grabar ") + casillas[grabadas].first +
                                      QStringLiteral(" en ") + kv::kArchivoIniPuesto + u'.');
 }
 
 void Grabacion::clavesFijas() {
-    GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(QStringLiteral("CONDIVAEMPRESA")));
+    GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
     if (f_.CmbImportaMov)
         GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.
@@ -282,19 +261,9 @@ void Grabacion::clavesFijas() {
     }
 }
 
-void Grabacion::grabarArchivo(const QString& nombre, const QString& claveCaja) {
-    const QTextEdit* caja = f_.rtf(claveCaja);
-    const QString ruta = station::programFile(nombre);
-    const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
-    const QString error = core::writeFileAtomically(ruta, contenido);
-    if (!error.isEmpty())
-        throw core::AppError(
-            -1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") + error);
-}
-
 void Grabacion::textosPresupuesto() {
-    grabarArchivo(QStringLiteral("DADOZOV.ENC"), QStringLiteral("OBS_ENC"));
-    grabarArchivo(QStringLiteral("DADOZOV.PDP"), QStringLiteral("OBS_PP"));
+    grabarArchivo(QStringLiteral("DADOZOV.ENC"), f_.rtf(QStringLiteral("OBS_ENC")));
+    grabarArchivo(QStringLiteral("DADOZOV.PDP"), f_.rtf(QStringLiteral("OBS_PP")));
 }
 
 void Grabacion::cuentasValesARendir() {
@@ -367,9 +336,13 @@ void Grabacion::imputaciones() {
     }
 }
 
+void Grabacion::reportes() {
+    if (f_.MSFlexGrid1) kv::GrabarReportes(f_.MSFlexGrid1);
+}
+
 void Grabacion::gruposDepositos() {
     aviso(QStringLiteral("Grabando Configuracion...."), QStringLiteral("Grabando Grupos de Depositos"));
-    if (f_.GrabarGruposDepositos) f_.GrabarGruposDepositos(f_);
+    for (const QString& sentencia : SentenciasGruposDepositos(f_)) EjecutarOFallar(sentencia);
 }
 
 void Grabacion::cierreCaja() {
@@ -390,26 +363,10 @@ void Grabacion::mensajeCajero() {
                         quoteLiteral(clave));
 }
 
-void Grabacion::confidencialidad() {
-    const auto es = [](const char* valor) {
-        return kv::Cfg(QStringLiteral("SS_Confidencialidad"))
-                   .trimmed()
-                   .compare(QLatin1String(valor), Qt::CaseInsensitive) == 0;
-    };
-    if (!f_.Crear_SS) return;
-    if (es("NO") && f_.ConfidencialidadAlCargar) f_.Crear_SS(f_, false);
-    if (es("SI") && !f_.ConfidencialidadAlCargar) f_.Crear_SS(f_, true);
-}
-
 void Grabacion::informar(const core::AppError& error) {
-    const QString campo = controlActual_ ? tagDe(controlActual_) + u'/' + campoDe(controlActual_) : QString();
+    const QWidget* w = e_->controlActual;
+    const QString campo = w ? tagDe(w) + u'/' + campoDe(w) : QString();
     if (InformarErrorDeGrabacion(error, campo)) f_.CampoInvalido = true;
-}
-
-} // namespace
-
-void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
-    Grabacion::grabarFila(clave, valor, grupo, esTexto);
 }
 
 bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
@@ -433,35 +390,6 @@ void RecordarValoresCargados(FormularioConfiguracion& form) {
     for (QWidget* w : form.controlesEnOrden()) {
         if (escribeFila(w)) w->setProperty(kValorCargado, valorActual(w));
     }
-}
-
-bool GrabarCfg(FormularioConfiguracion& form) {
-    if (!MenuUsuarioCompleto(form)) return false;
-    kv::Dll_Display& cartel = kv::gCartel();
-    cartel.CartelInicio(kActualizando, 0);
-    Grabacion g(form);
-    try {
-        if (!kv::gDB().gOpenFlag)
-            throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
-        g.pasadaGenerica();
-        g.clavesFijas();
-        g.textosPresupuesto();
-        g.cuentasValesARendir();
-        g.menuUsuario();
-        g.fondo();
-        g.imputaciones();
-        if (form.MSFlexGrid1) kv::GrabarReportes(form.MSFlexGrid1);
-        g.gruposDepositos();
-        g.cierreCaja();
-        g.mensajeCajero();
-    } catch (const core::AppError& error) {
-        g.informar(error);
-        cartel.CartelCerrar();
-        return false;
-    }
-    cartel.CartelCerrar();
-    g.confidencialidad();
-    return true;
 }
 
 } // namespace settings

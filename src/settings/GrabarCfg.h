@@ -1,15 +1,21 @@
 #pragma once
 
-// The generic save of the main settings form: the mirror of the generic load. One pass over the bound
+// The steps of the settings form's save: the mirror of the generic load. One pass over the bound
 // controls in definition order writes each text box, check box and the combo box cboIBXTC back as a
-// TA_CONFIGURACION row (or a workstation check box into the INI section SeccionPuesto), switching the
-// modules' menu entries as it goes; then the settings kept elsewhere are stored in a fixed order: the
-// company's tax condition, the import layout, the storeroom quantity check, the budget text files,
-// the accounts of "Vales a Rendir", the user menu, the background picture's INI key, the posting
-// accounts, the reports, the deposit groups, the bill counts and the cashier's message. It ends by
-// recreating the restricted accounts view when account confidentiality was switched on or off.
+// TA_CONFIGURACION row (collecting the workstation check boxes for the INI section SeccionPuesto),
+// switching the modules' menu entries as it goes; then the settings kept elsewhere: the company's tax
+// condition, the import layout, the storeroom quantity check, the accounts of "Vales a Rendir", the
+// user menu, the posting accounts, the reports, the deposit groups, the bill counts and the cashier's
+// message; and, once those rows are committed, the workstation files: the INI's check boxes and
+// background key, and the budget text files. The Accept (Aceptar.h) runs them in that order.
 
 #include <QString>
+
+#include <memory>
+
+namespace core {
+class AppError;
+}
 
 namespace settings {
 
@@ -32,10 +38,42 @@ void RecordarValoresCargados(FormularioConfiguracion& form);
 // it no more); the cell to fill becomes current.
 bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 
-// Runs the save, after the user-menu check (nothing is written when it fails). True when every step ran. On
-// an error the save shows what failed ("Error en conversion de datos " for a value the database refused, else
-// the error's own text), undoes the rows of the step that failed, skips the later steps, closes the progress
-// notice and returns false; the form and its state stay as they were, so the caller keeps the form open.
-bool GrabarCfg(FormularioConfiguracion& form);
+// The save's steps over one form. The database steps throw the data layer's error and belong inside the
+// Accept's transaction, which owns the recovery question; the file steps throw with the file they could
+// not write and run after the commit, each writing its file at once and only when its content changed.
+class Grabacion {
+public:
+    // Made before anything is written: a key carried by several controls is decided from what the
+    // store holds before the save.
+    explicit Grabacion(FormularioConfiguracion& form);
+    ~Grabacion();
+    Grabacion(const Grabacion&) = delete;
+    Grabacion& operator=(const Grabacion&) = delete;
+
+    // ---- database rows (inside the transaction; each may run again after a reconnection) -------------
+    void pasadaGenerica();
+    void clavesFijas();
+    void cuentasValesARendir();
+    void menuUsuario();
+    void imputaciones();
+    void reportes();
+    void gruposDepositos();
+    void cierreCaja();
+    void mensajeCajero();
+
+    // ---- workstation files (after the commit) ---------------------------------------------------------
+    void casillasPuesto();
+    void fondo();
+    void textosPresupuesto();
+
+    // Shows the error that ended the database steps, naming the field being saved; a conversion error
+    // marks the form's field as invalid.
+    void informar(const core::AppError& error);
+
+private:
+    struct Estado;
+    FormularioConfiguracion& f_;
+    std::unique_ptr<Estado> e_;
+};
 
 } // namespace settings

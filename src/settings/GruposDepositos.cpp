@@ -134,9 +134,7 @@ bool GruposDepositosValidos(FormularioConfiguracion& form) {
     return false;
 }
 
-bool GrabarGruposDepositos(FormularioConfiguracion& form) {
-    if (!GruposDepositosValidos(form)) return false;
-
+QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
     QStringList sentencias;
     for (int n = 1; n <= kGrupos; ++n)
         sentencias << QStringLiteral(" UPDATE ta_configuracion SET VALOR ='' where clave=") +
@@ -159,6 +157,12 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
         sentencias << QStringLiteral("INSERT into ta_configuracion (grupo,clave,valor) values('DATOS',") +
                           quoteLiteral(claveMiembros(n)) + u',' + quoteLiteral(ids.join(u',')) + u')';
     }
+    return sentencias;
+}
+
+bool GrabarGruposDepositos(FormularioConfiguracion& form) {
+    if (!GruposDepositosValidos(form)) return false;
+    const QStringList sentencias = SentenciasGruposDepositos(form);
 
     bool grabado = false;
     const core::Step grabar = [&] {
@@ -181,9 +185,6 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
 
 void ConectarGruposDepositos(FormularioConfiguracion& form) {
     form.CargarGruposDepositos = [](FormularioConfiguracion& f) { CargarGruposDepositos(f); };
-    form.CargarUnegGrupos = [](FormularioConfiguracion& f) { CargarUnegGrupos(f); };
-    form.GruposDepositosValidos = [](FormularioConfiguracion& f) { return GruposDepositosValidos(f); };
-    form.GrabarGruposDepositos = [](FormularioConfiguracion& f) { GrabarGruposDepositos(f); };
 }
 
 } // namespace settings

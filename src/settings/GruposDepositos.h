@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <QString>
+#include <QStringList>
 
 namespace settings {
 
@@ -37,6 +38,12 @@ QString DepositoEnVariosGrupos(const FormularioConfiguracion& form);
 // DepositoEnVariosGrupos, when a deposit is in two groups.
 bool GruposDepositosValidos(FormularioConfiguracion& form);
 
+// The statements that write the four groups, in order: every member setting emptied, every deposit
+// without group, then for each group with members its members' ids ("1,4": trimmed, in list order) into
+// its setting (a row in group "DATOS") and its trimmed name into each member deposit. The Accept sends
+// them inside its own transaction.
+QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form);
+
 // Writes the four groups in one transaction: every member setting emptied, every deposit without group,
 // then for each group its members' ids ("1,4": trimmed, in list order) into its setting (a row in group
 // "DATOS"; a group without members keeps its row empty) and its trimmed name into each member deposit.
@@ -46,7 +53,7 @@ bool GruposDepositosValidos(FormularioConfiguracion& form);
 // message of DepositoEnVariosGrupos and nothing is written. Returns whether the groups were written.
 bool GrabarGruposDepositos(FormularioConfiguracion& form);
 
-// Installs the four operations above on the form's hooks.
+// Installs the load of the member lists on the form's hook.
 void ConectarGruposDepositos(FormularioConfiguracion& form);
 
 } // namespace settings

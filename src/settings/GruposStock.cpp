@@ -30,7 +30,7 @@ const UnidadMadera kUnidades[] = {
 
 } // namespace
 
-void RenombrarGruposDepositos(FormularioConfiguracion& form) {
+QString SentenciaRenombrarGrupos(const FormularioConfiguracion& form) {
     // Every renamed group maps its old name to its new one inside a single CASE, so a name that one
     // group gives up and another takes is never renamed twice.
     QStringList casos;
@@ -47,10 +47,15 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form) {
                      quoteLiteral(nuevo);
         anteriores << quoteLiteral(anterior);
     }
-    if (casos.isEmpty()) return;
-    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = CASE GRUPO ") +
-                                 casos.join(QLatin1Char(' ')) + QStringLiteral(" END WHERE GRUPO IN (") +
-                                 anteriores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    if (casos.isEmpty()) return {};
+    return QStringLiteral("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = CASE GRUPO ") +
+           casos.join(QLatin1Char(' ')) + QStringLiteral(" END WHERE GRUPO IN (") +
+           anteriores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void RenombrarGruposDepositos(FormularioConfiguracion& form) {
+    const QString sentencia = SentenciaRenombrarGrupos(form);
+    if (!sentencia.isEmpty()) kv::gDB().EjecutaConsultaSQL(sentencia);
 }
 
 void CrearUnidadesMaderera(FormularioConfiguracion& form) {
@@ -63,9 +68,9 @@ void CrearUnidadesMaderera(FormularioConfiguracion& form) {
         const QString codigo = qinw::util().FormatoCodigo(caja->text(), 4);
         if (db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"), nullptr, 8))
             continue;
-        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
-                              quoteLiteral(codigo) + QLatin1Char(',') +
-                              quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));
+        db.EjecutarOLanzar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
+                           quoteLiteral(codigo) + QLatin1Char(',') +
+                           quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "settings/Menus.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -26,23 +27,12 @@ bool ejecutar(const QString& sql) {
     return db.gCnn && db.gCnn->errors().empty();
 }
 
-std::optional<ado::ErrorItem> primerError() {
-    const kv::DB_Dll& db = kv::gDB();
-    if (!db.gCnn || db.gCnn->errors().empty()) return std::nullopt;
-    return db.gCnn->errors()[0];
-}
-
-// Commits the open transaction; a commit the database refuses leaves nothing half done: the
-// transaction is rolled back and the commit's error stays in the connection's list.
-bool confirmar() {
-    if (ejecutar(QStringLiteral("COMMIT TRANSACTION"))) return true;
-    const std::optional<ado::ErrorItem> error = primerError();
-    kv::gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    if (error && kv::gDB().gCnn) {
-        kv::gDB().gCnn->errors().clear();
-        kv::gDB().gCnn->errors().append(*error);
-    }
-    return false;
+// The data layer's error as the error item the batch callers hand back.
+ado::ErrorItem itemDe(const core::AppError& e) {
+    if (const auto* error = dynamic_cast<const ado::Error*>(&e))
+        return {error->number(), error->description(), error->source(), error->sqlState(),
+                error->nativeError()};
+    return {e.number(), e.description(), e.source(), {}, 0};
 }
 
 // The operator left after a lost connection: nothing was written, and the question said so.
@@ -136,7 +126,8 @@ void OtorgarTarea(const QString& tarea) {
 
 void AgregarEntradasRubro(const QString& claveOpcion) {
     for (const EntradaMenu& entrada : EntradasRubro(claveOpcion)) {
-        if (!existeEntrada(entrada.clave)) insertarConPermisos(entrada);
+        if (!existeEntrada(entrada.clave) && !insertarConPermisos(entrada))
+            FallarConErrorDeConexion(entrada.clave);
     }
 }
 
@@ -181,11 +172,13 @@ bool HabilitarFCElectronica(bool enUso) {
     bool confirmado = false;
     const auto fin = db.EjecutarTransaccion(QStringLiteral("Facturación electrónica"), [&] {
         confirmado = false;
-        if (!ejecutar(lote)) {
-            db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-            return;
+        try {
+            kv::Transaccion transaccion(db, lote);
+            transaccion.Confirmar();
+            confirmado = true;
+        } catch (const core::AppError&) {
+            // Refused: nothing of the batch stays, and its error is the connection's.
         }
-        confirmado = confirmar();
     });
     if (fin == kv::DB_Dll::FinTransaccion::Abandonada || !confirmado) return false;
     if (enUso) {
@@ -242,19 +235,16 @@ std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencia
     std::optional<ado::ErrorItem> error;
     const auto fin = db.EjecutarTransaccion(rutina, [&] {
         error.reset();
-        if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) {
-            error = primerError();
-            return;
-        }
-        for (int i = 0; i < sentencias.size(); ++i) {
-            if (antesDe) antesDe(i);
-            if (!ejecutar(sentencias[i])) {
-                error = primerError();
-                db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-                return;
+        try {
+            kv::Transaccion transaccion(db);
+            for (int i = 0; i < sentencias.size(); ++i) {
+                if (antesDe) antesDe(i);
+                db.EjecutarOLanzar(sentencias[i]);
             }
+            transaccion.Confirmar();
+        } catch (const core::AppError& e) {
+            error = itemDe(e);
         }
-        if (!confirmar()) error = primerError();
     });
     if (fin == kv::DB_Dll::FinTransaccion::Abandonada) return abandonada();
     return error;

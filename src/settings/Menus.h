@@ -58,7 +58,7 @@ QList<QString> OpcionesRubro();
 void OtorgarTarea(const QString& tarea);
 
 // Inserts each entry of the option that TA_MENU does not hold yet, granting it first. Entries present
-// are left alone, grants included.
+// are left alone, grants included. An entry the database refuses throws its error.
 void AgregarEntradasRubro(const QString& claveOpcion);
 
 // The Accept action's business-type step: AgregarEntradasRubro for every business-type box of the

@@ -613,8 +613,7 @@ bool FrmAsistenteConfig::CmdAceptar_Click() {
     if (aceptando_) return false;
     aceptando_ = true;
     CampoInvalido = false;
-    bool hecho = GrabarCfg() && paginaMedios->GrabarMediosDePago();
-    if (hecho && HabilitarFCElectronica) HabilitarFCElectronica(facturaElectronica());
+    const bool hecho = GrabarCfg();
     aceptando_ = false;
     if (hecho && !ModoCompleto) ui::interaction().endProgram(0);
     return hecho;

@@ -1,11 +1,13 @@
 // The wizard's save: every bound control of the binding table written by the settings editor's row
 // rules, the restaurant tables menu entry, the electronic-invoicing settings settled from the
-// certificate path and the print format, and the logo position. All of it is one transaction: a
-// failure leaves nothing written and the wizard open with the message.
+// certificate path and the print format, the logo position, the payment methods and the invoicing menu
+// entries. All of it is one transaction: a failure leaves nothing written and the wizard open with the
+// message.
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Text.h"
@@ -18,6 +20,7 @@
 #include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/FrmAsistenteConfig.h"
+#include "wizard/PaginaMediosPago.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,49 +110,54 @@ bool FrmAsistenteConfig::GrabarCfg() {
     try {
         if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
         const auto fin = db.EjecutarTransaccion(QStringLiteral("GrabarCfg"), [&] {
-            settings::EjecutarOFallar(QStringLiteral("BEGIN TRANSACTION"));
-            try {
-                for (const VinculoAsistente& fila : CatalogoAsistente()) {
-                    const QWidget* w = control(fila);
-                    const QString clave = fila.key.trimmed();
-                    if (!w || clave.isEmpty()) continue;
-                    filaActual = &fila;
-                    if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
-                        aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
-                        const bool si = settings::valorCasilla(casilla) == 1;
-                        settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
-                                                      fila.group(), false);
-                        // The tables program's entry is there and enabled once the business type
-                        // page has been saved, whichever way the box stands.
-                        if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
-                            !settings::MenuRestaurante(true))
-                            settings::FallarConErrorDeConexion(clave);
-                    } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
-                        aviso(clave, QStringLiteral("TextBox"));
-                        settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
-                    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-                        settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
-                    }
+            // A run after a reconnection reads the store as the rollback left it.
+            kv::CfgCacheInvalidar({}, {});
+            kv::Transaccion transaccion(db);
+            for (const VinculoAsistente& fila : CatalogoAsistente()) {
+                const QWidget* w = control(fila);
+                const QString clave = fila.key.trimmed();
+                if (!w || clave.isEmpty()) continue;
+                filaActual = &fila;
+                if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
+                    aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
+                    const bool si = settings::valorCasilla(casilla) == 1;
+                    settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
+                                                  fila.group(), false);
+                    // The tables program's entry is there and enabled once the business type
+                    // page has been saved, whichever way the box stands.
+                    if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
+                        !settings::MenuRestaurante(true))
+                        settings::FallarConErrorDeConexion(clave);
+                } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
+                    aviso(clave, QStringLiteral("TextBox"));
+                    settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
+                } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+                    settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
                 }
-                filaActual = nullptr;
-                if (factura.conCertificado) {
-                    settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
-                    if (factura.direccionesDeProduccion) {
-                        const auto prod =
-                            kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                        settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
-                        settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
-                    }
-                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
-                                              factura.carpetaFormularios);
-                    settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
-                }
-                settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
-                settings::EjecutarOFallar(QStringLiteral("COMMIT TRANSACTION"));
-            } catch (const core::AppError&) {
-                db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-                throw;
             }
+            filaActual = nullptr;
+            if (factura.conCertificado) {
+                settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                if (factura.direccionesDeProduccion) {
+                    const auto prod =
+                        kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
+                    settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
+                    settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
+                }
+                settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
+                                          factura.carpetaFormularios);
+                settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
+            }
+            settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+            // The payment methods and the invoicing entries belong to the same Accept: stored with the
+            // settings rows, or not at all.
+            if (!paginaMedios->GrabarMediosDePago())
+                throw core::AppError(settings::kYaInformado, QStringLiteral("Medios de pago"));
+            // Entries already there are no failure; a refused batch fails the whole transaction.
+            if (HabilitarFCElectronica && !HabilitarFCElectronica(facturaElectronica()) &&
+                db.TransaccionFallida())
+                settings::FallarConErrorDeConexion(QStringLiteral("Facturación electrónica"));
+            transaccion.Confirmar();
         });
         kv::CfgCacheInvalidar({}, {});
         if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {

@@ -351,6 +351,8 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL(sql);
     if (!db.gCnn || db.gCnn->errors().empty()) return true;
+    // A transaction lost on the way is its owner's to ask about, not a refusal of this account.
+    if (db.TransaccionFallida()) db.LanzarPrimerError(sql);
     // The account is missing now: say so, or the operator would take the payment method as registered.
     const QString motivo = db.gCnn->errors().item(0).description;
     ui::interaction().messageBox(QStringLiteral("No se pudo registrar el medio de pago ") +
@@ -433,7 +435,9 @@ bool PaginaMediosPago::GrabarMediosDePago() {
             }
             valor = codigo;
         }
-        if (!kv::GrabaCfg(clave, valor)) noGrabadas << clave;
+        if (kv::GrabaCfg(clave, valor)) continue;
+        if (kv::gDB().TransaccionFallida()) kv::gDB().LanzarPrimerError(clave);
+        noGrabadas << clave;
     }
     if (!noGrabadas.isEmpty()) {
         ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +

@@ -73,9 +73,10 @@ public:
     // "EF", "TJ", "CH", "DC" of the first row carrying the code, else the default of the code, else "".
     QString GetDatosMp(const QString& CodigoMP);
 
-    // The wizard's accept, after the settings save: registers every described row whose account is
+    // Part of the wizard's save, inside its transaction: registers every described row whose account is
     // missing and stores the ten settings (a row without a description as free). False when a
-    // registration or a setting failed (already reported).
+    // registration or a setting was refused (already reported); a transaction lost on the way throws
+    // the loss for the save's owner to ask about.
     bool GrabarMediosDePago();
 
     // The F5 lookup over the payment-method accounts into the code box, then Enter on it.

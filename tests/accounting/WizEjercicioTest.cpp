@@ -347,8 +347,9 @@ bool esLaPreguntaDeRecuperacion(const ui::MessageShown& m) {
            m.text.contains("No se grabó ninguno de sus cambios");
 }
 
-// A connection lost at any operation of the creation: the operator is asked, and the year is then written
-// whole (Yes) or not at all (No), never in part.
+// A connection lost at every operation of the last step: inside the creation's transaction the operator
+// is asked once, and the year is then written whole (Yes) or not at all (No), never in part; before it
+// (the step's checks) the link comes back unasked and the year is written whole.
 TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
     guardar("UsaMultilesMonedas", "SI");
     constexpr int kMuchas = 100000;
@@ -356,6 +357,9 @@ TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
     const auto crear = [this](int perderEn) {
         WizEjercicio w;
         preparar(w);
+        // A short year keeps the run small: every operation of it is tried, Yes and No.
+        w.pFecha_Hasta = "14/01/2027";
+        w.caja("FECHA_HASTA")->setText(w.pFecha_Hasta);
         escribir(w, "NOMBRE", "EJERCICIO 2027");
         w.CmdSiguiente->click();
         ado::injectConnectionLoss(1, perderEn);
@@ -383,7 +387,8 @@ TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
     ASSERT_GT(total, 3);
 
     for (int respuesta : {core::kYes, core::kNo}) {
-        for (int k = 0; k < total; k += std::max(1, total / 12)) {
+        int preguntadas = 0;
+        for (int k = 0; k < total; ++k) {
             SCOPED_TRACE(QString("operación %1, respuesta %2").arg(k).arg(respuesta).toStdString());
             restaurar();
             ui::ScriptedInteraction operador;
@@ -391,6 +396,8 @@ TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
             operador.queueMessageAnswer(respuesta);
             operador.queueMessageAnswer(core::kAbort); // any other box leaves
             crear(k);
+            EXPECT_FALSE(kv::gDB().TransaccionFallida());
+            EXPECT_EQ(kv::gDB().ProfundidadTransaccion(), 0);
             int preguntas = 0;
             QStringList otros;
             for (const ui::MessageShown& m : operador.messages()) {
@@ -399,11 +406,14 @@ TEST_F(WizEjercicioTest, UnaConexionPerdidaAlCrearPreguntaYGrabaTodoONada) {
                 else
                     otros << m.text;
             }
-            EXPECT_EQ(preguntas, 1) << otros.join("\n").toStdString();
-            EXPECT_EQ(estado(), respuesta == core::kYes ? completo : vacio);
-            EXPECT_EQ(otros, respuesta == core::kYes ? QStringList{"El ejercicio se creó con éxito"}
-                                                     : QStringList{});
+            ASSERT_LE(preguntas, 1) << otros.join("\n").toStdString();
+            preguntadas += preguntas;
+            const bool todo = preguntas == 0 || respuesta == core::kYes;
+            EXPECT_EQ(estado(), todo ? completo : vacio);
+            EXPECT_EQ(otros, todo ? QStringList{"El ejercicio se creó con éxito"} : QStringList{});
         }
+        // Nearly every operation of the step belongs to the transaction.
+        EXPECT_GE(preguntadas, total - 10);
     }
 }
 

@@ -196,49 +196,29 @@ TEST_F(FrmConfiguracionProTest, TamanoDeLaDescripcion) {
     EXPECT_EQ(frm.FnLenDesc(), 100) << "missing view";
 }
 
-TEST_F(FrmConfiguracionProTest, AceptarGuardaEnOrdenYTerminaElPrograma) {
+TEST_F(FrmConfiguracionProTest, AceptarGuardaTodoYTerminaElPrograma) {
     FrmConfiguracionPro frm;
     settings::FormularioConfiguracion& f = frm.formulario();
     frm.Form_Load();
-    QStringList pasos;
-    auto anotar = [&](const char* nombre) {
-        return [&pasos, nombre](settings::FormularioConfiguracion&) { pasos << nombre; };
-    };
-    f.GrabarRutaImagen = anotar("GrabarRutaImagen");
-    f.EvaluaEstadisticas = [&](settings::FormularioConfiguracion&) {
-        pasos << QStringLiteral("EvaluaEstadisticas:") + valor("NOMBRE");
-        return true;
-    };
-    f.EvaluaEstadisticasCpra = [&](settings::FormularioConfiguracion&) {
-        return pasos << "EvaluaEstadisticasCpra", false;
-    };
-    f.RenombrarGruposDepositos = anotar("RenombrarGruposDepositos");
-    f.CrearUnidadesMaderera = [&](settings::FormularioConfiguracion&) {
-        pasos << QStringLiteral("CrearUnidadesMaderera:") + valor("NOMBRE");
-    };
-    f.InstalarEstadisticasVentas = anotar("InstalarEstadisticasVentas");
-    f.InstalarEstadisticasCompras = anotar("InstalarEstadisticasCompras");
-    f.HabilitarFCElectronica = [&](settings::FormularioConfiguracion&, bool v) {
-        pasos << QStringLiteral("HabilitarFCElectronica:%1").arg(v);
-    };
-
     mirada_.execute("INSERT INTO AC_VentasFormTStock (IDARTICULO, CANTIDAD) VALUES ('A', 1)");
     f.txt("NOMBRE")->setText("Nueva Razon");
     f.TxtCtaDifMercaderia->setText(" 521010001 ");
     f.txt("STOCK_DIASANALISIS")->setText("30");
+    f.txt("EstHorario")->setText("23:30"); // the sales statistics change
     f.show();
 
     EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
     EXPECT_EQ(ui_.endedWith(), 0);
     EXPECT_FALSE(frm.isVisible());
-    EXPECT_EQ(pasos, (QStringList{"GrabarRutaImagen", "EvaluaEstadisticas:EMPRESA DEMO S.A.",
-                                  "EvaluaEstadisticasCpra", "RenombrarGruposDepositos",
-                                  "CrearUnidadesMaderera:Nueva Razon", "InstalarEstadisticasVentas",
-                                  "HabilitarFCElectronica:0"}));
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("Nueva Razon"));
     EXPECT_EQ(valor("ImgFondo"), QString());
+    EXPECT_EQ(valor("CuentaDifMercaderia"), QStringLiteral("521010001"));
     EXPECT_EQ(valor("STOCK_DIASANALISIS"), QStringLiteral("30"));
     EXPECT_TRUE(filas("SELECT * FROM AC_VentasFormTStock").isEmpty()) << "the analysis period changed";
+    EXPECT_FALSE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6001'").isEmpty()) << "the invoicing entry";
+    // After the commit, the sales statistics' installer tells why it installed nothing here.
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join('\n').toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains("El resto de la configuración se graba igual."));
 }
 
 // The background's INI key keeps a path chosen before unless this visit chose or removed one.
@@ -281,7 +261,8 @@ TEST_F(FrmConfiguracionProTest, ElPeriodoDeAnalisisSoloVaciaLaTablaSiCambio) {
 TEST_F(FrmConfiguracionProTest, ConflictoDeGruposNoGuardaNada) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
-    frm.formulario().GruposDepositosValidos = [](settings::FormularioConfiguracion&) { return false; };
+    frm.formulario().lst_GRUPO[0]->item(0)->setSelected(true);
+    frm.formulario().lst_GRUPO[2]->item(0)->setSelected(true);
     frm.formulario().txt("NOMBRE")->setText("Otra");
     EXPECT_NO_THROW(frm.CmdAceptar_Click());
     EXPECT_TRUE(frm.formulario().CampoInvalido);
@@ -317,17 +298,13 @@ TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
 // A save that fails leaves the form open: the later steps do not run and the program goes on.
 TEST_F(FrmConfiguracionProTest, UnaGrabacionFallidaDejaElFormularioAbierto) {
     FrmConfiguracionPro frm;
-    settings::FormularioConfiguracion& f = frm.formulario();
     frm.Form_Load();
-    bool unidades = false;
-    f.CrearUnidadesMaderera = [&](settings::FormularioConfiguracion&) { unidades = true; };
     frm.show();
     mirada_.execute("ALTER TABLE TA_CONFIGURACION RENAME TO TA_CONFIGURACION_FUERA");
     for (int i = 0; i < 20; ++i) ui_.queueMessageAnswer(3);
     EXPECT_NO_THROW(frm.CmdAceptar_Click());
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_TRUE(frm.isVisible());
-    EXPECT_FALSE(unidades);
     EXPECT_FALSE(ui_.messages().isEmpty()) << "the save said what failed";
 }
 

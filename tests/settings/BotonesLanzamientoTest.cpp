@@ -86,7 +86,9 @@ TEST_F(BotonesLanzamientoTest, CambiarNombreEntregaLaRazonSocialLaBaseYElServido
     ASSERT_NE(boton("CmdBases"), nullptr);
     EXPECT_EQ(boton("CmdBases")->text(), "&Cambiar Nombre a pantalla de acceso");
     EXPECT_TRUE(f.SSTab8->widget(0)->isAncestorOf(boton("CmdBases")));
-    boton("CmdBases")->click(); // without the hook: nothing happens
+    boton("CmdBases")->click(); // without the hook: it says so, and nothing is renamed
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].flags, ui::kOkOnly | ui::kCritical);
 
     kv::gDB().gServidor = QStringLiteral("SRV1");
     kv::gDB().gDBName = QStringLiteral("empresa");

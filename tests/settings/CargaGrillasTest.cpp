@@ -1,3 +1,4 @@
+#include "settings/Aceptar.h"
 #include "settings/CargaGrillas.h"
 
 #include "config/CeldasGrilla.h"
@@ -88,7 +89,7 @@ TEST_F(CargaGrillasTest, ElMenuDelUsuarioVaYVuelvePorLaGrabacion) {
         teclear(g, 3, 1, "notas.exe");
         g->setCurrentCell(2, 0);
         pulsar(g, Qt::Key_Insert); // a blank row 2: keys follow the grid's rows
-        ASSERT_TRUE(settings::GrabarCfg(*f));
+        ASSERT_TRUE(settings::Aceptar(*f));
     }
     EXPECT_EQ(menu(), (QStringList{"D96|Usuario|", "D96001|Planilla de O'Brien|Shell:C:\\kv\\planilla.exe",
                                    "D96003|Calculadora|calc.exe", "D96004|Notas|notas.exe"}));
@@ -110,7 +111,7 @@ TEST_F(CargaGrillasTest, UnMenuConTodosLosNombresEnBlancoBorraElGuardado) {
     QLineEdit* editor = EdicionGrilla::de(g)->editor();
     editor->setText(QStringLiteral("  "));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_TRUE(menu().isEmpty());
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
@@ -123,7 +124,7 @@ TEST_F(CargaGrillasTest, UnItemConNombreYSinProcesoSeRechazaSinGrabarNada) {
     QTableWidget* g = f->MSFlexGrid6;
     teclear(g, 2, 0, "Dos");
     f->txt("CALLE")->setText(QStringLiteral("Otra calle"));
-    EXPECT_FALSE(settings::GrabarCfg(*f));
+    EXPECT_FALSE(settings::Aceptar(*f));
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("El ítem \"Dos\" del Menú del Usuario no tiene Proceso: "
                                                      "indique el programa que ejecuta o borre su nombre."));
@@ -135,7 +136,7 @@ TEST_F(CargaGrillasTest, UnItemConNombreYSinProcesoSeRechazaSinGrabarNada) {
         filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CALLE' AND VALOR = 'Otra calle'").isEmpty());
 
     teclear(g, 2, 1, "dos.exe");
-    EXPECT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(menu(), (QStringList{"D96|Usuario|", "D96001|Uno|uno.exe", "D96002|Dos|dos.exe"}));
 }
 
@@ -163,7 +164,7 @@ TEST_F(CargaGrillasTest, LasImputacionesCarganSusClavesYVuelvenPorLaGrabacion) {
 
         teclear(ventas, 6, 2, "112010001");
         teclear(compras, 3, 2, "211010001");
-        ASSERT_TRUE(settings::GrabarCfg(*f));
+        ASSERT_TRUE(settings::Aceptar(*f));
     }
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaVentasDefaultServ'"),
               QStringList{"112010001"});

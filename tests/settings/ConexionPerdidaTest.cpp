@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Menus.h"
@@ -140,8 +141,8 @@ protected:
     QString ninguno() const { return antes_.join("|"); }
 
     std::vector<Corrida> correr(int respuesta, int muestras) {
-        return perderEnCadaOperacion([&] { resultados_ << settings::GrabarCfg(*form_); },
-                                     [&] { restaurar(); }, [&] { return estado(); }, respuesta, muestras);
+        return perderEnCadaOperacion([&] { resultados_ << settings::Aceptar(*form_); }, [&] { restaurar(); },
+                                     [&] { return estado(); }, respuesta, muestras);
     }
 
     std::unique_ptr<FormularioConfiguracion> form_;
@@ -166,33 +167,23 @@ TEST_F(GrabacionConPerdida, ReconectarGrabaTodoDeNuevo) {
         }
         preguntadas += c.preguntas;
     }
-    EXPECT_EQ(corridas.front().preguntas, 1) << "a loss at the BEGIN of the pass is asked about";
-    EXPECT_GE(preguntadas, 4);
+    // The reads before the transaction come back unasked; nearly every run falls inside it.
+    EXPECT_GE(preguntadas, 6);
 }
 
 TEST_F(GrabacionConPerdida, SalirNoDejaNadaGrabadoAMedias) {
     const std::vector<Corrida> corridas = correr(core::kNo, 24);
-    // The runs end with none stored while the loss falls inside the pass, and with all of them
-    // once the pass has committed: never with some.
-    bool yaGrabado = false;
+    // Answered No, nothing of the Accept is stored; a loss the operator was not asked about (a read
+    // before the transaction, a step after its commit) leaves everything stored. Never some.
     int sinNada = 0;
     for (const Corrida& c : corridas) {
         SCOPED_TRACE(c.operacion);
-        EXPECT_TRUE(c.estado == todos() || c.estado == ninguno()) << c.estado.toStdString();
-        if (c.preguntas == 1) {
-            EXPECT_TRUE(c.otros.isEmpty()) << c.otros.join("\n").toStdString();
-        }
-        if (c.estado == ninguno()) {
-            EXPECT_FALSE(yaGrabado) << "nothing stored after a later loss had stored everything";
-            EXPECT_EQ(c.preguntas, 1);
-            ++sinNada;
-        } else {
-            yaGrabado = true;
-        }
+        EXPECT_LE(c.preguntas, 1);
+        EXPECT_EQ(c.estado, c.preguntas == 1 ? ninguno() : todos()) << c.estado.toStdString();
+        EXPECT_TRUE(c.otros.isEmpty()) << c.otros.join("\n").toStdString();
+        if (c.estado == ninguno()) ++sinNada;
     }
-    // The pass is most of the save's operations.
-    EXPECT_GE(sinNada, 12);
-    EXPECT_TRUE(yaGrabado);
+    EXPECT_GE(sinNada, 20);
 }
 
 // ---- the user menu and the menu batches ------------------------------------------------------------

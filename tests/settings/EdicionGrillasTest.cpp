@@ -1,3 +1,4 @@
+#include "settings/Aceptar.h"
 #include "settings/EdicionGrillas.h"
 
 #include "config/CeldasGrilla.h"
@@ -377,7 +378,7 @@ TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaAlSalirVuelveALaQueTenia) {
     salir(f_.TxtCtaCaja);
     EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
-    ASSERT_TRUE(settings::GrabarCfg(f_));
+    ASSERT_TRUE(settings::Aceptar(f_));
     EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), QStringList{"111010001"});
 }
 
@@ -386,7 +387,7 @@ TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     entrar(caja);
     caja->setText(QStringLiteral("30"));
     salir(caja); // the operator goes on to "Aceptar"
-    ASSERT_TRUE(settings::GrabarCfg(f_));
+    ASSERT_TRUE(settings::Aceptar(f_));
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'LAYOUT_NIVEL4'"), QStringList{"0"});
 }
 

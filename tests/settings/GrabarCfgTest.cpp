@@ -13,6 +13,7 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GrabarCfg.h"
@@ -56,7 +57,7 @@ TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
         escribir(f->txt("CALLE"), "Av. Santa Fe");
         f->chk("UsaPreFactura")->setChecked(true);
         f->cboIBXTC->setCurrentIndex(2);
-        ASSERT_TRUE(settings::GrabarCfg(*f));
+        ASSERT_TRUE(settings::Aceptar(*f));
     }
     EXPECT_EQ(fila("CALLE"), QStringList{"DATOS|CALLE|Av. Santa Fe"});
     EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|SI"});
@@ -70,7 +71,7 @@ TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
 
     // Unchecked and grayed boxes both store "NO".
     f->chk("UsaPreFactura")->setCheckState(Qt::PartiallyChecked);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|NO"});
 }
 
@@ -81,7 +82,7 @@ TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
     escribir(f->txt("CALLE"), "Av. Santa Fe");
     f->chk("UsaPreFactura")->setChecked(false);
     core::setClock([] { return QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 123)); });
-    const bool grabado = settings::GrabarCfg(*f);
+    const bool grabado = settings::Aceptar(*f);
     core::setClock({});
     ASSERT_TRUE(grabado);
     // The program's clock, stored in the one form of the file database's dates.
@@ -117,7 +118,7 @@ TEST_F(GrabarCfgTest, ElGrupoSaleDelTag) {
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'IBX_FechaDesde', "
         "'01/01/2026')");
     auto f = formulario();
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     for (const Caso& c : casos) {
         ASSERT_FALSE(f->controlesDeClave(c.clave).isEmpty()) << c.clave.toStdString();
         EXPECT_EQ(f->controlesDeClave(c.clave).first()->property("Tag").toString(), c.tag);
@@ -134,7 +135,7 @@ TEST_F(GrabarCfgTest, LasCasillasDelPuestoVanAlIni) {
     ASSERT_TRUE(costos && cerrado);
     costos->setChecked(true);
     cerrado->setChecked(false);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(ini(kv::SeccionPuestoActual(), "USACCOSTO"), "1");
     EXPECT_EQ(ini(kv::SeccionPuestoActual(), "EJERCICIO_CERRADO"), "0");
     // A workstation box leaves no row behind.
@@ -148,7 +149,7 @@ TEST_F(GrabarCfgTest, LosTextosDelPresupuestoSeGrabanByteAByte) {
     auto f = formulario();
     f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Señores:\nPresupuesto válido 15 días"));
     f->rtf("OBS_PP")->setPlainText(QString());
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
 
     QFile encabezado(station::programFile("DADOZOV.ENC"));
     ASSERT_TRUE(encabezado.open(QIODevice::ReadOnly));
@@ -175,18 +176,22 @@ TEST_F(GrabarCfgTest, DiscoLlenoConservaLosTextosDelPresupuestoYLoInforma) {
         return paso == QLatin1String("flush") ? QStringLiteral("No queda espacio en el dispositivo")
                                               : QString();
     });
-    EXPECT_FALSE(settings::GrabarCfg(*f));
+    // The rows are committed before the files: the Accept is stored, and the file it could not write named.
+    EXPECT_TRUE(settings::Aceptar(*f));
     core::setAtomicFaultHook({});
     QFile archivo(ruta);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(archivo.readAll(), QByteArray("Encabezado anterior\r\n"));
     ASSERT_FALSE(ui_.messages().isEmpty())
         << "the failure is told (the workstation INI may be the first to fail)";
-    EXPECT_TRUE(ui_.messages().last().text.contains("No se pudo grabar"))
-        << ui_.messages().last().text.toStdString();
+    const QString aviso = ui_.messages().last().text;
+    EXPECT_TRUE(aviso.startsWith("La configuración quedó grabada en la base de datos"))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("No se pudo grabar el archivo " + ruta)) << aviso.toStdString();
 }
 
-// Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored.
+// Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored (the Accept also
+// stores the visible box's key on its own, which writes the key in upper case).
 TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
     ejecutar(
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CuentaDifMercaderia', '5110')");
@@ -196,14 +201,14 @@ TEST_F(GrabarCfgTest, UnaClaveDeDosControlesSeGrabaDesdeElQueCambio) {
         ASSERT_EQ(cajas.size(), 2);
         const QString nuevo = QStringLiteral("5120%1").arg(cambiado);
         escribir(qobject_cast<QLineEdit*>(cajas[cambiado]), nuevo);
-        ASSERT_TRUE(settings::GrabarCfg(*f));
-        EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|" + nuevo})
+        ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CUENTADIFMERCADERIA|" + nuevo})
             << "box " << cambiado;
     }
     // Nothing changed: the value stays.
     auto f = formulario();
-    ASSERT_TRUE(settings::GrabarCfg(*f));
-    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|51201"});
+    ASSERT_TRUE(settings::Aceptar(*f));
+    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CUENTADIFMERCADERIA|51201"});
 }
 
 // A form filled by code without its load compares each control with what is stored instead.
@@ -215,8 +220,8 @@ TEST_F(GrabarCfgTest, SinCargarSeComparaConLoGuardado) {
     ASSERT_EQ(cajas.size(), 2);
     qobject_cast<QLineEdit*>(cajas[1])->setText("5110");
     qobject_cast<QLineEdit*>(cajas[0])->setText("51209");
-    ASSERT_TRUE(settings::GrabarCfg(f));
-    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CuentaDifMercaderia|51209"});
+    ASSERT_TRUE(settings::Aceptar(f));
+    EXPECT_EQ(fila("CuentaDifMercaderia"), QStringList{"DATOS|CUENTADIFMERCADERIA|51209"});
 }
 
 TEST_F(GrabarCfgTest, UnaCasillaDeDosControlesLlevaElGrupoDelQueCambio) {
@@ -225,7 +230,7 @@ TEST_F(GrabarCfgTest, UnaCasillaDeDosControlesLlevaElGrupoDelQueCambio) {
     ASSERT_EQ(casillas.size(), 2);
     ASSERT_EQ(casillas[0]->property("Tag").toString(), "VENTAS-FACTURACION");
     qobject_cast<QCheckBox*>(casillas[0])->setChecked(true);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(fila("CONVIERTE_AUTO_FPFC_CIERRE"),
               QStringList{"VENTAS-FACTURACION|CONVIERTE_AUTO_FPFC_CIERRE|SI"});
 }
@@ -251,8 +256,9 @@ TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
         escribir(f->txt("TitVentas"), c.titulo);
         f->chk("ModuloVenta")->setChecked(false);
         f->chk("UsaFacturacionPorLote")->setChecked(true);
-        ASSERT_TRUE(settings::GrabarCfg(*f));
+        ASSERT_TRUE(settings::Aceptar(*f));
         EXPECT_EQ(filas("SELECT CLAVE, HABILITADO FROM TA_MENU WHERE CLAVE LIKE 'D60%' AND CLAVE <> 'D6000' "
+                        "AND CLAVE <> 'D6001' "
                         "ORDER BY CLAVE"),
                   c.d60)
             << c.titulo.toStdString();
@@ -261,24 +267,24 @@ TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
     // The batch invoicing box switches the entries named "... Por Lote" wherever they are.
     auto f = formulario();
     f->chk("UsaFacturacionPorLote")->setCheckState(Qt::PartiallyChecked);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6003'"), QStringList{"2"});
 }
 
 TEST_F(GrabarCfgTest, LaEntradaDelRestauranteSigueASuCasilla) {
     auto f = formulario();
     f->chk("UsaModuloRestaurante")->setChecked(false);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6000'").isEmpty());
 
     f->chk("UsaModuloRestaurante")->setChecked(true);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT TITULO, NOMBRE, HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"),
               QStringList{"D60|Control de Mesas|1"});
     EXPECT_EQ(filas("SELECT USUARIO FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"ADMIN"});
 
     f->chk("UsaModuloRestaurante")->setChecked(false);
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"0"});
     EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"1"});
 }
@@ -298,7 +304,7 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
         grilla->setItem(i + 1, 0, new QTableWidgetItem(nombres[i]));
         grilla->setItem(i + 1, 1, new QTableWidgetItem(procesos[i]));
     }
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN FROM TA_MENU "
                     "WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
               (QStringList{"KOVO|D|D96|Usuario|Utilidades||1|D96",
@@ -309,7 +315,7 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
 
     // A grid whose names are all blank deletes the stored menu, heading included.
     for (int i = 1; i < grilla->rowCount(); ++i) grilla->setItem(i, 0, new QTableWidgetItem(" "));
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96'"),
               QStringList{"0"});
 }
@@ -324,7 +330,7 @@ TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {
     f->MSFlexGrid2->setItem(2, 0, new QTableWidgetItem("1150"));
     f->MSFlexGrid2->setItem(2, 1, new QTableWidgetItem("Anticipos"));
     escribir(f->TxtCtaCaja, "111010001");
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(
         filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY ID"),
         (QStringList{"GS|5101|Gastos de O'Higgins", "AN|1150|Anticipos", "CJ|111010001|CAJA EFECTIVO"}));
@@ -340,7 +346,7 @@ TEST_F(GrabarCfgTest, LasImputacionesDeVentasYComprasSeGuardan) {
     f->MSFlexGrid3->setItem(1, 2, new QTableWidgetItem(" 2130 "));
     f->MSFlexGrid5->setItem(1, 0, new QTableWidgetItem("CuentaCprasDefaultServ"));
     f->MSFlexGrid5->setItem(1, 2, new QTableWidgetItem("5140"));
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(kv::Cfg("CuentaImpuestoInterno"), "2130");
     EXPECT_EQ(kv::Cfg("CuentaCprasDefaultServ"), "5140");
 }
@@ -348,12 +354,12 @@ TEST_F(GrabarCfgTest, LasImputacionesDeVentasYComprasSeGuardan) {
 TEST_F(GrabarCfgTest, ElMensajeDelCajeroVaEnValorAuxYSePuedeBorrar) {
     auto f = formulario();
     f->rtf("TPV_MENSAJECAJERO")->setPlainText("Cuente el cambio\nGracias");
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"),
               QStringList{"|Cuente el cambio\r\nGracias"});
 
     f->rtf("TPV_MENSAJECAJERO")->clear();
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_MENSAJECAJERO'"),
               QStringList{""});
 }
@@ -362,35 +368,46 @@ TEST_F(GrabarCfgTest, LaImagenDeFondoSoloSiSeEligioOQuito) {
     const QString clave = kv::ClaveImagenFondo("EMPRESA DEMO S.A.");
     auto f = formulario();
     qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio, clave, "fondo.jpg");
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(ini(kv::kSeccionInicio, clave), "fondo.jpg");
 
     f->RutaFondoNueva = "Imagenes\\nuevo.jpg";
     f->FondoCambiado = true;
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(ini(kv::kSeccionInicio, clave), "Imagenes\\nuevo.jpg");
     EXPECT_EQ(f->RutaFondo, "Imagenes\\nuevo.jpg");
 
     f->quitarFondo();
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(ini(kv::kSeccionInicio, clave), "");
 }
 
-TEST_F(GrabarCfgTest, LaConfidencialidadLlamaACrearSSCuandoCambio) {
+// A change of confidentiality asks before the view is rebuilt; answered No, the setting goes back.
+TEST_F(GrabarCfgTest, LaConfidencialidadPreguntaCuandoCambio) {
     struct Caso {
         bool alCargar;
         bool marcada;
-        std::optional<bool> llamada;
+        const char* guardada; // after the question is answered No
+        bool pregunta;
     };
-    const Caso casos[] = {{false, true, true}, {true, false, false}, {true, true, {}}, {false, false, {}}};
+    const Caso casos[] = {{false, true, "NO", true},
+                          {true, false, "SI", true},
+                          {true, true, "SI", false},
+                          {false, false, "NO", false}};
     for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.alCargar) + std::to_string(c.marcada));
         auto f = formulario();
         f->ConfidencialidadAlCargar = c.alCargar;
         f->chk("SS_Confidencialidad")->setChecked(c.marcada);
-        std::optional<bool> llamada;
-        f->Crear_SS = [&](FormularioConfiguracion&, bool conSeguridad) { llamada = conSeguridad; };
-        ASSERT_TRUE(settings::GrabarCfg(*f));
-        EXPECT_EQ(llamada, c.llamada) << c.alCargar << c.marcada;
+        const qsizetype antes = ui_.messages().size();
+        if (c.pregunta) ui_.queueMessageAnswer(core::kNo);
+        ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(ui_.messages().size() - antes, c.pregunta ? 1 : 0);
+        if (c.pregunta) {
+            EXPECT_EQ(ui_.messages().back().title, "Aviso al Operador!");
+        }
+        EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SS_Confidencialidad'"),
+                  QStringList{c.guardada});
     }
 }
 
@@ -407,7 +424,7 @@ TEST_F(GrabarCfgTest, ElAvisoDeLaGrabacion) {
             for (QLabel* l : v->findChildren<QLabel*>("LblCtrol")) lineas << l->text();
         }
     });
-    ASSERT_TRUE(settings::GrabarCfg(*f));
+    ASSERT_TRUE(settings::Aceptar(*f));
     ASSERT_FALSE(lineas.isEmpty());
     EXPECT_TRUE(titulos.contains("Actualizando Datos"));
     for (const char* esperada : {"Actualizando Datos", "COT_PASS", "TextBox", "CheckBox",
@@ -426,16 +443,13 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
     escribir(f->txt("MAD_M2"), "M2"); // a new row, saved before PISO in the pass
     escribir(f->txt("PISO"), "7");
     f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
-    bool grupos = false;
-    f->GrabarGruposDepositos = [&](FormularioConfiguracion&) { grupos = true; };
 
-    EXPECT_FALSE(settings::GrabarCfg(*f));
+    EXPECT_FALSE(settings::Aceptar(*f));
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.messages()[0].text.contains("El piso no se puede cambiar"));
     EXPECT_TRUE(fila("MAD_M2").isEmpty());
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
     EXPECT_EQ(filas("SELECT COUNT(*) FROM V_TA_CUENTASCOMISION WHERE Tipo = 'GS'"), QStringList{"0"});
-    EXPECT_FALSE(grupos);
     EXPECT_EQ(f->txt("MAD_M2")->text(), "M2");
     EXPECT_EQ(f->txt("PISO")->text(), "7");
     EXPECT_FALSE(f->CampoInvalido);
@@ -443,7 +457,7 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
 
     // Once the cause is gone the same form saves.
     esquema("DROP TRIGGER NoPiso");
-    EXPECT_TRUE(settings::GrabarCfg(*f));
+    EXPECT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|7"});
 }
 
@@ -453,7 +467,7 @@ TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
         "BEGIN SELECT CONVERT('int', NEW.VALOR); END");
     auto f = formulario();
     escribir(f->txt("PISO"), "quinto");
-    EXPECT_FALSE(settings::GrabarCfg(*f));
+    EXPECT_FALSE(settings::Aceptar(*f));
     ASSERT_EQ(ui_.messages().size(), 1);
     const ui::MessageShown& m = ui_.messages()[0];
     EXPECT_EQ(m.title, "Error en conversion de datos ");

@@ -41,7 +41,7 @@ protected:
     }
     void cargar() {
         form_->CargarCfg();
-        form_->CargarUnegGrupos(*form_);
+        settings::CargarUnegGrupos(*form_);
     }
 
     QListWidget* lista(int grupo) { return form_->lst_GRUPO[grupo - 1]; }
@@ -141,7 +141,7 @@ TEST_F(GruposDepositos, UnDepositoEnDosGruposSeRechazaNombrandolo) {
     cargar();
     const QString antes = estado();
 
-    EXPECT_FALSE(form_->GruposDepositosValidos(*form_));
+    EXPECT_FALSE(settings::GruposDepositosValidos(*form_));
     EXPECT_FALSE(settings::GrabarGruposDepositos(*form_));
     ASSERT_EQ(ui_.messages().size(), 2);
     for (const ui::MessageShown& m : ui_.messages()) {
@@ -154,7 +154,7 @@ TEST_F(GruposDepositos, UnDepositoEnDosGruposSeRechazaNombrandolo) {
 
     // Dropped from one of the groups, the save goes through.
     clic(1, "2 - DEPOSITO NORTE");
-    EXPECT_TRUE(form_->GruposDepositosValidos(*form_));
+    EXPECT_TRUE(settings::GruposDepositosValidos(*form_));
     EXPECT_TRUE(settings::GrabarGruposDepositos(*form_));
     EXPECT_EQ(filasConfig("STOCK_GRUPO3_DEPOSITOS"), QStringList{"DATOS|STOCK_GRUPO3_DEPOSITOS|1,2|<null>"});
 }

@@ -97,4 +97,11 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
     return {};
 }
 
+QString writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+    QFile actual(path);
+    if (actual.size() == bytes.size() && actual.open(QIODevice::ReadOnly) && actual.readAll() == bytes)
+        return {};
+    return writeFileAtomically(path, bytes, options);
+}
+
 } // namespace core

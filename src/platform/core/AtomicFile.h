@@ -22,6 +22,11 @@ struct AtomicWriteOptions {
 QString writeFileAtomically(const QString& path, const QByteArray& bytes,
                             const AtomicWriteOptions& options = {});
 
+// writeFileAtomically, unless the file already holds exactly these bytes: then nothing is written and
+// nothing is synced (an unchanged settings file is not rewritten on every save).
+QString writeFileIfChanged(const QString& path, const QByteArray& bytes,
+                           const AtomicWriteOptions& options = {});
+
 // Fault injection for tests: the hook is asked before each step ("write", "flush", "sync", "rename") and a
 // non-empty answer makes that step fail with the given description.
 using AtomicFaultHook = std::function<QString(const QString& step)>;

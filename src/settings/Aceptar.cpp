@@ -1,0 +1,168 @@
+#include "settings/Aceptar.h"
+
+#include "config/Cartel.h"
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "images/CarpetasImagenes.h"
+#include "maintenance/Estadisticas.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Interaction.h"
+#include "settings/CambiosEstadisticas.h"
+#include "settings/Confidencialidad.h"
+#include "settings/ErroresGrabacion.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
+#include "settings/GruposDepositos.h"
+#include "settings/GruposStock.h"
+#include "settings/Menus.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+
+#include <functional>
+
+namespace settings {
+
+namespace {
+
+const QString kActualizando = QStringLiteral("Actualizando Datos");
+
+using core::sameText;
+
+QString textoDe(const QLineEdit* caja) { return caja ? caja->text().trimmed() : QString(); }
+
+bool marcada(const QCheckBox* casilla) { return casilla && casilla->checkState() != Qt::Unchecked; }
+
+// The image-folder option selected on "Pantalla"; -1 when none is.
+int opcionImagen(const FormularioConfiguracion& f) {
+    int elegida = -1;
+    for (int i = 0; i < f.OptImagen.size(); ++i)
+        if (f.OptImagen[i]->isChecked()) elegida = i;
+    return elegida;
+}
+
+// What the writes decide by comparing the form with the stored settings, read before anything is
+// written: a run after a reconnection does exactly what the first run would have done.
+struct Decisiones {
+    bool estadisticasVentas = false;
+    bool estadisticasCompras = false;
+    QString renombrarGrupos;
+    bool vaciarAnalisis = false;
+    int opcionImagen = -1;
+    bool facturaElectronica = false;
+};
+
+Decisiones decidir(FormularioConfiguracion& f) {
+    Decisiones d;
+    d.estadisticasVentas = EvaluaEstadisticas(f);
+    d.estadisticasCompras = EvaluaEstadisticasCpra(f);
+    d.renombrarGrupos = SentenciaRenombrarGrupos(f);
+    const QLineEdit* periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"));
+    d.vaciarAnalisis = periodo && !sameText(kv::Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo->text());
+    d.opcionImagen = opcionImagen(f);
+    d.facturaElectronica = marcada(f.chk(QStringLiteral("UsaFCElectronica")));
+    return d;
+}
+
+// The confidentiality view follows the stored setting when it changed from what the form loaded.
+void confidencialidad(const FormularioConfiguracion& f) {
+    const QString guardada = kv::Cfg(QStringLiteral("SS_Confidencialidad")).trimmed();
+    if (sameText(guardada, QStringLiteral("NO")) && f.ConfidencialidadAlCargar)
+        Crear_SS(false, EjecutarSeccionVistas);
+    if (sameText(guardada, QStringLiteral("SI")) && !f.ConfidencialidadAlCargar)
+        Crear_SS(true, EjecutarSeccionVistas);
+}
+
+} // namespace
+
+bool Aceptar(FormularioConfiguracion& f) {
+    kv::DB_Dll& db = kv::gDB();
+
+    // ---- 1. The checks: nothing is written until every one passes. ----------------------------------
+    if (!GruposDepositosValidos(f)) {
+        f.CampoInvalido = true;
+        return false;
+    }
+    if (!MenuUsuarioCompleto(f)) return false;
+    if (!db.gOpenFlag) {
+        ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
+        return false;
+    }
+    const Decisiones d = decidir(f);
+    Grabacion g(f);
+
+    // ---- 2. Every database write of the Accept, in one transaction. ---------------------------------
+    kv::Dll_Display& cartel = kv::gCartel();
+    cartel.CartelInicio(kActualizando, 0);
+    try {
+        const auto fin = db.EjecutarTransaccion(QStringLiteral("Grabar configuración"), [&] {
+            // A run after a reconnection reads the store as the rollback left it.
+            kv::CfgCacheInvalidar({}, {});
+            kv::Transaccion transaccion(db);
+            // The background lives in the workstation INI and the logo table; this row is always blanked.
+            GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
+            if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+                FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
+            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderia"), textoDe(f.TxtCtaDifMercaderia));
+            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderiaIVA"), textoDe(f.TxtCtaDifMercaderiaIVA));
+            if (!d.renombrarGrupos.isEmpty()) EjecutarOFallar(d.renombrarGrupos);
+            if (d.vaciarAnalisis) EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
+            g.pasadaGenerica();
+            g.clavesFijas();
+            g.cuentasValesARendir();
+            g.menuUsuario();
+            g.imputaciones();
+            g.reportes();
+            g.gruposDepositos();
+            g.cierreCaja();
+            g.mensajeCajero();
+            CrearUnidadesMaderera(f);
+            AgregarMenusRubros(f);
+            // Entries already there are no failure; a refused batch fails the whole transaction.
+            if (!HabilitarFCElectronica(d.facturaElectronica) && db.TransaccionFallida())
+                FallarConErrorDeConexion(QStringLiteral("Facturación electrónica"));
+            transaccion.Confirmar();
+        });
+        kv::CfgCacheInvalidar({}, {});
+        if (fin == kv::DB_Dll::FinTransaccion::Abandonada)
+            throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
+    } catch (const core::AppError& error) {
+        kv::CfgCacheInvalidar({}, {});
+        cartel.CartelCerrar();
+        g.informar(error);
+        return false;
+    }
+    cartel.CartelCerrar();
+
+    // ---- 3. The workstation files, once the rows are committed. -------------------------------------
+    QStringList pendientes;
+    const auto archivo = [&](const std::function<void()>& grabar) {
+        try {
+            grabar();
+        } catch (const core::AppError& error) {
+            pendientes << error.description();
+        }
+    };
+    archivo([&] { g.casillasPuesto(); });
+    archivo([&] { g.fondo(); });
+    archivo([&] { g.textosPresupuesto(); });
+    if (!pendientes.isEmpty()) {
+        const QString crLf = QStringLiteral("\r\n");
+        ui::interaction().messageBox(
+            QStringLiteral("La configuración quedó grabada en la base de datos, pero no se pudo completar:") +
+                crLf + crLf + pendientes.join(crLf),
+            ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
+    }
+
+    // ---- 4. What no transaction can hold: each step tells its own failure. --------------------------
+    confidencialidad(f);
+    if (d.estadisticasVentas) kv::InstalarEstadisticasVentas();
+    if (d.estadisticasCompras) kv::InstalarEstadisticasCompras();
+    return true;
+}
+
+} // namespace settings
