@@ -13,9 +13,11 @@
 //   BM_GrabarCfg     the generic save after every bound control changed floor: BM_GrabarPiso
 //   BM_GrabarPisoUnaTransaccion  the save's floor as one transaction (what making the save one
 //                    transaction will give; for information)
-//   BM_Aceptar       the whole Accept command around the save (no floor)
+//   BM_Aceptar/0, /1 the Accept from the click to the program's end, one box or every setting changed,
+//                    after a first Accept (no floor): one commit, files synced only when they changed
 //
-// Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted),
+// Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted), "commits"
+// the commits SQLite made (each autocommitted statement is one),
 // "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
 // fdatasync), "syncs_archivos" the disk syncs of the other files the operation rewrote (the workstation's
 // INI and the like: two each, the file and its folder), "widgets" the widgets of the window built.
@@ -88,8 +90,16 @@ int contar(unsigned, void*, void* sentencia, void* texto) {
     return 0;
 }
 
+long long gCommits = 0; // SQLite commits, autocommitted statements included
+
+int contarCommit(void*) {
+    ++gCommits;
+    return 0;
+}
+
 int instalarTraza(sqlite3* db, const char**, const struct sqlite3_api_routines*) {
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, contar, nullptr);
+    sqlite3_commit_hook(db, contarCommit, nullptr);
     return SQLITE_OK;
 }
 
@@ -370,6 +380,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         f->CargarCfg();
         cambiarTodo(*f);
         gSentencias = 0;
+        gCommits = 0;
         gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
         state.ResumeTiming();
@@ -377,6 +388,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         state.PauseTiming();
         comprobar(ok, "the save failed");
         state.counters["sentencias"] = double(gSentencias);
+        state.counters["commits"] = double(gCommits);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
         state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
         f.reset();
@@ -430,14 +442,25 @@ void BM_GrabarPisoUnaTransaccion(benchmark::State& state) {
     }
 }
 
+// The Accept from the click to the program's end on the window, with every setting changed (range 1) or
+// only one box (range 0).
 void BM_Aceptar(benchmark::State& state) {
+    const bool todo = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<Base>();
         auto frm = std::make_unique<kv::FrmConfiguracionPro>();
         frm->formulario().CargarCfg();
-        cambiarTodo(frm->formulario());
+        // A first Accept leaves the workstation files as this form writes them.
+        try {
+            frm->CmdAceptar_Click();
+        } catch (const ui::ProgramEnded&) {}
+        if (todo)
+            cambiarTodo(frm->formulario());
+        else
+            frm->formulario().txt(QStringLiteral("PISO"))->setText(QStringLiteral("9"));
         gSentencias = 0;
+        gCommits = 0;
         gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
         bool termino = false;
@@ -450,6 +473,7 @@ void BM_Aceptar(benchmark::State& state) {
         state.PauseTiming();
         comprobar(termino, "the Accept command did not end the program");
         state.counters["sentencias"] = double(gSentencias);
+        state.counters["commits"] = double(gCommits);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
         state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
         frm.reset();
@@ -470,7 +494,7 @@ BENCHMARK(BM_CargarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarCfg)->Apply(configurar);
 BENCHMARK(BM_GrabarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
-BENCHMARK(BM_Aceptar)->Apply(configurar);
+BENCHMARK(BM_Aceptar)->Arg(0)->Arg(1)->Apply(configurar);
 
 } // namespace
 

@@ -76,6 +76,7 @@ public:
     // before anything runs: the drivers end a text there, so the rest of the statement would go
     // silently (or fail as a syntax error no one can read).
     void refuseNul(const QString& sql);
+    void refuseNul(const std::vector<QVariant>& values);
 
     // Runs a T-SQL batch. `result` (may be null) receives the rows of the last
     // statement that returned rows; `forUpdate` asks for the write-back

@@ -113,6 +113,13 @@ void Backend::refuseNul(const QString& sql) {
     fail({err::kSyntax, nulCharacterRefusal(), sourceName(), QStringLiteral("22021"), native::kSyntax});
 }
 
+void Backend::refuseNul(const std::vector<QVariant>& values) {
+    // A bound text is refused as its literal in a statement would be: the server would cut it at the NUL.
+    for (const QVariant& v : values) {
+        if (v.typeId() == QMetaType::QString) refuseNul(v.toString());
+    }
+}
+
 int findColumn(const ResultSet& rs, const QString& name) {
     for (size_t i = 0; i < rs.columns.size(); ++i) {
         const QString& base = rs.baseNames[i].isEmpty() ? rs.columns[i].name : rs.baseNames[i];

@@ -351,6 +351,7 @@ void OdbcBackend::executeStatement(const QString& sql, const std::vector<QVarian
                                    long* affected, bool translate) {
     Q_UNUSED(translate); // servers get the program's text; the data layer translates for Oracle
     refuseNul(sql);
+    refuseNul(params);
     run(sql, &params, result, affected, false);
 }
 

@@ -843,6 +843,7 @@ void SqliteBackend::rollbackTrans() { transactionOrThrow(int(Step::Tx::Rollback)
 void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVariant>& params,
                                      ResultSet* result, long* affected, bool translate) {
     refuseNul(sql);
+    refuseNul(params);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     busy_ = false;

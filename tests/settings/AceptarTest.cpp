@@ -1,0 +1,317 @@
+// The settings form's Accept as a whole, on a fresh demo database: a check that refuses, or a value the
+// database refuses, leaves every table and the workstation files exactly as they were; and a connection
+// lost at the operations of the whole Accept ends, answered Yes or No, with the database as before the
+// Accept or as after a clean one, never in between, the operator asked once.
+
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
+#include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabacionFixture.h"
+#include "settings/GruposDepositos.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using settings::FormularioConfiguracion;
+
+constexpr int kMuchas = 1 << 30;
+
+class AceptarTest : public settingstest::GrabacionFixture {
+public:
+    // For the cases of a table: the schema and rows a case starts from.
+    void cambiarEsquema(const QString& sql) { esquema(sql); }
+    void cambiarFilas(const QString& sql) { ejecutar(sql); }
+
+protected:
+    AceptarTest() {
+        // Rows carry the time they were written: one fixed time makes two clean Accepts equal.
+        core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+    }
+    ~AceptarTest() override { core::setClock({}); }
+
+    std::unique_ptr<FormularioConfiguracion> formulario() {
+        auto f = std::make_unique<FormularioConfiguracion>();
+        settings::ConectarGruposDepositos(*f);
+        f->CargarCfg();
+        return f;
+    }
+
+    // Every row of every table, each table's rows sorted.
+    QString baseDeDatos() {
+        QStringList todo;
+        for (const QString& tabla : filas("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                          "LIKE 'sqlite_%' ORDER BY name")) {
+            QStringList contenido = filas("SELECT * FROM \"" + tabla + "\"");
+            // Some rows carry the database's own clock: the time of a write is no part of what it wrote.
+            static const QRegularExpression hora(
+                QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?"));
+            contenido.replaceInStrings(hora, QStringLiteral("<hora>"));
+            contenido.sort();
+            todo << "[" + tabla + "]" << contenido;
+        }
+        return todo.join('\n');
+    }
+
+    // The workstation files the Accept may write.
+    static QStringList archivos() {
+        QStringList contenido;
+        for (const QString& ruta : {kv::RutaIniPuesto(), station::programFile(QStringLiteral("DADOZOV.ENC")),
+                                    station::programFile(QStringLiteral("DADOZOV.PDP"))}) {
+            QFile archivo(ruta);
+            contenido << (archivo.open(QIODevice::ReadOnly) ? QString::fromLatin1(archivo.readAll().toHex())
+                                                            : QStringLiteral("<ninguno>"));
+        }
+        return contenido;
+    }
+
+    // The database file copied aside, and put back through SQLite itself, so the open connections see it.
+    void copiar(const QString& de, const QString& a) {
+        sqlite3* origen = nullptr;
+        sqlite3* destino = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(de).constData(), &origen), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &destino), SQLITE_OK);
+        sqlite3_busy_timeout(destino, 5000);
+        sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
+        ASSERT_NE(copia, nullptr) << sqlite3_errmsg(destino);
+        EXPECT_EQ(sqlite3_backup_step(copia, -1), SQLITE_DONE);
+        sqlite3_backup_finish(copia);
+        sqlite3_close(origen);
+        sqlite3_close(destino);
+    }
+    QString copiaDeLaBase() const { return db_.path() + QStringLiteral(".antes"); }
+    void guardarEstado() {
+        copiar(db_.path(), copiaDeLaBase());
+        archivosAntes_ = archivos();
+    }
+    void restaurarEstado() {
+        ado::injectConnectionLoss(0);
+        copiar(copiaDeLaBase(), db_.path());
+        const QStringList rutas = {kv::RutaIniPuesto(), station::programFile(QStringLiteral("DADOZOV.ENC")),
+                                   station::programFile(QStringLiteral("DADOZOV.PDP"))};
+        for (int i = 0; i < rutas.size(); ++i) {
+            QFile::remove(rutas[i]);
+            if (archivosAntes_[i] == QLatin1String("<ninguno>")) continue;
+            QFile archivo(rutas[i]);
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+            archivo.write(QByteArray::fromHex(archivosAntes_[i].toLatin1()));
+        }
+        kv::CfgCacheInvalidar({}, {});
+    }
+
+    QStringList archivosAntes_;
+};
+
+// ---- checks and refusals: nothing of the Accept is stored ----------------------------------------------
+
+struct Rechazo {
+    const char* nombre;
+    std::function<void(AceptarTest&, FormularioConfiguracion&)> preparar;
+    const char* mensaje; // the start of what the operator reads
+};
+
+class AceptarRechazado : public AceptarTest, public ::testing::WithParamInterface<Rechazo> {};
+
+TEST_P(AceptarRechazado, NoCambiaNingunaTablaNiArchivo) {
+    const Rechazo& caso = GetParam();
+    auto f = formulario();
+    // Changes of every kind the Accept writes, so that anything written would show.
+    f->txt("PISO")->setText("9");
+    f->TxtCtaDifMercaderia->setText("5110");
+    f->txt("STOCK_DIASANALISIS")->setText("45");
+    f->txt("Stock_Grupo1_nombre")->setText("Norte");
+    f->chk("ModuloVenta")->setChecked(!f->chk("ModuloVenta")->isChecked());
+    f->rtf("OBS_ENC")->setPlainText("Otro encabezado");
+    f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
+    caso.preparar(*this, *f);
+    ejecutar("INSERT INTO AC_VentasFormTStock (IDARTICULO, CANTIDAD) VALUES ('A', 1)");
+    const QString base = baseDeDatos();
+    const QStringList archivosAntes = archivos();
+
+    EXPECT_FALSE(settings::Aceptar(*f));
+    ASSERT_FALSE(ui_.messages().isEmpty());
+    EXPECT_TRUE(ui_.messages().last().text.startsWith(QString::fromUtf8(caso.mensaje)))
+        << ui_.messages().last().text.toStdString();
+    EXPECT_EQ(baseDeDatos(), base);
+    EXPECT_EQ(archivos(), archivosAntes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AceptarRechazado,
+    ::testing::Values(Rechazo{"DepositoEnDosGrupos",
+                              [](AceptarTest&, FormularioConfiguracion& f) {
+                                  f.lst_GRUPO[0]->item(0)->setSelected(true);
+                                  f.lst_GRUPO[2]->item(0)->setSelected(true);
+                              },
+                              "El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"},
+                      Rechazo{"MenuDelUsuarioSinProceso",
+                              [](AceptarTest&, FormularioConfiguracion& f) {
+                                  f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
+                              },
+                              "El ítem \"Planilla\" del Menú del Usuario no tiene Proceso"},
+                      // A value the database refuses stops its write, and the whole Accept with it.
+                      Rechazo{"ValorConNul",
+                              [](AceptarTest&, FormularioConfiguracion& f) {
+                                  f.txt("NOMBRE")->setText(QStringLiteral("Empresa") + QChar(0) +
+                                                           QStringLiteral("Falsa"));
+                              },
+                              ""},
+                      // A refusal of the last write of the Accept undoes the first ones too.
+                      Rechazo{"UltimaEscrituraRechazada",
+                              [](AceptarTest& t, FormularioConfiguracion&) {
+                                  t.cambiarEsquema(
+                                      "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
+                                      "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
+                                  t.cambiarFilas("DELETE FROM TA_MENU WHERE CLAVE = 'D6001'");
+                              },
+                              "Menú cerrado"}),
+    [](const ::testing::TestParamInfo<Rechazo>& info) { return std::string(info.param.nombre); });
+
+// ---- a connection lost at the operations of the whole Accept -------------------------------------------
+
+struct Corrida {
+    int operacion = 0;
+    int preguntas = 0;
+    QStringList otros;
+    QString base;
+};
+
+// The first lines where two contents differ, for the failure's message.
+std::string diferencia(const QString& a, const QString& b) {
+    const QStringList la = a.split('\n');
+    const QStringList lb = b.split('\n');
+    QStringList fuera;
+    for (const QString& l : la)
+        if (!lb.contains(l)) fuera << "- " + l;
+    for (const QString& l : lb)
+        if (!la.contains(l)) fuera << "+ " + l;
+    return ("\n" + fuera.mid(0, 8).join('\n')).toStdString();
+}
+
+bool esLaPregunta(const ui::MessageShown& m) {
+    return m.title == QLatin1String("AVISO AL OPERADOR") &&
+           m.text.contains("No se grabó ninguno de sus cambios");
+}
+
+class AceptarConPerdida : public AceptarTest {
+protected:
+    // One run of the Accept with the loss injected at operation k (kMuchas: none).
+    Corrida correr(FormularioConfiguracion& f, int k, int respuesta) {
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        operador.queueMessageAnswer(respuesta);
+        ado::injectConnectionLoss(1, k);
+        settings::Aceptar(f);
+        ado::injectConnectionLoss(0);
+        Corrida c;
+        c.operacion = k;
+        for (const ui::MessageShown& m : operador.messages()) {
+            if (esLaPregunta(m))
+                ++c.preguntas;
+            else
+                c.otros << m.text;
+        }
+        c.base = baseDeDatos();
+        return c;
+    }
+
+    // The loss at operation 0, 1, 2 ... of the Accept (every `paso`-th one, and the last), each answered
+    // Yes and No: every run ends as before or as a clean Accept; answered No after the question, as before.
+    void perderEnCadaOperacion(FormularioConfiguracion& f, int paso) {
+        guardarEstado();
+        const QString antes = baseDeDatos();
+        ado::injectConnectionLoss(1, kMuchas);
+        settings::Aceptar(f);
+        const int total = kMuchas - ado::operationsBeforeInjectedLoss();
+        ado::injectConnectionLoss(0);
+        const QString despues = baseDeDatos();
+        ASSERT_NE(antes, despues);
+        ASSERT_GT(total, 100);
+
+        for (int respuesta : {core::kYes, core::kNo}) {
+            int preguntadas = 0;
+            int corridas = 0;
+            for (int k = 0; k < total; k += (k + paso < total ? paso : std::max(1, total - 1 - k))) {
+                SCOPED_TRACE(QStringLiteral("operación %1 de %2, respuesta %3")
+                                 .arg(k)
+                                 .arg(total)
+                                 .arg(respuesta)
+                                 .toStdString());
+                restaurarEstado();
+                const Corrida c = correr(f, k, respuesta);
+                ++corridas;
+                ASSERT_LE(c.preguntas, 1);
+                preguntadas += c.preguntas;
+                // After the commit, only the statistics' installer speaks (not SQL Server here).
+                for (const QString& otro : c.otros)
+                    EXPECT_TRUE(otro.contains("El resto de la configuración se graba igual."))
+                        << otro.toStdString();
+                if (c.preguntas == 1 && respuesta == core::kNo)
+                    EXPECT_TRUE(c.base == antes) << "answered No, nothing of the Accept stays";
+                else
+                    EXPECT_TRUE(c.base == despues)
+                        << "the Accept is stored whole" << diferencia(c.base, despues);
+                if (k == total - 1) break;
+            }
+            // Nearly every operation of the Accept is inside its transaction.
+            EXPECT_GE(preguntadas, corridas * 9 / 10);
+        }
+        restaurarEstado();
+    }
+};
+
+// The stride keeps the run inside the suite's time; KV_PERDIDA_EXHAUSTIVA=1 tries every operation.
+int pasoDeMuestra() { return qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1 ? 1 : 37; }
+
+TEST_F(AceptarConPerdida, UnaCajaCambiada) {
+    auto f = formulario();
+    f->txt("PISO")->setText("9");
+    perderEnCadaOperacion(*f, pasoDeMuestra());
+}
+
+TEST_F(AceptarConPerdida, TodasLasCajasCambiadas) {
+    auto f = formulario();
+    QHash<QString, int> usos;
+    for (QWidget* w : f->controlesEnOrden()) {
+        const QString clave = w->property("DataField").toString().trimmed().toUpper();
+        if (!clave.isEmpty()) ++usos[clave];
+    }
+    int n = 0;
+    for (QWidget* w : f->controlesEnOrden()) {
+        const QString clave = w->property("DataField").toString().trimmed();
+        // The confidentiality switch asks a question of its own after the commit: left as it is.
+        if (clave.isEmpty() || usos.value(clave.toUpper()) != 1 ||
+            clave.compare("SS_Confidencialidad", Qt::CaseInsensitive) == 0)
+            continue;
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && caja->echoMode() == QLineEdit::Normal)
+            caja->setText(QStringLiteral("Z%1").arg(++n));
+        else if (auto* casilla = qobject_cast<QCheckBox*>(w))
+            casilla->setChecked(!casilla->isChecked());
+    }
+    ASSERT_GT(n, 100);
+    perderEnCadaOperacion(*f, pasoDeMuestra());
+}
+
+} // namespace
