@@ -436,7 +436,11 @@ bool PaginaMediosPago::GrabarMediosDePago() {
             valor = codigo;
         }
         if (kv::GrabaCfg(clave, valor)) continue;
-        if (kv::gDB().TransaccionFallida()) kv::gDB().LanzarPrimerError(clave);
+        // A lost link is the transaction owner's to ask about, not a setting refused.
+        kv::DB_Dll& db = kv::gDB();
+        const bool perdida = db.gCnn && !db.gCnn->errors().empty() &&
+                             db.gCnn->errors()[0].nativeError == ado::native::kLostConnection;
+        if (db.TransaccionFallida() || perdida) db.LanzarPrimerError(clave);
         noGrabadas << clave;
     }
     if (!noGrabadas.isEmpty()) {

@@ -1,18 +1,26 @@
 #pragma once
 
 // The program fixture as the tests of the saves use it (the settings form's and the wizard's): the
-// operator an administrator, a box typed into as the operator types, and the TA_CONFIGURACION rows of a
-// key as the save left them.
+// operator an administrator, a box typed into as the operator types, the TA_CONFIGURACION rows of a
+// key as the save left them, and the whole state a save may change (every table, the workstation files)
+// to compare, keep and put back.
 
+#include "config/Cfg.h"
+#include "config/IniPuesto.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
+#include "platform/station/Station.h"
 #include "support/ProgramDb.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace settingstest {
 
@@ -32,6 +40,70 @@ protected:
         caja->clear();
         QTest::keyClicks(caja, texto);
     }
+
+    // Every row of every table, each table's rows sorted.
+    QString baseDeDatos() {
+        QStringList todo;
+        for (const QString& tabla : filas("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                          "LIKE 'sqlite_%' ORDER BY name")) {
+            QStringList contenido = filas("SELECT * FROM \"" + tabla + "\"");
+            // Some rows carry the database's own clock: the time of a write is no part of what it wrote.
+            static const QRegularExpression hora(
+                QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?"));
+            contenido.replaceInStrings(hora, QStringLiteral("<hora>"));
+            contenido.sort();
+            todo << "[" + tabla + "]" << contenido;
+        }
+        return todo.join('\n');
+    }
+
+    // The workstation files the Accept may write.
+    static QStringList archivos() {
+        QStringList contenido;
+        for (const QString& ruta : {kv::RutaIniPuesto(), station::programFile(QStringLiteral("DADOZOV.ENC")),
+                                    station::programFile(QStringLiteral("DADOZOV.PDP"))}) {
+            QFile archivo(ruta);
+            contenido << (archivo.open(QIODevice::ReadOnly) ? QString::fromLatin1(archivo.readAll().toHex())
+                                                            : QStringLiteral("<ninguno>"));
+        }
+        return contenido;
+    }
+
+    // The database file copied aside, and put back through SQLite itself, so the open connections see it.
+    void copiar(const QString& de, const QString& a) {
+        sqlite3* origen = nullptr;
+        sqlite3* destino = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(de).constData(), &origen), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &destino), SQLITE_OK);
+        sqlite3_busy_timeout(destino, 5000);
+        sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
+        ASSERT_NE(copia, nullptr) << sqlite3_errmsg(destino);
+        EXPECT_EQ(sqlite3_backup_step(copia, -1), SQLITE_DONE);
+        sqlite3_backup_finish(copia);
+        sqlite3_close(origen);
+        sqlite3_close(destino);
+    }
+    QString copiaDeLaBase() const { return db_.path() + QStringLiteral(".antes"); }
+    void guardarEstado() {
+        copiar(db_.path(), copiaDeLaBase());
+        archivosAntes_ = archivos();
+    }
+    void restaurarEstado() {
+        ado::injectConnectionLoss(0);
+        copiar(copiaDeLaBase(), db_.path());
+        const QStringList rutas = {kv::RutaIniPuesto(), station::programFile(QStringLiteral("DADOZOV.ENC")),
+                                   station::programFile(QStringLiteral("DADOZOV.PDP"))};
+        for (int i = 0; i < rutas.size(); ++i) {
+            QFile::remove(rutas[i]);
+            if (archivosAntes_[i] == QLatin1String("<ninguno>")) continue;
+            QFile archivo(rutas[i]);
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+            archivo.write(QByteArray::fromHex(archivosAntes_[i].toLatin1()));
+        }
+        kv::CfgCacheInvalidar({}, {});
+    }
+
+    QStringList archivosAntes_;
 };
 
 } // namespace settingstest

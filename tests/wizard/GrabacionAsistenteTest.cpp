@@ -7,14 +7,18 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "einvoice/ServiciosFiscales.h"
+#include "platform/core/Clock.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -373,6 +377,74 @@ TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     ado::injectConnectionLoss(0);
     EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|Primera"});
     EXPECT_EQ(fila("Personalizado"), QStringList{"DATOS|PERSONALIZADO|SI"});
+}
+
+} // namespace
+
+namespace {
+
+// A connection lost at the operations of the wizard's whole Accept (settings rows, a payment method to
+// register, the invoicing entries), answered Yes and No: the database ends as before the Accept or as
+// after a clean one, and the operator is asked once when the loss falls inside the transaction.
+class AsistenteConPerdida : public wizardtest::AsistenteFixture {
+protected:
+    AsistenteConPerdida() {
+        core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+    }
+    ~AsistenteConPerdida() override { core::setClock({}); }
+};
+
+TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
+    auto frm = asistente();
+    frm->HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
+    frm->ModoCompleto = true; // the Accept answers instead of ending the program
+    frm->cajaDeClave("NOMBRE")->setText("Primera");
+    frm->casillaDeClave("Personalizado")->setChecked(true);
+    frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr Banco");
+    guardarEstado();
+    const QString antes = baseDeDatos();
+    constexpr int kMuchas = 1 << 30;
+    ado::injectConnectionLoss(1, kMuchas);
+    ASSERT_TRUE(frm->CmdAceptar_Click());
+    const int total = kMuchas - ado::operationsBeforeInjectedLoss();
+    ado::injectConnectionLoss(0);
+    const QString despues = baseDeDatos();
+    ASSERT_NE(antes, despues);
+    const int paso = qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1 ? 1 : 3;
+    for (int respuesta : {core::kYes, core::kNo}) {
+        int preguntadas = 0;
+        int corridas = 0;
+        QList<int> puntos;
+        for (int k = 0; k < total; k += paso) puntos << k;
+        if (puntos.last() != total - 1) puntos << total - 1;
+        for (int k : puntos) {
+            SCOPED_TRACE(QStringLiteral("operación %1 de %2, respuesta %3")
+                             .arg(k)
+                             .arg(total)
+                             .arg(respuesta)
+                             .toStdString());
+            restaurarEstado();
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction alcance(operador);
+            operador.queueMessageAnswer(respuesta);
+            ado::injectConnectionLoss(1, k);
+            frm->CmdAceptar_Click();
+            ado::injectConnectionLoss(0);
+            int preguntas = 0;
+            for (const ui::MessageShown& m : operador.messages()) {
+                if (m.text.contains("No se grabó ninguno de sus cambios"))
+                    ++preguntas;
+                else
+                    ADD_FAILURE() << m.text.toStdString();
+            }
+            ASSERT_LE(preguntas, 1);
+            ++corridas;
+            preguntadas += preguntas;
+            EXPECT_TRUE(baseDeDatos() == (preguntas == 1 && respuesta == core::kNo ? antes : despues));
+        }
+        EXPECT_GE(preguntadas, corridas * 8 / 10);
+    }
+    restaurarEstado();
 }
 
 } // namespace
