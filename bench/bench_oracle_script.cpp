@@ -1,8 +1,9 @@
 // Cost of the Oracle script runner on a long script: 16,000 INSERT statements with quoted texts and
 // dates, cut into statements and translated one by one (the target only counts them).
-// BM_Baseline_SqliteTranslation translates the same text for the file database in one pass, the work any
-// runner must at least do; the two should grow alike with the script, the runner never quadratically.
+// BM_Baseline_SqliteTranslation translates the same text for the file database, the work any runner must
+// at least do. Target: the runner within 1.5 times the translator (medians, repetitions interleaved).
 
+#include "BenchSupport.h"
 #include "data/OracleDialect.h"
 #include "platform/ado/SqliteDialect.h"
 
@@ -41,18 +42,27 @@ void BM_OracleScriptRunner(benchmark::State& state) {
         kv::oracle::runScript(s, affected, target);
         benchmark::DoNotOptimize(affected);
     }
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_Baseline_SqliteTranslation(benchmark::State& state) {
     const QString text = script(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ado::sqlite_dialect::translateBatch(text));
-    state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_OracleScriptRunner)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Baseline_SqliteTranslation)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OracleScriptRunner)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Baseline_SqliteTranslation)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv,
+                                {{"BM_OracleScriptRunner", "BM_Baseline_SqliteTranslation", 1.5}});
+}

@@ -1,6 +1,8 @@
 #include "platform/ado/Ado.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
@@ -18,8 +20,16 @@
 
 namespace {
 
+// Dates as the file database stores them (yyyy-MM-dd hh:mm:ss), the form a statement compares with.
 QString celda(const ado::Field& f) {
     if (f.isNull()) return QStringLiteral("NULL");
+    const QVariant v = f.value();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                          : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     return f.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QString());
 }
 
@@ -50,6 +60,13 @@ void imprimir(ado::Recordset& rs, QTextStream& out) {
     out << "(" << (filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)") << '\n';
 }
 
+// A script is mostly ASCII, which widens far faster than the general decoder reads it.
+QString deUtf8(const QByteArray& bytes) {
+    unsigned char any = 0;
+    for (const char c : bytes) any |= static_cast<unsigned char>(c);
+    return any < 0x80 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +87,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     QStringList lotes = args.mid(2);
-    if (lotes.isEmpty()) lotes << QTextStream(stdin).readAll();
+    if (lotes.isEmpty()) {
+        // A script redirected from a file is mapped, not copied; a pipe is read unbuffered.
+        QFile entrada;
+        if (entrada.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const qint64 size = entrada.isSequential() ? 0 : entrada.size() - entrada.pos();
+            const uchar* mapped = size > 0 ? entrada.map(entrada.pos(), size) : nullptr;
+            lotes << (mapped ? deUtf8(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                              qsizetype(size)))
+                             : deUtf8(entrada.readAll()));
+        }
+    }
+    const auto enBlanco = [](const QString& lote) {
+        return std::all_of(lote.cbegin(), lote.cend(), [](QChar c) { return c.isSpace(); });
+    };
 
     QTextStream out(stdout);
     int salida = 0;
@@ -79,7 +109,7 @@ int main(int argc, char** argv) {
         cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=kv-sql;Pwd=;")
                     .arg(archivo.absoluteFilePath()));
         for (const QString& lote : lotes) {
-            if (lote.trimmed().isEmpty()) continue;
+            if (enBlanco(lote)) continue;
             cn.errors().clear();
             long afectadas = 0;
             ado::RecordsetPtr rs = cn.execute(lote, &afectadas);

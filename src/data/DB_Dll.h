@@ -14,6 +14,7 @@
 // ado::quoteLiteral() (quotes doubled), so a quote in a value never breaks or
 // changes a statement.
 
+#include "data/OracleDialect.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
@@ -246,6 +247,10 @@ private:
     bool askLocalFile();
 
     QString filterStatement(const QString& sql) const;
+    // What the Oracle date rule asks of gCnn's columns, read from its schema once per table.
+    oracle::ColumnKinds oracleColumnKinds() const;
+    mutable std::shared_ptr<oracle::SchemaColumnKinds> oracleColumns_;
+    mutable std::weak_ptr<ado::Connection> oracleColumnsOf_;
     void runStatement(const QString& sql, long* RecordsAffected, ado::RecordsetPtr* LRCS);
     void EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
     bool askLostConnection() const;

@@ -7,14 +7,25 @@
 
 #include "platform/ado/Ado.h"
 
+#include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace kv::oracle {
+
+// What the date rule may know of a column: that it holds dates, that it holds something else, or nothing.
+enum class ColumnKind { Unknown, Date, Other };
+// Asked with the statement's one table (empty when it names none or several) and the column's name.
+using ColumnKinds = std::function<ColumnKind(const QString& table, const QString& column)>;
 
 // The translation rules, applied whatever the connection (the data-access
 // object decides whether to call it). Throws core::AppError 5 on a text the
 // rules cannot cut: an unpaired quote, or "top n" with nothing after it.
-QString translate(const QString& valor);
+// A quoted date becomes a TO_DATE call (keeping its time of day) only where it is a column's value:
+// compared with it, assigned to it, inserted into it, listed in IN or BETWEEN; never where `kinds`
+// says the column holds no dates.
+QString translate(const QString& valor, const ColumnKinds& kinds = {});
 
 // Empties a statement that Oracle cannot run ("SET NOCOUNT", "IF NOT EXIST");
 // returns the possibly emptied text.
@@ -34,6 +45,17 @@ public:
 // Runs a T-SQL script statement by statement. The script is normalised in
 // place and consumed; rows affected are added to recordsAffected. Errors of
 // the target reach the caller; statements already run stay done.
-void runScript(QString& script, long& recordsAffected, ScriptTarget& target);
+void runScript(QString& script, long& recordsAffected, ScriptTarget& target, const ColumnKinds& kinds = {});
+
+// The kinds of a connection's columns, read from its schema once per table and kept.
+class SchemaColumnKinds {
+public:
+    explicit SchemaColumnKinds(ado::Connection& cn) : cn_(cn) {}
+    ColumnKind operator()(const QString& table, const QString& column);
+
+private:
+    ado::Connection& cn_;
+    QHash<QString, QHash<QString, ColumnKind>> tables_; // by upper-case names
+};
 
 } // namespace kv::oracle

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv::sqltext {
 
 QString trimBlanks(const QString& s) {
@@ -15,11 +19,87 @@ QString trimBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-bool containsCI(const QString& text, const QString& part) { return text.contains(part, Qt::CaseInsensitive); }
+namespace {
+
+bool isAscii(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+
+// Qt's comparison ignoring case, for an ASCII character of a needle: a character of the text matches when
+// its simple case folding is the needle's lower case, which of all non-ASCII characters only the long s
+// and the Kelvin sign's is.
+bool sameIgnoringCase(char16_t textChar, char16_t needleChar) {
+    const char16_t lower = asciiLower(needleChar);
+    if (textChar < 0x80) return asciiLower(textChar) == lower;
+    return (textChar == 0x017F && lower == 's') || (textChar == 0x212A && lower == 'k');
+}
+
+// The statement rules search the same few ASCII words in every statement; Qt's general search ignoring
+// case prepares a matcher and folds every character on each call, this loop only compares.
+qsizetype indexOfAsciiCI(QStringView text, QStringView needle, qsizetype from) {
+    const qsizetype m = needle.size();
+    const qsizetype last = text.size() - m;
+    const char16_t* p = text.utf16();
+    const char16_t* q = needle.utf16();
+    const char16_t lower = asciiLower(q[0]);
+    const char16_t upper = lower >= 'a' && lower <= 'z' ? char16_t(lower - 32) : lower;
+    const char16_t other = lower == 's' ? char16_t(0x017F) : lower == 'k' ? char16_t(0x212A) : lower;
+    auto matchesAt = [&](qsizetype i) {
+        qsizetype k = 1;
+        while (k < m && sameIgnoringCase(p[i + k], q[k])) ++k;
+        return k == m;
+    };
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // Eight characters at a time are tested for the needle's first one.
+    const __m128i lowers = _mm_set1_epi16(short(lower));
+    const __m128i uppers = _mm_set1_epi16(short(upper));
+    const __m128i others = _mm_set1_epi16(short(other));
+    for (; i + 8 <= last + 1; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lowers), _mm_cmpeq_epi16(v, uppers)),
+                                         _mm_cmpeq_epi16(v, others));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(hit)); bits; bits &= bits - 1) {
+            const qsizetype at = i + __builtin_ctz(bits) / 2;
+            bits &= bits - 1; // each character is two bits
+            if (matchesAt(at)) return at;
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        const char16_t c = p[i];
+        if ((c == lower || c == upper || c == other) && matchesAt(i)) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+qsizetype indexOfCI(QStringView text, QStringView part, qsizetype from) {
+    if (part.isEmpty() || !isAscii(part)) return text.indexOf(part, from, Qt::CaseInsensitive);
+    return indexOfAsciiCI(text, part, from);
+}
+
+bool containsCI(const QString& text, const QString& part) { return indexOfCI(text, part) >= 0; }
 
 QString replaceCI(QString text, const QString& from, const QString& to) {
     if (from.isEmpty()) return text;
-    return text.replace(from, to, Qt::CaseInsensitive);
+    if (!isAscii(from)) return text.replace(from, to, Qt::CaseInsensitive);
+    const QStringView needle = from;
+    qsizetype at = indexOfAsciiCI(text, needle, 0);
+    if (at < 0) return text;
+    QString out;
+    out.reserve(text.size() + std::max<qsizetype>(to.size() - from.size(), 0) * 4);
+    qsizetype done = 0;
+    for (; at >= 0; at = indexOfAsciiCI(text, needle, done)) {
+        out += QStringView(text).mid(done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out += QStringView(text).mid(done);
+    return out;
 }
 
 double val(const QString& text) {
@@ -90,6 +170,10 @@ Masked maskLiterals(const QString& s, bool strict) {
         m.text += QChar(kClose);
         m.pieces.push_back(s.mid(from, to - from));
     };
+    // Plain text is copied a stretch at a time, up to the next character that may start something.
+    auto special = [](char16_t c) {
+        return c == '\'' || c == '-' || c == '/' || c == '[' || c == '"' || c == kOpen || c == kClose;
+    };
     while (i < n) {
         const char16_t c = s[i].unicode();
         if (c == kOpen || c == kClose) {
@@ -136,8 +220,10 @@ Masked maskLiterals(const QString& s, bool strict) {
             }
             i = j;
         } else {
-            m.text += s[i];
-            ++i;
+            qsizetype j = i + 1;
+            while (j < n && !special(s[j].unicode())) ++j;
+            m.text += QStringView(s).mid(i, j - i);
+            i = j;
         }
     }
     return m;
@@ -158,18 +244,17 @@ int placeholderAt(QStringView text, qsizetype at, qsizetype* end) {
 QString restoreLiterals(QStringView text, const QStringList& pieces) {
     QString out;
     out.reserve(text.size() + 16);
-    qsizetype i = 0;
-    while (i < text.size()) {
+    qsizetype done = 0;
+    for (qsizetype i = text.indexOf(QChar(kOpen)); i >= 0; i = text.indexOf(QChar(kOpen), i + 1)) {
         qsizetype end = 0;
         const int index = placeholderAt(text, i, &end);
-        if (index >= 0 && index < pieces.size()) {
-            out += pieces[index];
-            i = end;
-        } else {
-            out += text[i];
-            ++i;
-        }
+        if (index < 0 || index >= pieces.size()) continue;
+        out += text.mid(done, i - done);
+        out += pieces[index];
+        done = end;
+        i = end - 1;
     }
+    out += text.mid(done);
     return out;
 }
 

@@ -13,6 +13,8 @@ namespace kv::sqltext {
 QString trimBlanks(const QString& s);
 
 bool containsCI(const QString& text, const QString& part);
+// Where `part` first occurs in `text` from `from` on, ignoring case as Qt does; -1 when nowhere.
+qsizetype indexOfCI(QStringView text, QStringView part, qsizetype from = 0);
 // Every occurrence of `from`, found ignoring case, replaced by `to`.
 QString replaceCI(QString text, const QString& from, const QString& to);
 

@@ -126,12 +126,24 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const {
 
 QString DB_Dll::ORACLE_Dicc(const QString& valor) const {
     if (!ado::isOracleConnectionString(gConnString)) return valor;
-    return oracle::translate(valor);
+    return oracle::translate(valor, oracleColumnKinds());
+}
+
+// Kept while gCnn is the same connection; a new one starts with nothing known.
+oracle::ColumnKinds DB_Dll::oracleColumnKinds() const {
+    if (!gCnn || gCnn->state() != ado::adStateOpen) return {};
+    if (!oracleColumns_ || oracleColumnsOf_.lock() != gCnn) {
+        oracleColumns_ = std::make_shared<oracle::SchemaColumnKinds>(*gCnn);
+        oracleColumnsOf_ = gCnn;
+    }
+    return [kinds = oracleColumns_](const QString& table, const QString& column) {
+        return (*kinds)(table, column);
+    };
 }
 
 void DB_Dll::EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
     ConnectionTarget target(cnn());
-    oracle::runScript(SentenciaSQL, RecordsAffected, target);
+    oracle::runScript(SentenciaSQL, RecordsAffected, target, oracleColumnKinds());
 }
 
 // ---- statements --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // text against a recording target (no Oracle server here).
 
 #include "data/OracleDialect.h"
+#include "data/SqlText.h"
 #include "data/TestHooks.h"
 #include "support/ProgramDb.h"
 
@@ -84,6 +85,92 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT A FROM T -- don't\nWHERE B  IS NULL "},
         TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1",
                       "SELECT DESKTOP FROM T WHERE A = 1"}),
+    [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
+
+// The rules' search ignoring case finds what Qt's finds, at any place of a long text (the search tests
+// several characters at a time), with the two non-ASCII letters whose folding is ASCII.
+TEST(SqlText, ReplaceIgnoringCaseAsQtDoes) {
+    const QString filler(37, u'x');
+    const QStringList texts = {
+        "set nocount on",
+        "SET NOCOUNT ON" + filler + "Set Nocount On",
+        filler + "ſet nocount on",
+        "S ET",
+        filler + "nocount" + filler,
+        "\u212Aey KEY key",
+        "año AÑO",
+        filler + "SE",
+    };
+    for (const QString& text : texts) {
+        for (const QString& needle : {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("key"),
+                                      QStringLiteral("AÑO"), QStringLiteral("se")}) {
+            EXPECT_EQ(kv::sqltext::replaceCI(text, needle, "<>"),
+                      QString(text).replace(needle, "<>", Qt::CaseInsensitive))
+                << qPrintable(text) << " / " << qPrintable(needle);
+            for (qsizetype from : {0, 5, 40})
+                EXPECT_EQ(kv::sqltext::indexOfCI(text, needle, from),
+                          text.indexOf(needle, from, Qt::CaseInsensitive))
+                    << qPrintable(text) << " / " << qPrintable(needle);
+        }
+    }
+}
+
+// The date rule: a literal that is a whole date (with its time of day, when it has one) becomes a TO_DATE
+// call where it is a column's value; the schema (here a table of the kinds of T's columns) keeps a
+// date-shaped text in a text column a text. Columns it does not know keep the rule.
+class OracleDateRuleTest : public ::testing::TestWithParam<TranslateCase> {};
+
+TEST_P(OracleDateRuleTest, Translates) {
+    const kv::oracle::ColumnKinds kinds = [](const QString& table, const QString& column) {
+        using kv::oracle::ColumnKind;
+        if (table.compare(u"T", Qt::CaseInsensitive) == 0 || table.compare(u"TA_CONFIGURACION") == 0) {
+            if (column.compare(u"F", Qt::CaseInsensitive) == 0) return ColumnKind::Date;
+            if (column == u"N" || column == u"VALOR" || column == u"Fecha Texto") return ColumnKind::Other;
+        }
+        return ColumnKind::Unknown;
+    };
+    EXPECT_EQ(kv::oracle::translate(GetParam().input, kinds), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, OracleDateRuleTest,
+    ::testing::Values(
+        TranslateCase{"DateOnly", "UPDATE T SET F = '31/01/2024' WHERE ID = 1",
+                      "UPDATE T SET F = TO_DATE('31/01/2024','DD/MM/YYYY') WHERE ID = 1"},
+        TranslateCase{"DateAndTimeKeepsItsTime", "UPDATE T SET F = '2024-01-31 10:30:00' WHERE ID = 1",
+                      "UPDATE T SET F = TO_DATE('31/01/2024 10:30:00','DD/MM/YYYY HH24:MI:SS') WHERE ID = 1"},
+        TranslateCase{"TimeWithoutSeconds", "SELECT * FROM T WHERE F >= '1/2/2024 8:05'",
+                      "SELECT * FROM T WHERE F >= TO_DATE('01/02/2024 08:05:00','DD/MM/YYYY HH24:MI:SS')"},
+        TranslateCase{"IsoTimeWithFraction", "INSERT INTO T (ID, F) VALUES (1, '2024-01-31T10:30:00.250')",
+                      "INSERT INTO T (ID, F) VALUES (1, TO_DATE('31/01/2024 10:30:00','DD/MM/YYYY "
+                      "HH24:MI:SS'))"},
+        TranslateCase{"DateShapedTextInATextColumn", "UPDATE T SET N = '31/01/2024' WHERE F = '31/01/2024'",
+                      "UPDATE T SET N = '31/01/2024' WHERE F = TO_DATE('31/01/2024','DD/MM/YYYY')"},
+        TranslateCase{"DateAndTimeInATextSetting",
+                      "UPDATE TA_CONFIGURACION SET VALOR = '2024-01-31 10:30:00' WHERE CLAVE = 'CIERRE'",
+                      "UPDATE TA_CONFIGURACION SET VALOR = '2024-01-31 10:30:00' WHERE CLAVE = 'CIERRE'"},
+        TranslateCase{"InsertedByColumn",
+                      "INSERT INTO dbo.T (ID, N, [Fecha Texto], F) VALUES (1, "
+                      "'31/01/2024', '31/01/2024', '31/01/2024')",
+                      "INSERT INTO dbo.T (ID, N, \"Fecha Texto\", F) VALUES (1, '31/01/2024', '31/01/2024', "
+                      "TO_DATE('31/01/2024','DD/MM/YYYY'))"},
+        TranslateCase{"InsideALongerLiteral", "UPDATE T SET N = 'vence 31/01/2024 10:30' WHERE ID = 1",
+                      "UPDATE T SET N = 'vence 31/01/2024 10:30' WHERE ID = 1"},
+        TranslateCase{"Between", "SELECT * FROM T WHERE F BETWEEN '01/01/2024' AND '31/01/2024 23:59:59'",
+                      "SELECT * FROM T WHERE F BETWEEN TO_DATE('01/01/2024','DD/MM/YYYY') AND "
+                      "TO_DATE('31/01/2024 23:59:59','DD/MM/YYYY HH24:MI:SS')"},
+        TranslateCase{"InLists",
+                      "DELETE FROM T WHERE F IN ('01/01/2024', '02/01/2024') AND N NOT IN ('03/01/2024')",
+                      "DELETE FROM T WHERE F IN (TO_DATE('01/01/2024','DD/MM/YYYY'), "
+                      "TO_DATE('02/01/2024','DD/MM/YYYY')) AND N NOT IN ('03/01/2024')"},
+        TranslateCase{"LiteralBeforeTheColumn", "SELECT * FROM T WHERE '31/01/2024' = N OR '31/01/2024' < F",
+                      "SELECT * FROM T WHERE '31/01/2024' = N OR TO_DATE('31/01/2024','DD/MM/YYYY') < F"},
+        TranslateCase{"NoColumnsValue", "SELECT '31/01/2024' AS X, N + '31/01/2024' FROM T",
+                      "SELECT '31/01/2024' AS X, N + '31/01/2024' FROM T"},
+        TranslateCase{"NoTimeOfDay", "UPDATE T SET F = '2024-01-31 25:00:00'",
+                      "UPDATE T SET F = '2024-01-31 25:00:00'"},
+        TranslateCase{"ColumnOfAnUnknownTable", "UPDATE U SET G = '31/01/2024'",
+                      "UPDATE U SET G = TO_DATE('31/01/2024','DD/MM/YYYY')"}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 TEST(OracleTranslate, TextsTheRulesCannotCutFailWithInvalidArgument) {
@@ -188,6 +275,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"KeywordInsideAName", "UPDATE T SET LASTUPDATE = 1", {"UPDATE T SET LASTUPDATE = 1"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
+// The script runner translates each statement with its literals still taken out: statements with many
+// literals (whose placeholders' numbers hold "103") come out as they went in, and its date rule asks the
+// same schema.
+TEST(OracleScript, LiteralsComeBackWhateverTheirNumber) {
+    QString script = QStringLiteral("BEGIN TRANSACTION\r\n");
+    QStringList expected{"BEGIN"};
+    for (int i = 0; i < 300; ++i) {
+        script += QStringLiteral("UPDATE T SET N = TO_CHAR('a%1', 'b'), F = '31/01/2024' WHERE ID = 'c'\r\n")
+                      .arg(i);
+        expected
+            << QStringLiteral("UPDATE T SET N = TO_CHAR('a%1', 'b'), F = '31/01/2024' WHERE ID = 'c'").arg(i);
+    }
+    script += QStringLiteral("COMMIT TRANSACTION");
+    expected << "COMMIT";
+    RecordingTarget target;
+    long affected = 0;
+    kv::oracle::runScript(script, affected, target,
+                          [](const QString&, const QString&) { return kv::oracle::ColumnKind::Other; });
+    EXPECT_EQ(target.calls, expected);
+}
+
 TEST(OracleScript, AFailingStatementStopsTheScriptAndReachesTheCaller) {
     RecordingTarget target;
     QString script = "INSERT INTO T VALUES (1)\r\nINSERT INTO FALLA VALUES (2)\r\nINSERT INTO T VALUES (3)";
@@ -212,6 +320,23 @@ class OracleStatementTest : public testsupport::ProgramDb {
 protected:
     OracleStatementTest() : ProgramDb(Apertura::SoloLaBase) {}
 };
+
+// The schema of the connection tells the date rule which columns hold dates.
+TEST_F(OracleStatementTest, TheSchemaTellsDateColumns) {
+    ado::Connection cn;
+    cn.open(db_.connectionString());
+    kv::oracle::SchemaColumnKinds kinds(cn);
+    using kv::oracle::ColumnKind;
+    EXPECT_EQ(kinds("MV_ASIENTOS", "fecha"), ColumnKind::Date);
+    EXPECT_EQ(kinds("mv_asientos", "Detalle"), ColumnKind::Other);
+    EXPECT_EQ(kinds("MV_ASIENTOS", "NO_EXISTE"), ColumnKind::Unknown);
+    EXPECT_EQ(kinds("NO_EXISTE", "FECHA"), ColumnKind::Unknown);
+    EXPECT_EQ(
+        kv::oracle::translate("UPDATE MV_ASIENTOS SET Detalle = '31/12/2024', FECHA = '31/12/2024 10:00'",
+                              std::ref(kinds)),
+        "UPDATE MV_ASIENTOS SET Detalle = '31/12/2024', FECHA = TO_DATE('31/12/2024 10:00:00','DD/MM/YYYY "
+        "HH24:MI:SS')");
+}
 
 TEST_F(OracleStatementTest, StatementsOnAnOracleConnectionGoThroughTheScriptRunner) {
     kv::DB_Dll& db = kv::gDB();

@@ -46,6 +46,23 @@ TEST(KvSql, ReadsABatchFromStandardInputAndCountsChanges) {
     EXPECT_EQ(s.texto, QStringLiteral("(1 fila afectada)\n"));
 }
 
+// Dates print as the file database stores them, the form a statement compares with.
+TEST(KvSql, PrintsDatesInTheirStoredForm) {
+    testsupport::TestDb db;
+    const Salida s =
+        correr({db.path(),
+                QStringLiteral("INSERT INTO MA_CALENDARIO (Fecha, nolaborable) VALUES "
+                               "('31/12/2031 10:30', 7), ('2032-01-01', 7)"),
+                QStringLiteral("SELECT Fecha FROM MA_CALENDARIO WHERE nolaborable = 7 ORDER BY Fecha")});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(s.texto, QStringLiteral("(2 filas afectadas)\n"
+                                      "Fecha\n"
+                                      "-------------------\n"
+                                      "2031-12-31 10:30:00\n"
+                                      "2032-01-01 00:00:00\n"
+                                      "(2 filas)\n"));
+}
+
 TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
     testsupport::TestDb db;
     const Salida fallida = correr({db.path(), QStringLiteral("SELECT * FROM NO_EXISTE")});

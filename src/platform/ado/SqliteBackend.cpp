@@ -436,6 +436,15 @@ void typeExpressionColumns(ResultSet& rs) {
     }
 }
 
+// CREATE, ALTER or DROP: the statement may change the text sizes and table shapes read from the schema.
+bool changesSchema(sqlite3_stmt* stmt) {
+    const char* sql = sqlite3_sql(stmt);
+    if (!sql) return true;
+    while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n') ++sql;
+    return sqlite3_strnicmp(sql, "CREATE", 6) == 0 || sqlite3_strnicmp(sql, "ALTER", 5) == 0 ||
+           sqlite3_strnicmp(sql, "DROP", 4) == 0;
+}
+
 } // namespace
 
 // One run of a batch or statement.
@@ -443,6 +452,7 @@ struct SqliteBackend::Run {
     ResultSet* result = nullptr;
     bool forUpdate = false;
     long affected = 0;
+    bool oneRow = false; // the statement about to run writes one row or nothing
 };
 
 SqliteBackend::SqliteBackend(Errors& errors)
@@ -508,6 +518,7 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 void SqliteBackend::checkLink() {
     if (takeInjectedLoss()) fail(lostConnection());
     fileChecked_ = false;
+    sizesChecked_ = false;
 }
 
 // A file that vanished under an open handle would silently swallow every later write; treat it as
@@ -527,6 +538,18 @@ bool SqliteBackend::exec(const char* sql) {
     return false;
 }
 
+bool SqliteBackend::execKept(const char* sql) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = statements_->take(db_, QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))), rc);
+    if (q) {
+        rc = sqlite3_step(q);
+        statements_->give(q);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    }
+    record(rc);
+    return false;
+}
+
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
     refuseNul(sql);
     const int before = errors_.count();
@@ -534,37 +557,43 @@ void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* af
     Run run;
     run.result = result;
     run.forUpdate = forUpdate;
-    runSteps(sqlite_dialect::translateBatch(sql), run);
+    // Each statement runs as soon as it is translated: a long script never holds all its steps at once.
+    sqlite_dialect::translateBatch(sql, [&](Step&& step) { return runStep(step, run); });
     if (affected) *affected = run.affected;
     throwSince(before);
 }
 
 void SqliteBackend::runSteps(const std::vector<Step>& steps, Run& run) {
-    for (const Step& step : steps) {
-        switch (step.kind) {
-            case Step::Kind::Sql:
-                if (auto refused = serverOnly(step.original))
-                    errors_.append(*refused);
-                else
-                    runSql(step.sql, run);
-                break;
-            case Step::Kind::IfExists: {
-                const int before = errors_.count();
-                const bool found = rowExists(step.sql);
-                // A failing condition runs neither branch, as on SQL Server.
-                if (errors_.count() == before)
-                    runSteps(found != step.negated ? step.then : step.otherwise, run);
-                break;
+    for (const Step& step : steps)
+        if (!runStep(step, run)) return;
+}
+
+bool SqliteBackend::runStep(const Step& step, Run& run) {
+    switch (step.kind) {
+        case Step::Kind::Sql:
+            if (auto refused = serverOnly(step.original)) {
+                errors_.append(*refused);
+            } else {
+                run.oneRow = step.oneRow;
+                runSql(step.sql, run);
+                run.oneRow = false;
             }
-            case Step::Kind::Transaction: transaction(int(step.tx)); break;
-            case Step::Kind::Nothing: break;
+            break;
+        case Step::Kind::IfExists: {
+            const int before = errors_.count();
+            const bool found = rowExists(step.sql);
+            // A failing condition runs neither branch, as on SQL Server.
+            if (errors_.count() == before) runSteps(found != step.negated ? step.then : step.otherwise, run);
+            break;
         }
-        // SQLite rolls back by itself on some failures; follow it.
-        if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
-        // A lock that outlasted the time-out stops the batch: what follows must not run outside the
-        // transaction it belongs to, and the whole batch can be tried again.
-        if (busy_) return;
+        case Step::Kind::Transaction: transaction(int(step.tx)); break;
+        case Step::Kind::Nothing: break;
     }
+    // SQLite rolls back by itself on some failures; follow it.
+    if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
+    // A lock that outlasted the time-out stops the batch: what follows must not run outside the
+    // transaction it belongs to, and the whole batch can be tried again.
+    return !busy_;
 }
 
 void SqliteBackend::runSql(const QString& sql, Run& run) {
@@ -582,12 +611,15 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
         if (!stmt) return; // only blanks or comments left
         p = tail;
         runStatement(stmt, run);
+        run.oneRow = false; // says nothing of a statement after the first
     }
 }
 
 // Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back. A
 // statement that writes runs inside a savepoint, so that one found writing a text too long for its
-// column is undone whole and refused, as the server refuses it.
+// column is undone whole and refused, as the server refuses it. A single row inserted inside an open
+// transaction needs none: it is all the statement writes, so taking that row out again undoes it whole
+// (a script of many such inserts then pays no savepoint per row).
 void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     struct Release {
         sqlite3_stmt* stmt;
@@ -601,10 +633,15 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     } guard{stmt, kept ? statements_.get() : nullptr};
     requireFileBeforeWrite(stmt);
     const bool writes = !sqlite3_stmt_readonly(stmt);
+    bool savepoint = false;
     if (writes) {
-        refreshTextSizes();
-        if (!exec("SAVEPOINT kv_statement")) return;
+        // The schema is read again once per operation and after every statement that changes it.
+        if (!sizesChecked_) refreshTextSizes();
+        sizesChecked_ = !changesSchema(stmt);
+        savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
+        if (savepoint && !execKept("SAVEPOINT kv_statement")) return;
         tooLong_ = false;
+        rowsWritten_ = 0;
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
@@ -631,12 +668,28 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
     if (sqlite3_get_autocommit(db_)) return; // SQLite already rolled the transaction back
-    if (refused) {
-        errors_.append(truncationError(sqliteSource()));
-        exec("ROLLBACK TO kv_statement");
+    if (refused) errors_.append(truncationError(sqliteSource()));
+    if (!savepoint) {
+        // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
+        // fails only with the file itself: the transaction then leaves nothing.
+        if (refused && rc == SQLITE_DONE && !takeOutInsertedRow()) transaction(int(Step::Tx::Rollback));
+        return;
     }
-    if (!exec("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
+    if (refused) execKept("ROLLBACK TO kv_statement");
+    if (!execKept("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
         exec("ROLLBACK"); // the commit of a lone statement failed: nothing of it stays
+}
+
+bool SqliteBackend::takeOutInsertedRow() {
+    if (rowsWritten_ != 1 || insertedTable_.empty()) return false;
+    const QByteArray sql = QByteArray("DELETE FROM main.\"") +
+                           QByteArray::fromStdString(insertedTable_).replace('"', "\"\"") +
+                           QByteArray("\" WHERE rowid = ?");
+    StmtGuard q;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &q.stmt, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_int64(q.stmt, 1, insertedRowid_);
+    return sqlite3_step(q.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
 void SqliteBackend::refreshTextSizes() {
@@ -655,6 +708,17 @@ void SqliteBackend::refreshTextSizes() {
     schemaVersion_ = version;
     textSizes_.clear();
     tableShapes_.clear();
+    // Where an insert may write more than its row (a trigger, a REPLACE conflict) or a row has no rowid,
+    // every statement keeps its savepoint.
+    {
+        StmtGuard q;
+        loneRowsUndoable_ =
+            sqlite3_prepare_v2(db_,
+                               "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' OR "
+                               "(type = 'table' AND (sql LIKE '%REPLACE%' OR sql LIKE '%WITHOUT%ROWID%'))",
+                               -1, &q.stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) == 0;
+    }
     StmtGuard q;
     if (sqlite3_prepare_v2(
             db_,
@@ -677,8 +741,12 @@ void SqliteBackend::refreshTextSizes() {
 // runStatement then undoes. Only what the statement assigns counts: a stored value the UPDATE leaves as
 // it was is no new write.
 void SqliteBackend::checkRowWrite(void* self, sqlite3* db, int op, const char* database, const char* table,
-                                  long long, long long) {
+                                  long long, long long newKey) {
     auto* backend = static_cast<SqliteBackend*>(self);
+    if (++backend->rowsWritten_ == 1 && op == SQLITE_INSERT && table && qstrcmp(database, "main") == 0) {
+        backend->insertedTable_ = table;
+        backend->insertedRowid_ = newKey;
+    }
     if (op == SQLITE_DELETE || backend->tooLong_ || !table || qstrcmp(database, "main") != 0) return;
     std::string name(table);
     for (char& c : name) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -692,6 +760,8 @@ void SqliteBackend::checkRowWrite(void* self, sqlite3* db, int op, const char* d
         if (sqlite3_preupdate_new(db, i, &value) != SQLITE_OK || !value ||
             sqlite3_value_type(value) != SQLITE_TEXT)
             continue;
+        // No more characters than bytes: a text that fits in bytes fits, without decoding it.
+        if (sqlite3_value_bytes(value) <= sizes[size_t(i)]) continue;
         const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
         const QStringView view(text, sqlite3_value_bytes16(value) / 2);
         if (!textTooLong(view, sizes[size_t(i)])) continue;

@@ -49,6 +49,7 @@ private:
     struct Run;
     class StatementCache;
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
+    bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
     void runSql(const QString& sql, Run& run);
     // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
     void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
@@ -61,6 +62,8 @@ private:
     sqlite3_stmt* prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs);
     void record(int code); // the connection's last failure, or `code`
     bool exec(const char* sql);
+    bool execKept(const char* sql); // exec through the statement cache
+    bool takeOutInsertedRow();
 
     // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
     // every table, by lower-case table name and column index, read again when the schema changes.
@@ -73,9 +76,16 @@ private:
     QString path_;
     std::filesystem::path file_; // path_ as the system names it
     bool fileChecked_ = false;   // during the current operation
+    bool sizesChecked_ = false;  // textSizes_ read during the current operation, with no schema change since
     int tranCount_ = 0;          // as SQL Server's @@TRANCOUNT
     bool busy_ = false;          // a lock outlasted the time-out in this batch: the rest of it does not run
     bool tooLong_ = false;       // the running statement writes a text longer than its column
+    // The rows the running statement wrote, and the last one it inserted: a lone inserted row found too
+    // long is taken out again by its rowid instead of undoing a savepoint.
+    int rowsWritten_ = 0;
+    std::string insertedTable_;
+    long long insertedRowid_ = 0;
+    bool loneRowsUndoable_ = false; // no trigger, REPLACE conflict or WITHOUT ROWID table in the schema
     int schemaVersion_ = -1;
     std::unordered_map<std::string, std::vector<long>> textSizes_;
     // What the write-back analysis asks of the schema for each source table, by name with ASCII letters

@@ -100,13 +100,18 @@ public:
         markInListDates();
     }
 
-    std::vector<Step> run() {
+    // Hands each statement's steps to `sink` as soon as they are translated, so that a long script never
+    // holds all its steps at once; a sink that answers false stops the translation.
+    bool run(const StepSink& sink) {
         std::vector<Step> steps;
+        top_ = &steps;
+        sink_ = &sink;
         const int n = int(tk_.size());
         int b = 0;
-        for (int i = 0; i <= n; ++i) {
+        for (int i = 0; i <= n && !stopped_; ++i) {
             if (i == n || isGo(i)) {
                 batch(b, i, steps);
+                flush();
                 if (i < n) {
                     // "GO n" repeats the batch on the server; here the count is only skipped.
                     if (i + 1 < n && tk_[size_t(i + 1)].type == Token::Number &&
@@ -116,10 +121,22 @@ public:
                 b = i + 1;
             }
         }
-        return steps;
+        return !stopped_;
     }
 
 private:
+    void flush() {
+        if (top_->empty() || stopped_) return;
+        replaceSuiteProcedures(*top_);
+        for (Step& step : *top_) {
+            if (!(*sink_)(std::move(step))) {
+                stopped_ = true;
+                break;
+            }
+        }
+        top_->clear();
+    }
+
     const Token& t(int i) const { return tk_[size_t(i)]; }
     bool isPunct(int i, char16_t op) const {
         return i >= 0 && i < int(tk_.size()) && t(i).type == Token::Punct && t(i).op == op;
@@ -171,13 +188,14 @@ private:
 
     // Statements up to e, or up to the END that closes a block; returns where it stopped.
     int sequence(int i, int e, bool inBlock, std::vector<Step>& out) {
-        while (i < e) {
+        while (i < e && !stopped_) {
             if (isPunct(i, ';')) {
                 ++i;
                 continue;
             }
             if (inBlock && t(i).kw == Kw::End) return i;
             i = statement(i, e, false, inBlock, out);
+            if (&out == top_) flush();
         }
         return i;
     }
@@ -212,6 +230,7 @@ private:
             s.kind = Step::Kind::Nothing;
         else
             s.sql = simple(i, stop);
+        s.oneRow = kw == Kw::Insert && oneRowValues(i, stop);
         out.push_back(std::move(s));
         return skipSemicolon(stop, e);
     }
@@ -484,6 +503,18 @@ private:
             if (v >= e || !isPunct(v, ',')) break;
             ++v;
         }
+    }
+
+    // INSERT [INTO] t [(columns)] VALUES (...) with one group of values and nothing after it.
+    bool oneRowValues(int b, int e) const {
+        int v = b + 1;
+        while (v < e && t(v).kw != Kw::Values) {
+            if (t(v).kw == Kw::Select || t(v).kw == Kw::Exec || t(v).kw == Kw::Execute) return false;
+            v = isPunct(v, '(') ? groupEnd(v, e) + 1 : v + 1;
+        }
+        if (v + 1 >= e || !isPunct(v + 1, '(')) return false;
+        const int close = groupEnd(v + 1, e);
+        return close < e && (close + 1 == e || (close + 2 == e && isPunct(close + 1, ';')));
     }
 
     // FECHA [NOT] IN ('...', '...'): the literals of the list are dates.
@@ -1003,13 +1034,128 @@ private:
     bool bareCall_ = false;
     bool skippedComment_ = false;
     int skipped_ = -1;
+    std::vector<Step>* top_ = nullptr;
+    const StepSink* sink_ = nullptr;
+    bool stopped_ = false;
 };
+
+// Where a long batch can be cut into pieces that translate exactly as the whole does: before a line that
+// starts with INSERT, UPDATE or DELETE outside parentheses, quotes and comments (where the translation
+// ends a statement anyway), one cut about every `every` characters. None at all when the batch holds
+// anything whose statements hang together across lines (IF, ELSE, WHILE, a BEGIN block, DECLARE, GOTO,
+// a module or view being created): such a batch is translated whole.
+std::vector<qsizetype> cutPoints(const QString& s, qsizetype every) {
+    std::vector<qsizetype> cuts;
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype last = 0;
+    int depth = 0;
+    bool lineStart = true;
+    enum class Pending { None, Begin, Create } pending = Pending::None;
+    bool afterOn = false;
+    auto skipQuoted = [&](qsizetype i, char16_t close) {
+        return qsizetype(quotedEnd(p, int(i), int(n), close));
+    };
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = p[i].unicode();
+        if (c == '\n' || c == '\r') {
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
+            continue;
+        }
+        const bool wasLineStart = lineStart;
+        lineStart = false;
+        if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
+            i = blockCommentEnd(p, int(i), int(n));
+            continue;
+        }
+        if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && p[i + 1] == u'\'')) {
+            i = skipQuoted(c == '\'' ? i : i + 1, u'\'');
+        } else if (c == '[') {
+            i = skipQuoted(i, u']');
+        } else if (c == '"') {
+            i = skipQuoted(i, u'"');
+        } else if (c == '(' || c == ')') {
+            depth = c == '(' ? depth + 1 : std::max(depth - 1, 0);
+            ++i;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#') {
+            const qsizetype start = i;
+            while (i < n &&
+                   (p[i].isLetterOrNumber() || p[i] == u'_' || p[i] == u'@' || p[i] == u'#' || p[i] == u'$'))
+                ++i;
+            const QStringView w(p + start, i - start);
+            const Kw kw = keywordOf(w);
+            if (pending == Pending::Begin && kw != Kw::Tran && kw != Kw::Transaction) return {};
+            if (pending == Pending::Create && (kw == Kw::Proc || kw == Kw::Procedure || kw == Kw::Trigger ||
+                                               kw == Kw::Function || kw == Kw::View))
+                return {};
+            pending = Pending::None;
+            switch (kw) {
+                case Kw::If:
+                case Kw::Else:
+                case Kw::While:
+                case Kw::Declare:
+                case Kw::Goto: return {};
+                case Kw::Begin: pending = Pending::Begin; break;
+                case Kw::Create:
+                case Kw::Alter: pending = Pending::Create; break;
+                case Kw::Insert:
+                case Kw::Update:
+                case Kw::Delete:
+                    if (wasLineStart && depth == 0 && !afterOn && start - last >= every) {
+                        cuts.push_back(start);
+                        last = start;
+                    }
+                    break;
+                default: break;
+            }
+            afterOn = kw == Kw::On;
+            continue;
+        } else {
+            ++i;
+        }
+        if (pending == Pending::Begin) return {};
+        pending = Pending::None;
+        afterOn = false;
+    }
+    if (pending == Pending::Begin) return {};
+    return cuts;
+}
+
+// Long scripts are translated piece by piece, so that their tokens are never all held at once.
+constexpr qsizetype kPiece = 8192;
 
 } // namespace
 
+void translateBatch(const QString& tsql, const StepSink& sink) {
+    const std::vector<qsizetype> cuts =
+        tsql.size() > 2 * kPiece ? cutPoints(tsql, kPiece) : std::vector<qsizetype>{};
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        const QString piece = tsql.mid(from, cut - from);
+        if (!Translator(piece).run(sink)) return;
+        from = cut;
+    }
+    if (from == 0)
+        Translator(tsql).run(sink);
+    else
+        Translator(tsql.mid(from)).run(sink);
+}
+
 std::vector<Step> translateBatch(const QString& tsql) {
-    std::vector<Step> steps = Translator(tsql).run();
-    replaceSuiteProcedures(steps);
+    std::vector<Step> steps;
+    translateBatch(tsql, [&](Step&& step) {
+        steps.push_back(std::move(step));
+        return true;
+    });
     return steps;
 }
 

@@ -99,16 +99,35 @@ bool parseDateText(QStringView text, DateParts& d) {
     return d.year > 0 && QDate::isValid(d.year, d.month, d.day) && parseTime(time, d);
 }
 
+// Written digit by digit: every date a script inserts passes through here.
 QString storedDateText(const DateParts& d) {
-    QString r = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                    .arg(d.year, 4, 10, QLatin1Char('0'))
-                    .arg(d.month, 2, 10, QLatin1Char('0'))
-                    .arg(d.day, 2, 10, QLatin1Char('0'))
-                    .arg(d.hour, 2, 10, QLatin1Char('0'))
-                    .arg(d.minute, 2, 10, QLatin1Char('0'))
-                    .arg(d.second, 2, 10, QLatin1Char('0'));
-    if (d.msec) r += QStringLiteral(".%1").arg(d.msec, 3, 10, QLatin1Char('0'));
-    return r;
+    if (d.year < 0 || d.year > 9999)
+        return QStringLiteral("%1-%2-%3 %4:%5:%6")
+            .arg(d.year, 4, 10, QLatin1Char('0'))
+            .arg(d.month, 2, 10, QLatin1Char('0'))
+            .arg(d.day, 2, 10, QLatin1Char('0'))
+            .arg(d.hour, 2, 10, QLatin1Char('0'))
+            .arg(d.minute, 2, 10, QLatin1Char('0'))
+            .arg(d.second, 2, 10, QLatin1Char('0'));
+    char16_t buf[23];
+    auto put = [&buf](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10) buf[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year, 4);
+    buf[4] = u'-';
+    put(5, d.month, 2);
+    buf[7] = u'-';
+    put(8, d.day, 2);
+    buf[10] = u' ';
+    put(11, d.hour, 2);
+    buf[13] = u':';
+    put(14, d.minute, 2);
+    buf[16] = u':';
+    put(17, d.second, 2);
+    if (!d.msec) return QString(reinterpret_cast<const QChar*>(buf), 19);
+    buf[19] = u'.';
+    put(20, d.msec, 3);
+    return QString(reinterpret_cast<const QChar*>(buf), 23);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteTokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace ado::sqlite_dialect {
@@ -140,16 +141,29 @@ bool shorterOrBefore(std::string_view a, std::string_view b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// The name of a table that the word is, ignoring case; 0 when none.
+// The name of a table that the word is, ignoring case; 0 when none. Every word of a statement is looked
+// up: the search runs only among the names of the word's length.
 template <std::size_t N>
 int lookup(const Named (&table)[N], QStringView w) {
-    static const std::vector<Named> sorted = [&] {
-        std::vector<Named> v(std::begin(table), std::end(table));
-        std::sort(v.begin(), v.end(),
+    struct Sorted {
+        std::vector<Named> names;
+        std::array<std::pair<size_t, size_t>, 33> byLength{}; // [first, last) of each length
+    };
+    static const Sorted sorted = [&] {
+        Sorted s;
+        s.names.assign(std::begin(table), std::end(table));
+        std::sort(s.names.begin(), s.names.end(),
                   [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
-        return v;
+        for (size_t i = 0; i < s.names.size(); ++i) {
+            auto& range = s.byLength[s.names[i].name.size()];
+            if (range.first == range.second) range.first = i;
+            range.second = i + 1;
+        }
+        return s;
     }();
-    if (w.isEmpty() || w.size() > qsizetype(sorted.back().name.size())) return 0;
+    if (w.isEmpty() || w.size() >= qsizetype(sorted.byLength.size())) return 0;
+    const auto [first, last] = sorted.byLength[size_t(w.size())];
+    if (first == last) return 0;
     char buf[32];
     for (qsizetype i = 0; i < w.size(); ++i) {
         const char16_t c = w[i].unicode();
@@ -157,10 +171,10 @@ int lookup(const Named (&table)[N], QStringView w) {
         buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
     }
     const std::string_view key(buf, size_t(w.size()));
-    const auto it =
-        std::lower_bound(sorted.begin(), sorted.end(), key,
-                         [](const Named& n, std::string_view k) { return shorterOrBefore(n.name, k); });
-    return (it != sorted.end() && it->name == key) ? it->value : 0;
+    const auto end = sorted.names.begin() + std::ptrdiff_t(last);
+    const auto it = std::lower_bound(sorted.names.begin() + std::ptrdiff_t(first), end, key,
+                                     [](const Named& n, std::string_view k) { return n.name < k; });
+    return (it != end && it->name == key) ? it->value : 0;
 }
 
 inline bool isWordStart(QChar c) {
@@ -202,21 +216,8 @@ std::vector<Token> tokenize(const QString& s) {
                 comment = true;
                 while (i < n && p[i] != u'\r' && p[i] != u'\n') ++i;
             } else if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
-                // T-SQL block comments nest.
                 comment = true;
-                int depth = 0;
-                while (i < n) {
-                    if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
-                        ++depth;
-                        i += 2;
-                    } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
-                        i += 2;
-                        if (--depth == 0) break;
-                    } else {
-                        if (p[i] == u'\r' || p[i] == u'\n') newLine = true;
-                        ++i;
-                    }
-                }
+                i = blockCommentEnd(p, i, n, &newLine);
             } else {
                 break;
             }
@@ -230,20 +231,7 @@ std::vector<Token> tokenize(const QString& s) {
         t.begin = i;
         const QChar c = p[i];
         const char16_t u = c.unicode();
-        auto quoted = [&](char16_t close) {
-            ++i;
-            while (i < n) {
-                if (p[i].unicode() == close) {
-                    if (i + 1 < n && p[i + 1].unicode() == close) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    return;
-                }
-                ++i;
-            }
-        };
+        auto quoted = [&](char16_t close) { i = quotedEnd(p, i, n, close); };
         if (u == '\'') {
             t.type = Token::String;
             quoted('\'');
@@ -273,7 +261,7 @@ std::vector<Token> tokenize(const QString& s) {
             t.type = u == '@' ? Token::Variable : Token::Word;
             ++i;
             while (i < n && isWordChar(p[i])) ++i;
-            if (t.type == Token::Word) t.kw = Kw(lookup(kKeywords, QStringView(p + t.begin, i - t.begin)));
+            if (t.type == Token::Word) t.kw = keywordOf(QStringView(p + t.begin, i - t.begin));
         } else {
             t.type = Token::Punct;
             t.op = u;
@@ -304,6 +292,37 @@ std::vector<Token> tokenize(const QString& s) {
     return out;
 }
 
+// T-SQL block comments nest.
+int blockCommentEnd(const QChar* p, int i, int n, bool* lineBreak) {
+    int depth = 0;
+    while (i < n) {
+        if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            ++depth;
+            i += 2;
+        } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
+            i += 2;
+            if (--depth == 0) break;
+        } else {
+            if (lineBreak && (p[i] == u'\r' || p[i] == u'\n')) *lineBreak = true;
+            ++i;
+        }
+    }
+    return i;
+}
+
+int quotedEnd(const QChar* p, int i, int n, char16_t close) {
+    for (++i; i < n; ++i) {
+        if (p[i].unicode() != close) continue;
+        if (i + 1 < n && p[i + 1].unicode() == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return n;
+}
+
+Kw keywordOf(QStringView word) { return Kw(lookup(kKeywords, word)); }
 Fn functionOf(QStringView word) { return Fn(lookup(kFunctions, word)); }
 bool isTableHint(QStringView word) { return lookup(kHints, word) != 0; }
 TypeClass typeOf(QStringView word) { return TypeClass(lookup(kTypes, word)); }

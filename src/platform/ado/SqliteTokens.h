@@ -135,7 +135,15 @@ struct Token {
 // The tokens of a T-SQL text; blanks and comments are not tokens but are remembered in each token's gap.
 std::vector<Token> tokenize(const QString& s);
 
-// What a word is in the tables, ignoring case: Fn::None, 0 or TypeClass::Other when it is none of them.
+// Where the nested T-SQL block comment that starts at `i` ("/*") ends, within `n` characters;
+// `lineBreak` is set when it holds one.
+int blockCommentEnd(const QChar* p, int i, int n, bool* lineBreak = nullptr);
+// Where the quoted text or name that starts at `i` ends: after the `close` that is not doubled.
+int quotedEnd(const QChar* p, int i, int n, char16_t close);
+
+// What a word is in the tables, ignoring case: Kw::None, Fn::None, 0 or TypeClass::Other when it is none
+// of them.
+Kw keywordOf(QStringView word);
 Fn functionOf(QStringView word);
 bool isTableHint(QStringView word);
 TypeClass typeOf(QStringView word);

@@ -136,4 +136,47 @@ TEST(TextTooLong, TheStatementIsRefusedTheTransactionGoesOn) {
     EXPECT_EQ(rows, (QStringList{"1:LARGUISIMO:7", "2:AB:0", "4:CD:0"}));
 }
 
+// Inside an open transaction a refused statement leaves nothing of itself whatever it is: a lone row
+// (taken out again), several rows, or a row whose trigger wrote elsewhere; the rows before and after it
+// stay, and the transaction commits.
+TEST(TextTooLong, NothingOfTheRefusedStatementStaysInATransaction) {
+    struct Case {
+        const char* schema;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"", "INSERT INTO T (ID, UN) VALUES (3, 'ABCDE')"},
+        {"", "INSERT INTO T (ID, UN) VALUES (3, 'AB'), (4, 'ABCDE')"},
+        {"", "INSERT INTO T (ID, UN) SELECT 3, 'ABCDE'"},
+        {"CREATE TABLE L (N INT); CREATE TRIGGER TR AFTER INSERT ON T BEGIN INSERT INTO L VALUES (1); END;",
+         "INSERT INTO T (ID, UN) VALUES (3, 'ABCDE')"},
+        {"CREATE TABLE L (N INT); CREATE TRIGGER TR BEFORE INSERT ON T BEGIN INSERT INTO L VALUES (1); END;",
+         "INSERT INTO T (ID, UN) VALUES (3, 'AB'), (4, 'ABCDE')"},
+    };
+    for (const Case& c : cases) {
+        adotest::ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, UN VARCHAR(4));") +
+                              QString::fromUtf8(c.schema));
+        ado::Connection cn;
+        cn.open(db.connectionString());
+        cn.beginTrans();
+        EXPECT_THROW(cn.execute(QStringLiteral("INSERT INTO T (ID, UN) VALUES (1, 'AB')\r\n") +
+                                QString::fromUtf8(c.statement) +
+                                QStringLiteral("\r\nINSERT INTO T (ID, UN) VALUES (2, 'CD')")),
+                     ado::Error)
+            << c.statement;
+        ASSERT_EQ(cn.errors().count(), 1) << c.statement;
+        EXPECT_EQ(cn.errors()[0].nativeError, ado::native::kTruncation) << c.statement;
+        cn.commitTrans();
+        QStringList rows;
+        for (const QVariant& v : adotest::firstColumn(
+                 cn, QStringLiteral("SELECT CAST(ID AS VARCHAR(5)) + ':' + UN FROM T ORDER BY ID")))
+            rows << v.toString();
+        EXPECT_EQ(rows, (QStringList{"1:AB", "2:CD"})) << c.statement;
+        if (*c.schema) { // the trigger's rows: one for each row of T that stayed
+            EXPECT_EQ(adotest::firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM L")).value(0).toInt(), 2)
+                << c.statement;
+        }
+    }
+}
+
 } // namespace

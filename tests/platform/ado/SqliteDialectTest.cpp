@@ -350,6 +350,36 @@ TEST(DialectSteps, KeepTheProgramsTextForMessages) {
     EXPECT_EQ(steps[2].then[0].original, QStringLiteral("INSERT T VALUES (1)"));
 }
 
+// A long script is translated piece by piece: whatever stands between its INSERT lines translates as it
+// would in a short batch, and text that hangs together across lines (an IF and its statement, a block,
+// a procedure's body, ON DELETE) is never cut apart.
+TEST(DialectSteps, ALongScriptTranslatesAsItsPartsDo) {
+    QString filler;
+    for (int i = 0; i < 400; ++i)
+        filler +=
+            QStringLiteral("INSERT INTO T (A, FECHA, B) VALUES (%1, '31/12/2024', N'x''%1')\r\n").arg(i);
+    const char* probes[] = {
+        "IF EXISTS (SELECT 1 FROM T WHERE A = 1)\r\nINSERT INTO T (A) VALUES (2)\r\nELSE\r\nDELETE T",
+        "BEGIN\r\nUPDATE T SET A = 1\r\nINSERT T VALUES (3)\r\nEND",
+        "ALTER TABLE T ADD CONSTRAINT F FOREIGN KEY (A) REFERENCES U (A) ON\r\nDELETE CASCADE",
+        "BEGIN TRANSACTION\r\nDELETE T WHERE A = 4 /* a comment\r\nINSERT INTO T VALUES (5) */\r\nCOMMIT",
+        "INSERT INTO T (A, B) VALUES (6, 'a text\r\nINSERT INTO T VALUES (7)')",
+    };
+    for (const char* probe : probes) {
+        const QString text = QString::fromUtf8(probe);
+        const QString whole = filler + text + QStringLiteral("\r\n") + filler;
+        const QString expected = describe(sd::translateBatch(filler)) + QStringLiteral(" | ") +
+                                 describe(sd::translateBatch(text)) + QStringLiteral(" | ") +
+                                 describe(sd::translateBatch(filler));
+        EXPECT_EQ(describe(sd::translateBatch(whole)), expected) << probe;
+    }
+    // A procedure's body runs to the end of its batch, however long.
+    const auto steps = sd::translateBatch(filler + QStringLiteral("CREATE PROCEDURE P AS\r\n") + filler);
+    ASSERT_EQ(steps.size(), 401u);
+    EXPECT_TRUE(steps.back().original.startsWith(QStringLiteral("CREATE PROCEDURE P AS")));
+    EXPECT_TRUE(steps.back().original.endsWith(QStringLiteral("N'x''399')")));
+}
+
 // ---- Running on SQLite -------------------------------------------------------------------------------
 
 // An in-memory database with the program's collation and functions, and a small runner for the steps of
