@@ -161,12 +161,18 @@ std::optional<DateLiteral> asDate(QStringView text) {
 QString toDateCall(const DateLiteral& d) {
     const std::array<std::pair<int, int>, 6> parts = {
         {{d.day, 2}, {d.month, 2}, {d.year, 4}, {d.hour, 2}, {d.minute, 2}, {d.second, 2}}};
-    static const char separators[] = "// ::"; // before each part but the first
-    QString out = QStringLiteral("TO_DATE('");
+    static const char16_t separators[] = u"// ::"; // before each part but the first
+    char16_t text[19];
+    qsizetype length = 0;
     for (size_t k = 0; k < (d.hasTime ? 6u : 3u); ++k) {
-        if (k > 0) out += QLatin1Char(separators[k - 1]);
-        out += QString::number(parts[k].first).rightJustified(parts[k].second, u'0');
+        if (k > 0) text[length++] = separators[k - 1];
+        int value = parts[k].first;
+        for (int i = parts[k].second - 1; i >= 0; --i, value /= 10)
+            text[length + i] = char16_t(u'0' + value % 10);
+        length += parts[k].second;
     }
+    QString out = QStringLiteral("TO_DATE('");
+    out += QStringView(text, length);
     return out + (d.hasTime ? QLatin1String("','DD/MM/YYYY HH24:MI:SS')") : QLatin1String("','DD/MM/YYYY')"));
 }
 
@@ -525,12 +531,11 @@ std::vector<qsizetype> statementStarts(const QString& text) {
     std::vector<qsizetype> starts;
     const qsizetype n = text.size();
     for (qsizetype at = 0; at < n; ++at) {
-        if (at > 0 && isWordChar(text[at - 1])) continue;
         const char16_t c = text[at].unicode();
         const char16_t folded =
             c < 0x80 ? char16_t(c >= 'a' && c <= 'z' ? c - 32 : c) : QChar::toUpper(QChar::toCaseFolded(c));
         for (const QLatin1String& word : kKeywords) {
-            if (folded != char16_t(word[0].unicode())) continue;
+            if (folded != char16_t(word[0].unicode()) || (at > 0 && isWordChar(text[at - 1]))) continue;
             if (QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive)) {
                 starts.push_back(at);
                 break;
