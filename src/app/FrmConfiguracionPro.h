@@ -61,8 +61,8 @@ public:
     // The image folder as "RutaImagenes" held when last read.
     QString RutaImagenesActual;
 
-    // The modes that do not exist yet. Each returns true when it took over (this form is then hidden
-    // and the load ends); unset or false, the full form loads.
+    // The advanced editor and the wizard as this window opens them (tests put their own). Each returns
+    // true when it took over (this form is then hidden and the load ends); false, the full form loads.
     std::function<bool(FrmConfiguracionPro&)> MostrarAvanzado;
     std::function<bool(FrmConfiguracionPro&)> MostrarAsistente;
     // The key handling of the focused field (F5 looks up its code); the hook may clear the key.

@@ -103,6 +103,10 @@ void GrabarReportes(QTableWidget* grilla) {
         const QString clave = TextoCelda(grilla, fila, 2).trimmed();
         const QString nombre = NombreReporteGuardado(clave, porPcUsuario);
         if (!buscarFila(nombre, rs, false, QStringLiteral(" = "))) {
+            // A lookup that failed leaves no recordset: its error ends the save (a lost link is asked
+            // about by the transaction's owner).
+            if (!rs || rs->state() != ado::adStateOpen)
+                gDB().LanzarPrimerError(QStringLiteral("No se pudo leer el reporte ") + nombre + u'.');
             if (TextoCelda(grilla, fila, 1).trimmed().isEmpty()) continue;
             rs->addNew();
         }

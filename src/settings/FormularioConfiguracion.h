@@ -195,8 +195,9 @@ public:
     // This connection's line of the login list renamed (the start-up's RenombrarBaseArchivo).
     std::function<void(QString& nombre, const QString& base, QString& servidor)> RenombrarBaseArchivo;
 
-    // What InicializaGrids does before a later part replaces it: every grid it prepares holds its
-    // header row and one empty row (user menu, expense, advance and sales-imputation grids).
+    // The grids' plain start, what InicializaGrids does on a form without the grid editing: every grid
+    // it prepares holds its header row and one empty row (user menu, expense, advance and
+    // sales-imputation grids).
     void prepararGrillas();
 
     // ---- Load (CargarCfg.cpp) ----------------------------------------------------------------------
