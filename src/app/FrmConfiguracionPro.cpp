@@ -257,7 +257,10 @@ void FrmConfiguracionPro::Form_Load() {
         if (error.number() == kRutaNoEncontrada) return int(core::kIgnore);
         return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
     };
-    if (!core::runSteps(inicio, informar) || modoTomado) return;
+    otroModo_ = false;
+    const bool iniciado = core::runSteps(inicio, informar);
+    otroModo_ = modoTomado;
+    if (!iniciado || modoTomado) return;
     core::runSteps(formularioCompleto, informar);
 }
 

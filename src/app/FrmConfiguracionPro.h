@@ -43,6 +43,9 @@ public:
     // The load step; the program calls it before showing the form, the advanced editor and the wizard
     // call it again after setting VuelveDeModo.
     void Form_Load();
+    // True when the last load handed over to the advanced editor or the wizard: the form stays hidden,
+    // its boxes not filled, until one of them comes back to it.
+    bool OtroModo() const { return otroModo_; }
     // "&Aceptar": the settings editor's Accept (settings/Aceptar.h), then the program's end. When the
     // Accept stored nothing the form stays open (the Accept has shown why).
     void CmdAceptar_Click();
@@ -78,6 +81,7 @@ private:
     settings::FormularioConfiguracion* formulario_;
     // True while the load fills the boxes: the option rules run, but nothing that changes the database.
     bool cargando_ = false;
+    bool otroModo_ = false;
 };
 
 } // namespace kv

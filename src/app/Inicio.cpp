@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace kv {
 
@@ -173,11 +174,19 @@ void conectar(const Conexion& c, const QString& cadenaConexion, int cursorLocati
         db.gUserPassWord = sqlPasswordFor(c.base);
         db.gServidor = ObtieneIP(c.servidor);
     });
+    // Leaving the opener's login form is the user's way out, not a failure: the program ends with 0.
+    bool formularioCancelado = false;
     paso([&] {
         const bool pideParametros = c.servidor.trimmed().isEmpty() || c.usuario.trimmed().isEmpty();
+        setLoginPromptHook([&formularioCancelado](LoginPrompt& acceso) {
+            MostrarAcceso(acceso);
+            formularioCancelado = !acceso.Aceptar;
+        });
+        const std::unique_ptr<void, void (*)(void*)> restituir(&formularioCancelado,
+                                                               [](void*) { InstalarFormularioAcceso(); });
         db.OpenServerADODB(pideParametros, cursorLocation, cadenaConexion, true, true);
     });
-    if (!db.gOpenFlag) terminar(1);
+    if (!db.gOpenFlag) terminar(formularioCancelado ? 0 : 1);
     paso([] {
         VerificaConexionQZ();
         gDB().gCnn->setCommandTimeout(gTimeOut);

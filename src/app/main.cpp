@@ -7,12 +7,14 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "maintenance/EjecutarScript.h"
 #include "online/ModKovoCore.h"
-
-#include <QApplication>
+#include "platform/ui/Application.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/Translations.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     app.setApplicationName(kv::kExecutableName);
+    ui::loadQtTranslations(app);
 
     // Lower layers reach these services of the upper ones through hooks.
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
@@ -20,8 +22,17 @@ int main(int argc, char** argv) {
     kv::setNavegadorApp(&kv::RutaEdge);
     kv::FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
 
+    // The form goes before the application object, and every window with it.
     kv::FrmConfiguracionPro formulario;
-    formulario.Form_Load();
-    formulario.show();
-    return app.exec();
+    try {
+        formulario.Form_Load();
+        // The advanced editor or the wizard, when the load handed over to one, is the window shown.
+        if (!formulario.OtroModo()) formulario.show();
+    } catch (const ui::ProgramEnded& ended) {
+        return ended.code;
+    }
+    // The load may have ended the program from inside a form it waited for (the login form).
+    if (app.endCode()) return *app.endCode();
+    const int code = app.exec();
+    return app.endCode().value_or(code);
 }

@@ -5,7 +5,6 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -53,9 +52,6 @@ QString VariantATexto(const QVariant& valor) {
     return valor.isNull() || !valor.isValid() ? QString() : valor.toString();
 }
 
-// Makes sure no notice window outlives the application object (see liberarVentanas).
-void registrarLiberacion();
-
 } // namespace
 
 // The notice window (sizes from the form's twips at 15 to a pixel).
@@ -66,7 +62,6 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(523, 186);
         setAutoFillBackground(true);
-        registrarLiberacion();
 
         for (int i = 0; i < 3; ++i) {
             auto* linea = ui::named<QLabel>(this, "LblCtrol");
@@ -204,33 +199,11 @@ public:
     qint16 cuadro = 0;
 };
 
-namespace {
-
-bool gLiberacionRegistrada = false;
-
-// A closed notice keeps its window for the next one, and the shared notice is a static that ends after
-// the application object. The application runs this first thing in its destructor, while windows can
-// still be deleted properly: every notice window goes then, and a notice used after it starts anew.
-void liberarVentanas() {
-    gLiberacionRegistrada = false;
-    const QWidgetList ventanas = QApplication::topLevelWidgets();
-    for (QWidget* ventana : ventanas) {
-        if (dynamic_cast<Lbf_CtrlDisplay*>(ventana)) delete ventana;
-    }
-}
-
-void registrarLiberacion() {
-    if (gLiberacionRegistrada) return;
-    qAddPostRoutine(liberarVentanas);
-    gLiberacionRegistrada = true;
-}
-
-} // namespace
-
 Dll_Display::Dll_Display() = default;
 
-// A window cannot outlive the application object: when that is already gone at
-// program end, liberarVentanas has deleted the window with it.
+// A notice takes its window with it. The shared notice is a static and ends after the application
+// object: by then the application has deleted every window, this one too (ui::deleteWindows), and
+// nothing is left to delete.
 Dll_Display::~Dll_Display() {
     if (QCoreApplication::instance()) delete ventana_.data();
 }

@@ -62,7 +62,8 @@ public:
 private:
     Lbf_CtrlDisplay* ventanaCreada();
 
-    QPointer<Lbf_CtrlDisplay> ventana_; // kept, hidden, while no notice exists
+    // Kept, hidden, while no notice exists; the application deletes it with every window before it ends.
+    QPointer<Lbf_CtrlDisplay> ventana_;
     bool abierta_ = false;
 };
 

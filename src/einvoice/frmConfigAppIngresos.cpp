@@ -154,8 +154,10 @@ void frmConfigAppIngresos::construir() {
         Label26 << l;
     }
     auto* capa = new QVBoxLayout(this);
-    auto* columnas = new QHBoxLayout;
+    // The frames three to a row, so that the form fits a 1366-pixel screen.
+    auto* columnas = new QGridLayout;
     capa->addLayout(columnas);
+    int marcosPuestos = 0;
     QHash<QString, QGridLayout*> marcos;
     QHash<QString, QGroupBox*> cajasMarco;
     auto marco = [&](const QString& nombre) -> QGridLayout* {
@@ -167,7 +169,8 @@ void frmConfigAppIngresos::construir() {
             QGridLayout* exterior = marcos.value(partes.first());
             exterior->addWidget(grupo, exterior->rowCount(), 0, 1, 3);
         } else {
-            columnas->addWidget(grupo);
+            columnas->addWidget(grupo, marcosPuestos / 3, marcosPuestos % 3, Qt::AlignTop);
+            ++marcosPuestos;
         }
         marcos.insert(nombre, g);
         cajasMarco.insert(nombre, grupo);

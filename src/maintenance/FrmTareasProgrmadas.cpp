@@ -122,6 +122,10 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     negrita.setBold(true);
     lblJPMsn->setFont(negrita);
     ponerColor(lblJPMsn, Rgb(0, 0, 255));
+    // The job's name with its state changes at every pick: it wraps within the room it has, and the
+    // window keeps its size.
+    lblJPMsn->setWordWrap(true);
+    lblJPMsn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rejilla->addWidget(lblJPMsn, 5, 0, 1, 4);
     cmdGuardarJP = ui::named<QPushButton>(ajustes, "cmdGuardarJP", QStringLiteral("Guardar"));
     connect(cmdGuardarJP, &QPushButton::clicked, this, [this] { cmdGuardarJP_Click(); });

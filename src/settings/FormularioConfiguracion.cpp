@@ -63,14 +63,21 @@ struct Caja {
     }
 };
 
-// Paths, addresses, legends and lists: values that need the page's width to be read whole.
+// Names, addresses, paths, e-mails, servers, legends and lists: values that need the page's width to be
+// read whole ("EMPRESA DEMO S.A.", "CIUDAD AUTONOMA DE BUENOS AIRES").
 bool valorLargo(const CatalogueEntry& e) {
-    static const char* const kPalabras[] = {"ruta",    "url",   "pagina",      "carpeta",     "servidor_de",
-                                            "leyenda", "email", "habilitados", "wsarticulos", "utilitario"};
+    static const char* const kPalabras[] = {
+        "ruta",  "url",         "pagina",      "carpeta",    "servidor", "basededatos", "leyenda",
+        "email", "habilitados", "wsarticulos", "utilitario", "calle",    "domicilio",   "localidad"};
+    // The company's name (the "Razón Social"), the second company's, the province and the country;
+    // other keys that hold these words hold codes or short names (index titles, stock groups).
+    static const char* const kNombres[] = {"nombre", "csec_nombre", "provincia", "pais"};
     // The keys are plain ASCII: lowered once, they are searched without folding each character per word.
     const QString clave = e.key.toLower();
     for (const char* palabra : kPalabras)
         if (clave.contains(QLatin1String(palabra))) return true;
+    for (const char* nombre : kNombres)
+        if (clave == QLatin1String(nombre)) return true;
     return false;
 }
 

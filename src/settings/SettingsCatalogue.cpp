@@ -5,7 +5,6 @@
 namespace settings {
 
 std::vector<CatalogueEntry> catalogueRows(); // SettingsCatalogueRows.cpp
-QString writtenCaption(const QString& key);  // SettingsCatalogueCaptions.cpp
 
 namespace {
 

@@ -59,6 +59,9 @@ const std::vector<CatalogueTab>& settingsTabs();
 // Every bound control of the form and every workstation check box, in definition order.
 const std::vector<CatalogueEntry>& settingsCatalogue();
 
+// The caption written for the key's control (SettingsCatalogueCaptions.cpp), empty when none was.
+QString writtenCaption(const QString& key);
+
 // The key re-cased mechanically: words split at case changes, underscores and digits; the first word
 // capitalised, the others lower-cased except runs of capitals inside a mixed-case key.
 // "CuentaVentasDefaultServ" gives "Cuenta ventas default serv". Only a last resort for a key that has

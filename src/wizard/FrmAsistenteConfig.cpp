@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,6 +91,31 @@ double numeroInicial(const QString& texto) {
 void mensaje(const QString& texto) {
     ui::interaction().messageBox(texto, ui::kOkOnly | ui::kCritical, kAviso);
 }
+
+} // namespace
+
+namespace {
+
+// A page of the wizard that scrolls when the screen leaves the wizard less room than the page asks
+// for. It asks for its page's whole size (a scroll area asks for less), so the wizard opens as large
+// as its tallest page where the screen allows it, and it can shrink to the page's width alone.
+class PaginaDesplazable : public QScrollArea {
+public:
+    explicit PaginaDesplazable(QWidget* pagina) {
+        setObjectName(QStringLiteral("PaginaDesplazable"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(pagina);
+    }
+    QSize sizeHint() const override {
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+    QSize minimumSizeHint() const override {
+        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
+                4 * fontMetrics().height()};
+    }
+};
 
 } // namespace
 
@@ -183,12 +210,13 @@ void FrmAsistenteConfig::construirPaginas() {
     filaFiscal->addStretch();
     static_cast<QVBoxLayout*>(facturacion->layout())->insertWidget(1, fiscal);
 
-    TabAsistente->addTab(conSoporte(datos), titulos[kDatosEmpresa]);
-    TabAsistente->addTab(paginaLogo, titulos[kLogoEstilo]);
-    TabAsistente->addTab(conSoporte(facturacion), titulos[kFacturacion]);
-    TabAsistente->addTab(conSoporte(paginaEfc), titulos[kEfcElectronica]);
-    TabAsistente->addTab(conSoporte(rubro), titulos[kRubroNegocio]);
-    TabAsistente->addTab(paginaMedios, titulos[kMediosPago]);
+    auto desplazable = [](QWidget* pagina) { return new PaginaDesplazable(pagina); };
+    TabAsistente->addTab(desplazable(conSoporte(datos)), titulos[kDatosEmpresa]);
+    TabAsistente->addTab(desplazable(paginaLogo), titulos[kLogoEstilo]);
+    TabAsistente->addTab(desplazable(conSoporte(facturacion)), titulos[kFacturacion]);
+    TabAsistente->addTab(desplazable(conSoporte(paginaEfc)), titulos[kEfcElectronica]);
+    TabAsistente->addTab(desplazable(conSoporte(rubro)), titulos[kRubroNegocio]);
+    TabAsistente->addTab(desplazable(paginaMedios), titulos[kMediosPago]);
 }
 
 // A page made of its table rows: a heading, then each captioned frame with its boxes, then the boxes

@@ -11,9 +11,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/IniPuesto.h"
 #include "config/Tema.h"
 #include "controls/navbar/BolsaPropiedades.h"
+#include "controls/navbar/Twips.h"
 #include "controls/navbar/UtilQin.h"
 #include "data/DB_Dll.h"
 #include "images/CarpetasImagenes.h"
@@ -123,6 +127,14 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
         const QString clave = UtilQin1->estado().items[size_t(i)].Key;
         UtilQin1->SetItemVisible(clave, kItemsMuestra.contains(clave.toUpper()));
     }
+    // The sample shows every item whole, "Cerrar" too: the bar is at least as wide as its last cell.
+    UtilQin1->ActualizarBotones();
+    double ultimaCelda = 0;
+    for (const kv::barra::VistaItem& v : UtilQin1->disposicion().vistas)
+        if (v.celdaVisible) ultimaCelda = std::max(ultimaCelda, v.celda.right());
+    if (kv::barra::TwipsPorPixel() > 0)
+        UtilQin1->setMinimumWidth(std::max(UtilQin1->minimumWidth(),
+                                           int(std::ceil((ultimaCelda + 120) / kv::barra::TwipsPorPixel()))));
     capaMuestra->addWidget(UtilQin1);
     capaEstilo->addWidget(marcoMuestra);
     derecha->addWidget(marcoEstilo);

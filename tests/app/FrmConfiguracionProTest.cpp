@@ -99,6 +99,8 @@ TEST_F(FrmConfiguracionProTest, ElModoDeInicioDecideQueSeMuestra) {
         EXPECT_EQ(mostrados.join(""), QString::fromUtf8(c.mostrado));
         EXPECT_EQ(frm.isVisible(), c.lleno);
         EXPECT_EQ(frm.formulario().txt("NOMBRE")->text() == "EMPRESA DEMO S.A.", c.lleno);
+        // The program shows the form after the load only when no mode took over.
+        EXPECT_EQ(frm.OtroModo(), !c.lleno);
     }
 }
 

@@ -179,6 +179,15 @@ TEST_F(VerificaConexionTest, DejarElFormularioTerminaElPrograma) {
     EXPECT_THROW(iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=NADIE;")), ui::ProgramEnded);
     EXPECT_EQ(ui_.endedWith(), 0);
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM V_MV_CPTEACCIONES")).isEmpty());
+
+    // Without a parameter string the opener asks for the connection first: leaving its form is a
+    // user's end too, not a failure.
+    testsupport::reiniciarPrograma();
+    mostrados_.clear();
+    respuestas_ = {cancela()};
+    EXPECT_THROW(iniciar(QStringLiteral(" ")), ui::ProgramEnded);
+    EXPECT_EQ(mostrados_.size(), 1u);
+    EXPECT_EQ(ui_.endedWith(), 0);
 }
 
 TEST_F(VerificaConexionTest, SinLineaPideLaConexionEnElFormulario) {

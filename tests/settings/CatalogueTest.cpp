@@ -1,6 +1,7 @@
 #include "settings/SettingsCatalogue.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <map>
@@ -402,16 +403,13 @@ const QSet<QString> kPlainWordKeys = {
     "SincronizaPrecios",
     "TallesHabilitados",
     "TotalManual",
-    "UsaConsultaLIKE",
     "UsaDescuentoDiferencialPorSolapa",
     "UsaFacturaProforma",
     "UsaFacturaYRemito",
     "UsaImpuestos",
     "UsaListasDePrecios",
     "UsaPresupuestosComplementarios",
-    "UsaTakeAway",
     "UsaTareasExentas",
-    "UtilitarioCD-W",
     "VendedorObligatorio",
     "localidad",
     "tema",
@@ -435,7 +433,7 @@ TEST(CatalogueCaptions, EveryKeyHasAWrittenCaption) {
 TEST(CatalogueCaptions, SpellOutTheKeysWords) {
     const std::map<QString, QString> captions = {
         {"AgenteDePercepcionIVA", QStringLiteral("Agente de percepción de IVA")},
-        {"NOVALIDARFECHAOC", "No validar fecha de OC"},
+        {"NOVALIDARFECHAOC", "No validar la fecha de la OC"},
         {"COT_IMPORTEMINIMO", QStringLiteral("COT: importe mínimo")},
         {"CONDIVAEMPRESA", QStringLiteral("Condición de IVA de la empresa")},
         // The form's own texts win over written ones.
@@ -453,4 +451,47 @@ TEST(CatalogueCaptions, ToolTipShowsKeyAndGroupOtherThanDatos) {
     EXPECT_EQ(only(QStringLiteral("CSec_CUENTA")).toolTip(), QStringLiteral("CSec_CUENTA (VT_PROVEEDORES)"));
     EXPECT_EQ(workstationBox(QStringLiteral("USACCOSTO"))->toolTip(),
               QStringLiteral("USACCOSTO (INI del puesto)"));
+}
+
+// The captions written for the form read as an installer reads them: no key passed off as a caption, no
+// English, no clipped abbreviations, and the accents of the words that carry one.
+TEST(CatalogueCaptions, ReadAsSpanishWithAccents) {
+    static const QRegularExpression ingles(QStringLiteral("\\b(take away|default|token|like|link|system)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression recortada(QStringLiteral("(^|\\s)\\w{1,4}\\.(\\s|$)"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression sinAcento(
+        QStringLiteral("\\b(modulos?|articulos?|descripcion|numeros?|codigos?|ordenes|estadisticas|paginas?|"
+                       "telefonos?|razon|facturacion|imputacion|condicion|direccion|configuracion|"
+                       "automatic[oa]s?|electronic[oa]s?|credito|debito|minimo|maximo|ultim[oa]s?|dias|"
+                       "deposito|periodo|contrasena|pais|linea|busqueda|cotizacion|numeracion|"
+                       "liquidacion|depuracion|produccion|asignacion|recepcion|aplicacion)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A key passed off as a caption: its words all in capitals ("COT MODPRO", "CB DTO LIVA"), or a word
+    // joined as keys are ("TurIva", "CutSystem"); the names of products keep their own spelling.
+    static const QRegularExpression unida(QStringLiteral("\\b[A-Z][a-z]+[A-Z]"));
+    const auto comoClave = [](const QString& caption) {
+        static const QRegularExpression palabra(QStringLiteral("[A-Za-z]+"));
+        int palabras = 0;
+        bool minuscula = false;
+        for (auto it = palabra.globalMatch(caption); it.hasNext();) {
+            const QString p = it.next().captured();
+            ++palabras;
+            if (p != p.toUpper()) minuscula = true;
+        }
+        return (palabras > 1 && !minuscula) ||
+               unida.match(QString(caption).remove(QStringLiteral("WhatsApp"))).hasMatch();
+    };
+    QSet<QString> vistas;
+    for (const CatalogueEntry& e : settingsCatalogue()) {
+        const QString caption = settings::writtenCaption(e.key);
+        if (caption.isEmpty() || vistas.contains(e.key)) continue;
+        vistas.insert(e.key);
+        const std::string donde = e.key.toStdString() + ": " + caption.toStdString();
+        EXPECT_FALSE(comoClave(caption)) << "the key as caption: " << donde;
+        EXPECT_FALSE(ingles.match(caption).hasMatch()) << "English: " << donde;
+        EXPECT_FALSE(recortada.match(caption).hasMatch()) << "clipped word: " << donde;
+        EXPECT_FALSE(sinAcento.match(caption).hasMatch()) << "without its accent: " << donde;
+    }
+    EXPECT_FALSE(vistas.isEmpty());
 }

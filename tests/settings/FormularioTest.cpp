@@ -377,3 +377,31 @@ TEST_F(FormularioTest, LasCasillasDeTextoLargoSeAjustanYResponden) {
     QTest::mouseClick(corta, Qt::LeftButton, {}, QPoint(corta->width() - 2, corta->height() / 2));
     EXPECT_EQ(corta->isChecked(), cortaAntes) << "the empty end of the cell is not the box";
 }
+
+// A box that holds a name, an address, a path or an e-mail takes its row's width and shows such a value
+// whole; a box of a short value keeps its narrow width.
+TEST_F(FormularioTest, LasCajasDeNombresYDireccionesMuestranSuValor) {
+    const QSignalBlocker sinPasos(f.SSTab1);
+    f.resize(kAnchoInicial, kAltoInicial);
+    f.show();
+    f.SSTab1->setCurrentIndex(0);
+    QApplication::processEvents();
+    struct Caso {
+        const char* clave;
+        const char* valor;
+    };
+    const Caso largos[] = {{"NOMBRE", "EMPRESA DEMO S.A."},
+                           {"localidad", "CIUDAD AUTONOMA DE BUENOS AIRES"},
+                           {"CALLE", "AV. CORRIENTES"},
+                           {"PROVINCIA", "CAPITAL FEDERAL"},
+                           {"web_email", "administracion@empresademo.com.ar"}};
+    for (const Caso& c : largos) {
+        QLineEdit* caja = f.txt(QString::fromLatin1(c.clave));
+        ASSERT_NE(caja, nullptr) << c.clave;
+        ASSERT_TRUE(caja->isVisible()) << c.clave;
+        caja->setText(QString::fromUtf8(c.valor));
+        EXPECT_GT(caja->width(), caja->fontMetrics().horizontalAdvance(caja->text()) + 12) << c.clave;
+        EXPECT_GT(caja->width(), 300) << c.clave;
+    }
+    EXPECT_LE(f.txt(QStringLiteral("CPOSTAL"))->width(), 160);
+}

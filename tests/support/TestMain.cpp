@@ -1,11 +1,19 @@
+#include "platform/ui/Application.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 
 // Every test executable runs with a QApplication on the offscreen platform,
-// so widget tests need no display.
+// so widget tests need no display. The tests throw the program's end through
+// their handlers themselves, so the application is Qt's own; the windows left
+// by the tests go before it, as the program's do.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test may ask for an offscreen screen of its own (its size, say).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    ui::deleteWindows();
+    return result;
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -13,12 +14,14 @@
 
 #include "config/IniPuesto.h"
 #include "config/Tema.h"
+#include "controls/navbar/Twips.h"
 #include "controls/navbar/UtilQin.h"
 #include "images/RutasImagenes.h"
 #include "platform/ini/Ini.h"
 #include "support/Archivos.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
+#include "support/TestDb.h"
 #include "wizard/PaginaLogoEstilo.h"
 
 using testsupport::leer;
@@ -79,6 +82,36 @@ TEST_F(PaginaLogoEstiloTest, LaMuestraEnsenaSoloLosSieteBotonesDelEjemplo) {
     EXPECT_EQ(visibles,
               (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_EQ(barra->ItemHeight(), 600);
+}
+
+// With the icons the demo folder carries beside the program, the sample is a bar as the suite's programs
+// show it: each of its seven items whole inside the bar, its icon drawn in its cell and its caption under
+// it, inside the bar.
+TEST_F(PaginaLogoEstiloTest, LaMuestraSeVeComoLaBarraConSusIconos) {
+    const QDir iconos(testsupport::sourceDir() + QStringLiteral("/db/img_menu"));
+    QDir(db_.folder()).mkpath(QStringLiteral("img_menu"));
+    for (const QString& archivo : iconos.entryList({QStringLiteral("*.png")}, QDir::Files))
+        ASSERT_TRUE(
+            QFile::copy(iconos.filePath(archivo), db_.folder() + QStringLiteral("/img_menu/") + archivo));
+    kv::UtilQin* barra = pagina_.UtilQin1;
+    barra->ActualizarBotones();
+    pagina_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_));
+    const double twips = kv::barra::TwipsPorPixel();
+    ASSERT_GT(twips, 0);
+    int vistos = 0;
+    for (const kv::barra::VistaItem& v : barra->disposicion().vistas) {
+        if (!v.celdaVisible) continue;
+        ++vistos;
+        const std::string item = v.textoTitulo.toStdString();
+        EXPECT_LE(v.celda.right() / twips, barra->width()) << item << " goes beyond the bar";
+        EXPECT_LE(v.celda.bottom() / twips, barra->height() + 1) << item;
+        EXPECT_TRUE(v.iconoVisible && !v.icono.isNull()) << item << " has no icon";
+        EXPECT_TRUE(v.tituloVisible) << item;
+        EXPECT_GE(v.titulo.top(), v.cajaIcono.bottom() - 15) << item << ": the caption is not under the icon";
+        EXPECT_LE(v.titulo.bottom() / twips, barra->height() + 1) << item << ": the caption leaves the bar";
+    }
+    EXPECT_EQ(vistos, 7);
 }
 
 TEST_F(PaginaLogoEstiloTest, LasMuestrasDeComprobanteEligenLaUbicacionDelLogo) {

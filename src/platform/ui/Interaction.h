@@ -34,6 +34,12 @@ constexpr int kButtonsMask = 0x0F;
 constexpr int kIconMask = 0xF0;
 constexpr int kDefaultMask = 0xF00;
 
+// Thrown by endProgram, real or scripted. Deliberately not derived from core::AppError (nor
+// std::exception), so no error trap swallows it on the way out to the event loop (see Application.h).
+struct ProgramEnded {
+    int code;
+};
+
 // One message box as it was shown, with the answer it gave.
 struct MessageShown {
     QString text;
@@ -61,7 +67,8 @@ public:
     virtual void processEvents() = 0;
     // Lets the event loop run while waiting.
     virtual void sleep(int milliseconds) = 0;
-    // The program ends here: never returns.
+    // The program ends here: never returns. It throws ProgramEnded{code}, which leaves the procedure
+    // and the event handler that called it; the application then leaves its event loop with code.
     [[noreturn]] virtual void endProgram(int code = 0) = 0;
 };
 

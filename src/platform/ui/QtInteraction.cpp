@@ -12,10 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-
 namespace ui {
 
 namespace {
@@ -85,6 +81,7 @@ int QtInteraction::messageBox(const QString& text, int flags, const QString& tit
         box.setEscapeButton(buttons.first());
 
     box.exec();
+    throwIfEnded();
     const qsizetype index = buttons.indexOf(box.clickedButton());
     if (index >= 0) return answers[index];
     return cancelIndex >= 0 ? core::kCancel : defaultCode;
@@ -99,57 +96,64 @@ std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QStr
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(QStringLiteral("Aceptar"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = dialog.exec();
+    throwIfEnded();
+    if (result != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
 std::optional<QString> QtInteraction::openFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    return chosen(
-        QFileDialog::getOpenFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter)));
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    throwIfEnded();
+    return chosen(path);
 }
 
 std::optional<QString> QtInteraction::saveFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    return chosen(
-        QFileDialog::getSaveFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter)));
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    throwIfEnded();
+    return chosen(path);
 }
 
 std::optional<QString> QtInteraction::folder(const QString& title, const QString& initialPath) {
-    return chosen(QFileDialog::getExistingDirectory(dialogParent(), titleOr(title), initialPath));
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), titleOr(title), initialPath);
+    throwIfEnded();
+    return chosen(path);
 }
 
 std::optional<QColor> QtInteraction::colour(const QColor& initial) {
     const QColor picked = QColorDialog::getColor(initial, dialogParent());
+    throwIfEnded();
     if (!picked.isValid()) return std::nullopt;
     return picked;
 }
 
-void QtInteraction::processEvents() { QCoreApplication::processEvents(); }
+void QtInteraction::processEvents() {
+    QCoreApplication::processEvents();
+    throwIfEnded();
+}
 
 void QtInteraction::sleep(int milliseconds) {
     if (milliseconds <= 0) {
-        QCoreApplication::processEvents();
+        processEvents();
         return;
     }
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+    throwIfEnded();
 }
 
 void QtInteraction::endProgram(int code) {
-    // A second call while ending (from a destructor run by std::exit) must not
-    // run the exit handlers again.
-    static bool ending = false;
-    if (ending) std::_Exit(code);
-    ending = true;
-    if (qApp) {
-        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-    }
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    std::exit(code);
+    if (!ended_) ended_ = code;
+    throw ProgramEnded{*ended_};
+}
+
+void QtInteraction::throwIfEnded() const {
+    if (ended_) throw ProgramEnded{*ended_};
 }
 
 } // namespace ui

@@ -19,10 +19,15 @@ public:
     std::optional<QColor> colour(const QColor& initial) override;
     void processEvents() override;
     void sleep(int milliseconds) override;
-    // Hides every window, flushes the standard streams and ends the process
-    // with code. Close handlers do not run: a procedure that ends the program
-    // has already done what it needed.
+    // Throws ProgramEnded{code}; the application leaves its loops with the code. A box, picker or
+    // wait whose loop was left that way throws it again, so the procedure that opened it goes no
+    // further either.
     [[noreturn]] void endProgram(int code = 0) override;
+
+private:
+    void throwIfEnded() const;
+
+    std::optional<int> ended_;
 };
 
 } // namespace ui

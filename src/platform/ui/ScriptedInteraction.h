@@ -12,12 +12,6 @@
 
 namespace ui {
 
-// Thrown by ScriptedInteraction::endProgram. Deliberately not derived from
-// core::AppError (nor std::exception), so no error trap swallows it on the way out.
-struct ProgramEnded {
-    int code;
-};
-
 struct InputShown {
     QString prompt;
     QString title;

@@ -47,6 +47,9 @@ QPlainTextEdit* caja(QWidget* parent, const char* nombre) {
     auto* c = ui::named<QPlainTextEdit>(parent, nombre);
     c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c->setTabChangesFocus(true);
+    // A few lines each: the room of the window goes to the list of settings.
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    c->setFixedHeight(c->fontMetrics().lineSpacing() * 3 + 2 * c->frameWidth() + 8);
     return c;
 }
 
@@ -121,7 +124,7 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     capa->addWidget(LstCfg, 1);
     capa->addLayout(cajas);
     capa->addLayout(botones);
-    resize(px(12500), 560);
+    resize(px(12500), 680);
 
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
     connect(CmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });

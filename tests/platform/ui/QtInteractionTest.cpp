@@ -152,9 +152,22 @@ TEST(QtSleep, RunsPendingEventsWhileWaiting) {
     EXPECT_TRUE(pumped);
 }
 
-TEST(QtEndProgramDeathTest, EndsTheProcessWithTheCode) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(QtInteraction().endProgram(3), ::testing::ExitedWithCode(3), "");
+// The end leaves through the handlers to the event loop; a wait the procedure reaches on its way out
+// (a destructor's, a loop left by the end) leaves with the first code too.
+TEST(QtEndProgram, ThrowsItsCodeAndEveryLaterWaitThrowsItAgain) {
+    QtInteraction qt;
+    const auto codigoDe = [](const std::function<void()>& paso) {
+        try {
+            paso();
+        } catch (const ProgramEnded& ended) {
+            return ended.code;
+        }
+        return -1;
+    };
+    EXPECT_EQ(codigoDe([&] { qt.endProgram(3); }), 3);
+    EXPECT_EQ(codigoDe([&] { qt.sleep(1); }), 3);
+    EXPECT_EQ(codigoDe([&] { qt.processEvents(); }), 3);
+    EXPECT_EQ(codigoDe([&] { qt.endProgram(5); }), 3);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#include "platform/ui/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ui {
+
+bool loadQtTranslations(QCoreApplication& app) {
+    auto* qt = new QTranslator(&app);
+    // "qt_es" gathers the catalogues of every Qt module that has one, "qtbase_es" among them.
+    if (!qt->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qt"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
+
+} // namespace ui

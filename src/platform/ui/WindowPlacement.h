@@ -1,0 +1,26 @@
+#pragma once
+
+// Where the program's windows open: each window and dialog, the first time it shows, fits the
+// available room of its screen with its frame (a window larger than the room is made smaller, down
+// to its minimum size) and opens centred on that room. The program's application object does it for
+// every window; nothing else has to.
+
+#include <QMargins>
+
+class QApplication;
+class QWidget;
+
+namespace ui {
+
+// From now on every window of the application is placed when it first shows.
+void placeWindowsOnScreen(QApplication& app);
+
+// The frame the window system puts around the window: what the platform reports once the window is
+// framed, else what a desktop's title bar and borders usually take (the platform says only after the
+// window is shown, and the offscreen platform never frames a window). None for a frameless window.
+QMargins frameOf(const QWidget& window);
+
+// Places one window as above, shown or not.
+void placeOnScreen(QWidget& window);
+
+} // namespace ui
