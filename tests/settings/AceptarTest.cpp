@@ -14,6 +14,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GruposDepositos.h"
+#include "support/TestDb.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -189,7 +190,7 @@ protected:
         for (int respuesta : {core::kYes, core::kNo}) {
             int preguntadas = 0;
             int corridas = 0;
-            for (int k = 0; k < total; k += (k + paso < total ? paso : std::max(1, total - 1 - k))) {
+            for (int k : testsupport::puntosDePerdida(total, paso)) {
                 SCOPED_TRACE(QStringLiteral("operación %1 de %2, respuesta %3")
                                  .arg(k)
                                  .arg(total)
@@ -219,7 +220,7 @@ protected:
 };
 
 // The stride keeps the run inside the suite's time; KV_PERDIDA_EXHAUSTIVA=1 tries every operation.
-int pasoDeMuestra() { return qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1 ? 1 : 37; }
+int pasoDeMuestra() { return 37; }
 
 TEST_F(AceptarConPerdida, UnaCajaCambiada) {
     auto f = formulario();

@@ -10,6 +10,14 @@
 
 namespace testsupport {
 
+QList<int> puntosDePerdida(int total, int paso) {
+    if (qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1) paso = 1;
+    QList<int> puntos;
+    for (int k = 0; k < total; k += paso) puntos << k;
+    if (!puntos.isEmpty() && puntos.last() != total - 1) puntos << total - 1;
+    return puntos;
+}
+
 QString sourceDir() {
     const QByteArray env = qgetenv("KV_SOURCE_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);

@@ -2,12 +2,17 @@
 
 #include "support/Entorno.h"
 
+#include <QList>
 #include <QString>
 
 namespace testsupport {
 
 // The source tree (KV_SOURCE_DIR, set by ctest), for db/ and sample files.
 QString sourceDir();
+
+// The operations a lost-connection sweep tries out of `total`: every `paso`-th one and the last, or
+// every one when KV_PERDIDA_EXHAUSTIVA=1 asks for the whole sweep.
+QList<int> puntosDePerdida(int total, int paso);
 
 // A fresh SQLite file database built from db/schema.sql and db/demo.sql, in
 // its own temporary folder that also serves as the program folder

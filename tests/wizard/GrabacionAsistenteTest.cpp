@@ -3,6 +3,7 @@
 // the print format; the save is one transaction.
 
 #include "AsistenteFixture.h"
+#include "support/TestDb.h"
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
@@ -410,14 +411,10 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
     ado::injectConnectionLoss(0);
     const QString despues = baseDeDatos();
     ASSERT_NE(antes, despues);
-    const int paso = qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1 ? 1 : 3;
     for (int respuesta : {core::kYes, core::kNo}) {
         int preguntadas = 0;
         int corridas = 0;
-        QList<int> puntos;
-        for (int k = 0; k < total; k += paso) puntos << k;
-        if (puntos.last() != total - 1) puntos << total - 1;
-        for (int k : puntos) {
+        for (int k : testsupport::puntosDePerdida(total, 3)) {
             SCOPED_TRACE(QStringLiteral("operación %1 de %2, respuesta %3")
                              .arg(k)
                              .arg(total)
