@@ -55,7 +55,6 @@ protected:
 
     std::unique_ptr<FormularioConfiguracion> formulario() {
         auto f = std::make_unique<FormularioConfiguracion>();
-        settings::ConectarGruposDepositos(*f);
         f->CargarCfg();
         return f;
     }

@@ -257,7 +257,7 @@ TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto)
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
     EXPECT_TRUE(fila("Retail").isEmpty());
     EXPECT_TRUE(fila("FORMULARIOS_LOGO_IZQUIERDA").isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value()) << "nothing after the save runs";
+    EXPECT_FALSE(menuFactura().has_value()) << "nothing after the save runs";
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
     EXPECT_EQ(frm->cajaDeClave("NOMBRE")->text(), "Otra Empresa");
 
@@ -266,7 +266,7 @@ TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto)
     EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
     EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|Otra Empresa"});
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|7"});
-    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
 }
 
 TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
@@ -313,7 +313,7 @@ TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
               QStringList{"Qr MercadoPago|DC"});
     EXPECT_EQ(kv::Cfg("MpMasUtilizados0"), "EF");
     EXPECT_EQ(kv::Cfg("MpMasUtilizados9"), "QR");
-    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
 }
 
 TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto) {
@@ -326,7 +326,7 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto)
     EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_FALSE(ui_.messages().isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value());
+    EXPECT_FALSE(menuFactura().has_value());
 }
 
 TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
@@ -370,7 +370,7 @@ TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|EMPRESA DEMO S.A."});
     EXPECT_TRUE(fila("Personalizado").isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value());
+    EXPECT_FALSE(menuFactura().has_value());
 
     ui_.queueMessageAnswer(6); // Yes: reconnect and run the whole pass again
     ado::injectConnectionLoss(1, 40);
@@ -397,7 +397,6 @@ protected:
 
 TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
     auto frm = asistente();
-    frm->HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
     frm->ModoCompleto = true; // the Accept answers instead of ending the program
     frm->cajaDeClave("NOMBRE")->setText("Primera");
     frm->casillaDeClave("Personalizado")->setChecked(true);
