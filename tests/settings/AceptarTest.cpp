@@ -134,18 +134,6 @@ struct Corrida {
     QString base;
 };
 
-// The first lines where two contents differ, for the failure's message.
-std::string diferencia(const QString& a, const QString& b) {
-    const QStringList la = a.split('\n');
-    const QStringList lb = b.split('\n');
-    QStringList fuera;
-    for (const QString& l : la)
-        if (!lb.contains(l)) fuera << "- " + l;
-    for (const QString& l : lb)
-        if (!la.contains(l)) fuera << "+ " + l;
-    return ("\n" + fuera.mid(0, 8).join('\n')).toStdString();
-}
-
 bool esLaPregunta(const ui::MessageShown& m) {
     return m.title == QLatin1String("AVISO AL OPERADOR") &&
            m.text.contains("No se grabó ninguno de sus cambios");

@@ -443,4 +443,52 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
     restaurarEstado();
 }
 
+// A connection lost at the operations of the wizard's load, answered Yes and No, then the Accept: the
+// database ends as after a clean load and Accept, or as before when the operator left the load; the
+// operator is asked once per loss at most. The load's reads reconnect on their own, and so does its one
+// write (the default print format), which the Accept does not store again.
+TEST_F(AsistenteConPerdida, EnLaCargaSiYNo) {
+    kv::gParametroAdicional = QStringLiteral("A");
+    guardarEstado();
+    const QString antes = baseDeDatos();
+    constexpr int kMuchas = 1 << 30;
+    QString despues;
+    int total = 0;
+    {
+        wizard::FrmAsistenteConfig frm;
+        frm.ModoCompleto = true;
+        ado::injectConnectionLoss(1, kMuchas);
+        frm.Form_Load();
+        total = kMuchas - ado::operationsBeforeInjectedLoss();
+        ado::injectConnectionLoss(0);
+        ASSERT_TRUE(frm.CmdAceptar_Click());
+        despues = baseDeDatos();
+    }
+    ASSERT_GT(total, 5);
+    for (int respuesta : {core::kYes, core::kNo}) {
+        for (int k : testsupport::puntosDePerdida(total, 1)) {
+            SCOPED_TRACE(QStringLiteral("operación %1 de %2 de la carga, respuesta %3")
+                             .arg(k)
+                             .arg(total)
+                             .arg(respuesta)
+                             .toStdString());
+            restaurarEstado();
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction alcance(operador);
+            operador.queueMessageAnswer(respuesta);
+            wizard::FrmAsistenteConfig frm;
+            frm.ModoCompleto = true;
+            ado::injectConnectionLoss(1, k);
+            frm.Form_Load();
+            ado::injectConnectionLoss(0);
+            const int preguntas = int(operador.messages().size());
+            frm.CmdAceptar_Click();
+            EXPECT_LE(preguntas, 1) << "asked once at most while loading";
+            const QString base = baseDeDatos();
+            EXPECT_TRUE(base == despues || base == antes) << diferencia(base, despues);
+        }
+    }
+    restaurarEstado();
+}
+
 } // namespace
