@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using wizard::CatalogoAsistente;
@@ -393,6 +395,13 @@ protected:
         core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
     }
     ~AsistenteConPerdida() override { core::setClock({}); }
+
+    // One run: the state before put back, the connection lost at operation k of what `accion` does,
+    // the operator answering `respuesta`; the messages shown.
+    QList<ui::MessageShown> perdiendoEn(int k, int respuesta, const std::function<void()>& accion) {
+        restaurarEstado();
+        return testsupport::conPerdidaEn(k, respuesta, accion);
+    }
 };
 
 TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
@@ -403,11 +412,9 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr Banco");
     guardarEstado();
     const QString antes = baseDeDatos();
-    constexpr int kMuchas = 1 << 30;
-    ado::injectConnectionLoss(1, kMuchas);
-    ASSERT_TRUE(frm->CmdAceptar_Click());
-    const int total = kMuchas - ado::operationsBeforeInjectedLoss();
-    ado::injectConnectionLoss(0);
+    bool aceptado = false;
+    const int total = testsupport::operacionesDe([&] { aceptado = frm->CmdAceptar_Click(); });
+    ASSERT_TRUE(aceptado);
     const QString despues = baseDeDatos();
     ASSERT_NE(antes, despues);
     for (int respuesta : {core::kYes, core::kNo}) {
@@ -419,15 +426,8 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
                              .arg(total)
                              .arg(respuesta)
                              .toStdString());
-            restaurarEstado();
-            ui::ScriptedInteraction operador;
-            ui::ScopedInteraction alcance(operador);
-            operador.queueMessageAnswer(respuesta);
-            ado::injectConnectionLoss(1, k);
-            frm->CmdAceptar_Click();
-            ado::injectConnectionLoss(0);
             int preguntas = 0;
-            for (const ui::MessageShown& m : operador.messages()) {
+            for (const ui::MessageShown& m : perdiendoEn(k, respuesta, [&] { frm->CmdAceptar_Click(); })) {
                 if (m.text.contains("No se grabó ninguno de sus cambios"))
                     ++preguntas;
                 else
@@ -451,16 +451,12 @@ TEST_F(AsistenteConPerdida, EnLaCargaSiYNo) {
     kv::gParametroAdicional = QStringLiteral("A");
     guardarEstado();
     const QString antes = baseDeDatos();
-    constexpr int kMuchas = 1 << 30;
     QString despues;
     int total = 0;
     {
         wizard::FrmAsistenteConfig frm;
         frm.ModoCompleto = true;
-        ado::injectConnectionLoss(1, kMuchas);
-        frm.Form_Load();
-        total = kMuchas - ado::operationsBeforeInjectedLoss();
-        ado::injectConnectionLoss(0);
+        total = testsupport::operacionesDe([&] { frm.Form_Load(); });
         ASSERT_TRUE(frm.CmdAceptar_Click());
         despues = baseDeDatos();
     }
@@ -472,16 +468,9 @@ TEST_F(AsistenteConPerdida, EnLaCargaSiYNo) {
                              .arg(total)
                              .arg(respuesta)
                              .toStdString());
-            restaurarEstado();
-            ui::ScriptedInteraction operador;
-            ui::ScopedInteraction alcance(operador);
-            operador.queueMessageAnswer(respuesta);
             wizard::FrmAsistenteConfig frm;
             frm.ModoCompleto = true;
-            ado::injectConnectionLoss(1, k);
-            frm.Form_Load();
-            ado::injectConnectionLoss(0);
-            const int preguntas = int(operador.messages().size());
+            const auto preguntas = perdiendoEn(k, respuesta, [&] { frm.Form_Load(); }).size();
             frm.CmdAceptar_Click();
             EXPECT_LE(preguntas, 1) << "asked once at most while loading";
             const QString base = baseDeDatos();
