@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteLiterals.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -9,15 +10,29 @@
 namespace ado::sqlite_dialect {
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// What each byte is to the reading below: letters, '_' and every byte of a character beyond ASCII start a
+// name, digits and '$' may follow; "plain" bytes (blanks and most operators) need no attention at all.
+enum : unsigned char { kStartsName = 1, kInName = 2, kDigit = 4, kHexDigit = 8, kPlain = 16 };
+constexpr std::array<unsigned char, 256> kClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (letter || c == '_' || c >= 0x80) t[size_t(c)] |= kStartsName | kInName;
+        if (digit || c == '$') t[size_t(c)] |= kInName;
+        if (digit) t[size_t(c)] |= kDigit;
+        if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) t[size_t(c)] |= kHexDigit;
+    }
+    for (const char c : std::string_view(" \t\n\r\f\v(),=<>!+*%|&~^"))
+        t[size_t(static_cast<unsigned char>(c))] |= kPlain;
+    return t;
+}();
 
-bool isHexDigit(unsigned char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Letters, '_' and every byte of a character beyond ASCII start a name; digits and '$' may follow.
-bool startsName(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-}
-bool inName(unsigned char c) { return startsName(c) || isDigit(c) || c == '$'; }
+bool is(unsigned char c, unsigned char what) { return (kClass[c] & what) != 0; }
+bool isDigit(unsigned char c) { return is(c, kDigit); }
+bool isHexDigit(unsigned char c) { return is(c, kHexDigit); }
+bool startsName(unsigned char c) { return is(c, kStartsName); }
+bool inName(unsigned char c) { return is(c, kInName); }
 
 bool isBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -27,7 +42,9 @@ bool isBlank(unsigned char c) {
 // doubled closing character stands for itself (except in [..]).
 int quotedEnd(const char* p, int i, int n, char close, bool& doubled) {
     for (int j = i + 1; j < n; ++j) {
-        if (p[j] != close) continue;
+        const void* at = std::memchr(p + j, close, size_t(n - j));
+        if (!at) return -1;
+        j = int(static_cast<const char*>(at) - p);
         if (close != ']' && j + 1 < n && p[j + 1] == close) {
             doubled = true;
             ++j;
@@ -76,7 +93,9 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
     int i = 0;
     while (i < n) {
         const auto c = static_cast<unsigned char>(p[i]);
-        if (c == '\'') {
+        if (is(c, kPlain)) {
+            ++i;
+        } else if (c == '\'') {
             if (i > 0 && inName(uchar(p[i - 1]))) return false; // X'0A' is a blob
             bool doubled = false;
             const int close = quotedEnd(p, i, n, '\'', doubled);

@@ -166,6 +166,7 @@ int lookup(const Named (&table)[N], QStringView w) {
     };
     struct Sorted {
         std::array<std::vector<Entry>, 25> byLength; // by name within each length
+        std::array<quint32, 25> firstLetters{};      // of the names of each length, a bit per letter
     };
     static const Sorted sorted = [&] {
         Sorted s;
@@ -173,13 +174,17 @@ int lookup(const Named (&table)[N], QStringView w) {
             Entry e{{}, n.value};
             pack(QString::fromLatin1(n.name.data(), qsizetype(n.name.size())), e.name);
             s.byLength[n.name.size()].push_back(e);
+            s.firstLetters[n.name.size()] |= 1u << (n.name[0] - 'A');
         }
         for (auto& names : s.byLength) std::sort(names.begin(), names.end());
         return s;
     }();
     if (w.isEmpty() || w.size() >= qsizetype(sorted.byLength.size())) return 0;
+    // Most words are names of tables and columns: their length and first letter already tell.
+    const char16_t first = w[0].unicode() & ~0x20;
+    if (first < 'A' || first > 'Z' || !(sorted.firstLetters[size_t(w.size())] & (1u << (first - 'A'))))
+        return 0;
     const std::vector<Entry>& names = sorted.byLength[size_t(w.size())];
-    if (names.empty()) return 0;
     Entry key{{}, 0};
     if (!pack(w, key.name)) return 0;
     const auto it = std::lower_bound(names.begin(), names.end(), key);
