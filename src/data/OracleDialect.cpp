@@ -30,12 +30,16 @@ QString restore(QStringView text, const QStringList& pieces) {
     return sqltext::restoreLiterals(text, pieces);
 }
 
-bool isWordChar(QChar c) {
+inline bool isWordChar(QChar c) {
+    static constexpr auto ascii = [] {
+        std::array<bool, 128> word{};
+        for (char16_t u = 0; u < 128; ++u)
+            word[u] = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                      u == '_' || u == '#' || u == '$' || u == '@';
+        return word;
+    }();
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-               u == '#' || u == '$' || u == '@';
-    return c.isLetterOrNumber();
+    return u < 0x80 ? ascii[u] : c.isLetterOrNumber();
 }
 
 // Where a word starts `text`'s next word that begins with `word` (ignoring case), from `from` on; -1 when
@@ -68,6 +72,7 @@ public:
             byInitial_[c] |= 1u << k;
             if (c >= 'A' && c <= 'Z') byInitial_[c + 32] |= 1u << k;
             if (c >= 'a' && c <= 'z') byInitial_[c - 32] |= 1u << k;
+            second_[k] = words[k].text.size() > 1 ? folded(char16_t(words[k].text[1].unicode())) : 0;
         }
     }
 
@@ -89,19 +94,28 @@ public:
                 while (at + 1 < n && p[at + 1] >= u'0' && p[at + 1] <= u'9') ++at;
             }
             if (candidates == 0) continue;
-            const bool afterWordChar = at > 0 && isWordChar(p[at - 1]);
+            const char16_t next = at + 1 < n ? folded(p[at + 1]) : 0;
             for (; candidates; candidates &= candidates - 1) {
-                const int k = std::countr_zero(candidates);
-                const Word& word = words_[size_t(k)];
-                if ((!word.startsWord || !afterWordChar) && sqltext::matchesAtCI(text, at, word.text))
-                    found(size_t(k), at);
+                const size_t k = size_t(std::countr_zero(candidates));
+                const Word& word = words_[k];
+                if (second_[k] != 0 && second_[k] != next) continue; // most places fail here
+                if (word.startsWord && at > 0 && isWordChar(p[at - 1])) continue;
+                if (sqltext::matchesAtCI(text, at, word.text)) found(k, at);
             }
         }
     }
 
 private:
+    // A character as the words' comparison sees it: ASCII in lower case; 0xFFFF for one that equals no
+    // ASCII character.
+    static char16_t folded(char16_t c) {
+        if (c < 0x80) return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+        return c == 0x017F ? u's' : c == 0x212A ? u'k' : char16_t(0xFFFF);
+    }
+
     std::array<Word, N> words_;
     std::array<std::uint32_t, 128> byInitial_{};
+    std::array<char16_t, N> second_{};
 };
 
 // ---- The rules --------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 
 #include "platform/core/AppError.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -197,9 +200,12 @@ Masked maskLiterals(const QString& s, bool strict) {
         m.pieces.push_back(s.mid(from, to - from));
     };
     // Plain text is copied a stretch at a time, up to the next character that may start something.
-    auto special = [](char16_t c) {
-        return c == '\'' || c == '-' || c == '/' || c == '[' || c == '"' || c == kOpen || c == kClose;
-    };
+    static constexpr auto specialAscii = [] {
+        std::array<bool, 128> special{};
+        for (char c : {'\'', '-', '/', '[', '"'}) special[size_t(c)] = true;
+        return special;
+    }();
+    auto special = [](char16_t c) { return c < 0x80 ? specialAscii[c] : c == kOpen || c == kClose; };
     while (i < n) {
         const char16_t c = s[i].unicode();
         if (c == kOpen || c == kClose) {
@@ -274,26 +280,28 @@ int placeholderAt(QStringView text, qsizetype at, qsizetype* end) {
 }
 
 QString restoreLiterals(QStringView text, const QStringList& pieces) {
-    // Measured first, so the text is written into one block.
+    // The placeholders are found first, so the text is written into one block of its final size.
+    struct Placeholder {
+        qsizetype at, end;
+        int index;
+    };
+    QVarLengthArray<Placeholder, 16> found;
     qsizetype size = text.size();
     for (qsizetype i = text.indexOf(QChar(kOpen)); i >= 0; i = text.indexOf(QChar(kOpen), i + 1)) {
         qsizetype end = 0;
         const int index = placeholderAt(text, i, &end);
         if (index < 0 || index >= pieces.size()) continue;
+        found.append({i, end, index});
         size += pieces[index].size() - (end - i);
         i = end - 1;
     }
     QString out;
     out.reserve(size);
     qsizetype done = 0;
-    for (qsizetype i = text.indexOf(QChar(kOpen)); i >= 0; i = text.indexOf(QChar(kOpen), i + 1)) {
-        qsizetype end = 0;
-        const int index = placeholderAt(text, i, &end);
-        if (index < 0 || index >= pieces.size()) continue;
-        out += text.mid(done, i - done);
-        out += pieces[index];
-        done = end;
-        i = end - 1;
+    for (const Placeholder& p : found) {
+        out += text.mid(done, p.at - done);
+        out += pieces[p.index];
+        done = p.end;
     }
     out += text.mid(done);
     return out;
