@@ -2,6 +2,7 @@
 
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/ado/SqliteLiterals.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -575,7 +576,7 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
                 errors_.append(*refused);
             } else {
                 run.oneRow = step.oneRow;
-                runSql(step.sql, run);
+                if (!(step.oneRow && !run.forUpdate && runShared(step.sql, run))) runSql(step.sql, run);
                 run.oneRow = false;
             }
             break;
@@ -594,6 +595,47 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
     // A lock that outlasted the time-out stops the batch: what follows must not run outside the
     // transaction it belongs to, and the whole batch can be tried again.
     return !busy_;
+}
+
+// A single-row INSERT runs through the prepared statement of its form with the literals bound: the rows of
+// a script then cost SQLite no parse each. False when the statement has no such form or the form does not
+// prepare; the text itself then runs, and says what is wrong with it.
+bool SqliteBackend::runShared(const QString& sql, Run& run) {
+    const QByteArray utf8 = sql.toUtf8();
+    QByteArray shape;
+    std::vector<sqlite_dialect::Literal> literals;
+    if (!sqlite_dialect::takeOutLiterals(utf8, shape, literals)) return false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = statements_->take(db_, shape, rc);
+    if (!stmt) return false;
+    if (sqlite3_bind_parameter_count(stmt) != int(literals.size())) rc = SQLITE_RANGE;
+    std::string unquoted;
+    for (size_t k = 0; k < literals.size() && rc == SQLITE_OK; ++k) {
+        const sqlite_dialect::Literal& v = literals[k];
+        const char* text = utf8.constData() + v.begin;
+        int size = v.end - v.begin;
+        if (v.kind == sqlite_dialect::Literal::Integer) {
+            rc = sqlite3_bind_int64(stmt, int(k) + 1, v.integer);
+            continue;
+        }
+        if (v.doubledQuotes) {
+            unquoted.clear();
+            for (int c = 0; c < size; ++c) {
+                unquoted += text[c];
+                if (text[c] == '\'') ++c; // '' stands for one quote
+            }
+            rc = sqlite3_bind_text(stmt, int(k) + 1, unquoted.data(), int(unquoted.size()), SQLITE_TRANSIENT);
+            continue;
+        }
+        // The text outlives the statement's run: it is given back to the cache, bindings cleared, below.
+        rc = sqlite3_bind_text(stmt, int(k) + 1, text, size, SQLITE_STATIC);
+    }
+    if (rc != SQLITE_OK) {
+        statements_->give(stmt);
+        return false;
+    }
+    runStatement(stmt, run, true);
+    return true;
 }
 
 void SqliteBackend::runSql(const QString& sql, Run& run) {

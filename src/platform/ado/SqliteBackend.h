@@ -51,6 +51,7 @@ private:
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
     void runSql(const QString& sql, Run& run);
+    bool runShared(const QString& sql, Run& run); // false: not run, the text itself must run
     // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
     void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
     QStringList schemaTexts(const char* sql, const QString& parameter);

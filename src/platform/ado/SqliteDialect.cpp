@@ -534,7 +534,7 @@ private:
         }
     }
 
-    bool isDateName(int i) const { return bareName(i).contains(QLatin1String("FECHA"), Qt::CaseInsensitive); }
+    bool isDateName(int i) const { return containsAscii(bareName(i), "FECHA"); }
     bool isDateColumn(int i, int b) const {
         return i >= b && (t(i).type == Token::Quoted || (t(i).type == Token::Word && t(i).kw == Kw::None)) &&
                isDateName(i);
