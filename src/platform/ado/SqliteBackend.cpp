@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 // The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
@@ -311,8 +312,9 @@ struct StmtGuard {
 } // namespace
 
 // Prepared statements kept for the texts a connection runs again and again: the schema questions of
-// every updatable open and the write-back statements (one UPDATE text per set of changed columns).
-// Parsing is most of what such a statement costs. A kept statement is reset after each use, so it
+// every updatable open, the write-back statements (one UPDATE text per set of changed columns) and the
+// forms of single-row INSERTs (one per table and column list). Parsing is most of what such a statement
+// costs. A kept statement is reset after each use, so it
 // holds no transaction open, and SQLite prepares it again by itself when the schema changes.
 class SqliteBackend::StatementCache {
 public:
@@ -456,8 +458,17 @@ struct SqliteBackend::Run {
     bool oneRow = false; // the statement about to run writes one row or nothing
 };
 
+// What runShared keeps from one statement to the next.
+struct SqliteBackend::SharedBuffers {
+    QByteArray text; // the statement in UTF-8, which the bound texts point into while it runs
+    QByteArray shape;
+    std::vector<sqlite_dialect::Literal> literals;
+};
+
 SqliteBackend::SqliteBackend(Errors& errors)
-    : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
+    : Backend(errors),
+      statements_(std::make_unique<StatementCache>()),
+      shared_(std::make_unique<SharedBuffers>()) {}
 
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
@@ -601,9 +612,12 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
 // a script then cost SQLite no parse each. False when the statement has no such form or the form does not
 // prepare; the text itself then runs, and says what is wrong with it.
 bool SqliteBackend::runShared(const QString& sql, Run& run) {
-    const QByteArray utf8 = sql.toUtf8();
-    QByteArray shape;
-    std::vector<sqlite_dialect::Literal> literals;
+    // The buffers serve statement after statement: a script's rows allocate nothing here.
+    QByteArray& utf8 = shared_->text;
+    utf8.resize(sql.size() * 3);
+    utf8.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(utf8.data(), sql) - utf8.constData());
+    QByteArray& shape = shared_->shape;
+    std::vector<sqlite_dialect::Literal>& literals = shared_->literals;
     if (!sqlite_dialect::takeOutLiterals(utf8, shape, literals)) return false;
     int rc = SQLITE_OK;
     sqlite3_stmt* stmt = statements_->take(db_, shape, rc);

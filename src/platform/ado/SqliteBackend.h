@@ -74,6 +74,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
+    struct SharedBuffers;
+    std::unique_ptr<SharedBuffers> shared_;
     QString path_;
     std::filesystem::path file_; // path_ as the system names it
     bool fileChecked_ = false;   // during the current operation

@@ -95,14 +95,15 @@ TEST(SqliteLiterals, ASharedInsertStoresWhatItsTextStores) {
         written.setCommandText(QStringLiteral("INSERT INTO B ") + row);
         written.execute();
     }
+    // Type, value and bytes (a quoted text would hide what follows a NUL) of every column of every row.
     const auto texts = [&](const char* table) {
+        QStringList columns;
+        for (const char* c : {"N", "M", "R", "T", "X", "FECHA", "B"})
+            columns << QStringLiteral("typeof(%1)||':'||quote(%1)||':'||hex(%1)").arg(QLatin1String(c));
         QStringList out;
         for (const QVariant& v : adotest::firstColumn(
-                 cn, QStringLiteral("SELECT typeof(N)||':'||quote(N)||' '||typeof(M)||':'||quote(M)||' '||"
-                                    "typeof(R)||':'||quote(R)||' '||typeof(T)||':'||quote(T)||' '||"
-                                    "typeof(X)||':'||quote(X)||' '||typeof(FECHA)||':'||quote(FECHA)||' '||"
-                                    "typeof(B)||':'||quote(B) FROM %1 ORDER BY rowid")
-                         .arg(QLatin1String(table))))
+                 cn, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                         .arg(columns.join(QStringLiteral("||' '||")), QLatin1String(table))))
             out << v.toString();
         return out;
     };
