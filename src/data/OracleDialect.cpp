@@ -58,9 +58,26 @@ struct Word {
     bool startsWord = false;
 };
 
+// Characters as the words of a WordFinder are compared: the ASCII ones from blank to underscore, letters in
+// upper case, numbered from 0 (the long s and the Kelvin sign are "S" and "K"); kNoSlot for any other,
+// which begins no word.
+constexpr std::uint8_t kNoSlot = 64;
+constexpr std::array<std::uint8_t, 128> kSlots = [] {
+    std::array<std::uint8_t, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        const char16_t upper = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+        table[c] = upper >= 0x20 && upper < 0x60 ? std::uint8_t(upper - 0x20) : kNoSlot;
+    }
+    return table;
+}();
+inline std::uint8_t slotOf(char16_t c) {
+    if (c < 0x80) return kSlots[c];
+    return c == 0x017F ? kSlots['S'] : c == 0x212A ? kSlots['K'] : kNoSlot;
+}
+
 // Finds, in one pass over a text, every place where one of a few ASCII words begins, ignoring case as
-// sqltext::indexOfCI does (the long s and the Kelvin sign stand for "s" and "k"). Placeholders are passed
-// over: their numbers begin none of the words.
+// sqltext::indexOfCI does. A place is looked at only when its first two characters begin a word. Placeholders
+// are passed over: their numbers begin none of the words.
 template <size_t N>
 class WordFinder {
     static_assert(N <= 32);
@@ -68,11 +85,15 @@ class WordFinder {
 public:
     explicit WordFinder(const std::array<Word, N>& words) : words_(words) {
         for (size_t k = 0; k < N; ++k) {
-            const char16_t c = char16_t(words[k].text.front().unicode());
-            byInitial_[c] |= 1u << k;
-            if (c >= 'A' && c <= 'Z') byInitial_[c + 32] |= 1u << k;
-            if (c >= 'a' && c <= 'z') byInitial_[c - 32] |= 1u << k;
-            second_[k] = words[k].text.size() > 1 ? folded(char16_t(words[k].text[1].unicode())) : 0;
+            const QLatin1String text = words[k].text;
+            const std::uint8_t first = slotOf(char16_t(text[0].unicode()));
+            Q_ASSERT(first != kNoSlot);
+            if (text.size() == 1) {
+                for (std::uint32_t& pair : byPair_[first]) pair |= 1u << k;
+            } else {
+                Q_ASSERT(slotOf(char16_t(text[1].unicode())) != kNoSlot);
+                byPair_[first][slotOf(char16_t(text[1].unicode()))] |= 1u << k;
+            }
         }
     }
 
@@ -82,41 +103,35 @@ public:
         const char16_t* p = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype at = 0; at < n; ++at) {
-            const char16_t c = p[at];
-            std::uint32_t candidates = 0;
-            if (c < 0x80) {
-                candidates = byInitial_[c];
-            } else if (c == 0x017F) {
-                candidates = byInitial_['S'];
-            } else if (c == 0x212A) {
-                candidates = byInitial_['K'];
-            } else if (c == 0xE000) {
-                while (at + 1 < n && p[at + 1] >= u'0' && p[at + 1] <= u'9') ++at;
+            const std::uint8_t here = slotOf(p[at]);
+            if (here == kNoSlot) {
+                if (p[at] == 0xE000)
+                    while (at + 1 < n && p[at + 1] >= u'0' && p[at + 1] <= u'9') ++at;
+                continue;
             }
-            if (candidates == 0) continue;
-            const char16_t next = at + 1 < n ? folded(p[at + 1]) : 0;
+            std::uint32_t candidates = byPair_[here][at + 1 < n ? slotOf(p[at + 1]) : kNoSlot];
             for (; candidates; candidates &= candidates - 1) {
                 const size_t k = size_t(std::countr_zero(candidates));
-                const Word& word = words_[k];
-                if (second_[k] != 0 && second_[k] != next) continue; // most places fail here
-                if (word.startsWord && at > 0 && isWordChar(p[at - 1])) continue;
-                if (sqltext::matchesAtCI(text, at, word.text)) found(k, at);
+                if (words_[k].startsWord && at > 0 && isWordChar(p[at - 1])) continue;
+                if (sqltext::matchesAtCI(text, at, words_[k].text)) found(k, at);
             }
         }
     }
 
 private:
-    // A character as the words' comparison sees it: ASCII in lower case; 0xFFFF for one that equals no
-    // ASCII character.
-    static char16_t folded(char16_t c) {
-        if (c < 0x80) return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
-        return c == 0x017F ? u's' : c == 0x212A ? u'k' : char16_t(0xFFFF);
-    }
-
     std::array<Word, N> words_;
-    std::array<std::uint32_t, 128> byInitial_{};
-    std::array<char16_t, N> second_{};
+    // The words that begin with each pair of characters; the last column is for a first character followed
+    // by none that a word holds (there a one-character word only).
+    std::array<std::array<std::uint32_t, kNoSlot + 1>, kNoSlot> byPair_{};
 };
+
+template <size_t A, size_t B>
+constexpr std::array<Word, A + B> joined(const std::array<Word, A>& a, const std::array<Word, B>& b) {
+    std::array<Word, A + B> words{};
+    std::copy(a.begin(), a.end(), words.begin());
+    std::copy(b.begin(), b.end(), words.begin() + A);
+    return words;
+}
 
 // ---- The rules --------------------------------------------------------------------------
 
@@ -401,7 +416,8 @@ QStringView listItem(QStringView s, qsizetype close, int index) {
     return {};
 }
 
-Position positionOf(QStringView s, qsizetype at, qsizetype end) {
+// `named`: the column is wanted too (it is looked for only then).
+Position positionOf(QStringView s, qsizetype at, qsizetype end, bool named) {
     Position p;
     // column <op> literal, and literal <op> column
     qsizetype before = blanksBack(s, at);
@@ -409,7 +425,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
         qsizetype op = before;
         while (op > 0 && isComparisonChar(s[op - 1])) --op;
         p.value = true;
-        p.column = lastPart(nameBefore(s, op));
+        if (named) p.column = lastPart(nameBefore(s, op));
         return p;
     }
     const qsizetype after = blanksForward(s, end);
@@ -417,7 +433,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
         qsizetype op = after;
         while (op < s.size() && isComparisonChar(s[op])) ++op;
         p.value = true;
-        p.column = lastPart(nameAfter(s, op));
+        if (named) p.column = lastPart(nameAfter(s, op));
         return p;
     }
     // column BETWEEN literal AND literal
@@ -432,7 +448,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
     }
     if (equalsCI(word, QLatin1String("BETWEEN"))) {
         p.value = true;
-        p.column = lastPart(nameBefore(s, wordAt));
+        if (named) p.column = lastPart(nameBefore(s, wordAt));
         return p;
     }
     // column [NOT] IN (literal, ...), and INSERT ... (columns) VALUES (literal, ...)
@@ -448,7 +464,8 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
     } else if (equalsCI(word, QLatin1String("VALUES"))) {
         p.value = true;
         const qsizetype close = blanksBack(s, wordAt);
-        if (close > 0 && s[close - 1] == u')') p.column = listItem(s, close - 1, itemIndex(s, open, at));
+        if (named && close > 0 && s[close - 1] == u')')
+            p.column = listItem(s, close - 1, itemIndex(s, open, at));
     }
     return p;
 }
@@ -456,7 +473,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
 // Quoted dates in date positions become TO_DATE calls: the placeholder of a whole literal is replaced,
 // never its content. A literal that already is TO_DATE's argument, or an ODBC timestamp ({ts '...'}),
 // stays; so does one in a column that the schema says holds no dates.
-void dateLiterals(QString& s, QStringList& pieces, const ColumnKinds& kinds) {
+void dateLiterals(QStringView s, QStringList& pieces, const ColumnKinds& kinds) {
     QString table;
     bool tableRead = false;
     for (qsizetype i = s.indexOf(QChar(0xE000)); i >= 0; i = s.indexOf(QChar(0xE000), i)) {
@@ -470,10 +487,10 @@ void dateLiterals(QString& s, QStringList& pieces, const ColumnKinds& kinds) {
         const std::optional<DateLiteral> d = asDate(QStringView(literal).mid(1, literal.size() - 2));
         if (d) {
             const qsizetype before = blanksBack(s, i);
-            const bool escaped =
-                before >= 3 && equalsCI(QStringView(s).mid(before - 3, 3), QLatin1String("{ts"));
-            const Position p =
-                escaped || insideCall(s, i, QLatin1String("TO_DATE")) ? Position{} : positionOf(s, i, end);
+            const bool escaped = before >= 3 && equalsCI(s.mid(before - 3, 3), QLatin1String("{ts"));
+            const Position p = escaped || insideCall(s, i, QLatin1String("TO_DATE"))
+                                   ? Position{}
+                                   : positionOf(s, i, end, bool(kinds));
             ColumnKind kind = ColumnKind::Unknown;
             if (p.value && kinds && !p.column.isEmpty()) {
                 if (!tableRead) table = statementTable(s);
@@ -548,23 +565,28 @@ enum RuleWord : unsigned {
     kIfNotExist = 1u << 12,
 };
 
-// The words of a statement whose literals are placeholders, found in one pass (in the order of RuleWord).
+// The words of RuleWord, in its order.
+constexpr std::array<Word, 13> kRuleWords = {{
+    {QLatin1String("top "), true},
+    {QLatin1String(" LEN")},
+    {QLatin1String("[")},
+    {QLatin1String("]")},
+    {QLatin1String("Charindex")},
+    {QLatin1String("CONVERT(NVARCHAR,")},
+    {QLatin1String("CONVERT(INT,")},
+    {QLatin1String("WHERE ")},
+    {QLatin1String("103")},
+    {QLatin1String("SUBSTRING(")},
+    {QLatin1String("ISNULL(")},
+    {QLatin1String("SET NOCOUNT")},
+    {QLatin1String("IF NOT EXIST")},
+}};
+// The words that make a rule rewrite the text (the others discard a statement).
+constexpr unsigned kRewritingWords = kNocount - 1;
+
+// The words of a statement whose literals are placeholders, found in one pass.
 unsigned ruleWords(QStringView s) {
-    static const WordFinder<13> finder({{
-        {QLatin1String("top "), true},
-        {QLatin1String(" LEN")},
-        {QLatin1String("[")},
-        {QLatin1String("]")},
-        {QLatin1String("Charindex")},
-        {QLatin1String("CONVERT(NVARCHAR,")},
-        {QLatin1String("CONVERT(INT,")},
-        {QLatin1String("WHERE ")},
-        {QLatin1String("103")},
-        {QLatin1String("SUBSTRING(")},
-        {QLatin1String("ISNULL(")},
-        {QLatin1String("SET NOCOUNT")},
-        {QLatin1String("IF NOT EXIST")},
-    }});
+    static const WordFinder<kRuleWords.size()> finder(kRuleWords);
     unsigned words = 0;
     finder.find(s, [&](size_t k, qsizetype) { words |= 1u << k; });
     return words;
@@ -602,6 +624,17 @@ QString translateMasked(QString s, QStringList& pieces, const ColumnKinds& kinds
     return s;
 }
 
+// A statement whose literals are placeholders, translated, with its literals put back.
+QString translateStatement(QStringView masked, QStringList& pieces, const ColumnKinds& kinds,
+                           unsigned words) {
+    // Most statements hold no word that a rule rewrites: only their literals may change.
+    if ((words & kRewritingWords) == 0) {
+        dateLiterals(masked, pieces, kinds);
+        return restore(masked, pieces);
+    }
+    return restore(translateMasked(masked.toString(), pieces, kinds, words), pieces);
+}
+
 bool discards(unsigned words) { return (words & (kNocount | kIfNotExist)) != 0; }
 
 } // namespace
@@ -610,8 +643,7 @@ QString translate(const QString& valor, const ColumnKinds& kinds) {
     if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
         return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
     Masked m = mask(valor);
-    const QString s = translateMasked(m.text, m.pieces, kinds, ruleWords(m.text));
-    return restore(s, m.pieces);
+    return translateStatement(m.text, m.pieces, kinds, ruleWords(m.text));
 }
 
 ColumnKind SchemaColumnKinds::operator()(const QString& table, const QString& column) {
@@ -640,28 +672,46 @@ QString discardStatement(QString& sentencia) {
 
 namespace {
 
-// Where every statement of a (masked) script begins, in order: every place where a word begins with one
-// of the words that begin a statement, found in one pass over the text.
-std::vector<qsizetype> statementStarts(QStringView text) {
-    static const WordFinder<12> finder({{
-        {QLatin1String("INSERT "), true},
-        {QLatin1String("DELETE "), true},
-        {QLatin1String("UPDATE "), true},
-        {QLatin1String("CREATE "), true},
-        {QLatin1String("DROP "), true},
-        {QLatin1String("ALTER "), true},
-        {QLatin1String("SET TRANSACTION"), true},
-        {QLatin1String("COMMIT"), true},
-        {QLatin1String("ROLLBACK"), true},
-        {QLatin1String("IF NOT EXIST"), true},
-        {QLatin1String("IF EXIST"), true},
-        {QLatin1String("GRANT "), true},
-    }});
+// The words that begin a statement of a script.
+constexpr std::array<Word, 12> kStatementWords = {{
+    {QLatin1String("INSERT "), true},
+    {QLatin1String("DELETE "), true},
+    {QLatin1String("UPDATE "), true},
+    {QLatin1String("CREATE "), true},
+    {QLatin1String("DROP "), true},
+    {QLatin1String("ALTER "), true},
+    {QLatin1String("SET TRANSACTION"), true},
+    {QLatin1String("COMMIT"), true},
+    {QLatin1String("ROLLBACK"), true},
+    {QLatin1String("IF NOT EXIST"), true},
+    {QLatin1String("IF EXIST"), true},
+    {QLatin1String("GRANT "), true},
+}};
+
+// A (masked) script cut into statements, read in one pass: where each statement begins (every place where
+// a word begins with a word of kStatementWords), and where the words of the rules stand.
+struct Cut {
+    struct RuleWordAt {
+        qsizetype at, end;
+        unsigned word;
+    };
     std::vector<qsizetype> starts;
-    finder.find(text, [&](size_t, qsizetype at) {
-        if (starts.empty() || starts.back() != at) starts.push_back(at);
+    std::vector<RuleWordAt> ruleWords; // in the order of the text
+};
+
+Cut cutScript(QStringView text) {
+    static const WordFinder<kStatementWords.size() + kRuleWords.size()> finder(
+        joined(kStatementWords, kRuleWords));
+    Cut cut;
+    finder.find(text, [&](size_t k, qsizetype at) {
+        if (k < kStatementWords.size()) {
+            if (cut.starts.empty() || cut.starts.back() != at) cut.starts.push_back(at);
+        } else {
+            k -= kStatementWords.size();
+            cut.ruleWords.push_back({at, at + kRuleWords[k].text.size(), 1u << k});
+        }
     });
-    return starts;
+    return cut;
 }
 
 // The text holds two words or more (the rules leave a single word to its own rule).
@@ -693,7 +743,9 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
     // its literals still taken out: it need not be put together and taken apart again.
     Masked m = mask(script);
     normalise(m.text);
-    const std::vector<qsizetype> starts = statementStarts(m.text);
+    const Cut cut = cutScript(m.text);
+    const std::vector<qsizetype>& starts = cut.starts;
+    size_t nextWord = 0;
     // What is not yet run is handed back, as the runner always consumed its text.
     qsizetype consumed = starts.empty() ? 0 : m.text.size();
     struct HandBack {
@@ -707,6 +759,13 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
         const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : m.text.size();
         consumed = end;
         const QStringView masked = QStringView(m.text).mid(start, end - start).trimmed();
+        // The statement holds the rule words that stand wholly inside it.
+        const qsizetype from = masked.isEmpty() ? end : masked.utf16() - QStringView(m.text).utf16();
+        unsigned words = 0;
+        for (; nextWord < cut.ruleWords.size() && cut.ruleWords[nextWord].at < end; ++nextWord) {
+            const Cut::RuleWordAt& w = cut.ruleWords[nextWord];
+            if (w.at >= from && w.end <= from + masked.size()) words |= w.word;
+        }
         if (masked.isEmpty()) continue;
         if (equalsCI(masked, QLatin1String("SET TRANSACTION"))) {
             target.beginTrans();
@@ -714,11 +773,10 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
             target.commitTrans();
         } else if (equalsCI(masked, QLatin1String("ROLLBACK"))) {
             target.rollbackTrans();
-        } else if (const unsigned words = ruleWords(masked); !discards(words)) {
-            const QString translated =
-                severalWords(masked)
-                    ? restore(translateMasked(masked.toString(), m.pieces, kinds, words), m.pieces)
-                    : translate(restore(masked, m.pieces), kinds);
+        } else if (!discards(words)) {
+            const QString translated = severalWords(masked)
+                                           ? translateStatement(masked, m.pieces, kinds, words)
+                                           : translate(restore(masked, m.pieces), kinds);
             if (!QStringView(translated).trimmed().isEmpty()) recordsAffected += target.execute(translated);
         }
     }
