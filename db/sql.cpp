@@ -4,12 +4,17 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include <sys/mman.h>
 
 // kv-sql DATABASE.db [STATEMENT...]
 //
@@ -60,12 +65,52 @@ void imprimir(ado::Recordset& rs, QTextStream& out) {
     out << "(" << (filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)") << '\n';
 }
 
-// A script is mostly ASCII, which widens far faster than the general decoder reads it.
-QString deUtf8(const QByteArray& bytes) {
-    unsigned char any = 0;
-    for (const char c : bytes) any |= static_cast<unsigned char>(c);
-    return any < 0x80 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
-}
+// The text of a long script in memory of its own, in large pages where the system gives them: touching a
+// fresh page for every 2,048 characters of a script of megabytes cost as much as a good part of its run.
+class TextoLargo {
+public:
+    TextoLargo() = default;
+    TextoLargo(const TextoLargo&) = delete;
+    TextoLargo& operator=(const TextoLargo&) = delete;
+    ~TextoLargo() {
+        if (base_) munmap(base_, size_);
+    }
+
+    // The UTF-8 bytes as text; a long one lives as long as this object, which holds one. A script is
+    // mostly ASCII, which widens far faster than the general decoder reads it.
+    QString leer(const QByteArray& bytes) {
+        // Eight bytes at a time: only the top bit of each matters.
+        quint64 any = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes.constData() + i, 8);
+            any |= word;
+        }
+        for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
+        any &= 0x8080808080808080ULL;
+        constexpr size_t kGrande = size_t(2) << 20;
+        if (base_ || size_t(bytes.size()) * 2 < kGrande)
+            return !any ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        size_ = (size_t(bytes.size()) * 2 + 2 * kGrande - 1) / kGrande * kGrande;
+        base_ = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base_ == MAP_FAILED) {
+            base_ = nullptr;
+            return !any ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        }
+        auto* start =
+            reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base_) + kGrande - 1) & ~(kGrande - 1));
+        madvise(start, size_ - size_t(start - static_cast<char*>(base_)), MADV_HUGEPAGE);
+        auto* text = reinterpret_cast<QChar*>(start);
+        const QChar* end =
+            QStringDecoder(!any ? QStringDecoder::Latin1 : QStringDecoder::Utf8).appendToBuffer(text, bytes);
+        return QString::fromRawData(text, end - text);
+    }
+
+private:
+    void* base_ = nullptr;
+    size_t size_ = 0;
+};
 
 } // namespace
 
@@ -86,6 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kv-sql: the database path must not contain ';'\n");
         return 2;
     }
+    TextoLargo guion; // holds the text of a long script for as long as it runs
     QStringList lotes = args.mid(2);
     if (lotes.isEmpty()) {
         // A script redirected from a file is mapped, not copied; a pipe is read unbuffered.
@@ -93,9 +139,9 @@ int main(int argc, char** argv) {
         if (entrada.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             const qint64 size = entrada.isSequential() ? 0 : entrada.size() - entrada.pos();
             const uchar* mapped = size > 0 ? entrada.map(entrada.pos(), size) : nullptr;
-            lotes << (mapped ? deUtf8(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                                              qsizetype(size)))
-                             : deUtf8(entrada.readAll()));
+            lotes << (mapped ? guion.leer(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                                  qsizetype(size)))
+                             : guion.leer(entrada.readAll()));
         }
     }
     const auto enBlanco = [](const QString& lote) {

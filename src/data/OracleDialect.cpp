@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace kv::oracle {
 
 using sqltext::containsCI;
+using sqltext::equalsCI;
 using sqltext::replaceCI;
 
 namespace {
@@ -27,23 +30,107 @@ QString restore(QStringView text, const QStringList& pieces) {
     return sqltext::restoreLiterals(text, pieces);
 }
 
-bool isWordChar(QChar c) {
+inline bool isWordChar(QChar c) {
+    static constexpr auto ascii = [] {
+        std::array<bool, 128> word{};
+        for (char16_t u = 0; u < 128; ++u)
+            word[u] = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                      u == '_' || u == '#' || u == '$' || u == '@';
+        return word;
+    }();
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-               u == '#' || u == '$' || u == '@';
-    return c.isLetterOrNumber();
+    return u < 0x80 ? ascii[u] : c.isLetterOrNumber();
 }
 
 // Where a word starts `text`'s next word that begins with `word` (ignoring case), from `from` on; -1 when
 // nowhere. The words the rules look for end in a blank or are prefixes ("IF NOT EXIST").
 qsizetype findWord(QStringView text, QLatin1String word, qsizetype from = 0) {
-    const QString needle = word;
-    for (qsizetype at = sqltext::indexOfCI(text, needle, from); at >= 0;
-         at = sqltext::indexOfCI(text, needle, at + 1)) {
+    for (qsizetype at = sqltext::indexOfCI(text, word, from); at >= 0;
+         at = sqltext::indexOfCI(text, word, at + 1)) {
         if (at == 0 || !isWordChar(text[at - 1])) return at;
     }
     return -1;
+}
+
+// A word that the rules or the script's cutting look for; `startsWord`: only where it begins a word.
+struct Word {
+    QLatin1String text;
+    bool startsWord = false;
+};
+
+// Characters as the words of a WordFinder are compared: the ASCII ones from blank to underscore, letters in
+// upper case, numbered from 0 (the long s and the Kelvin sign are "S" and "K"); kNoSlot for any other,
+// which begins no word.
+constexpr std::uint8_t kNoSlot = 64;
+constexpr std::array<std::uint8_t, 128> kSlots = [] {
+    std::array<std::uint8_t, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        const char16_t upper = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+        table[c] = upper >= 0x20 && upper < 0x60 ? std::uint8_t(upper - 0x20) : kNoSlot;
+    }
+    return table;
+}();
+inline std::uint8_t slotOf(char16_t c) {
+    if (c < 0x80) return kSlots[c];
+    return c == 0x017F ? kSlots['S'] : c == 0x212A ? kSlots['K'] : kNoSlot;
+}
+
+// Finds, in one pass over a text, every place where one of a few ASCII words begins, ignoring case as
+// sqltext::indexOfCI does. A place is looked at only when its first two characters begin a word. Placeholders
+// are passed over: their numbers begin none of the words.
+template <size_t N>
+class WordFinder {
+    static_assert(N <= 32);
+
+public:
+    explicit WordFinder(const std::array<Word, N>& words) : words_(words) {
+        for (size_t k = 0; k < N; ++k) {
+            const QLatin1String text = words[k].text;
+            const std::uint8_t first = slotOf(char16_t(text[0].unicode()));
+            Q_ASSERT(first != kNoSlot);
+            if (text.size() == 1) {
+                for (std::uint32_t& pair : byPair_[first]) pair |= 1u << k;
+            } else {
+                Q_ASSERT(slotOf(char16_t(text[1].unicode())) != kNoSlot);
+                byPair_[first][slotOf(char16_t(text[1].unicode()))] |= 1u << k;
+            }
+        }
+    }
+
+    // Calls found(k, at) for every place `at` where the k-th word begins, in the order of the text.
+    template <typename Found>
+    void find(QStringView text, Found&& found) const {
+        const char16_t* p = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype at = 0; at < n; ++at) {
+            const std::uint8_t here = slotOf(p[at]);
+            if (here == kNoSlot) {
+                if (p[at] == 0xE000)
+                    while (at + 1 < n && p[at + 1] >= u'0' && p[at + 1] <= u'9') ++at;
+                continue;
+            }
+            std::uint32_t candidates = byPair_[here][at + 1 < n ? slotOf(p[at + 1]) : kNoSlot];
+            for (; candidates; candidates &= candidates - 1) {
+                const size_t k = size_t(std::countr_zero(candidates));
+                if (words_[k].startsWord && at > 0 && isWordChar(p[at - 1])) continue;
+                if (sqltext::matchesAtCI(text, at, words_[k].text)) found(k, at);
+            }
+        }
+    }
+
+private:
+    std::array<Word, N> words_;
+    // The words that begin with each pair of characters; the last column is for a first character followed
+    // by none that a word holds (there a one-character word only).
+    std::array<std::array<std::uint32_t, kNoSlot + 1>, kNoSlot> byPair_{};
+};
+
+template <size_t A, size_t B>
+constexpr std::array<Word, A + B> joined(const std::array<Word, A>& a, const std::array<Word, B>& b) {
+    std::array<Word, A + B> words{};
+    std::copy(a.begin(), a.end(), words.begin());
+    std::copy(b.begin(), b.end(), words.begin() + A);
+    return words;
 }
 
 // ---- The rules --------------------------------------------------------------------------
@@ -171,9 +258,15 @@ QString toDateCall(const DateLiteral& d) {
             text[length + i] = char16_t(u'0' + value % 10);
         length += parts[k].second;
     }
-    QString out = QStringLiteral("TO_DATE('");
+    const QLatin1String head("TO_DATE('");
+    const QLatin1String tail =
+        d.hasTime ? QLatin1String("','DD/MM/YYYY HH24:MI:SS')") : QLatin1String("','DD/MM/YYYY')");
+    QString out;
+    out.reserve(head.size() + length + tail.size());
+    out += head;
     out += QStringView(text, length);
-    return out + (d.hasTime ? QLatin1String("','DD/MM/YYYY HH24:MI:SS')") : QLatin1String("','DD/MM/YYYY')"));
+    out += tail;
+    return out;
 }
 
 // The code before `at` ends with `call` and an opening parenthesis (blanks allowed between them).
@@ -183,7 +276,7 @@ bool insideCall(QStringView text, qsizetype at, QLatin1String call) {
     if (p == 0 || text[p - 1] != u'(') return false;
     --p;
     while (p > 0 && text[p - 1] == u' ') --p;
-    return p >= call.size() && text.mid(p - call.size(), call.size()).compare(call, Qt::CaseInsensitive) == 0;
+    return p >= call.size() && sqltext::matchesAtCI(text, p - call.size(), call);
 }
 
 // ---- Where a literal stands -------------------------------------------------------------------------
@@ -201,12 +294,12 @@ qsizetype blanksForward(QStringView s, qsizetype at) {
 }
 
 // The last part of a (qualified, possibly quoted) name: "dbo.T" is T, "X"."Fecha Desde" is Fecha Desde.
-QString lastPart(QStringView name) {
+QStringView lastPart(QStringView name) {
     if (name.endsWith(u'"')) {
         const qsizetype open = name.lastIndexOf(u'"', name.size() - 2);
-        return name.mid(open + 1, name.size() - open - 2).toString();
+        return name.mid(open + 1, name.size() - open - 2);
     }
-    return name.mid(name.lastIndexOf(u'.') + 1).toString();
+    return name.mid(name.lastIndexOf(u'.') + 1);
 }
 
 // The name that ends at `end` (blanks before `end` skipped); empty when none does. `begin` receives where
@@ -257,14 +350,12 @@ QString statementTable(QStringView s) {
     const qsizetype first = blanksForward(s, 0);
     const QStringView word = nameAfter(s, first);
     QStringView table;
-    if (word.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) == 0) {
+    if (equalsCI(word, QLatin1String("UPDATE"))) {
         table = nameAfter(s, first + word.size());
-    } else if (word.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) == 0 ||
-               word.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) == 0) {
+    } else if (equalsCI(word, QLatin1String("INSERT")) || equalsCI(word, QLatin1String("DELETE"))) {
         qsizetype at = first + word.size();
         table = nameAfter(s, at);
-        if (table.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0 ||
-            table.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+        if (equalsCI(table, QLatin1String("INTO")) || equalsCI(table, QLatin1String("FROM"))) {
             at = blanksForward(s, at) + table.size();
             table = nameAfter(s, at);
         }
@@ -275,13 +366,13 @@ QString statementTable(QStringView s) {
         const qsizetype next = blanksForward(s, s.indexOf(table, from) + table.size());
         if (findWord(s, QLatin1String("JOIN ")) >= 0 || (next < s.size() && s[next] == u',')) return {};
     }
-    return table.isEmpty() ? QString() : lastPart(table);
+    return table.isEmpty() ? QString() : lastPart(table).toString();
 }
 
 // Where a literal at [at, end) of the masked statement stands.
 struct Position {
     bool value = false; // a value of a column: compared with it, assigned to it, inserted into it
-    QString column;     // that column, when the statement names it
+    QStringView column; // that column, when the statement names it
 };
 
 // The opening parenthesis of the group that holds `at`; -1 when none does.
@@ -307,7 +398,7 @@ int itemIndex(QStringView s, qsizetype open, qsizetype at) {
 }
 
 // The name of the `index`th item of the group that closes at `close`.
-QString listItem(QStringView s, qsizetype close, int index) {
+QStringView listItem(QStringView s, qsizetype close, int index) {
     const qsizetype open = groupOpen(s, close);
     if (open < 0) return {};
     qsizetype itemStart = open + 1;
@@ -318,14 +409,15 @@ QString listItem(QStringView s, qsizetype close, int index) {
             const qsizetype nameAt = blanksForward(s, itemStart);
             const QStringView name = nameAfter(s, nameAt);
             return !name.isEmpty() && blanksForward(s, nameAt + name.size()) == i ? lastPart(name)
-                                                                                  : QString();
+                                                                                  : QStringView();
         }
         itemStart = i + 1;
     }
     return {};
 }
 
-Position positionOf(QStringView s, qsizetype at, qsizetype end) {
+// `named`: the column is wanted too (it is looked for only then).
+Position positionOf(QStringView s, qsizetype at, qsizetype end, bool named) {
     Position p;
     // column <op> literal, and literal <op> column
     qsizetype before = blanksBack(s, at);
@@ -333,7 +425,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
         qsizetype op = before;
         while (op > 0 && isComparisonChar(s[op - 1])) --op;
         p.value = true;
-        p.column = lastPart(nameBefore(s, op));
+        if (named) p.column = lastPart(nameBefore(s, op));
         return p;
     }
     const qsizetype after = blanksForward(s, end);
@@ -341,22 +433,22 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
         qsizetype op = after;
         while (op < s.size() && isComparisonChar(s[op])) ++op;
         p.value = true;
-        p.column = lastPart(nameAfter(s, op));
+        if (named) p.column = lastPart(nameAfter(s, op));
         return p;
     }
     // column BETWEEN literal AND literal
     qsizetype wordAt = 0;
     QStringView word = nameBefore(s, at, &wordAt);
-    if (word.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0) {
+    if (equalsCI(word, QLatin1String("AND"))) {
         const qsizetype low = blanksBack(s, wordAt);
         if (low > 0 && s[low - 1].unicode() == 0xE001) {
             const qsizetype lowAt = s.lastIndexOf(QChar(0xE000), low - 1);
             word = lowAt < 0 ? QStringView() : nameBefore(s, lowAt, &wordAt);
         }
     }
-    if (word.compare(QLatin1String("BETWEEN"), Qt::CaseInsensitive) == 0) {
+    if (equalsCI(word, QLatin1String("BETWEEN"))) {
         p.value = true;
-        p.column = lastPart(nameBefore(s, wordAt));
+        if (named) p.column = lastPart(nameBefore(s, wordAt));
         return p;
     }
     // column [NOT] IN (literal, ...), and INSERT ... (columns) VALUES (literal, ...)
@@ -364,15 +456,16 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
     const qsizetype open = groupOpen(s, at);
     if (open < 0) return p;
     word = nameBefore(s, open, &wordAt);
-    if (word.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0) {
+    if (equalsCI(word, QLatin1String("IN"))) {
         QStringView column = nameBefore(s, wordAt, &wordAt);
-        if (column.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0) column = nameBefore(s, wordAt);
+        if (equalsCI(column, QLatin1String("NOT"))) column = nameBefore(s, wordAt);
         p.value = true;
         p.column = lastPart(column);
-    } else if (word.compare(QLatin1String("VALUES"), Qt::CaseInsensitive) == 0) {
+    } else if (equalsCI(word, QLatin1String("VALUES"))) {
         p.value = true;
         const qsizetype close = blanksBack(s, wordAt);
-        if (close > 0 && s[close - 1] == u')') p.column = listItem(s, close - 1, itemIndex(s, open, at));
+        if (named && close > 0 && s[close - 1] == u')')
+            p.column = listItem(s, close - 1, itemIndex(s, open, at));
     }
     return p;
 }
@@ -380,7 +473,7 @@ Position positionOf(QStringView s, qsizetype at, qsizetype end) {
 // Quoted dates in date positions become TO_DATE calls: the placeholder of a whole literal is replaced,
 // never its content. A literal that already is TO_DATE's argument, or an ODBC timestamp ({ts '...'}),
 // stays; so does one in a column that the schema says holds no dates.
-void dateLiterals(QString& s, QStringList& pieces, const ColumnKinds& kinds) {
+void dateLiterals(QStringView s, QStringList& pieces, const ColumnKinds& kinds) {
     QString table;
     bool tableRead = false;
     for (qsizetype i = s.indexOf(QChar(0xE000)); i >= 0; i = s.indexOf(QChar(0xE000), i)) {
@@ -394,16 +487,15 @@ void dateLiterals(QString& s, QStringList& pieces, const ColumnKinds& kinds) {
         const std::optional<DateLiteral> d = asDate(QStringView(literal).mid(1, literal.size() - 2));
         if (d) {
             const qsizetype before = blanksBack(s, i);
-            const bool escaped =
-                before >= 3 &&
-                QStringView(s).mid(before - 3, 3).compare(QLatin1String("{ts"), Qt::CaseInsensitive) == 0;
-            const Position p =
-                escaped || insideCall(s, i, QLatin1String("TO_DATE")) ? Position{} : positionOf(s, i, end);
+            const bool escaped = before >= 3 && equalsCI(s.mid(before - 3, 3), QLatin1String("{ts"));
+            const Position p = escaped || insideCall(s, i, QLatin1String("TO_DATE"))
+                                   ? Position{}
+                                   : positionOf(s, i, end, bool(kinds));
             ColumnKind kind = ColumnKind::Unknown;
             if (p.value && kinds && !p.column.isEmpty()) {
                 if (!tableRead) table = statementTable(s);
                 tableRead = true;
-                kind = kinds(table, p.column);
+                kind = kinds(table, p.column.toString());
             }
             if (p.value && kind != ColumnKind::Other) pieces[index] = toDateCall(*d);
         }
@@ -447,8 +539,7 @@ QString dateStyle103(QString s) {
             continue;
         }
         const qsizetype paren = s.lastIndexOf(QLatin1Char('('), at);
-        if (paren >= 7 &&
-            QStringView(s).mid(paren - 7, 8).compare(QLatin1String("TO_CHAR("), Qt::CaseInsensitive) == 0) {
+        if (paren >= 7 && equalsCI(QStringView(s).mid(paren - 7, 8), QLatin1String("TO_CHAR("))) {
             s.replace(at, 3, mask);
             next = at + mask.size();
         }
@@ -457,38 +548,102 @@ QString dateStyle103(QString s) {
     return s;
 }
 
-// The rules on a statement whose literals are placeholders.
-QString translateMasked(QString s, QStringList& pieces, const ColumnKinds& kinds) {
-    const qsizetype top = findWord(s, QLatin1String("top "));
-    if (top >= 0) s = rowLimit(s, top);
-    for (const char* len : {" LEN(", " LEN (", " LEN  (", " LEN   (", " LEN    ("})
-        s = replaceCI(s, QLatin1String(len), QStringLiteral(" LENGTH("));
-    s.replace(QLatin1Char('['), QLatin1Char('"')).replace(QLatin1Char(']'), QLatin1Char('"'));
-    dateLiterals(s, pieces, kinds);
-    s = replaceCI(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
-    s = replaceCI(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
-    s = replaceCI(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
-    emptyComparisons(s, pieces);
-    s = dateStyle103(s);
-    s = replaceCI(s, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
-    s = replaceCI(s, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
+// The words each rule looks for (and those that discard a statement), as flags of one statement.
+enum RuleWord : unsigned {
+    kTop = 1u << 0,
+    kLen = 1u << 1, // every form of " LEN(" begins so
+    kOpenBracket = 1u << 2,
+    kCloseBracket = 1u << 3,
+    kCharindex = 1u << 4,
+    kConvertText = 1u << 5,
+    kConvertNumber = 1u << 6,
+    kWhere = 1u << 7,
+    k103 = 1u << 8,
+    kSubstring = 1u << 9,
+    kIsnull = 1u << 10,
+    kNocount = 1u << 11,
+    kIfNotExist = 1u << 12,
+};
+
+// The words of RuleWord, in its order.
+constexpr std::array<Word, 13> kRuleWords = {{
+    {QLatin1String("top "), true},
+    {QLatin1String(" LEN")},
+    {QLatin1String("[")},
+    {QLatin1String("]")},
+    {QLatin1String("Charindex")},
+    {QLatin1String("CONVERT(NVARCHAR,")},
+    {QLatin1String("CONVERT(INT,")},
+    {QLatin1String("WHERE ")},
+    {QLatin1String("103")},
+    {QLatin1String("SUBSTRING(")},
+    {QLatin1String("ISNULL(")},
+    {QLatin1String("SET NOCOUNT")},
+    {QLatin1String("IF NOT EXIST")},
+}};
+// The words that make a rule rewrite the text (the others discard a statement).
+constexpr unsigned kRewritingWords = kNocount - 1;
+
+// The words of a statement whose literals are placeholders, found in one pass.
+unsigned ruleWords(QStringView s) {
+    static const WordFinder<kRuleWords.size()> finder(kRuleWords);
+    unsigned words = 0;
+    finder.find(s, [&](size_t k, qsizetype) { words |= 1u << k; });
+    return words;
+}
+
+// The rules on a statement whose literals are placeholders; `words` are the statement's ruleWords.
+QString translateMasked(QString s, QStringList& pieces, const ColumnKinds& kinds, unsigned words) {
+    // A rule whose word the statement does not hold has nothing to do. Once a rule has changed the text,
+    // it may have made a later rule's word, so every later rule looks for itself.
+    bool changed = false;
+    auto holds = [&](unsigned word) {
+        if (!changed && (words & word) == 0) return false;
+        changed = true;
+        return true;
+    };
+    if (holds(kTop)) {
+        const qsizetype top = findWord(s, QLatin1String("top "));
+        if (top >= 0) s = rowLimit(s, top);
+    }
+    if (holds(kLen)) {
+        for (const char* len : {" LEN(", " LEN (", " LEN  (", " LEN   (", " LEN    ("})
+            s = replaceCI(s, QLatin1String(len), QStringLiteral(" LENGTH("));
+    }
+    if (holds(kOpenBracket | kCloseBracket))
+        s.replace(QLatin1Char('['), QLatin1Char('"')).replace(QLatin1Char(']'), QLatin1Char('"'));
+    dateLiterals(s, pieces, kinds); // changes literals only
+    if (holds(kCharindex)) s = replaceCI(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
+    if (holds(kConvertText))
+        s = replaceCI(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
+    if (holds(kConvertNumber)) s = replaceCI(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
+    if (holds(kWhere)) emptyComparisons(s, pieces);
+    if (holds(k103)) s = dateStyle103(s);
+    if (holds(kSubstring)) s = replaceCI(s, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
+    if (holds(kIsnull)) s = replaceCI(s, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
     return s;
 }
 
-bool discards(const QString& masked) {
-    return containsCI(masked, QStringLiteral("SET NOCOUNT")) ||
-           containsCI(masked, QStringLiteral("IF NOT EXIST"));
+// A statement whose literals are placeholders, translated, with its literals put back.
+QString translateStatement(QStringView masked, QStringList& pieces, const ColumnKinds& kinds,
+                           unsigned words) {
+    // Most statements hold no word that a rule rewrites: only their literals may change.
+    if ((words & kRewritingWords) == 0) {
+        dateLiterals(masked, pieces, kinds);
+        return restore(masked, pieces);
+    }
+    return restore(translateMasked(masked.toString(), pieces, kinds, words), pieces);
 }
+
+bool discards(unsigned words) { return (words & (kNocount | kIfNotExist)) != 0; }
 
 } // namespace
 
 QString translate(const QString& valor, const ColumnKinds& kinds) {
     if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
-        return valor.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH")
-                                                                             : valor;
+        return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
     Masked m = mask(valor);
-    const QString s = translateMasked(m.text, m.pieces, kinds);
-    return restore(s, m.pieces);
+    return translateStatement(m.text, m.pieces, kinds, ruleWords(m.text));
 }
 
 ColumnKind SchemaColumnKinds::operator()(const QString& table, const QString& column) {
@@ -511,38 +666,52 @@ ColumnKind SchemaColumnKinds::operator()(const QString& table, const QString& co
 }
 
 QString discardStatement(QString& sentencia) {
-    if (discards(mask(sentencia).text)) sentencia.clear();
+    if (discards(ruleWords(mask(sentencia).text))) sentencia.clear();
     return sentencia;
 }
 
 namespace {
 
-// Statement boundaries: the words that begin a statement of a script.
-const std::array<QLatin1String, 12> kKeywords = {
-    QLatin1String("INSERT "),         QLatin1String("DELETE "),  QLatin1String("UPDATE "),
-    QLatin1String("CREATE "),         QLatin1String("DROP "),    QLatin1String("ALTER "),
-    QLatin1String("SET TRANSACTION"), QLatin1String("COMMIT"),   QLatin1String("ROLLBACK"),
-    QLatin1String("IF NOT EXIST"),    QLatin1String("IF EXIST"), QLatin1String("GRANT "),
+// The words that begin a statement of a script.
+constexpr std::array<Word, 12> kStatementWords = {{
+    {QLatin1String("INSERT "), true},
+    {QLatin1String("DELETE "), true},
+    {QLatin1String("UPDATE "), true},
+    {QLatin1String("CREATE "), true},
+    {QLatin1String("DROP "), true},
+    {QLatin1String("ALTER "), true},
+    {QLatin1String("SET TRANSACTION"), true},
+    {QLatin1String("COMMIT"), true},
+    {QLatin1String("ROLLBACK"), true},
+    {QLatin1String("IF NOT EXIST"), true},
+    {QLatin1String("IF EXIST"), true},
+    {QLatin1String("GRANT "), true},
+}};
+
+// A (masked) script cut into statements, read in one pass: where each statement begins (every place where
+// a word begins with a word of kStatementWords), and where the words of the rules stand.
+struct Cut {
+    struct RuleWordAt {
+        qsizetype at, end;
+        unsigned word;
+    };
+    std::vector<qsizetype> starts;
+    std::vector<RuleWordAt> ruleWords; // in the order of the text
 };
 
-// Where every statement of a (masked) script begins, in order: every place where a word begins with one
-// of the keywords, found in one pass over the text.
-std::vector<qsizetype> statementStarts(const QString& text) {
-    std::vector<qsizetype> starts;
-    const qsizetype n = text.size();
-    for (qsizetype at = 0; at < n; ++at) {
-        const char16_t c = text[at].unicode();
-        const char16_t folded =
-            c < 0x80 ? char16_t(c >= 'a' && c <= 'z' ? c - 32 : c) : QChar::toUpper(QChar::toCaseFolded(c));
-        for (const QLatin1String& word : kKeywords) {
-            if (folded != char16_t(word[0].unicode()) || (at > 0 && isWordChar(text[at - 1]))) continue;
-            if (QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive)) {
-                starts.push_back(at);
-                break;
-            }
+Cut cutScript(QStringView text) {
+    static const WordFinder<kStatementWords.size() + kRuleWords.size()> finder(
+        joined(kStatementWords, kRuleWords));
+    Cut cut;
+    finder.find(text, [&](size_t k, qsizetype at) {
+        if (k < kStatementWords.size()) {
+            if (cut.starts.empty() || cut.starts.back() != at) cut.starts.push_back(at);
+        } else {
+            k -= kStatementWords.size();
+            cut.ruleWords.push_back({at, at + kRuleWords[k].text.size(), 1u << k});
         }
-    }
-    return starts;
+    });
+    return cut;
 }
 
 // The text holds two words or more (the rules leave a single word to its own rule).
@@ -574,7 +743,9 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
     // its literals still taken out: it need not be put together and taken apart again.
     Masked m = mask(script);
     normalise(m.text);
-    const std::vector<qsizetype> starts = statementStarts(m.text);
+    const Cut cut = cutScript(m.text);
+    const std::vector<qsizetype>& starts = cut.starts;
+    size_t nextWord = 0;
     // What is not yet run is handed back, as the runner always consumed its text.
     qsizetype consumed = starts.empty() ? 0 : m.text.size();
     struct HandBack {
@@ -587,19 +758,26 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
         const qsizetype start = starts[k];
         const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : m.text.size();
         consumed = end;
-        const QString masked = QStringView(m.text).mid(start, end - start).trimmed().toString();
+        const QStringView masked = QStringView(m.text).mid(start, end - start).trimmed();
+        // The statement holds the rule words that stand wholly inside it.
+        const qsizetype from = masked.isEmpty() ? end : masked.utf16() - QStringView(m.text).utf16();
+        unsigned words = 0;
+        for (; nextWord < cut.ruleWords.size() && cut.ruleWords[nextWord].at < end; ++nextWord) {
+            const Cut::RuleWordAt& w = cut.ruleWords[nextWord];
+            if (w.at >= from && w.end <= from + masked.size()) words |= w.word;
+        }
         if (masked.isEmpty()) continue;
-        if (masked.compare(QLatin1String("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
+        if (equalsCI(masked, QLatin1String("SET TRANSACTION"))) {
             target.beginTrans();
-        } else if (masked.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
+        } else if (equalsCI(masked, QLatin1String("COMMIT"))) {
             target.commitTrans();
-        } else if (masked.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0) {
+        } else if (equalsCI(masked, QLatin1String("ROLLBACK"))) {
             target.rollbackTrans();
-        } else if (!discards(masked)) {
+        } else if (!discards(words)) {
             const QString translated = severalWords(masked)
-                                           ? restore(translateMasked(masked, m.pieces, kinds), m.pieces)
+                                           ? translateStatement(masked, m.pieces, kinds, words)
                                            : translate(restore(masked, m.pieces), kinds);
-            if (!translated.trimmed().isEmpty()) recordsAffected += target.execute(translated);
+            if (!QStringView(translated).trimmed().isEmpty()) recordsAffected += target.execute(translated);
         }
     }
     ado::Errors& errors = target.errors();

@@ -2,8 +2,13 @@
 
 #include "platform/core/AppError.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,17 +43,16 @@ bool sameIgnoringCase(char16_t textChar, char16_t needleChar) {
 
 // The statement rules search the same few ASCII words in every statement; Qt's general search ignoring
 // case prepares a matcher and folds every character on each call, this loop only compares.
-qsizetype indexOfAsciiCI(QStringView text, QStringView needle, qsizetype from) {
-    const qsizetype m = needle.size();
+template <typename Char>
+qsizetype indexOfAsciiCI(QStringView text, const Char* q, qsizetype m, qsizetype from) {
     const qsizetype last = text.size() - m;
     const char16_t* p = text.utf16();
-    const char16_t* q = needle.utf16();
-    const char16_t lower = asciiLower(q[0]);
+    const char16_t lower = asciiLower(char16_t(q[0]));
     const char16_t upper = lower >= 'a' && lower <= 'z' ? char16_t(lower - 32) : lower;
     const char16_t other = lower == 's' ? char16_t(0x017F) : lower == 'k' ? char16_t(0x212A) : lower;
     auto matchesAt = [&](qsizetype i) {
         qsizetype k = 1;
-        while (k < m && sameIgnoringCase(p[i + k], q[k])) ++k;
+        while (k < m && sameIgnoringCase(p[i + k], char16_t(q[k]))) ++k;
         return k == m;
     };
     qsizetype i = std::max<qsizetype>(from, 0);
@@ -75,11 +79,29 @@ qsizetype indexOfAsciiCI(QStringView text, QStringView needle, qsizetype from) {
     return -1;
 }
 
+qsizetype indexOfAsciiCI(QStringView text, QStringView needle, qsizetype from) {
+    return indexOfAsciiCI(text, needle.utf16(), needle.size(), from);
+}
+
 } // namespace
 
 qsizetype indexOfCI(QStringView text, QStringView part, qsizetype from) {
     if (part.isEmpty() || !isAscii(part)) return text.indexOf(part, from, Qt::CaseInsensitive);
     return indexOfAsciiCI(text, part, from);
+}
+
+qsizetype indexOfCI(QStringView text, QLatin1String part, qsizetype from) {
+    if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](char c) { return uchar(c) < 0x80; }))
+        return text.indexOf(part, from, Qt::CaseInsensitive);
+    return indexOfAsciiCI(text, part.data(), part.size(), from);
+}
+
+bool matchesAtCI(QStringView text, qsizetype at, QLatin1String word) {
+    if (at < 0 || at > text.size() - word.size()) return false;
+    const char16_t* p = text.utf16() + at;
+    for (qsizetype k = 0; k < word.size(); ++k)
+        if (!sameIgnoringCase(p[k], char16_t(uchar(word.data()[k])))) return false;
+    return true;
 }
 
 bool containsCI(const QString& text, const QString& part) { return indexOfCI(text, part) >= 0; }
@@ -165,15 +187,25 @@ Masked maskLiterals(const QString& s, bool strict) {
     const qsizetype n = s.size();
     qsizetype i = 0;
     auto takeOut = [&](qsizetype from, qsizetype to) {
-        m.text += QChar(kOpen);
-        m.text += QString::number(m.pieces.size());
-        m.text += QChar(kClose);
+        char16_t mark[24];
+        qsizetype length = sizeof(mark) / sizeof(mark[0]);
+        mark[--length] = kClose;
+        qsizetype index = m.pieces.size();
+        do {
+            mark[--length] = char16_t(u'0' + index % 10);
+            index /= 10;
+        } while (index > 0);
+        mark[--length] = kOpen;
+        m.text.append(reinterpret_cast<const QChar*>(mark + length), qsizetype(std::size(mark)) - length);
         m.pieces.push_back(s.mid(from, to - from));
     };
     // Plain text is copied a stretch at a time, up to the next character that may start something.
-    auto special = [](char16_t c) {
-        return c == '\'' || c == '-' || c == '/' || c == '[' || c == '"' || c == kOpen || c == kClose;
-    };
+    static constexpr auto specialAscii = [] {
+        std::array<bool, 128> special{};
+        for (char c : {'\'', '-', '/', '[', '"'}) special[size_t(c)] = true;
+        return special;
+    }();
+    auto special = [](char16_t c) { return c < 0x80 ? specialAscii[c] : c == kOpen || c == kClose; };
     while (i < n) {
         const char16_t c = s[i].unicode();
         if (c == kOpen || c == kClose) {
@@ -211,13 +243,15 @@ Masked maskLiterals(const QString& s, bool strict) {
         } else if (c == '[' || c == '"') {
             const qsizetype close = s.indexOf(QChar(c == '[' ? u']' : u'"'), i + 1);
             const qsizetype j = close < 0 ? n : close + 1;
+            // Placeholder marks inside a quoted name are taken out like any other.
+            qsizetype copied = i;
             for (qsizetype k = i; k < j; ++k) {
-                // Placeholder marks inside a quoted name are taken out like any other.
-                if (s[k].unicode() == kOpen || s[k].unicode() == kClose)
-                    takeOut(k, k + 1);
-                else
-                    m.text += s[k];
+                if (s[k].unicode() != kOpen && s[k].unicode() != kClose) continue;
+                m.text += QStringView(s).mid(copied, k - copied);
+                takeOut(k, k + 1);
+                copied = k + 1;
             }
+            m.text += QStringView(s).mid(copied, j - copied);
             i = j;
         } else {
             qsizetype j = i + 1;
@@ -231,28 +265,43 @@ Masked maskLiterals(const QString& s, bool strict) {
 
 int placeholderAt(QStringView text, qsizetype at, qsizetype* end) {
     if (at >= text.size() || text[at] != QChar(kOpen)) return -1;
+    constexpr qint64 tooLarge = qint64(std::numeric_limits<int>::max()) + 1;
+    qint64 index = 0;
     qsizetype close = at + 1;
-    while (close < text.size() && text[close].isDigit()) ++close;
-    if (close == at + 1 || close >= text.size() || text[close] != QChar(kClose)) return -1;
-    bool ok = false;
-    const int index = text.mid(at + 1, close - at - 1).toInt(&ok);
-    if (!ok) return -1;
+    for (; close < text.size(); ++close) {
+        const char16_t c = text[close].unicode();
+        if (c < u'0' || c > u'9') break;
+        index = std::min(index * 10 + (c - u'0'), tooLarge);
+    }
+    if (close == at + 1 || close >= text.size() || text[close] != QChar(kClose) || index == tooLarge)
+        return -1;
     if (end) *end = close + 1;
-    return index;
+    return int(index);
 }
 
 QString restoreLiterals(QStringView text, const QStringList& pieces) {
-    QString out;
-    out.reserve(text.size() + 16);
-    qsizetype done = 0;
+    // The placeholders are found first, so the text is written into one block of its final size.
+    struct Placeholder {
+        qsizetype at, end;
+        int index;
+    };
+    QVarLengthArray<Placeholder, 16> found;
+    qsizetype size = text.size();
     for (qsizetype i = text.indexOf(QChar(kOpen)); i >= 0; i = text.indexOf(QChar(kOpen), i + 1)) {
         qsizetype end = 0;
         const int index = placeholderAt(text, i, &end);
         if (index < 0 || index >= pieces.size()) continue;
-        out += text.mid(done, i - done);
-        out += pieces[index];
-        done = end;
+        found.append({i, end, index});
+        size += pieces[index].size() - (end - i);
         i = end - 1;
+    }
+    QString out;
+    out.reserve(size);
+    qsizetype done = 0;
+    for (const Placeholder& p : found) {
+        out += text.mid(done, p.at - done);
+        out += pieces[p.index];
+        done = p.end;
     }
     out += text.mid(done);
     return out;

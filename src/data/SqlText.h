@@ -15,6 +15,13 @@ QString trimBlanks(const QString& s);
 bool containsCI(const QString& text, const QString& part);
 // Where `part` first occurs in `text` from `from` on, ignoring case as Qt does; -1 when nowhere.
 qsizetype indexOfCI(QStringView text, QStringView part, qsizetype from = 0);
+qsizetype indexOfCI(QStringView text, QLatin1String part, qsizetype from = 0);
+// `text` holds the ASCII `word` at `at`, ignoring case as indexOfCI does.
+bool matchesAtCI(QStringView text, qsizetype at, QLatin1String word);
+// `text` is the ASCII `word`, ignoring case as Qt compares.
+inline bool equalsCI(QStringView text, QLatin1String word) {
+    return text.size() == word.size() && matchesAtCI(text, 0, word);
+}
 // Every occurrence of `from`, found ignoring case, replaced by `to`.
 QString replaceCI(QString text, const QString& from, const QString& to);
 

@@ -6,6 +6,8 @@
 #include "data/TestHooks.h"
 #include "support/ProgramDb.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TranslateCase {
@@ -52,7 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"Other103Stays", "SELECT * FROM T WHERE A = 103", "SELECT * FROM T WHERE A = 103"},
         TranslateCase{"Functions",
                       "SELECT Charindex('a',B), SUBSTRING(B,1,2), ISNULL(C,0), CONVERT(INT,D) FROM T",
-                      "SELECT InStr('a',B), SUBSTR(B,1,2), NVL(C,0), TO_NUMBER(D) FROM T"}),
+                      "SELECT InStr('a',B), SUBSTR(B,1,2), NVL(C,0), TO_NUMBER(D) FROM T"},
+        TranslateCase{
+            "LowerCaseWords",
+            "update t set a = isnull(b,0), c = charindex('x',d), e = convert(int,f), g = substring(h,1,2) "
+            "where c = ''",
+            "update t set a = NVL(b,0), c = InStr('x',d), e = TO_NUMBER(f), g = SUBSTR(h,1,2) where c  IS "
+            "NULL "},
+        // Ignoring case, the long s is an s.
+        TranslateCase{"LongS", "SELECT ſUBSTRING(A,1,2), ISNULL(B,'') FROM T WHERE C = ''",
+                      "SELECT SUBSTR(A,1,2), NVL(B,'') FROM T WHERE C  IS NULL "},
+        // The WHERE that the row limit writes is one for the later rules too.
+        TranslateCase{"TopMakesTheWhereOfAnEmptyComparison",
+                      "SELECT TOP 1 A FROM T GROUP BY A HAVING MAX(B) = ''",
+                      "SELECT  A FROM T    WHERE ROWNUM <= 1  GROUP BY A HAVING MAX(B)  IS NULL  "}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 // Values that reach a statement as quoted texts, each as a login query or a lookup would hold it: no rule
@@ -84,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"QuoteInsideAComment", "SELECT A FROM T -- don't\nWHERE B = ''",
                       "SELECT A FROM T -- don't\nWHERE B  IS NULL "},
         TranslateCase{"TopOnlyAsAWord", "SELECT DESKTOP FROM T WHERE A = 1",
-                      "SELECT DESKTOP FROM T WHERE A = 1"}),
+                      "SELECT DESKTOP FROM T WHERE A = 1"},
+        // The marks that the rules put in place of literals, written in the statement itself, stay as
+        // written.
+        TranslateCase{
+            "ForgedPlaceholders",
+            "SELECT [a\uE0000\uE001b] FROM T WHERE A = '\uE0001\uE001' AND B = \uE0000\uE001 AND C = ''",
+            "SELECT \"a\uE0000\uE001b\" FROM T WHERE A = '\uE0001\uE001' AND B = \uE0000\uE001 AND C  IS "
+            "NULL "}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 // The rules' search ignoring case finds what Qt's finds, at any place of a long text (the search tests
@@ -100,6 +122,8 @@ TEST(SqlText, ReplaceIgnoringCaseAsQtDoes) {
         "\u212Aey KEY key",
         "año AÑO",
         filler + "SE",
+        "ſe",
+        "\u212AEY",
     };
     for (const QString& text : texts) {
         for (const QString& needle : {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("key"),
@@ -107,10 +131,20 @@ TEST(SqlText, ReplaceIgnoringCaseAsQtDoes) {
             EXPECT_EQ(kv::sqltext::replaceCI(text, needle, "<>"),
                       QString(text).replace(needle, "<>", Qt::CaseInsensitive))
                 << qPrintable(text) << " / " << qPrintable(needle);
-            for (qsizetype from : {0, 5, 40})
+            const QByteArray latin1 = needle.toLatin1();
+            for (qsizetype from : {0, 5, 40}) {
                 EXPECT_EQ(kv::sqltext::indexOfCI(text, needle, from),
                           text.indexOf(needle, from, Qt::CaseInsensitive))
                     << qPrintable(text) << " / " << qPrintable(needle);
+                EXPECT_EQ(kv::sqltext::indexOfCI(text, QLatin1String(latin1), from),
+                          text.indexOf(needle, from, Qt::CaseInsensitive))
+                    << qPrintable(text) << " / " << qPrintable(needle);
+            }
+            if (std::all_of(needle.begin(), needle.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+                EXPECT_EQ(kv::sqltext::equalsCI(text, QLatin1String(latin1)),
+                          text.compare(needle, Qt::CaseInsensitive) == 0)
+                    << qPrintable(text) << " / " << qPrintable(needle);
+            }
         }
     }
 }
@@ -272,7 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
             "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'",
             {"INSERT INTO T VALUES ('DELETE FROM X; INSERT ')", "DELETE FROM T WHERE A = 'COMMIT UPDATE '",
              "UPDATE T SET A = ' GO SET NOCOUNT ON BEGIN TRANSACTION'"}},
-        ScriptCase{"KeywordInsideAName", "UPDATE T SET LASTUPDATE = 1", {"UPDATE T SET LASTUPDATE = 1"}}),
+        ScriptCase{"KeywordInsideAName", "UPDATE T SET LASTUPDATE = 1", {"UPDATE T SET LASTUPDATE = 1"}},
+        ScriptCase{"LowerCaseWords",
+                   "set nocount on\r\nbegin transaction\r\ninsert into t values (1)\r\nGo\r\n"
+                   "update t set a = isnull(b,0)\r\ncommit transaction",
+                   {"BEGIN", "insert into t values (1)", "update t set a = NVL(b,0)", "COMMIT"}},
+        ScriptCase{"ForgedPlaceholders",
+                   "INSERT INTO T VALUES ('\uE0000\uE001')\r\nDELETE FROM T WHERE A = [\uE001]",
+                   {"INSERT INTO T VALUES ('\uE0000\uE001')", "DELETE FROM T WHERE A = \"\uE001\""}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 // The script runner translates each statement with its literals still taken out: statements with many

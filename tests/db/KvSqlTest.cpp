@@ -63,6 +63,49 @@ TEST(KvSql, PrintsDatesInTheirStoredForm) {
                                       "(2 filas)\n"));
 }
 
+// A script of megabytes, redirected from a file or piped, plain ASCII or not, runs whole: every row
+// written with its text as typed.
+TEST(KvSql, RunsALongScriptWhole) {
+    struct Caso {
+        const char* texto;
+        bool desdeArchivo;
+    };
+    const Caso casos[] = {{"Pago parcial", true}, {"Señal número", true}, {"Señal número", false}};
+    for (const Caso& c : casos) {
+        testsupport::TestDb db;
+        const QString texto = QString::fromUtf8(c.texto);
+        QByteArray guion = "CREATE TABLE LARGO (N INT, T VARCHAR(40))\n";
+        constexpr int kFilas = 20000; // well past a megabyte
+        for (int n = 0; n < kFilas; ++n)
+            guion +=
+                QStringLiteral("INSERT INTO LARGO (N, T) VALUES (%1, '%2 %1')\n").arg(n).arg(texto).toUtf8();
+        Salida s;
+        if (c.desdeArchivo) {
+            const QString archivo = db.folder() + QStringLiteral("/guion.sql");
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(guion);
+            f.close();
+            QProcess proceso;
+            proceso.setStandardInputFile(archivo);
+            proceso.start(QStringLiteral(KV_SQL_EXE), {db.path()});
+            proceso.waitForFinished(60000);
+            s = {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()),
+                 QString::fromUtf8(proceso.readAllStandardError())};
+        } else {
+            s = correr({db.path()}, guion);
+        }
+        EXPECT_GT(guion.size(), 1 << 20);
+        EXPECT_EQ(s.codigo, 0) << c.texto << s.errores.toStdString();
+        EXPECT_EQ(s.texto, QStringLiteral("(%1 filas afectadas)\n").arg(kFilas)) << c.texto;
+        const Salida leido = correr(
+            {db.path(),
+             QStringLiteral("SELECT COUNT(*) AS N, MAX(T) AS T FROM LARGO WHERE T LIKE '%1 %'").arg(texto)});
+        EXPECT_TRUE(leido.texto.contains(QStringLiteral("\n%1 | %2 9999\n(1 fila)\n").arg(kFilas).arg(texto)))
+            << c.texto << leido.texto.toStdString();
+    }
+}
+
 TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
     testsupport::TestDb db;
     const Salida fallida = correr({db.path(), QStringLiteral("SELECT * FROM NO_EXISTE")});

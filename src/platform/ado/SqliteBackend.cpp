@@ -2,12 +2,14 @@
 
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
+#include "platform/ado/SqliteLiterals.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 // The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
@@ -310,8 +312,9 @@ struct StmtGuard {
 } // namespace
 
 // Prepared statements kept for the texts a connection runs again and again: the schema questions of
-// every updatable open and the write-back statements (one UPDATE text per set of changed columns).
-// Parsing is most of what such a statement costs. A kept statement is reset after each use, so it
+// every updatable open, the write-back statements (one UPDATE text per set of changed columns) and the
+// forms of single-row INSERTs (one per table and column list). Parsing is most of what such a statement
+// costs. A kept statement is reset after each use, so it
 // holds no transaction open, and SQLite prepares it again by itself when the schema changes.
 class SqliteBackend::StatementCache {
 public:
@@ -455,8 +458,17 @@ struct SqliteBackend::Run {
     bool oneRow = false; // the statement about to run writes one row or nothing
 };
 
+// What runShared keeps from one statement to the next.
+struct SqliteBackend::SharedBuffers {
+    QByteArray text; // the statement in UTF-8, which the bound texts point into while it runs
+    QByteArray shape;
+    std::vector<sqlite_dialect::Literal> literals;
+};
+
 SqliteBackend::SqliteBackend(Errors& errors)
-    : Backend(errors), statements_(std::make_unique<StatementCache>()) {}
+    : Backend(errors),
+      statements_(std::make_unique<StatementCache>()),
+      shared_(std::make_unique<SharedBuffers>()) {}
 
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
@@ -575,7 +587,7 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
                 errors_.append(*refused);
             } else {
                 run.oneRow = step.oneRow;
-                runSql(step.sql, run);
+                if (!(step.oneRow && !run.forUpdate && runShared(step.sql, run))) runSql(step.sql, run);
                 run.oneRow = false;
             }
             break;
@@ -594,6 +606,51 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
     // A lock that outlasted the time-out stops the batch: what follows must not run outside the
     // transaction it belongs to, and the whole batch can be tried again.
     return !busy_;
+}
+
+// A single-row INSERT runs through the prepared statement of its form with the literals bound: the rows of
+// a script then cost SQLite no parse each. False when the statement has no such form or the form does not
+// prepare; the text itself then runs, and says what is wrong with it.
+bool SqliteBackend::runShared(const QString& sql, Run& run) {
+    // The buffers serve statement after statement: a script's rows allocate nothing here.
+    QByteArray& utf8 = shared_->text;
+    utf8.resize(sql.size() * 3);
+    utf8.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(utf8.data(), sql) - utf8.constData());
+    QByteArray& shape = shared_->shape;
+    std::vector<sqlite_dialect::Literal>& literals = shared_->literals;
+    if (!sqlite_dialect::takeOutLiterals(utf8, shape, literals)) return false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = statements_->take(db_, shape, rc);
+    if (!stmt) return false;
+    if (sqlite3_bind_parameter_count(stmt) != int(literals.size())) rc = SQLITE_RANGE;
+    std::string unquoted;
+    for (size_t k = 0; k < literals.size() && rc == SQLITE_OK; ++k) {
+        const sqlite_dialect::Literal& v = literals[k];
+        const char* text = utf8.constData() + v.begin;
+        const int size = v.end - v.begin;
+        if (v.kind == sqlite_dialect::Literal::Integer) {
+            rc = sqlite3_bind_int64(stmt, int(k) + 1, v.integer);
+            continue;
+        }
+        if (v.doubledQuotes) {
+            unquoted.clear();
+            for (int c = 0; c < size; ++c) {
+                unquoted += text[c];
+                if (text[c] == '\'') ++c; // '' stands for one quote
+            }
+            rc = sqlite3_bind_text(stmt, int(k) + 1, unquoted.data(), int(unquoted.size()), SQLITE_TRANSIENT);
+            continue;
+        }
+        // The text outlives the statement's run: runStatement gives the statement back to the cache, which
+        // clears its bindings.
+        rc = sqlite3_bind_text(stmt, int(k) + 1, text, size, SQLITE_STATIC);
+    }
+    if (rc != SQLITE_OK) {
+        statements_->give(stmt);
+        return false;
+    }
+    runStatement(stmt, run, true);
+    return true;
 }
 
 void SqliteBackend::runSql(const QString& sql, Run& run) {

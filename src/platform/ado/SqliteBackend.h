@@ -51,6 +51,7 @@ private:
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
     void runSql(const QString& sql, Run& run);
+    bool runShared(const QString& sql, Run& run); // false: not run, the text itself must run
     // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
     void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
     QStringList schemaTexts(const char* sql, const QString& parameter);
@@ -73,6 +74,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
+    struct SharedBuffers;
+    std::unique_ptr<SharedBuffers> shared_;
     QString path_;
     std::filesystem::path file_; // path_ as the system names it
     bool fileChecked_ = false;   // during the current operation

@@ -534,7 +534,7 @@ private:
         }
     }
 
-    bool isDateName(int i) const { return bareName(i).contains(QLatin1String("FECHA"), Qt::CaseInsensitive); }
+    bool isDateName(int i) const { return containsAscii(bareName(i), "FECHA"); }
     bool isDateColumn(int i, int b) const {
         return i >= b && (t(i).type == Token::Quoted || (t(i).type == Token::Word && t(i).kw == Kw::None)) &&
                isDateName(i);
@@ -552,18 +552,23 @@ private:
         return i >= 4 && t(i - 1).kw == Kw::And && t(i - 3).kw == Kw::Between && isDateColumn(i - 4, 0);
     }
 
+    // The literal with the blanks before it.
     void emitString(QString& out, int i) {
         QStringView v = text(i);
-        if (t(i).type == Token::NString) v = v.mid(1);
+        const bool national = t(i).type == Token::NString;
+        if (national) v = v.mid(1);
         if (v.size() >= 10 && v.size() <= 30 && v.back() == u'\'' && inDateContext(i)) {
             DateParts d;
             if (parseDateText(v.mid(1, v.size() - 2), d)) {
+                emitGap(out, i);
                 out += QLatin1String("stored_date(");
                 out += v;
                 out += QLatin1Char(')');
                 return;
             }
         }
+        if (!national) return emitToken(out, i);
+        emitGap(out, i);
         out += v;
     }
 
@@ -698,6 +703,18 @@ private:
         skippedComment_ = false;
     }
 
+    // The token as written with the blanks before it: one piece of the text when the blanks are copied as
+    // they stand (nothing dropped before them, no comment among them), as emitGap would copy them.
+    void emitToken(QString& out, int i) {
+        const Token& k = t(i);
+        if (!atStart_ && skipped_ < 0 && !k.gapComment && !skippedComment_) {
+            out.append(src_.constData() + k.gap, k.end - k.gap);
+            return;
+        }
+        emitGap(out, i);
+        out += text(i);
+    }
+
     void skip(int from) {
         if (skipped_ < 0) skipped_ = from;
         if (t(from).gapComment) skippedComment_ = true;
@@ -729,31 +746,27 @@ private:
                 case Token::Punct:
                     if (k.op == '(') {
                         const int close = groupEnd(i, e);
-                        emitGap(out, i);
-                        out += QLatin1Char('(');
+                        emitToken(out, i);
                         analyze(i + 1, close);
                         emitLevel(out, i + 1, close);
                         if (close < e) {
-                            emitGap(out, close);
-                            out += QLatin1Char(')');
+                            emitToken(out, close);
                         }
                         i = close;
                     } else {
-                        emitGap(out, i);
-                        out += (k.op == '+' && (flags_[size_t(i)] & kConcat)) ? QStringView(u"||") : text(i);
+                        if (k.op == '+' && (flags_[size_t(i)] & kConcat)) {
+                            emitGap(out, i);
+                            out += QStringView(u"||");
+                        } else {
+                            emitToken(out, i);
+                        }
                     }
                     break;
                 case Token::String:
-                case Token::NString:
-                    emitGap(out, i);
-                    emitString(out, i);
-                    break;
+                case Token::NString: emitString(out, i); break;
                 case Token::Word: i = emitWord(out, i, e); break;
                 case Token::Quoted: i = emitName(out, i, e); break;
-                default:
-                    emitGap(out, i);
-                    out += text(i);
-                    break;
+                default: emitToken(out, i); break;
             }
         }
     }
@@ -777,8 +790,7 @@ private:
                 }
             }
         }
-        emitGap(out, i);
-        out += text(i);
+        emitToken(out, i);
         // t (NOLOCK): the old form of a table hint.
         if (isPunct(i + 1, '(') && isBareHintGroup(i + 1, e)) {
             const int close = groupEnd(i + 1, e);
@@ -801,8 +813,7 @@ private:
             return groupEnd(i + 1, e);
         }
         if (k.kw == Kw::Select) {
-            emitGap(out, i);
-            out += text(i);
+            emitToken(out, i);
             return selectTop(out, i, e);
         }
         if (isPunct(i + 1, '(') && (k.kw == Kw::None || k.kw == Kw::Left || k.kw == Kw::Right)) {
@@ -817,8 +828,7 @@ private:
             return i;
         }
         if (k.kw == Kw::None) return emitName(out, i, e);
-        emitGap(out, i);
-        out += text(i);
+        emitToken(out, i);
         return i;
     }
 
@@ -826,8 +836,7 @@ private:
     int selectTop(QString& out, int i, int e) {
         int j = i + 1;
         if (kwAt(j, e) == Kw::Distinct || kwAt(j, e) == Kw::All) {
-            emitGap(out, j);
-            out += text(j);
+            emitToken(out, j);
             i = j++;
         }
         if (kwAt(j, e) != Kw::Top || j + 1 >= e) return i;
@@ -901,8 +910,7 @@ private:
         const int open = name + 1;
         const int close = groupEnd(open, e);
         if (close >= e) { // unbalanced: leave it to SQLite to complain
-            emitGap(out, name);
-            out += text(name);
+            emitToken(out, name);
             return name;
         }
         analyze(open + 1, close);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,7 +100,33 @@ bool parseDateText(QStringView text, DateParts& d) {
     return d.year > 0 && QDate::isValid(d.year, d.month, d.day) && parseTime(time, d);
 }
 
-// Written digit by digit: every date a script inserts passes through here.
+namespace {
+
+// The stored form of a date of the years 0 to 9999 written digit by digit into buf (every date a script
+// inserts passes through here); its length.
+int writeStoredDate(const DateParts& d, char* buf) {
+    auto put = [buf](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10) buf[i] = char('0' + value % 10);
+    };
+    put(0, d.year, 4);
+    buf[4] = '-';
+    put(5, d.month, 2);
+    buf[7] = '-';
+    put(8, d.day, 2);
+    buf[10] = ' ';
+    put(11, d.hour, 2);
+    buf[13] = ':';
+    put(14, d.minute, 2);
+    buf[16] = ':';
+    put(17, d.second, 2);
+    if (!d.msec) return 19;
+    buf[19] = '.';
+    put(20, d.msec, 3);
+    return 23;
+}
+
+} // namespace
+
 QString storedDateText(const DateParts& d) {
     if (d.year < 0 || d.year > 9999)
         return QStringLiteral("%1-%2-%3 %4:%5:%6")
@@ -109,25 +136,8 @@ QString storedDateText(const DateParts& d) {
             .arg(d.hour, 2, 10, QLatin1Char('0'))
             .arg(d.minute, 2, 10, QLatin1Char('0'))
             .arg(d.second, 2, 10, QLatin1Char('0'));
-    char16_t buf[23];
-    auto put = [&buf](int at, int value, int digits) {
-        for (int i = at + digits - 1; i >= at; --i, value /= 10) buf[i] = char16_t(u'0' + value % 10);
-    };
-    put(0, d.year, 4);
-    buf[4] = u'-';
-    put(5, d.month, 2);
-    buf[7] = u'-';
-    put(8, d.day, 2);
-    buf[10] = u' ';
-    put(11, d.hour, 2);
-    buf[13] = u':';
-    put(14, d.minute, 2);
-    buf[16] = u':';
-    put(17, d.second, 2);
-    if (!d.msec) return QString(reinterpret_cast<const QChar*>(buf), 19);
-    buf[19] = u'.';
-    put(20, d.msec, 3);
-    return QString(reinterpret_cast<const QChar*>(buf), 23);
+    char buf[23];
+    return QString::fromLatin1(buf, writeStoredDate(d, buf));
 }
 
 namespace {
@@ -518,11 +528,28 @@ bool dateOf(sqlite3_value* v, DateParts& d) {
 // form the program or a person writes becomes the stored form; anything else stays as it is. The
 // translation wraps such literals in it, so that no pass ever rewrites what a literal holds.
 void storedDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    // A date is short and plain ASCII: read where SQLite holds it, without a conversion of the text.
+    const auto* utf8 = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    char16_t wide[32];
+    bool ascii = utf8 && size <= int(std::size(wide));
+    for (int i = 0; ascii && i < size; ++i) {
+        ascii = utf8[i] < 0x80;
+        wide[i] = utf8[i];
+    }
     DateParts d;
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseDateText(textOf(argv[0]), d))
-        resultText(ctx, storedDateText(d));
-    else
-        sqlite3_result_value(ctx, argv[0]);
+    if (!(ascii ? parseDateText(QStringView(wide, size), d) : parseDateText(textOf(argv[0]), d)))
+        return sqlite3_result_value(ctx, argv[0]);
+    if (d.year < 0 || d.year > 9999) return resultText(ctx, storedDateText(d));
+    char stored[23];
+    sqlite3_result_text(ctx, stored, writeStoredDate(d, stored), SQLITE_TRANSIENT);
+}
+
+// real_literal('12.50'): the real number SQLite reads from the digits of a literal, read as SQLite reads
+// the literal itself (a statement whose literals are bound gives it the digits as text).
+void realLiteralFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
 }
 
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -895,6 +922,7 @@ int registerExtensions(sqlite3* db, const QString& login) {
         {"CONVERT", 2, true, convertFunction},
         {"CONVERT", 3, true, convertFunction},
         {"stored_date", 1, true, storedDateFunction},
+        {"real_literal", 1, true, realLiteralFunction},
     };
     for (const Function& f : functions) {
         if (rc != SQLITE_OK) break;

@@ -23,6 +23,20 @@ bool procedureArguments(const QString& text, QStringList& args) {
 
 // The few procedures of the suite's database that the program calls, written out for SQLite.
 QString suiteProcedure(const QString& sql) {
+    // Most statements start with another letter: the pattern below need not run for them.
+    qsizetype first = 0;
+    while (first < sql.size() && (sql[first] == u' ' || (sql[first] >= u'\t' && sql[first] <= u'\r')))
+        ++first;
+    switch (first < sql.size() ? sql[first].unicode() : 0) {
+        case 'E':
+        case 'e':
+        case 'Q':
+        case 'q':
+        case 'S':
+        case 's':
+        case '[': break;
+        default: return sql;
+    }
     static const QRegularExpression call(
         QStringLiteral(R"(^\s*(?:EXEC(?:UTE)?\s+)?\[?(qz_CreaCalendario|sp1_getCfg)\]?(?:\s+(.*?))?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

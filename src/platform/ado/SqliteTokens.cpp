@@ -136,45 +136,59 @@ constexpr Named kTypes[] = {
     {"VARCHAR", int(TypeClass::Text)},
 };
 
-// Names ordered by length first, so that most probes of a lookup end without comparing characters.
-bool shorterOrBefore(std::string_view a, std::string_view b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+// A name of up to 24 ASCII characters in upper case, eight to a number: a probe compares three numbers
+// instead of characters.
+struct Packed {
+    std::array<quint64, 3> parts{};
+    bool operator<(const Packed& o) const { return parts < o.parts; }
+    bool operator==(const Packed& o) const { return parts == o.parts; }
+};
+
+bool pack(QStringView w, Packed& out) {
+    if (w.size() > 24) return false;
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        char16_t c = w[i].unicode();
+        if (c >= 0x80) return false;
+        if (c >= 'a' && c <= 'z') c -= 32;
+        out.parts[size_t(i / 8)] |= quint64(c) << (8 * (i % 8));
+    }
+    return true;
 }
 
-// The name of a table that the word is, ignoring case; 0 when none. Every word of a statement is looked
-// up: the search runs only among the names of the word's length.
+// The value of the table's name that the word is, ignoring case; 0 when none. Every word of a statement is
+// looked up: the search runs only among the names of the word's length.
 template <std::size_t N>
 int lookup(const Named (&table)[N], QStringView w) {
+    struct Entry {
+        Packed name;
+        int value;
+        bool operator<(const Entry& o) const { return name < o.name; }
+    };
     struct Sorted {
-        std::vector<Named> names;
-        std::array<std::pair<size_t, size_t>, 33> byLength{}; // [first, last) of each length
+        std::array<std::vector<Entry>, 25> byLength; // by name within each length
+        std::array<quint32, 25> firstLetters{};      // of the names of each length, a bit per letter
     };
     static const Sorted sorted = [&] {
         Sorted s;
-        s.names.assign(std::begin(table), std::end(table));
-        std::sort(s.names.begin(), s.names.end(),
-                  [](const Named& x, const Named& y) { return shorterOrBefore(x.name, y.name); });
-        for (size_t i = 0; i < s.names.size(); ++i) {
-            auto& range = s.byLength[s.names[i].name.size()];
-            if (range.first == range.second) range.first = i;
-            range.second = i + 1;
+        for (const Named& n : table) {
+            Entry e{{}, n.value};
+            pack(QString::fromLatin1(n.name.data(), qsizetype(n.name.size())), e.name);
+            s.byLength[n.name.size()].push_back(e);
+            s.firstLetters[n.name.size()] |= 1u << (n.name[0] - 'A');
         }
+        for (auto& names : s.byLength) std::sort(names.begin(), names.end());
         return s;
     }();
     if (w.isEmpty() || w.size() >= qsizetype(sorted.byLength.size())) return 0;
-    const auto [first, last] = sorted.byLength[size_t(w.size())];
-    if (first == last) return 0;
-    char buf[32];
-    for (qsizetype i = 0; i < w.size(); ++i) {
-        const char16_t c = w[i].unicode();
-        if (c >= 0x80) return 0;
-        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
-    const std::string_view key(buf, size_t(w.size()));
-    const auto end = sorted.names.begin() + std::ptrdiff_t(last);
-    const auto it = std::lower_bound(sorted.names.begin() + std::ptrdiff_t(first), end, key,
-                                     [](const Named& n, std::string_view k) { return n.name < k; });
-    return (it != end && it->name == key) ? it->value : 0;
+    // Most words are names of tables and columns: their length and first letter already tell.
+    const char16_t first = w[0].unicode() & ~0x20;
+    if (first < 'A' || first > 'Z' || !(sorted.firstLetters[size_t(w.size())] & (1u << (first - 'A'))))
+        return 0;
+    const std::vector<Entry>& names = sorted.byLength[size_t(w.size())];
+    Entry key{{}, 0};
+    if (!pack(w, key.name)) return 0;
+    const auto it = std::lower_bound(names.begin(), names.end(), key);
+    return (it != names.end() && it->name == key.name) ? it->value : 0;
 }
 
 inline bool isWordStart(QChar c) {
@@ -326,6 +340,20 @@ Kw keywordOf(QStringView word) { return Kw(lookup(kKeywords, word)); }
 Fn functionOf(QStringView word) { return Fn(lookup(kFunctions, word)); }
 bool isTableHint(QStringView word) { return lookup(kHints, word) != 0; }
 TypeClass typeOf(QStringView word) { return TypeClass(lookup(kTypes, word)); }
+
+bool containsAscii(QStringView w, const char* upper) {
+    const auto n = qsizetype(std::strlen(upper));
+    for (qsizetype at = 0; at + n <= w.size(); ++at) {
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            char16_t c = w[at + k].unicode();
+            if (c >= 'a' && c <= 'z') c -= 32;
+            if (c != char16_t(upper[k])) break;
+        }
+        if (k == n) return true;
+    }
+    return false;
+}
 
 bool equalsAscii(QStringView w, const char* upper) {
     const auto n = qsizetype(std::strlen(upper));

@@ -150,6 +150,8 @@ TypeClass typeOf(QStringView word);
 
 // True when the word is the given upper-case ASCII text, ignoring case.
 bool equalsAscii(QStringView w, const char* upper);
+// True when the word holds the given upper-case ASCII text, ignoring case.
+bool containsAscii(QStringView w, const char* upper);
 // =, <, >, <>/!=, <=, >=.
 bool isComparison(char16_t op);
 
