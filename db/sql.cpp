@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <sys/mman.h>
@@ -78,27 +79,31 @@ public:
     // The UTF-8 bytes as text; a long one lives as long as this object, which holds one. A script is
     // mostly ASCII, which widens far faster than the general decoder reads it.
     QString leer(const QByteArray& bytes) {
-        unsigned char any = 0;
-        for (const char c : bytes) any |= static_cast<unsigned char>(c);
+        // Eight bytes at a time: only the top bit of each matters.
+        quint64 any = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes.constData() + i, 8);
+            any |= word;
+        }
+        for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
+        any &= 0x8080808080808080ULL;
         constexpr size_t kGrande = size_t(2) << 20;
         if (base_ || size_t(bytes.size()) * 2 < kGrande)
-            return any < 0x80 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+            return !any ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
         size_ = (size_t(bytes.size()) * 2 + 2 * kGrande - 1) / kGrande * kGrande;
         base_ = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base_ == MAP_FAILED) {
             base_ = nullptr;
-            return any < 0x80 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+            return !any ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
         }
         auto* start =
             reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base_) + kGrande - 1) & ~(kGrande - 1));
         madvise(start, size_ - size_t(start - static_cast<char*>(base_)), MADV_HUGEPAGE);
         auto* text = reinterpret_cast<QChar*>(start);
-        QChar* end = text;
-        if (any < 0x80) {
-            for (const char c : bytes) *end++ = QChar(char16_t(c));
-        } else {
-            end = QStringDecoder(QStringDecoder::Utf8).appendToBuffer(text, bytes);
-        }
+        const QChar* end =
+            QStringDecoder(!any ? QStringDecoder::Latin1 : QStringDecoder::Utf8).appendToBuffer(text, bytes);
         return QString::fromRawData(text, end - text);
     }
 

@@ -627,7 +627,7 @@ bool SqliteBackend::runShared(const QString& sql, Run& run) {
     for (size_t k = 0; k < literals.size() && rc == SQLITE_OK; ++k) {
         const sqlite_dialect::Literal& v = literals[k];
         const char* text = utf8.constData() + v.begin;
-        int size = v.end - v.begin;
+        const int size = v.end - v.begin;
         if (v.kind == sqlite_dialect::Literal::Integer) {
             rc = sqlite3_bind_int64(stmt, int(k) + 1, v.integer);
             continue;
@@ -641,7 +641,8 @@ bool SqliteBackend::runShared(const QString& sql, Run& run) {
             rc = sqlite3_bind_text(stmt, int(k) + 1, unquoted.data(), int(unquoted.size()), SQLITE_TRANSIENT);
             continue;
         }
-        // The text outlives the statement's run: it is given back to the cache, bindings cleared, below.
+        // The text outlives the statement's run: runStatement gives the statement back to the cache, which
+        // clears its bindings.
         rc = sqlite3_bind_text(stmt, int(k) + 1, text, size, SQLITE_STATIC);
     }
     if (rc != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteLiterals.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -75,18 +76,21 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
     const char* p = sql.constData();
     const int n = int(sql.size());
     literals.clear();
-    // Written in runs: the text between two literals is copied at once. A replacement is at most 16
-    // characters (a blank and "real_literal(?)") for a literal of at least one.
-    shape.resize(qsizetype(n) * 16 + 16);
-    char* out = shape.data();
+    // Written in runs: the text between two literals is copied at once. The form is mostly shorter than
+    // the text (a literal becomes "?"); room is made as a longer replacement needs it.
+    shape.resize(qsizetype(n) + 64);
+    qsizetype written = 0;
     int copied = 0; // the text before this is written
     const auto replace = [&](int from, int to, const char* text, size_t size) {
+        const qsizetype needed = written + (from - copied) + 1 + qsizetype(size) + (n - to);
+        if (needed > shape.size()) shape.resize(std::max(needed, shape.size() * 2));
+        char* out = shape.data() + written;
         std::memcpy(out, p + copied, size_t(from - copied));
         out += from - copied;
         // A parameter never runs into the token before it: "'a'5" must not become "?5".
         if (out > shape.data() && (inName(uchar(out[-1])) || out[-1] == '?')) *out++ = ' ';
         std::memcpy(out, text, size);
-        out += size;
+        written = out + size - shape.data();
         copied = to;
     };
     int end = n; // where the statement ends: its ";" and the blanks after it are left out
@@ -123,7 +127,7 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
             if (holdsQuery(p + from, i - from)) return false;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(uchar(p[i + 1])))) {
             // ".5" right after a name or a quote is no value of its own.
-            if (c == '.' && i > 0 && (inName(uchar(p[i - 1])) || std::strchr("\"`]'", p[i - 1])))
+            if (c == '.' && i > 0 && (inName(uchar(p[i - 1])) || std::memchr("\"`]'", p[i - 1], 4)))
                 return false;
             const int from = i;
             if (c == '0' && i + 2 < n && (p[i + 1] == 'x' || p[i + 1] == 'X') &&
@@ -184,8 +188,8 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
             ++i;
         }
     }
-    std::memcpy(out, p + copied, size_t(end - copied));
-    shape.truncate(out + (end - copied) - shape.data());
+    std::memcpy(shape.data() + written, p + copied, size_t(end - copied));
+    shape.truncate(written + (end - copied));
     return true;
 }
 

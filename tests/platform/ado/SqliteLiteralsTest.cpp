@@ -24,6 +24,12 @@ TEST(SqliteLiterals, TakesOutExactlyTheLiterals) {
          "r0.50 *it''s r1e-3 r.5 r7."},
         {"INSERT INTO T VALUES (007, 9223372036854775807)", "INSERT INTO T VALUES (?, ?)",
          "i7 i9223372036854775807"},
+        // Longer than the text it came from.
+        {"INSERT INTO T VALUES (.1,.2,.3,.4,.5,.6,.7,.8,.9)",
+         "INSERT INTO T VALUES "
+         "(real_literal(?),real_literal(?),real_literal(?),real_literal(?),real_literal(?),"
+         "real_literal(?),real_literal(?),real_literal(?),real_literal(?))",
+         "r.1 r.2 r.3 r.4 r.5 r.6 r.7 r.8 r.9"},
         // Beyond 64 bits and in hexadecimal SQLite reads them its own way: they stay.
         {"INSERT INTO T VALUES (-9223372036854775808, 0x1F, 99999999999999999999)",
          "INSERT INTO T VALUES (-9223372036854775808, 0x1F, 99999999999999999999)", ""},
