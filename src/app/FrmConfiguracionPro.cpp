@@ -8,11 +8,7 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
-#include "einvoice/FrmSegundaPcFCE.h"
-#include "einvoice/frmConfigAppIngresos.h"
 #include "images/CarpetasImagenes.h"
-#include "images/FrmMPMasUsados.h"
-#include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -20,27 +16,21 @@
 #include "platform/ui/Interaction.h"
 #include "settings/Aceptar.h"
 #include "settings/CierreCaja.h"
-#include "settings/EdicionCampos.h"
-#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GruposDepositos.h"
 #include "settings/Imagenes.h"
-#include "settings/ReglasOpciones.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-
-#include <memory>
 
 namespace kv {
 
@@ -104,11 +94,10 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
 
 FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 
-// The steps of the settings editor that live in their own units, joined to the form in one place.
+// What only the program can join to the form: the advanced editor and the wizard (which come back to
+// this window), the login list's rename and the image folder's choice.
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
-    settings::EdicionCampos::conectar(f);
-    settings::ConectarGrillas(f);
     MostrarAvanzado = [](FrmConfiguracionPro& frm) {
         auto* avanzado = new settings::FrmConfigAvanzado(&frm);
         avanzado->MostrarConfiguracionCompleta = [&frm] {
@@ -143,36 +132,9 @@ void FrmConfiguracionPro::conectarPasos() {
         asistente->raise();
         return true;
     };
-    KeyAnalisis = [](FrmConfiguracionPro& frm, int& tecla) {
-        settings::EdicionCampos* campos = settings::EdicionCampos::de(frm.formulario());
-        if (campos && campos->KeyAnalisis(tecla)) tecla = 0;
-    };
-    f.alCambiarChk = [this](settings::FormularioConfiguracion& form, int index) {
-        settings::ChkFields_Click(form, index, cargando_);
-    };
-    settings::ConectarGruposDepositos(f);
-    f.MostrarTareasProgramadas = [](settings::FormularioConfiguracion& form) {
-        MostrarTareasProgramadas(form.window());
-    };
-    f.MostrarSegundaPcFCE = [](settings::FormularioConfiguracion& form) {
-        auto* frm = new FrmSegundaPcFCE(form.window());
-        frm->setAttribute(Qt::WA_DeleteOnClose);
-        frm->show();
-    };
     f.RenombrarBaseArchivo = RenombrarBaseArchivo;
-    f.MostrarConfigAppIngresos = [](settings::FormularioConfiguracion& form) {
-        frmConfigAppIngresos frm(form.window());
-        frm.exec();
-    };
-
     for (int i = 0; i < f.OptImagen.size(); ++i)
         connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] { alElegirOpcionImagen(i); });
-    f.MostrarMPMasUsados = [](settings::FormularioConfiguracion&) {
-        // A window of its own, without owner and without waiting.
-        auto* mediosDePago = new images::FrmMPMasUsados;
-        mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
-        mediosDePago->show();
-    };
 }
 
 void FrmConfiguracionPro::Form_Load() {
@@ -217,11 +179,7 @@ void FrmConfiguracionPro::Form_Load() {
             if (Cfg(QStringLiteral("HabilitaGridTPV")).trimmed().isEmpty())
                 GrabaCfg(QStringLiteral("HabilitaGridTPV"), QStringLiteral("SI"));
         },
-        [this, &f] {
-            cargando_ = true;
-            const std::unique_ptr<bool, void (*)(bool*)> fin(&cargando_, [](bool* b) { *b = false; });
-            f.CargarCfg();
-        },
+        [&f] { f.CargarCfg(); },
         [this] { GrabaCfg(QStringLiteral("LenDescripcion"), FnLenDesc()); },
         [this] { mostrarFondo(); },
         [&f] { f.SSTab1->setCurrentIndex(0); },
@@ -341,15 +299,6 @@ void FrmConfiguracionPro::Form_Unload() {
 void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
     event->accept();
     Form_Unload();
-}
-
-void FrmConfiguracionPro::keyPressEvent(QKeyEvent* event) {
-    int tecla = event->key();
-    if (KeyAnalisis) KeyAnalisis(*this, tecla);
-    if (tecla == 0)
-        event->accept();
-    else
-        QMainWindow::keyPressEvent(event);
 }
 
 } // namespace kv

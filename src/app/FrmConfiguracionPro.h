@@ -37,7 +37,7 @@ public:
     explicit FrmConfiguracionPro(QWidget* parent = nullptr);
     ~FrmConfiguracionPro() override;
 
-    // The tabbed body with its controls, state and hooks.
+    // The tabbed body with its controls and state.
     settings::FormularioConfiguracion& formulario() const { return *formulario_; }
 
     // The load step; the program calls it before showing the form, the advanced editor and the wizard
@@ -65,12 +65,9 @@ public:
     // true when it took over (this form is then hidden and the load ends); false, the full form loads.
     std::function<bool(FrmConfiguracionPro&)> MostrarAvanzado;
     std::function<bool(FrmConfiguracionPro&)> MostrarAsistente;
-    // The key handling of the focused field (F5 looks up its code); the hook may clear the key.
-    std::function<void(FrmConfiguracionPro&, int& tecla)> KeyAnalisis;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void elegirOpcionImagen();
@@ -79,8 +76,6 @@ private:
     void conectarPasos();
 
     settings::FormularioConfiguracion* formulario_;
-    // True while the load fills the boxes: the option rules run, but nothing that changes the database.
-    bool cargando_ = false;
     bool otroModo_ = false;
 };
 

@@ -160,11 +160,21 @@ bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVar
         },
         [&] { db.CierraRecordset(rs); },
     };
-    core::runSteps(pasos, [&](const core::AppError&) {
-        fallo = true;
-        return int(core::kIgnore);
-    });
-    return !fallo;
+    // A write lost with its connection outside any transaction is written once more, as a read is read
+    // again: the recordset's open reconnects first, and the row is found by its key, so the second
+    // write never doubles it. Inside a transaction the loss is its owner's to settle.
+    const bool enTransaccion = db.ProfundidadTransaccion() > 0;
+    for (int intento = 0;; ++intento) {
+        bool perdida = false;
+        fallo = false;
+        borrado = false;
+        core::runSteps(pasos, [&](const core::AppError& error) {
+            fallo = true;
+            perdida = perdida || DB_Dll::isLostConnection(error);
+            return int(core::kIgnore);
+        });
+        if (!fallo || !perdida || enTransaccion || intento > 0) return !fallo;
+    }
 }
 
 // ---- the settings read once (LecturaUnicaCfg) -----------------------------------------------------

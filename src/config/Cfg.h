@@ -10,6 +10,8 @@
 // - A setting that does not exist reads as one blank (" ").
 // - GrabaCfg stores the key trimmed and upper-cased, and never clears
 //   VALORAUX (an empty auxiliary value leaves the stored one).
+// - A GrabaCfg whose connection is lost outside a transaction is written once
+//   more after the reconnection, as a read is; inside one it fails as it is.
 //
 // Every value reaches the statements as ado::quoteLiteral, so a quote in a
 // key, group or value neither breaks nor changes a statement.

@@ -209,6 +209,8 @@ public:
     QString ArchivoErrores() const { return gLogErr; }
     void setArchivoErrores(const QVariant& archivo) { gLogErr = archivo.toString(); }
     bool AsegurarConexion();
+    // True when the error says the connection is gone (the link, or the database behind it).
+    static bool isLostConnection(const core::AppError& error);
     // Closes and opens the connection again. A transaction open on it fails
     // as a whole (see the transactions below): reopening never lets the rest
     // of a transaction run in autocommit.
@@ -275,7 +277,6 @@ private:
 
     Perdida ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina);
     bool ReconectarConDialogo(int intentos, const QString& rutina);
-    static bool isLostConnection(const core::AppError& error);
 
     enum class Tx { Begin, Commit, Rollback };
     // The transaction statements of a text, in order, outside literals and comments.

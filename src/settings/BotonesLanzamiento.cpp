@@ -26,13 +26,9 @@ void ConectarBotonesLanzamiento(FormularioConfiguracion& f) {
 
 void CmdBases_Click(FormularioConfiguracion& f) {
     // The program's window installs the rename; a form without it says so instead of doing nothing.
-    if (!f.RenombrarBaseArchivo) {
-        ui::interaction().messageBox(
-            QStringLiteral(
-                "El cambio de nombre de la pantalla de acceso no está disponible en esta ventana."),
-            ui::kOkOnly | ui::kCritical);
+    if (!ui::hookInstalled(bool(f.RenombrarBaseArchivo),
+                           QStringLiteral("El cambio de nombre de la pantalla de acceso")))
         return;
-    }
     QString nombre = f.txt(QStringLiteral("NOMBRE"))->text();
     // The rename may fill in this computer for an empty server; the shared connection keeps its own.
     QString servidor = kv::gDB().gServidor;

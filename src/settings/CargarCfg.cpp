@@ -8,6 +8,7 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
+#include "config/Reportes.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "platform/core/SharedFile.h"
@@ -17,7 +18,10 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
+#include "settings/CargaGrillas.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/GrabarCfg.h"
+#include "settings/GruposDepositos.h"
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
 
@@ -25,6 +29,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -144,6 +149,7 @@ QString textoConCrLf(const QTextEdit* caja) {
 }
 
 void FormularioConfiguracion::CargarCfg() {
+    const QScopedValueRollback<bool> enCarga(cargando_, true);
     // Hundreds of settings in a row: read from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
@@ -178,7 +184,7 @@ void FormularioConfiguracion::CargarCfg() {
             caja->setPlainText(lineasDeArchivo(ruta).join(QLatin1Char('\n')));
         }
     });
-    pasos.push_back([this] { core::runIfSet(InicializaGrids, *this); });
+    pasos.push_back([this] { InicializaGrids(*this); });
     pasos.push_back([this] {
         AbrirFilaLogo(RsLogos);
         const QPixmap logo = LogoDeCarpeta(RutaImagenes);
@@ -197,12 +203,12 @@ void FormularioConfiguracion::CargarCfg() {
             TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
         kv::gDB().CierraRecordset(rs);
     });
-    pasos.push_back([this] { core::runIfSet(CargarImputaciones, *this); });
-    pasos.push_back([this] { core::runIfSet(CargarReportes, *this); });
-    pasos.push_back([this] { core::runIfSet(CargarMenuUsuario, *this); });
+    pasos.push_back([this] { settings::CargarImputaciones(*this); });
+    pasos.push_back([this] { kv::CargarReportes(MSFlexGrid1); });
+    pasos.push_back([this] { settings::CargarMenuUsuario(*this); });
     pasos.push_back([this, &cartel, &cancelado] {
         cartel.CartelMostrar(cancelado, kTituloCartel, QStringLiteral("Cargando Grupos de Depositos...."));
-        core::runIfSet(CargarGruposDepositos, *this);
+        settings::CargarGruposDepositos(*this);
     });
     pasos.push_back([this] {
         auto marcada = [this](const char* clave) {

@@ -56,9 +56,6 @@ EdicionCampos::EdicionCampos(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     for (QTextEdit* caja : f.txtfields2) caja->installEventFilter(this);
     if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
     if (f.CmdConsulta) f.CmdConsulta->setVisible(false);
-    f.CmdConsultar = [](FormularioConfiguracion& form) {
-        if (EdicionCampos* e = de(form)) e->CmdConsultar();
-    };
 }
 
 EdicionCampos& EdicionCampos::conectar(FormularioConfiguracion& f) {

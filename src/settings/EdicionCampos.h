@@ -28,7 +28,7 @@ class EdicionCampos : public QObject {
     Q_OBJECT
 
 public:
-    // Joins the boxes' keys and focus and the form's CmdConsultar hook; once per form.
+    // Joins the boxes' keys and focus; once per form (the form's constructor does).
     static EdicionCampos& conectar(FormularioConfiguracion& f);
     // The one joined to the form, or nullptr.
     static EdicionCampos* de(const FormularioConfiguracion& f);

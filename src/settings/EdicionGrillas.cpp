@@ -477,9 +477,6 @@ void ConectarGrillas(FormularioConfiguracion& f) {
         };
         e->alRechazar = [&f] { f.CampoInvalido = true; };
     }
-    f.InicializaGrids = InicializaGrids;
-    f.CargarImputaciones = CargarImputaciones;
-    f.CargarMenuUsuario = CargarMenuUsuario;
 }
 
 } // namespace settings

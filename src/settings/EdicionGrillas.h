@@ -143,9 +143,9 @@ private:
 // is laid out by its loader.
 void InicializaGrids(FormularioConfiguracion& f);
 
-// Installs the mechanism on the form's six grids from the table, with the layout and the loaders of
-// the user menu and the posting accounts as the form's steps, the editors as F5's boxes and their
-// focus colours; once per form (the field editing and the box checks are joined too).
+// Installs the mechanism on the form's six grids from the table, the editors as F5's boxes and their
+// focus colours; the field editing and the box checks are joined first. The form's constructor runs
+// it; a second call changes nothing.
 void ConectarGrillas(FormularioConfiguracion& f);
 
 } // namespace settings

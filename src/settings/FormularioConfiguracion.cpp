@@ -2,7 +2,10 @@
 
 #include "accounting/MarcoEjercicio.h"
 #include "config/Cfg.h"
-#include "config/Reportes.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
+#include "images/FrmMPMasUsados.h"
+#include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWDialogo.h"
@@ -11,8 +14,11 @@
 #include "settings/BotonesLanzamiento.h"
 #include "settings/ControlesVinculados.h"
 #include "settings/DisposicionColumnas.h"
+#include "settings/EdicionCampos.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/Imagenes.h"
 #include "settings/Menus.h"
+#include "settings/ReglasOpciones.h"
 #include "settings/Selectores.h"
 #include "settings/SettingsCatalogue.h"
 
@@ -22,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,9 +279,8 @@ struct FormularioConfiguracion::Impl {
                     registrar(casilla, e, e.name, indice);
                     q->ChkFields << casilla;
                     // A state set by code raises the rules exactly as a click does.
-                    QObject::connect(casilla, &QCheckBox::stateChanged, q, [this, indice] {
-                        if (q->alCambiarChk) q->alCambiarChk(*q, indice);
-                    });
+                    QObject::connect(casilla, &QCheckBox::stateChanged, q,
+                                     [this, indice] { ChkFields_Click(*q, indice); });
                 }
                 control = casilla;
                 if (!e.label.isEmpty()) etiqueta = new QLabel(e.label);
@@ -513,19 +519,25 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     CmdAceptar = boton(QStringLiteral("CmdAceptar"), QStringLiteral("&Aceptar"));
     capa->addLayout(botones);
 
-    InicializaGrids = [](FormularioConfiguracion& f) { f.prepararGrillas(); };
-    CargarReportes = [](FormularioConfiguracion& f) { kv::CargarReportes(f.MSFlexGrid1); };
-    const auto correr = [this](const Paso& paso) { core::runIfSet(paso, *this); };
-    connect(CmdConsulta, &QPushButton::clicked, this, [this, correr] { correr(CmdConsultar); });
-    connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this,
-            [this, correr] { correr(MostrarMPMasUsados); });
-    connect(cmdConfigIngresos, &QPushButton::clicked, this,
-            [this, correr] { correr(MostrarConfigAppIngresos); });
+    connect(CmdConsulta, &QPushButton::clicked, this, [this] { EdicionCampos::de(*this)->CmdConsultar(); });
+    connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [] {
+        // A window of its own, without owner and without waiting.
+        auto* mediosDePago = new images::FrmMPMasUsados;
+        mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
+        mediosDePago->show();
+    });
+    connect(cmdConfigIngresos, &QPushButton::clicked, this, [this] {
+        kv::frmConfigAppIngresos ingresos(window());
+        ingresos.exec();
+    });
     ConectarBotonesPantalla(*this);
     ConectarSelectores(*this);
     ConectarBotonesLanzamiento(*this);
     connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
     connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
+    // The editing of boxes and grids, F5's lookup and the box checks included; joined last, so that its
+    // filters on the boxes see a key before any filter joined above.
+    ConectarGrillas(*this);
     setUpdatesEnabled(true);
 }
 
@@ -536,8 +548,8 @@ void FormularioConfiguracion::SSTab1_Click(int tab) {
             RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
             imglogo = LogoDeCarpeta(RutaImagenes);
             Escalar_Imagen(imglogo, PicLogo);
-        } else if (tab == 15 && MostrarTareasProgramadas) {
-            MostrarTareasProgramadas(*this);
+        } else if (tab == 15) {
+            kv::MostrarTareasProgramadas(window());
         }
     });
 }
@@ -552,7 +564,9 @@ void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
 
 void FormularioConfiguracion::SSTab8_Click(int tab) {
     if (tab != 3) return;
-    if (MostrarSegundaPcFCE) MostrarSegundaPcFCE(*this);
+    auto* segundaPc = new kv::FrmSegundaPcFCE(window());
+    segundaPc->setAttribute(Qt::WA_DeleteOnClose);
+    segundaPc->show();
     SSTab8->setCurrentIndex(0);
 }
 
@@ -629,19 +643,13 @@ void FormularioConfiguracion::quitarFondo() {
     Imagen1->clear();
 }
 
-void FormularioConfiguracion::prepararGrillas() {
-    auto preparar = [](QTableWidget* grilla, const QStringList& titulos) {
-        grilla->clear();
-        grilla->setColumnCount(int(titulos.size()));
-        grilla->setRowCount(2);
-        for (int c = 0; c < titulos.size(); ++c) grilla->setItem(0, c, new QTableWidgetItem(titulos[c]));
-    };
-    const QStringList cuentas = {QStringLiteral("Cuenta"), QStringLiteral("Descripción")};
-    preparar(MSFlexGrid6, {QStringLiteral("Nombre"), QStringLiteral("Proceso")});
-    preparar(MSFlexGrid4, cuentas);
-    preparar(MSFlexGrid2, cuentas);
-    preparar(MSFlexGrid3,
-             {QStringLiteral("NombreCfg"), QStringLiteral("Imputación"), QStringLiteral("Cuenta")});
+bool FormularioConfiguracion::cargando() const { return cargando_; }
+
+void FormularioConfiguracion::keyPressEvent(QKeyEvent* event) {
+    if (EdicionCampos::de(*this)->KeyAnalisis(event->key()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace settings

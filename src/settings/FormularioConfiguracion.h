@@ -2,8 +2,11 @@
 
 // The tabbed body of the main settings form: the seventeen tabs built from the settings catalogue in
 // definition order, the control arrays the load and save walk, the grids, lists and pictures, and the
-// form state they share. The window that hosts it (app/FrmConfiguracionPro) adds the start-up, the
-// modes and the buttons' commands.
+// form state they share. The form edits on its own: the boxes' keys and F5 lookup (EdicionCampos), the
+// box checks (ValidacionCajas), the grids' editing (EdicionGrillas), the option rules on every change of
+// a check box (ReglasOpciones), and the windows its tabs and buttons open. The window that hosts it
+// (app/FrmConfiguracionPro) adds the start-up, the modes, the wiring of Accept and Cancel and the
+// program's end.
 //
 // Every bound control carries objectName, the dynamic properties "DataField" (the setting key) and
 // "Tag" (group, lookup source or workstation INI key), "Numerico" where the value is a whole number and
@@ -23,6 +26,7 @@
 #include <memory>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -139,8 +143,10 @@ public:
     QPushButton* CmdAceptar = nullptr;    // "&Aceptar"
     QPushButton* CmdConsulta = nullptr;   // "F5 Consultar" (Produccion): the lookup of the focused field
     QPushButton* CmdEscaneo = nullptr;    // "Configuración Escaneo" (Produccion): the scanning program
-    QPushButton* CmdAsignarMPMasUsados = nullptr; // "Configurar Medios de Pago mas usados e imagenes"
-    QPushButton* cmdConfigIngresos = nullptr;     // "Configuracion APP Ingresos"
+    // "Configurar Medios de Pago mas usados e imagenes": that form, modeless and without owner
+    QPushButton* CmdAsignarMPMasUsados = nullptr;
+    QPushButton* cmdConfigIngresos =
+        nullptr; // "Configuracion APP Ingresos": the entrance-fee app's form, modal
 
     // ---- Fiscal years ("Ejercicio contable") -------------------------------------------------------
 
@@ -154,10 +160,10 @@ public:
                                              "Bases de datos (*.mdb)|*.mdb|Todos los archivos (*.*)|*.*"));
 
     // A change of the main tab: "Pantalla" (8) shows the logo of the stored image folder again,
-    // "Trabajos Programados" (15) opens the scheduled jobs. Failures are ignored.
+    // "Trabajos Programados" (15) opens the scheduled-jobs form, modal. Failures are ignored.
     void SSTab1_Click(int tab);
     // A change of the company's inner tab: "FC Electronica" (3) opens the second workstation's
-    // electronic-invoicing form and goes back to "Datos".
+    // electronic-invoicing form, modeless, and goes back to "Datos".
     void SSTab8_Click(int tab);
 
     // ---- Form state --------------------------------------------------------------------------------
@@ -175,43 +181,28 @@ public:
     void elegirFondo(const QString& ruta);
     void quitarFondo();
 
-    // ---- Steps the form runs through hooks ----------------------------------------------------------
-    // The load's grid and list steps are installed by the form and the grid editing (ConectarGrillas,
-    // ConectarGruposDepositos); the windows it opens and the login list's rename are installed by the
-    // program's main window. An unset window or rename hook does nothing.
-
-    using Paso = std::function<void(FormularioConfiguracion&)>;
-
-    // Raised by every change of a ChkFields box's state, by code or by click (the option rules).
-    std::function<void(FormularioConfiguracion&, int index)> alCambiarChk;
-
-    Paso InicializaGrids;          // prepares the grids' headers with one empty row (see below)
-    Paso CargarImputaciones;       // fills MSFlexGrid3 and MSFlexGrid5
-    Paso CargarMenuUsuario;        // fills MSFlexGrid6
-    Paso CargarReportes;           // fills MSFlexGrid1 (the report list of the configuration store)
-    Paso CargarGruposDepositos;    // fills lst_GRUPO
-    Paso CmdConsultar;             // "F5 Consultar": the lookup of the field that last had the focus
-    Paso MostrarTareasProgramadas; // the scheduled-jobs form, modal (tab "Trabajos Programados")
-    Paso MostrarSegundaPcFCE;      // the second workstation's electronic-invoicing form, modeless
-    Paso MostrarMPMasUsados;       // the most used payment methods and their pictures, modeless
-    Paso MostrarConfigAppIngresos; // the entrance-fee app's settings, modal
-    // This connection's line of the login list renamed (the start-up's RenombrarBaseArchivo).
+    // ---- The login list's rename -------------------------------------------------------------------
+    // The login list belongs to the start-up, which comes after this form: the start-up installs its
+    // RenombrarBaseArchivo here. The button that renames refuses loudly while it is unset.
     std::function<void(QString& nombre, const QString& base, QString& servidor)> RenombrarBaseArchivo;
-
-    // The grids' plain start, what InicializaGrids does on a form without the grid editing: every grid
-    // it prepares holds its header row and one empty row (user menu, expense, advance and
-    // sales-imputation grids).
-    void prepararGrillas();
 
     // ---- Load (CargarCfg.cpp) ----------------------------------------------------------------------
 
     // The generic load: every bound control from the configuration store or the workstation INI, then
     // the budget texts, accounts, logo, grids, lists, tab visibility and the cashier's message.
     void CargarCfg();
+    // True while CargarCfg sets the boxes to their stored values: the option rules then change only
+    // controls, never the database.
+    bool cargando() const;
+
+protected:
+    // F5 anywhere on the form: the lookup of the field that last had the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+    bool cargando_ = false;
 };
 
 // A check box's value as the settings keep it: 0 unchecked, 1 checked, 2 grayed (Qt numbers the last

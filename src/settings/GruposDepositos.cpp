@@ -183,8 +183,4 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
     return grabado;
 }
 
-void ConectarGruposDepositos(FormularioConfiguracion& form) {
-    form.CargarGruposDepositos = [](FormularioConfiguracion& f) { CargarGruposDepositos(f); };
-}
-
 } // namespace settings

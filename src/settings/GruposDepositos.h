@@ -53,7 +53,4 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form);
 // message of DepositoEnVariosGrupos and nothing is written. Returns whether the groups were written.
 bool GrabarGruposDepositos(FormularioConfiguracion& form);
 
-// Installs the load of the member lists on the form's hook.
-void ConectarGruposDepositos(FormularioConfiguracion& form);
-
 } // namespace settings

@@ -107,13 +107,13 @@ QGroupBox* frmMaderera(const FormularioConfiguracion& form) {
     return qobject_cast<QGroupBox*>(w);
 }
 
-void ChkFields_Click(FormularioConfiguracion& form, int Index, bool cargando) {
+void ChkFields_Click(FormularioConfiguracion& form, int Index) {
     if (Index < 0 || Index >= form.ChkFields.size()) return;
     QCheckBox* casilla = form.ChkFields[Index];
     const QString clave = casilla->property(ui::kDataField).toString();
     const Qt::CheckState estado = casilla->checkState();
 
-    reglasSinGuarda(form, clave, estado, cargando);
+    reglasSinGuarda(form, clave, estado, form.cargando());
 
     if (AplicandoReglas(form)) return;
     form.setProperty(kAplicandoReglas, true);

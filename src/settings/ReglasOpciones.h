@@ -14,15 +14,14 @@ namespace settings {
 
 class FormularioConfiguracion;
 
-// The handler of every state change of a box of form.ChkFields, by click or by code: the form's hook
-// alCambiarChk. Index is the box's position in ChkFields.
+// The handler of every state change of a box of form.ChkFields, by click or by code; the form joins it
+// to each box. Index is the box's position in ChkFields.
 //
-// cargando: the change comes from the generic load setting the box from its stored value. The rules
-// still run then (a later control of the load overwrites what they wrote), but the cash-only
-// trigger is left alone: only a change the user makes creates and switches it, so that merely
-// opening the form never needs the rights to alter the journal table. The form offers no loading
-// state of its own, so its host passes true while CargarCfg runs.
-void ChkFields_Click(FormularioConfiguracion& form, int Index, bool cargando = false);
+// While the form's load sets the boxes to their stored values (form.cargando()) the rules still run
+// (a later control of the load overwrites what they wrote), but the cash-only trigger is left alone:
+// only a change the user makes creates and switches it, so that merely opening the form never needs
+// the rights to alter the journal table.
+void ChkFields_Click(FormularioConfiguracion& form, int Index);
 
 // True while the guarded rules run, so that the changes they make run only the unguarded rules.
 bool AplicandoReglas(const FormularioConfiguracion& form);

@@ -131,7 +131,6 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
         (windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
         ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     setModal(false);
-    HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
 
     auto* principal = new QVBoxLayout(this);
     TabAsistente = ui::named<QTabWidget>(this, "TabAsistente");
@@ -619,14 +618,18 @@ bool FrmAsistenteConfig::CmdAceptar_Click() {
 void FrmAsistenteConfig::cmdCancelar_Click() { ui::interaction().endProgram(0); }
 
 void FrmAsistenteConfig::CmdModoBasico_Click() {
+    // Without the full form to go to, nothing is accepted either.
+    if (!ui::hookInstalled(bool(MostrarConfiguracionCompleta), QStringLiteral("La configuración completa")))
+        return;
     ModoCompleto = true;
     const bool hecho = CmdAceptar_Click();
     ModoCompleto = false;
-    if (hecho && MostrarConfiguracionCompleta) MostrarConfiguracionCompleta();
+    if (hecho) MostrarConfiguracionCompleta();
 }
 
 void FrmAsistenteConfig::cmdConfigurara_Click() {
-    if (LanzarConfiguradorFiscal) LanzarConfiguradorFiscal();
+    if (ui::hookInstalled(bool(LanzarConfiguradorFiscal), QStringLiteral("El configurador fiscal")))
+        LanzarConfiguradorFiscal();
 }
 
 void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {

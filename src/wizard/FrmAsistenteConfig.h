@@ -107,12 +107,11 @@ public:
     bool ModoCompleto = false;       // the hand-over is accepting: the program does not end
     QString FechaCalendario;         // the last date chosen in the calendar
 
-    // What app/ installs. MostrarConfiguracionCompleta: the full settings form loaded again and shown.
+    // What app/ installs (the wizard comes before it); a button whose hook is unset refuses aloud.
+    // MostrarConfiguracionCompleta: the full settings form loaded again and shown.
     // LanzarConfiguradorFiscal: the fiscal device set-up program started with "Asistente".
-    // HabilitarFCElectronica: the invoicing menu entries (default: the settings editor's).
     std::function<void()> MostrarConfiguracionCompleta;
     std::function<void()> LanzarConfiguradorFiscal;
-    std::function<bool(bool enUso)> HabilitarFCElectronica;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

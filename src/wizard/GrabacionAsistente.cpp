@@ -154,8 +154,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
             if (!paginaMedios->GrabarMediosDePago())
                 throw core::AppError(settings::kYaInformado, QStringLiteral("Medios de pago"));
             // Entries already there are no failure; a refused batch fails the whole transaction.
-            if (HabilitarFCElectronica && !HabilitarFCElectronica(facturaElectronica()) &&
-                db.TransaccionFallida())
+            if (!settings::HabilitarFCElectronica(facturaElectronica()) && db.TransaccionFallida())
                 settings::FallarConErrorDeConexion(QStringLiteral("Facturación electrónica"));
             transaccion.Confirmar();
         });

@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "config/Programa.h"
+#include "platform/ado/Ado.h"
 
 namespace {
 
@@ -156,6 +157,33 @@ TEST_F(Configuracion, UnaEscrituraFallidaSeInformaYNoCambiaNada) {
     EXPECT_FALSE(kv::GrabaCfg("CLAVEA", "", "", false, "DATOS", true, true));
     EXPECT_EQ(filas("SELECT * FROM TA_CONFIGURACION ORDER BY rowid"), antes);
     for (const ui::MessageShown& m : ui_.messages()) EXPECT_FALSE(m.title.contains("GrabaCfg"));
+}
+
+// A write whose connection is lost outside a transaction is written once more after the reconnection,
+// wherever among its operations the loss falls: one row with the value, and no one asked.
+TEST_F(Configuracion, UnaEscrituraConLaConexionPerdidaSeHaceOtraVez) {
+    constexpr int kMuchas = 1 << 30;
+    for (const char* clave : {"CLAVEA", "NUEVA"}) {
+        SCOPED_TRACE(clave);
+        ado::injectConnectionLoss(1, kMuchas);
+        ASSERT_TRUE(kv::GrabaCfg(clave, "medida"));
+        const int total = kMuchas - ado::operationsBeforeInjectedLoss();
+        ado::injectConnectionLoss(0);
+        ASSERT_GT(total, 1);
+        for (int k = 0; k < total; ++k) {
+            SCOPED_TRACE(k);
+            if (QLatin1String(clave) == QLatin1String("NUEVA"))
+                ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA'");
+            const QString valor = QStringLiteral("v%1").arg(k);
+            ado::injectConnectionLoss(1, k);
+            EXPECT_TRUE(kv::GrabaCfg(clave, valor));
+            ado::injectConnectionLoss(0);
+            EXPECT_EQ(
+                filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave)),
+                QStringList{valor});
+        }
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 // The statistics database is another file; both objects stay apart.

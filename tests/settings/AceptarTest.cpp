@@ -38,8 +38,6 @@ namespace {
 
 using settings::FormularioConfiguracion;
 
-constexpr int kMuchas = 1 << 30;
-
 class AceptarTest : public settingstest::GrabacionFixture {
 public:
     // For the cases of a table: the schema and rows a case starts from.
@@ -55,7 +53,6 @@ protected:
 
     std::unique_ptr<FormularioConfiguracion> formulario() {
         auto f = std::make_unique<FormularioConfiguracion>();
-        settings::ConectarGruposDepositos(*f);
         f->CargarCfg();
         return f;
     }
@@ -135,18 +132,6 @@ struct Corrida {
     QString base;
 };
 
-// The first lines where two contents differ, for the failure's message.
-std::string diferencia(const QString& a, const QString& b) {
-    const QStringList la = a.split('\n');
-    const QStringList lb = b.split('\n');
-    QStringList fuera;
-    for (const QString& l : la)
-        if (!lb.contains(l)) fuera << "- " + l;
-    for (const QString& l : lb)
-        if (!la.contains(l)) fuera << "+ " + l;
-    return ("\n" + fuera.mid(0, 8).join('\n')).toStdString();
-}
-
 bool esLaPregunta(const ui::MessageShown& m) {
     return m.title == QLatin1String("AVISO AL OPERADOR") &&
            m.text.contains("No se grabó ninguno de sus cambios");
@@ -154,17 +139,12 @@ bool esLaPregunta(const ui::MessageShown& m) {
 
 class AceptarConPerdida : public AceptarTest {
 protected:
-    // One run of the Accept with the loss injected at operation k (kMuchas: none).
+    // One run of the Accept with the loss injected at operation k.
     Corrida correr(FormularioConfiguracion& f, int k, int respuesta) {
-        ui::ScriptedInteraction operador;
-        ui::ScopedInteraction alcance(operador);
-        operador.queueMessageAnswer(respuesta);
-        ado::injectConnectionLoss(1, k);
-        settings::Aceptar(f);
-        ado::injectConnectionLoss(0);
         Corrida c;
         c.operacion = k;
-        for (const ui::MessageShown& m : operador.messages()) {
+        for (const ui::MessageShown& m :
+             testsupport::conPerdidaEn(k, respuesta, [&] { settings::Aceptar(f); })) {
             if (esLaPregunta(m))
                 ++c.preguntas;
             else
@@ -179,10 +159,7 @@ protected:
     void perderEnCadaOperacion(FormularioConfiguracion& f, int paso) {
         guardarEstado();
         const QString antes = baseDeDatos();
-        ado::injectConnectionLoss(1, kMuchas);
-        settings::Aceptar(f);
-        const int total = kMuchas - ado::operationsBeforeInjectedLoss();
-        ado::injectConnectionLoss(0);
+        const int total = testsupport::operacionesDe([&] { settings::Aceptar(f); });
         const QString despues = baseDeDatos();
         ASSERT_NE(antes, despues);
         ASSERT_GT(total, 100);

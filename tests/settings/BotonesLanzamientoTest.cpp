@@ -3,6 +3,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "einvoice/FrmSegundaPcFCE.h"
 #include "platform/station/Station.h"
 #include "settings/BotonesLanzamiento.h"
 #include "settings/FormularioConfiguracion.h"
@@ -120,11 +121,13 @@ TEST_F(BotonesLanzamientoTest, PantallaSinLogoVaciaElLogoYConservaElCuadro) {
 
 // "FC Electronica" opens the second workstation's form every time it is chosen and goes back to "Datos".
 TEST_F(BotonesLanzamientoTest, FCElectronicaAbreCadaVezYVuelveADatos) {
-    int abiertos = 0;
-    f.MostrarSegundaPcFCE = [&](FormularioConfiguracion&) { ++abiertos; };
     for (int vez = 1; vez <= 2; ++vez) {
         f.SSTab8->setCurrentIndex(3);
-        EXPECT_EQ(abiertos, vez);
+        QList<kv::FrmSegundaPcFCE*> abiertos;
+        for (auto* fce : f.findChildren<kv::FrmSegundaPcFCE*>())
+            if (fce->isVisible()) abiertos << fce;
+        ASSERT_EQ(abiertos.size(), 1);
+        abiertos[0]->close();
         EXPECT_EQ(f.SSTab8->currentIndex(), 0);
         EXPECT_EQ(f.SSTab8->tabText(f.SSTab8->currentIndex()), "Datos");
     }

@@ -42,10 +42,7 @@ TEST_F(CambiosEstadisticas, UnFormularioCargadoSinCambiosNoReconstruye) {
             }
         }
         settings::FormularioConfiguracion form;
-        conReglas(form);
-        cargando_ = true;
         form.CargarCfg();
-        cargando_ = false;
         EXPECT_FALSE(settings::EvaluaEstadisticas(form));
         EXPECT_FALSE(settings::EvaluaEstadisticasCpra(form));
     }

@@ -42,10 +42,10 @@ protected:
         ejecutar("DELETE FROM TA_MENU WHERE TITULO = 'D96' OR CLAVE = 'D96'");
     }
 
-    // The form as the operator opens it: the grids' mechanism installed, then loaded.
+    // The form as the operator opens it: loaded and shown.
     std::unique_ptr<FormularioConfiguracion> abrir() {
         auto f = std::make_unique<FormularioConfiguracion>();
-        settingstest::abrirConGrillas(*f);
+        settingstest::abrirFormulario(*f);
         return f;
     }
 

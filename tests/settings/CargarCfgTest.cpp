@@ -5,6 +5,7 @@
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
+#include "config/Reportes.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -13,6 +14,7 @@
 #include "platform/qinw/QinWIni.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/ReglasOpciones.h"
 #include "support/ProgramDb.h"
 
 #include <QCheckBox>
@@ -20,8 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -93,17 +97,16 @@ TEST_F(CargarCfgTest, UnaClaveEnDosCasillasMuestraElMismoValorEnAmbas) {
         EXPECT_TRUE(qobject_cast<QCheckBox*>(w)->isChecked());
 }
 
-TEST_F(CargarCfgTest, LasCasillasQueCambianAvisanALasReglasDuranteLaCarga) {
-    guardar("Maderera", "SI");
-    QStringList avisadas;
-    f.alCambiarChk = [&](FormularioConfiguracion& form, int i) {
-        avisadas << form.ChkFields[i]->property("DataField").toString();
-    };
-    f.CargarCfg();
-    EXPECT_TRUE(avisadas.contains("Maderera"));
-    avisadas.clear();
-    f.CargarCfg();
-    EXPECT_FALSE(avisadas.contains("Maderera")) << "a second load raises only what changed";
+// The boxes the load changes run the option rules: the timber-yard frame follows its box.
+TEST_F(CargarCfgTest, LasCasillasQueCambianAplicanLasReglasDuranteLaCarga) {
+    QGroupBox* marco = settings::frmMaderera(f);
+    for (const char* valor : {"SI", "NO", "SI"}) {
+        SCOPED_TRACE(valor);
+        guardar("Maderera", valor);
+        f.CargarCfg();
+        EXPECT_EQ(marco->isEnabled(), QLatin1String(valor) == QLatin1String("SI"));
+        EXPECT_FALSE(f.cargando()) << "only while the load runs";
+    }
 }
 
 TEST_F(CargarCfgTest, CasillasDelPuestoDesdeElIni) {
@@ -264,19 +267,22 @@ TEST_F(CargarCfgTest, ElAvisoNuncaMuestraUnaClave) {
     EXPECT_EQ(kv::gCartel().ventana(), nullptr) << "closed at the end";
 }
 
-TEST_F(CargarCfgTest, LosPasosPosterioresSeLlamanEnOrden) {
-    QStringList pasos;
-    auto anotar = [&](const char* nombre) {
-        return [&pasos, nombre](FormularioConfiguracion&) { pasos << nombre; };
-    };
-    f.InicializaGrids = anotar("InicializaGrids");
-    f.CargarImputaciones = anotar("CargarImputaciones");
-    f.CargarReportes = anotar("CargarReportes");
-    f.CargarMenuUsuario = anotar("CargarMenuUsuario");
-    f.CargarGruposDepositos = anotar("CargarGruposDepositos");
-    f.CargarCfg();
-    EXPECT_EQ(pasos, (QStringList{"InicializaGrids", "CargarImputaciones", "CargarReportes",
-                                  "CargarMenuUsuario", "CargarGruposDepositos"}));
+// The load lays the grids out before it fills them, and fills the deposit groups' lists: a second load
+// shows the same rows, none twice.
+TEST_F(CargarCfgTest, LasGrillasYListasSeLlenanTrasDisponerse) {
+    guardar("STOCK_GRUPO2_DEPOSITOS", "1");
+    const int depositos = filas("SELECT IDDEPOSITO FROM V_TA_DEPOSITO").size();
+    ASSERT_GT(depositos, 0);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        f.CargarCfg();
+        EXPECT_EQ(f.MSFlexGrid3->rowCount(), 10) << "sales imputations";
+        EXPECT_EQ(f.MSFlexGrid5->rowCount(), 4) << "purchase imputations";
+        EXPECT_EQ(f.MSFlexGrid6->item(0, 1)->text(), QStringLiteral("Proceso"));
+        EXPECT_EQ(f.MSFlexGrid1->rowCount(), kv::ListaReportes().size());
+        EXPECT_EQ(f.lst_GRUPO[1]->count(), depositos);
+        EXPECT_EQ(f.lst_GRUPO[1]->selectedItems().size(), 1);
+    }
 }
 
 // A failing step asks the operator: Ignore goes on with the next steps, any other answer leaves.

@@ -23,8 +23,6 @@ namespace {
 
 using settings::FormularioConfiguracion;
 
-constexpr int kMuchas = 1 << 30;
-
 struct Corrida {
     int operacion = 0; // the operation that failed (0 = the first)
     int preguntas = 0; // recovery questions asked
@@ -41,15 +39,6 @@ class ConexionPerdidaTest : public testsupport::ProgramDb {
 protected:
     ConexionPerdidaTest() { kv::gDB().gEsAdmin = true; }
 
-    // The operations one run takes on the file database.
-    static int operacionesDe(const std::function<void()>& correr) {
-        ado::injectConnectionLoss(1, kMuchas);
-        correr();
-        const int total = kMuchas - ado::operationsBeforeInjectedLoss();
-        ado::injectConnectionLoss(0);
-        return total;
-    }
-
     // One run per sampled operation (every operation when there are at most `muestras`), the loss
     // injected at that operation and the question answered with `respuesta`.
     static std::vector<Corrida> perderEnCadaOperacion(const std::function<void()>& correr,
@@ -57,7 +46,7 @@ protected:
                                                       const std::function<QString()>& estado, int respuesta,
                                                       int muestras = 1000) {
         restaurar();
-        const int total = operacionesDe(correr);
+        const int total = testsupport::operacionesDe(correr);
         EXPECT_GT(total, 0);
         QList<int> puntos;
         for (int i = 0; i < std::min(total, muestras); ++i)
@@ -67,15 +56,9 @@ protected:
         std::vector<Corrida> corridas;
         for (int k : puntos) {
             restaurar();
-            ui::ScriptedInteraction ui;
-            ui::ScopedInteraction alcance(ui);
-            ui.queueMessageAnswer(respuesta);
-            ado::injectConnectionLoss(1, k);
-            correr();
-            ado::injectConnectionLoss(0);
             Corrida c;
             c.operacion = k;
-            for (const ui::MessageShown& m : ui.messages()) {
+            for (const ui::MessageShown& m : testsupport::conPerdidaEn(k, respuesta, correr)) {
                 if (esLaPregunta(m))
                     ++c.preguntas;
                 else

@@ -92,8 +92,11 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     EXPECT_EQ(caja->text(), QStringLiteral("111020001"));
     EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
     EXPECT_EQ(sentencias.size(), 2);
+    QTest::keyClick(f_.ChkFields.first(), Qt::Key_F5); // pressed anywhere on the form
+    EXPECT_EQ(sentencias.size(), 3);
     EXPECT_FALSE(e_.KeyAnalisis(Qt::Key_F4));
-    EXPECT_EQ(sentencias.size(), 2);
+    QTest::keyClick(f_.ChkFields.first(), Qt::Key_F4);
+    EXPECT_EQ(sentencias.size(), 3);
 }
 
 TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {

@@ -42,7 +42,7 @@ class EdicionGrillasTest : public testsupport::ProgramDb {
 protected:
     EdicionGrillasTest() {
         kv::gDB().gEsAdmin = true;
-        settingstest::abrirConGrillas(f_);
+        settingstest::abrirFormulario(f_);
     }
 
     QTableWidget* grilla(const QString& nombre) const { return f_.findChild<QTableWidget*>(nombre); }

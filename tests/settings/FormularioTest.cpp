@@ -1,12 +1,17 @@
 // The settings form built from the catalogue: the bound controls and their properties, the walking
-// order, the check boxes' rule hook, the grids the load relies on, and the picture helpers.
+// order, the option rules on every change of a check box, the grids the load relies on, the windows
+// the form opens, and the picture helpers.
 
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "images/FrmMPMasUsados.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
 #include "support/Entorno.h"
+#include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,8 +27,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace settings;
 
@@ -147,28 +155,26 @@ TEST_F(FormularioTest, PestanasDelFormulario) {
     EXPECT_EQ(f.CmdAvanzado->text(), texto("Avanzado"));
 }
 
-// The option rules hear every change of a box, whether code or a click made it.
-TEST_F(FormularioTest, UnaCasillaCambiadaPorCodigoAvisaComoUnClic) {
-    QList<int> avisos;
-    f.alCambiarChk = [&](FormularioConfiguracion& form, int indice) {
-        EXPECT_EQ(&form, &f);
-        avisos << indice;
-    };
-    QCheckBox* maderera = f.chk("Maderera");
-    const int indice = maderera->property("Index").toInt();
-    maderera->setChecked(true);
-    maderera->setChecked(true); // no change, no notice
+// The option rules hear every change of a box, whether code or a click made it: of the two exclusive
+// offers, checking one unchecks the other.
+TEST_F(FormularioTest, UnaCasillaCambiadaPorCodigoAplicaLasReglasComoUnClic) {
+    QCheckBox* descuento = f.chk("OfertaPorDescuento");
+    QCheckBox* cantidad = f.chk("OfertaCantidadPrecioUnitario");
+    cantidad->setChecked(true);
+    descuento->setChecked(true);
+    EXPECT_FALSE(cantidad->isChecked());
     f.show();
-    f.SSTab1->setCurrentIndex(13);
-    QTest::mouseClick(maderera, Qt::LeftButton, {}, QPoint(5, maderera->height() / 2));
-    EXPECT_EQ(avisos, (QList<int>{indice, indice}));
-    EXPECT_FALSE(maderera->isChecked());
+    for (int t = 0; t < f.SSTab1->count(); ++t)
+        if (f.SSTab1->widget(t)->isAncestorOf(cantidad)) f.SSTab1->setCurrentIndex(t);
+    QTest::mouseClick(cantidad, Qt::LeftButton, {}, QPoint(5, cantidad->height() / 2));
+    EXPECT_TRUE(cantidad->isChecked());
+    EXPECT_FALSE(descuento->isChecked());
 }
 
 TEST_F(FormularioTest, LasGrillasQuedanConTitulosYUnaFilaVacia) {
     f.MSFlexGrid4->setRowCount(5);
-    f.prepararGrillas();
-    for (QTableWidget* grilla : {f.MSFlexGrid6, f.MSFlexGrid4, f.MSFlexGrid2, f.MSFlexGrid3}) {
+    InicializaGrids(f);
+    for (QTableWidget* grilla : {f.MSFlexGrid6, f.MSFlexGrid4, f.MSFlexGrid2, f.MSFlexGrid3, f.MSFlexGrid5}) {
         SCOPED_TRACE(grilla->objectName().toStdString());
         EXPECT_EQ(grilla->rowCount(), 2);
         EXPECT_EQ(grilla->item(1, 0), nullptr);
@@ -192,7 +198,7 @@ TEST_F(FormularioTest, ElFondoSoloCuentaComoCambiadoAlElegirloOQuitarlo) {
     EXPECT_EQ(otro.RutaFondoNueva, texto("C:\\fondos\\nuevo.jpg"));
 }
 
-// The launch buttons sit on their tabs; those of later forms call their hooks.
+// The launch buttons sit on their tabs.
 TEST_F(FormularioTest, BotonesDeLasPestanas) {
     const struct {
         QPushButton* boton;
@@ -209,75 +215,57 @@ TEST_F(FormularioTest, BotonesDeLasPestanas) {
         EXPECT_EQ(c.boton->text(), QString::fromUtf8(c.texto));
         EXPECT_TRUE(f.SSTab1->widget(c.tab)->isAncestorOf(c.boton)) << c.texto;
     }
-    QStringList llamados;
-    f.CmdConsultar = [&](FormularioConfiguracion&) { llamados << "CmdConsultar"; };
-    f.MostrarMPMasUsados = [&](FormularioConfiguracion&) { llamados << "MPMasUsados"; };
-    f.MostrarConfigAppIngresos = [&](FormularioConfiguracion&) { llamados << "ConfigAppIngresos"; };
-    f.CmdConsulta->click();
+}
+
+// The windows the form opens itself, on a demo database: each button and tab opens its form, modal or
+// not as the form is used; "FC Electronica" then goes back to "Datos" and other tabs open nothing.
+class VentanasDelFormulario : public testsupport::ProgramDb {
+protected:
+    // The modal window the action opened ("" when none), closed again.
+    static QString modalAbierto(const std::function<void()>& accion) {
+        QString abierto;
+        QTimer::singleShot(0, [&abierto] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                abierto = modal->objectName();
+                modal->close();
+            }
+        });
+        accion();
+        QApplication::processEvents();
+        return abierto;
+    }
+    // The top-level windows of the class now shown.
+    template <class W>
+    static QList<W*> abiertas() {
+        QList<W*> ventanas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) ventanas << v;
+        return ventanas;
+    }
+
+    FormularioConfiguracion f;
+};
+
+TEST_F(VentanasDelFormulario, BotonesYPestanasAbrenSusFormularios) {
+    EXPECT_EQ(modalAbierto([&] { f.cmdConfigIngresos->click(); }), "frmConfigAppIngresos");
+    EXPECT_EQ(modalAbierto([&] { f.SSTab1->setCurrentIndex(15); }), "FrmTareasProgrmadas");
+    EXPECT_EQ(modalAbierto([&] { f.SSTab1->setCurrentIndex(13); }), "");
+
     f.CmdAsignarMPMasUsados->click();
-    f.cmdConfigIngresos->click();
-    EXPECT_EQ(llamados, (QStringList{"CmdConsultar", "MPMasUsados", "ConfigAppIngresos"}));
-}
+    const auto medios = abiertas<images::FrmMPMasUsados>();
+    ASSERT_EQ(medios.size(), 1);
+    EXPECT_EQ(medios[0]->parentWidget(), nullptr) << "a window of its own";
+    medios[0]->close();
 
-// "Trabajos Programados" and "FC Electronica" act as buttons; the latter goes back to "Datos".
-TEST_F(FormularioTest, PestanasQueAbrenOtrosFormularios) {
-    QStringList llamados;
-    f.MostrarTareasProgramadas = [&](FormularioConfiguracion&) { llamados << "TareasProgramadas"; };
-    f.MostrarSegundaPcFCE = [&](FormularioConfiguracion&) { llamados << "SegundaPcFCE"; };
-    f.SSTab1->setCurrentIndex(15);
-    f.SSTab1->setCurrentIndex(13);
     f.SSTab8->setCurrentIndex(1);
-    EXPECT_EQ(llamados, QStringList{"TareasProgramadas"});
+    EXPECT_TRUE(f.findChildren<kv::FrmSegundaPcFCE*>().isEmpty());
     f.SSTab8->setCurrentIndex(3);
-    EXPECT_EQ(llamados, (QStringList{"TareasProgramadas", "SegundaPcFCE"}));
+    const auto segunda = f.findChildren<kv::FrmSegundaPcFCE*>();
+    ASSERT_EQ(segunda.size(), 1);
+    EXPECT_TRUE(segunda[0]->isVisible());
+    EXPECT_FALSE(segunda[0]->isModal());
     EXPECT_EQ(f.SSTab8->currentIndex(), 0);
-}
-
-TEST(PExaminarTest, DevuelveLaRutaElegidaOVacioAlCancelar) {
-    ui::ScriptedInteraction ui;
-    ui::ScopedInteraction alcance(ui);
-    ui.queueFile(QStringLiteral("C:\\Datos\\base.mdb"));
-    ui.queueFile(std::nullopt);
-    QString ruta = QStringLiteral("anterior");
-    FormularioConfiguracion::PExaminar(ruta);
-    EXPECT_EQ(ruta, QStringLiteral("C:\\Datos\\base.mdb"));
-    FormularioConfiguracion::PExaminar(ruta, QStringLiteral("Imagenes|*.jpg"));
-    EXPECT_EQ(ruta, QString()) << "cancelled";
-    ASSERT_EQ(ui.dialogs().size(), 2);
-    EXPECT_EQ(ui.dialogs()[0].title, QStringLiteral("Seleccionar la Base de Datos"));
-    EXPECT_EQ(ui.dialogs()[0].filter,
-              QStringLiteral("Bases de datos (*.mdb)|*.mdb|Todos los archivos (*.*)|*.*"));
-    EXPECT_EQ(ui.dialogs()[1].filter, QStringLiteral("Imagenes|*.jpg"));
-}
-
-TEST(RutaAbsolutaTest, TablaDeCasos) {
-    const testsupport::CarpetaPrograma carpeta;
-    const QString programa = station::programFolder() + "\\";
-    const struct {
-        const char* ruta;
-        QString esperado;
-    } casos[] = {
-        {"ab", QString()},
-        {"Imagenes\\MediosdePago", programa + "Imagenes\\MediosdePago\\"},
-        {"Imagenes\\ImagenesWeb\\", programa + "Imagenes\\ImagenesWeb\\"},
-        {"C:\\Fotos", "C:\\Fotos\\"},
-        {"logo.jpg", programa + "logo.jpg"},
-        {"C:\\Fotos\\logo.jpg", "C:\\Fotos\\logo.jpg"},
-        {"\\\\srv\\fotos", "\\\\srv\\fotos\\"},
-        {"C:\\Fotos\\v1.2", "C:\\Fotos\\v1.2\\"}, // a folder named with a dot stays a folder
-    };
-    for (const auto& c : casos) EXPECT_EQ(RutaAbsoluta(QString::fromUtf8(c.ruta)), c.esperado) << c.ruta;
-}
-
-TEST(EscalarImagenTest, AjustaSinDeformarYNoPintaUnaImagenVacia) {
-    QLabel caja;
-    caja.setFixedSize(200, 100);
-    QPixmap ancha(400, 100);
-    ancha.fill(Qt::red);
-    Escalar_Imagen(ancha, &caja);
-    EXPECT_EQ(caja.pixmap().size(), QSize(200, 50));
-    Escalar_Imagen(QPixmap(), &caja);
-    EXPECT_EQ(caja.pixmap().size(), QSize(200, 50)) << "an empty picture leaves the box as it was";
+    segunda[0]->close();
 }
 
 } // namespace

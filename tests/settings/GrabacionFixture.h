@@ -57,6 +57,18 @@ protected:
         return todo.join('\n');
     }
 
+    // The first lines where two states of the database differ, for a failure's message.
+    static std::string diferencia(const QString& a, const QString& b) {
+        const QStringList la = a.split('\n');
+        const QStringList lb = b.split('\n');
+        QStringList fuera;
+        for (const QString& l : la)
+            if (!lb.contains(l)) fuera << "- " + l;
+        for (const QString& l : lb)
+            if (!la.contains(l)) fuera << "+ " + l;
+        return ("\n" + fuera.mid(0, 8).join('\n')).toStdString();
+    }
+
     // The workstation files the Accept may write.
     static QStringList archivos() {
         QStringList contenido;

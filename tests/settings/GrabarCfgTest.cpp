@@ -440,7 +440,8 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
         "CREATE TRIGGER NoPiso BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = 'PISO' "
         "BEGIN SELECT RAISE(ABORT, 'El piso no se puede cambiar'); END");
     auto f = formulario();
-    escribir(f->txt("MAD_M2"), "M2"); // a new row, saved before PISO in the pass
+    f->chk("Maderera")->setChecked(true); // opens the timber-yard frame for typing
+    escribir(f->txt("MAD_M2"), "M2");     // a new row, saved before PISO in the pass
     escribir(f->txt("PISO"), "7");
     f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
 

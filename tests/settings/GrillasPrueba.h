@@ -1,8 +1,7 @@
 #pragma once
 
-// The settings form's grids driven as the operator drives them: the form opened with the grids'
-// editing joined, keys without a character of their own, and typing into a cell through the grid's
-// editor.
+// The settings form's grids driven as the operator drives them: the form opened, keys without a
+// character of their own, and typing into a cell through the grid's editor.
 
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
@@ -15,9 +14,8 @@
 
 namespace settingstest {
 
-// The form as the operator opens it: the grids' editing joined, then loaded and shown.
-inline void abrirConGrillas(settings::FormularioConfiguracion& f) {
-    settings::ConectarGrillas(f);
+// The form as the operator opens it: loaded and shown.
+inline void abrirFormulario(settings::FormularioConfiguracion& f) {
     f.CargarCfg();
     f.show();
 }

@@ -35,10 +35,7 @@ protected:
         nuevoFormulario();
     }
 
-    void nuevoFormulario() {
-        form_ = std::make_unique<FormularioConfiguracion>();
-        settings::ConectarGruposDepositos(*form_);
-    }
+    void nuevoFormulario() { form_ = std::make_unique<FormularioConfiguracion>(); }
     void cargar() {
         form_->CargarCfg();
         settings::CargarUnegGrupos(*form_);

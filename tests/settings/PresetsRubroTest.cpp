@@ -70,7 +70,6 @@ TEST_F(PresetsRubro, MadereraCompletaSoloLosCamposEnBlanco) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         settings::FormularioConfiguracion form;
-        conReglas(form);
         form.txt("MAD_P2")->setText(c.antes);
         form.txt("MAD_M2_P2")->setText("9.9");
         form.txt("CantidadDecimales")->setText("2");

@@ -140,7 +140,6 @@ TEST_F(ReglasOpciones, UnClicLlevaLasCasillasAlEstadoQuePidenLasReglas) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         settings::FormularioConfiguracion form;
-        conReglas(form);
         prepararCasillas(form, c.antes);
         QGroupBox* marco = settings::frmMaderera(form);
         ASSERT_NE(marco, nullptr);

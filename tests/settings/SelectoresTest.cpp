@@ -114,8 +114,7 @@ TEST_F(SelectoresTest, ArchivosEnLaColumnaUnoDeLaFilaElegida) {
     EXPECT_EQ(ui_.dialogs().last().title, "Buscar Archivos");
     EXPECT_EQ(ui_.dialogs().last().filter, "Archivos de Crystal Reports|*.rpt");
 
-    ConectarGrillas(f);
-    f.InicializaGrids(f);
+    InicializaGrids(f);
     f.MSFlexGrid6->setRowCount(3);
     f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
     f.MSFlexGrid6->setCurrentCell(1, 1);

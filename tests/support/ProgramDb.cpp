@@ -33,6 +33,25 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString
     return resultado;
 }
 
+int operacionesDe(const std::function<void()>& accion) {
+    constexpr int kMuchas = 1 << 30;
+    ado::injectConnectionLoss(1, kMuchas);
+    accion();
+    const int total = kMuchas - ado::operationsBeforeInjectedLoss();
+    ado::injectConnectionLoss(0);
+    return total;
+}
+
+QList<ui::MessageShown> conPerdidaEn(int k, int respuesta, const std::function<void()>& accion) {
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction alcance(operador);
+    operador.queueMessageAnswer(respuesta);
+    ado::injectConnectionLoss(1, k);
+    accion();
+    ado::injectConnectionLoss(0);
+    return operador.messages();
+}
+
 void reiniciarPrograma() {
     // Ends the simulation (its flag as well as the statement hook it installs), so no test leaves the
     // shared connection counting as SQL Server for the next one.

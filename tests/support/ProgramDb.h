@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -22,6 +23,12 @@ namespace testsupport {
 // One text per row of the query: the columns joined by "|", NULL as the given text.
 QStringList filasDe(ado::Connection& conexion, const QString& sql,
                     const QString& nulo = QStringLiteral("<null>"));
+
+// The operations of the data layer that `accion` takes: the length of a lost-connection sweep over it.
+int operacionesDe(const std::function<void()>& accion);
+// `accion` with the connection lost at its operation k (0 the first) and the first question answered
+// with `respuesta`; the messages it showed.
+QList<ui::MessageShown> conPerdidaEn(int k, int respuesta, const std::function<void()>& accion);
 
 // The shared data-access objects, the run globals, the preloaded settings and the settings cache as a
 // fresh run has them: no program name, no statement recorder, no progress notice on screen, no login

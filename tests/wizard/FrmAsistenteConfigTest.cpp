@@ -247,7 +247,7 @@ TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {
     EXPECT_THROW(QTest::keyClick(calle, Qt::Key_F2), ui::ProgramEnded);
     EXPECT_EQ(ui_.endedWith(), std::optional<int>(0));
     EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
-    EXPECT_EQ(menuFactura_, std::optional<bool>(true));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(true));
 }
 
 TEST_F(FrmAsistenteConfigTest, CancelarTerminaSinGrabar) {
@@ -284,9 +284,22 @@ TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSin
     EXPECT_TRUE(mostrado);
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
-    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
     // Closing the wizard afterwards still ends the program in the start mode "A".
     EXPECT_THROW(frm->close(), ui::ProgramEnded);
+}
+
+// What the program installs: a wizard without it says so; without the full form to go to, its
+// hand-over stores nothing either.
+TEST_F(FrmAsistenteConfigTest, SinLoQueInstalaElProgramaLosBotonesLoDicen) {
+    auto frm = asistente();
+    frm->cajaDeClave("CALLE")->setText("Florida");
+    frm->CmdModoBasico->click();
+    frm->cmdConfigurara->click();
+    EXPECT_EQ(textos(), (QStringList{"La configuración completa no está disponible en esta ventana.",
+                                     "El configurador fiscal no está disponible en esta ventana."}));
+    EXPECT_EQ(kv::Cfg("CALLE"), "AV. CORRIENTES");
+    EXPECT_FALSE(ui_.endedWith().has_value());
 }
 
 TEST_F(FrmAsistenteConfigTest, ConfigurarEnEstaPcLanzaElConfiguradorFiscal) {

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using wizard::CatalogoAsistente;
@@ -257,7 +259,7 @@ TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto)
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
     EXPECT_TRUE(fila("Retail").isEmpty());
     EXPECT_TRUE(fila("FORMULARIOS_LOGO_IZQUIERDA").isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value()) << "nothing after the save runs";
+    EXPECT_FALSE(menuFactura().has_value()) << "nothing after the save runs";
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
     EXPECT_EQ(frm->cajaDeClave("NOMBRE")->text(), "Otra Empresa");
 
@@ -266,7 +268,7 @@ TEST_F(GrabacionAsistenteTest, UnErrorNoDejaNadaAMediasYElAsistenteSigueAbierto)
     EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
     EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|Otra Empresa"});
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|7"});
-    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
 }
 
 TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
@@ -313,7 +315,7 @@ TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
               QStringList{"Qr MercadoPago|DC"});
     EXPECT_EQ(kv::Cfg("MpMasUtilizados0"), "EF");
     EXPECT_EQ(kv::Cfg("MpMasUtilizados9"), "QR");
-    EXPECT_EQ(menuFactura_, std::optional<bool>(false));
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
 }
 
 TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto) {
@@ -326,7 +328,7 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto)
     EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_FALSE(ui_.messages().isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value());
+    EXPECT_FALSE(menuFactura().has_value());
 }
 
 TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
@@ -370,7 +372,7 @@ TEST_F(PerdidaAsistenteTest, SalirNoDejaNadaYReconectarGrabaTodo) {
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_EQ(fila("NOMBRE"), QStringList{"DATOS|NOMBRE|EMPRESA DEMO S.A."});
     EXPECT_TRUE(fila("Personalizado").isEmpty());
-    EXPECT_FALSE(menuFactura_.has_value());
+    EXPECT_FALSE(menuFactura().has_value());
 
     ui_.queueMessageAnswer(6); // Yes: reconnect and run the whole pass again
     ado::injectConnectionLoss(1, 40);
@@ -393,22 +395,26 @@ protected:
         core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
     }
     ~AsistenteConPerdida() override { core::setClock({}); }
+
+    // One run: the state before put back, the connection lost at operation k of what `accion` does,
+    // the operator answering `respuesta`; the messages shown.
+    QList<ui::MessageShown> perdiendoEn(int k, int respuesta, const std::function<void()>& accion) {
+        restaurarEstado();
+        return testsupport::conPerdidaEn(k, respuesta, accion);
+    }
 };
 
 TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
     auto frm = asistente();
-    frm->HabilitarFCElectronica = [](bool enUso) { return settings::HabilitarFCElectronica(enUso); };
     frm->ModoCompleto = true; // the Accept answers instead of ending the program
     frm->cajaDeClave("NOMBRE")->setText("Primera");
     frm->casillaDeClave("Personalizado")->setChecked(true);
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr Banco");
     guardarEstado();
     const QString antes = baseDeDatos();
-    constexpr int kMuchas = 1 << 30;
-    ado::injectConnectionLoss(1, kMuchas);
-    ASSERT_TRUE(frm->CmdAceptar_Click());
-    const int total = kMuchas - ado::operationsBeforeInjectedLoss();
-    ado::injectConnectionLoss(0);
+    bool aceptado = false;
+    const int total = testsupport::operacionesDe([&] { aceptado = frm->CmdAceptar_Click(); });
+    ASSERT_TRUE(aceptado);
     const QString despues = baseDeDatos();
     ASSERT_NE(antes, despues);
     for (int respuesta : {core::kYes, core::kNo}) {
@@ -420,15 +426,8 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
                              .arg(total)
                              .arg(respuesta)
                              .toStdString());
-            restaurarEstado();
-            ui::ScriptedInteraction operador;
-            ui::ScopedInteraction alcance(operador);
-            operador.queueMessageAnswer(respuesta);
-            ado::injectConnectionLoss(1, k);
-            frm->CmdAceptar_Click();
-            ado::injectConnectionLoss(0);
             int preguntas = 0;
-            for (const ui::MessageShown& m : operador.messages()) {
+            for (const ui::MessageShown& m : perdiendoEn(k, respuesta, [&] { frm->CmdAceptar_Click(); })) {
                 if (m.text.contains("No se grabó ninguno de sus cambios"))
                     ++preguntas;
                 else
@@ -440,6 +439,43 @@ TEST_F(AsistenteConPerdida, CadaOperacionSiYNo) {
             EXPECT_TRUE(baseDeDatos() == (preguntas == 1 && respuesta == core::kNo ? antes : despues));
         }
         EXPECT_GE(preguntadas, corridas * 8 / 10);
+    }
+    restaurarEstado();
+}
+
+// A connection lost at the operations of the wizard's load, answered Yes and No, then the Accept: the
+// database ends as after a clean load and Accept, or as before when the operator left the load; the
+// operator is asked once per loss at most. The load's reads reconnect on their own, and so does its one
+// write (the default print format), which the Accept does not store again.
+TEST_F(AsistenteConPerdida, EnLaCargaSiYNo) {
+    kv::gParametroAdicional = QStringLiteral("A");
+    guardarEstado();
+    const QString antes = baseDeDatos();
+    QString despues;
+    int total = 0;
+    {
+        wizard::FrmAsistenteConfig frm;
+        frm.ModoCompleto = true;
+        total = testsupport::operacionesDe([&] { frm.Form_Load(); });
+        ASSERT_TRUE(frm.CmdAceptar_Click());
+        despues = baseDeDatos();
+    }
+    ASSERT_GT(total, 5);
+    for (int respuesta : {core::kYes, core::kNo}) {
+        for (int k : testsupport::puntosDePerdida(total, 1)) {
+            SCOPED_TRACE(QStringLiteral("operación %1 de %2 de la carga, respuesta %3")
+                             .arg(k)
+                             .arg(total)
+                             .arg(respuesta)
+                             .toStdString());
+            wizard::FrmAsistenteConfig frm;
+            frm.ModoCompleto = true;
+            const auto preguntas = perdiendoEn(k, respuesta, [&] { frm.Form_Load(); }).size();
+            frm.CmdAceptar_Click();
+            EXPECT_LE(preguntas, 1) << "asked once at most while loading";
+            const QString base = baseDeDatos();
+            EXPECT_TRUE(base == despues || base == antes) << diferencia(base, despues);
+        }
     }
     restaurarEstado();
 }

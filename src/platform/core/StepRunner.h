@@ -2,12 +2,11 @@
 
 // The two ways a procedure runs its steps: trap-and-ask (a failing step asks a
 // reporter whether to retry it, skip it or leave) and "run these steps and
-// ignore their failures" for routines that must never raise; and optional steps run when set.
+// ignore their failures" for routines that must never raise.
 
 #include "platform/core/AppError.h"
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace core {
@@ -27,11 +26,5 @@ bool runSteps(const std::vector<Step>& steps, const Reporter& reporter);
 void runIgnoringFailures(const std::vector<Step>& steps);
 // One step; true when it ran without failing.
 bool runIgnoringFailure(const Step& step);
-
-// A step that may be left unset (an optional hook): an unset one does nothing.
-template <class Signature, class... Args>
-void runIfSet(const std::function<Signature>& step, Args&&... args) {
-    if (step) step(std::forward<Args>(args)...);
-}
 
 } // namespace core

@@ -26,6 +26,13 @@ Interaction& interaction() {
 
 void setInteraction(Interaction* i) { current = i; }
 
+bool hookInstalled(bool installed, const QString& what) {
+    if (installed) return true;
+    interaction().messageBox(what + QStringLiteral(" no está disponible en esta ventana."),
+                             kOkOnly | kCritical);
+    return false;
+}
+
 QString defaultTitle() { return titleStore(); }
 
 void setDefaultTitle(const QString& title) { titleStore() = title; }

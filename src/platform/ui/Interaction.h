@@ -77,6 +77,11 @@ Interaction& interaction();
 // Tests install a scripted one; nullptr restores the Qt one. Does not take ownership.
 void setInteraction(Interaction* i);
 
+// A step that a later folder installs (a hook) and the window cannot do without: true when it is
+// installed; otherwise the operator reads "<what> no está disponible en esta ventana." and false, so
+// that a window built without it refuses aloud instead of doing nothing.
+bool hookInstalled(bool installed, const QString& what);
+
 // The program's default message-box title (the executable name "KVCONFIG" unless set).
 QString defaultTitle();
 void setDefaultTitle(const QString& title);

@@ -311,9 +311,12 @@ void FrmConfigAvanzado::grabarInicio() {
 }
 
 void FrmConfigAvanzado::CmdModoBasico_Click() {
+    // Without the full form to go to, the editor stays: hidden, it would leave no window at all.
+    if (!ui::hookInstalled(bool(MostrarConfiguracionCompleta), QStringLiteral("La configuración completa")))
+        return;
     saliendo_ = true;
     hide();
-    if (MostrarConfiguracionCompleta) MostrarConfiguracionCompleta();
+    MostrarConfiguracionCompleta();
     deleteLater();
 }
 

@@ -45,7 +45,8 @@ public:
     QPushButton* CmdModoBasico;
     QCheckBox* ChkModoAvanzado;
 
-    // "&Configuracion Completa": the full settings form takes over (set by whoever shows the editor).
+    // "&Configuracion Completa": the full settings form takes over (set by whoever shows the editor;
+    // without it the button refuses aloud and the editor stays).
     std::function<void()> MostrarConfiguracionCompleta;
     // "&Salir": ends the program (set by whoever shows the editor; default: the program end).
     std::function<void()> Salir;

@@ -218,4 +218,16 @@ TEST_F(FrmConfigAvanzadoTest, ClosingTheWindowIsLeavingWithSalir) {
               QStringLiteral("SI"));
 }
 
+// The full form is installed by the program; an editor without it says so and stays on screen instead
+// of hiding and leaving no window at all.
+TEST_F(FrmConfigAvanzadoTest, WithoutTheFullFormConfiguracionCompletaSaysSoAndStays) {
+    cargar();
+    frm_.CmdModoBasico->click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text,
+              QStringLiteral("La configuración completa no está disponible en esta ventana."));
+    EXPECT_TRUE(frm_.isVisible());
+    EXPECT_EQ(salidas_, 0);
+}
+
 } // namespace
