@@ -1,7 +1,6 @@
 #include "data/OracleDialect.h"
 
 #include "data/SqlText.h"
-#include "platform/qinw/QinWUtil.h"
 
 #include <QDate>
 
@@ -629,6 +628,13 @@ QString translateMasked(QString s, QStringList& pieces, const ColumnKinds& kinds
     return s;
 }
 
+// The text holds two words or more (the rules leave a single word to its own rule).
+bool severalWords(QStringView s) {
+    const auto word = std::find_if(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
+    const auto blank = std::find_if(word, s.end(), [](QChar c) { return c.isSpace(); });
+    return std::find_if(blank, s.end(), [](QChar c) { return !c.isSpace(); }) != s.end();
+}
+
 // A statement whose literals are placeholders, translated, with its literals put back.
 QString translateStatement(QStringView masked, QStringList& pieces, const ColumnKinds& kinds,
                            unsigned words) {
@@ -645,8 +651,7 @@ bool discards(unsigned words) { return (words & (kNocount | kIfNotExist)) != 0; 
 } // namespace
 
 QString translate(const QString& valor, const ColumnKinds& kinds) {
-    if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
-        return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
+    if (!severalWords(valor)) return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
     Masked m = mask(valor);
     return translateStatement(m.text, m.pieces, kinds, ruleWords(m.text));
 }
@@ -729,13 +734,6 @@ Cut cutScript(QStringView text) {
         }
     });
     return cut;
-}
-
-// The text holds two words or more (the rules leave a single word to its own rule).
-bool severalWords(QStringView s) {
-    const auto word = std::find_if(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
-    const auto blank = std::find_if(word, s.end(), [](QChar c) { return c.isSpace(); });
-    return std::find_if(blank, s.end(), [](QChar c) { return !c.isSpace(); }) != s.end();
 }
 
 void normalise(QString& script) {
