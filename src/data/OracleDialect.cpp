@@ -1,7 +1,6 @@
 #include "data/OracleDialect.h"
 
 #include "data/SqlText.h"
-#include "platform/qinw/QinWUtil.h"
 
 #include <QDate>
 
@@ -10,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv::oracle {
@@ -299,7 +299,9 @@ QStringView lastPart(QStringView name) {
         const qsizetype open = name.lastIndexOf(u'"', name.size() - 2);
         return name.mid(open + 1, name.size() - open - 2);
     }
-    return name.mid(name.lastIndexOf(u'.') + 1);
+    qsizetype dot = name.size();
+    while (dot > 0 && name[dot - 1] != u'.') --dot;
+    return name.mid(dot);
 }
 
 // The name that ends at `end` (blanks before `end` skipped); empty when none does. `begin` receives where
@@ -613,15 +615,24 @@ QString translateMasked(QString s, QStringList& pieces, const ColumnKinds& kinds
     if (holds(kOpenBracket | kCloseBracket))
         s.replace(QLatin1Char('['), QLatin1Char('"')).replace(QLatin1Char(']'), QLatin1Char('"'));
     dateLiterals(s, pieces, kinds); // changes literals only
-    if (holds(kCharindex)) s = replaceCI(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
+    if (holds(kCharindex)) s = replaceCI(std::move(s), QStringLiteral("Charindex"), QStringLiteral("InStr"));
     if (holds(kConvertText))
-        s = replaceCI(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
-    if (holds(kConvertNumber)) s = replaceCI(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
+        s = replaceCI(std::move(s), QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
+    if (holds(kConvertNumber))
+        s = replaceCI(std::move(s), QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
     if (holds(kWhere)) emptyComparisons(s, pieces);
     if (holds(k103)) s = dateStyle103(s);
-    if (holds(kSubstring)) s = replaceCI(s, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
-    if (holds(kIsnull)) s = replaceCI(s, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
+    if (holds(kSubstring))
+        s = replaceCI(std::move(s), QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
+    if (holds(kIsnull)) s = replaceCI(std::move(s), QStringLiteral("ISNULL("), QStringLiteral("NVL("));
     return s;
+}
+
+// The text holds two words or more (the rules leave a single word to its own rule).
+bool severalWords(QStringView s) {
+    const auto word = std::find_if(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
+    const auto blank = std::find_if(word, s.end(), [](QChar c) { return c.isSpace(); });
+    return std::find_if(blank, s.end(), [](QChar c) { return !c.isSpace(); }) != s.end();
 }
 
 // A statement whose literals are placeholders, translated, with its literals put back.
@@ -640,14 +651,25 @@ bool discards(unsigned words) { return (words & (kNocount | kIfNotExist)) != 0; 
 } // namespace
 
 QString translate(const QString& valor, const ColumnKinds& kinds) {
-    if (qinw::QinWUtil().CantidadPalabras(valor) <= 1)
-        return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
+    if (!severalWords(valor)) return equalsCI(valor, QLatin1String("LEN")) ? QStringLiteral("LENGTH") : valor;
     Masked m = mask(valor);
     return translateStatement(m.text, m.pieces, kinds, ruleWords(m.text));
 }
 
 ColumnKind SchemaColumnKinds::operator()(const QString& table, const QString& column) {
     if (table.isEmpty()) return ColumnKind::Unknown;
+    // A script names the same tables and columns the same way statement after statement (often the same
+    // column of the same table many times over): a name is put in upper case only the first time it is
+    // asked as it is written.
+    if (table == last_.table && column == last_.column) return last_.kind;
+    QHash<QString, ColumnKind>& asked = asked_[table];
+    auto known = asked.constFind(column);
+    if (known == asked.cend()) known = asked.insert(column, lookUp(table, column));
+    last_ = {table, column, *known};
+    return *known;
+}
+
+ColumnKind SchemaColumnKinds::lookUp(const QString& table, const QString& column) {
     const QString key = table.toUpper();
     auto it = tables_.find(key);
     if (it == tables_.end()) {
@@ -714,26 +736,20 @@ Cut cutScript(QStringView text) {
     return cut;
 }
 
-// The text holds two words or more (the rules leave a single word to its own rule).
-bool severalWords(QStringView s) {
-    const auto word = std::find_if(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
-    const auto blank = std::find_if(word, s.end(), [](QChar c) { return c.isSpace(); });
-    return std::find_if(blank, s.end(), [](QChar c) { return !c.isSpace(); }) != s.end();
-}
-
 void normalise(QString& script) {
-    script = replaceCI(script, QStringLiteral("SET NOCOUNT ON"), QString());
-    script = replaceCI(script, QStringLiteral("SET NOCOUNT OFF"), QString());
-    script = replaceCI(script, QStringLiteral(" GO "), QStringLiteral(" "));
-    script = replaceCI(script, QStringLiteral("\r\nGO "), QStringLiteral(" "));
-    script = replaceCI(script, QStringLiteral("\r\nGO\r\n"), QStringLiteral(" "));
+    script = replaceCI(std::move(script), QStringLiteral("SET NOCOUNT ON"), QString());
+    script = replaceCI(std::move(script), QStringLiteral("SET NOCOUNT OFF"), QString());
+    script = replaceCI(std::move(script), QStringLiteral(" GO "), QStringLiteral(" "));
+    script = replaceCI(std::move(script), QStringLiteral("\r\nGO "), QStringLiteral(" "));
+    script = replaceCI(std::move(script), QStringLiteral("\r\nGO\r\n"), QStringLiteral(" "));
     script.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    script = replaceCI(script, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"));
-    script = replaceCI(script, QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"));
-    script = replaceCI(script, QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"));
-    script = replaceCI(script, QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"));
-    script = replaceCI(script, QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"));
-    script = replaceCI(script, QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"));
+    script =
+        replaceCI(std::move(script), QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"));
+    script = replaceCI(std::move(script), QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"));
+    script = replaceCI(std::move(script), QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"));
+    script = replaceCI(std::move(script), QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"));
+    script = replaceCI(std::move(script), QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"));
+    script = replaceCI(std::move(script), QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"));
 }
 
 } // namespace

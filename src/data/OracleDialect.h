@@ -54,8 +54,15 @@ public:
     ColumnKind operator()(const QString& table, const QString& column);
 
 private:
+    ColumnKind lookUp(const QString& table, const QString& column);
+
     ado::Connection& cn_;
     QHash<QString, QHash<QString, ColumnKind>> tables_; // by upper-case names
+    QHash<QString, QHash<QString, ColumnKind>> asked_;  // by the names as asked
+    struct {
+        QString table, column;
+        ColumnKind kind = ColumnKind::Unknown;
+    } last_; // the last question and its answer
 };
 
 } // namespace kv::oracle

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -112,6 +113,26 @@ QString replaceCI(QString text, const QString& from, const QString& to) {
     const QStringView needle = from;
     qsizetype at = indexOfAsciiCI(text, needle, 0);
     if (at < 0) return text;
+    if (to.size() <= from.size() && text.isDetached()) {
+        // A text of its own shrinks where it is (a whole script is not copied for each rule): what is
+        // written never passes what is still to be read.
+        QChar* d = text.data();
+        qsizetype written = at;
+        qsizetype done = at;
+        auto move = [d](qsizetype from, qsizetype count, qsizetype into) {
+            std::memmove(d + into, d + from, size_t(count) * sizeof(QChar));
+        };
+        for (; at >= 0; at = indexOfAsciiCI(text, needle, done)) {
+            move(done, at - done, written);
+            written += at - done;
+            std::copy(to.cbegin(), to.cend(), d + written);
+            written += to.size();
+            done = at + from.size();
+        }
+        move(done, text.size() - done, written);
+        text.truncate(written + text.size() - done);
+        return text;
+    }
     QString out;
     out.reserve(text.size() + std::max<qsizetype>(to.size() - from.size(), 0) * 4);
     qsizetype done = 0;

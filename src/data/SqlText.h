@@ -22,7 +22,8 @@ bool matchesAtCI(QStringView text, qsizetype at, QLatin1String word);
 inline bool equalsCI(QStringView text, QLatin1String word) {
     return text.size() == word.size() && matchesAtCI(text, 0, word);
 }
-// Every occurrence of `from`, found ignoring case, replaced by `to`.
+// Every occurrence of `from`, found ignoring case, replaced by `to`. A text handed over (std::move) is
+// changed where it is when `to` is not longer than `from`.
 QString replaceCI(QString text, const QString& from, const QString& to);
 
 // The number a text begins with: blanks, tabs and line feeds are skipped

@@ -124,13 +124,21 @@ TEST(SqlText, ReplaceIgnoringCaseAsQtDoes) {
         filler + "SE",
         "ſe",
         "\u212AEY",
+        "seSEse set nocount onSET NOCOUNT ON",
     };
     for (const QString& text : texts) {
         for (const QString& needle : {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("key"),
                                       QStringLiteral("AÑO"), QStringLiteral("se")}) {
-            EXPECT_EQ(kv::sqltext::replaceCI(text, needle, "<>"),
-                      QString(text).replace(needle, "<>", Qt::CaseInsensitive))
-                << qPrintable(text) << " / " << qPrintable(needle);
+            // A text of its own is changed where it is when the replacement is not longer.
+            for (const QString& to : {QString(), QStringLiteral("<>"), QStringLiteral("0123456789abcdef")}) {
+                const QString expected = QString(text).replace(needle, to, Qt::CaseInsensitive);
+                EXPECT_EQ(kv::sqltext::replaceCI(text, needle, to), expected)
+                    << qPrintable(text) << " / " << qPrintable(needle);
+                QString own = text;
+                own.detach();
+                EXPECT_EQ(kv::sqltext::replaceCI(std::move(own), needle, to), expected)
+                    << qPrintable(text) << " / " << qPrintable(needle);
+            }
             const QByteArray latin1 = needle.toLatin1();
             for (qsizetype from : {0, 5, 40}) {
                 EXPECT_EQ(kv::sqltext::indexOfCI(text, needle, from),
