@@ -98,13 +98,17 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 // this window), the login list's rename and the image folder's choice.
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
-    MostrarAvanzado = [](FrmConfiguracionPro& frm) {
-        auto* avanzado = new settings::FrmConfigAvanzado(&frm);
-        avanzado->MostrarConfiguracionCompleta = [&frm] {
+    // The advanced editor and the wizard hand back to the full form the same way.
+    static constexpr auto volverDelModo = [](FrmConfiguracionPro& frm) {
+        return [&frm] {
             frm.formulario().VuelveDeModo = true;
             frm.Form_Load();
             frm.show();
         };
+    };
+    MostrarAvanzado = [](FrmConfiguracionPro& frm) {
+        auto* avanzado = new settings::FrmConfigAvanzado(&frm);
+        avanzado->MostrarConfiguracionCompleta = volverDelModo(frm);
         avanzado->Salir = [&frm] { frm.Form_Unload(); };
         avanzado->Form_Load();
         avanzado->show();
@@ -115,11 +119,7 @@ void FrmConfiguracionPro::conectarPasos() {
         auto* asistente = frm.findChild<wizard::FrmAsistenteConfig*>(QString(), Qt::FindDirectChildrenOnly);
         if (!asistente) {
             asistente = new wizard::FrmAsistenteConfig(&frm);
-            asistente->MostrarConfiguracionCompleta = [&frm] {
-                frm.formulario().VuelveDeModo = true;
-                frm.Form_Load();
-                frm.show();
-            };
+            asistente->MostrarConfiguracionCompleta = volverDelModo(frm);
             asistente->LanzarConfiguradorFiscal = [] {
                 QString programa = kConfiguradorFiscal;
                 QString parametro = QStringLiteral("Asistente");
