@@ -182,7 +182,8 @@ QString GeneracionClave::EnlaceEnDestino() const {
     const std::pair<QString, QString> destinos[] = {{kClave, kSinClave}, {kSolicitud, kSinSolicitud}};
     for (const auto& [nombre, mensaje] : destinos) {
         const QString ruta = QDir(carpeta_).filePath(nombre);
-        if (core::isSymbolicLink(ruta)) return mensaje + QStringLiteral("\r\n") + core::symbolicLinkRefusal(ruta);
+        if (core::isSymbolicLink(ruta))
+            return mensaje + QStringLiteral("\r\n") + core::symbolicLinkRefusal(ruta);
     }
     return {};
 }

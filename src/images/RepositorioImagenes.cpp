@@ -208,7 +208,8 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     for (int k = 0; k < int(miniaturas.size()); ++k) {
         const QString ruta = carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp");
         // A miniature that cannot be written does not stop the others.
-        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)])).isEmpty())
+        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)]))
+                 .isEmpty())
             noGrabadas << carpeta + QStringLiteral("thumbs") + QString::number(k) + u'\\' + clave +
                               QStringLiteral(".bmp");
     }

@@ -29,10 +29,10 @@ QSize MedidaMiniatura(QSize original, QSize caja);
 // backslash in place) + trimmed code (+ "_" + N when N is not 0) + "." + extension, "jpg" with jpg, the
 // bytes copied unchanged; then the five miniatures as Windows bitmaps. Nothing is written through a
 // symbolic link on the way from the shared folder (RaizDeEscritura): a linked picture folder makes the
-// copy fail, with the refusal added to its message, and a linked miniature folder that miniature. Hands back the stored name
-// (relative). True when the copy and all five miniatures were written. False when the copy failed (with
-// the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name (refused
-// with a message), when the stored file is not a readable picture (no miniature is written then; the
+// copy fail, with the refusal added to its message, and a linked miniature folder that miniature. Hands back
+// the stored name (relative). True when the copy and all five miniatures were written. False when the copy
+// failed (with the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name
+// (refused with a message), when the stored file is not a readable picture (no miniature is written then; the
 // copy stays) or when a miniature could not be written (the others are); for these last two, which it
 // does not show, error receives the reason.
 bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,

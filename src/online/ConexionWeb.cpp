@@ -22,10 +22,10 @@ namespace {
 void AnotarEnLog(const QString& mensaje) {
     const QString carpeta = CarpetaLogErrores();
     if (carpeta.isEmpty()) return;
-    core::appendToLog(QDir(station::nativePath(carpeta)).filePath(QStringLiteral("QZERR.LOG")),
-                      core::toWindows1252(LineaLogErrores(core::now(), QStringLiteral("SolicitudWeb"), mensaje,
-                                                          0) +
-                                          QStringLiteral("\r\n")));
+    core::appendToLog(
+        QDir(station::nativePath(carpeta)).filePath(QStringLiteral("QZERR.LOG")),
+        core::toWindows1252(LineaLogErrores(core::now(), QStringLiteral("SolicitudWeb"), mensaje, 0) +
+                            QStringLiteral("\r\n")));
 }
 
 // The setting as a positive number, at most the ceiling (a larger one is logged and taken as the

@@ -233,8 +233,9 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
 // message: nothing is written through it, renamed over it or run, and no path is stored.
 TEST_F(GenerarClaveTest, UnEnlaceEnLugarDeLaClaveLaSolicitudOLaCarpetaSeRechaza) {
     // The stand-in writes its output and notes each run beside the tool.
-    conOpensslFalso("echo \"$1\" >> \"$(dirname \"$0\")/corridas\"; "
-                    "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; else echo csr > \"$9\"; fi");
+    conOpensslFalso(
+        "echo \"$1\" >> \"$(dirname \"$0\")/corridas\"; "
+        "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; else echo csr > \"$9\"; fi");
     const struct {
         const char* enlace;
         const char* mensaje; // followed by the refusal
@@ -255,11 +256,13 @@ TEST_F(GenerarClaveTest, UnEnlaceEnLugarDeLaClaveLaSolicitudOLaCarpetaSeRechaza)
         }
         ASSERT_TRUE(QFile::link(c.carpeta ? otro.path() : ajeno, enlace));
         const QString negativa = c.carpeta ? QStringLiteral("La carpeta ") + enlace +
-                                                 QStringLiteral(" es un enlace simbólico: no se escribe a "
-                                                                "través de ella.")
+                                                 QStringLiteral(
+                                                     " es un enlace simbólico: no se escribe a "
+                                                     "través de ella.")
                                            : QStringLiteral("El archivo ") + enlace +
-                                                 QStringLiteral(" es un enlace simbólico: no se escribe a "
-                                                                "través de él.");
+                                                 QStringLiteral(
+                                                     " es un enlace simbólico: no se escribe a "
+                                                     "través de él.");
         FrmSegundaPcFCE f;
         const qsizetype antes = ui_.messages().size();
         f.LblAyudaOnLine_Click(1);

@@ -74,8 +74,8 @@ TEST_F(CarpetasImagenesTest, UnaCarpetaEnlazadaDelArbolSeInformaYNadaSeCreaEnOtr
     ui_.queueMessageAnswer(core::kAbort);
     CrearCarpetaImagenesWeb("Ventas");
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages()[0].text.contains("La carpeta " + db_.folder() +
-                                                "/IMAGENES es un enlace simbólico"))
+    EXPECT_TRUE(
+        ui_.messages()[0].text.contains("La carpeta " + db_.folder() + "/IMAGENES es un enlace simbólico"))
         << ui_.messages()[0].text.toStdString();
     EXPECT_TRUE(QDir(otro.path()).isEmpty());
 }

@@ -4,8 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
@@ -271,8 +271,9 @@ TEST_F(RepositorioTest, UnaCarpetaEnlazadaNoLlevaLasImagenesAOtroLugar) {
         const QString enlace = programa.ruta(QString::fromUtf8(c.enlace));
         ASSERT_TRUE(QDir(enlace).removeRecursively());
         // Where the linked picture folder leads: files of the same names wait there.
-        const QString prefijo =
-            QString::fromUtf8(c.enlace) == QLatin1String("IMAGENES") ? QStringLiteral("MediosdePago/") : QString();
+        const QString prefijo = QString::fromUtf8(c.enlace) == QLatin1String("IMAGENES")
+                                    ? QStringLiteral("MediosdePago/")
+                                    : QString();
         ASSERT_TRUE(QDir(otro.path()).mkpath(prefijo + "thumbs2"));
         ASSERT_TRUE(QFile::link(otro.path(), enlace));
         const QStringList ajenosAntes = {prefijo + "EF.bmp", prefijo + "EF.png"};

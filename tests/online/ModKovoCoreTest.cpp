@@ -339,18 +339,17 @@ TEST_F(KovoCoreTest, HttpSoloEnLaRedPropia) {
         {"http://[2001:db8::1]", false},
         {"http://[fe00::1]", false},
         {"http://[::ffff:8.8.8.8]", false},
-        {"http://134744072", false},   // 8.8.8.8 written as one number
-        {"http://0x08080808", false},  // and in hexadecimal
-        {"http://8.8.2056", false},    // and in three parts
+        {"http://134744072", false},  // 8.8.8.8 written as one number
+        {"http://0x08080808", false}, // and in hexadecimal
+        {"http://8.8.2056", false},   // and in three parts
     };
     for (const auto& [base, envia] : casos) {
         pedidos.clear();
         lanzados_.clear();
         const qsizetype antes = ui_.messages().size();
         const QString direccion = QString::fromLatin1(base);
-        EXPECT_TRUE(AbrirModuloKovoCore(QStringLiteral("msedge --app=") + direccion +
-                                            QStringLiteral("/ventas?directo=1"),
-                                        true));
+        EXPECT_TRUE(AbrirModuloKovoCore(
+            QStringLiteral("msedge --app=") + direccion + QStringLiteral("/ventas?directo=1"), true));
         if (envia) {
             EXPECT_EQ(pedidos, QStringList{direccion + QStringLiteral("/api/qpx/auth-ticket")}) << base;
             EXPECT_EQ(lanzados_.size(), 1) << base;
@@ -358,9 +357,9 @@ TEST_F(KovoCoreTest, HttpSoloEnLaRedPropia) {
         } else {
             EXPECT_TRUE(pedidos.isEmpty()) << base;
             ASSERT_EQ(ui_.messages().size(), antes + 1) << base;
-            EXPECT_EQ(ui_.messages().last().text,
-                      QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") +
-                          direccion);
+            EXPECT_EQ(
+                ui_.messages().last().text,
+                QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") + direccion);
         }
     }
 }

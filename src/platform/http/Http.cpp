@@ -127,7 +127,8 @@ QString certificateFailure(CURL* e, CURLcode code, const char* errorBuffer, cons
     const bool wrongName = verify == 62 || // X509_V_ERR_HOSTNAME_MISMATCH
                            (code == CURLE_PEER_FAILED_VERIFICATION &&
                             (verify == 0 || detail.contains("host name") || detail.contains("subject name")));
-    if (wrongName) return QStringLiteral("el certificado del servidor no corresponde al nombre ") + host + u'.';
+    if (wrongName)
+        return QStringLiteral("el certificado del servidor no corresponde al nombre ") + host + u'.';
     // The numbers are OpenSSL's X509_V_ERR_* values.
     switch (verify) {
         case 0: return QStringLiteral("falló la negociación segura (TLS) con el servidor.");
@@ -137,7 +138,8 @@ QString certificateFailure(CURL* e, CURLcode code, const char* errorBuffer, cons
         case 20:
         case 21:
             return QStringLiteral(
-                "el certificado del servidor no fue emitido por una autoridad de certificación de confianza.");
+                "el certificado del servidor no fue emitido por una autoridad de certificación de "
+                "confianza.");
         case 9: return QStringLiteral("el certificado del servidor todavía no es válido.");
         case 10: return QStringLiteral("el certificado del servidor está vencido.");
         case 23: return QStringLiteral("el certificado del servidor fue revocado.");
@@ -176,8 +178,9 @@ bool headerTooLarge(CURLcode code, const Exchange& exchange) {
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_INVALIDCERTSTATUS:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-            fail(kSecureFailure, QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") +
-                                     certificateFailure(e, code, errorBuffer, host, caFile));
+            fail(kSecureFailure,
+                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") +
+                     certificateFailure(e, code, errorBuffer, host, caFile));
         default:
             fail(kConnectionError,
                  QStringLiteral("Se interrumpió la conexión con el servidor: ") + transferFailure(code));
@@ -308,7 +311,8 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(url, exchange.limit);
     if (headerTooLarge(result, exchange))
         fail(kResponseTooLarge,
-             QStringLiteral("Un encabezado de la respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
+             QStringLiteral(
+                 "Un encabezado de la respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
                  .arg(url)
                  .arg(CURL_MAX_HTTP_HEADER));
     if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), caFile);
@@ -373,8 +377,8 @@ Response send(const Request& request) {
     QByteArray body = request.body;
     QList<Header> headers = request.headers;
     const QString first = origin(url);
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(std::clamp(request.timeouts.total, 0, kMaxTotalMilliseconds));
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::clamp(
+                                                          request.timeouts.total, 0, kMaxTotalMilliseconds));
 
     for (int hop = 0;; ++hop) {
         Response response = perform(request, url, method, body, headers, deadline);

@@ -106,7 +106,8 @@ TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
     // Real folders under a linked root are written and made.
     const QString web = QDir(root).filePath(QStringLiteral("IMAGENES/Web"));
     EXPECT_EQ(core::writeFileAtomically(web + QStringLiteral("/logo.jpg"), "x", options), QString());
-    EXPECT_TRUE(core::createFolderUnder(root, web + QStringLiteral("/thumbs0"), &error)) << error.toStdString();
+    EXPECT_TRUE(core::createFolderUnder(root, web + QStringLiteral("/thumbs0"), &error))
+        << error.toStdString();
     EXPECT_TRUE(QFileInfo::exists(real.filePath(QStringLiteral("IMAGENES/Web/thumbs0"))));
 }
 

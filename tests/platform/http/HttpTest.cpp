@@ -213,8 +213,9 @@ TEST(Http, FailuresAreDescribedInSpanish) {
         return reply;
     });
     // One header line past the size the transfer takes, well inside the size limit of the reply.
-    HttpsTestServer bigHeader(
-        [](const ReceivedRequest&) { return Reply{200, {{"X-Relleno", QByteArray(200 * 1024, 'h')}}, "x"}; });
+    HttpsTestServer bigHeader([](const ReceivedRequest&) {
+        return Reply{200, {{"X-Relleno", QByteArray(200 * 1024, 'h')}}, "x"};
+    });
 
     const QString secure = QStringLiteral("No se pudo establecer una conexión segura con el servidor: ");
     struct Case {
