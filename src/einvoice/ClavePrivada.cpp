@@ -2,6 +2,7 @@
 
 #include "images/cFindFiles.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/SharedFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace kv::efactura {
 
@@ -176,6 +178,16 @@ GeneracionClave::~GeneracionClave() = default;
 
 QString GeneracionClave::RutaClave() const { return QDir(carpeta_).filePath(kClave); }
 
+QString GeneracionClave::EnlaceEnDestino() const {
+    const std::pair<QString, QString> destinos[] = {{kClave, kSinClave}, {kSolicitud, kSinSolicitud}};
+    for (const auto& [nombre, mensaje] : destinos) {
+        const QString ruta = QDir(carpeta_).filePath(nombre);
+        if (core::isSymbolicLink(ruta))
+            return mensaje + QStringLiteral("\r\n") + core::symbolicLinkRefusal(ruta);
+    }
+    return {};
+}
+
 QString GeneracionClave::Falla(const QString& mensaje) const {
     const bool clave = QFileInfo::exists(RutaClave());
     const bool solicitud = QFileInfo::exists(QDir(carpeta_).filePath(kSolicitud));
@@ -204,6 +216,9 @@ bool GeneracionClave::Producir(std::unique_ptr<QTemporaryFile>& salida, const QS
 }
 
 bool GeneracionClave::GenerarArchivoClave(QString& error) {
+    // Nothing runs for files that could not take their names.
+    error = EnlaceEnDestino();
+    if (!error.isEmpty()) return false;
     return Producir(
         clave_, kClave, QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSinClave,
         [](const QString& salida) {
@@ -242,6 +257,9 @@ bool GeneracionClave::Reemplazar(QString& error) {
         error = Falla(clave_ ? kSinSolicitud : kSinClave);
         return false;
     }
+    // A link planted while the tool ran is refused as well: the rename would replace it.
+    error = EnlaceEnDestino();
+    if (!error.isEmpty()) return false;
     const QString destinoClave = RutaClave();
     // The earlier key, to put back byte for byte should the request fail to take its name.
     std::optional<QByteArray> anterior;

@@ -6,7 +6,8 @@
 // still written beside it as the record of the two commands. The new key and request are made under
 // temporary names (the key readable by its owner only) and take their names together once both are
 // complete, so a stale or half-written key is never taken and a failed run leaves the earlier key and
-// request exactly as they were. Paths and contents of the key are never logged.
+// request exactly as they were. A symbolic link in the place of either is refused with a message, as
+// every writer of the program does. Paths and contents of the key are never logged.
 
 #include <QFileDevice>
 #include <QString>
@@ -68,6 +69,9 @@ public:
 private:
     // The failure's message, and what stayed of the earlier run.
     QString Falla(const QString& mensaje) const;
+    // The refusal when "privada.key" or "clave.csr" is a symbolic link, which is never written through
+    // nor renamed over; empty otherwise.
+    QString EnlaceEnDestino() const;
     // Runs the tool with the arguments for a new file (its temporary name given) kept in salida; false,
     // with the message, when the tool failed or wrote nothing.
     bool Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,

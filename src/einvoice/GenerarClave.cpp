@@ -9,6 +9,7 @@
 #include "images/FrmDir.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -28,9 +29,12 @@ const QString kAviso = QStringLiteral("Aviso al Operador");
 
 // Where the run's files go when the tool was found on the PATH: the folder "OpenSSL" of the program
 // folder, readable by its owner only. The PATH's folders are the system's (/usr/bin) and no place for a
-// private key. Empty when it cannot be made.
-QString CarpetaPropia() {
-    const QString propia = QDir(station::programFolder()).filePath(QStringLiteral("OpenSSL"));
+// private key. Empty when it cannot be made; with the refusal in motivo when it is a symbolic link.
+QString CarpetaPropia(QString& motivo) {
+    const QString programa = station::programFolder();
+    const QString propia = QDir(programa).filePath(QStringLiteral("OpenSSL"));
+    motivo = core::linkOnTheWay(programa, propia);
+    if (!motivo.isEmpty()) return {};
     if (!QDir().mkpath(propia)) return {};
     QFile::setPermissions(propia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return QFileInfo(propia).isWritable() ? propia : QString();
@@ -120,7 +124,9 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         QString openssl;
         QString carpeta;
         if (ExisteOpenssl(openssl)) {
-            carpeta = CarpetaPropia();
+            QString motivo;
+            carpeta = CarpetaPropia(motivo);
+            if (!motivo.isEmpty()) return informar(motivo);
         } else {
             cartel.CartelCerrar();
             const int r = ui.messageBox(

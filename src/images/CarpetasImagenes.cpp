@@ -42,6 +42,10 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
     std::vector<core::Step> pasos;
     for (const QString& carpeta : arbol) {
         pasos.push_back([ruta = base + carpeta] {
+            // A linked folder of the tree would carry every picture written into it elsewhere.
+            const QString nativa = station::nativePath(ruta);
+            if (const QString enlace = EnlaceEnElCamino(nativa, nativa); !enlace.isEmpty())
+                throw core::AppError(kErrorRutaArchivo, enlace);
             if (ExisteCarpeta(ruta)) return; // the folder exists: passed over
             if (!CrearCarpeta(ruta))
                 throw core::AppError(kErrorRutaArchivo,

@@ -18,8 +18,9 @@ QString ValorOpcionImagen(int opcion, const QString& baseDatos);
 bool GrabarRutaImagen(int opcionElegida, const QString& baseDatos);
 
 // Creates "IMAGENES", its "ImagenesWeb", "ImagenesWeb1" to "ImagenesWeb3" and the database's folder
-// under the program folder, one level each; existing ones are passed over. Any other failure shows the
-// error box "Crear Carpeta ImagenesWeb" (4 again, 5 the next folder, anything else stops). A database
+// under the program folder, one level each; existing ones are passed over. Any other failure, a folder
+// of the tree that is a symbolic link included, shows the error box "Crear Carpeta ImagenesWeb" (4 again,
+// 5 the next folder, anything else stops). A database
 // name that cannot be a folder name is refused with a message and its folder is not made.
 void CrearCarpetaImagenesWeb(const QString& baseDatos);
 

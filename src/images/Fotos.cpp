@@ -61,8 +61,11 @@ QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const 
         fallo = QStringLiteral("no hay imagen");
     else if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(carpeta))))
         fallo = QStringLiteral("fuera de la carpeta de imágenes");
-    else
-        fallo = core::writeFileAtomically(nativa, BytesBmp(imagen.toImage()));
+    else {
+        core::AtomicWriteOptions opciones;
+        opciones.root = RaizDeEscritura(station::nativePath(RutaAbsoluta(carpeta)));
+        fallo = core::writeFileAtomically(nativa, BytesBmp(imagen.toImage()), opciones);
+    }
     if (!fallo.isEmpty())
         throw core::AppError(kErrorRutaArchivo,
                              QStringLiteral("No se pudo grabar ") + ruta + QStringLiteral(": ") + fallo);

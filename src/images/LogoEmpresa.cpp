@@ -133,7 +133,8 @@ void CmdQuitarLogo_Click(PantallaLogo p) {
             const QString ruta =
                 qinw::util().AgregarBarra(station::programFolder()) + p.RutaImagenes + QLatin1String(nombre);
             const QString nativa = station::nativePath(ruta);
-            if (!DentroDeCarpeta(nativa, station::nativePath(RutaAbsoluta(p.RutaImagenes)))) return;
+            const QString carpeta = station::nativePath(RutaAbsoluta(p.RutaImagenes));
+            if (!DentroDeCarpeta(nativa, carpeta) || !EnlaceEnElCamino(nativa, carpeta).isEmpty()) return;
             if (kv::ExisteArchivo(ruta)) QFile::remove(nativa);
         });
     }

@@ -12,6 +12,7 @@
 
 #include "images/RutasImagenes.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/SharedFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -42,14 +43,17 @@ bool esElMismoArchivo(const QString& origen, const QString& nombreGrabado) {
            a == QFileInfo(station::nativePath(RutaAbsoluta(nombreGrabado))).canonicalFilePath();
 }
 
-bool escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
-    if (!DentroDeCarpeta(rutaNativa, carpetaNativa)) return false;
-    return core::writeFileAtomically(rutaNativa, bytes).isEmpty();
+// Empty when written; else why not. A link on the way from the shared folder is refused by name.
+QString escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
+    if (!DentroDeCarpeta(rutaNativa, carpetaNativa)) return QStringLiteral("fuera de la carpeta de imágenes");
+    core::AtomicWriteOptions opciones;
+    opciones.root = RaizDeEscritura(carpetaNativa);
+    return core::writeFileAtomically(rutaNativa, bytes, opciones);
 }
 
 void borrarDentro(const QString& ruta, const QString& carpetaNativa) {
     const QString nativa = station::nativePath(ruta);
-    if (!DentroDeCarpeta(nativa, carpetaNativa)) return;
+    if (!DentroDeCarpeta(nativa, carpetaNativa) || !EnlaceEnElCamino(nativa, carpetaNativa).isEmpty()) return;
     if (QFileInfo(nativa).isFile()) QFile::remove(nativa);
 }
 
@@ -179,11 +183,15 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
         bool copiado = false;
         if (!QFileInfo(origen.fileName()).isDir() && origen.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = origen.readAll();
-            copiado = origen.error() == QFileDevice::NoError && escribirDentro(destino, carpetaNativa, bytes);
+            copiado = origen.error() == QFileDevice::NoError &&
+                      escribirDentro(destino, carpetaNativa, bytes).isEmpty();
         }
         if (!copiado) {
+            // A linked folder or file is named, so the operator knows why the picture was not stored.
+            const QString enlace = EnlaceEnElCamino(destino, carpetaNativa);
             ui::interaction().messageBox(QStringLiteral("No se pudo cargar la imagen ") + archivoOrigen +
-                                             QStringLiteral("\r\nen ") + nombreGrabado,
+                                             QStringLiteral("\r\nen ") + nombreGrabado +
+                                             (enlace.isEmpty() ? QString() : QStringLiteral("\r\n") + enlace),
                                          ui::kOkOnly);
             return false;
         }
@@ -200,7 +208,8 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     for (int k = 0; k < int(miniaturas.size()); ++k) {
         const QString ruta = carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp");
         // A miniature that cannot be written does not stop the others.
-        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)])))
+        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)]))
+                 .isEmpty())
             noGrabadas << carpeta + QStringLiteral("thumbs") + QString::number(k) + u'\\' + clave +
                               QStringLiteral(".bmp");
     }
@@ -224,11 +233,10 @@ void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint
 
 bool ExisteCarpeta(const QString& ruta) { return QFileInfo(station::nativePath(ruta)).isDir(); }
 
-bool CrearCarpeta(const QString& ruta) {
+bool CrearCarpeta(const QString& ruta, QString* error) {
     QString nativa = station::nativePath(ruta);
     while (nativa.size() > 1 && nativa.endsWith(u'/')) nativa.chop(1);
-    const QFileInfo info(nativa);
-    return QDir(info.path()).mkdir(info.fileName());
+    return core::createFolderUnder(RaizDeEscritura(nativa), nativa, error);
 }
 
 } // namespace images

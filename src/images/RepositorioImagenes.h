@@ -27,10 +27,12 @@ QSize MedidaMiniatura(QSize original, QSize caja);
 
 // Stores the source file under the code: folder (relative to the program folder; given a trailing
 // backslash in place) + trimmed code (+ "_" + N when N is not 0) + "." + extension, "jpg" with jpg, the
-// bytes copied unchanged; then the five miniatures as Windows bitmaps. Hands back the stored name
-// (relative). True when the copy and all five miniatures were written. False when the copy failed (with
-// the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name (refused
-// with a message), when the stored file is not a readable picture (no miniature is written then; the
+// bytes copied unchanged; then the five miniatures as Windows bitmaps. Nothing is written through a
+// symbolic link on the way from the shared folder (RaizDeEscritura): a linked picture folder makes the
+// copy fail, with the refusal added to its message, and a linked miniature folder that miniature. Hands back
+// the stored name (relative). True when the copy and all five miniatures were written. False when the copy
+// failed (with the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name
+// (refused with a message), when the stored file is not a readable picture (no miniature is written then; the
 // copy stays) or when a miniature could not be written (the others are); for these last two, which it
 // does not show, error receives the reason.
 bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
@@ -40,10 +42,11 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
 // that cannot be part of a file name is refused with a message and nothing is deleted.
 void BorrarImagenYMiniaturas(const QString& carpeta, const QString& codigo, qint16 secuencia);
 
-// The folder (a path text) exists / is created, one level only. CrearCarpeta returns false when the
-// folder could not be made (an existing folder included).
+// The folder (a path text) exists / is created, one level only. CrearCarpeta returns false, with the
+// reason in error, when the folder could not be made (an existing folder included) or when it or a
+// folder on the way from the shared folder (RaizDeEscritura) is a symbolic link.
 bool ExisteCarpeta(const QString& ruta);
-bool CrearCarpeta(const QString& ruta);
+bool CrearCarpeta(const QString& ruta, QString* error = nullptr);
 
 // The picture a file holds, whatever its name says (the format is read from the content); a null
 // image when it is not a picture the loader reads.

@@ -1,7 +1,9 @@
 #include "images/RutasImagenes.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "platform/core/SharedFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -62,6 +64,17 @@ bool DentroDeCarpeta(const QString& rutaNativa, const QString& carpetaNativa) {
     if (carpeta.isEmpty() || ruta.isEmpty()) return false;
     const QString prefijo = carpeta.endsWith(u'/') ? carpeta : carpeta + u'/';
     return ruta.startsWith(prefijo) && ruta.size() > prefijo.size();
+}
+
+QString RaizDeEscritura(const QString& carpetaNativa) {
+    const QString programa = station::nativePath(station::programFolder());
+    const QString carpeta = QDir::cleanPath(carpetaNativa);
+    if (carpeta == QDir::cleanPath(programa) || DentroDeCarpeta(carpeta, programa)) return programa;
+    return QFileInfo(carpeta).path();
+}
+
+QString EnlaceEnElCamino(const QString& rutaNativa, const QString& carpetaNativa) {
+    return core::linkOnTheWay(RaizDeEscritura(carpetaNativa), rutaNativa);
 }
 
 } // namespace images

@@ -1,15 +1,62 @@
 #include "online/ConexionWeb.h"
 
 #include "config/Cfg.h"
+#include "config/Errores.h"
+#include "platform/core/AppendLog.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Windows1252.h"
 #include "platform/station/Station.h"
 
+#include <QDir>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace kv {
+
+namespace {
+
+// One line in the error log, for a value the program did not take as written; no box is shown.
+void AnotarEnLog(const QString& mensaje) {
+    const QString carpeta = CarpetaLogErrores();
+    if (carpeta.isEmpty()) return;
+    core::appendToLog(
+        QDir(station::nativePath(carpeta)).filePath(QStringLiteral("QZERR.LOG")),
+        core::toWindows1252(LineaLogErrores(core::now(), QStringLiteral("SolicitudWeb"), mensaje, 0) +
+                            QStringLiteral("\r\n")));
+}
+
+// The setting as a positive number, at most the ceiling (a larger one is logged and taken as the
+// ceiling); nothing when it is empty or not a positive number.
+std::optional<qint64> PositivoHasta(const char* clave, qint64 techo, const char* unidad) {
+    const QString nombre = QString::fromLatin1(clave);
+    const QString texto = Cfg(nombre).trimmed();
+    bool ok = false;
+    qint64 valor = texto.toLongLong(&ok);
+    // Past what a 64-bit number holds is past the ceiling too.
+    if (!ok && texto.contains(QRegularExpression(QStringLiteral("^\\+?[0-9]+$")))) {
+        ok = true;
+        valor = techo + 1;
+    }
+    if (!ok || valor <= 0) return std::nullopt;
+    if (valor > techo) {
+        AnotarEnLog(QStringLiteral("El valor %1 de %2 supera el máximo permitido; se usa %3 %4.")
+                        .arg(texto, nombre)
+                        .arg(techo)
+                        .arg(QString::fromLatin1(unidad)));
+        return techo;
+    }
+    return valor;
+}
+
+bool EnRed(quint32 direccion, quint32 red, int bits) {
+    const quint32 mascara = bits == 0 ? 0 : ~quint32(0) << (32 - bits);
+    return (direccion & mascara) == (red & mascara);
+}
+
+} // namespace
 
 http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
     http::Request r;
@@ -17,33 +64,39 @@ http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
     r.url = url;
     const QString ca = Cfg(QStringLiteral("HTTP_ARCHIVO_CA")).trimmed();
     if (!ca.isEmpty()) r.caFile = station::nativePath(ca);
-    // A number the setting holds, when it is a positive one.
-    const auto positivo = [](const char* clave) -> std::optional<qint64> {
-        bool ok = false;
-        const qint64 valor = Cfg(QString::fromLatin1(clave)).trimmed().toLongLong(&ok);
-        return ok && valor > 0 ? std::optional(valor) : std::nullopt;
-    };
-    const auto espera = [](qint64 valor) {
-        return int(std::min<qint64>(valor, std::numeric_limits<int>::max()));
-    };
-    if (const auto v = positivo("HTTP_ESPERA_RECEPCION")) r.timeouts.receive = espera(*v);
-    if (const auto v = positivo("HTTP_ESPERA_TOTAL")) r.timeouts.total = espera(*v);
-    if (const auto v = positivo("HTTP_MAXIMO_RESPUESTA")) r.maxResponseBytes = *v;
+    // The receive wait needs no ceiling of its own: the whole request's bounds it.
+    if (const auto v = PositivoHasta("HTTP_ESPERA_RECEPCION", http::kMaxTotalMilliseconds, "milisegundos"))
+        r.timeouts.receive = int(*v);
+    if (const auto v = PositivoHasta("HTTP_ESPERA_TOTAL", http::kMaxTotalMilliseconds, "milisegundos"))
+        r.timeouts.total = int(*v);
+    if (const auto v = PositivoHasta("HTTP_MAXIMO_RESPUESTA", http::kMaxResponseBytesCeiling, "bytes"))
+        r.maxResponseBytes = *v;
     return r;
 }
 
-bool EsHostLocal(const QString& host) {
+bool EsHostDeRedLocal(const QString& host) {
     QString h = host;
-    if (h.startsWith(u'[') && h.endsWith(u']')) h = h.mid(1, h.size() - 2);
-    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    if (h == u"::1" || h == u"0:0:0:0:0:0:0:1") return true;
-    static const QRegularExpression ipv4(QStringLiteral("^127\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
-    const QRegularExpressionMatch m = ipv4.match(h);
-    if (!m.hasMatch()) return false;
-    for (int i = 1; i <= 3; ++i) {
-        if (m.captured(i).toInt() > 255) return false;
+    const bool entreCorchetes = h.startsWith(u'[') && h.endsWith(u']');
+    if (entreCorchetes) h = h.mid(1, h.size() - 2);
+    QHostAddress direccion;
+    // An address in any form the name resolver reads as one ("10.1", "3232235777") is judged as the
+    // address it is.
+    if (direccion.setAddress(h)) {
+        bool esV4 = false;
+        const quint32 v4 = direccion.toIPv4Address(&esV4);
+        if (esV4) {
+            return EnRed(v4, 0x7F000000, 8) ||  // 127/8
+                   EnRed(v4, 0x0A000000, 8) ||  // 10/8
+                   EnRed(v4, 0xAC100000, 12) || // 172.16/12
+                   EnRed(v4, 0xC0A80000, 16) || // 192.168/16
+                   EnRed(v4, 0xA9FE0000, 16);   // 169.254/16
+        }
+        return direccion.isLoopback() || direccion.isUniqueLocalUnicast() || direccion.isLinkLocal();
     }
-    return true;
+    if (entreCorchetes || h.isEmpty()) return false;
+    // A name of one label is found in the installation's own network (its hosts file or its search
+    // domain); any name with a dot may be a public one.
+    return !h.contains(u'.');
 }
 
 } // namespace kv

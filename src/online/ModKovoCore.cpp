@@ -166,7 +166,7 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
             Mensaje = QStringLiteral("La direccion de KovoCore no es valida: ") + base;
             return false;
         }
-        if (!https && !EsHostLocal(host)) {
+        if (!https && !EsHostDeRedLocal(host)) {
             Mensaje = QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") + base;
             return false;
         }

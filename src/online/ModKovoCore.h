@@ -5,7 +5,8 @@
 // credentials the program runs with, and the module opens in the browser's application mode with it.
 //
 // Credentials leave only for a base address that is plainly http(s), a host and an optional port, and
-// only over https (plain http to this very machine is allowed). The ticket request follows no redirect.
+// only over https, save to a back-end of the installation's own network (EsHostDeRedLocal), which the
+// installer may run on plain http. The ticket request follows no redirect.
 // Passwords never appear in a message.
 
 #include <QString>

@@ -49,7 +49,7 @@ QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
         while (host.endsWith(u'/')) host.chop(1);
         // The token travels only under TLS.
         if (!host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-            throw core::AppError(http::kInvalidUrl, QStringLiteral("La direccion debe usar https: ") + host);
+            throw core::AppError(http::kInvalidUrl, QStringLiteral("La dirección debe usar https: ") + host);
 
         http::Request pedido = SolicitudWeb("GET", host + QStringLiteral("/point/integration-api/devices"));
         pedido.headers = {{"Authorization", "Bearer " + Token.toUtf8()}, {"Accept", "application/json"}};

@@ -30,7 +30,7 @@ namespace {
 
 const QString kGrupo = QStringLiteral("Mercado_Pago");
 const QString kSinAsignar = QStringLiteral("Sin asignar");
-const QString kFalloAlGuardar = QStringLiteral("No se pudo guardar la configuracion de Mercado Pago Point.");
+const QString kFalloAlGuardar = QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.");
 constexpr int kTwipsPorPixel = 15;
 
 QString leer(const QString& clave) { return Cfg(clave, kGrupo).trimmed(); }

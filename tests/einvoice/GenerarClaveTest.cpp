@@ -229,6 +229,56 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
     QDir(en(QStringLiteral("clave.csr"))).removeRecursively();
 }
 
+// A symbolic link in the place of the key, of the request or of the run's folder is refused with a
+// message: nothing is written through it, renamed over it or run, and no path is stored.
+TEST_F(GenerarClaveTest, UnEnlaceEnLugarDeLaClaveLaSolicitudOLaCarpetaSeRechaza) {
+    // The stand-in writes its output and notes each run beside the tool.
+    conOpensslFalso(
+        "echo \"$1\" >> \"$(dirname \"$0\")/corridas\"; "
+        "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; else echo csr > \"$9\"; fi");
+    const struct {
+        const char* enlace;
+        const char* mensaje; // followed by the refusal
+        bool carpeta;
+    } casos[] = {
+        {"privada.key", "No se genero el certificado privada.key\r\n", false},
+        {"clave.csr", "No se genero el certificado clave.csr\r\n", false},
+        {"", "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enlace);
+        QTemporaryDir otro;
+        const QString ajeno = QDir(otro.path()).filePath(QStringLiteral("ajeno"));
+        escribir(ajeno, "intacto");
+        const QString enlace = c.carpeta ? carpeta() : en(QString::fromLatin1(c.enlace));
+        if (c.carpeta) {
+            ASSERT_TRUE(QDir(carpeta()).removeRecursively());
+        }
+        ASSERT_TRUE(QFile::link(c.carpeta ? otro.path() : ajeno, enlace));
+        const QString negativa = c.carpeta ? QStringLiteral("La carpeta ") + enlace +
+                                                 QStringLiteral(
+                                                     " es un enlace simbólico: no se escribe a "
+                                                     "través de ella.")
+                                           : QStringLiteral("El archivo ") + enlace +
+                                                 QStringLiteral(
+                                                     " es un enlace simbólico: no se escribe a "
+                                                     "través de él.");
+        FrmSegundaPcFCE f;
+        const qsizetype antes = ui_.messages().size();
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(ui_.messages().size(), antes + 1);
+        EXPECT_EQ(ui_.messages().last().text, QString::fromUtf8(c.mensaje) + negativa);
+        EXPECT_EQ(ui_.messages().last().flags & ui::kIconMask, ui::kCritical);
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        EXPECT_EQ(leer(ajeno), QStringLiteral("intacto"));
+        EXPECT_EQ(QDir(otro.path()).entryList(QDir::Files), QStringList{QStringLiteral("ajeno")});
+        EXPECT_FALSE(QFile::exists(herramienta_.filePath(QStringLiteral("corridas"))));
+        EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")), QStringLiteral("<ninguna>"));
+        QFile::remove(enlace);
+        QDir().mkpath(carpeta());
+    }
+}
+
 TEST_F(GenerarClaveTest, UnProgramaQueNoTerminaSeDetieneAlVencerElPlazo) {
     conOpensslFalso("exec /bin/sleep 30");
     efactura::setTiempoLimiteOpenssl(300);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "config/Cfg.h"
 #include "images/CarpetasImagenes.h"
@@ -65,6 +66,18 @@ TEST_F(CarpetasImagenesTest, UnaCarpetaQueNoSePuedeCrearPreguntaYSigue) {
     CrearCarpetaImagenesWeb("Ventas");
     ASSERT_EQ(ui_.messages().size(), 2);
     EXPECT_TRUE(ui_.messages()[0].text.contains("Crear Carpeta ImagenesWeb"));
+}
+
+TEST_F(CarpetasImagenesTest, UnaCarpetaEnlazadaDelArbolSeInformaYNadaSeCreaEnOtroLugar) {
+    QTemporaryDir otro;
+    ASSERT_TRUE(QFile::link(otro.path(), db_.folder() + "/IMAGENES"));
+    ui_.queueMessageAnswer(core::kAbort);
+    CrearCarpetaImagenesWeb("Ventas");
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(
+        ui_.messages()[0].text.contains("La carpeta " + db_.folder() + "/IMAGENES es un enlace simbólico"))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(QDir(otro.path()).isEmpty());
 }
 
 TEST_F(CarpetasImagenesTest, ElLogoDeUnaCarpetaSeBuscaSinDistinguirMayusculas) {

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
@@ -245,6 +247,71 @@ TEST_F(RepositorioTest, BorrarQuitaTodasLasExtensionesYMiniaturasDelCodigoYNadaM
     EXPECT_EQ(quedan, (QStringList{"TJ.jpg", "TMP_EF.jpg", "thumbs0/TJ.bmp", "thumbs1/TJ.bmp",
                                    "thumbs2/TJ.bmp", "thumbs3/TJ.bmp", "thumbs4/TJ.bmp"}));
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(QDir(enRepositorio(QStringLiteral("thumbs%1").arg(k))).exists());
+}
+
+// A folder on the way that is a symbolic link (the picture folder, its parent or a miniature folder)
+// carries no write and no delete elsewhere; the rest of the repository goes on as before.
+TEST_F(RepositorioTest, UnaCarpetaEnlazadaNoLlevaLasImagenesAOtroLugar) {
+    const QString origen = fuente("a.png", {50, 50});
+    const struct {
+        const char* enlace; // under the program folder
+        bool copia;         // the picture itself is stored
+        QString refusal;
+    } casos[] = {
+        {"IMAGENES/MediosdePago", false, "La carpeta %1 es un enlace simbólico"},
+        {"IMAGENES", false, "La carpeta %1 es un enlace simbólico"},
+        {"IMAGENES/MediosdePago/thumbs2", true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enlace);
+        testsupport::CarpetaPrograma programa;
+        QTemporaryDir otro;
+        // The real tree, then the linked folder replaced by a link to a folder elsewhere.
+        ASSERT_TRUE(QDir(programa.carpeta()).mkpath("IMAGENES/MediosdePago/thumbs2"));
+        const QString enlace = programa.ruta(QString::fromUtf8(c.enlace));
+        ASSERT_TRUE(QDir(enlace).removeRecursively());
+        // Where the linked picture folder leads: files of the same names wait there.
+        const QString prefijo = QString::fromUtf8(c.enlace) == QLatin1String("IMAGENES")
+                                    ? QStringLiteral("MediosdePago/")
+                                    : QString();
+        ASSERT_TRUE(QDir(otro.path()).mkpath(prefijo + "thumbs2"));
+        ASSERT_TRUE(QFile::link(otro.path(), enlace));
+        const QStringList ajenosAntes = {prefijo + "EF.bmp", prefijo + "EF.png"};
+        for (const QString& a : ajenosAntes) testsupport::escribir(QDir(otro.path()).filePath(a), "ajena");
+        ui_ = ui::ScriptedInteraction();
+
+        QString carpeta = carpeta_;
+        const bool grabado = GrabarImagenYMiniaturas(carpeta, origen, "EF", 0, grabado_);
+        BorrarImagenYMiniaturas(carpeta_, "EF", 0);
+
+        EXPECT_FALSE(grabado);
+        // Nothing reached the other folder, and nothing of it was deleted.
+        QStringList ajenos;
+        QDirIterator it(otro.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) ajenos << it.next().mid(otro.path().size() + 1);
+        ajenos.sort();
+        EXPECT_EQ(ajenos, ajenosAntes);
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        if (c.copia) {
+            EXPECT_TRUE(ui_.messages().isEmpty());
+        } else {
+            ASSERT_EQ(ui_.messages().size(), 1);
+            EXPECT_EQ(ui_.messages()[0].text,
+                      "No se pudo cargar la imagen " + origen + "\r\nen Imagenes\\MediosdePago\\EF.jpg\r\n" +
+                          QString(c.refusal).arg(enlace) + ": no se escribe a través de ella.");
+        }
+    }
+}
+
+TEST_F(RepositorioTest, UnaCarpetaEnlazadaNoSeCrea) {
+    QTemporaryDir otro;
+    ASSERT_TRUE(QFile::link(otro.path(), programa_.ruta("IMAGENES/Fotos")));
+    QString error;
+    EXPECT_FALSE(CrearCarpeta("IMAGENES\\Fotos\\thumbs0", &error));
+    EXPECT_EQ(error, "La carpeta " + programa_.ruta("IMAGENES/Fotos") +
+                         " es un enlace simbólico: no se escribe a través de ella.");
+    EXPECT_TRUE(QDir(otro.path()).isEmpty());
+    EXPECT_TRUE(CrearCarpeta("IMAGENES\\Propia"));
 }
 
 } // namespace

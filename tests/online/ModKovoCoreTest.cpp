@@ -305,6 +305,65 @@ TEST_F(KovoCoreTest, HttpSoloHaciaEsteEquipo) {
         << ui_.messages()[0].text.toStdString();
 }
 
+// Plain http carries the credentials only inside the installation's own network; https goes anywhere.
+TEST_F(KovoCoreTest, HttpSoloEnLaRedPropia) {
+    QStringList pedidos;
+    http::setTransport([&pedidos](const http::Request& r) {
+        pedidos << r.url;
+        return http::Response{200, {}, "T", r.url};
+    });
+    const std::pair<const char*, bool> casos[] = {
+        {"http://servidor:5000", true},
+        {"http://localhost", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://192.168.1.10:8080", true},
+        {"http://10.20.30.40", true},
+        {"http://172.16.0.1", true},
+        {"http://172.31.255.254", true},
+        {"http://169.254.10.20", true},
+        {"http://[::1]:5000", true},
+        {"http://[fd12:3456::1]", true},
+        {"http://[fc00::5]", true},
+        {"http://[fe80::1]", true},
+        {"http://[::ffff:192.168.1.1]", true},
+        {"http://3232235777", true}, // 192.168.1.1 written as one number
+        {"https://kc.ejemplo.com", true},
+        {"https://8.8.8.8", true},
+        {"http://kc.ejemplo.com", false},
+        {"http://servidor.empresa", false},
+        {"http://8.8.8.8", false},
+        {"http://172.15.255.254", false},
+        {"http://172.32.0.1", false},
+        {"http://192.169.0.1", false},
+        {"http://11.0.0.1", false},
+        {"http://[2001:db8::1]", false},
+        {"http://[fe00::1]", false},
+        {"http://[::ffff:8.8.8.8]", false},
+        {"http://134744072", false},  // 8.8.8.8 written as one number
+        {"http://0x08080808", false}, // and in hexadecimal
+        {"http://8.8.2056", false},   // and in three parts
+    };
+    for (const auto& [base, envia] : casos) {
+        pedidos.clear();
+        lanzados_.clear();
+        const qsizetype antes = ui_.messages().size();
+        const QString direccion = QString::fromLatin1(base);
+        EXPECT_TRUE(AbrirModuloKovoCore(
+            QStringLiteral("msedge --app=") + direccion + QStringLiteral("/ventas?directo=1"), true));
+        if (envia) {
+            EXPECT_EQ(pedidos, QStringList{direccion + QStringLiteral("/api/qpx/auth-ticket")}) << base;
+            EXPECT_EQ(lanzados_.size(), 1) << base;
+            EXPECT_EQ(ui_.messages().size(), antes) << base;
+        } else {
+            EXPECT_TRUE(pedidos.isEmpty()) << base;
+            ASSERT_EQ(ui_.messages().size(), antes + 1) << base;
+            EXPECT_EQ(
+                ui_.messages().last().text,
+                QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") + direccion);
+        }
+    }
+}
+
 TEST_F(KovoCoreTest, UnServidorDeCertificadoDesconocidoNoRecibeCredenciales) {
     HttpsTestServer servidor(
         [](const ReceivedRequest&) {

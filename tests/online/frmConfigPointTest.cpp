@@ -403,7 +403,7 @@ TEST_F(frmConfigPointTest, UnServidorDeAutoridadDesconocidaNoRecibeElToken) {
     f->cmdActualizarTerminales_Click();
     EXPECT_EQ(vigia_.textos(), QStringList{QStringLiteral(
                                    "No se pudo conectar con Mercado Pago para obtener las terminales.\r\nLa "
-                                   "direccion debe usar https: http://127.0.0.1:1")});
+                                   "dirección debe usar https: http://127.0.0.1:1")});
 }
 
 TEST_F(frmConfigPointTest, UnFalloAlGuardarSeInformaSinElMensajeDeExito) {
@@ -417,7 +417,7 @@ TEST_F(frmConfigPointTest, UnFalloAlGuardarSeInformaSinElMensajeDeExito) {
     vigia_.olvidar();
     f.CmdSiguiente_Click();
     EXPECT_EQ(vigia_.textos(),
-              QStringList{QStringLiteral("No se pudo guardar la configuracion de Mercado Pago Point.")});
+              QStringList{QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.")});
     EXPECT_NE(f.result(), QDialog::Accepted);
 }
 

@@ -46,6 +46,9 @@ void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
     if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
+    if (!options.root.isEmpty()) {
+        if (QString refusal = linkOnTheWay(options.root, path); !refusal.isEmpty()) return refusal;
+    }
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.

@@ -16,6 +16,9 @@ namespace core {
 struct AtomicWriteOptions {
     // Permissions of the new file; empty keeps those of the target it replaces (or the defaults).
     QFileDevice::Permissions permissions{};
+    // The shared folder the write goes down into: when set, the target must lie under it with no
+    // symbolic link on the way (linkOnTheWay of SharedFile.h), or the write is refused.
+    QString root{};
 };
 
 // Returns an empty text on success, else a description of the step that failed.

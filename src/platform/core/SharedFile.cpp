@@ -1,6 +1,8 @@
 #include "platform/core/SharedFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +26,40 @@ bool isSymbolicLink(const QString& path) {
 
 QString symbolicLinkRefusal(const QString& path) {
     return QStringLiteral("El archivo %1 es un enlace simbólico: no se escribe a través de él.").arg(path);
+}
+
+QString symbolicLinkFolderRefusal(const QString& path) {
+    return QStringLiteral("La carpeta %1 es un enlace simbólico: no se escribe a través de ella.").arg(path);
+}
+
+QString linkOnTheWay(const QString& root, const QString& path) {
+    const QString base = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    const QString target = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    if (base.isEmpty() || !target.startsWith(prefix) || target.size() == prefix.size())
+        return QStringLiteral("La ruta %1 no está dentro de la carpeta %2.").arg(path, root);
+    const QStringList parts = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    QString walked = base;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        walked += u'/' + parts[i];
+        if (isSymbolicLink(walked))
+            return i + 1 < parts.size() || QFileInfo(walked).isDir()
+                       ? symbolicLinkFolderRefusal(QDir::toNativeSeparators(walked))
+                       : symbolicLinkRefusal(QDir::toNativeSeparators(walked));
+    }
+    return {};
+}
+
+bool createFolderUnder(const QString& root, const QString& path, QString* error) {
+    QString refusal = linkOnTheWay(root, path);
+    if (refusal.isEmpty()) {
+        const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+        // mkdir makes only the last level and never follows a link standing in its place.
+        if (QDir(info.path()).mkdir(info.fileName())) return true;
+        refusal = QStringLiteral("No se pudo crear la carpeta %1.").arg(path);
+    }
+    if (error) *error = refusal;
+    return false;
 }
 
 bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error) {

@@ -49,6 +49,7 @@ struct Exchange {
     qint64 received = 0; // head and body
     qint64 limit = kDefaultMaxResponseBytes;
     bool tooLarge = false;
+    bool headEnded = false; // the blank line after the headers of the final reply came
 
     // Counts the bytes in; false (and the transfer stops) once they pass the limit, before any is kept.
     bool take(size_t bytes) {
@@ -76,6 +77,9 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         exchange->headers.clear(); // an interim reply ("100 Continue") went before
+        exchange->headEnded = false;
+    } else if (line.isEmpty()) {
+        exchange->headEnded = true;
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         exchange->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
@@ -92,22 +96,80 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-QString describe(const char* errorBuffer, CURLcode code) {
-    const QString detail = QString::fromUtf8(errorBuffer).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+// The transfer library's own texts are English; the operator reads these instead.
+QString transferFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_PARTIAL_FILE: return QStringLiteral("la respuesta llegó incompleta.");
+        case CURLE_GOT_NOTHING: return QStringLiteral("el servidor cerró la conexión sin responder.");
+        case CURLE_RECV_ERROR: return QStringLiteral("se cortó la recepción de la respuesta.");
+        case CURLE_SEND_ERROR: return QStringLiteral("se cortó el envío de la solicitud.");
+        case CURLE_WEIRD_SERVER_REPLY: return QStringLiteral("el servidor no respondió en HTTP.");
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: return QStringLiteral("falló el protocolo HTTP/2 con el servidor.");
+        case CURLE_BAD_CONTENT_ENCODING:
+            return QStringLiteral("la respuesta viene comprimida de una forma que no se conoce.");
+        case CURLE_OUT_OF_MEMORY: return QStringLiteral("no hay memoria suficiente para la respuesta.");
+        default: return QStringLiteral("falla de la transferencia número %1.").arg(int(code));
+    }
 }
 
-[[noreturn]] void failWith(CURLcode code, const char* errorBuffer, const QString& url) {
-    const QString detail = describe(errorBuffer, code);
+// Why the server's certificate was not accepted, from the verification's own result.
+QString certificateFailure(CURL* e, CURLcode code, const char* errorBuffer, const QString& host,
+                           const QByteArray& caFile) {
+    if (code == CURLE_SSL_CACERT_BADFILE)
+        return QStringLiteral("no se pudo leer el archivo de autoridades de certificación ") +
+               QString::fromLocal8Bit(caFile) + u'.';
+    long verify = 0;
+    curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verify);
+    // The library checks the name itself after a chain that verified, and says so only in its English
+    // detail, which is read here and never shown.
+    const QByteArray detail(errorBuffer);
+    const bool wrongName = verify == 62 || // X509_V_ERR_HOSTNAME_MISMATCH
+                           (code == CURLE_PEER_FAILED_VERIFICATION &&
+                            (verify == 0 || detail.contains("host name") || detail.contains("subject name")));
+    if (wrongName)
+        return QStringLiteral("el certificado del servidor no corresponde al nombre ") + host + u'.';
+    // The numbers are OpenSSL's X509_V_ERR_* values.
+    switch (verify) {
+        case 0: return QStringLiteral("falló la negociación segura (TLS) con el servidor.");
+        case 2:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return QStringLiteral(
+                "el certificado del servidor no fue emitido por una autoridad de certificación de "
+                "confianza.");
+        case 9: return QStringLiteral("el certificado del servidor todavía no es válido.");
+        case 10: return QStringLiteral("el certificado del servidor está vencido.");
+        case 23: return QStringLiteral("el certificado del servidor fue revocado.");
+        default:
+            return QStringLiteral("el certificado del servidor no es válido (verificación número %1).")
+                .arg(verify);
+    }
+}
+
+// A header line past the size the transfer takes: the library refuses it as memory it will not grant,
+// while the head of the reply is still coming.
+bool headerTooLarge(CURLcode code, const Exchange& exchange) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE) return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY && !exchange.headEnded;
+}
+
+[[noreturn]] void failWith(CURLcode code, CURL* e, const char* errorBuffer, const QString& url,
+                           const QString& host, const QByteArray& caFile) {
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT: fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
         case CURLE_COULDNT_RESOLVE_HOST:
             fail(kNameNotResolved, QStringLiteral("No se encontró el servidor de ") + url);
         case CURLE_COULDNT_CONNECT:
-            fail(kCannotConnect, QStringLiteral("No se pudo conectar con el servidor (") + detail + u')');
+            fail(kCannotConnect, QStringLiteral("No se pudo conectar con el servidor de ") + url +
+                                     QStringLiteral(": rechazó la conexión o no está disponible."));
         case CURLE_OPERATION_TIMEDOUT:
-            fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la operación (") + detail + u')');
+            fail(kTimeout, QStringLiteral("Se agotó el tiempo para conectar con el servidor de ") + url);
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
@@ -117,9 +179,11 @@ QString describe(const char* errorBuffer, CURLcode code) {
         case CURLE_SSL_INVALIDCERTSTATUS:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
             fail(kSecureFailure,
-                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") + detail);
+                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: ") +
+                     certificateFailure(e, code, errorBuffer, host, caFile));
         default:
-            fail(kConnectionError, QStringLiteral("Se interrumpió la conexión con el servidor: ") + detail);
+            fail(kConnectionError,
+                 QStringLiteral("Se interrumpió la conexión con el servidor: ") + transferFailure(code));
     }
 }
 
@@ -145,7 +209,7 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Exchange exchange;
-    exchange.limit = std::max<qint64>(request.maxResponseBytes, 0);
+    exchange.limit = std::clamp<qint64>(request.maxResponseBytes, 0, kMaxResponseBytesCeiling);
     const QByteArray urlBytes = parsed.toEncoded();
     const QByteArray caFile = request.caFile.toLocal8Bit();
 
@@ -245,7 +309,13 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
         if (message->msg == CURLMSG_DONE) result = message->data.result;
     }
     if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(url, exchange.limit);
-    if (result != CURLE_OK) failWith(result, errorBuffer, url);
+    if (headerTooLarge(result, exchange))
+        fail(kResponseTooLarge,
+             QStringLiteral(
+                 "Un encabezado de la respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
+                 .arg(url)
+                 .arg(CURL_MAX_HTTP_HEADER));
+    if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), caFile);
 
     Response response;
     long status = 0;
@@ -307,7 +377,8 @@ Response send(const Request& request) {
     QByteArray body = request.body;
     QList<Header> headers = request.headers;
     const QString first = origin(url);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(request.timeouts.total);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::clamp(
+                                                          request.timeouts.total, 0, kMaxTotalMilliseconds));
 
     for (int hop = 0;; ++hop) {
         Response response = perform(request, url, method, body, headers, deadline);

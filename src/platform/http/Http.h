@@ -29,12 +29,15 @@ struct Timeouts {
     int send = 10000;
     int receive = 30000;
     // The whole request, redirects included, however steadily the bytes move: a server that trickles its
-    // reply still lets the caller go.
+    // reply still lets the caller go. At most kMaxTotalMilliseconds.
     int total = 60000;
 };
 
 // The largest reply taken (head and body of one exchange); the replies the program asks for are kilobytes.
 constexpr qint64 kDefaultMaxResponseBytes = 4 * 1024 * 1024;
+// Ceilings no request can lift: a larger maxResponseBytes or timeouts.total is taken as these.
+constexpr qint64 kMaxResponseBytesCeiling = 64 * 1024 * 1024;
+constexpr int kMaxTotalMilliseconds = 10 * 60 * 1000;
 
 using Header = QPair<QByteArray, QByteArray>;
 
@@ -48,7 +51,8 @@ struct Request {
     QByteArray body; // sent as is (POST and the like)
     bool followRedirects = true;
     Timeouts timeouts;
-    qint64 maxResponseBytes = kDefaultMaxResponseBytes; // past it the transfer stops with kResponseTooLarge
+    // Past it the transfer stops with kResponseTooLarge; at most kMaxResponseBytesCeiling.
+    qint64 maxResponseBytes = kDefaultMaxResponseBytes;
     QString caFile; // PEM file of the authorities to trust; empty: the system's
 };
 
@@ -80,8 +84,9 @@ enum ErrorNumber : long {
 
 // Sends the request and waits for the whole reply. Any reply, whatever its status, is returned; a
 // failure to get one (bad address, a header name or value holding a line break, name not found, refused
-// connection, time-out, certificate not trusted, a reply cut short or too large) throws core::AppError
-// with one of the numbers above and a description for a person, source "http".
+// connection, time-out, certificate not trusted, a reply cut short or too large, a header past the size
+// the transfer takes) throws core::AppError with one of the numbers above and a description for a person
+// in Spanish, source "http".
 Response send(const Request& request);
 
 // Test seam: while a transport is set, send() hands every request to it instead of the network, and

@@ -77,4 +77,38 @@ TEST(SharedFile, AnOrdinaryFileIsWrittenAndAMissingOneCreated) {
     }
 }
 
+// A writer that goes down from a shared folder refuses a link anywhere on the way, not only in the
+// file's place; the shared folder itself may be one (the installation's choice).
+TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
+    QTemporaryDir real, elsewhere, outside;
+    ASSERT_TRUE(QDir(real.path()).mkpath(QStringLiteral("IMAGENES/Web")));
+    const QString root = QDir(outside.path()).filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QFile::link(real.path(), root)); // the program folder reached through a link
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(root).filePath(QStringLiteral("IMAGENES/FOTOS"))));
+
+    const QString linked = QDir(root).filePath(QStringLiteral("IMAGENES/FOTOS"));
+    const QString refusal = core::symbolicLinkFolderRefusal(linked);
+    core::AtomicWriteOptions options;
+    options.root = root;
+    EXPECT_EQ(core::writeFileAtomically(linked + QStringLiteral("/thumbs0/logo.bmp"), "x", options), refusal);
+    EXPECT_EQ(core::writeFileAtomically(linked + QStringLiteral("/logo.jpg"), "x", options), refusal);
+    QString error;
+    EXPECT_FALSE(core::createFolderUnder(root, linked + QStringLiteral("/thumbs0"), &error));
+    EXPECT_EQ(error, refusal);
+    EXPECT_FALSE(core::createFolderUnder(root, linked, &error));
+    EXPECT_EQ(error, refusal);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    // Outside the root nothing is written either.
+    EXPECT_FALSE(core::writeFileAtomically(QDir(elsewhere.path()).filePath(QStringLiteral("x")), "x", options)
+                     .isEmpty());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    // Real folders under a linked root are written and made.
+    const QString web = QDir(root).filePath(QStringLiteral("IMAGENES/Web"));
+    EXPECT_EQ(core::writeFileAtomically(web + QStringLiteral("/logo.jpg"), "x", options), QString());
+    EXPECT_TRUE(core::createFolderUnder(root, web + QStringLiteral("/thumbs0"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(real.filePath(QStringLiteral("IMAGENES/Web/thumbs0"))));
+}
+
 } // namespace

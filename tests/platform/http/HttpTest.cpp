@@ -176,9 +176,81 @@ TEST_P(HttpLimits, ASlowReplyStopsAtTheTotalTimeLimit) {
     EXPECT_GT(server.bytesSent(), 0);
 }
 
+TEST_P(HttpLimits, ALimitPastTheCeilingIsTakenAsTheCeiling) {
+    HttpsTestServer server(
+        [](const ReceivedRequest&) {
+            Reply reply;
+            reply.mode = Reply::Mode::Endless;
+            return reply;
+        },
+        GetParam());
+    http::Request r = requestTo(server.url());
+    r.maxResponseBytes = 8LL * 1024 * 1024 * 1024; // a typo's 8 GiB
+    QString description;
+    EXPECT_EQ(failureOf(r, &description), http::kResponseTooLarge);
+    EXPECT_TRUE(description.contains(QStringLiteral("(67108864 bytes)"))) << description.toStdString();
+    EXPECT_LT(server.bytesSent(), http::kMaxResponseBytesCeiling + 32 * 1024 * 1024);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, HttpLimits,
                          ::testing::Values(HttpsTestServer::Identity::Plain,
                                            HttpsTestServer::Identity::Trusted));
+
+// Every failure the operator may read is told in Spanish: none of the transfer library's English
+// details reaches the description.
+TEST(Http, FailuresAreDescribedInSpanish) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString closed = QStringLiteral("https://127.0.0.1:") + QString::number(probe.serverPort());
+    probe.close();
+    HttpsTestServer unknown([](const ReceivedRequest&) { return Reply{}; },
+                            HttpsTestServer::Identity::OtherAuthority);
+    HttpsTestServer wrongName([](const ReceivedRequest&) { return Reply{}; },
+                              HttpsTestServer::Identity::WrongName);
+    HttpsTestServer truncated([](const ReceivedRequest&) {
+        Reply reply{200, {}, QByteArray(4000, 'a')};
+        reply.mode = Reply::Mode::Truncated;
+        return reply;
+    });
+    // One header line past the size the transfer takes, well inside the size limit of the reply.
+    HttpsTestServer bigHeader([](const ReceivedRequest&) {
+        return Reply{200, {{"X-Relleno", QByteArray(200 * 1024, 'h')}}, "x"};
+    });
+
+    const QString secure = QStringLiteral("No se pudo establecer una conexión segura con el servidor: ");
+    struct Case {
+        QString url;
+        QString caFile;
+        long number;
+        QString description;
+    };
+    const QString ca = Certificates::shared().caFile;
+    const std::vector<Case> cases = {
+        {unknown.url(), ca, http::kSecureFailure,
+         secure + QStringLiteral("el certificado del servidor no fue emitido por una autoridad de "
+                                 "certificación de confianza.")},
+        {wrongName.url(), ca, http::kSecureFailure,
+         secure + QStringLiteral("el certificado del servidor no corresponde al nombre 127.0.0.1.")},
+        {unknown.url(), QStringLiteral("/no/existe/ca.pem"), http::kSecureFailure,
+         secure + QStringLiteral("no se pudo leer el archivo de autoridades de certificación "
+                                 "/no/existe/ca.pem.")},
+        {closed, ca, http::kCannotConnect,
+         QStringLiteral("No se pudo conectar con el servidor de ") + closed +
+             QStringLiteral(": rechazó la conexión o no está disponible.")},
+        {truncated.url(), ca, http::kConnectionError,
+         QStringLiteral("Se interrumpió la conexión con el servidor: la respuesta llegó incompleta.")},
+        {bigHeader.url(), ca, http::kResponseTooLarge,
+         QStringLiteral("Un encabezado de la respuesta de ") + bigHeader.url() +
+             QStringLiteral(" supera el tamaño máximo permitido (102400 bytes).")},
+    };
+    for (const Case& c : cases) {
+        http::Request r = requestTo(c.url);
+        r.caFile = c.caFile;
+        QString description;
+        EXPECT_EQ(failureOf(r, &description), c.number) << c.description.toStdString();
+        EXPECT_EQ(description, c.description);
+    }
+}
 
 TEST(Http, ATransportSetForTestsTakesTheRequests) {
     http::setTransport([](const http::Request& r) {
