@@ -73,6 +73,20 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
     ('DATOS', 'CUENTACPRASDEFAULTINS', '511010001', '.'),
     ('DATOS', 'CUENTACPRASDEFAULTOTROS', '511010001', '.');
 
+-- The sales and purchase statistics as last installed: a daily run at 03:00 and one at the Agent's
+-- start, on this company alone.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES
+    ('DATOS', 'ESTHORARIO', '03:00', '.'),
+    ('DATOS', 'ESTAUTOAGENT', 'SI', '.'),
+    ('DATOS', 'ESTMULTIEMPRESAS', 'NO', '.'),
+    ('DATOS', 'ESTBASEVINCULADA', '', '.'),
+    ('DATOS', 'ESTUNEGVINCULADA', '', '.'),
+    ('DATOS', 'ESTHORARIOCPRA', '03:30', '.'),
+    ('DATOS', 'ESTAUTOAGENTCPRA', 'SI', '.'),
+    ('DATOS', 'ESTMULTIEMPRESASCPRA', 'NO', '.'),
+    ('DATOS', 'ESTBASEVINCULADACPRA', '', '.'),
+    ('DATOS', 'ESTUNEGVINCULADACPRA', '', '.');
+
 -- Colours of the focused text box: light blue background, black text.
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
     ('DATOS', 'CFONDO', '16774118'),

@@ -15,7 +15,7 @@ namespace accounting {
 
 // "d/m/yyyy" with "/", "-" or "." between the parts (a two-digit year is 1930 to 2029), or
 // "yyyy-mm-dd"; blanks around it and a time after it are allowed. std::nullopt for anything else,
-// 31/02/2024 included.
+// 31/02/2024 included. The program's one reading of dates (kv::LeerFecha).
 std::optional<QDate> fechaDeTexto(const QString& texto);
 
 // The date of a field value: a date or date-time as it is, a text read as above.

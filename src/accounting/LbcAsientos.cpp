@@ -58,9 +58,9 @@ bool Lbc_Asiento::ExisteEnMVAsientos(const QString& TC, const QString& Suc, cons
 }
 
 bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro,
-                                      const QString& L, const QVariant& TipoReg, const QString& NroAsiento,
-                                      const QString& MesOP, const QString& Periodo, const QVariant& Proveedor,
-                                      ado::RecordsetPtr* lrcsaux) {
+                                      const QString& L, const QVariant& /*TipoReg*/,
+                                      const QString& NroAsiento, const QString& MesOP, const QString& Periodo,
+                                      const QVariant& Proveedor, ado::RecordsetPtr* lrcsaux) {
     const QString rutina = QStringLiteral("ExisteEnMVAsientos2");
     QString sql;
     // Entry number, month and year go in as numbers, so they are read as numbers first.
@@ -75,9 +75,6 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, con
                                           .arg(entero(NroAsiento, kMinimo32, kMaximo32))
                                           .arg(entero(Periodo, kMinimo32, kMaximo32))
                                           .arg(entero(MesOP, kMinimo32, kMaximo32));
-                                if (TipoReg.isValid() && !TipoReg.toString().trimmed().isEmpty())
-                                    sql += QStringLiteral(" AND TIPO_REG = ") +
-                                           ado::quoteLiteral(TipoReg.toString().trimmed());
                                 sql += condicionProveedor(Proveedor);
                             },
                         });

@@ -48,16 +48,13 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& Mensaje, QVariant* lCierre,
                         if (lNoCreado) *lNoCreado = true;
                         return;
                     }
-                    if (!Periodo_) {
-                        Mensaje = QStringLiteral(
-                            "No hay un Ejercicio vigente: elija uno en la configuración del sistema");
-                        return;
-                    }
-                    while (!rs->eof() &&
+                    // A current year without a row (or none named) is no reason to stop the entries;
+                    // nothing is handed back for it.
+                    while (Periodo_ && !rs->eof() &&
                            valor(sinNulo(rs->fields(QStringLiteral("PERIODO")).value())) != *Periodo_)
                         rs->moveNext();
-                    if (rs->eof()) {
-                        Mensaje = QStringLiteral("El Ejercicio vigente (%1) no está creado").arg(*Periodo_);
+                    if (!Periodo_ || rs->eof()) {
+                        resultado = true;
                         return;
                     }
                     const QVariant cerrado = rs->fields(QStringLiteral("Cerrado")).value();

@@ -148,8 +148,8 @@ public:
     // handed back open in lrcsaux.
     bool ExisteEnMVAsientos(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
                             const QVariant& Proveedor = {}, ado::RecordsetPtr* lrcsaux = nullptr);
-    // The voucher has an ordinary line in entry MesOP-NroAsiento of fiscal year Periodo (and of register
-    // TipoReg when given).
+    // The voucher has an ordinary line in entry MesOP-NroAsiento of fiscal year Periodo. TipoReg is
+    // accepted for the callers' sake and plays no part in the query.
     bool ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
                              const QVariant& TipoReg, const QString& NroAsiento, const QString& MesOP,
                              const QString& Periodo, const QVariant& Proveedor = {},

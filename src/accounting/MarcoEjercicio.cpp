@@ -93,11 +93,7 @@ void MarcoEjercicio::CmdCrearEjercicio_Click() {
     Datos_Ejercicios();
 }
 
-void MarcoEjercicio::Datos_Ejercicios() { cargar(false); }
-
-void MarcoEjercicio::AlCargarFormulario() { cargar(true); }
-
-void MarcoEjercicio::cargar(bool alCargar) {
+void MarcoEjercicio::Datos_Ejercicios() {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
     QLineEdit* nombre = caja(QStringLiteral("DESCRIPCION"));
@@ -139,12 +135,7 @@ void MarcoEjercicio::cargar(bool alCargar) {
                 SldrEjercicio_->setValue(int(kv::RedondearPar(valor(actual))));
             },
             [&] { ChkCerrado_->setEnabled(false); },
-            [&] {
-                if (alCargar)
-                    MostrarEjercicio(SldrEjercicio_->value(), true);
-                else
-                    SldrEjercicio_Change();
-            },
+            [&] { SldrEjercicio_Change(); },
         },
         [](const core::AppError& e) {
             return qinw::util().MostrarError(e, 0, QStringLiteral("Datos_Ejercicio"));
@@ -152,7 +143,7 @@ void MarcoEjercicio::cargar(bool alCargar) {
     db.CierraRecordset(rs);
 }
 
-void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
+void MarcoEjercicio::MostrarEjercicio(const QVariant& numero) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
     try {
@@ -167,13 +158,11 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
             QLineEdit* nombre = caja(QStringLiteral("DESCRIPCION"));
             QLineEdit* desde = caja(QStringLiteral("[FECHA DESDE]"));
             QLineEdit* hasta = caja(QStringLiteral("[FECHA HASTA]"));
-            if (!soloEstado) {
-                if (QLineEdit* p = caja(QStringLiteral("PERIODO")))
-                    p->setText(sinNulo(rs->fields(QStringLiteral("Periodo")).value()));
-                if (nombre) nombre->setText(sinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
-                if (desde) desde->setText(fecha("Fecha DESDE"));
-                if (hasta) hasta->setText(fecha("Fecha Hasta"));
-            }
+            if (QLineEdit* p = caja(QStringLiteral("PERIODO")))
+                p->setText(sinNulo(rs->fields(QStringLiteral("Periodo")).value()));
+            if (nombre) nombre->setText(sinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
+            if (desde) desde->setText(fecha("Fecha DESDE"));
+            if (hasta) hasta->setText(fecha("Fecha Hasta"));
             const bool cerrado = marca(rs->fields(QStringLiteral("Cerrado")).value());
             const bool cancelado = marca(rs->fields(QStringLiteral("Cancelacion")).value());
             const bool haySiguiente = db.ExisteEnTabla(
@@ -183,7 +172,7 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero, bool soloEstado) {
             if (nombre) nombre->setReadOnly(cerrado || cancelado);
             if (desde) desde->setReadOnly(true);
             if (hasta) hasta->setReadOnly(cerrado || cancelado || haySiguiente);
-            if (!soloEstado) ChkCerrado_->setChecked(cerrado);
+            ChkCerrado_->setChecked(cerrado);
         }
     } catch (const core::AppError& e) {
         ui::interaction().messageBox(e.description(), ui::kOkOnly | ui::kCritical,

@@ -40,10 +40,9 @@ public:
     // before the same date a year later, its first day locked); then the years are loaded again.
     void CmdCrearEjercicio_Click();
     // Loads the fiscal years into the slider, places it on the run's current year and shows that year.
+    // Not run when the form loads: until the wizard has closed the boxes keep their settings, all
+    // editable, and the slider is not filled.
     void Datos_Ejercicios();
-    // The same when the form has just loaded its settings: the slider and what may be edited follow
-    // the years, but the boxes keep the values the load gave them.
-    void AlCargarFormulario();
     // The slider moved: shows the year and copies its days into the operating range.
     void SldrEjercicio_Change();
 
@@ -52,8 +51,7 @@ public:
     static void setPresentador(Presentador presentador);
 
 private:
-    void cargar(bool alCargar);
-    void MostrarEjercicio(const QVariant& numero, bool soloEstado = false);
+    void MostrarEjercicio(const QVariant& numero);
     QLineEdit* caja(const QString& campo) const;
     Lbc_Asiento& asiento();
 

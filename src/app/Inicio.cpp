@@ -144,8 +144,9 @@ Conexion leerParametros(const QString& linea) {
     if (rechazaNulo(gUsuarioLogeado)) gUsuarioLogeado.clear();
     if (const auto password = valor("@Password")) {
         c.password = *password;
-        // Only the connection's own SQL password asks for the stored one.
-        c.tomarClaveGuardada = !c.password.isEmpty() && c.password == sqlPasswordFor(c.base);
+        // Only the connection's own SQL password, in any letter case, asks for the stored one.
+        c.tomarClaveGuardada =
+            !c.password.isEmpty() && c.password.compare(sqlPasswordFor(c.base), Qt::CaseInsensitive) == 0;
         gPassword = c.tomarClaveGuardada ? kClaveGuardada : c.password;
     }
     gCaja = valor("@Caja").value_or(QStringLiteral("1"));
@@ -231,9 +232,9 @@ void tomarClaveGuardada(Conexion& c) {
         gPassword =
             qinw::util().Desencriptar(qinw::util().SinNulo(rs->fields(QStringLiteral("Password")).value()));
     } else if (gUsuarioLogeado.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
-        // The database name as user has no row: the password given, which is
-        // the connection's SQL password, is its password.
-        gPassword = c.password;
+        // The database name as user has no row: its password is the connection's SQL password, which
+        // the one given matched.
+        gPassword = sqlPasswordFor(db.gDBName);
     }
     db.CierraRecordset(rs);
 }

@@ -279,17 +279,21 @@ void frmAcceso::AsignarDatosBase() {
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
-                                  const QString& Password, const QString& Proveedor) {
+                                  const QString& Password, const QString& Proveedor, ado::ErrorItem* error) {
     const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") +
                           valorConexion(Servidor) + QStringLiteral(";Database =") + valorConexion(Dbname) +
                           QStringLiteral(";UId=") + valorConexion(Usuario) + QStringLiteral(";Pwd=") +
                           valorConexion(Password) + u';';
+    ado::Connection prueba;
     try {
-        ado::Connection prueba;
         prueba.open(texto);
         prueba.close();
         return true;
-    } catch (const core::AppError&) {
+    } catch (const core::AppError& e) {
+        if (error) {
+            *error = prueba.errors().empty() ? ado::ErrorItem{e.number(), e.description(), e.source(), {}, 0}
+                                             : prueba.errors()[0];
+        }
         return false;
     }
 }
@@ -340,10 +344,20 @@ void frmAcceso::CmdRegistrar_Click() {
         const QString baseMayusculas = base.toUpper();
         // First with the suite's SQL login of the database, then with the
         // user and password typed in the form; both on a test connection.
-        const bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
-                                            sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB")) ||
-                          ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
-                                            QStringLiteral("SQLOLEDB"));
+        bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
+                                      sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB"));
+        // The typed values' failure is asked about with its detail, as the opening of the program's
+        // connection asks; Yes tries them again.
+        while (!abre) {
+            ado::ErrorItem error;
+            abre = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
+                                     QStringLiteral("SQLOLEDB"), &error);
+            if (abre) break;
+            const int respuesta = ui.messageBox(connectionErrorText(error, servidor, TxtUserId->text()),
+                                                ui::kYesNo | ui::kCritical,
+                                                QStringLiteral(" Error de Conexion a Base de Datos"));
+            if (respuesta != core::kYes) break;
+        }
         if (!abre) {
             ui.messageBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
                               QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),

@@ -20,6 +20,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace ado {
+struct ErrorItem;
+}
+
 namespace kv {
 
 // The maker's web site, opened by the address under the title.
@@ -48,9 +52,11 @@ public:
     // (trimmed, compared with its case); keeps it when none matches.
     void DatosBase(const QString& Nombre);
     // Whether a connection with these values opens; tested on a connection
-    // of its own, so the program's open connection is left alone.
+    // of its own, so the program's open connection is left alone. When it
+    // does not and error is given, error receives the first error reported.
     bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
-                           const QString& Password, const QString& Proveedor);
+                           const QString& Password, const QString& Proveedor,
+                           ado::ErrorItem* error = nullptr);
     // Copies the picked list entry into the boxes.
     void AsignarDatosBase();
 

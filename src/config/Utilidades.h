@@ -1,13 +1,16 @@
 #pragma once
 
-// Small shared routines: file tests and copy, text arrays, numbers read the
-// way the program's settings hold them, and the amount formatter.
+// Small shared routines: file tests and copy, text arrays, numbers and dates
+// read the way the program's settings hold them, and the amount formatter.
 //
 // Paths are the program's path texts (Windows style or native); each is
 // mapped to a native path only at the moment the file is opened.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kv {
 
@@ -54,5 +57,11 @@ double ValorNumerico(const QString& texto);
 
 // The nearest whole number, halves to the even one (2.5 is 2, 3.5 is 4).
 qint64 RedondearPar(double valor);
+
+// A typed or stored date, read day first whatever the locale: "d/m/yyyy" with
+// "/", "-" or "." between the parts (a two-digit year is 1930 to 2029), or
+// "yyyy-mm-dd"; blanks around it and a time after it are allowed. Nothing for
+// anything else, 31/02/2024 included.
+std::optional<QDate> LeerFecha(const QString& texto);
 
 } // namespace kv

@@ -38,8 +38,9 @@ QString connectionValue(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// The connection-error question, from the first entry of the error list.
-QString connectionErrorText(const ado::ErrorItem& e) {
+} // namespace
+
+QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user) {
     const QString cr = QStringLiteral("\r");
     return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr + QStringLiteral("Numero de Error: ") +
            QString::number(e.number) + cr + QStringLiteral("Descripcion: ") +
@@ -50,13 +51,11 @@ QString connectionErrorText(const ado::ErrorItem& e) {
            QStringLiteral(
                "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
                "instancia, por ejemplo : ") +
-           gDB().gServidor + QStringLiteral("\\KOVOQIN") + core::kCrLf +
-           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
+           server + QStringLiteral("\\KOVOQIN") + core::kCrLf +
+           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + user +
            QStringLiteral(" existe") + core::kCrLf + core::kCrLf + core::kCrLf +
            QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
-
-} // namespace
 
 void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
 
@@ -185,9 +184,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
                 gOpenFlag = false;
                 return;
             }
-            const int answer =
-                ui::interaction().messageBox(connectionErrorText(errors[0]), ui::kYesNo | ui::kCritical,
-                                             QStringLiteral(" Error de Conexion a Base de Datos"));
+            const int answer = ui::interaction().messageBox(
+                connectionErrorText(errors[0], gServidor, gUsuario), ui::kYesNo | ui::kCritical,
+                QStringLiteral(" Error de Conexion a Base de Datos"));
             if (answer != core::kYes) {
                 gOpenFlag = false;
                 return;

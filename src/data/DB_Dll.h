@@ -61,6 +61,11 @@ void setLoginPromptHook(LoginPromptHook hook);
 QString sqlLoginFor(const QString& dbName);
 QString sqlPasswordFor(const QString& dbName);
 
+// The text of the connection-error question (answered Yes to try again) for the first error of a failed
+// opening towards server as SQL login user: SQL state, error number, description (secrets masked),
+// native code and hints.
+QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user);
+
 class DB_Dll {
 public:
     DB_Dll();

@@ -249,12 +249,11 @@ void FrmSegundaPcFCE::Form_Load() {
     if (formularios->text().trimmed().isEmpty())
         formularios->setText(qinw::util().AgregarBarra(station::programFolder()) +
                              QStringLiteral("RPTS_EFACTURA\\"));
-    // The stored addresses tell the mode; a stored test address stays as it is and only an empty box gets
-    // the test pair.
+    // The stored address tells the mode; test mode shows the standard test pair, as the wizard does.
     const QString wsaa = campo(QStringLiteral("WSAA_URL"))->text();
     if (!wsaa.trimmed().isEmpty() && efactura::ModoDeDireccion(wsaa) == efactura::ModoServicio::Prueba) {
         OptModo[1]->setChecked(true);
-        escribirModo(1, true);
+        ModoEFC();
     } else {
         OptModo[0]->setChecked(true);
     }
@@ -262,16 +261,14 @@ void FrmSegundaPcFCE::Form_Load() {
     cargando_ = false;
 }
 
-void FrmSegundaPcFCE::escribirModo(int index, bool soloVacias) {
+void FrmSegundaPcFCE::ModoEFC() {
     const efactura::DireccionesServicio d = efactura::DireccionesDelModo(
-        index == 0 ? efactura::ModoServicio::Produccion : efactura::ModoServicio::Prueba);
+        OptModo[0]->isChecked() ? efactura::ModoServicio::Produccion : efactura::ModoServicio::Prueba);
     QLineEdit* wsaa = campo(QStringLiteral("WSAA_URL"));
     QLineEdit* wsfe = campo(QStringLiteral("WSFE_URL"));
-    if (!soloVacias || wsaa->text().trimmed().isEmpty()) wsaa->setText(d.wsaa);
-    if (!soloVacias || wsfe->text().trimmed().isEmpty()) wsfe->setText(d.wsfe);
+    wsaa->setText(d.wsaa);
+    wsfe->setText(d.wsfe);
 }
-
-void FrmSegundaPcFCE::ModoEFC() { escribirModo(OptModo[0]->isChecked() ? 0 : 1, false); }
 
 void FrmSegundaPcFCE::OptModo_Click(int) {
     if (!cargando_) ModoEFC();

@@ -83,7 +83,6 @@ protected:
 
 private:
     void construir();
-    void escribirModo(int index, bool soloVacias);
     bool cargando_ = false;
     bool generando_ = false; // a key run is waiting for the tool
 };

@@ -111,7 +111,6 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
                         : t.SqlCrearPaso1;
     QString paso2 = rellenar(t.SqlCrearPaso2, QStringLiteral("###BASE_VINCULADA###"), base);
     paso2 = rellenar(paso2, QStringLiteral("###UNEG###"), unidad);
-    const QString mesPaso2 = rellenar(t.SqlCrearMesPaso2, QStringLiteral("###UNEG###"), unidad);
     QString trabajo = rellenar(t.SqlTrabajo, QStringLiteral("###DATABASE###"), LiteralUnicode(baseDeDatos));
     trabajo = rellenar(trabajo, QStringLiteral("###HABILITADO###"),
                        a.autoAgent ? QStringLiteral("1") : QStringLiteral("0"));
@@ -124,7 +123,7 @@ EnvioEstadisticas SentenciasEstadisticas(MitadEstadisticas mitad, const QString&
                         t.SqlBorrarPaso1,
                         paso1,
                         t.SqlBorrarMesPaso2,
-                        mesPaso2,
+                        t.SqlCrearMesPaso2,
                         t.SqlBorrarMesPaso1,
                         t.SqlCrearMesPaso1,
                         trabajo};

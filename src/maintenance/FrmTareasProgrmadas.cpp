@@ -3,7 +3,6 @@
 #include "config/Cfg.h"
 #include "config/Tema.h"
 #include "maintenance/EnvioServidor.h"
-#include "maintenance/ValoresScript.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
@@ -17,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -202,15 +203,6 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
             ui::kExclamation, kTitulo);
         return;
     }
-    if (!HorarioAgente(datos.horario)) {
-        ui::interaction().messageBox(
-            QStringLiteral(
-                "El horario de ejecución \"%1\" no es una hora válida: escríbalo como HH:MM o HH:MM:SS, "
-                "de 00:00 a 23:59:59. No se grabó ni se instaló nada.")
-                .arg(datos.horario.trimmed()),
-            ui::kExclamation, kTitulo);
-        return;
-    }
     const QString prefijo = tag + QLatin1Char('_');
     auto grabar = [&prefijo](const QString& campo, const QString& valor) {
         GrabaCfg(prefijo + campo, valor, QString(), false, QStringLiteral("DATOS"), true, false);
@@ -222,6 +214,19 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
 
     const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);
     if (r.estado == ResultadoTrabajo::Instalado) {
+        // A job meant to run only at the Agent's start, or switched off, needs no time: only a weekly
+        // run that the time alone keeps off is worth a word.
+        const ProgramacionTrabajo p = ProgramacionDe(datos);
+        const bool hayDia = std::find(datos.dias.begin(), datos.dias.end(), true) != datos.dias.end();
+        if (datos.habilitado && hayDia && !p.horarioValido) {
+            ui::interaction().messageBox(
+                QStringLiteral("Trabajo Grabado con éxito\r\n\r\nEl horario de ejecución \"%1\" no es una "
+                               "hora válida (HH:MM o HH:MM:SS, de 00:00 a 23:59:59): la ejecución diaria "
+                               "queda desactivada.")
+                    .arg(datos.horario.trimmed()),
+                ui::kExclamation, kTitulo);
+            return;
+        }
         ui::interaction().messageBox(QStringLiteral("Trabajo Grabado con éxito"), ui::kInformation, kTitulo);
         return;
     }

@@ -2,9 +2,10 @@
 
 // The scheduled jobs form: for each of the four maintenance jobs the week days, the start time,
 // whether it also runs when SQL Server Agent starts and whether it is enabled. Choosing a job loads
-// its ten settings (group "DATOS", keys tag + "_" + the control's DataField); "Guardar" checks the
-// time, stores the settings and installs the job at once, then says how it went. On a connection that
-// is not SQL Server nothing is stored or sent, and the form says so.
+// its ten settings (group "DATOS", keys tag + "_" + the control's DataField); "Guardar" stores the
+// settings (the time as typed, trimmed) and installs the job at once, then says how it went, adding
+// when a time that is not valid keeps the weekly run off. On a connection that is not SQL Server
+// nothing is stored or sent, and the form says so.
 
 #include "maintenance/TrabajosProgramados.h"
 

@@ -3,6 +3,7 @@
 #include "config/Cfg.h"
 #include "config/Preload.h"
 #include "config/Programa.h"
+#include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "data/Transaccion.h"
@@ -183,8 +184,7 @@ QDateTime FechaServidor() {
     if (gUtilizarFechaDia) {
         QString aux;
         const QString texto = Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")).trimmed();
-        const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-        if (fecha.isValid()) return QDateTime(fecha, QTime(0, 0));
+        if (const std::optional<QDate> fecha = LeerFecha(texto)) return QDateTime(*fecha, QTime(0, 0));
     }
     const QDateTime ahora = core::now();
     return QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));

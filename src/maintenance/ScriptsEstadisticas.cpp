@@ -272,9 +272,8 @@ QString crearMesPaso1(const NombresMitad& n) {
 
 QString crearMesPaso2(const NombresMitad& n) {
     const QString mes = QString::fromLatin1(n.mes);
-    // Only this company's units: the linked company's unit keeps the rows its own base provides.
-    QStringList cuerpo = {QStringLiteral("    DELETE FROM %1 WHERE FECHA = @FECHA AND UNEGOCIO <> ###UNEG###")
-                              .arg(mes.toUpper())};
+    // The month is rebuilt whole, for every business unit, from the local source alone.
+    QStringList cuerpo = {QStringLiteral("    DELETE FROM %1 WHERE FECHA = @FECHA").arg(mes.toUpper())};
     cuerpo << insertar(mes, QStringLiteral("Aux_") + mes, false, QStringLiteral("    "));
     QStringList l = {
         QStringLiteral("CREATE PROCEDURE [dbo].[{{MES_PASO2}}] @FECHA NVARCHAR(7), @DE_LUMBA BIT"),

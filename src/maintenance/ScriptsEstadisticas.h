@@ -12,7 +12,7 @@
 // Placeholders left for the installer, each filled with a value already written for its place:
 // "###DATABASE###" (job batch: a Unicode literal), "###HABILITADO###" and "###HORARIO###" (job batch:
 // numbers), "###BASE_VINCULADA###" (linked PASO1 and PASO2: a bracketed identifier) and "###UNEG###"
-// (PASO2 and MES_PASO2: a text literal).
+// (PASO2: a text literal).
 
 #include <QString>
 

@@ -14,12 +14,10 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
         QStringLiteral("DECLARE @ReturnCode INT"),
         QStringLiteral("DECLARE @Base SYSNAME"),
         QStringLiteral("DECLARE @JobName SYSNAME"),
-        QStringLiteral("DECLARE @Owner SYSNAME"),
         QStringLiteral("SELECT @ReturnCode = 0"),
         QStringLiteral("SET @Base = ###DATABASE###"),
         // The name ends the literal that the prefix opens, quoted as every value is.
         QStringLiteral("SET @JobName = N'(' + @Base + N')") + ado::quoteLiteral(nombre).mid(1),
-        QStringLiteral("SET @Owner = SUSER_SNAME()"),
         QStringLiteral(
             "IF (SELECT COUNT(*) FROM msdb.dbo.syscategories WHERE name = N'[Uncategorized (Local)]') < 1"),
         QStringLiteral("    EXECUTE msdb.dbo.sp_add_category @name = N'[Uncategorized (Local)]'"),
@@ -42,7 +40,7 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
         QString(),
         QStringLiteral(
             "EXECUTE @ReturnCode = msdb.dbo.sp_add_job @job_id = @JobID OUTPUT, @job_name = @JobName, "
-            "@owner_login_name = @Owner, @description = N'No hay ninguna descripción.', "
+            "@owner_login_name = N'sa', @description = N'No hay ninguna descripción.', "
             "@category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, "
             "@notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, "
             "@delete_level = 0"),

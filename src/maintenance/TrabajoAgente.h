@@ -4,7 +4,7 @@
 // maintenance jobs: in one transaction it files the job under "[Uncategorized (Local)]", deletes a
 // local job of the same name (a multiserver one stops the batch with an error), adds the job with its
 // steps and schedules, and attaches it to the local server; any failing call rolls everything back,
-// so the previous job stays as it was. The job is owned by the login that installs it.
+// so the previous job stays as it was. Every job is owned by the login "sa".
 //
 // The text keeps the placeholder "###DATABASE###" where the database name goes, once, as a whole
 // Unicode literal (LiteralUnicode); the steps name the database through the variable @Base.

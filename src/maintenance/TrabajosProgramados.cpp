@@ -72,15 +72,15 @@ QString bandera(bool valor) { return valor ? QStringLiteral("1") : QStringLitera
 
 } // namespace
 
-std::optional<ProgramacionTrabajo> ProgramacionDe(const DatosTrabajo& datos) {
+ProgramacionTrabajo ProgramacionDe(const DatosTrabajo& datos) {
     const std::optional<QString> horario = HorarioAgente(datos.horario);
-    if (!horario) return std::nullopt;
     ProgramacionTrabajo p;
-    p.horario = *horario;
+    p.horarioValido = horario.has_value();
+    p.horario = horario.value_or(QStringLiteral("000000"));
     p.dias = 0;
     for (int i = 0; i < 7; ++i)
         if (datos.dias[i]) p.dias += 1 << i;
-    p.semanal = datos.habilitado && p.dias != 0;
+    p.semanal = datos.habilitado && p.dias != 0 && p.horarioValido;
     if (p.dias == 0) p.dias = 1;
     p.alIniciar = datos.habilitado && datos.alIniciarAgent;
     return p;
@@ -89,15 +89,15 @@ std::optional<ProgramacionTrabajo> ProgramacionDe(const DatosTrabajo& datos) {
 std::optional<QString> ScriptTrabajoProgramado(const QString& Tag, const DatosTrabajo& datos,
                                                const QString& baseDeDatos) {
     const Trabajo* trabajo = trabajoDe(Tag);
-    const std::optional<ProgramacionTrabajo> p = ProgramacionDe(datos);
-    if (!trabajo || !p) return std::nullopt;
+    if (!trabajo) return std::nullopt;
+    const ProgramacionTrabajo p = ProgramacionDe(datos);
     QString s = plantilla(*trabajo);
     const std::pair<const char*, QString> valores[] = {
         {"###DATABASE###", LiteralUnicode(baseDeDatos.toUpper())},
-        {"###HORA###", p->horario},
-        {"###INTERVAL###", QString::number(p->dias)},
-        {"###HABILITADO###", bandera(p->semanal)},
-        {"###HABILITADO_AGENT###", bandera(p->alIniciar)},
+        {"###HORA###", p.horario},
+        {"###INTERVAL###", QString::number(p.dias)},
+        {"###HABILITADO###", bandera(p.semanal)},
+        {"###HABILITADO_AGENT###", bandera(p.alIniciar)},
     };
     for (const auto& [marcador, valor] : valores)
         s = sqltext::replaceCI(s, QString::fromLatin1(marcador), valor);
@@ -106,7 +106,6 @@ std::optional<QString> ScriptTrabajoProgramado(const QString& Tag, const DatosTr
 
 ResultadoCreacion CrearTrabajoProgramado(const QString& Tag, const DatosTrabajo& datos) {
     if (!trabajoDe(Tag)) return {ResultadoTrabajo::EtiquetaDesconocida, {}};
-    if (!HorarioAgente(datos.horario)) return {ResultadoTrabajo::HorarioInvalido, {}};
     if (!ConexionEsSqlServer()) return {ResultadoTrabajo::NoEsSqlServer, {}};
     const std::optional<QString> script = ScriptTrabajoProgramado(Tag, datos, gDB().gDBName);
     if (const std::optional<FallaServidor> falla = EnviarAlServidor(*script))

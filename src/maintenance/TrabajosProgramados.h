@@ -23,26 +23,27 @@ struct DatosTrabajo {
 
 // The values the schedules receive.
 struct ProgramacionTrabajo {
-    QString horario;        // @active_start_time, HHMMSS
-    int dias = 1;           // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
-    bool semanal = false;   // @enabled of the weekly schedule
-    bool alIniciar = false; // @enabled of the Agent-start schedule
+    QString horario;           // @active_start_time, HHMMSS
+    int dias = 1;              // @freq_interval of the weekly schedule: Sunday 1, Monday 2, ... Saturday 64
+    bool semanal = false;      // @enabled of the weekly schedule
+    bool alIniciar = false;    // @enabled of the Agent-start schedule
+    bool horarioValido = true; // false: the time was not valid (HorarioAgente) and stands as 000000
 };
 
-// The schedules of a job: the weekly one is enabled when "Habilitar" is ticked and a day is chosen
-// (no day gives the mask of Sunday, disabled); the Agent-start one when "Habilitar" and its own box are
-// ticked. Nothing when the time is not valid (HorarioAgente).
-std::optional<ProgramacionTrabajo> ProgramacionDe(const DatosTrabajo& datos);
+// The schedules of a job: the weekly one is enabled when "Habilitar" is ticked, a day is chosen (no
+// day gives the mask of Sunday, disabled) and the time is valid (an empty or invalid one gives 000000,
+// disabled); the Agent-start one when "Habilitar" and its own box are ticked, whatever the time and
+// the days.
+ProgramacionTrabajo ProgramacionDe(const DatosTrabajo& datos);
 
 // The installation batch of the job with that tag (any case) for the database, every placeholder
-// filled; nothing for an unknown tag or a time that is not valid.
+// filled; nothing for an unknown tag.
 std::optional<QString> ScriptTrabajoProgramado(const QString& Tag, const DatosTrabajo& datos,
                                                const QString& baseDeDatos);
 
 enum class ResultadoTrabajo {
     Instalado,
     EtiquetaDesconocida, // nothing sent
-    HorarioInvalido,     // nothing sent
     NoEsSqlServer,       // nothing sent
     FallaDelServidor     // the server rejected the batch, which rolled back
 };

@@ -14,7 +14,6 @@
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
-#include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/Menus.h"
 
@@ -83,10 +82,6 @@ bool Aceptar(FormularioConfiguracion& f) {
     kv::DB_Dll& db = kv::gDB();
 
     // ---- 1. The checks: nothing is written until every one passes. ----------------------------------
-    if (!GruposDepositosValidos(f)) {
-        f.CampoInvalido = true;
-        return false;
-    }
     if (!MenuUsuarioCompleto(f)) return false;
     if (!db.gOpenFlag) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);

@@ -26,15 +26,15 @@ QString siNo(bool si) { return si ? QStringLiteral("SI") : QStringLiteral("NO");
 bool cambiaron(const FormularioConfiguracion& form, const QString& sufijo) {
     for (const Ajuste& a : kAjustes) {
         const QString clave = QString::fromLatin1(a.clave) + sufijo;
-        QString guardado = kv::Cfg(clave).trimmed();
+        // As stored: a key with no row reads as one blank, which no box holds, so the first save of a
+        // kind installs its statistics.
+        const QString guardado = kv::Cfg(clave);
         QString enForm;
         if (a.casilla) {
             const QCheckBox* casilla = form.chk(clave);
             enForm = siNo(casilla && casilla->checkState() != Qt::Unchecked);
-            guardado = siNo(guardado.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
-        } else {
-            const QLineEdit* caja = form.txt(clave);
-            enForm = caja ? caja->text().trimmed() : QString();
+        } else if (const QLineEdit* caja = form.txt(clave)) {
+            enForm = caja->text();
         }
         if (enForm.compare(guardado, Qt::CaseInsensitive) != 0) return true;
     }

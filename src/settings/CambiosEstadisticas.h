@@ -9,11 +9,9 @@ namespace settings {
 class FormularioConfiguracion;
 
 // True when one of the five sales settings on the form ("EstHorario", "EstAutoAgent",
-// "EstMultiEmpresas", "EstBaseVinculada", "EstUnegVinculada") differs from its stored value. Texts are
-// compared trimmed and ignoring case, an absent setting reading as empty; a check box counts as "SI"
-// when it is not unchecked and is compared with its stored value read as the load reads it ("SI" in
-// any case checks it, anything else leaves it unchecked). So a form saved as it was loaded never
-// rebuilds the statistics.
+// "EstMultiEmpresas", "EstBaseVinculada", "EstUnegVinculada") differs from its stored value, ignoring
+// case: a text box's text untrimmed, a check box as "SI" when it is not unchecked, else "NO". An absent
+// setting reads as one blank and so always differs.
 bool EvaluaEstadisticas(FormularioConfiguracion& form);
 
 // The same for the purchase settings: the sales keys followed by "Cpra".

@@ -4,7 +4,6 @@
 
 #include "settings/FormularioConfiguracion.h"
 
-#include "accounting/MarcoEjercicio.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
@@ -223,8 +222,6 @@ void FormularioConfiguracion::CargarCfg() {
         mensaje.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         rtf(QStringLiteral("TPV_MENSAJECAJERO"))->setPlainText(mensaje);
     });
-
-    pasos.push_back([this] { MarcoEjercicio->AlCargarFormulario(); });
 
     core::runSteps(pasos, [](const core::AppError& error) {
         return qinw::util().MostrarError(error, 0, QStringLiteral("CagarCfg"));

@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
@@ -30,6 +31,11 @@ void CargarCierreCaja(FormularioConfiguracion& form) {
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") +
                           ado::quoteLiteral(cuenta) + QStringLiteral(" ORDER BY DENOMINACION DESC"),
                       rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    // A table that could not be read fails the load step, which names it and may run it again.
+    if (!rs || rs->state() != ado::adStateOpen)
+        throw core::AppError(ado::err::kClosed,
+                             QStringLiteral("No se pudieron leer las denominaciones de TA_MONEDAS_BILLETE."),
+                             QStringLiteral("CargarCierreCaja"));
     const auto tieneFila = [&rs] { return rs && rs->state() == ado::adStateOpen && !rs->eof(); };
     if (!tieneFila()) {
         db.CierraRecordset(rs);

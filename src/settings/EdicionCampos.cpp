@@ -71,7 +71,8 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         campoActual_ = widget;
-        if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget))
+        // The cash account box is only F5's target: its focus leaves the button as it stands.
+        if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget) && !esCajaCuenta(widget))
             f_.CmdConsulta->setVisible(TieneConsulta(tagDe(widget)));
     } else if (event->type() == QEvent::KeyPress) {
         auto* caja = qobject_cast<QLineEdit*>(watched);

@@ -366,7 +366,11 @@ struct FormularioConfiguracion::Impl {
             return grilla;
         };
 
-        q->MSFlexGrid5 = grillaEn(pagina(2, QStringLiteral("Otros")), QStringLiteral("MSFlexGrid5"));
+        Caja& otrosCompras = pagina(2, QStringLiteral("Otros"));
+        auto* tituloCompras = ui::named<QLabel>(otrosCompras.widget, "LblImputacionCompras",
+                                                QStringLiteral("Imputación de Cuentas de Compras"));
+        otrosCompras.agregarFilaEntera(tituloCompras);
+        q->MSFlexGrid5 = grillaEn(otrosCompras, QStringLiteral("MSFlexGrid5"));
         q->MSFlexGrid3 = grillaEn(pagina(3, QStringLiteral("Varios")), QStringLiteral("MSFlexGrid3"));
 
         // "Vales a Rendir": the expense and advance grids on a small tab control beside the cash account.
@@ -396,14 +400,14 @@ struct FormularioConfiguracion::Impl {
         auto* capaGrupos = new QHBoxLayout(filaGrupos);
         capaGrupos->setContentsMargins(0, 0, 0, 0);
         for (int n = 1; n <= 4; ++n) {
-            // Per group, its deposits (a click selects or drops one) over its business units.
+            // Per group, its business units, shown only. Its deposits stay in a hidden list that carries
+            // the membership as loaded to the save; the form offers no way to change it.
             auto* columna = new QVBoxLayout;
             capaGrupos->addLayout(columna);
             columna->addWidget(new QLabel(QStringLiteral("Grupo %1 :").arg(n), filaGrupos));
             auto* miembros = ui::named<QListWidget>(filaGrupos, QStringLiteral("lst_GRUPO%1").arg(n));
             miembros->setSelectionMode(QAbstractItemView::MultiSelection);
-            miembros->setMaximumHeight(120);
-            columna->addWidget(miembros);
+            miembros->setVisible(false);
             q->lst_GRUPO << miembros;
             anotar(miembros);
             auto* unidades = ui::named<QListWidget>(filaGrupos, QStringLiteral("lstUnegG%1").arg(n));

@@ -127,8 +127,9 @@ QString conCrLf(const QString& texto) {
 struct Grabacion::Estado {
     // The control being saved, for the message of a failure.
     const QWidget* controlActual = nullptr;
-    // The restaurant box's state, applied after the sales module's switch, which would override it.
-    std::optional<bool> restaurante;
+    // Whether the pass met the restaurant box: its entry is settled after the sales module's switch,
+    // which would override it.
+    bool restaurante = false;
     // The workstation's own boxes the pass met, for the INI once the rows are in.
     QList<std::pair<QString, int>> casillasPuesto;
     // The controls the pass leaves out, decided before anything is written.
@@ -144,7 +145,7 @@ QString textoDe(const FormularioConfiguracion& f, const QString& clave) {
 
 // One bound check box's row, and the menu entries its key switches.
 void grabarCasilla(const QCheckBox* casilla, const QString& clave, const FormularioConfiguracion& f,
-                   std::optional<bool>& restaurante) {
+                   bool& restaurante) {
     const int valor = valorCasilla(casilla);
     aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
     GrabarFilaVinculada(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"),
@@ -157,7 +158,7 @@ void grabarCasilla(const QCheckBox* casilla, const QString& clave, const Formula
     } else if (clave.compare(QLatin1String("UsaFacturacionPorLote"), Qt::CaseInsensitive) == 0) {
         sinError = HabilitarMenusPorLote(valor);
     } else if (clave.compare(QLatin1String("UsaModuloRestaurante"), Qt::CaseInsensitive) == 0) {
-        restaurante = valor != 0;
+        restaurante = true; // whichever way the box stands
     }
     if (!sinError) FallarConErrorDeConexion(clave);
 }
@@ -219,7 +220,7 @@ void Grabacion::pasadaGenerica() {
     const QList<QWidget*> controles = f_.controlesEnOrden();
     const QSet<const QWidget*>& omitidos = e_->omitidos;
     e_->casillasPuesto.clear();
-    e_->restaurante.reset();
+    e_->restaurante = false;
     for (const QWidget* w : controles) {
         if (omitidos.contains(w)) continue;
         e_->controlActual = w;
@@ -236,7 +237,7 @@ void Grabacion::pasadaGenerica() {
         }
     }
     e_->controlActual = nullptr;
-    if (e_->restaurante && !MenuRestaurante(*e_->restaurante))
+    if (e_->restaurante && !MenuRestaurante())
         FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
 }
 
@@ -305,6 +306,7 @@ void Grabacion::cuentasValesARendir() {
 
 void Grabacion::menuUsuario() {
     if (!f_.MSFlexGrid6) return;
+    // Rows without a name are left out; with none named the stored menu stays (GrabarMenuUsuario).
     QList<FilaMenuUsuario> filas;
     for (int i = 1; i < f_.MSFlexGrid6->rowCount(); ++i) {
         const QString nombre = celda(f_.MSFlexGrid6, i, 0);

@@ -6,7 +6,6 @@
 #include "platform/ado/Ado.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/ui/Interaction.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
@@ -36,16 +35,6 @@ QString nombreGrupo(const FormularioConfiguracion& form, int grupo) {
 QString codigo(const QString& id) { return qinw::util().FormatoCodigo(id, 4); }
 
 QString idDe(const QListWidgetItem* item) { return item->data(kRolIdDeposito).toString(); }
-
-// The groups (1 based) whose list selects the item at the row.
-QList<int> gruposDeFila(const FormularioConfiguracion& form, int fila) {
-    QList<int> grupos;
-    for (int n = 0; n < form.lst_GRUPO.size(); ++n) {
-        const QListWidgetItem* item = form.lst_GRUPO[n]->item(fila);
-        if (item && item->isSelected()) grupos << n + 1;
-    }
-    return grupos;
-}
 
 } // namespace
 
@@ -105,35 +94,6 @@ void CargarUnegGrupos(FormularioConfiguracion& form) {
     }
 }
 
-QString DepositoEnVariosGrupos(const FormularioConfiguracion& form) {
-    if (form.lst_GRUPO.isEmpty()) return {};
-    const QListWidget* primera = form.lst_GRUPO.first();
-    for (int fila = 0; fila < primera->count(); ++fila) {
-        const QList<int> grupos = gruposDeFila(form, fila);
-        if (grupos.size() < 2) continue;
-        QStringList nombres;
-        for (int n : grupos) {
-            const QString nombre = nombreGrupo(form, n).trimmed();
-            nombres << QStringLiteral("Grupo %1").arg(n) +
-                           (nombre.isEmpty() ? QString() : QStringLiteral(" (") + nombre + u')');
-        }
-        return QStringLiteral("El depósito ") + primera->item(fila)->text().trimmed() +
-               QStringLiteral(" está en más de un grupo: ") + nombres.join(QStringLiteral(", ")) +
-               QStringLiteral(
-                   ".\r\n\r\nCada depósito puede pertenecer a un solo grupo. Quítelo de los demás "
-                   "grupos y vuelva a grabar.");
-    }
-    return {};
-}
-
-bool GruposDepositosValidos(FormularioConfiguracion& form) {
-    const QString conflicto = DepositoEnVariosGrupos(form);
-    if (conflicto.isEmpty()) return true;
-    ui::interaction().messageBox(conflicto, ui::kOkOnly | ui::kExclamation,
-                                 QStringLiteral("Grupos de Depositos"));
-    return false;
-}
-
 QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
     QStringList sentencias;
     for (int n = 1; n <= kGrupos; ++n)
@@ -161,7 +121,6 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
 }
 
 bool GrabarGruposDepositos(FormularioConfiguracion& form) {
-    if (!GruposDepositosValidos(form)) return false;
     const QStringList sentencias = SentenciasGruposDepositos(form);
 
     bool grabado = false;

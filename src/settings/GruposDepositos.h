@@ -6,8 +6,11 @@
 // member deposit with the name of its group.
 //
 // Each member list (lst_GRUPO) holds one item per deposit, in the same order in the four lists; the
-// items selected in list n are the members of group n. The deposit's id, exactly as read, travels in the
-// item's data (kRolIdDeposito), so any id comes back whole, whatever its length or its description.
+// items selected in list n are the members of group n. The lists are hidden: they carry the membership
+// as loaded to the save. A deposit may be selected in several lists; it stays a member of each group,
+// and its own group ends as the name of the highest-numbered of them. The deposit's id, exactly as
+// read, travels in the item's data (kRolIdDeposito), so any id comes back whole, whatever its length or
+// its description.
 
 #include <Qt>
 
@@ -30,14 +33,6 @@ void CargarGruposDepositos(FormularioConfiguracion& form);
 // a group without a name lists no unit.
 void CargarUnegGrupos(FormularioConfiguracion& form);
 
-// Empty when no deposit is selected in more than one group; else the message that names the first such
-// deposit and its groups.
-QString DepositoEnVariosGrupos(const FormularioConfiguracion& form);
-
-// The check the Accept command runs before it saves anything: false, after showing the message of
-// DepositoEnVariosGrupos, when a deposit is in two groups.
-bool GruposDepositosValidos(FormularioConfiguracion& form);
-
 // The statements that write the four groups, in order: every member setting emptied, every deposit
 // without group, then for each group with members its members' ids ("1,4": trimmed, in list order) into
 // its setting (a row in group "DATOS") and its trimmed name into each member deposit. The Accept sends
@@ -49,8 +44,7 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form);
 // "DATOS"; a group without members keeps its row empty) and its trimmed name into each member deposit.
 // All of it is written or none: a failing statement shows the error ("Form_grabar"; Retry runs the
 // whole transaction again, any other answer leaves with nothing written), and a lost connection asks
-// the operator to reconnect and write it all again. A deposit in two groups is refused with the
-// message of DepositoEnVariosGrupos and nothing is written. Returns whether the groups were written.
+// the operator to reconnect and write it all again. Returns whether the groups were written.
 bool GrabarGruposDepositos(FormularioConfiguracion& form);
 
 } // namespace settings

@@ -197,13 +197,14 @@ bool HabilitarMenusPorLote(int valor) {
                     QStringLiteral(" where Nombre like '%Por Lote'"));
 }
 
-bool MenuRestaurante(bool marcado) {
-    const QString habilitar =
-        QStringLiteral("update ta_menu set habilitado = %1 where clave = ") + quoteLiteral(kRestaurante);
-    if (!marcado) return ejecutar(habilitar.arg(0));
-    if (!existeEntrada(kRestaurante)) return insertarConPermisos(entradaRestaurante());
-    return ejecutar(habilitar.arg(1));
+QString SentenciaMenuRestaurante() {
+    return QStringLiteral("IF NOT EXISTS(SELECT CLAVE FROM TA_MENU WHERE CLAVE=") +
+           quoteLiteral(kRestaurante) + QStringLiteral(") ") + SentenciaEntradaMenu(entradaRestaurante()) +
+           QStringLiteral(" ELSE update ta_menu set habilitado = 1 where clave = ") +
+           quoteLiteral(kRestaurante);
 }
+
+bool MenuRestaurante() { return ejecutar(SentenciaMenuRestaurante()); }
 
 const QList<InterruptorModulo>& InterruptoresModulo() {
     static const QList<InterruptorModulo> interruptores = {
@@ -252,15 +253,15 @@ std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencia
 
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
+    // A grid with no named row may be one that failed to load: the stored menu is never wiped by it.
+    if (filas.isEmpty()) return true;
     const QString columnas = QStringLiteral(
         "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
     QStringList sentencias = {
         QStringLiteral("Delete from Ta_Menu Where Titulo = 'D96'"),
         QStringLiteral("Delete from Ta_Menu Where Clave = 'D96'"),
     };
-    // Without items the user menu is gone, its heading with it.
-    if (!filas.isEmpty())
-        sentencias << columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')");
+    sentencias << columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')");
     const int primeraEntrada = int(sentencias.size());
     for (const FilaMenuUsuario& f : filas) {
         const QString clave =

@@ -84,9 +84,10 @@ bool HabilitarModulo(int valor, const QString& codigoModulo);
 // The batch-invoicing switch: the entries whose name ends with "Por Lote".
 bool HabilitarMenusPorLote(int valor);
 
-// The restaurant tables entry "D6000" follows its box: checked, it is created (granted first) when
-// missing and enabled; unchecked, it is disabled when present.
-bool MenuRestaurante(bool marcado);
+// The restaurant tables entry "D6000", whichever way its box stands: one batch that creates it when
+// missing (without a grant) and otherwise enables it. No save disables it.
+QString SentenciaMenuRestaurante();
+bool MenuRestaurante();
 
 // A module check box key and the key of the setting that holds the module's menu code.
 struct InterruptorModulo {
@@ -117,7 +118,7 @@ struct FilaMenuUsuario {
 
 // Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
 // rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
-// the stored user menu is deleted, its heading with it. On a database error the first error's description is
+// the stored user menu is left as it is. On a database error the first error's description is
 // shown, the rebuild is rolled back and the result is false (the operator who left after a lost
 // connection is not told again).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,

@@ -1,5 +1,6 @@
 #include "settings/ReglasOpciones.h"
 
+#include "maintenance/EnvioServidor.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/PresetsRubro.h"
@@ -37,7 +38,9 @@ void poner(FormularioConfiguracion& form, const char* clave, bool marcar) {
 void reglasSinGuarda(FormularioConfiguracion& form, const QString& clave, Qt::CheckState estado,
                      bool cargando) {
     if (es(clave, "CobranzaPFSoloEfectivo")) {
-        if (!cargando) CreaTriggerFPEF(estado == Qt::Checked);
+        // The load runs the trigger step too, so that the stored option is enforced again; on the file
+        // database, where the trigger cannot exist, a load says nothing about it.
+        if (!cargando || kv::ConexionEsSqlServer()) CreaTriggerFPEF(estado == Qt::Checked);
         return;
     }
     if (estado != Qt::Checked) return;

@@ -642,7 +642,7 @@ const Caption kCaptions[] = {
     {"NombreArticulos", "Nombre de los artículos"},
 
     // "Reportes"
-    {"ReportesPorPCUsuario", "Reportes por computadora y usuario"},
+    {"ReportesPorPCUsuario", "Si marca esta opcion los cambios no afectarán a otros usuario y/o terminales."},
     {"RutaRP_Personalizados", "Ruta de los reportes personalizados"},
 
     // "Seguridad"

@@ -126,7 +126,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     // The tables program's entry is there and enabled once the business type
                     // page has been saved, whichever way the box stands.
                     if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
-                        !settings::MenuRestaurante(true))
+                        !settings::MenuRestaurante())
                         settings::FallarConErrorDeConexion(clave);
                 } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
                     aviso(clave, QStringLiteral("TextBox"));

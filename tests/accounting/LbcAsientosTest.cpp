@@ -78,9 +78,11 @@ TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
         {"su ejercicio", "123", {}, "45", "12", "1", {}, true},
         {"otro ejercicio sin la línea", "123", {}, "45", "12", "3", {}, false},
         {"el ejercicio siguiente", "123", {}, "45", "12", "2", {}, true},
+        // The register given plays no part.
         {"con su registro", "123", "VEN", "45", "12", "1", {}, true},
         {"con registro en blanco", "123", "  ", "45", "12", "1", {}, true},
-        {"con otro registro", "123", "CPR", "45", "12", "1", {}, false},
+        {"con otro registro", "123", "CPR", "45", "12", "1", {}, true},
+        {"con otro registro y sin la línea", "123", "CPR", "45", "12", "3", {}, false},
         {"con proveedor", "123", {}, " 45 ", " 12 ", "1", "112010001", true},
         {"una línea de resumen", "130", {}, "45", "12", "2", {}, false},
         {"otro mes", "123", {}, "45", "11", "1", {}, false},

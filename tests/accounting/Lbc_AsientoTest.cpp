@@ -69,20 +69,9 @@ TEST_F(PeriodosTest, ElEstadoDelEjercicioVigenteYSusMensajes) {
          "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados",
          false},
         {"marcas sin valor", {{1, "NULL", "NULL"}}, "1", "", true, intacto, false},
-        {"el vigente no existe",
-         {{1, "1", "0"}, {2, "0", "0"}},
-         "5",
-         "",
-         false,
-         "El Ejercicio vigente (5) no está creado",
-         false},
-        {"ningún ejercicio vigente",
-         {{1, "1", "0"}},
-         "  ",
-         "",
-         false,
-         "No hay un Ejercicio vigente: elija uno en la configuración del sistema",
-         false},
+        // A current year that has no row is accepted, and nothing is handed back for it.
+        {"el vigente no existe", {{1, "1", "0"}, {2, "0", "0"}}, "5", "", true, intacto, false},
+        {"ningún ejercicio vigente", {{1, "1", "0"}}, "  ", "", true, intacto, false},
         {"otro año pedido",
          {{1, "1", "0"}, {2, "0", "0"}, {3, "0", "0"}},
          "2",
@@ -109,6 +98,16 @@ TEST_F(PeriodosTest, ElEstadoDelEjercicioVigenteYSusMensajes) {
         EXPECT_EQ(noCreado, c.noCreado);
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
+
+    // Nor are the marks of any other year.
+    guardar("PERIODO", "5");
+    Lbc_Asiento rules;
+    QString mensaje = intacto;
+    QVariant cierre = "x", cancelacion = "x";
+    EXPECT_TRUE(rules.ValidaEstadoPeriodoActual(mensaje, &cierre, &cancelacion));
+    EXPECT_EQ(cierre, QVariant("x"));
+    EXPECT_EQ(cancelacion, QVariant("x"));
+    EXPECT_EQ(mensaje, intacto);
 }
 
 TEST_F(PeriodosTest, LasMarcasSalenTalComoEstanGuardadas) {
@@ -122,11 +121,11 @@ TEST_F(PeriodosTest, LasMarcasSalenTalComoEstanGuardadas) {
     EXPECT_TRUE(cierre.toBool());
     EXPECT_TRUE(cancelacion.isNull());
 
-    // A year without a row leaves the outputs as they were.
+    // A year without a row is accepted and leaves the outputs as they were.
     guardar("PERIODO", "8");
     Lbc_Asiento otro;
     cierre = cancelacion = "x";
-    EXPECT_FALSE(otro.ValidaEstadoPeriodoActual(mensaje, &cierre, &cancelacion));
+    EXPECT_TRUE(otro.ValidaEstadoPeriodoActual(mensaje, &cierre, &cancelacion));
     EXPECT_EQ(cierre, QVariant("x"));
     EXPECT_EQ(cancelacion, QVariant("x"));
 }

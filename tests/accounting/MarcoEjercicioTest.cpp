@@ -67,14 +67,14 @@ protected:
     MarcoEjercicio* marco = f.marco;
 };
 
-TEST_F(MarcoEjercicioTest, AlCargarElSliderMuestraLosEjerciciosSinTocarLosValores) {
-    marco->AlCargarFormulario();
+TEST_F(MarcoEjercicioTest, LosEjerciciosLlenanElSliderYMuestranElVigente) {
+    marco->Datos_Ejercicios();
     EXPECT_EQ(slider->minimum(), 1);
     EXPECT_EQ(slider->maximum(), 2);
     EXPECT_EQ(slider->value(), 2);
     EXPECT_TRUE(slider->isEnabled());
     EXPECT_EQ(textos(),
-              (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/03/2026", "30/11/2026"}));
+              (QStringList{"2", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/01/2026", "31/12/2026"}));
     EXPECT_TRUE(caja(kDesde)->isReadOnly());
     EXPECT_FALSE(caja(kHasta)->isReadOnly());
     EXPECT_FALSE(cerrado->isEnabled());
@@ -82,7 +82,7 @@ TEST_F(MarcoEjercicioTest, AlCargarElSliderMuestraLosEjerciciosSinTocarLosValore
 }
 
 TEST_F(MarcoEjercicioTest, MoverElSliderMuestraElEjercicioYCopiaSusFechas) {
-    marco->AlCargarFormulario();
+    marco->Datos_Ejercicios();
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(slider->value(), 1);
     EXPECT_EQ(textos(),
@@ -136,7 +136,7 @@ TEST_F(MarcoEjercicioTest, UnNumeroSinEjercicioDejaLasCajasYCopiaSusFechas) {
 
 TEST_F(MarcoEjercicioTest, SinEjerciciosTodoQuedaDeshabilitado) {
     sinEjercicios();
-    marco->AlCargarFormulario();
+    marco->Datos_Ejercicios();
     EXPECT_FALSE(slider->isEnabled());
     EXPECT_FALSE(caja(kNombre)->isEnabled());
     EXPECT_FALSE(caja(kDesde)->isEnabled());
@@ -229,7 +229,7 @@ TEST_F(MarcoEjercicioTest, ElSiguienteEjercicioCreadoApareceEnElSlider) {
         w.CmdSiguiente->click();
         w.CmdSiguiente->click();
     });
-    marco->AlCargarFormulario();
+    marco->Datos_Ejercicios();
     boton->click();
     EXPECT_EQ(slider->maximum(), 3);
     EXPECT_EQ(slider->value(), 2); // the form still shows the current year

@@ -258,41 +258,40 @@ TEST_F(FrmConfiguracionProTest, ElPeriodoDeAnalisisSoloVaciaLaTablaSiCambio) {
     }
 }
 
-TEST_F(FrmConfiguracionProTest, ConflictoDeGruposNoGuardaNada) {
-    FrmConfiguracionPro frm;
-    frm.Form_Load();
-    frm.formulario().lst_GRUPO[0]->item(0)->setSelected(true);
-    frm.formulario().lst_GRUPO[2]->item(0)->setSelected(true);
-    frm.formulario().txt("NOMBRE")->setText("Otra");
-    EXPECT_NO_THROW(frm.CmdAceptar_Click());
-    EXPECT_TRUE(frm.formulario().CampoInvalido);
-    EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
-    EXPECT_FALSE(ui_.endedWith().has_value());
-}
-
-// The stock groups on the whole form: the demo deposit shown in every group, refused in two of them,
-// and saved with its group's name once it is in one.
+// The stock groups on the whole form: the demo deposit carried in every group's hidden list, and saved
+// with the membership as loaded; a deposit two groups name stays in both and takes the higher group's
+// name, without a word to the operator.
 TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
+    GrabaCfg(QStringLiteral("STOCK_GRUPO2_DEPOSITOS"), QStringLiteral("1"));
+    GrabaCfg(QStringLiteral("STOCK_GRUPO4_DEPOSITOS"), QStringLiteral("1"));
     FrmConfiguracionPro frm;
     frm.Form_Load();
     settings::FormularioConfiguracion& f = frm.formulario();
     for (QListWidget* lista : f.lst_GRUPO) {
         ASSERT_EQ(lista->count(), 1);
         EXPECT_EQ(lista->item(0)->text(), QStringLiteral("1 - DEPOSITO CENTRAL"));
+        EXPECT_TRUE(lista->isHidden());
     }
     f.txt("Stock_Grupo2_nombre")->setText("Central");
-    f.lst_GRUPO[1]->item(0)->setSelected(true);
-    f.lst_GRUPO[3]->item(0)->setSelected(true);
-    EXPECT_NO_THROW(frm.CmdAceptar_Click());
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(
-        ui_.messages()[0].text.startsWith("El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"));
-    EXPECT_EQ(valor("Stock_Grupo2_Nombre"), QStringLiteral("<none>"));
-
-    f.lst_GRUPO[3]->item(0)->setSelected(false);
+    f.txt("Stock_Grupo4_nombre")->setText("Sur");
     EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().first().text.toStdString();
     EXPECT_EQ(valor("STOCK_GRUPO2_DEPOSITOS"), QStringLiteral("1"));
-    EXPECT_EQ(filas("SELECT grupo FROM V_TA_DEPOSITO"), QStringList{"Central"});
+    EXPECT_EQ(valor("STOCK_GRUPO4_DEPOSITOS"), QStringLiteral("1"));
+    EXPECT_EQ(filas("SELECT grupo FROM V_TA_DEPOSITO"), QStringList{"Sur"});
+}
+
+// The change float has no error trap of its own: a table it cannot read fails the load step, whose box
+// names the routine "Form_Load".
+TEST_F(FrmConfiguracionProTest, UnaFallaDelCambioDeCajaLlegaAlPasoDeCarga) {
+    esquema(QStringLiteral("DROP TABLE TA_MONEDAS_BILLETE"));
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    QStringList deLaCarga;
+    for (const ui::MessageShown& m : ui_.messages())
+        if (m.text.endsWith(QStringLiteral("Rutina: Form_Load"))) deLaCarga << m.text;
+    ASSERT_EQ(deLaCarga.size(), 1) << textos().join(u'\n').toStdString();
+    EXPECT_TRUE(deLaCarga[0].contains(QStringLiteral("TA_MONEDAS_BILLETE"))) << deLaCarga[0].toStdString();
 }
 
 // A save that fails leaves the form open: the later steps do not run and the program goes on.

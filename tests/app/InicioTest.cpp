@@ -201,10 +201,22 @@ TEST_F(VerificaConexionTest, SinLineaPideLaConexionEnElFormulario) {
     EXPECT_EQ(gCaja, QStringLiteral("1"));
 }
 
+// The SQL password, in any letter case, asks for the user's stored password.
 TEST_F(VerificaConexionTest, LaClaveSqlPideLaClaveGuardada) {
-    iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=DEMO.db;"));
+    for (const char* clave : {"DEMO.db", "demo.DB"}) {
+        SCOPED_TRACE(clave);
+        testsupport::reiniciarPrograma();
+        mostrados_.clear();
+        iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=") +
+                QString::fromLatin1(clave) + u';');
+        EXPECT_TRUE(mostrados_.empty());
+        EXPECT_EQ(gPassword, QStringLiteral("ADMIN"));
+    }
+    // The database name as user has no row: the SQL password is its own.
+    testsupport::reiniciarPrograma();
+    iniciar(QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=demo.db;@Password=Demo.Db;"));
     EXPECT_TRUE(mostrados_.empty());
-    EXPECT_EQ(gPassword, QStringLiteral("ADMIN"));
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("demo.db"));
 }
 
 // "* *" is the program's own state for "take the stored password", set only after the given password

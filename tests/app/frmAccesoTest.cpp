@@ -4,6 +4,7 @@
 #include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -175,23 +176,44 @@ TEST_F(FormularioAccesoTest, ConectarConArchivoNoRegistraNada) {
     EXPECT_EQ(leer(bases()), antes);
 }
 
+// A connection that does not open with the typed values is asked about with its detail first, as the
+// program's own opening asks: Yes tries again, No ends with the notice. The program's connection is
+// never touched.
 TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
     const QByteArray antes = "DEMO.DB / SQLITE,DEMO.db,DEMO.db,00,sqlite\r\n";
     escribir(bases(), antes);
     frmAcceso f;
     llenar(f, QString(), QString(), QStringLiteral("demo.db"), QStringLiteral("SQLite:1433"));
     QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
-    llenar(f, QString(), QString(), QStringLiteral("NOESTA.db"), QStringLiteral("sqlite"));
+    ui_.queueMessageAnswer(core::kYes);
+    ui_.queueMessageAnswer(core::kNo);
+    llenar(f, QStringLiteral("ANA"), QStringLiteral("secreta"), QStringLiteral("NOESTA.db"),
+           QStringLiteral("sqlite"));
     QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
-    EXPECT_EQ(textos(),
-              (QStringList{QStringLiteral("La conexion que intenta registrar ya existe "),
-                           QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite VERIFIQUE EL NOMBRE DE "
-                                          "USUARIO Y PASSWORD INGRESADO")}));
+    const QStringList vistos = textos();
+    ASSERT_EQ(vistos.size(), 4) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(vistos[0], QStringLiteral("La conexion que intenta registrar ya existe "));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
-    EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("AVISO AL OPERADOR"));
+    for (int i : {1, 2}) {
+        const ui::MessageShown& pregunta = ui_.messages()[i];
+        EXPECT_TRUE(pregunta.text.startsWith(QStringLiteral(" Estado de Sql: ")))
+            << pregunta.text.toStdString();
+        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rDescripcion: ")));
+        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rCodigo Nativo: ")));
+        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("por ejemplo : sqlite\\KOVOQIN")));
+        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("el inicio de sesion para el usuario ANA existe")));
+        EXPECT_TRUE(pregunta.text.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
+        EXPECT_FALSE(pregunta.text.contains(QStringLiteral("secreta")));
+        EXPECT_EQ(pregunta.title, QStringLiteral(" Error de Conexion a Base de Datos"));
+        EXPECT_EQ(pregunta.flags, ui::kYesNo | ui::kCritical);
+    }
+    EXPECT_EQ(vistos[3], QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite VERIFIQUE EL NOMBRE DE "
+                                        "USUARIO Y PASSWORD INGRESADO"));
+    EXPECT_EQ(ui_.messages()[3].title, QStringLiteral("AVISO AL OPERADOR"));
     EXPECT_EQ(leer(bases()), antes);
     EXPECT_FALSE(QFile::exists(QDir(db_.folder()).filePath(QStringLiteral("NOESTA.db"))));
     EXPECT_FALSE(f.Aceptar) << "Registrar leaves the form open";
+    EXPECT_FALSE(gDB().gOpenFlag) << "the program's connection is not touched";
 }
 
 TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {

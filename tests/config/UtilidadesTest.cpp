@@ -135,6 +135,27 @@ TEST(RedondearPar, MitadesAlPar) {
     for (const auto& [valor, esperado] : casos) EXPECT_EQ(kv::RedondearPar(valor), esperado) << valor;
 }
 
+// Dates as settings hold them, day first whatever the locale (FECHAOPERHASTA is read this way).
+TEST(LeerFecha, DiaPrimeroOAnioPrimero) {
+    const std::pair<const char*, QDate> casos[] = {
+        {"31/12/2026", QDate(2026, 12, 31)},
+        {" 1/3/2026 ", QDate(2026, 3, 1)},
+        {"31-12-26", QDate(2026, 12, 31)},
+        {"01.02.95", QDate(1995, 2, 1)},
+        {"2026-12-31 00:00:00", QDate(2026, 12, 31)},
+        {"31/12/2026 23:59", QDate(2026, 12, 31)},
+        {"31/02/2024", QDate()},
+        {"12/31/2026", QDate()},
+        {"", QDate()},
+        {"31/12-2026", QDate()},
+    };
+    for (const auto& [texto, esperada] : casos) {
+        const std::optional<QDate> leida = kv::LeerFecha(QString::fromLatin1(texto));
+        EXPECT_EQ(leida.value_or(QDate()), esperada) << texto;
+        EXPECT_EQ(leida.has_value(), esperada.isValid()) << texto;
+    }
+}
+
 TEST(ExisteArchivo, SoloArchivosLegibles) {
     QTemporaryDir dir;
     const QString archivo = escribir(dir.filePath("datos.txt"), "x");

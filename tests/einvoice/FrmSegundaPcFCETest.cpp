@@ -62,31 +62,33 @@ TEST_F(FrmSegundaPcFCETest, UnCuitGuardadoNoSeReemplaza) {
     EXPECT_EQ(abrir()->campo(QStringLiteral("WSFE_CUIT"))->text(), QStringLiteral("20-12345678-6"));
 }
 
-TEST_F(FrmSegundaPcFCETest, ElModoSeDeduceYUnaDireccionDePruebaGuardadaSeConserva) {
+// The stored authentication address tells the mode; test mode shows the standard test pair, as the
+// wizard does, while production addresses and empty boxes stay as loaded.
+TEST_F(FrmSegundaPcFCETest, ElModoSeDeduceYLaPruebaMuestraSuParEstandar) {
     const DireccionesServicio prueba = DireccionesDelModo(ModoServicio::Prueba);
     const DireccionesServicio prod = DireccionesDelModo(ModoServicio::Produccion);
     const struct {
         const char* wsaa;
         const char* wsfe;
         int modo;
-        const char* wsaaMostrada; // nullptr: as stored
-        const char* wsfeMostrada;
     } casos[] = {
-        {"", "", 0, nullptr, nullptr},
-        {"https://propio.example/LoginCms", "https://propio.example/wsfe", 0, nullptr, nullptr},
-        {"https://WSAAHOMO.mio/LoginCms", "https://wsfe.mio/x", 1, nullptr, nullptr},
-        // A test address with its invoicing box empty: only the empty box gets the test pair.
-        {"https://wsaaHomo.mio/LoginCms", "", 1, nullptr, "PRUEBA_WSFE"},
+        {"", "", 0},
+        {"https://propio.example/LoginCms", "https://propio.example/wsfe", 0},
+        {"https://WSAAHOMO.mio/LoginCms", "https://wsfe.mio/x", 1},
+        {"https://wsaaHomo.mio/LoginCms", "", 1},
     };
     for (const auto& c : casos) {
         guardar(QStringLiteral("WSAA_URL"), QString::fromUtf8(c.wsaa));
         guardar(QStringLiteral("WSFE_URL"), QString::fromUtf8(c.wsfe));
         const auto f = abrir();
         EXPECT_TRUE(f->OptModo[c.modo]->isChecked()) << c.wsaa;
-        EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text().trimmed(), QString::fromUtf8(c.wsaa))
+        const bool esPrueba = c.modo == 1;
+        EXPECT_EQ(f->campo(QStringLiteral("WSAA_URL"))->text().trimmed(),
+                  esPrueba ? prueba.wsaa : QString::fromUtf8(c.wsaa))
             << c.wsaa;
-        const QString wsfe = c.wsfeMostrada ? prueba.wsfe : QString::fromUtf8(c.wsfe);
-        EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text().trimmed(), wsfe) << c.wsaa;
+        EXPECT_EQ(f->campo(QStringLiteral("WSFE_URL"))->text().trimmed(),
+                  esPrueba ? prueba.wsfe : QString::fromUtf8(c.wsfe))
+            << c.wsaa;
     }
     // The user's change of mode writes the pair of the chosen mode.
     const auto f = abrir();

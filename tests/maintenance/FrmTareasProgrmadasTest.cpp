@@ -1,7 +1,7 @@
 // The scheduled jobs form: choosing a job loads its ten settings and shows its state in colour;
-// "Guardar" refuses without a job, on a connection that is not SQL Server and with an invalid time, and
-// otherwise stores the ten settings and installs the job, reporting the server's failure instead of
-// the success message.
+// "Guardar" refuses without a job and on a connection that is not SQL Server, and otherwise stores the
+// ten settings and installs the job (an invalid time only keeps its weekly run off), reporting the
+// server's failure instead of the success message.
 
 #include "maintenance/FrmTareasProgrmadas.h"
 
@@ -151,28 +151,61 @@ TEST_F(FrmTareasProgrmadasTest, GuardarInstalaElTrabajoConLosValoresDelFormulari
               (QStringList{"NO", "SI", "NO", "NO", "SI", "NO", "NO", "NO", "03:30", "SI"}));
 }
 
-// Refusals store and send nothing and say why in one message.
-TEST_F(FrmTareasProgrmadasTest, HorarioInvalidoOBaseDeArchivoNoGrabanNada) {
+// An empty or invalid time is stored as typed (trimmed) and the job installed with its weekly run off;
+// the operator is told once, and only when the time alone keeps that run off.
+TEST_F(FrmTareasProgrmadasTest, HorarioInvalidoSeGuardaYApagaLaEjecucionDiaria) {
+    QTest::mouseClick(form_.OptJobProg[0], Qt::LeftButton);
+    const struct {
+        const char* horario;
+        bool habilitado;
+        bool dia;
+        bool aviso;
+    } casos[] = {
+        {"", true, true, true},        {"  3:30 p.m. ", true, true, true}, {"25:00", true, true, true},
+        {"03.30", false, true, false}, {" ", true, false, false},          {"03:30", true, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.horario);
+        form_.chkJPDays[0]->setChecked(c.dia);
+        form_.chkJobProdSQLAgent->setChecked(true);
+        form_.chkJPHabilitar->setChecked(c.habilitado);
+        form_.txtHorario->setText(QString::fromUtf8(c.horario));
+        const qsizetype mensajes = ui_.messages().size();
+        const qsizetype envios = enviadas_.size();
+        QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
+        ASSERT_EQ(ui_.messages().size(), mensajes + 1);
+        ASSERT_EQ(enviadas_.size(), envios + 1);
+        const QString tecleado = QString::fromUtf8(c.horario).trimmed();
+        EXPECT_EQ(guardados(QString::fromLatin1(kTags[0]))[8], tecleado.isEmpty() ? QString() : tecleado);
+        const ui::MessageShown& m = ui_.messages().last();
+        if (c.aviso) {
+            EXPECT_EQ(m.text,
+                      QStringLiteral("Trabajo Grabado con éxito\r\n\r\nEl horario de ejecución \"%1\" no "
+                                     "es una hora válida (HH:MM o HH:MM:SS, de 00:00 a 23:59:59): la "
+                                     "ejecución diaria queda desactivada.")
+                          .arg(tecleado));
+            EXPECT_EQ(m.flags, ui::kExclamation);
+        } else {
+            EXPECT_EQ(m.text, QStringLiteral("Trabajo Grabado con éxito"));
+        }
+        const bool valido = QString::fromUtf8(c.horario) == QStringLiteral("03:30");
+        EXPECT_TRUE(enviadas_.last().contains(
+            QStringLiteral("@active_start_time = %1,").arg(valido ? "033000" : "000000")));
+        EXPECT_TRUE(enviadas_.last().contains(
+            QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = %1,").arg(c.habilitado ? 1 : 0)));
+    }
+}
+
+// On the file database nothing is stored or sent, and the form says why in one message.
+TEST_F(FrmTareasProgrmadasTest, BaseDeArchivoNoGrabaNada) {
     QTest::mouseClick(form_.OptJobProg[0], Qt::LeftButton);
     form_.chkJPDays[0]->setChecked(true);
     form_.chkJPHabilitar->setChecked(true);
-    for (const char* horario : {"", "  ", "3:30 p.m.", "25:00", "03.30"}) {
-        SCOPED_TRACE(horario);
-        form_.txtHorario->setText(QString::fromUtf8(horario));
-        const qsizetype antes = ui_.messages().size();
-        QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
-        ASSERT_EQ(ui_.messages().size(), antes + 1);
-        EXPECT_TRUE(ui_.messages().last().text.startsWith(
-            QStringLiteral("El horario de ejecución \"%1\" no es una hora válida")
-                .arg(QString::fromUtf8(horario).trimmed())));
-    }
-    EXPECT_TRUE(enviadas_.isEmpty());
-    EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])), QStringList(10, QStringLiteral("<none>")));
-
     form_.txtHorario->setText(QStringLiteral("03:30"));
     sinServidor();
     grabarSentencias();
     QTest::mouseClick(form_.cmdGuardarJP, Qt::LeftButton);
+    ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(
         ui_.messages().last().text,
         QStringLiteral("Los trabajos programados se instalan en el Agent de SQL Server y la base de datos "

@@ -1,6 +1,6 @@
 // The four maintenance jobs: their installation batches (golden files), the schedules the form's values
-// give, and what reaches the server: nothing for an unknown tag, an invalid time or a connection that is
-// not SQL Server; the server's error when it rejects the batch.
+// give (an invalid time keeps only the weekly schedule off), and what reaches the server: nothing for an
+// unknown tag or a connection that is not SQL Server; the server's error when it rejects the batch.
 
 #include "maintenance/TrabajosProgramados.h"
 
@@ -57,13 +57,12 @@ TEST(TrabajosProgramados, ProgramacionSegunElFormulario) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.horario);
-        const std::optional<ProgramacionTrabajo> p =
-            ProgramacionDe(datos(c.habilitado, c.agent, c.horario, c.dias));
-        ASSERT_TRUE(p);
-        EXPECT_EQ(p->semanal, c.semanal);
-        EXPECT_EQ(p->dias, c.mascara);
-        EXPECT_EQ(p->horario, QString::fromLatin1(c.inicio));
-        EXPECT_EQ(p->alIniciar, c.alIniciar);
+        const ProgramacionTrabajo p = ProgramacionDe(datos(c.habilitado, c.agent, c.horario, c.dias));
+        EXPECT_EQ(p.semanal, c.semanal);
+        EXPECT_EQ(p.dias, c.mascara);
+        EXPECT_EQ(p.horario, QString::fromLatin1(c.inicio));
+        EXPECT_EQ(p.alIniciar, c.alIniciar);
+        EXPECT_TRUE(p.horarioValido);
 
         const QString script =
             *ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"),
@@ -77,12 +76,29 @@ TEST(TrabajosProgramados, ProgramacionSegunElFormulario) {
         EXPECT_TRUE(script.contains(QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = %1, @freq_type = 64")
                                         .arg(c.alIniciar ? 1 : 0)));
     }
+    // An empty or invalid time installs the job anyway: the weekly schedule at 000000 and disabled, the
+    // Agent-start one following its own box.
     for (const char* malo :
          {"", " ", "24:00", "22:30 p.m.", "22:3", "2230", "22:30:00:00", "26/12/2005", "-1:30"}) {
-        SCOPED_TRACE(malo);
-        EXPECT_FALSE(ProgramacionDe(datos(true, true, malo, {1})));
-        EXPECT_FALSE(
-            ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, malo, {1}), "E"));
+        for (const bool agent : {true, false}) {
+            SCOPED_TRACE(std::string(malo) + (agent ? " / agent" : ""));
+            const ProgramacionTrabajo p = ProgramacionDe(datos(true, agent, malo, {1}));
+            EXPECT_FALSE(p.horarioValido);
+            EXPECT_FALSE(p.semanal);
+            EXPECT_EQ(p.horario, QStringLiteral("000000"));
+            EXPECT_EQ(p.dias, 2);
+            EXPECT_EQ(p.alIniciar, agent);
+            const std::optional<QString> script =
+                ScriptTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, agent, malo, {1}), "E");
+            ASSERT_TRUE(script);
+            EXPECT_TRUE(
+                script->contains(QStringLiteral("@name = N'PROG', @enabled = 0, @freq_type = 8, "
+                                                "@active_start_date = 20051226, "
+                                                "@active_start_time = 000000, @freq_interval = 2,")));
+            EXPECT_TRUE(
+                script->contains(QStringLiteral("@name = N'PROG_AUTOAGEN', @enabled = %1, @freq_type = 64")
+                                     .arg(agent ? 1 : 0)));
+        }
     }
 }
 
@@ -105,15 +121,20 @@ TEST_F(CrearTrabajoTest, EnviaElScriptConLaBaseEnMayusculas) {
     EXPECT_TRUE(enviadas_[0].contains(
         QStringLiteral("SET @JobName = N'(' + @Base + N') Control de Saldos en Aplicaciones'")));
     EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@active_start_time = 033000,")));
+    EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@owner_login_name = N'sa',")));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(CrearTrabajoTest, NadaSeEnviaSinTrabajoSinHorarioOSinSqlServer) {
+TEST_F(CrearTrabajoTest, NadaSeEnviaSinTrabajoOSinSqlServer) {
     EXPECT_EQ(CrearTrabajoProgramado(QStringLiteral("JPNinguno"), datos(true, true, "03:30", {1})).estado,
               ResultadoTrabajo::EtiquetaDesconocida);
-    EXPECT_EQ(CrearTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, " ", {1})).estado,
-              ResultadoTrabajo::HorarioInvalido);
     EXPECT_TRUE(enviadas_.isEmpty());
+    // A time that is not valid is no reason to keep the job from the Agent.
+    EXPECT_EQ(CrearTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, " ", {1})).estado,
+              ResultadoTrabajo::Instalado);
+    ASSERT_EQ(enviadas_.size(), 1);
+    EXPECT_TRUE(enviadas_[0].contains(QStringLiteral("@active_start_time = 000000,")));
+    enviadas_.clear();
     sinServidor();
     grabarSentencias();
     EXPECT_EQ(CrearTrabajoProgramado(QStringLiteral("JPSaldosStock"), datos(true, true, "03:30", {1})).estado,

@@ -94,13 +94,7 @@ TEST_P(AceptarRechazado, NoCambiaNingunaTablaNiArchivo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AceptarRechazado,
-    ::testing::Values(Rechazo{"DepositoEnDosGrupos",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.lst_GRUPO[0]->item(0)->setSelected(true);
-                                  f.lst_GRUPO[2]->item(0)->setSelected(true);
-                              },
-                              "El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"},
-                      Rechazo{"MenuDelUsuarioSinProceso",
+    ::testing::Values(Rechazo{"MenuDelUsuarioSinProceso",
                               [](AceptarTest&, FormularioConfiguracion& f) {
                                   f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
                               },

@@ -24,7 +24,9 @@ protected:
     }
 };
 
-TEST_F(CambiosEstadisticas, UnFormularioCargadoSinCambiosNoReconstruye) {
+// A form saved as it was loaded rebuilds nothing, unless a kind's keys were never stored: the store's
+// blank then differs from every box, and the first save installs that kind.
+TEST_F(CambiosEstadisticas, UnFormularioCargadoSinCambios) {
     const struct {
         const char* caso;
         bool guardadas;
@@ -43,8 +45,8 @@ TEST_F(CambiosEstadisticas, UnFormularioCargadoSinCambiosNoReconstruye) {
         }
         settings::FormularioConfiguracion form;
         form.CargarCfg();
-        EXPECT_FALSE(settings::EvaluaEstadisticas(form));
-        EXPECT_FALSE(settings::EvaluaEstadisticasCpra(form));
+        EXPECT_EQ(settings::EvaluaEstadisticas(form), !c.guardadas);
+        EXPECT_EQ(settings::EvaluaEstadisticasCpra(form), !c.guardadas);
     }
 }
 
@@ -53,7 +55,8 @@ TEST_F(CambiosEstadisticas, CadaDiferenciaDecideSuTipo) {
         {"EstHorario", "03:00"},      {"EstAutoAgent", "NO"},         {"EstMultiEmpresas", "SI"},
         {"EstBaseVinculada", "Hist"}, {"EstUnegVinculada", "1"},      {"EstHorarioCpra", "04:00"},
         {"EstAutoAgentCpra", "SI"},   {"EstMultiEmpresasCpra", "NO"}, {"EstBaseVinculadaCpra", ""},
-    }; // "EstUnegVinculadaCpra" absent
+        {"EstUnegVinculadaCpra", ""},
+    };
     // The form as loaded from the rows above; each case changes one control.
     const auto comoCargado = [](settings::FormularioConfiguracion& form) {
         form.txt("EstHorario")->setText("03:00");
@@ -74,8 +77,8 @@ TEST_F(CambiosEstadisticas, CadaDiferenciaDecideSuTipo) {
         bool compras;
     } casos[] = {
         {"sin cambios", [](auto&) {}, false, false},
-        {"blanco final tecleado en el horario", [](auto& f) { f.txt("EstHorario")->setText("03:00 "); },
-         false, false},
+        {"blanco final tecleado en el horario", [](auto& f) { f.txt("EstHorario")->setText("03:00 "); }, true,
+         false},
         {"otro horario", [](auto& f) { f.txt("EstHorario")->setText("05:00"); }, true, false},
         {"base vinculada en otras mayusculas", [](auto& f) { f.txt("EstBaseVinculada")->setText("HIST"); },
          false, false},
@@ -108,6 +111,12 @@ TEST_F(CambiosEstadisticas, CadaDiferenciaDecideSuTipo) {
         EXPECT_EQ(settings::EvaluaEstadisticas(form), c.ventas);
         EXPECT_EQ(settings::EvaluaEstadisticasCpra(form), c.compras);
     }
+    // A purchase key without a row: only the purchases are rebuilt.
+    borrar("EstUnegVinculadaCpra");
+    settings::FormularioConfiguracion form;
+    comoCargado(form);
+    EXPECT_FALSE(settings::EvaluaEstadisticas(form));
+    EXPECT_TRUE(settings::EvaluaEstadisticasCpra(form));
 }
 
 } // namespace

@@ -98,7 +98,8 @@ TEST_F(CargaGrillasTest, ElMenuDelUsuarioVaYVuelvePorLaGrabacion) {
                                                       "Calculadora|calc.exe", "Notas|notas.exe", "|"}));
 }
 
-TEST_F(CargaGrillasTest, UnMenuConTodosLosNombresEnBlancoBorraElGuardado) {
+// A grid whose names are all blank may be one that failed to load: the stored menu stays as it is.
+TEST_F(CargaGrillasTest, UnMenuConTodosLosNombresEnBlancoDejaElGuardado) {
     insertarItems(
         "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
         "('KOVO', 'D96', 'D96001', 'Uno', 'Utilidades', 'uno.exe', 1, 'D9601')");
@@ -111,8 +112,10 @@ TEST_F(CargaGrillasTest, UnMenuConTodosLosNombresEnBlancoBorraElGuardado) {
     QLineEdit* editor = EdicionGrilla::de(g)->editor();
     editor->setText(QStringLiteral("  "));
     QTest::keyClick(editor, Qt::Key_Return);
+    const QStringList guardado = menu();
+    ASSERT_FALSE(guardado.isEmpty());
     ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_TRUE(menu().isEmpty());
+    EXPECT_EQ(menu(), guardado);
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "settings/ColoresFoco.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 
@@ -69,8 +70,7 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
     } casos[] = {{"ART_CuentaContable", true},
                  {"INICIOACTIVIDADES", true},
                  {"LEYENDACOMPROBANTES", false},
-                 {"PERIODO", false},
-                 {"CUENTA_CAJA", true}};
+                 {"PERIODO", false}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.clave);
         QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
@@ -78,6 +78,14 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
         foco(caja);
         EXPECT_EQ(e_.campoActual(), caja);
         EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
+
+        // The cash account box becomes F5's target and leaves the button and its own colours alone.
+        settings::ColoresFoco::conectar(f_);
+        const QPalette colores = f_.TxtCtaCaja->palette();
+        foco(f_.TxtCtaCaja);
+        EXPECT_EQ(e_.campoActual(), f_.TxtCtaCaja);
+        EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
+        EXPECT_EQ(f_.TxtCtaCaja->palette(), colores);
     }
 }
 

@@ -39,20 +39,35 @@ TEST_F(FormularioEjercicioTest, ElSliderYElBotonEstanEnElMarcoDelEjercicio) {
     }
 }
 
-TEST_F(FormularioEjercicioTest, AlCargarElFormularioElSliderMuestraLosEjercicios) {
+// At start-up the frame shows the settings as loaded, every box editable, and the slider is not tied
+// to the fiscal years; the wizard's button ties it.
+TEST_F(FormularioEjercicioTest, AlCargarLasCajasSonEditablesYElSliderNoSeLlena) {
+    const QSlider antes;
     f.CargarCfg();
+    EXPECT_EQ(f.SldrEjercicio->minimum(), antes.minimum());
+    EXPECT_EQ(f.SldrEjercicio->maximum(), antes.maximum());
+    EXPECT_EQ(f.SldrEjercicio->value(), antes.value());
+    EXPECT_EQ(f.txt("DESCRIPCION")->text(), "EJERCICIO 2026");
+    EXPECT_EQ(f.txt("FECHAOPERHasta")->text(), "31/12/2026");
+    for (const char* clave : {"PERIODO", "DESCRIPCION", "[FECHA DESDE]", "[FECHA Hasta]"}) {
+        SCOPED_TRACE(clave);
+        const QLineEdit* caja = f.txt(QString::fromLatin1(clave));
+        ASSERT_NE(caja, nullptr);
+        EXPECT_TRUE(caja->isEnabled());
+        EXPECT_FALSE(caja->isReadOnly());
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    f.MarcoEjercicio->Datos_Ejercicios();
     EXPECT_EQ(f.SldrEjercicio->minimum(), 1);
     EXPECT_EQ(f.SldrEjercicio->maximum(), 2);
     EXPECT_EQ(f.SldrEjercicio->value(), 2);
-    EXPECT_TRUE(f.SldrEjercicio->isEnabled());
-    EXPECT_EQ(f.txt("FECHAOPERDESDE")->text(), "01/01/2026");
-    EXPECT_FALSE(f.ChkCerrado->isEnabled());
-    EXPECT_TRUE(ui_.messages().isEmpty());
-
+    EXPECT_TRUE(f.txt("[FECHA DESDE]")->isReadOnly());
     f.SldrEjercicio->setValue(1);
     EXPECT_EQ(f.txt("DESCRIPCION")->text(), "EJERCICIO 2025");
     EXPECT_EQ(f.txt("FECHAOPERHasta")->text(), "31/12/2025");
     EXPECT_TRUE(f.ChkCerrado->isChecked());
+    EXPECT_FALSE(f.ChkCerrado->isEnabled());
 }
 
 TEST_F(FormularioEjercicioTest, ElBotonCreaElSiguienteEjercicio) {

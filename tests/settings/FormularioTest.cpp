@@ -139,6 +139,19 @@ TEST_F(FormularioTest, ControlesConNombrePropio) {
     EXPECT_EQ(f.controlesDeClave("CONVIERTE_AUTO_FPFC_CIERRE").size(), 2);
 }
 
+// The texts beside the reports grid and above the purchase imputations grid.
+TEST_F(FormularioTest, TextosJuntoALasGrillasDeReportesYCompras) {
+    EXPECT_EQ(f.chk("ReportesPorPCUsuario")->text(),
+              texto("Si marca esta opcion los cambios no afectarán a otros usuario y/o terminales."));
+    EXPECT_EQ(f.chk("ReportesPorPCUsuario")->parentWidget(), f.MSFlexGrid1->parentWidget());
+    const auto* titulo = f.findChild<QLabel*>(QStringLiteral("LblImputacionCompras"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), texto("Imputación de Cuentas de Compras"));
+    EXPECT_EQ(titulo->parentWidget(), f.MSFlexGrid5->parentWidget());
+    const QList<QWidget*> orden = titulo->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(orden.indexOf(const_cast<QLabel*>(titulo)) + 1, orden.indexOf(f.MSFlexGrid5));
+}
+
 TEST_F(FormularioTest, PestanasDelFormulario) {
     ASSERT_EQ(f.SSTab1->count(), 17);
     EXPECT_EQ(f.SSTab1->tabText(1), texto("Gestión Contable"));

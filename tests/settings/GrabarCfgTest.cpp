@@ -17,6 +17,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GrabarCfg.h"
+#include "settings/Menus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,22 +272,25 @@ TEST_F(GrabarCfgTest, LosModulosPrendenYApaganSusEntradas) {
     EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6003'"), QStringList{"2"});
 }
 
-TEST_F(GrabarCfgTest, LaEntradaDelRestauranteSigueASuCasilla) {
+// Every save creates the restaurant tables entry when it is missing, or enables it, whichever way its
+// box stands; the entry the save creates is granted to nobody.
+TEST_F(GrabarCfgTest, LaEntradaDelRestauranteSeCreaOHabilitaEnCadaGrabacion) {
+    ejecutar("DELETE FROM TA_MENU WHERE CLAVE = 'D6000'");
+    ejecutar("DELETE FROM TA_TAREAS WHERE TAREA = 'D6000'");
     auto f = formulario();
-    f->chk("UsaModuloRestaurante")->setChecked(false);
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_TRUE(filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6000'").isEmpty());
-
-    f->chk("UsaModuloRestaurante")->setChecked(true);
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(filas("SELECT TITULO, NOMBRE, HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"),
-              QStringList{"D60|Control de Mesas|1"});
-    EXPECT_EQ(filas("SELECT USUARIO FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"ADMIN"});
-
-    f->chk("UsaModuloRestaurante")->setChecked(false);
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"0"});
-    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"1"});
+    const struct {
+        bool marcada;
+        bool deshabilitadaAntes;
+    } casos[] = {{false, false}, {false, true}, {true, true}, {true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.marcada) + "/" + std::to_string(c.deshabilitadaAntes));
+        if (c.deshabilitadaAntes) ejecutar("UPDATE TA_MENU SET HABILITADO = 0 WHERE CLAVE = 'D6000'");
+        f->chk("UsaModuloRestaurante")->setChecked(c.marcada);
+        ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(filas("SELECT TITULO, NOMBRE, PROCESO, HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"),
+                  QStringList{"D60|Control de Mesas|SHELL:" + settings::programa::kControlMesas + "|1"});
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = 'D6000'"), QStringList{"0"});
+    }
 }
 
 TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
@@ -313,11 +317,17 @@ TEST_F(GrabarCfgTest, ElMenuDelUsuarioSeRehace) {
                            "KOVO|D96|D96004|Notas|Utilidades|notas.exe|1|D9601"}));
     EXPECT_TRUE(ui_.messages().isEmpty());
 
-    // A grid whose names are all blank deletes the stored menu, heading included.
+    // A grid whose names are all blank (one that failed to load, say) leaves the stored menu as it is.
+    const QStringList guardado = filas(
+        "SELECT CLAVE, NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE LIKE 'D96%' "
+        "OR TITULO = 'D96' ORDER BY CLAVE");
     for (int i = 1; i < grilla->rowCount(); ++i) grilla->setItem(i, 0, new QTableWidgetItem(" "));
     ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96'"),
-              QStringList{"0"});
+    EXPECT_EQ(filas("SELECT CLAVE, NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE LIKE 'D96%' OR TITULO = 'D96' "
+                    "ORDER BY CLAVE"),
+              guardado);
+    EXPECT_EQ(guardado.size(), 4);
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {

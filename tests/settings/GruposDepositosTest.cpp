@@ -1,6 +1,6 @@
 // The four stock groups of the settings form on real widgets and the file database: the deposits shown
 // and selected from the settings, the save in one transaction (all of it or nothing, also when the
-// connection is lost or a statement fails), a deposit in two groups refused, and the business units.
+// connection is lost or a statement fails), a deposit in two groups kept in both, and the business units.
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
@@ -55,13 +55,12 @@ protected:
                 ids << lista(grupo)->item(i)->data(settings::kRolIdDeposito).toString();
         return ids;
     }
-    // A click on the deposit's row of the group's list, as the operator does it.
-    void clic(int grupo, const QString& texto) {
+    // Selects or drops the deposit's row of the group's list: the membership the save receives. The
+    // form offers no way to do it (the lists are hidden); it stands for other settings than the demo's.
+    void alternar(int grupo, const QString& texto) {
         const QList<QListWidgetItem*> items = lista(grupo)->findItems(texto, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << texto.toStdString();
-        QListWidget* l = lista(grupo);
-        l->scrollToItem(items[0]);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items[0]).center());
+        items[0]->setSelected(!items[0]->isSelected());
     }
     void nombre(int grupo, const QString& texto) {
         form_->txt(QStringLiteral("Stock_Grupo%1_nombre").arg(grupo))->setText(texto);
@@ -89,7 +88,10 @@ TEST_F(GruposDepositos, MuestraLosDepositosYEligeLosDeCadaGrupo) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(items(n), demo);
-        EXPECT_FALSE(lista(n)->isHidden());
+        // The members are carried, not shown; the business units are shown.
+        EXPECT_TRUE(lista(n)->isHidden());
+        EXPECT_FALSE(form_->lstUnegG[n - 1]->isHidden());
+        EXPECT_EQ(form_->lstUnegG[n - 1]->selectionMode(), QAbstractItemView::NoSelection);
     }
     EXPECT_EQ(elegidos(1), (QStringList{"   1", "AB"}));
     EXPECT_TRUE(elegidos(2).isEmpty());
@@ -102,10 +104,10 @@ TEST_F(GruposDepositos, GrabaYVuelveACargarLosGrupos) {
     guardar("STOCK_GRUPO2_DEPOSITOS", "2", "OTRO"); // emptied: its deposit moves to group 4
     guardar("Stock_Grupo1_Nombre", "Norte");
     cargar();
-    clic(1, "1 - DEPOSITO CENTRAL");
-    clic(1, "0010 - DEPOSITO 0010");
-    clic(2, "2 - DEPOSITO NORTE"); // a second click drops it
-    clic(4, "2 - DEPOSITO NORTE");
+    alternar(1, "1 - DEPOSITO CENTRAL");
+    alternar(1, "0010 - DEPOSITO 0010");
+    alternar(2, "2 - DEPOSITO NORTE"); // dropped again
+    alternar(4, "2 - DEPOSITO NORTE");
     nombre(1, "  Norte  ");
     nombre(4, "D'Angelo");
 
@@ -131,29 +133,22 @@ TEST_F(GruposDepositos, GrabaYVuelveACargarLosGrupos) {
     EXPECT_EQ(estado(), antes);
 }
 
-TEST_F(GruposDepositos, UnDepositoEnDosGruposSeRechazaNombrandolo) {
+// A deposit that two groups' settings name stays in both, and takes the name of the higher group.
+TEST_F(GruposDepositos, UnDepositoEnDosGruposQuedaEnAmbos) {
     guardar("STOCK_GRUPO1_DEPOSITOS", "2");
     guardar("STOCK_GRUPO3_DEPOSITOS", "1,2");
+    guardar("Stock_Grupo1_Nombre", "Norte");
     guardar("Stock_Grupo3_Nombre", "Sur");
     cargar();
-    const QString antes = estado();
+    EXPECT_EQ(elegidos(1), QStringList{"   2"});
+    EXPECT_EQ(elegidos(3), (QStringList{"   1", "   2"}));
 
-    EXPECT_FALSE(settings::GruposDepositosValidos(*form_));
-    EXPECT_FALSE(settings::GrabarGruposDepositos(*form_));
-    ASSERT_EQ(ui_.messages().size(), 2);
-    for (const ui::MessageShown& m : ui_.messages()) {
-        EXPECT_TRUE(m.text.contains(
-            "El depósito 2 - DEPOSITO NORTE está en más de un grupo: Grupo 1, Grupo 3 (Sur)."))
-            << m.text.toStdString();
-        EXPECT_EQ(m.title, "Grupos de Depositos");
-    }
-    EXPECT_EQ(estado(), antes) << "nothing is written";
-
-    // Dropped from one of the groups, the save goes through.
-    clic(1, "2 - DEPOSITO NORTE");
-    EXPECT_TRUE(settings::GruposDepositosValidos(*form_));
     EXPECT_TRUE(settings::GrabarGruposDepositos(*form_));
-    EXPECT_EQ(filasConfig("STOCK_GRUPO3_DEPOSITOS"), QStringList{"DATOS|STOCK_GRUPO3_DEPOSITOS|1,2|<null>"});
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join("\n").toStdString();
+    EXPECT_EQ(estado().toStdString(),
+              "DATOS|STOCK_GRUPO1_DEPOSITOS|2|<null> /  / "
+              "DATOS|STOCK_GRUPO3_DEPOSITOS|1,2|<null> /  / "
+              "   1|Sur;   2|Sur;0010|;AB|");
 }
 
 // ---- all or nothing --------------------------------------------------------------------------------
@@ -164,9 +159,9 @@ protected:
         guardar("STOCK_GRUPO1_DEPOSITOS", "2");
         guardar("STOCK_GRUPO2_DEPOSITOS", "1");
         cargar();
-        clic(1, "2 - DEPOSITO NORTE");
-        clic(1, "AB - O'HIGGINS");
-        clic(3, "0010 - DEPOSITO 0010");
+        alternar(1, "2 - DEPOSITO NORTE");
+        alternar(1, "AB - O'HIGGINS");
+        alternar(3, "0010 - DEPOSITO 0010");
         nombre(1, "Uno");
         nombre(2, "Dos");
         nombre(3, "Tres");

@@ -47,6 +47,26 @@ TEST_F(MenusTest, LaSentenciaDeUnaEntradaEsLaDelMenu) {
                   settings::programa::kControlMesas + "',1 )");
 }
 
+// One batch that tests for the entry inside the database: the standard insertion when it is missing,
+// else the enabling.
+TEST_F(MenusTest, LaEntradaDelRestauranteEsUnSoloLote) {
+    EXPECT_EQ(settings::SentenciaMenuRestaurante(),
+              "IF NOT EXISTS(SELECT CLAVE FROM TA_MENU WHERE CLAVE='D6000') "
+              "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) "
+              "VALUES('KOVO','D60','D6000','Control de Mesas','Factura','SHELL:" +
+                  settings::programa::kControlMesas +
+                  "',1 ) ELSE update ta_menu set habilitado = 1 where clave = 'D6000'");
+    ejecutar("DELETE FROM TA_MENU WHERE CLAVE = 'D6000'");
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_TRUE(settings::MenuRestaurante());
+        EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"1"});
+        ejecutar("UPDATE TA_MENU SET HABILITADO = 0 WHERE CLAVE = 'D6000'");
+    }
+    EXPECT_TRUE(settings::MenuRestaurante());
+    EXPECT_EQ(filas("SELECT HABILITADO FROM TA_MENU WHERE CLAVE = 'D6000'"), QStringList{"1"});
+    EXPECT_TRUE(permisos("D6000").isEmpty());
+}
+
 TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
     struct Caso {
         QString opcion;
@@ -166,6 +186,16 @@ TEST_F(MenusTest, LaFacturacionElectronicaNoRepiteEntradas) {
         EXPECT_EQ(entradas("D%"), menu);
         EXPECT_EQ(filas("SELECT USUARIO || TAREA FROM TA_TAREAS ORDER BY 1"), tareas);
     }
+}
+
+TEST_F(MenusTest, SinFilasConNombreElMenuDelUsuarioQuedaComoEstaba) {
+    ejecutar(
+        "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
+        "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+        "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
+    EXPECT_TRUE(settings::GrabarMenuUsuario({}));
+    EXPECT_EQ(filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
+              (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }
 
 TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {

@@ -4,6 +4,7 @@
 #include "ReglasFixture.h"
 
 #include "data/TestHooks.h"
+#include "maintenance/EnvioServidor.h"
 #include "settings/TriggerSoloEfectivo.h"
 
 namespace {
@@ -130,12 +131,28 @@ TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
     kv::testhooks::setExecute({});
 }
 
-TEST_F(TriggerSoloEfectivo, CargarElFormularioNoTocaElTrigger) {
+// Loading the form with the option stored as "SI" runs the creation and the enabling again on SQL
+// Server; on the file database, where the trigger cannot exist, the load stays silent.
+TEST_F(TriggerSoloEfectivo, CargarElFormularioConLaOpcionVuelveACrearElTrigger) {
     guardar("CobranzaPFSoloEfectivo", "SI", "VENTAS-FACTURACION");
     grabarSentencias();
     cargar();
     EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked());
     for (const QString& sql : sentencias_) EXPECT_FALSE(sql.contains("TRG_ValidaFPEF")) << sql.toStdString();
+    EXPECT_TRUE(ui_.messages().isEmpty());
+
+    QStringList enviadas;
+    kv::pruebas::simularSqlServer([&enviadas](ado::Connection&, const QString& sql, long*) {
+        if (sql.contains(QStringLiteral("TRG_ValidaFPEF"))) enviadas << sql;
+        return std::make_shared<ado::Recordset>();
+    });
+    casilla("CobranzaPFSoloEfectivo")->setChecked(false);
+    enviadas.clear();
+    cargar();
+    kv::pruebas::simularSqlServer({});
+    EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked());
+    EXPECT_EQ(enviadas,
+              (QStringList{kCrear, settings::SentenciaActivarTriggerFPEF(kv::gDB().gDBName, true)}));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 

@@ -158,16 +158,9 @@ bool UtilQin::AddItem(const QString& BTag, const QString& BCaption, const QStrin
     return true;
 }
 
-bool UtilQin::SetItemIcon(const QString& BTag, const QString& zFile) {
-    const int i = e_.FindItem(BTag);
-    if (i < 0 || zFile.trimmed().isEmpty()) return false;
-    Item& it = e_.items[size_t(i)];
-    it.IconFile = zFile.trimmed();
-    it.OverIconFile.clear();
-    it.DisIconFile.clear();
-    LoadItemIcon(i);
-    Relayout();
-    return e_.items[size_t(i)].HasIcon;
+bool UtilQin::SetItemIcon(const QString& /*BTag*/, const QString& /*zFile*/) {
+    // Kept for its callers: an item's icon comes from the icon folder alone.
+    return false;
 }
 
 void UtilQin::SetItemBadge(const QString& BTag, qint32 nCount) {

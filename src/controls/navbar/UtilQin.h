@@ -144,7 +144,7 @@ public:
     void ClearItems();
     bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = {},
                  bool bCheckable = false);
-    // Gives the item this icon file for every state; true when it is shown.
+    // Accepts its arguments, changes nothing and answers false.
     bool SetItemIcon(const QString& BTag, const QString& zFile);
     void SetItemBadge(const QString& BTag, qint32 nCount);
     void SetItemAttention(const QString& BTag, bool bAttention, qint32 nColor = -1);

@@ -173,17 +173,21 @@ TEST_F(IconosTest, LosIconosNuncaSeAgrandan) {
     EXPECT_EQ(vista(b, "BORRAR").destinoIcono.size(), QSize(8, 24));
 }
 
-TEST_F(IconosTest, SetItemIconMuestraElArchivoDado) {
+// An item's icon comes from the icon folder only: SetItemIcon answers false and changes nothing.
+TEST_F(IconosTest, SetItemIconNoCambiaNada) {
     png(programa_.ruta("propio.png"), 16, 16, Qt::blue);
     UtilQin b;
     b.resize(80, 600);
     b.InitProperties();
-    EXPECT_TRUE(b.SetItemIcon("grabar", programa_.ruta("propio.png")));
-    EXPECT_TRUE(item(b, "GRABAR").HasIcon);
-    EXPECT_EQ(vista(b, "GRABAR").archivoIcono, programa_.ruta("propio.png"));
-    EXPECT_FALSE(vista(b, "GRABAR").icono.isNull());
-    EXPECT_FALSE(b.SetItemIcon("CERRAR", programa_.ruta("no-existe.png")));
-    EXPECT_FALSE(item(b, "CERRAR").HasIcon);
+    for (const char* clave : {"GRABAR", "CERRAR"}) {
+        SCOPED_TRACE(clave);
+        const bool conIcono = item(b, clave).HasIcon;
+        const QString archivo = vista(b, clave).archivoIcono;
+        EXPECT_FALSE(b.SetItemIcon(QString::fromLatin1(clave).toLower(), programa_.ruta("propio.png")));
+        EXPECT_EQ(item(b, clave).HasIcon, conIcono);
+        EXPECT_EQ(vista(b, clave).archivoIcono, archivo);
+        EXPECT_NE(vista(b, clave).archivoIcono, programa_.ruta("propio.png"));
+    }
 }
 
 } // namespace

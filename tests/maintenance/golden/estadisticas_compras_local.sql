@@ -103,7 +103,7 @@ SET NOCOUNT ON
 SET XACT_ABORT ON
 BEGIN TRY
     BEGIN TRANSACTION
-    DELETE FROM AC_COMPRASMES WHERE FECHA = @FECHA AND UNEGOCIO <> '1'
+    DELETE FROM AC_COMPRASMES WHERE FECHA = @FECHA
     INSERT INTO AC_ComprasMes (UNEGOCIO, FECHA, IDARTICULO, CONSUMO, VALORCOSTO, VALORVENTA, VALORVENTASINDTO, CUENTA, IDCOND_CPRA_VTA, ARTMONEDA, ARTCOTIZACION, PORCDESCUENTO1, PORCDESCUENTO2, PORCDESCUENTO3, PORCDESCUENTO4, PORCRECARGO, CONDICIONIVA, IVARI, DTOITEM, IDVENDEDOR)
     SELECT UNEGOCIO, FECHA, IDARTICULO, CONSUMO, VALORCOSTO, VALORVENTA, VALORVENTA, CUENTA, '   1', ARTMONEDA, ARTCOTIZACION, 0, 0, 0, 0, 0, NULL, IVARI, DTOITEM, IdVendedor
     FROM Aux_AC_ComprasMes WHERE FECHA = @FECHA
@@ -156,11 +156,9 @@ DECLARE @JobID BINARY(16)
 DECLARE @ReturnCode INT
 DECLARE @Base SYSNAME
 DECLARE @JobName SYSNAME
-DECLARE @Owner SYSNAME
 SELECT @ReturnCode = 0
 SET @Base = N'Empresa1'
 SET @JobName = N'(' + @Base + N')Actualizacion de Estadisticas de Compras'
-SET @Owner = SUSER_SNAME()
 IF (SELECT COUNT(*) FROM msdb.dbo.syscategories WHERE name = N'[Uncategorized (Local)]') < 1
     EXECUTE msdb.dbo.sp_add_category @name = N'[Uncategorized (Local)]'
 
@@ -177,7 +175,7 @@ BEGIN
     SELECT @JobID = NULL
 END
 
-EXECUTE @ReturnCode = msdb.dbo.sp_add_job @job_id = @JobID OUTPUT, @job_name = @JobName, @owner_login_name = @Owner, @description = N'No hay ninguna descripción.', @category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, @notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, @delete_level = 0
+EXECUTE @ReturnCode = msdb.dbo.sp_add_job @job_id = @JobID OUTPUT, @job_name = @JobName, @owner_login_name = N'sa', @description = N'No hay ninguna descripción.', @category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, @notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, @delete_level = 0
 IF (@@ERROR <> 0 OR @ReturnCode <> 0) GOTO QuitWithRollback
 EXECUTE @ReturnCode = msdb.dbo.sp_add_jobstep @job_id = @JobID, @step_id = 1, @step_name = N'Actualizar Compras', @command = N'EXEC QZ_RECONS_ESTADISTICASCPRA_PASO1 ''C''', @database_name = @Base, @server = N'', @database_user_name = N'', @subsystem = N'TSQL', @cmdexec_success_code = 0, @flags = 0, @retry_attempts = 0, @retry_interval = 1, @output_file_name = N'', @on_success_step_id = 2, @on_success_action = 4, @on_fail_step_id = 0, @on_fail_action = 2
 IF (@@ERROR <> 0 OR @ReturnCode <> 0) GOTO QuitWithRollback
