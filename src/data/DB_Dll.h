@@ -273,6 +273,7 @@ private:
                        bool translate);
     bool lookupLostConnection(ado::Connection& ran, int& contador, bool datosTabla);
     int lookupError(const core::AppError& e, ado::Connection& ran, int& contador, bool datosTabla);
+    int schemaError(const core::AppError& e, int& contador);
     QVariant aggregate(const QString& sql, const QString& column, bool raw, bool* startsWithZero);
 
     Perdida ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina);
