@@ -38,6 +38,28 @@ QString connectionValue(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The file database has no server instance and no SQL login: its hints name the file.
+bool namesFileDatabase() {
+    return gDB().gServidor.trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
+}
+
+QString serverHints() {
+    return QStringLiteral(
+               "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+               "instancia, por ejemplo : ") +
+           gDB().gServidor + QStringLiteral("\\KOVOQIN") + core::kCrLf +
+           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
+           QStringLiteral(" existe") + core::kCrLf;
+}
+
+QString fileHints() {
+    return QStringLiteral(
+               "2. Verifique la ruta del archivo: una ruta relativa se toma desde la carpeta del "
+               "programa") +
+           core::kCrLf + QStringLiteral("3. Verifique que el archivo de base de datos ") + gDB().gDBName +
+           QStringLiteral(" exista y que el usuario pueda leerlo y escribirlo") + core::kCrLf;
+}
+
 // The connection-error question, from the first entry of the error list.
 QString connectionErrorText(const ado::ErrorItem& e) {
     const QString cr = QStringLiteral("\r");
@@ -47,13 +69,27 @@ QString connectionErrorText(const ado::ErrorItem& e) {
            QString::number(e.nativeError) + cr + core::kCrLf + QStringLiteral("Nombre de Proceso: ") +
            kExecutableName + cr + core::kCrLf + core::kCrLf +
            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + core::kCrLf +
-           QStringLiteral(
-               "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-               "instancia, por ejemplo : ") +
-           gDB().gServidor + QStringLiteral("\\KOVOQIN") + core::kCrLf +
-           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
-           QStringLiteral(" existe") + core::kCrLf + core::kCrLf + core::kCrLf +
+           (namesFileDatabase() ? fileHints() : serverHints()) + core::kCrLf + core::kCrLf +
            QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// A database without the settings table is not one of the suite's: everything the program does reads
+// that table, so it is refused once here, with the opening's own question, instead of failing at every
+// setting.
+void requireSuiteDatabase(ado::Connection& cn) {
+    for (const QString& name : cn.tables())
+        if (name.trimmed().compare(QLatin1String("TA_CONFIGURACION"), Qt::CaseInsensitive) == 0) return;
+    const QString text = QStringLiteral(
+                             "La base de datos \"%1\" no es una base de datos del sistema: no tiene "
+                             "la tabla de configuración TA_CONFIGURACION. Elija la base de datos "
+                             "de la empresa.")
+                             .arg(cn.defaultDatabase());
+    core::runIgnoringFailure([&] { cn.close(); });
+    cn.errors().clear();
+    cn.errors().append(
+        {ado::err::kProvider, text, kExecutableName, QStringLiteral("42S02"), ado::native::kMissingObject});
+    throw ado::Error(ado::err::kProvider, text, kExecutableName, ado::native::kMissingObject,
+                     QStringLiteral("42S02"));
 }
 
 } // namespace
@@ -162,6 +198,16 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
                 cnn().setConnectionTimeout(3);
                 cnn().setCursorLocation(lCursor);
                 cnn().open(gConnString);
+                // Only an opening that faces the operator is refused: the statistics database has its own.
+                // A link that drops right after opening is opened once more, as any statement's would be.
+                if (MuestraError && !isOracleConnection()) {
+                    try {
+                        requireSuiteDatabase(cnn());
+                    } catch (const core::AppError& e) {
+                        if (!isLostConnection(e) || !ReintentaConectar()) throw;
+                        requireSuiteDatabase(cnn());
+                    }
+                }
                 stage = Admin;
             }
             if (stage == Admin) {
