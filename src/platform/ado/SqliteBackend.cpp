@@ -519,7 +519,9 @@ std::optional<ErrorItem> refusalBeforeOpening(const QString& path) {
                                          "solo lectura o dé al usuario permiso de lectura y escritura sobre "
                                          "el archivo.")
                               .arg(path));
-    // The database writes its journal beside the file.
+#ifndef Q_OS_WIN
+    // The database writes its journal beside the file. (Windows marks folders read-only for their own
+    // reasons and still lets files be created in them: there the first write says so.)
     const QFileInfo folder(file.absolutePath());
     if (!folder.isWritable())
         return cannotOpen(QStringLiteral("La carpeta \"%1\" de la base de datos es de solo lectura para este "
@@ -528,6 +530,7 @@ std::optional<ErrorItem> refusalBeforeOpening(const QString& path) {
                                          "carpeta o mueva la base de datos a una carpeta donde pueda "
                                          "escribir.")
                               .arg(folder.filePath()));
+#endif
     return std::nullopt;
 }
 

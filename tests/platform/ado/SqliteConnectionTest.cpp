@@ -125,7 +125,9 @@ TEST(SqliteOpening, AReadOnlyFileOrFolderIsRefusedAtOnce) {
         GTEST_SKIP() << "running with rights that write any file";
     }
     expectRefusal(good.path(), "read-only file", "es de solo lectura para este usuario");
+#ifndef Q_OS_WIN
     expectRefusal(inFolder, "read-only folder", "necesita crear en ella sus archivos de trabajo");
+#endif
     QFile::setPermissions(good.path(), all);
     QFile::setPermissions(folder, all);
 }
