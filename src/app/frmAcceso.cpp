@@ -353,7 +353,7 @@ void frmAcceso::CmdRegistrar_Click() {
             abre = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
                                      QStringLiteral("SQLOLEDB"), &error);
             if (abre) break;
-            const int respuesta = ui.messageBox(connectionErrorText(error, servidor, TxtUserId->text()),
+            const int respuesta = ui.messageBox(connectionErrorText(error, servidor, TxtUserId->text(), base),
                                                 ui::kYesNo | ui::kCritical,
                                                 QStringLiteral(" Error de Conexion a Base de Datos"));
             if (respuesta != core::kYes) break;

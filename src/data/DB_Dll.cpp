@@ -38,9 +38,47 @@ QString connectionValue(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The file database has no server instance and no SQL login: its hints name the file.
+QString serverHints(const QString& server, const QString& user) {
+    return QStringLiteral(
+               "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+               "instancia, por ejemplo : ") +
+           server + QStringLiteral("\\KOVOQIN") + core::kCrLf +
+           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + user +
+           QStringLiteral(" existe") + core::kCrLf;
+}
+
+QString fileHints(const QString& database) {
+    return QStringLiteral(
+               "2. Verifique la ruta del archivo: una ruta relativa se toma desde la carpeta del "
+               "programa") +
+           core::kCrLf + QStringLiteral("3. Verifique que el archivo de base de datos ") + database +
+           QStringLiteral(" exista y que el usuario pueda leerlo y escribirlo") + core::kCrLf;
+}
+
+// A database without the settings table is not one of the suite's: everything the program does reads
+// that table, so it is refused once here, with the opening's own question, instead of failing at every
+// setting.
+void requireSuiteDatabase(ado::Connection& cn) {
+    for (const QString& name : cn.tables())
+        if (name.trimmed().compare(QLatin1String("TA_CONFIGURACION"), Qt::CaseInsensitive) == 0) return;
+    const QString text = QStringLiteral(
+                             "La base de datos \"%1\" no es una base de datos del sistema: no tiene "
+                             "la tabla de configuración TA_CONFIGURACION. Elija la base de datos "
+                             "de la empresa.")
+                             .arg(cn.defaultDatabase());
+    core::runIgnoringFailure([&] { cn.close(); });
+    cn.errors().clear();
+    cn.errors().append(
+        {ado::err::kProvider, text, kExecutableName, QStringLiteral("42S02"), ado::native::kMissingObject});
+    throw ado::Error(ado::err::kProvider, text, kExecutableName, ado::native::kMissingObject,
+                     QStringLiteral("42S02"));
+}
+
 } // namespace
 
-QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user) {
+QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user,
+                            const QString& database) {
     const QString cr = QStringLiteral("\r");
     return QStringLiteral(" Estado de Sql: ") + e.sqlState + cr + QStringLiteral("Numero de Error: ") +
            QString::number(e.number) + cr + QStringLiteral("Descripcion: ") +
@@ -48,13 +86,9 @@ QString connectionErrorText(const ado::ErrorItem& e, const QString& server, cons
            QString::number(e.nativeError) + cr + core::kCrLf + QStringLiteral("Nombre de Proceso: ") +
            kExecutableName + cr + core::kCrLf + core::kCrLf +
            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + core::kCrLf +
-           QStringLiteral(
-               "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-               "instancia, por ejemplo : ") +
-           server + QStringLiteral("\\KOVOQIN") + core::kCrLf +
-           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + user +
-           QStringLiteral(" existe") + core::kCrLf + core::kCrLf + core::kCrLf +
-           QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+           (core::sameText(server.trimmed(), QStringLiteral("sqlite")) ? fileHints(database)
+                                                                       : serverHints(server, user)) +
+           core::kCrLf + core::kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
 void setLoginPromptHook(LoginPromptHook hook) { loginPromptHook() = std::move(hook); }
@@ -161,6 +195,16 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
                 cnn().setConnectionTimeout(3);
                 cnn().setCursorLocation(lCursor);
                 cnn().open(gConnString);
+                // Only an opening that faces the operator is refused: the statistics database has its own.
+                // A link that drops right after opening is opened once more, as any statement's would be.
+                if (MuestraError && !isOracleConnection()) {
+                    try {
+                        requireSuiteDatabase(cnn());
+                    } catch (const core::AppError& e) {
+                        if (!isLostConnection(e) || !ReintentaConectar()) throw;
+                        requireSuiteDatabase(cnn());
+                    }
+                }
                 stage = Admin;
             }
             if (stage == Admin) {
@@ -185,7 +229,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
                 return;
             }
             const int answer = ui::interaction().messageBox(
-                connectionErrorText(errors[0], gServidor, gUsuario), ui::kYesNo | ui::kCritical,
+                connectionErrorText(errors[0], gServidor, gUsuario, gDBName), ui::kYesNo | ui::kCritical,
                 QStringLiteral(" Error de Conexion a Base de Datos"));
             if (answer != core::kYes) {
                 gOpenFlag = false;

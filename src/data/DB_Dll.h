@@ -63,8 +63,9 @@ QString sqlPasswordFor(const QString& dbName);
 
 // The text of the connection-error question (answered Yes to try again) for the first error of a failed
 // opening towards server as SQL login user: SQL state, error number, description (secrets masked),
-// native code and hints.
-QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user);
+// native code and hints (on the file database they name the database's file).
+QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user,
+                            const QString& database);
 
 class DB_Dll {
 public:
@@ -278,6 +279,7 @@ private:
                        bool translate);
     bool lookupLostConnection(ado::Connection& ran, int& contador, bool datosTabla);
     int lookupError(const core::AppError& e, ado::Connection& ran, int& contador, bool datosTabla);
+    int schemaError(const core::AppError& e, int& contador);
     QVariant aggregate(const QString& sql, const QString& column, bool raw, bool* startsWithZero);
 
     Perdida ManejaPerdidaConexion(const core::AppError& error, int& contador, const QString& rutina);

@@ -2,6 +2,7 @@
 
 #include "data/SqlText.h"
 #include "platform/core/StepRunner.h"
+#include "platform/ui/Interaction.h"
 
 #include <cmath>
 
@@ -96,8 +97,22 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                    });
 }
 
+// A schema read that lost the link is one more operation of the connection: reconnected as a statement
+// or a recordset is (silently first, then the question), and read again; only other failures are shown.
+int DB_Dll::schemaError(const core::AppError& e, int& contador) {
+    const QString rutina = QStringLiteral("VerificaCampos");
+    if (lossInTransaction(e)) return int(core::kAbort);
+    switch (ManejaPerdidaConexion(e, contador, rutina)) {
+        case Perdida::Reconectada: return int(core::kRetry);
+        case Perdida::Terminar: ui::interaction().endProgram(0);
+        case Perdida::NoManejada: break;
+    }
+    return gDB().TratamientoErrores(e, 18, rutina);
+}
+
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
     bool found = false;
+    int contador = 0;
     const QString wanted = Tabla.trimmed();
     core::runSteps({[&] {
                        for (const QString& name : cnn().tables()) {
@@ -107,15 +122,14 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
                            }
                        }
                    }},
-                   [&](const core::AppError& e) {
-                       return gDB().TratamientoErrores(e, 18, QStringLiteral("VerificaCampos"));
-                   });
+                   [&](const core::AppError& e) { return schemaError(e, contador); });
     return found;
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
     if (containsCI(gDB().gProveedor, QStringLiteral("ORACLE"))) return true;
     bool found = false;
+    int contador = 0;
     const QString wanted = Campo.trimmed();
     core::runSteps({[&] {
                        for (const ado::ColumnInfo& column : cnn().columns(Tabla)) {
@@ -125,9 +139,7 @@ bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
                            }
                        }
                    }},
-                   [&](const core::AppError& e) {
-                       return gDB().TratamientoErrores(e, 18, QStringLiteral("VerificaCampos"));
-                   });
+                   [&](const core::AppError& e) { return schemaError(e, contador); });
     return found;
 }
 

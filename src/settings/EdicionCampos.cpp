@@ -6,11 +6,13 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Selectores.h"
 #include "settings/ValidacionCampos.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,6 +57,7 @@ EdicionCampos::EdicionCampos(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     for (QLineEdit* caja : f.txtfields) caja->installEventFilter(this);
     for (QTextEdit* caja : f.txtfields2) caja->installEventFilter(this);
     if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
+    if (f.CmbIva) f.CmbIva->installEventFilter(this);
     if (f.CmdConsulta) f.CmdConsulta->setVisible(false);
 }
 
@@ -71,6 +74,7 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         campoActual_ = widget;
+        if (f_.CmdConsulta && widget == f_.CmbIva) f_.CmdConsulta->setVisible(true);
         // The cash account box is only F5's target: its focus leaves the button as it stands.
         if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget) && !esCajaCuenta(widget))
             f_.CmdConsulta->setVisible(TieneConsulta(tagDe(widget)));
@@ -99,6 +103,13 @@ void EdicionCampos::avanzar(QLineEdit* caja) {
 }
 
 void EdicionCampos::CmdConsultar() {
+    if (f_.CmbIva && campoActual_ == f_.CmbIva) {
+        // The list of IVA conditions looks its code up in their table; its group stays "DATOS".
+        QString tabla = QStringLiteral("TA_CONDIVA"), descripcion, codigo, adicional;
+        ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
+        if (!codigo.trimmed().isEmpty()) ElegirCondicionIva(f_.CmbIva, codigo);
+        return;
+    }
     auto* caja = qobject_cast<QLineEdit*>(campoActual_.data());
     if (!caja) return;
     const QString tag = tagDe(caja);

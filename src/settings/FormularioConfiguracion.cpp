@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace settings {
@@ -126,8 +127,64 @@ struct FormularioConfiguracion::Impl {
         Caja* caja = nullptr;
     } ultimo; // the container contenedor() found last
     int marcos = 0;
+    // While the catalogue's controls are built, their places wait here, per container, with their place
+    // in reading order; a frame's place is the first of its contents'. colocarPendientes() lays them out.
+    bool difiriendo = false;
+    struct Pendiente {
+        int lectura;
+        std::function<void()> colocar;
+    };
+    std::map<QString, std::vector<Pendiente>> pendientes; // by container path
+    QHash<QString, int> lecturaDeMarco;                   // frame path: its first place in reading order
 
     void anotar(QWidget* w) { orden << w; }
+
+    // Places a control (or a frame) in its container now, or in reading order once all are built.
+    void colocar(const QString& ruta, int lectura, std::function<void()> accion) {
+        if (difiriendo)
+            pendientes[ruta].push_back({lectura, std::move(accion)});
+        else
+            accion();
+    }
+
+    // The frames' places: each the first place in reading order of anything it holds.
+    void anotarLecturaDeMarcos() {
+        for (const CatalogueEntry& e : settingsCatalogue()) {
+            if (e.hidden) continue;
+            const QString rutaBase = QString::number(e.tab) + QLatin1Char('|') + e.innerTab;
+            QStringList rutas;
+            if (!e.parentFrame.isEmpty()) {
+                rutas << rutaBase + QLatin1Char('/') + e.parentFrame;
+                if (!e.frame.isEmpty()) rutas << rutas.last() + QLatin1Char('/') + e.frame;
+            } else if (!e.frame.isEmpty()) {
+                rutas << rutaBase + QLatin1Char('/') + e.frame;
+            }
+            for (const QString& ruta : rutas) {
+                auto it = lecturaDeMarco.find(ruta);
+                if (it == lecturaDeMarco.end())
+                    lecturaDeMarco.insert(ruta, e.reading);
+                else
+                    *it = std::min(*it, e.reading);
+            }
+        }
+    }
+
+    // Innermost containers first: a frame is complete, its focus chain in reading order, before it joins
+    // its page.
+    void colocarPendientes() {
+        difiriendo = false;
+        std::vector<std::pair<QString, std::vector<Pendiente>*>> rutas;
+        for (auto& [ruta, lista] : pendientes) rutas.push_back({ruta, &lista});
+        std::stable_sort(rutas.begin(), rutas.end(), [](const auto& a, const auto& b) {
+            return a.first.count(QLatin1Char('/')) > b.first.count(QLatin1Char('/'));
+        });
+        for (auto& [ruta, lista] : rutas) {
+            std::stable_sort(lista->begin(), lista->end(),
+                             [](const Pendiente& a, const Pendiente& b) { return a.lectura < b.lectura; });
+            for (Pendiente& p : *lista) p.colocar();
+        }
+        pendientes.clear();
+    }
 
     // A framed picture box in its frame, where a picture is painted fitted.
     QLabel* cuadroDeImagen(Caja& caja, const QString& nombre) {
@@ -174,7 +231,7 @@ struct FormularioConfiguracion::Impl {
         if (it != cajas.end()) return it->second;
         auto* caja = ui::named<QGroupBox>(nullptr, QStringLiteral("Frame%1").arg(++marcos), titulo);
         auto* columnas = new DisposicionColumnas(caja, kAnchoColumna);
-        padre.agregarFilaEntera(caja);
+        colocar(rutaPadre, lecturaDeMarco.value(ruta), [&padre, caja] { padre.agregarFilaEntera(caja); });
         anotar(caja);
         return cajas.emplace(ruta, Caja{caja, columnas}).first->second;
     }
@@ -188,6 +245,13 @@ struct FormularioConfiguracion::Impl {
         Caja& caja = contenedorPorRuta(e);
         ultimo = {e.tab, e.innerTab, e.parentFrame, e.frame, &caja};
         return caja;
+    }
+
+    static QString rutaDe(const CatalogueEntry& e) {
+        QString ruta = QString::number(e.tab) + QLatin1Char('|') + e.innerTab;
+        if (!e.parentFrame.isEmpty()) ruta += QLatin1Char('/') + e.parentFrame;
+        if (!e.frame.isEmpty()) ruta += QLatin1Char('/') + e.frame;
+        return ruta;
     }
 
     Caja& contenedorPorRuta(const CatalogueEntry& e) {
@@ -298,6 +362,8 @@ struct FormularioConfiguracion::Impl {
                     combo->setCurrentIndex(-1);
                     nombre = QStringLiteral("cboIBXTC2");
                     q->cboIBXTC2 = combo;
+                } else if (e.name == QLatin1String("CmbIva")) {
+                    q->CmbIva = combo;
                 } else if (e.name == QLatin1String("CmbImportaMov")) {
                     // Shows any stored text, but only the listed layouts can be chosen.
                     combo->setEditable(true);
@@ -327,23 +393,20 @@ struct FormularioConfiguracion::Impl {
             delete etiqueta;
             return control;
         }
-        if (e.kind == ControlKind::RichText) {
-            if (etiqueta) {
-                etiqueta->setBuddy(control);
-                etiqueta->setToolTip(control->toolTip());
-                destino->agregarFilaEntera(etiqueta);
-            }
-            destino->agregarFilaEntera(control);
-        } else {
-            if (etiqueta) {
-                etiqueta->setBuddy(control);
-                etiqueta->setToolTip(control->toolTip());
-            }
-            if (etiqueta && e.kind == ControlKind::TextBox && valorLargo(e))
-                destino->agregarLargo(control, etiqueta);
-            else
-                destino->agregar(control, etiqueta, anchoDeValor(e));
+        if (etiqueta) {
+            etiqueta->setBuddy(control);
+            etiqueta->setToolTip(control->toolTip());
         }
+        colocar(rutaDe(e), e.reading, [&e, destino, control, etiqueta] {
+            if (e.kind == ControlKind::RichText) {
+                if (etiqueta) destino->agregarFilaEntera(etiqueta);
+                destino->agregarFilaEntera(control);
+            } else if (etiqueta && e.kind == ControlKind::TextBox && valorLargo(e)) {
+                destino->agregarLargo(control, etiqueta);
+            } else {
+                destino->agregar(control, etiqueta, anchoDeValor(e));
+            }
+        });
         return control;
     }
 
@@ -498,7 +561,10 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     d->construirPaginas();
     SSTab8 = d->internos[0];
 
+    d->anotarLecturaDeMarcos();
+    d->difiriendo = true;
     for (const CatalogueEntry& e : settingsCatalogue()) d->construirControl(e);
+    d->colocarPendientes();
     // The rich-text boxes keep the array indexes the form's code names them by.
     std::stable_sort(txtfields2.begin(), txtfields2.end(),
                      [this](QTextEdit* a, QTextEdit* b) { return entrada(a)->index < entrada(b)->index; });

@@ -15,6 +15,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "settings/CondicionIva.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
@@ -53,9 +54,14 @@ bool esCboIBXTC(const QWidget* w) {
            w->objectName().compare(QLatin1String("cboIBXTC"), Qt::CaseInsensitive) == 0;
 }
 
+bool esListaIva(const QWidget* w) {
+    return qobject_cast<const QComboBox*>(w) && w->objectName() == QLatin1String("CmbIva");
+}
+
 // The controls the generic pass writes as TA_CONFIGURACION rows.
 bool escribeFila(const QWidget* w) {
-    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QLineEdit*>(w) || esCboIBXTC(w))
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QLineEdit*>(w) || esCboIBXTC(w) ||
+        esListaIva(w))
         return !campoDe(w).trimmed().isEmpty();
     return false;
 }
@@ -63,6 +69,7 @@ bool escribeFila(const QWidget* w) {
 QString valorActual(const QWidget* w) {
     if (const auto* c = qobject_cast<const QCheckBox*>(w)) return QString::number(valorCasilla(c));
     if (const auto* t = qobject_cast<const QLineEdit*>(w)) return t->text().trimmed();
+    if (esListaIva(w)) return CodigoCondicionIva(qobject_cast<const QComboBox*>(w));
     if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText().trimmed();
     return {};
 }
@@ -234,6 +241,10 @@ void Grabacion::pasadaGenerica() {
             if (!clave.isEmpty()) grabarTexto(texto);
         } else if (esCboIBXTC(w)) {
             GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
+        } else if (esListaIva(w)) {
+            aviso(kActualizando, clave, QStringLiteral("ComboBox"));
+            GrabarFilaVinculada(clave, CodigoCondicionIva(qobject_cast<const QComboBox*>(w)),
+                                grupoDeTag(tagDe(w)), true);
         }
     }
     e_->controlActual = nullptr;
@@ -252,7 +263,7 @@ void Grabacion::casillasPuesto() {
 }
 
 void Grabacion::clavesFijas() {
-    GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
+    GrabaCfgOFallar(QStringLiteral("CONDIVA"), CodigoCondicionIva(f_.CmbIva));
     if (f_.CmbImportaMov)
         GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.

@@ -2,6 +2,12 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace settings {
 
 std::vector<CatalogueEntry> catalogueRows(); // SettingsCatalogueRows.cpp
@@ -53,13 +59,10 @@ struct NamedControl {
     const char* name;
 };
 const NamedControl kNamedControls[] = {
-    {"CUENTA_CAJA", "", "TxtCtaCaja"},
-    {"Denominacion", "", "TxtBilletes"},
-    {"Cantidad", "", "TxtCantidad"},
-    {"ValidaCantidadPañol", "", "ChkValidastkPañol"},
-    {"IBX_TC", "", "cboIBXTC"},
-    {"ImportaMov", "", "CmbImportaMov"},
-    {"", "EJERCICIO_CERRADO", "ChkCerrado"},
+    {"CUENTA_CAJA", "", "TxtCtaCaja"}, {"Denominacion", "", "TxtBilletes"},
+    {"Cantidad", "", "TxtCantidad"},   {"ValidaCantidadPañol", "", "ChkValidastkPañol"},
+    {"IBX_TC", "", "cboIBXTC"},        {"ImportaMov", "", "CmbImportaMov"},
+    {"CONDIVAEMPRESA", "", "CmbIva"},  {"", "EJERCICIO_CERRADO", "ChkCerrado"},
 };
 
 struct KeyNumber {
@@ -111,6 +114,110 @@ QString controlName(const CatalogueEntry& e) {
     return defaultName(e);
 }
 
+// The company's identity as the wizard's first page asks for it; the rest of the page follows.
+const char* const kIdentidadEmpresa[] = {
+    "NOMBRE",
+    "CALLE",
+    "NUMERO",
+    "PISO",
+    "DEPARTAMENTO",
+    "CPOSTAL",
+    "localidad",
+    "PROVINCIA",
+    "pais",
+    "TELEFONO",
+    "CONDIVAEMPRESA",
+    "CUIT",
+    "NroIngresosBrutos",
+    "AgenteDeRetencion",
+    "AgenteDeRetencionGan",
+    "INICIOACTIVIDADES",
+    "TPV_Sucursal",
+    "UNEGOCIO",
+    "NroGanancias",
+    "NroIGJ",
+    "SAGPyA",
+    "Pagina_Configurada",
+};
+
+// Levels whose keys carry the level's name instead of its number.
+const KeyNumber kNivelesConNombre[] = {
+    {"digitos_capitulo", 1}, {"digitos_subcapitulo", 2}, {"digitos_rubro", 3},
+    {"digitos_subrubro", 4}, {"digitos_cuenta", 5},      {"digitos_subcuenta", 6},
+};
+
+// A numbered level: the key without its number, and the number; nothing for other keys.
+std::optional<std::pair<QString, int>> nivel(const QString& key) {
+    for (const KeyNumber& row : kNivelesConNombre)
+        if (key.compare(QLatin1String(row.key), Qt::CaseInsensitive) == 0)
+            return std::pair{QStringLiteral("digitos_"), row.number};
+    qsizetype digits = 0;
+    while (digits < key.size() && key[key.size() - 1 - digits].isDigit()) ++digits;
+    if (digits == 0 || digits == key.size()) return std::nullopt;
+    return std::pair{key.left(key.size() - digits).toLower(), key.right(digits).toInt()};
+}
+
+// The identity first, in the wizard's order.
+void identidadPrimero(std::vector<const CatalogueEntry*>& lista) {
+    std::stable_sort(lista.begin(), lista.end(), [](const CatalogueEntry* a, const CatalogueEntry* b) {
+        const auto rango = [](const CatalogueEntry* e) {
+            const auto* it = std::find_if(std::begin(kIdentidadEmpresa), std::end(kIdentidadEmpresa),
+                                          [&](const char* key) { return e->key == QLatin1String(key); });
+            return int(it - std::begin(kIdentidadEmpresa));
+        };
+        return rango(a) < rango(b);
+    });
+}
+
+// Numbered levels that are not already ascending: their places are refilled level by level, the boxes of
+// one level (its name, its digits) together in the order their kinds first appear.
+void nivelesAscendentes(std::vector<const CatalogueEntry*>& lista) {
+    QHash<QString, std::vector<size_t>> lugares; // places of each kind of level
+    QStringList tipos;                           // kinds in order of appearance
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (const auto n = nivel(lista[i]->key)) {
+            if (!lugares.contains(n->first)) tipos << n->first;
+            lugares[n->first].push_back(i);
+        }
+    }
+    std::vector<size_t> lugaresDesordenados;
+    std::vector<std::pair<std::pair<int, int>, const CatalogueEntry*>> niveles; // (number, kind), entry
+    for (qsizetype t = 0; t < tipos.size(); ++t) {
+        const std::vector<size_t>& propios = lugares[tipos[t]];
+        bool ascendente = true;
+        for (size_t k = 1; k < propios.size(); ++k)
+            ascendente = ascendente &&
+                         nivel(lista[propios[k - 1]]->key)->second < nivel(lista[propios[k]]->key)->second;
+        if (propios.size() < 2 || ascendente) continue;
+        for (size_t i : propios) {
+            lugaresDesordenados.push_back(i);
+            niveles.push_back({{nivel(lista[i]->key)->second, int(t)}, lista[i]});
+        }
+    }
+    std::sort(lugaresDesordenados.begin(), lugaresDesordenados.end());
+    std::stable_sort(niveles.begin(), niveles.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < lugaresDesordenados.size(); ++k) lista[lugaresDesordenados[k]] = niveles[k].second;
+}
+
+// A range's "desde" right before its "hasta" when the form defines it after.
+void desdeAntesQueHasta(std::vector<const CatalogueEntry*>& lista) {
+    for (size_t h = 0; h < lista.size(); ++h) {
+        const QString clave = lista[h]->key;
+        const qsizetype at = clave.indexOf(QLatin1String("hasta"), 0, Qt::CaseInsensitive);
+        if (at < 0) continue;
+        const QString desde = clave.left(at) + QStringLiteral("desde") + clave.mid(at + 5);
+        for (size_t d = h + 1; d < lista.size(); ++d) {
+            if (lista[d]->key.compare(desde, Qt::CaseInsensitive) != 0) continue;
+            const CatalogueEntry* entrada = lista[d];
+            lista.erase(lista.begin() + qsizetype(d));
+            lista.insert(lista.begin() + qsizetype(h), entrada);
+            ++h;
+            break;
+        }
+    }
+}
+
 std::vector<CatalogueEntry> buildCatalogue() {
     std::vector<CatalogueEntry> entries = catalogueRows();
     const std::vector<CatalogueTab>& tabs = settingsTabs();
@@ -132,6 +239,7 @@ std::vector<CatalogueEntry> buildCatalogue() {
                     (e.key.startsWith(QLatin1String("CSec_")) || e.key.startsWith(QLatin1String("Sec_")));
         e.maxLength = numberFor(kMaxLengths, e.key, 0);
     }
+    readingOrder(entries);
     return entries;
 }
 
@@ -145,6 +253,23 @@ bool isUpperWord(const QString& word) {
 }
 
 } // namespace
+
+void readingOrder(std::vector<CatalogueEntry>& entries) {
+    // The containers, each with its entries in definition order.
+    std::map<std::tuple<int, QString, QString, QString>, std::vector<const CatalogueEntry*>> contenedores;
+    for (const CatalogueEntry& e : entries)
+        contenedores[{e.tab, e.innerTab, e.parentFrame, e.frame}].push_back(&e);
+    std::vector<int> lectura(entries.size());
+    for (auto& [clave, lista] : contenedores) {
+        std::vector<int> lugares;
+        for (const CatalogueEntry* e : lista) lugares.push_back(e->order);
+        if (std::get<0>(clave) == 0 && std::get<1>(clave) == QLatin1String("Datos")) identidadPrimero(lista);
+        nivelesAscendentes(lista);
+        desdeAntesQueHasta(lista);
+        for (size_t i = 0; i < lista.size(); ++i) lectura[size_t(lista[i]->order)] = lugares[i];
+    }
+    for (CatalogueEntry& e : entries) e.reading = lectura[size_t(e.order)];
+}
 
 QString CatalogueEntry::group() const {
     if (isWorkstation()) return QString();

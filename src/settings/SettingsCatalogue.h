@@ -33,6 +33,7 @@ struct CatalogueEntry {
     QString designText;  // text a text box shows before the load replaces it
     QString label;       // text beside a check box, where the form shows one besides the box's own
     int order = 0;       // position in definition order (0-based, the row's index in settingsCatalogue())
+    int reading = 0;     // where the layout places it among its container's controls: see readingOrder()
     bool masked = false; // a password or key: shown masked, never shown in clear by progress notices
     bool hidden = false; // loaded and saved but never shown (on a tab with inner tabs, on none of them)
     bool multiline = false;
@@ -52,6 +53,13 @@ struct CatalogueEntry {
     // not blank. Empty for other kinds of control.
     QString lookupTag() const;
 };
+
+// The order in which a person fills a container (a page or a frame), which the layout follows while the
+// load and the save keep the definition order: the company's identity first on "Datos", in the order of
+// the wizard's first page; numbered levels ascending, a level's boxes beside each other; a range's
+// "desde" before its "hasta". Gives each entry its `reading`: one of the `order`s of its container's
+// entries, so that a frame keeps its place among its siblings.
+void readingOrder(std::vector<CatalogueEntry>& entries);
 
 // The seventeen tabs of the main tab control, by index.
 const std::vector<CatalogueTab>& settingsTabs();

@@ -11,6 +11,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
@@ -382,22 +383,10 @@ void FrmAsistenteConfig::Form_Load() {
 }
 
 void FrmAsistenteConfig::CargarCombo() {
-    const qinw::QinWUtil& u = qinw::util();
     core::runIgnoringFailures({
-        [this, &u] {
+        [this] {
             if (!CmbIva) return;
-            CmbIva->clear();
-            kv::DB_Dll& db = kv::gDB();
-            ado::RecordsetPtr rs;
-            db.AbrirRecordset(
-                QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA ORDER BY DESCRIPCION"), rs, nullptr,
-                ado::adOpenForwardOnly, ado::adLockReadOnly);
-            for (; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext()) {
-                CmbIva->addItem(u.AjustarAncho(u.SinNulo(rs->fields(QStringLiteral("CODIGO")).value()), 4) +
-                                QStringLiteral("  -  ") +
-                                u.SinNulo(rs->fields(QStringLiteral("DESCRIPCION")).value()).trimmed());
-            }
-            db.CierraRecordset(rs);
+            settings::LlenarCondicionesIva(CmbIva);
             if (CmbIva->count() > 0) CmbIva->setCurrentIndex(0);
         },
         [this] {

@@ -275,6 +275,50 @@ TEST_F(VerificaConexionTest, SinBaseDeDatosTerminaElPrograma) {
     EXPECT_EQ(gCartel().ventana(), nullptr);
 }
 
+// A link that drops for one operation anywhere after the opening (the schema reads of the user check
+// included) is reconnected without showing the raw failure, as everywhere else; only the owner of a
+// transaction (the access record's) asks, as it does after every loss. The start goes on to the
+// logged-in user.
+TEST_F(VerificaConexionTest, UnCorteDeUnaOperacionSeReconectaSinMostrarElError) {
+    const auto correr = [&] {
+        try {
+            iniciar(kDemo);
+        } catch (const ui::ProgramEnded&) {}
+    };
+    const int total = testsupport::operacionesDe(correr);
+    ASSERT_GT(total, 2);
+    // Operation 0 opens the connection: a failure there is a connection that could not be opened.
+    for (int k : testsupport::puntosDePerdida(total, 1)) {
+        if (k == 0) continue;
+        testsupport::reiniciarPrograma();
+        for (const ui::MessageShown& m : testsupport::conPerdidaEn(k, core::kNo, correr)) {
+            EXPECT_FALSE(m.text.contains(QStringLiteral("Communication link failure")) ||
+                         m.text.contains(QStringLiteral("-2147467259")))
+                << "operation " << k << ": " << m.title.toStdString() << " | " << m.text.toStdString();
+        }
+        EXPECT_TRUE(gDB().gOpenFlag) << "operation " << k;
+        EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN")) << "operation " << k;
+    }
+}
+
+// A valid file of another program: one message at the connection, then the login form to choose
+// the company's database, and the start goes on there.
+TEST_F(VerificaConexionTest, UnaBaseQueNoEsDelSistemaSeRechazaUnaSolaVez) {
+    const QString esquema = QDir(db_.folder()).filePath(QStringLiteral("otra.sql"));
+    testsupport::escribir(esquema, "CREATE TABLE CLIENTES (CODIGO VARCHAR(10));\n");
+    ASSERT_EQ(ado::createFileDatabase(QDir(db_.folder()).filePath(QStringLiteral("OTRA.db")), {esquema}),
+              QString());
+    ui_.queueMessageAnswer(core::kYes);
+    respuestas_ = {acepta("ADMIN", "ADMIN", "DEMO.db", "sqlite")};
+    iniciar(QStringLiteral("@Server=sqlite;@DbName=OTRA.db;@Usuario=ADMIN;@Password=ADMIN;"));
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("no es una base de datos del sistema")));
+    EXPECT_EQ(mostrados_.size(), 1u);
+    EXPECT_EQ(gDB().gDBName, QStringLiteral("DEMO.db"));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
+}
+
 TEST_F(VerificaConexionTest, OtraBaseElegidaEnElFormularioReconecta) {
     ASSERT_TRUE(QFile::copy(db_.path(), QDir(db_.folder()).filePath(QStringLiteral("OTRA.db"))));
     respuestas_ = {acepta("ADMIN", "ADMIN", "OTRA.db", "sqlite")};

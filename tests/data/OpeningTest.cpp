@@ -6,6 +6,8 @@
 #include "platform/qinw/QinWUtil.h"
 #include "support/ProgramDb.h"
 
+#include <QFile>
+
 namespace {
 
 class OpeningTest : public testsupport::ProgramDb {
@@ -202,10 +204,57 @@ TEST_F(OpeningTest, TheConnectionErrorQuestion) {
                           "\rCodigo Nativo: " + QString::number(e.nativeError) +
                           "\r\r\nNombre de Proceso: KVCONFIG\r\r\n\r\n"
                           "1. Verifique el Usuario, contraseña y base de datos\r\n"
-                          "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-                          "instancia, por ejemplo : sqlite\\KOVOQIN\r\n"
-                          "3. Verifique si el inicio de sesion para el usuario DEMO existe\r\n\r\n\r\n"
+                          "2. Verifique la ruta del archivo: una ruta relativa se toma desde la carpeta del "
+                          "programa\r\n"
+                          "3. Verifique que el archivo de base de datos " +
+                          db.gDBName +
+                          " exista y que el usuario pueda leerlo y escribirlo\r\n\r\n\r\n"
                           " - Desea Intentarlo Nuevamente??? ");
+    EXPECT_TRUE(e.description.startsWith("No existe el archivo de base de datos"))
+        << e.description.toStdString();
+}
+
+// A database of another program (a valid file without the settings table) is refused at the opening with
+// one question, whose Yes goes back to the login form, instead of failing at every setting afterwards.
+TEST_F(OpeningTest, ADatabaseThatIsNotTheSuitesIsRefusedOnce) {
+    const QString esquema = db_.folder() + "/otra.sql";
+    QFile f(esquema);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE CLIENTES (CODIGO VARCHAR(10));\n");
+    f.close();
+    const QString otra = db_.folder() + "/OTRA.db";
+    ASSERT_EQ(ado::createFileDatabase(otra, {esquema}), QString());
+
+    for (const int respuesta : {core::kNo, core::kYes}) {
+        kv::resetSharedObjects();
+        ui::ScriptedInteraction operador;
+        const ui::ScopedInteraction alcance(operador);
+        prompts = 0;
+        kv::DB_Dll& db = prepared();
+        db.gDBName = otra;
+        operador.queueMessageAnswer(respuesta);
+        answerPrompt(true, db_.path(), "sqlite");
+        db.OpenServerADODB();
+        ASSERT_EQ(operador.messages().size(), 1) << respuesta;
+        const ui::MessageShown& m = operador.messages()[0];
+        EXPECT_EQ(m.title, " Error de Conexion a Base de Datos");
+        EXPECT_TRUE(m.text.contains("Numero de Error: -2147467259\r")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("Codigo Nativo: 208\r")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("La base de datos \"" + otra +
+                                    "\" no es una base de datos del sistema: no tiene la tabla de "
+                                    "configuración TA_CONFIGURACION."))
+            << m.text.toStdString();
+        if (respuesta == core::kNo) {
+            EXPECT_FALSE(db.gOpenFlag);
+            EXPECT_EQ(db.gCnn->state(), ado::adStateClosed);
+            EXPECT_EQ(prompts, 0);
+        } else {
+            EXPECT_EQ(prompts, 1);
+            EXPECT_TRUE(db.gOpenFlag);
+            EXPECT_EQ(db.gDBName, db_.path());
+            EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
+        }
+    }
 }
 
 TEST_F(OpeningTest, YesAsksForTheConnectionAgain) {

@@ -66,7 +66,6 @@ TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
     EXPECT_EQ(f.txt("top_default")->text(), QStringLiteral("250"));
     EXPECT_EQ(f.txt("PN_NIVEL5")->text(), QString()) << "an absent key empties the design text";
     EXPECT_EQ(f.txt("CSec_CUENTA")->text(), QStringLiteral("2")) << "read in any group";
-    EXPECT_EQ(f.txt("CONDIVAEMPRESA")->text(), QStringLiteral("1"));
     EXPECT_EQ(f.Text2->text(), QString()) << "a box without a key is emptied";
     EXPECT_EQ(f.txt("Supervisor_Activo")->text(), QStringLiteral("sqlite")) << "the current server";
     EXPECT_TRUE(ui_.messages().isEmpty());

@@ -57,9 +57,10 @@ TEST(Catalogue, HoldsTheFormsBoundControlsAndKeys) {
         keysIgnoringCase.insert(e.key.toLower());
     }
     EXPECT_EQ(bound, 732);
-    EXPECT_EQ(byKind[ControlKind::TextBox], 432);
+    // The company's IVA condition is a list of the conditions, as on the wizard, not a text box.
+    EXPECT_EQ(byKind[ControlKind::TextBox], 431);
     EXPECT_EQ(byKind[ControlKind::CheckBox], 294);
-    EXPECT_EQ(byKind[ControlKind::ComboBox], 3);
+    EXPECT_EQ(byKind[ControlKind::ComboBox], 4);
     EXPECT_EQ(byKind[ControlKind::RichText], 3);
     EXPECT_EQ(keys.size(), 707);
     EXPECT_EQ(keysIgnoringCase.size(), 707);
@@ -340,7 +341,6 @@ TEST(Catalogue, CaptionsAndDesignTexts) {
     const std::map<QString, QString> designTexts = {
         {"TitPresupuesto", "D30"},
         {"TitOrdenDeCompra", "D5080"},
-        {"CONDIVAEMPRESA", "   1"},
         {"CarpetaAyuda", QStringLiteral(" \\HtmlHelp\\Comercial\\")},
         {"PN_NIVEL5", "4"},
         {"TIT_FLIA_NIVEL_1", "NIVEL 1"},

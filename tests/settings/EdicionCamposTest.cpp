@@ -6,11 +6,13 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "settings/ColoresFoco.h"
+#include "settings/CondicionIva.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -105,6 +107,25 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     EXPECT_FALSE(e_.KeyAnalisis(Qt::Key_F4));
     QTest::keyClick(f_.ChkFields.first(), Qt::Key_F4);
     EXPECT_EQ(sentencias.size(), 3);
+}
+
+// The list of IVA conditions takes F5 as the boxes do: the condition chosen in its table is selected.
+TEST_F(EdicionCamposTest, F5ChoosesTheIvaConditionInItsList) {
+    settings::LlenarCondicionesIva(f_.CmbIva);
+    foco(f_.CmbIva);
+    EXPECT_EQ(e_.campoActual(), f_.CmbIva);
+    EXPECT_FALSE(f_.CmdConsulta->isHidden());
+    elegir_ = QStringLiteral("CONSUMIDOR FINAL");
+    EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
+    ASSERT_EQ(sentencias.size(), 1);
+    EXPECT_TRUE(sentencias[0].contains(QStringLiteral("TA_CONDIVA"), Qt::CaseInsensitive))
+        << sentencias[0].toStdString();
+    EXPECT_EQ(f_.CmbIva->currentText(), QStringLiteral("   4  -  CONSUMIDOR FINAL"));
+    EXPECT_EQ(settings::CodigoCondicionIva(f_.CmbIva), QStringLiteral("4"));
+
+    elegir_.clear(); // closed without a choice: the list keeps its condition
+    e_.CmdConsultar();
+    EXPECT_EQ(f_.CmbIva->currentText(), QStringLiteral("   4  -  CONSUMIDOR FINAL"));
 }
 
 TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {

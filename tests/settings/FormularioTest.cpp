@@ -16,9 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -32,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 using namespace settings;
 
@@ -405,4 +411,90 @@ TEST_F(FormularioTest, LasCajasDeNombresYDireccionesMuestranSuValor) {
         EXPECT_GT(caja->width(), 300) << c.clave;
     }
     EXPECT_LE(f.txt(QStringLiteral("CPOSTAL"))->width(), 160);
+}
+
+namespace {
+
+// The keys of the bound controls in the order the layout places them, frames and fields alike, each
+// frame's contents in their own order.
+QStringList clavesEnPantalla(const QLayout* capa) {
+    QStringList claves;
+    for (int i = 0; capa && i < capa->count(); ++i) {
+        QLayoutItem* item = capa->itemAt(i);
+        if (const QLayout* sub = item->layout()) {
+            claves << clavesEnPantalla(sub);
+        } else if (QWidget* w = item->widget()) {
+            if (!w->property("DataField").toString().isEmpty()) claves << w->property("DataField").toString();
+            if (qobject_cast<QGroupBox*>(w)) claves << clavesEnPantalla(w->layout());
+        }
+    }
+    return claves;
+}
+
+// A numbered level's kind and number ("TIT_PN_NIVEL10" gives "TIT_PN_NIVEL" and 10).
+std::optional<std::pair<QString, int>> nivelDe(const QString& clave) {
+    static const QRegularExpression numero(QStringLiteral("^(.*\\D)(\\d+)$"));
+    const QRegularExpressionMatch m = numero.match(clave);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair{m.captured(1).toUpper(), m.captured(2).toInt()};
+}
+
+} // namespace
+
+// The pages read in the order a person fills them, while the load and the save keep the form's own
+// order: the company's identity first, as on the wizard's first page; numbered levels ascending; a
+// range's start before its end. Enter follows the same order.
+TEST_F(FormularioTest, LasPaginasSeLeenEnElOrdenEnQueSeLlenan) {
+    const QStringList identidad = {"NOMBRE",         "CALLE",     "NUMERO",           "PISO", "DEPARTAMENTO",
+                                   "CPOSTAL",        "localidad", "PROVINCIA",        "pais", "TELEFONO",
+                                   "CONDIVAEMPRESA", "CUIT",      "NroIngresosBrutos"};
+    const QStringList datos = clavesEnPantalla(f.txt("NOMBRE")->parentWidget()->layout());
+    EXPECT_EQ(datos.mid(0, identidad.size()), identidad) << datos.join(u' ').toStdString();
+
+    const QStringList centros = clavesEnPantalla(f.txt("CC_NIVEL_1")->parentWidget()->layout());
+    EXPECT_EQ(centros.mid(0, 8), (QStringList{"CC_NIVEL_1", "CC_digitos_1", "CC_NIVEL_2", "CC_digitos_2",
+                                              "CC_NIVEL_3", "CC_digitos_3", "CC_NIVEL_4", "CC_digitos_4"}));
+    const QStringList politicas = clavesEnPantalla(f.txt("PN_NIVEL1")->parentWidget()->layout());
+    EXPECT_EQ(politicas.mid(0, 4), (QStringList{"TIT_PN_NIVEL1", "PN_NIVEL1", "TIT_PN_NIVEL2", "PN_NIVEL2"}));
+    const QStringList ejercicio = clavesEnPantalla(f.txt("[FECHA DESDE]")->parentWidget()->layout());
+    EXPECT_LT(ejercicio.indexOf("[FECHA DESDE]"), ejercicio.indexOf("[FECHA Hasta]"));
+    const QStringList plan = clavesEnPantalla(f.txt("digitos_capitulo")->parentWidget()->layout());
+    EXPECT_LT(plan.indexOf("digitos_capitulo"), plan.indexOf("digitos_subcapitulo"));
+    EXPECT_LT(plan.indexOf("digitos_cuenta"), plan.indexOf("digitos_subcuenta"));
+
+    // On every page, every kind of numbered level ascends and every "desde" comes before its "hasta".
+    int paginas = 0;
+    for (QWidget* pagina : f.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^Pagina\\d")))) {
+        ++paginas;
+        const QStringList claves = clavesEnPantalla(pagina->layout());
+        const std::string donde = pagina->objectName().toStdString();
+        QHash<QString, int> ultimo;
+        for (const QString& clave : claves) {
+            const auto nivel = nivelDe(clave);
+            if (!nivel) continue;
+            EXPECT_LT(ultimo.value(nivel->first, 0), nivel->second) << donde << ": " << clave.toStdString();
+            ultimo[nivel->first] = nivel->second;
+        }
+        for (qsizetype i = 0; i < claves.size(); ++i) {
+            const qsizetype hasta = claves[i].indexOf(QLatin1String("hasta"), 0, Qt::CaseInsensitive);
+            if (hasta < 0) continue;
+            QString desde = claves[i];
+            desde.replace(hasta, 5, QStringLiteral("desde"));
+            const qsizetype d = claves.indexOf(
+                QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(desde) + u'$',
+                                   QRegularExpression::CaseInsensitiveOption));
+            if (d >= 0) {
+                EXPECT_LT(d, i) << donde << ": " << claves[i].toStdString();
+            }
+        }
+    }
+    EXPECT_GT(paginas, 20);
+
+    // Enter from the company's name goes to its street, as on the wizard.
+    QWidget* siguiente = f.txt("NOMBRE")->nextInFocusChain();
+    while (siguiente && siguiente->property("DataField").toString().isEmpty()) {
+        siguiente = siguiente->nextInFocusChain();
+    }
+    ASSERT_NE(siguiente, nullptr);
+    EXPECT_EQ(siguiente, f.txt("CALLE"));
 }

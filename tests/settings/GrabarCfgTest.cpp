@@ -76,6 +76,37 @@ TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
     EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|NO"});
 }
 
+// The company's IVA condition is chosen from the conditions of TA_CONDIVA, as on the wizard, and stores
+// the condition's code (under its key and under "CONDIVA"); a code the table lacks is kept as it was.
+TEST_F(GrabarCfgTest, LaCondicionDeIvaSeEligeDeLaListaYGuardaElCodigo) {
+    const auto valor = [this](const char* clave) {
+        return filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+    };
+    guardar("CONDIVAEMPRESA", "5");
+    {
+        auto f = formulario();
+        ASSERT_NE(f->CmbIva, nullptr);
+        EXPECT_EQ(f->CmbIva, f->cbo("CONDIVAEMPRESA"));
+        EXPECT_EQ(f->CmbIva->count(), 8);
+        EXPECT_EQ(f->CmbIva->currentText(), "   5  -  RESPONSABLE MONOTRIBUTO");
+        f->CmbIva->setCurrentIndex(f->CmbIva->findText("   3  -  EXENTO"));
+        ASSERT_TRUE(settings::Aceptar(*f));
+    }
+    EXPECT_EQ(fila("CONDIVAEMPRESA"), QStringList{"DATOS|CONDIVAEMPRESA|3"});
+    EXPECT_EQ(valor("CONDIVA"), QStringList{"3"});
+
+    guardar("CONDIVAEMPRESA", "99");
+    {
+        auto f = formulario();
+        EXPECT_EQ(f->CmbIva->currentText(), "99");
+        EXPECT_EQ(f->CmbIva->count(), 9);
+        ASSERT_TRUE(settings::Aceptar(*f));
+    }
+    EXPECT_EQ(valor("CONDIVAEMPRESA"), QStringList{"99"}) << "an unknown code is not lost";
+    EXPECT_EQ(valor("CONDIVA"), QStringList{"99"});
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
 TEST_F(GrabarCfgTest, UnaClaveNuevaSeGuardaComoSeEscribio) {
     ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('PISO', 'UsaPreFactura')");
     auto f = formulario();

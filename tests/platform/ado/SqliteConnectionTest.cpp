@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 using adotest::errorNumber;
@@ -39,11 +40,96 @@ TEST_F(SqliteConnection, OpensAnExistingFileOnly) {
     } catch (const ado::Error& e) {
         EXPECT_EQ(e.number(), ado::err::kProvider);
         EXPECT_EQ(e.nativeError(), ado::native::kCannotOpenDatabase);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Cannot open database")));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("No existe el archivo de base de datos")));
     }
     EXPECT_EQ(other.state(), ado::adStateClosed);
     EXPECT_EQ(other.errors().count(), 1);
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// What the operator reads when a file database cannot be opened: the reason in Spanish, with the
+// path and what to do, under the number of a database that refuses the login.
+struct OpeningRefusal {
+    const char* what;
+    std::function<QString(const QString& folder, const QString& good)> prepare; // gives the path to open
+    const char* reason;
+};
+
+void expectRefusal(const QString& path, const char* what, const char* reason) {
+    ado::Connection cn;
+    try {
+        cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(path));
+        ADD_FAILURE() << what << ": opened";
+        return;
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::err::kProvider) << what;
+        EXPECT_EQ(e.nativeError(), ado::native::kCannotOpenDatabase) << what;
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(reason)))
+            << what << ": " << e.description().toStdString();
+        for (const char* english : {"Cannot", "login", "readonly", "unable", "file is not"})
+            EXPECT_FALSE(e.description().contains(QLatin1String(english), Qt::CaseInsensitive))
+                << what << ": " << e.description().toStdString();
+    }
+    EXPECT_EQ(cn.state(), ado::adStateClosed) << what;
+    ASSERT_EQ(cn.errors().count(), 1) << what;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+TEST(SqliteOpening, EachRefusalSaysWhyAndWhatToDo) {
+    ScratchDb good{QString::fromUtf8(kSchema)};
+    const OpeningRefusal cases[] = {
+        {"missing file", [](const QString& folder, const QString&) { return folder + "/no_existe.db"; },
+         "No existe el archivo de base de datos"},
+        {"a folder",
+         [](const QString& folder, const QString&) {
+             QDir(folder).mkdir("carpeta.db");
+             return folder + "/carpeta.db";
+         },
+         "es una carpeta, no un archivo de base de datos"},
+        {"not a database",
+         [](const QString& folder, const QString&) {
+             return writeFile(folder + "/texto.db", QByteArray(4096, 'x'));
+         },
+         "no es una base de datos"},
+        {"a truncated database",
+         [](const QString& folder, const QString& intact) {
+             QFile f(intact);
+             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+             return writeFile(folder + "/cortada.db", f.readAll().left(100) + QByteArray(4000, '\0'));
+         },
+         "no es una base de datos"},
+    };
+    for (const OpeningRefusal& c : cases)
+        expectRefusal(c.prepare(good.folder(), good.path()), c.what, c.reason);
+}
+
+// Permissions bind only a user without the rights to write any file.
+TEST(SqliteOpening, AReadOnlyFileOrFolderIsRefusedAtOnce) {
+    ScratchDb good{QString::fromUtf8(kSchema)};
+    const QString folder = good.folder() + QStringLiteral("/solo_lectura");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString inFolder = folder + QStringLiteral("/base.db");
+    ASSERT_TRUE(QFile::copy(good.path(), inFolder));
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(good.path(), QFileDevice::ReadOwner);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(good.path()).isWritable() || QFileInfo(folder).isWritable()) {
+        QFile::setPermissions(good.path(), all);
+        QFile::setPermissions(folder, all);
+        GTEST_SKIP() << "running with rights that write any file";
+    }
+    expectRefusal(good.path(), "read-only file", "es de solo lectura para este usuario");
+#ifndef Q_OS_WIN
+    expectRefusal(inFolder, "read-only folder", "necesita crear en ella sus archivos de trabajo");
+#endif
+    QFile::setPermissions(good.path(), all);
+    QFile::setPermissions(folder, all);
 }
 
 TEST_F(SqliteConnection, FindsARelativeFileInTheProgramFolder) {
