@@ -2,7 +2,6 @@
 #include "config/MsgBoxTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
-#include "data/TestHooks.h"
 #include "maintenance/EjecutarScript.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,7 +81,7 @@ protected:
 
         fijarReloj(QDateTime(QDate(2024, 3, 9), QTime(9, 5, 7)));
         setAbrirArchivoScript([this](const QString& ruta) { sucesos_ << QStringLiteral("abrir ") + ruta; });
-        testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long* afectados) {
+        testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long* afectados) {
             enviados_ << sql;
             static const QRegularExpression falla(QStringLiteral("FALLA_(\\d+)"));
             const QRegularExpressionMatch m = falla.match(sql);

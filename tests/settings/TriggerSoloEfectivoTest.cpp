@@ -3,8 +3,8 @@
 
 #include "ReglasFixture.h"
 
-#include "data/TestHooks.h"
 #include "settings/TriggerSoloEfectivo.h"
+#include "support/ServidorDePrueba.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
 
 TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
     // A server that accepts both statements.
-    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+    testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long*) {
         sentencias_ << sql;
         cn.errors().clear();
         return ado::RecordsetPtr();
@@ -108,7 +108,7 @@ TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
 // A server where the trigger already exists: the creation fails, the switch succeeds, and the failed
 // creation is not shown on its own.
 TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
-    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+    testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long*) {
         sentencias_ << sql;
         cn.errors().clear();
         if (sql.contains(QStringLiteral("CREATE TRIGGER"))) {
@@ -127,7 +127,7 @@ TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
         EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(kv::gDB().gDBName, marcar));
         EXPECT_TRUE(ui_.messages().isEmpty());
     }
-    kv::testhooks::setExecute({});
+    testsupport::interceptarSentencias({});
 }
 
 TEST_F(TriggerSoloEfectivo, CargarElFormularioNoTocaElTrigger) {
