@@ -143,4 +143,17 @@ qint64 RedondearPar(double valor) {
     return std::fmod(entero, 2.0) == 0.0 ? qint64(entero) : qint64(entero) + 1;
 }
 
+bool ValidarCuit(QString& Cuit) {
+    Cuit.remove(u'-').remove(u'/').remove(u' ');
+    if (Cuit.size() != 11) return false;
+    static constexpr int kPesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int suma = 0;
+    for (int i = 0; i < 11; ++i) {
+        const char16_t c = Cuit[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        suma += (c - u'0') * kPesos[i];
+    }
+    return suma % 11 == 0;
+}
+
 } // namespace kv

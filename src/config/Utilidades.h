@@ -1,7 +1,8 @@
 #pragma once
 
 // Small shared routines: file tests and copy, text arrays, numbers read the
-// way the program's settings hold them, and the amount formatter.
+// way the program's settings hold them, the amount formatter, and the check
+// digit of an Argentine tax number (CUIT).
 //
 // Paths are the program's path texts (Windows style or native); each is
 // mapped to a native path only at the moment the file is opened.
@@ -54,5 +55,10 @@ double ValorNumerico(const QString& texto);
 
 // The nearest whole number, halves to the even one (2.5 is 2, 3.5 is 4).
 qint64 RedondearPar(double valor);
+
+// Removes every "-", "/" and blank from Cuit (the caller's variable gets the
+// result) and tells whether what is left is eleven digits whose sum, weighted
+// 5 4 3 2 7 6 5 4 3 2 1 from the left, is a multiple of 11.
+bool ValidarCuit(QString& Cuit);
 
 } // namespace kv
