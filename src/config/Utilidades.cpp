@@ -78,7 +78,7 @@ int DecimalesMonedaLocal() {
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
     if (Decimales == -3) return Valor;
 
-    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gCantidadDecimales))) : Decimales;
+    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gPrecarga.CantidadDecimales))) : Decimales;
     if (n == 0) n = DecimalesMonedaLocal();
     if (n < 0) n = 0;
 

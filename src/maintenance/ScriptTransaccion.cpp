@@ -180,7 +180,7 @@ QDateTime FechaServidor() {
         resultado.setTime(QTime(t.hour(), t.minute(), t.second()));
         return resultado;
     }
-    if (gUtilizarFechaDia) {
+    if (gPrecarga.UtilizarFechaDia) {
         QString aux;
         const QString texto = Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")).trimmed();
         const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         QLocale::setDefault(previo_);
-        kv::gCantidadDecimales.clear();
+        kv::gPrecarga.CantidadDecimales.clear();
     }
 
 private:
@@ -101,10 +101,10 @@ TEST_F(LocaleArgentino, FmtMonedaSegunDecimalesYMiles) {
 }
 
 TEST_F(LocaleArgentino, FmtMonedaToma_LosDecimalesDeLaConfiguracionYAjustaElAncho) {
-    kv::gCantidadDecimales = "3";
+    kv::gPrecarga.CantidadDecimales = "3";
     int ancho = 0;
     EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,000");
-    kv::gCantidadDecimales = " "; // a missing setting: the locale's decimals
+    kv::gPrecarga.CantidadDecimales = " "; // a missing setting: the locale's decimals
     EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,00");
 
     ancho = 30;
