@@ -135,17 +135,4 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
     });
 }
 
-bool ValidarCuit(QString& Cuit) {
-    Cuit.remove(u'-').remove(u'/').remove(u' ');
-    if (Cuit.size() != 11) return false;
-    static constexpr int kPesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
-    int suma = 0;
-    for (int i = 0; i < 11; ++i) {
-        const char16_t c = Cuit[i].unicode();
-        if (c < u'0' || c > u'9') return false;
-        suma += (c - u'0') * kPesos[i];
-    }
-    return suma % 11 == 0;
-}
-
 } // namespace kv

@@ -11,8 +11,6 @@
 // a double quote runs to the next double quote, a short record reads its
 // missing fields as empty. Writing replaces the file through a temporary file
 // beside it and a rename, so a failure never leaves half a file.
-//
-// Also here: ValidarCuit, the check digit of an Argentine tax number (CUIT).
 
 #include <QString>
 #include <QStringList>
@@ -54,10 +52,5 @@ void QuitarBaseArchivo(const QString& Clave, const QString& Ruta = {});
 // it too). The record moves to the end of the file with the database name as
 // its password. Nothing changes when no record matches; never fails.
 void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Servidor);
-
-// Removes every "-", "/" and blank from Cuit (the caller's variable gets the
-// result) and tells whether what is left is eleven digits whose sum, weighted
-// 5 4 3 2 7 6 5 4 3 2 1 from the left, is a multiple of 11.
-bool ValidarCuit(QString& Cuit);
 
 } // namespace kv

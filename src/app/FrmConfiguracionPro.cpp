@@ -200,7 +200,7 @@ void FrmConfiguracionPro::Form_Load() {
             f.CmbImportaMov->addItems(LayoutsImportacion());
             f.CmbImportaMov->setEditText(Cfg(QStringLiteral("ImportaMov")));
         },
-        [&f] { f.chk(QStringLiteral("CobranzaPFSoloEfectivo"))->setVisible(gUsaFacturaProforma); },
+        [&f] { f.chk(QStringLiteral("CobranzaPFSoloEfectivo"))->setVisible(gPrecarga.UsaFacturaProforma); },
         [&f] {
             f.TxtCtaDifMercaderia->setText(Cfg(QStringLiteral("CuentaDifMercaderia")));
             f.TxtCtaDifMercaderiaIVA->setText(Cfg(QStringLiteral("CuentaDifMercaderiaIVA")));

@@ -297,8 +297,8 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
     });
     paso([&] { carpeta = qinw::util().AgregarBarra(station::programFolder()); });
     paso([] {
-        gCFondo = kBlanco;
-        gCLetra = kNegro;
+        gPrecarga.CFondo = kBlanco;
+        gPrecarga.CLetra = kNegro;
     });
     paso([&] {
         linea = Parametros.isEmpty() ? QCoreApplication::arguments().mid(1).join(u' ') : Parametros;

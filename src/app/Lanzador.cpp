@@ -2,17 +2,14 @@
 
 #include "app/Parametros.h"
 #include "config/Errores.h"
+#include "config/Escritorio.h"
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "online/ModKovoCore.h"
 #include "platform/core/StepRunner.h"
-#include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
-
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace kv {
 
@@ -127,25 +124,6 @@ bool AbrirConEdge(const QString& Comando) {
     return !ruta.isEmpty() && station::startProcess(ruta, lista);
 }
 
-QString RutaEdge() {
-#ifdef Q_OS_WIN
-    for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "LocalAppData"}) {
-        const QString base = station::environment(QString::fromLatin1(variable));
-        if (base.isEmpty()) continue;
-        const QString candidata = base + QStringLiteral("\\Microsoft\\Edge\\Application\\msedge.exe");
-        if (QFileInfo(candidata).isFile()) return candidata;
-    }
-    return {};
-#else
-    for (const char* nombre : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
-                               "google-chrome-stable", "chromium", "chromium-browser"}) {
-        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
-        if (!ruta.isEmpty()) return ruta;
-    }
-    return {};
-#endif
-}
-
 void AbrirURL(const QString& URL) {
     const QString url = URL.trimmed();
     if (url.isEmpty()) {
@@ -157,13 +135,6 @@ void AbrirURL(const QString& URL) {
         ui::interaction().messageBox(
             QStringLiteral("No se pudo abrir la URL: ") + url + QStringLiteral("\nCodigo: 0"), ui::kCritical);
     }
-}
-
-void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado) {
-    QString archivo = Archivo.trimmed();
-    if (archivo.size() >= 2 && archivo.startsWith(u'"') && archivo.endsWith(u'"'))
-        archivo = archivo.mid(1, archivo.size() - 2);
-    qinw::estacion().Ejecutar(archivo);
 }
 
 } // namespace kv

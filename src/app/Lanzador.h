@@ -5,7 +5,10 @@
 //
 // Programs start with an argument list, never through a shell; the handed
 // over parameter string is one argument, as the suite's programs read it.
-// Documents and addresses open with the desktop's opener.
+// Documents and addresses open with the desktop's opener (config/Escritorio.h,
+// whose browser finder and document opener the launcher's callers use too).
+
+#include "config/Escritorio.h"
 
 #include <QString>
 
@@ -37,19 +40,9 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado);
 // false when no browser could be started.
 bool AbrirConEdge(const QString& Comando);
 
-// The browser that takes Edge's place: on Windows msedge.exe under
-// "ProgramFiles", "ProgramFiles(x86)" or "LocalAppData"; elsewhere the first
-// of Edge, Chrome and Chromium found on the PATH. Empty when none.
-QString RutaEdge();
-
 // Opens an address with its default handler; a message when it is blank or
 // could not be opened.
 void AbrirURL(const QString& URL);
-
-// Opens a document or program with the desktop's opener. A path between
-// double quotes loses them (the opener takes it as one argument). Minimizado
-// is accepted for the callers' sake: the desktop's opener decides the window.
-void EjecutarArchivo(const QString& Archivo, bool Minimizado);
 
 // The web modules of the suite's back-end: given the command and the
 // show-errors flag, true when the hook took it. Without a hook (the

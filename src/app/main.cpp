@@ -1,12 +1,7 @@
-#include "app/Bases.h"
 #include "app/FrmConfiguracionPro.h"
-#include "app/Lanzador.h"
 #include "config/Tema.h"
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
-#include "einvoice/FrmSegundaPcFCE.h"
-#include "maintenance/EjecutarScript.h"
-#include "online/ModKovoCore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Translations.h"
@@ -16,11 +11,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(kv::kExecutableName);
     ui::loadQtTranslations(app);
 
-    // Lower layers reach these services of the upper ones through hooks.
+    // The data layer's recovery form takes the theme of the configuration store above it.
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });
-    kv::setAbrirArchivoScript([](const QString& ruta) { kv::EjecutarArchivo(ruta, true); });
-    kv::setNavegadorApp(&kv::RutaEdge);
-    kv::FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
 
     // The form goes before the application object, and every window with it.
     kv::FrmConfiguracionPro formulario;

@@ -14,52 +14,7 @@
 
 namespace kv {
 
-bool gMostrarStockEnConsultas = false;
-QString gTituloClientes;
-QString gTituloProveedores;
-QString gArchivoTareas;
-bool gExigeClaveConsultaLike = false;
-bool gUsaConsultaLike = false;
-QString gCantidadDecimales;
-bool gUsaMultiplesMonedas = false;
-bool gUsaFacturaProforma = false;
-bool gUsaCentroCosto = false;
-bool gUsaStockUnidadKg = false;
-QString gUNegocio;
-QString gClasesPrecioUsuario;
-QString gUnidadM3;
-QString gUnidadBL;
-QString gUnidadKG;
-qint16 gPeriodo = 0;
-bool gRazonSocialPorUneg = false;
-bool gValidaCodigoBarra = false;
-qint32 gCFondo = 0;
-qint32 gCLetra = 0;
-bool gModuloOrdenDeTrabajo = false;
-bool gVentaModificaCPrecio = false;
-bool gCompraModificaCPrecio = false;
-bool gMaderera = false;
-QString gMadTiras;
-QString gMadP2;
-QString gMadML;
-QString gMadM2;
-QString gMadHojas;
-QString gMadMLP2;
-QString gMadM2P2;
-QString gMadMLM2;
-QString gCuentaCtroDist;
-double gMaxDto = 0;
-double gMaxDtoProforma = 0;
-bool gPideClaveStockNeg = false;
-bool gPideClaveMarkUpBase = false;
-bool gPideClaveLimiteCredito = false;
-bool gBloqueoActivo = false;
-bool gUtilizarFechaDia = false;
-bool gAsignacionLoteIng = false;
-bool gAsignacionLoteIngOP = false;
-qint16 gCondIva = 0;
-QString gCondicionIvaTexto;
-QString gTopDefault;
+Precarga gPrecarga;
 
 namespace {
 
@@ -108,9 +63,10 @@ void datosDelUsuario() {
     if (!rs || rs->state() != ado::adStateOpen) return;
     if (!rs->eof()) {
         const qinw::QinWUtil& u = qinw::util();
-        gUNegocio = u.SinNulo(rs->fields(QStringLiteral("UNegocio")).value());
-        if (gUsaFacturaProforma) gUsaFacturaProforma = rs->fields(QStringLiteral("verproforma")).toBool();
-        gClasesPrecioUsuario =
+        gPrecarga.UNegocio = u.SinNulo(rs->fields(QStringLiteral("UNegocio")).value());
+        if (gPrecarga.UsaFacturaProforma)
+            gPrecarga.UsaFacturaProforma = rs->fields(QStringLiteral("verproforma")).toBool();
+        gPrecarga.ClasesPrecioUsuario =
             u.QuitarCaracteres(u.SinNulo(rs->fields(QStringLiteral("CLASEPUSA")).value()).trimmed(), ",");
     }
     db.CierraRecordset(rs);
@@ -122,94 +78,96 @@ void CfgMasUsadas(const QString& Ruta) {
     const std::vector<core::Step> pasos = {
         [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
         [] { CfgCachePrecargarConfiguracion(true); },
-        [] { gMostrarStockEnConsultas = esSi(QStringLiteral("MostrarStockenConsultas")); },
-        [] { gTituloClientes = recortado(QStringLiteral("TituloClientes")); },
-        [] { gTituloProveedores = recortado(QStringLiteral("TituloProveedores")); },
-        [&] { gArchivoTareas = Ruta + QStringLiteral("QZDOCTareas.qzx"); },
-        [] { gExigeClaveConsultaLike = esSi(QStringLiteral("EXIGECLAVECONSULTALIKEARTICULOS")); },
-        [] { gUsaConsultaLike = esSi(QStringLiteral("UsaConsultaLike")); },
-        [] { gCantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); },
+        [] { gPrecarga.MostrarStockEnConsultas = esSi(QStringLiteral("MostrarStockenConsultas")); },
+        [] { gPrecarga.TituloClientes = recortado(QStringLiteral("TituloClientes")); },
+        [] { gPrecarga.TituloProveedores = recortado(QStringLiteral("TituloProveedores")); },
+        [&] { gPrecarga.ArchivoTareas = Ruta + QStringLiteral("QZDOCTareas.qzx"); },
+        [] { gPrecarga.ExigeClaveConsultaLike = esSi(QStringLiteral("EXIGECLAVECONSULTALIKEARTICULOS")); },
+        [] { gPrecarga.UsaConsultaLike = esSi(QStringLiteral("UsaConsultaLike")); },
+        [] { gPrecarga.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); },
         [] { gSSConfidencialidad = esSi(QStringLiteral("SS_CONFIDENCIALIDAD")); },
         [] {
             if (!EsProgramaVentasPedidosFacturacion()) return;
             const QString decimalesVentas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
-            if (ValorNumerico(decimalesVentas) > 0) gCantidadDecimales = decimalesVentas;
+            if (ValorNumerico(decimalesVentas) > 0) gPrecarga.CantidadDecimales = decimalesVentas;
         },
-        [] { gUsaMultiplesMonedas = esSi(QStringLiteral("UsaMultilesMonedas")); },
-        [] { gUsaFacturaProforma = esSi(QStringLiteral("UsaFacturaProforma")); },
-        [] { gUsaCentroCosto = esSi(QStringLiteral("USACCOSTO")); },
-        [] { gUsaStockUnidadKg = esSi(QStringLiteral("USA_STK_STOCK_UDKG")); },
+        [] { gPrecarga.UsaMultiplesMonedas = esSi(QStringLiteral("UsaMultilesMonedas")); },
+        [] { gPrecarga.UsaFacturaProforma = esSi(QStringLiteral("UsaFacturaProforma")); },
+        [] { gPrecarga.UsaCentroCosto = esSi(QStringLiteral("USACCOSTO")); },
+        [] { gPrecarga.UsaStockUnidadKg = esSi(QStringLiteral("USA_STK_STOCK_UDKG")); },
         [] { datosDelUsuario(); },
         [] {
-            if (gUNegocio.isEmpty()) gUNegocio = QStringLiteral("   1");
+            if (gPrecarga.UNegocio.isEmpty()) gPrecarga.UNegocio = QStringLiteral("   1");
         },
-        [] { gUnidadM3 = recortado(QStringLiteral("UNIDADDEMEDIDA_M3")); },
-        [] { gUnidadBL = recortado(QStringLiteral("UNIDADDEMEDIDA_BL")); },
-        [] { gUnidadKG = recortado(QStringLiteral("UNIDADDEMEDIDA_KG")); },
-        [] { gPeriodo = entero16(ValorNumerico(Cfg(QStringLiteral("PERIODO")))); },
+        [] { gPrecarga.UnidadM3 = recortado(QStringLiteral("UNIDADDEMEDIDA_M3")); },
+        [] { gPrecarga.UnidadBL = recortado(QStringLiteral("UNIDADDEMEDIDA_BL")); },
+        [] { gPrecarga.UnidadKG = recortado(QStringLiteral("UNIDADDEMEDIDA_KG")); },
+        [] { gPrecarga.Periodo = entero16(ValorNumerico(Cfg(QStringLiteral("PERIODO")))); },
         [] {
-            gRazonSocialPorUneg =
+            gPrecarga.RazonSocialPorUneg =
                 sameText(recortado(QStringLiteral("RazonSocialPorUneg")), QStringLiteral("SI"));
         },
         [] {
             const QString valor = recortado(QStringLiteral("VALIDACODIGOBARRA"));
-            gValidaCodigoBarra = !valor.isEmpty() && sameText(valor, QStringLiteral("SI"));
+            gPrecarga.ValidaCodigoBarra = !valor.isEmpty() && sameText(valor, QStringLiteral("SI"));
         },
         // A field that would show its text in its own back colour is repaired for good;
         // cyan and black backgrounds only for this run.
-        [] { gCFondo = colorDe(QStringLiteral("CFondo")); },
-        [] { gCLetra = colorDe(QStringLiteral("CLetra")); },
+        [] { gPrecarga.CFondo = colorDe(QStringLiteral("CFondo")); },
+        [] { gPrecarga.CLetra = colorDe(QStringLiteral("CLetra")); },
         [] {
-            if (gCFondo != gCLetra) return;
+            if (gPrecarga.CFondo != gPrecarga.CLetra) return;
             GrabaCfg(QStringLiteral("CFondo"), kColorFondoFocoReparado);
-            gCFondo = kColorFondoFocoReparado;
+            gPrecarga.CFondo = kColorFondoFocoReparado;
             GrabaCfg(QStringLiteral("CLetra"), 0);
-            gCLetra = 0;
+            gPrecarga.CLetra = 0;
         },
         [] {
-            if (gCFondo == kColorCian) gCFondo = kColorFondoFocoReparado;
+            if (gPrecarga.CFondo == kColorCian) gPrecarga.CFondo = kColorFondoFocoReparado;
         },
         [] {
-            if (gCFondo == 0) gCFondo = kColorFondoFocoCrema;
+            if (gPrecarga.CFondo == 0) gPrecarga.CFondo = kColorFondoFocoCrema;
         },
         [] {
-            gModuloOrdenDeTrabajo =
+            gPrecarga.ModuloOrdenDeTrabajo =
                 !sameText(recortado(QStringLiteral("ModuloOrdenDeTrabajo")), QStringLiteral("NO"));
         },
-        [] { gVentaModificaCPrecio = activoSalvoNo(QStringLiteral("V_ModificaCPrecio")); },
-        [] { gCompraModificaCPrecio = activoSalvoNo(QStringLiteral("C_ModificaCPrecio")); },
-        [] { gMaderera = activoSalvoNo(QStringLiteral("MADERERA")); },
-        [] { gMadTiras = recortado(QStringLiteral("MAD_TIRAS")); },
-        [] { gMadP2 = recortado(QStringLiteral("MAD_P2")); },
-        [] { gMadML = recortado(QStringLiteral("MAD_ML")); },
-        [] { gMadM2 = recortado(QStringLiteral("MAD_M2")); },
-        [] { gMadHojas = recortado(QStringLiteral("MAD_HOJAS")); },
-        [] { gMadMLP2 = recortado(QStringLiteral("MAD_ML_P2")); },
-        [] { gMadM2P2 = recortado(QStringLiteral("MAD_M2_P2")); },
-        [] { gMadMLM2 = recortado(QStringLiteral("MAD_ML_M2")); },
-        [] { gCuentaCtroDist = recortado(QStringLiteral("CuentaCtroDist")); },
-        [] { gMaxDto = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDto"))); },
-        [] { gMaxDtoProforma = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDtoProforma"))); },
-        [] { gPideClaveStockNeg = activoSalvoNo(QStringLiteral("PideClave_StockNeg")); },
-        [] { gPideClaveMarkUpBase = activoSalvoNo(QStringLiteral("PideClave_MarkUpBase")); },
-        [] { gPideClaveLimiteCredito = activoSalvoNo(QStringLiteral("PideClave_LimiteCredito")); },
-        [] { gBloqueoActivo = esSi(QStringLiteral("SS_BloqueoActivo")); },
-        [] { gUtilizarFechaDia = esSi(QStringLiteral("UTILIZARFECHADIA")); },
-        [] { gAsignacionLoteIng = esSi(QStringLiteral("AsignacionAutomaticaDeLoteING")); },
-        [] { gAsignacionLoteIngOP = esSi(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")); },
-        [] { gCondIva = entero16(ValorNumerico(Cfg(QStringLiteral("CONDIVAEMPRESA")))); },
+        [] { gPrecarga.VentaModificaCPrecio = activoSalvoNo(QStringLiteral("V_ModificaCPrecio")); },
+        [] { gPrecarga.CompraModificaCPrecio = activoSalvoNo(QStringLiteral("C_ModificaCPrecio")); },
+        [] { gPrecarga.Maderera = activoSalvoNo(QStringLiteral("MADERERA")); },
+        [] { gPrecarga.MadTiras = recortado(QStringLiteral("MAD_TIRAS")); },
+        [] { gPrecarga.MadP2 = recortado(QStringLiteral("MAD_P2")); },
+        [] { gPrecarga.MadML = recortado(QStringLiteral("MAD_ML")); },
+        [] { gPrecarga.MadM2 = recortado(QStringLiteral("MAD_M2")); },
+        [] { gPrecarga.MadHojas = recortado(QStringLiteral("MAD_HOJAS")); },
+        [] { gPrecarga.MadMLP2 = recortado(QStringLiteral("MAD_ML_P2")); },
+        [] { gPrecarga.MadM2P2 = recortado(QStringLiteral("MAD_M2_P2")); },
+        [] { gPrecarga.MadMLM2 = recortado(QStringLiteral("MAD_ML_M2")); },
+        [] { gPrecarga.CuentaCtroDist = recortado(QStringLiteral("CuentaCtroDist")); },
+        [] { gPrecarga.MaxDto = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDto"))); },
+        [] {
+            gPrecarga.MaxDtoProforma = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDtoProforma")));
+        },
+        [] { gPrecarga.PideClaveStockNeg = activoSalvoNo(QStringLiteral("PideClave_StockNeg")); },
+        [] { gPrecarga.PideClaveMarkUpBase = activoSalvoNo(QStringLiteral("PideClave_MarkUpBase")); },
+        [] { gPrecarga.PideClaveLimiteCredito = activoSalvoNo(QStringLiteral("PideClave_LimiteCredito")); },
+        [] { gPrecarga.BloqueoActivo = esSi(QStringLiteral("SS_BloqueoActivo")); },
+        [] { gPrecarga.UtilizarFechaDia = esSi(QStringLiteral("UTILIZARFECHADIA")); },
+        [] { gPrecarga.AsignacionLoteIng = esSi(QStringLiteral("AsignacionAutomaticaDeLoteING")); },
+        [] { gPrecarga.AsignacionLoteIngOP = esSi(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")); },
+        [] { gPrecarga.CondIva = entero16(ValorNumerico(Cfg(QStringLiteral("CONDIVAEMPRESA")))); },
         [] {
             QString razonSocial, cuit, inicio, ingresosBrutos, condicionIva, puntoDeVenta, domicilio;
-            DatosEmpresaUNegocio(gUNegocio, razonSocial, cuit, inicio, ingresosBrutos, condicionIva,
+            DatosEmpresaUNegocio(gPrecarga.UNegocio, razonSocial, cuit, inicio, ingresosBrutos, condicionIva,
                                  puntoDeVenta, domicilio);
         },
-        [] { gCondIva = aEntero16(gCondicionIvaTexto); },
+        [] { gPrecarga.CondIva = aEntero16(gPrecarga.CondicionIvaTexto); },
         [] {
-            if (gCondIva == 0) gCondIva = 1;
+            if (gPrecarga.CondIva == 0) gPrecarga.CondIva = 1;
         },
         [] {
-            gTopDefault = Cfg(QStringLiteral("Top_Default"));
-            if (gTopDefault.trimmed().isEmpty()) gTopDefault = QStringLiteral("1000");
+            gPrecarga.TopDefault = Cfg(QStringLiteral("Top_Default"));
+            if (gPrecarga.TopDefault.trimmed().isEmpty()) gPrecarga.TopDefault = QStringLiteral("1000");
         },
     };
     core::runIgnoringFailures(pasos);
@@ -254,44 +212,10 @@ void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString
                     QStringLiteral("  ") + Cfg(QStringLiteral("PISO")) + u' ' +
                     Cfg(QStringLiteral("Departamento"));
 
-    gCondicionIvaTexto = CondicionIva;
-    gCondIva = aEntero16(CondicionIva);
+    gPrecarga.CondicionIvaTexto = CondicionIva;
+    gPrecarga.CondIva = aEntero16(CondicionIva);
 }
 
-void reiniciarPrecarga() {
-    gMostrarStockEnConsultas = gExigeClaveConsultaLike = gUsaConsultaLike = false;
-    gUsaMultiplesMonedas = gUsaFacturaProforma = gUsaCentroCosto = gUsaStockUnidadKg = false;
-    gRazonSocialPorUneg = gValidaCodigoBarra = gModuloOrdenDeTrabajo = false;
-    gVentaModificaCPrecio = gCompraModificaCPrecio = gMaderera = false;
-    gPideClaveStockNeg = gPideClaveMarkUpBase = gPideClaveLimiteCredito = false;
-    gBloqueoActivo = gUtilizarFechaDia = gAsignacionLoteIng = gAsignacionLoteIngOP = false;
-    for (QString* texto : {&gTituloClientes,
-                           &gTituloProveedores,
-                           &gArchivoTareas,
-                           &gCantidadDecimales,
-                           &gUNegocio,
-                           &gClasesPrecioUsuario,
-                           &gUnidadM3,
-                           &gUnidadBL,
-                           &gUnidadKG,
-                           &gMadTiras,
-                           &gMadP2,
-                           &gMadML,
-                           &gMadM2,
-                           &gMadHojas,
-                           &gMadMLP2,
-                           &gMadM2P2,
-                           &gMadMLM2,
-                           &gCuentaCtroDist,
-                           &gCondicionIvaTexto,
-                           &gTopDefault})
-        texto->clear();
-    gPeriodo = 0;
-    gCFondo = 0;
-    gCLetra = 0;
-    gMaxDto = 0;
-    gMaxDtoProforma = 0;
-    gCondIva = 0;
-}
+void reiniciarPrecarga() { gPrecarga = Precarga{}; }
 
 } // namespace kv

@@ -79,7 +79,7 @@ int DecimalesMonedaLocal() {
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
     if (Decimales == -3) return Valor;
 
-    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gCantidadDecimales))) : Decimales;
+    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gPrecarga.CantidadDecimales))) : Decimales;
     if (n == 0) n = DecimalesMonedaLocal();
     if (n < 0) n = 0;
 
@@ -160,6 +160,19 @@ std::optional<QDate> LeerFecha(const QString& texto) {
     }
     if (!fecha.isValid()) return std::nullopt;
     return fecha;
+}
+
+bool ValidarCuit(QString& Cuit) {
+    Cuit.remove(u'-').remove(u'/').remove(u' ');
+    if (Cuit.size() != 11) return false;
+    static constexpr int kPesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int suma = 0;
+    for (int i = 0; i < 11; ++i) {
+        const char16_t c = Cuit[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        suma += (c - u'0') * kPesos[i];
+    }
+    return suma % 11 == 0;
 }
 
 } // namespace kv

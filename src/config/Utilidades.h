@@ -1,7 +1,8 @@
 #pragma once
 
 // Small shared routines: file tests and copy, text arrays, numbers and dates
-// read the way the program's settings hold them, and the amount formatter.
+// read the way the program's settings hold them, the amount formatter, and
+// the check digit of an Argentine tax number (CUIT).
 //
 // Paths are the program's path texts (Windows style or native); each is
 // mapped to a native path only at the moment the file is opened.
@@ -63,5 +64,10 @@ qint64 RedondearPar(double valor);
 // "yyyy-mm-dd"; blanks around it and a time after it are allowed. Nothing for
 // anything else, 31/02/2024 included.
 std::optional<QDate> LeerFecha(const QString& texto);
+
+// Removes every "-", "/" and blank from Cuit (the caller's variable gets the
+// result) and tells whether what is left is eleven digits whose sum, weighted
+// 5 4 3 2 7 6 5 4 3 2 1 from the left, is a multiple of 11.
+bool ValidarCuit(QString& Cuit);
 
 } // namespace kv

@@ -3,7 +3,6 @@
 #include "data/Globals.h"
 #include "data/OracleDialect.h"
 #include "data/SqlText.h"
-#include "data/TestHooks.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
@@ -63,7 +62,7 @@ public:
     void rollbackTrans() override { cn_.rollbackTrans(); }
     long execute(const QString& sql) override {
         long affected = 0;
-        testhooks::execute(cn_, sql, &affected);
+        cn_.execute(sql, &affected);
         return affected;
     }
     ado::Errors& errors() override { return cn_.errors(); }
@@ -171,7 +170,7 @@ void DB_Dll::runStatement(const QString& sql, long* RecordsAffected, ado::Record
         if (RecordsAffected) *RecordsAffected += affected;
         return;
     }
-    ado::RecordsetPtr result = testhooks::execute(cnn(), sql, RecordsAffected);
+    ado::RecordsetPtr result = cnn().execute(sql, RecordsAffected);
     if (LRCS) *LRCS = result;
 }
 

@@ -31,11 +31,6 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
-FrmSegundaPcFCE::ValidadorCuit& validadorCuit() {
-    static FrmSegundaPcFCE::ValidadorCuit validador;
-    return validador;
-}
-
 // One row of the bound boxes: key, tab (0 first, 1 second), label and the text to its right.
 struct FilaCampo {
     const char* clave;
@@ -95,10 +90,6 @@ const QStringList& FrmSegundaPcFCE::ClavesCampos() {
     }();
     return claves;
 }
-
-void FrmSegundaPcFCE::setValidadorCuit(ValidadorCuit validador) { validadorCuit() = std::move(validador); }
-
-const FrmSegundaPcFCE::ValidadorCuit& FrmSegundaPcFCE::validadorCuitInstalado() { return validadorCuit(); }
 
 FrmSegundaPcFCE::FrmSegundaPcFCE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSegundaPcFCE"));

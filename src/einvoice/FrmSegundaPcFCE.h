@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -31,12 +30,6 @@ class FrmSegundaPcFCE : public QDialog {
 public:
     // The setting keys of txtfields, in index order (the order of load and save).
     static const QStringList& ClavesCampos();
-
-    // The CUIT check of the start-up layer (ValidarCuit), installed by the program; it may rewrite the
-    // text it is given. Unset, every CUIT counts as invalid.
-    using ValidadorCuit = std::function<bool(QString& cuit)>;
-    static void setValidadorCuit(ValidadorCuit validador);
-    static const ValidadorCuit& validadorCuitInstalado();
 
     explicit FrmSegundaPcFCE(QWidget* parent = nullptr);
 

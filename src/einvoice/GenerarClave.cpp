@@ -3,6 +3,7 @@
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
+#include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "einvoice/ClavePrivada.h"
 #include "einvoice/FrmSegundaPcFCE.h"
@@ -95,8 +96,7 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
 
         const auto valida = [](const QString& texto) {
             QString copia = texto;
-            const auto& v = validadorCuitInstalado();
-            return v && v(copia);
+            return ValidarCuit(copia);
         };
         if (cuit.trimmed().isEmpty()) {
             const QString enCaja = campo(QStringLiteral("WSFE_CUIT"))->text().trimmed();

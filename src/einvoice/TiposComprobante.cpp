@@ -94,7 +94,7 @@ QString LoteTiposComprobante(int puntoDeVenta, const QString& unegocio, int talo
 
 QList<int> CrearTiposComprobante(const QList<int>& puntosDeVenta) {
     QList<int> fallidos;
-    QString unegocio = qinw::util().FormatoCodigo(gUNegocio, 4);
+    QString unegocio = qinw::util().FormatoCodigo(gPrecarga.UNegocio, 4);
     if (unegocio.isEmpty()) unegocio = QStringLiteral("   1");
     for (const int pv : puntosDeVenta) {
         try {

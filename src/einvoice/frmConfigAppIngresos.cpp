@@ -287,7 +287,7 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
     if (caja && txtfields.contains(caja)) {
         if (evento->type() == QEvent::FocusIn) {
             CampoConFoco = caja->property(ui::kIndex).toInt();
-            Pintar(caja, ColorDe(gCFondo), ColorDe(gCLetra));
+            Pintar(caja, ColorDe(gPrecarga.CFondo), ColorDe(gPrecarga.CLetra));
         } else if (evento->type() == QEvent::FocusOut) {
             Pintar(caja, Qt::white, Qt::black);
             if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoMostrado(caja->text()));

@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "config/Errores.h"
+#include "config/Escritorio.h"
 #include "config/MsgBoxTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -47,11 +48,6 @@ const QString kSettingClaveBorrado = QStringLiteral("ClaveBorradoScript");
 // procedure group exists.
 constexpr long kToleradas[] = {208, 1779, 1781, 1913, 2714, 2729};
 constexpr int kPasadasMaximas = 20;
-
-AbrirArchivoScript& abrirArchivo() {
-    static AbrirArchivoScript instancia;
-    return instancia;
-}
 
 QString& ultimoLog() {
     static QString ruta;
@@ -490,10 +486,7 @@ void Corrida::terminar() {
     if (!erroresRegistrados_ || sameText(gParametroAdicional, QStringLiteral("Automatica"))) return;
     MostrarMensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + rutaLog_, 0,
                            QStringLiteral("ATENCION"), 2);
-    if (abrirArchivo())
-        abrirArchivo()(rutaLog_);
-    else
-        station::openWithShell(rutaLog_);
+    EjecutarArchivo(rutaLog_, true);
 }
 
 void Corrida::correr() {
@@ -640,7 +633,5 @@ void DibujarProgreso(QLabel* Pic, float Valor, float Maximo, bool Extremos, cons
 }
 
 QString LogErroresScript() { return ultimoLog(); }
-
-void setAbrirArchivoScript(AbrirArchivoScript abrir) { abrirArchivo() = std::move(abrir); }
 
 } // namespace kv

@@ -27,8 +27,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 class QLabel;
 class QWidget;
 
@@ -57,11 +55,5 @@ void DibujarProgreso(QLabel* Pic, float Valor, float Maximo, bool Extremos, cons
 // private folder of this program run (owner-only), named "Script" + hour +
 // minute + second (no leading zeros) + ".TXT".
 QString LogErroresScript();
-
-// How the log is opened for the user at the end. The default opens it with
-// the desktop's opener; the application installs its own EjecutarArchivo
-// (path, minimised). An empty function restores the default.
-using AbrirArchivoScript = std::function<void(const QString& ruta)>;
-void setAbrirArchivoScript(AbrirArchivoScript abrir);
 
 } // namespace kv

@@ -10,12 +10,12 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace kv {
 
-// True when the shared connection is open on SQL Server: neither the file database nor Oracle.
+// True when the shared connection is open on SQL Server: neither the file database nor Oracle (a
+// statement hook of the connection may stand in for the server: platform/ado/StatementHook.h).
 bool ConexionEsSqlServer();
 
 // What the server said about a text it rejected: the first error of the connection's list.
@@ -28,16 +28,5 @@ struct FallaServidor {
 // first error the connection reported for it, or nothing when it went through. The connection's
 // error list is empty afterwards.
 std::optional<FallaServidor> EnviarAlServidor(const QString& sql);
-
-namespace pruebas {
-
-// Test seam, for a machine with no SQL Server: while a recorder is set, the shared connection counts
-// as SQL Server and every statement the data-access object executes goes to the recorder instead of
-// the connection. A recorder reports a server error as a failing connection does: it adds the error
-// to the connection's list and throws. An empty function ends the simulation.
-using Grabador = std::function<ado::RecordsetPtr(ado::Connection& cn, const QString& sql, long* filas)>;
-void simularSqlServer(Grabador grabador);
-
-} // namespace pruebas
 
 } // namespace kv

@@ -181,7 +181,7 @@ QDateTime FechaServidor() {
         resultado.setTime(QTime(t.hour(), t.minute(), t.second()));
         return resultado;
     }
-    if (gUtilizarFechaDia) {
+    if (gPrecarga.UtilizarFechaDia) {
         QString aux;
         const QString texto = Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")).trimmed();
         if (const std::optional<QDate> fecha = LeerFecha(texto)) return QDateTime(*fecha, QTime(0, 0));

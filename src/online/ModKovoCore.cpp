@@ -1,6 +1,7 @@
 #include "online/ModKovoCore.h"
 
 #include "config/Cfg.h"
+#include "config/Escritorio.h"
 #include "config/Programa.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -24,11 +25,6 @@ using core::kCrLf;
 const QString kTitulo = QStringLiteral("KovoCore");
 // The maker's support line named in the database-id messages.
 const QString kTelefonoSoporte = QStringLiteral("0800-000-5686");
-
-std::function<QString()>& buscadorNavegador() {
-    static std::function<QString()> buscar;
-    return buscar;
-}
 
 QString descripcionDe(const std::exception_ptr& e) {
     try {
@@ -95,8 +91,6 @@ QString PistaDe(int status) {
 }
 
 } // namespace
-
-void setNavegadorApp(std::function<QString()> buscar) { buscadorNavegador() = std::move(buscar); }
 
 bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
     const QString direccion = ExtraerUrlApp(Comando);
@@ -325,12 +319,7 @@ bool PedirIdBase() {
 int AbrirAppEdge(const QString& Direccion) {
     constexpr int kIniciado = 42;
     constexpr int kNoEncontrado = 2;
-#ifdef Q_OS_WIN
-    QString programa = QStringLiteral("msedge.exe");
-#else
-    QString programa = QStringLiteral("msedge");
-#endif
-    if (const auto& buscar = buscadorNavegador()) programa = buscar();
+    const QString programa = RutaEdge();
     if (programa.isEmpty()) return kNoEncontrado;
     return station::startProcess(programa, {QStringLiteral("--app=") + Direccion}) ? kIniciado
                                                                                    : kNoEncontrado;

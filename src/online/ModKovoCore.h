@@ -11,8 +11,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace kv {
 
 // True when the command was a direct launch (then it has been handled, whether the module opened or
@@ -43,7 +41,8 @@ QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QStrin
 // the setting "KOVOCORE_IDBASE"; true when one was stored.
 bool PedirIdBase();
 
-// Starts the browser in application mode on the address, given as one argument "--app=" + address.
+// Starts the browser in application mode (RutaEdge) on the address, given as one argument "--app=" +
+// address.
 // Above 32 means it started (the codes of a Windows shell opening); 2 when no browser was found or it
 // could not start.
 int AbrirAppEdge(const QString& Direccion);
@@ -57,9 +56,5 @@ QString ExtraerUrlApp(const QString& Comando);
 QString BaseDeUrl(const QString& Direccion);
 // What follows the base, without one leading "/", before "?" and "#", trimmed.
 QString ModuloDeUrl(const QString& Direccion);
-
-// The browser that opens modules in application mode. The program installs the launcher's finder;
-// without one, Edge is looked for by its name.
-void setNavegadorApp(std::function<QString()> buscar);
 
 } // namespace kv

@@ -59,7 +59,7 @@ bool ColoresFoco::eventFilter(QObject* watched, QEvent* event) {
         rico->setPalette(p);
     } else if (auto* caja = qobject_cast<QLineEdit*>(watched); caja && !EsMuestraDeColor(caja)) {
         if (entra)
-            pintar(caja, kv::ColorQt(kv::gCFondo), kv::ColorQt(kv::gCLetra));
+            pintar(caja, kv::ColorQt(kv::gPrecarga.CFondo), kv::ColorQt(kv::gPrecarga.CLetra));
         else
             pintar(caja, Qt::white, Qt::black);
     }

@@ -53,24 +53,4 @@ TEST(ObtieneIP, ParteDelHost) {
         EXPECT_EQ(ObtieneIP(QString::fromLatin1(direccion)), QString::fromLatin1(host)) << direccion;
 }
 
-TEST(ValidarCuit, OnceDigitosConDigitoVerificador) {
-    struct Caso {
-        const char* cuit;
-        bool valido;
-        const char* limpio;
-    };
-    const Caso casos[] = {
-        {"20-12345678-6", true, "20123456786"},   {"20123456786", true, "20123456786"},
-        {" 20/12345678 6 ", true, "20123456786"}, {"20-12345678-7", false, "20123456787"},
-        {"30-71234567-1", true, "30712345671"},   {"2012345678", false, "2012345678"},
-        {"201234567860", false, "201234567860"},  {"ABCDEFGHIJK", false, "ABCDEFGHIJK"},
-        {"2012345678A", false, "2012345678A"},    {"", false, ""},
-    };
-    for (const Caso& caso : casos) {
-        QString cuit = QString::fromLatin1(caso.cuit);
-        EXPECT_EQ(ValidarCuit(cuit), caso.valido) << caso.cuit;
-        EXPECT_EQ(cuit, QString::fromLatin1(caso.limpio));
-    }
-}
-
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,12 +33,12 @@ protected:
         guardar(QStringLiteral("EstHorario"), QStringLiteral("02:00"));
         guardar(QStringLiteral("EstHorarioCpra"), QStringLiteral("02:30"));
     }
-    ~TareasYEstadisticasTest() override { pruebas::simularSqlServer({}); }
+    ~TareasYEstadisticasTest() override { testsupport::simularSqlServer({}); }
 
     // From here on the connection counts as SQL Server and every statement sent is recorded; the
     // statistics texts stop there, the rest of the save runs on the file database.
     void simularServidor() {
-        pruebas::simularSqlServer([this](ado::Connection& cn, const QString& sql, long* filas) {
+        testsupport::simularSqlServer([this](ado::Connection& cn, const QString& sql, long* filas) {
             enviadas_ << sql;
             if (sql.contains(QStringLiteral("ESTADISTICA"), Qt::CaseInsensitive))
                 return std::make_shared<ado::Recordset>();
@@ -77,7 +78,7 @@ TEST_F(TareasYEstadisticasTest, AceptarInstalaSoloLaMitadQueCambio) {
         const QStringList trabajo = enviadasDe(QStringLiteral("Actualizacion de Estadisticas de Ventas"));
         ASSERT_EQ(trabajo.size(), 1);
         EXPECT_TRUE(trabajo[0].contains(QStringLiteral("@active_start_time = 033000,")));
-        pruebas::simularSqlServer({});
+        testsupport::simularSqlServer({});
     }
 }
 

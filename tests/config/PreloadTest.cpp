@@ -51,10 +51,10 @@ TEST_F(Precarga, ColoresDelCampoConFoco) {
     for (const Caso& c : casos) {
         poner("CFondo", c.fondo);
         poner("CLetra", c.letra);
-        kv::gCFondo = kv::gCLetra = -1;
+        kv::gPrecarga.CFondo = kv::gPrecarga.CLetra = -1;
         kv::CfgMasUsadas("/kv/");
-        EXPECT_EQ(kv::gCFondo, c.gFondo) << c.fondo.value_or("<falta>").toStdString();
-        EXPECT_EQ(kv::gCLetra, c.gLetra) << c.fondo.value_or("<falta>").toStdString();
+        EXPECT_EQ(kv::gPrecarga.CFondo, c.gFondo) << c.fondo.value_or("<falta>").toStdString();
+        EXPECT_EQ(kv::gPrecarga.CLetra, c.gLetra) << c.fondo.value_or("<falta>").toStdString();
         EXPECT_EQ(valor("CFONDO"), c.fondoGuardado);
         EXPECT_EQ(valor("CLETRA"), c.letraGuardada);
     }
@@ -68,20 +68,20 @@ TEST_F(Precarga, BanderasSegunElValorGuardado) {
         bool esperado;
     };
     const Caso casos[] = {
-        {"ModuloOrdenDeTrabajo", std::nullopt, &kv::gModuloOrdenDeTrabajo, true},
-        {"ModuloOrdenDeTrabajo", "NO", &kv::gModuloOrdenDeTrabajo, false},
-        {"ModuloOrdenDeTrabajo", "no", &kv::gModuloOrdenDeTrabajo, false},
-        {"MADERERA", std::nullopt, &kv::gMaderera, false},
-        {"MADERERA", "NO", &kv::gMaderera, false},
-        {"MADERERA", "SI", &kv::gMaderera, true},
-        {"MADERERA", "X", &kv::gMaderera, true},
-        {"UTILIZARFECHADIA", "si", &kv::gUtilizarFechaDia, true},
-        {"UTILIZARFECHADIA", " SI", &kv::gUtilizarFechaDia, false},
+        {"ModuloOrdenDeTrabajo", std::nullopt, &kv::gPrecarga.ModuloOrdenDeTrabajo, true},
+        {"ModuloOrdenDeTrabajo", "NO", &kv::gPrecarga.ModuloOrdenDeTrabajo, false},
+        {"ModuloOrdenDeTrabajo", "no", &kv::gPrecarga.ModuloOrdenDeTrabajo, false},
+        {"MADERERA", std::nullopt, &kv::gPrecarga.Maderera, false},
+        {"MADERERA", "NO", &kv::gPrecarga.Maderera, false},
+        {"MADERERA", "SI", &kv::gPrecarga.Maderera, true},
+        {"MADERERA", "X", &kv::gPrecarga.Maderera, true},
+        {"UTILIZARFECHADIA", "si", &kv::gPrecarga.UtilizarFechaDia, true},
+        {"UTILIZARFECHADIA", " SI", &kv::gPrecarga.UtilizarFechaDia, false},
         {"SS_CONFIDENCIALIDAD", "Si", &kv::gSSConfidencialidad, true},
-        {"VALIDACODIGOBARRA", " si ", &kv::gValidaCodigoBarra, true},
-        {"VALIDACODIGOBARRA", std::nullopt, &kv::gValidaCodigoBarra, false},
-        {"PideClave_StockNeg", "NO", &kv::gPideClaveStockNeg, false},
-        {"PideClave_StockNeg", "SI", &kv::gPideClaveStockNeg, true},
+        {"VALIDACODIGOBARRA", " si ", &kv::gPrecarga.ValidaCodigoBarra, true},
+        {"VALIDACODIGOBARRA", std::nullopt, &kv::gPrecarga.ValidaCodigoBarra, false},
+        {"PideClave_StockNeg", "NO", &kv::gPrecarga.PideClaveStockNeg, false},
+        {"PideClave_StockNeg", "SI", &kv::gPrecarga.PideClaveStockNeg, true},
     };
     for (const Caso& c : casos) {
         poner(c.clave, c.guardado);
@@ -97,28 +97,28 @@ TEST_F(Precarga, TextosYNumeros) {
     poner("MaxDto", " 12,5 ");
     poner("TituloClientes", "  Clientes  ");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gTopDefault, "1000");
-    EXPECT_EQ(kv::gPeriodo, 2);
-    EXPECT_DOUBLE_EQ(kv::gMaxDto, 12.5);
-    EXPECT_EQ(kv::gTituloClientes, "Clientes");
-    EXPECT_EQ(kv::gCantidadDecimales, "2");
-    EXPECT_EQ(kv::gArchivoTareas, "/kv/QZDOCTareas.qzx");
+    EXPECT_EQ(kv::gPrecarga.TopDefault, "1000");
+    EXPECT_EQ(kv::gPrecarga.Periodo, 2);
+    EXPECT_DOUBLE_EQ(kv::gPrecarga.MaxDto, 12.5);
+    EXPECT_EQ(kv::gPrecarga.TituloClientes, "Clientes");
+    EXPECT_EQ(kv::gPrecarga.CantidadDecimales, "2");
+    EXPECT_EQ(kv::gPrecarga.ArchivoTareas, "/kv/QZDOCTareas.qzx");
     EXPECT_EQ(kv::gTablaConfiguracion, "ta_configuracion");
 
     poner("Top_Default", "50");
     poner("PERIODO", "abc");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gTopDefault, "50");
-    EXPECT_EQ(kv::gPeriodo, 0);
+    EXPECT_EQ(kv::gPrecarga.TopDefault, "50");
+    EXPECT_EQ(kv::gPrecarga.Periodo, 0);
 }
 
 TEST_F(Precarga, DecimalesDeVentasSoloEnLosProgramasDeVentas) {
     poner("CantidadDecimalesVentas", "3");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gCantidadDecimales, "2");
+    EXPECT_EQ(kv::gPrecarga.CantidadDecimales, "2");
     kv::setNombreEjecutable("KV000PD");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gCantidadDecimales, "3");
+    EXPECT_EQ(kv::gPrecarga.CantidadDecimales, "3");
 }
 
 TEST_F(Precarga, DatosDelUsuario) {
@@ -129,20 +129,20 @@ TEST_F(Precarga, DatosDelUsuario) {
 
     kv::gUsuarioLogeado = "ANA";
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gUNegocio, "   1");
-    EXPECT_EQ(kv::gClasesPrecioUsuario, "123");
-    EXPECT_FALSE(kv::gUsaFacturaProforma);
+    EXPECT_EQ(kv::gPrecarga.UNegocio, "   1");
+    EXPECT_EQ(kv::gPrecarga.ClasesPrecioUsuario, "123");
+    EXPECT_FALSE(kv::gPrecarga.UsaFacturaProforma);
 
     kv::gUsuarioLogeado = "BETO";
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gUNegocio, "AB");
-    EXPECT_TRUE(kv::gUsaFacturaProforma);
+    EXPECT_EQ(kv::gPrecarga.UNegocio, "AB");
+    EXPECT_TRUE(kv::gPrecarga.UsaFacturaProforma);
 
     kv::reiniciarPrecarga();
     kv::gUsuarioLogeado = "O'NADIE"; // no row, and a quote that must not break the statement
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gUNegocio, "   1");
-    EXPECT_TRUE(kv::gUsaFacturaProforma);
+    EXPECT_EQ(kv::gPrecarga.UNegocio, "   1");
+    EXPECT_TRUE(kv::gPrecarga.UsaFacturaProforma);
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
@@ -157,8 +157,8 @@ TEST_F(Precarga, UnidadSinCuitUsaLosDatosDeLaEmpresaYSuPuntoDeVenta) {
     EXPECT_EQ(condIva, "   1");
     EXPECT_EQ(domicilio, "AV. CORRIENTES 1234  5 B");
     EXPECT_EQ(pdv, "0007");
-    EXPECT_EQ(kv::gCondicionIvaTexto, "   1");
-    EXPECT_EQ(kv::gCondIva, 1);
+    EXPECT_EQ(kv::gPrecarga.CondicionIvaTexto, "   1");
+    EXPECT_EQ(kv::gPrecarga.CondIva, 1);
 }
 
 TEST_F(Precarga, UnidadConCuitUsaSusPropiosDatos) {
@@ -176,7 +176,7 @@ TEST_F(Precarga, UnidadConCuitUsaSusPropiosDatos) {
     EXPECT_EQ(condIva, "6");
     EXPECT_EQ(domicilio, "CALLE CD 1");
     EXPECT_EQ(pdv, "0003");
-    EXPECT_EQ(kv::gCondIva, 6);
+    EXPECT_EQ(kv::gPrecarga.CondIva, 6);
 }
 
 TEST_F(Precarga, CondicionDeIvaQueNoEsNumero) {
@@ -190,12 +190,12 @@ TEST_F(Precarga, CondicionDeIvaQueNoEsNumero) {
 
     poner("CONDIVAEMPRESA", "4");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gCondicionIvaTexto, "RI");
-    EXPECT_EQ(kv::gCondIva, 4);
+    EXPECT_EQ(kv::gPrecarga.CondicionIvaTexto, "RI");
+    EXPECT_EQ(kv::gPrecarga.CondIva, 4);
 
     poner("CONDIVAEMPRESA", "0");
     kv::CfgMasUsadas("/kv/");
-    EXPECT_EQ(kv::gCondIva, 1);
+    EXPECT_EQ(kv::gPrecarga.CondIva, 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         QLocale::setDefault(previo_);
-        kv::gCantidadDecimales.clear();
+        kv::gPrecarga.CantidadDecimales.clear();
     }
 
 private:
@@ -101,10 +101,10 @@ TEST_F(LocaleArgentino, FmtMonedaSegunDecimalesYMiles) {
 }
 
 TEST_F(LocaleArgentino, FmtMonedaToma_LosDecimalesDeLaConfiguracionYAjustaElAncho) {
-    kv::gCantidadDecimales = "3";
+    kv::gPrecarga.CantidadDecimales = "3";
     int ancho = 0;
     EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,000");
-    kv::gCantidadDecimales = " "; // a missing setting: the locale's decimals
+    kv::gPrecarga.CantidadDecimales = " "; // a missing setting: the locale's decimals
     EXPECT_EQ(kv::FmtMoneda("10", -1, true, ancho), "10,00");
 
     ancho = 30;
@@ -215,6 +215,26 @@ TEST(CopiarArchivo, UnFalloNoTocaElDestino) {
     EXPECT_FALSE(kv::CopiarArchivo(origen, dir.path())); // a folder as target
     EXPECT_EQ(leer(destino), "destino");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+TEST(ValidarCuit, OnceDigitosConDigitoVerificador) {
+    struct Caso {
+        const char* cuit;
+        bool valido;
+        const char* limpio;
+    };
+    const Caso casos[] = {
+        {"20-12345678-6", true, "20123456786"},   {"20123456786", true, "20123456786"},
+        {" 20/12345678 6 ", true, "20123456786"}, {"20-12345678-7", false, "20123456787"},
+        {"30-71234567-1", true, "30712345671"},   {"2012345678", false, "2012345678"},
+        {"201234567860", false, "201234567860"},  {"ABCDEFGHIJK", false, "ABCDEFGHIJK"},
+        {"2012345678A", false, "2012345678A"},    {"", false, ""},
+    };
+    for (const Caso& caso : casos) {
+        QString cuit = QString::fromLatin1(caso.cuit);
+        EXPECT_EQ(kv::ValidarCuit(cuit), caso.valido) << caso.cuit;
+        EXPECT_EQ(cuit, QString::fromLatin1(caso.limpio));
+    }
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "data/OracleDialect.h"
 #include "data/SqlText.h"
-#include "data/TestHooks.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <algorithm>
 
@@ -392,7 +392,7 @@ TEST_F(OracleStatementTest, StatementsOnAnOracleConnectionGoThroughTheScriptRunn
     db.gConnString = "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;";
     db.gCnn->setConnectionString(db.gConnString);
     QStringList executed;
-    kv::testhooks::setExecute([&](ado::Connection&, const QString& sql, long* affected) {
+    testsupport::interceptarSentencias([&](ado::Connection&, const QString& sql, long* affected) {
         executed << sql;
         if (affected) *affected = 1;
         return ado::RecordsetPtr();

@@ -2,9 +2,9 @@
 // injection: silent reconnections, the questions, the reconnection dialog and
 // the end of the program.
 
-#include "data/TestHooks.h"
 #include "data/frmReconectar.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -92,7 +92,7 @@ TEST_F(RecoveryTest, ATransactionStatementIsNotRunAgain) {
 
 TEST_F(RecoveryTest, ThreeReconnectionsThatDoNotHelpEndTheStatementSilently) {
     int runs = 0;
-    kv::testhooks::setExecute([&](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
+    testsupport::interceptarSentencias([&](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
         ++runs;
         cn.errors().clear();
         cn.errors().append({ado::err::kProvider, "Communication link failure", "server", "08S01", 11});

@@ -3,8 +3,8 @@
 // the statements that the later subsystems run through gDB.
 
 #include "data/Globals.h"
-#include "data/TestHooks.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 namespace {
 
@@ -15,13 +15,14 @@ protected:
 
     // A statement that fails with the given native error, as a server reports it.
     void failNextStatementsWith(long nativeError) {
-        kv::testhooks::setExecute([=](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
-            cn.errors().clear();
-            cn.errors().append({ado::err::kProvider, "String or binary data would be truncated.", "server",
-                                "22001", nativeError});
-            throw ado::Error(ado::err::kProvider, "String or binary data would be truncated.", "server",
-                             nativeError);
-        });
+        testsupport::interceptarSentencias(
+            [=](ado::Connection& cn, const QString&, long*) -> ado::RecordsetPtr {
+                cn.errors().clear();
+                cn.errors().append({ado::err::kProvider, "String or binary data would be truncated.",
+                                    "server", "22001", nativeError});
+                throw ado::Error(ado::err::kProvider, "String or binary data would be truncated.", "server",
+                                 nativeError);
+            });
     }
 };
 
@@ -66,7 +67,7 @@ TEST_F(StatementTest, TruncationIsNoFailureOutsideTransactions) {
 
 TEST_F(StatementTest, ATruncationWarningOfASuccessfulStatementIsCleared) {
     for (int entries : {1, 2, 3}) {
-        kv::testhooks::setExecute([=](ado::Connection& cn, const QString&, long*) {
+        testsupport::interceptarSentencias([=](ado::Connection& cn, const QString&, long*) {
             for (int i = 0; i < entries; ++i)
                 cn.errors().append({0, "String or binary data would be truncated.", "server", "01004",
                                     ado::native::kTruncation});
@@ -142,7 +143,7 @@ TEST_F(StatementTest, TheCheckedVariantShowsWhatTheServerRefuses) {
     db.EjecutaConsultaRSQL(sql);
     EXPECT_TRUE(ui_.messages().isEmpty());
 
-    kv::testhooks::setExecute([](ado::Connection&, const QString&, long*) -> ado::RecordsetPtr {
+    testsupport::interceptarSentencias([](ado::Connection&, const QString&, long*) -> ado::RecordsetPtr {
         throw ado::Error(ado::err::kBofEof, "Either BOF or EOF is True.", "server");
     });
     db.EjecutaConsultaRSQL(sql);

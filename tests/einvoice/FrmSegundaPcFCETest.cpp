@@ -26,7 +26,7 @@ namespace {
 
 class FrmSegundaPcFCETest : public testsupport::ProgramDb {
 protected:
-    void SetUp() override { gUNegocio = QStringLiteral("   1"); }
+    void SetUp() override { gPrecarga.UNegocio = QStringLiteral("   1"); }
 
     std::unique_ptr<FrmSegundaPcFCE> abrir() { return std::make_unique<FrmSegundaPcFCE>(); }
     QString valor(const QString& clave) {

@@ -1,7 +1,6 @@
 #include "einvoice/ClavePrivada.h"
 #include "einvoice/FrmSegundaPcFCE.h"
 
-#include "app/Bases.h"
 #include "data/DB_Dll.h"
 #include "images/FrmDir.h"
 #include "platform/core/Windows1252.h"
@@ -51,7 +50,6 @@ QString openssl(const QStringList& argumentos) {
 class GenerarClaveTest : public testsupport::ProgramDb {
 protected:
     void SetUp() override {
-        FrmSegundaPcFCE::setValidadorCuit(&kv::ValidarCuit);
         efactura::setTiempoLimiteOpenssl(60000);
         station::setLauncher([this](const QString& programa, const QStringList& argumentos) {
             lanzados_ << programa + u' ' + argumentos.join(u' ');
@@ -69,7 +67,6 @@ protected:
     void TearDown() override {
         images::setPresentadorFrmDir({});
         station::setLauncher({});
-        FrmSegundaPcFCE::setValidadorCuit({});
         efactura::setTiempoLimiteOpenssl(60000);
     }
 

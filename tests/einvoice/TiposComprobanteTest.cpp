@@ -11,7 +11,7 @@ namespace {
 
 class TiposComprobanteTest : public testsupport::ProgramDb {
 protected:
-    void SetUp() override { kv::gUNegocio = QStringLiteral("1"); }
+    void SetUp() override { kv::gPrecarga.UNegocio = QStringLiteral("1"); }
 
     QStringList tipos(int pv) {
         return filas(

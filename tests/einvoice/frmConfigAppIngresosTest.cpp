@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         localeAnterior_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        gCantidadDecimales = QStringLiteral("2");
+        gPrecarga.CantidadDecimales = QStringLiteral("2");
         ejecutar(
             QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion) VALUES "
                            "('ENT01', 'ENTRADA ADULTO', 'APP'), ('ENT02', 'ENTRADA MENOR', 'APP')"));
@@ -79,7 +79,7 @@ TEST_F(frmConfigAppIngresosTest, LosImportesSeMuestranYGuardanConLasReglasArgent
 }
 
 TEST_F(frmConfigAppIngresosTest, SinDecimalesConfiguradosSeUsanLosDeLaMonedaLocal) {
-    gCantidadDecimales = QStringLiteral("0");
+    gPrecarga.CantidadDecimales = QStringLiteral("0");
     frmConfigAppIngresos f;
     f.cmdGrabar_Click();
     EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500,00"));

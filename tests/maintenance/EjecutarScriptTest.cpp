@@ -2,14 +2,15 @@
 #include "config/MsgBoxTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
-#include "data/TestHooks.h"
 #include "maintenance/EjecutarScript.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,8 +81,14 @@ protected:
         ASSERT_TRUE(gDB().gCnn->errors().empty());
 
         fijarReloj(QDateTime(QDate(2024, 3, 9), QTime(9, 5, 7)));
-        setAbrirArchivoScript([this](const QString& ruta) { sucesos_ << QStringLiteral("abrir ") + ruta; });
-        testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long* afectados) {
+        // The log opens with the desktop's opener; the fixture's reset puts real process starts back.
+        station::setLauncher([this](const QString& programa, const QStringList& argumentos) {
+            sucesos_ << (programa == QStringLiteral("xdg-open") ? QStringLiteral("abrir ")
+                                                                : programa + u' ') +
+                            argumentos.join(u' ');
+            return true;
+        });
+        testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long* afectados) {
             enviados_ << sql;
             static const QRegularExpression falla(QStringLiteral("FALLA_(\\d+)"));
             const QRegularExpressionMatch m = falla.match(sql);
@@ -94,8 +101,6 @@ protected:
             return cn.execute(sql, afectados, -1);
         });
     }
-
-    void TearDown() override { setAbrirArchivoScript({}); }
 
     void fijarReloj(const QDateTime& momento) {
         core::setClock([momento] { return momento; });

@@ -1,6 +1,7 @@
 #include "data/DB_Dll.h"
 #include "maintenance/EnvioServidor.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using EnvioServidorTest = testsupport::ProgramDb;
 // ends it, flag and statement hook alike.
 TEST_F(EnvioServidorTest, ElReinicioDeLasPruebasTerminaLaSimulacionDeSqlServer) {
     QStringList enviadas;
-    kv::pruebas::simularSqlServer([&](ado::Connection&, const QString& sql, long*) {
+    testsupport::simularSqlServer([&](ado::Connection&, const QString& sql, long*) {
         enviadas << sql;
         return std::make_shared<ado::Recordset>();
     });

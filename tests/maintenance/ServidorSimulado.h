@@ -9,6 +9,7 @@
 #include "maintenance/EnvioServidor.h"
 #include "support/Archivos.h"
 #include "support/ProgramDb.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ namespace pruebasmantenimiento {
 class ServidorSimulado : public testsupport::ProgramDb {
 protected:
     ServidorSimulado() {
-        kv::pruebas::simularSqlServer([this](ado::Connection& cn, const QString& sql, long*) {
+        testsupport::simularSqlServer([this](ado::Connection& cn, const QString& sql, long*) {
             enviadas_ << sql;
             if (rechazar_ && rechazar_(sql)) {
                 cn.errors().append({-2147217900, QStringLiteral("Incorrect syntax near 'GO'."),
@@ -31,10 +32,10 @@ protected:
         });
         kv::gDB().gDBName = QStringLiteral("Empresa1");
     }
-    ~ServidorSimulado() override { kv::pruebas::simularSqlServer({}); }
+    ~ServidorSimulado() override { testsupport::simularSqlServer({}); }
 
     // Back to the file database as it is: nothing counts as SQL Server any more.
-    void sinServidor() { kv::pruebas::simularSqlServer({}); }
+    void sinServidor() { testsupport::simularSqlServer({}); }
 
     QStringList enviadas_;
     std::function<bool(const QString& sql)> rechazar_;

@@ -6,15 +6,20 @@
 #include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
 #include "platform/station/Station.h"
+#include "support/Entorno.h"
 #include "support/ProgramDb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSysInfo>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 
 using namespace kv;
 using testhttp::HttpsTestServer;
@@ -81,7 +86,15 @@ protected:
             lanzados_ << programa + u' ' + argumentos.join(u'|');
             return arranca_;
         });
-        setNavegadorApp([] { return QStringLiteral("/usr/bin/navegador"); });
+        // The workstation's browser: the first one the finder looks for, ahead of any on the machine.
+        navegador_ = carpetaNavegador_.filePath(QStringLiteral("microsoft-edge"));
+        QFile archivo(navegador_);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("#!/bin/sh\n");
+        archivo.close();
+        archivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path_.emplace("PATH", carpetaNavegador_.path() + QDir::listSeparator() +
+                                  QString::fromLocal8Bit(qgetenv("PATH")));
     }
     // The connection and user values of a logged-in run.
     static void valores() {
@@ -94,7 +107,7 @@ protected:
     }
     void TearDown() override {
         station::setLauncher({});
-        setNavegadorApp({});
+        path_.reset();
         if (equipo_.isNull())
             qunsetenv("COMPUTERNAME");
         else
@@ -112,6 +125,9 @@ protected:
     }
 
     QByteArray equipo_;
+    QTemporaryDir carpetaNavegador_;
+    QString navegador_;
+    std::optional<testsupport::Entorno> path_;
     QStringList lanzados_;
     bool arranca_ = true;
 };
@@ -139,7 +155,7 @@ TEST_F(KovoCoreTest, PideElTicketYAbreElModuloEnModoApp) {
     EXPECT_EQ(campos(pedido.body), esperados);
     EXPECT_TRUE(pedido.body.contains("passwordSistema=cl%C3%A1ve%F0%9F%98%80"));
 
-    EXPECT_EQ(lanzados_, QStringList{QStringLiteral("/usr/bin/navegador --app=") + servidor.url() +
+    EXPECT_EQ(lanzados_, QStringList{navegador_ + QStringLiteral(" --app=") + servidor.url() +
                                      QStringLiteral("/qpx/consume?t=TK%2B%2F1%3D")});
     EXPECT_TRUE(ui_.messages().isEmpty());
 }

@@ -429,10 +429,10 @@ TEST_F(EdicionGrillasTest, ElSeparadorDecimalSoloEnColumnasNumericas) {
 }
 
 TEST_F(EdicionGrillasTest, LosColoresDeFocoDeCajasYEditores) {
-    kv::gCFondo = 0x00FFFF; // yellow as a COLORREF
-    kv::gCLetra = 0x800000; // navy
-    const QColor fondo = kv::ColorQt(kv::gCFondo);
-    const QColor letra = kv::ColorQt(kv::gCLetra);
+    kv::gPrecarga.CFondo = 0x00FFFF; // yellow as a COLORREF
+    kv::gPrecarga.CLetra = 0x800000; // navy
+    const QColor fondo = kv::ColorQt(kv::gPrecarga.CFondo);
+    const QColor letra = kv::ColorQt(kv::gPrecarga.CLetra);
     QLineEdit* caja = f_.txt("CALLE");
     entrar(caja);
     EXPECT_EQ(caja->palette().color(QPalette::Base), fondo);
@@ -456,7 +456,7 @@ TEST_F(EdicionGrillasTest, LosColoresDeFocoDeCajasYEditores) {
     QLineEdit* ed = editor(f_.MSFlexGrid6);
     entrar(ed);
     EXPECT_EQ(ed->palette().color(QPalette::Base), fondo);
-    kv::gCFondo = kv::gCLetra = 0;
+    kv::gPrecarga.CFondo = kv::gPrecarga.CLetra = 0;
 }
 
 TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {

@@ -3,8 +3,8 @@
 
 #include "ReglasFixture.h"
 
-#include "data/TestHooks.h"
 #include "settings/GruposStock.h"
+#include "support/ServidorDePrueba.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(GruposStock, RenombraSoloLosGruposQueCambiaron) {
         sentencias_.clear();
         grabarSentencias();
         settings::RenombrarGruposDepositos(f);
-        kv::testhooks::setExecute({});
+        testsupport::interceptarSentencias({});
         EXPECT_EQ(grupos(), c.despues);
         EXPECT_EQ(sentencias_.size(), c.sentencias) << sentencias_.join('\n').toStdString();
         EXPECT_TRUE(kv::gDB().gCnn->errors().empty());

@@ -3,9 +3,8 @@
 
 #include "ReglasFixture.h"
 
-#include "data/TestHooks.h"
-#include "maintenance/EnvioServidor.h"
 #include "settings/TriggerSoloEfectivo.h"
+#include "support/ServidorDePrueba.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
 
 TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
     // A server that accepts both statements.
-    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+    testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long*) {
         sentencias_ << sql;
         cn.errors().clear();
         return ado::RecordsetPtr();
@@ -109,7 +108,7 @@ TEST_F(TriggerSoloEfectivo, SinErroresNoSeMuestraNada) {
 // A server where the trigger already exists: the creation fails, the switch succeeds, and the failed
 // creation is not shown on its own.
 TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
-    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long*) {
+    testsupport::interceptarSentencias([this](ado::Connection& cn, const QString& sql, long*) {
         sentencias_ << sql;
         cn.errors().clear();
         if (sql.contains(QStringLiteral("CREATE TRIGGER"))) {
@@ -128,7 +127,7 @@ TEST_F(TriggerSoloEfectivo, ConElTriggerExistenteSoloCambiaSuEstado) {
         EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(kv::gDB().gDBName, marcar));
         EXPECT_TRUE(ui_.messages().isEmpty());
     }
-    kv::testhooks::setExecute({});
+    testsupport::interceptarSentencias({});
 }
 
 // Loading the form with the option stored as "SI" runs the creation and the enabling again on SQL
@@ -142,14 +141,14 @@ TEST_F(TriggerSoloEfectivo, CargarElFormularioConLaOpcionVuelveACrearElTrigger) 
     EXPECT_TRUE(ui_.messages().isEmpty());
 
     QStringList enviadas;
-    kv::pruebas::simularSqlServer([&enviadas](ado::Connection&, const QString& sql, long*) {
+    testsupport::simularSqlServer([&enviadas](ado::Connection&, const QString& sql, long*) {
         if (sql.contains(QStringLiteral("TRG_ValidaFPEF"))) enviadas << sql;
         return std::make_shared<ado::Recordset>();
     });
     casilla("CobranzaPFSoloEfectivo")->setChecked(false);
     enviadas.clear();
     cargar();
-    kv::pruebas::simularSqlServer({});
+    testsupport::simularSqlServer({});
     EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked());
     EXPECT_EQ(enviadas,
               (QStringList{kCrear, settings::SentenciaActivarTriggerFPEF(kv::gDB().gDBName, true)}));

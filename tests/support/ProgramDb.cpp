@@ -5,14 +5,13 @@
 #include "config/Preload.h"
 #include "config/Programa.h"
 #include "data/Globals.h"
-#include "data/TestHooks.h"
-#include "maintenance/EnvioServidor.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/http/Http.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "support/ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,10 +52,9 @@ QList<ui::MessageShown> conPerdidaEn(int k, int respuesta, const std::function<v
 }
 
 void reiniciarPrograma() {
-    // Ends the simulation (its flag as well as the statement hook it installs), so no test leaves the
-    // shared connection counting as SQL Server for the next one.
-    kv::pruebas::simularSqlServer({});
-    kv::testhooks::setExecute({});
+    // No test leaves a statement hook (or the shared connection counting as SQL Server) to the next one,
+    // even on a connection some object still holds.
+    interceptarSentencias({});
     kv::setLoginPromptHook({});
     ado::injectConnectionLoss(0);
     core::setAtomicFaultHook({});
@@ -121,7 +119,7 @@ void ProgramDb::esquema(const QString& sql) {
 }
 
 void ProgramDb::grabarSentencias() {
-    kv::testhooks::setExecute([this](ado::Connection& cn, const QString& sql, long* filasAfectadas) {
+    interceptarSentencias([this](ado::Connection& cn, const QString& sql, long* filasAfectadas) {
         sentencias_ << sql;
         return cn.execute(sql, filasAfectadas);
     });

@@ -131,7 +131,8 @@ private:
 };
 
 class Recordset;
-class Backend; // internal: sqlite or odbc
+class Backend;       // internal: sqlite or odbc
+class StatementHook; // test seam: StatementHook.h
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 // Column description returned by the schema queries and by Field.
@@ -175,6 +176,8 @@ public:
 
     bool isFileDatabase() const; // open on the SQLite backend
     bool isOracle() const;       // string names the Oracle provider
+    // Open on SQL Server: a server connection that is not Oracle, or a statement hook standing in for one.
+    bool isSqlServer() const;
 
     // Runs a T-SQL batch. recordsAffected receives the rows changed by all
     // statements; the result is the rows of the last statement that returned
@@ -194,9 +197,17 @@ public:
 
     Backend* backend() const; // internal use by Recordset and Command
 
+    // Test seam (StatementHook.h): the hook that takes every execute from now on; null removes it. It
+    // stays while the connection closes and opens again.
+    void setStatementHook(std::shared_ptr<StatementHook> hook);
+
 private:
+    RecordsetPtr executeThroughHook(const QString& sql, long* recordsAffected); // StatementHook.cpp
+
     struct Impl;
     std::unique_ptr<Impl> d;
+    std::shared_ptr<StatementHook> hook_;
+    bool inHook_ = false;
 };
 
 class Field {

@@ -110,6 +110,7 @@ bool Connection::isOracle() const {
 
 RecordsetPtr Connection::execute(const QString& sql, long* recordsAffected, long options) {
     Q_UNUSED(options);
+    if (hook_ && !inHook_) return executeThroughHook(sql, recordsAffected);
     Backend& b = d->begin();
     ResultSet rs;
     b.executeBatch(sql, &rs, recordsAffected, false);
