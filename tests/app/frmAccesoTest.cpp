@@ -200,8 +200,10 @@ TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
             << pregunta.text.toStdString();
         EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rDescripcion: ")));
         EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rCodigo Nativo: ")));
-        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("por ejemplo : sqlite\\KOVOQIN")));
-        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("el inicio de sesion para el usuario ANA existe")));
+        // The file database has no instance and no SQL login: the hints name the typed file.
+        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("el archivo de base de datos NOESTA.db exista")))
+            << pregunta.text.toStdString();
+        EXPECT_FALSE(pregunta.text.contains(QStringLiteral("KOVOQIN")));
         EXPECT_TRUE(pregunta.text.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
         EXPECT_FALSE(pregunta.text.contains(QStringLiteral("secreta")));
         EXPECT_EQ(pregunta.title, QStringLiteral(" Error de Conexion a Base de Datos"));
