@@ -326,8 +326,7 @@ bool WizEjercicio::GrabarEjercicio() {
             // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
             // what the body left open), and a lost connection asks the operator, then writes the whole
             // year again or leaves with nothing written.
-            const auto fin = db.EjecutarTransaccion(QStringLiteral("Crear ejercicio"), [&] {
-                kv::Transaccion transaccion(db);
+            const bool creado = kv::EjecutarEnTransaccion(db, QStringLiteral("Crear ejercicio"), [&](kv::Transaccion&) {
                 ado::Connection& cn = *db.gCnn;
                 // The table's recordset is opened inside the transaction, on the link that writes the
                 // year: a loss while opening it belongs to the transaction and is asked about there,
@@ -374,10 +373,8 @@ bool WizEjercicio::GrabarEjercicio() {
                 }
 
                 if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);
-
-                transaccion.Confirmar();
             });
-            if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
+            if (!creado) {
                 pNuevo_Ejercicio = 0;
                 return false;
             }

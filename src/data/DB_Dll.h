@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -211,6 +212,9 @@ public:
     bool AsegurarConexion();
     // True when the error says the connection is gone (the link, or the database behind it).
     static bool isLostConnection(const core::AppError& error);
+    // isLostConnection, except that "the object is closed" and "the connection cannot be used" count
+    // only while the link itself is down: after a refused read they are its follow-up, not a loss.
+    bool linkLost(const core::AppError& error) const;
     // Closes and opens the connection again. A transaction open on it fails
     // as a whole (see the transactions below): reopening never lets the rest
     // of a transaction run in autocommit.
@@ -292,6 +296,11 @@ private:
     // to a transaction (now failed), which its owner settles; nothing is asked here.
     bool lossInTransaction(const core::AppError& error);
     bool askTransactionLost(const QString& rutina) const;
+    // Inside an owner's open transaction a read the database refuses is not asked about: it is kept here
+    // (true) and raised by lanzarRechazo once the read's steps have left, so that the owner's body stops
+    // at it and the owner tells it once.
+    bool rechazoEnPropietario(const core::AppError& error, const ado::Connection& ran);
+    void lanzarRechazo();
     void closeOwnerLevels();
 
     qinw::QinWUtil util_;
@@ -303,6 +312,8 @@ private:
     int profundidadFallida_ = 0; // levels of the failed transaction not closed yet
     int propietarios_ = 0;       // owners' bodies running (EjecutarTransaccion)
     int perdidas_ = 0;           // transactions failed by a lost connection, ever
+    QString rutinaPropietario_;  // what the outermost owner's body is doing, for its refusals
+    std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
 };
 
 // The shared objects, created on first use and kept until the program ends.

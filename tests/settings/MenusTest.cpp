@@ -177,13 +177,16 @@ TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
         "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
         "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
     QStringList vistas;
-    const bool grabado =
+    QString error;
+    try {
         settings::GrabarMenuUsuario({{1, "Bueno", "b.exe"}, {2, "Malo", "m.exe"}, {3, "Otro", ""}},
                                     [&](const settings::FilaMenuUsuario& f) { vistas << f.nombre; });
-    EXPECT_FALSE(grabado);
+    } catch (const core::AppError& e) {
+        error = e.description();
+    }
     EXPECT_EQ(vistas, (QStringList{"Bueno", "Malo"}));
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, "Nombre no permitido");
+    EXPECT_EQ(error, "Nombre no permitido") << "the refusal reaches the caller, who shows it";
+    EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
               (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }
