@@ -19,8 +19,9 @@
 //                     database (with the login prompt and the administrator it settles)
 //   Statements.cpp    statements and recordsets: running, opening and closing them, the restricted
 //                     objects and Oracle scripts, the lost-connection and locked-database questions
-//   Transacciones.cpp transactions: their depth, the failed state and the owner's runner
-//                     EjecutarTransaccion
+//   Transacciones.cpp transactions: their depth, the failed state, the owner's runner
+//                     EjecutarTransaccion and, over it, kv::EjecutarEnTransaccion and the savepoint
+//                     step of data/Transaccion.h
 //   Recovery.cpp      errors and recovery: TratamientoErrores, AsegurarConexion and reconnecting
 //   Lookups.cpp       lookups and maxima (ExisteEnTabla, DatosTabla, BuscaMaximo …) and the type tests
 //   Schema.cpp        literals (SQLValue, FechaSQL), object names and the schema checks
@@ -241,12 +242,16 @@ public:
         Abandonada // the connection was lost, nothing was written, and the operator chose to leave
     };
     // Runs the body of the owner of a transaction (the body opens and closes
-    // it with a kv::Transaccion of data/Transaccion.h). When the connection is lost inside,
+    // it with a kv::Transaccion of data/Transaccion.h). Owners call it through
+    // kv::EjecutarEnTransaccion, which opens, commits and reports. When the connection is lost inside,
     // the operator is asked (Yes: reconnect and run the whole body again; No:
     // leave with nothing written). Nested inside another owner's body, it
     // runs the body once and leaves the question to the outermost owner.
     // Errors the body throws that are not a lost connection go to the caller,
-    // after any level the body left open is rolled back.
+    // after any level the body left open is rolled back. A statement or read
+    // the database refuses is no lost connection: inside the body a refused
+    // read is not asked about but thrown (naming the routine and the
+    // database's reason), so the body stops at it and runs once.
     FinTransaccion EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo);
     int ProfundidadTransaccion() const { return profundidad_; }
     bool TransaccionFallida() const { return fallida_; }
@@ -307,12 +312,12 @@ private:
     int contadorAbrirRecordset_ = 0;
     int contadorAsegurarConexion_ = 0;
     bool preguntaEnPantalla_ = false;
-    int profundidad_ = 0;        // open transaction levels on the connection
-    bool fallida_ = false;       // the transaction failed as a whole; its owners have yet to close
-    int profundidadFallida_ = 0; // levels of the failed transaction not closed yet
-    int propietarios_ = 0;       // owners' bodies running (EjecutarTransaccion)
-    int perdidas_ = 0;           // transactions failed by a lost connection, ever
-    QString rutinaPropietario_;  // what the outermost owner's body is doing, for its refusals
+    int profundidad_ = 0;                   // open transaction levels on the connection
+    bool fallida_ = false;                  // the transaction failed as a whole; its owners have yet to close
+    int profundidadFallida_ = 0;            // levels of the failed transaction not closed yet
+    int propietarios_ = 0;                  // owners' bodies running (EjecutarTransaccion)
+    int perdidas_ = 0;                      // transactions failed by a lost connection, ever
+    QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals
     std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
 };
 

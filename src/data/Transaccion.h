@@ -73,6 +73,7 @@ bool EjecutarEnTransaccion(DB_Dll& db, const QString& rutina, const std::functio
 
 // A body's statements, one after the other: a statement the database refuses throws its error
 // (DB_Dll::EjecutarOLanzar). antesDe, when given, runs before statement i.
-void EjecutarSentencias(DB_Dll& db, const QStringList& sentencias, const std::function<void(int i)>& antesDe = {});
+void EjecutarSentencias(DB_Dll& db, const QStringList& sentencias,
+                        const std::function<void(int i)>& antesDe = {});
 
 } // namespace kv

@@ -24,12 +24,14 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@'
 // no savepoint's name.
 bool isStatementWord(const QString& w) {
     static const QStringList palabras = {
-        QStringLiteral("INSERT"), QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),  QStringLiteral("SELECT"),
-        QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"), QStringLiteral("SAVE"),
-        QStringLiteral("IF"),     QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"), QStringLiteral("SET"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"),     QStringLiteral("ALTER"),   QStringLiteral("TRUNCATE"),
-        QStringLiteral("PRINT"),  QStringLiteral("RETURN"),   QStringLiteral("DECLARE"), QStringLiteral("GO"),
-        QStringLiteral("END"),    QStringLiteral("WHILE"),    QStringLiteral("USE"),     QStringLiteral("GRANT")};
+        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
+        QStringLiteral("SELECT"),   QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"), QStringLiteral("SAVE"),    QStringLiteral("IF"),
+        QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"), QStringLiteral("SET"),
+        QStringLiteral("CREATE"),   QStringLiteral("DROP"),    QStringLiteral("ALTER"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("PRINT"),   QStringLiteral("RETURN"),
+        QStringLiteral("DECLARE"),  QStringLiteral("GO"),      QStringLiteral("END"),
+        QStringLiteral("WHILE"),    QStringLiteral("USE"),     QStringLiteral("GRANT")};
     return palabras.contains(w);
 }
 
@@ -168,12 +170,14 @@ bool DB_Dll::linkLost(const core::AppError& error) const {
 bool DB_Dll::rechazoEnPropietario(const core::AppError& error, const ado::Connection& ran) {
     if (propietarios_ == 0 || profundidad_ == 0 || fallida_ || &ran != gCnn.get() || linkLost(error))
         return false;
-    const QString motivo = QStringLiteral("La base de datos rechazó una lectura durante ") + rutinaPropietario_ +
-                           QStringLiteral(": ") + ado::maskSecrets(error.description()).trimmed();
+    const QString motivo = QStringLiteral("La base de datos rechazó una lectura durante ") +
+                           rutinaPropietario_ + QStringLiteral(": ") +
+                           ado::maskSecrets(error.description()).trimmed();
     const auto* adoError = dynamic_cast<const ado::Error*>(&error);
     if (!rechazo_)
         rechazo_ = ado::ErrorItem{error.number(), motivo, error.source(),
-                                  adoError ? adoError->sqlState() : QString(), adoError ? adoError->nativeError() : 0};
+                                  adoError ? adoError->sqlState() : QString(),
+                                  adoError ? adoError->nativeError() : 0};
     return true;
 }
 
@@ -342,7 +346,8 @@ bool EjecutarEnTransaccion(DB_Dll& db, const QString& rutina, const std::functio
     return fin == DB_Dll::FinTransaccion::Hecha;
 }
 
-void EjecutarSentencias(DB_Dll& db, const QStringList& sentencias, const std::function<void(int i)>& antesDe) {
+void EjecutarSentencias(DB_Dll& db, const QStringList& sentencias,
+                        const std::function<void(int i)>& antesDe) {
     for (int i = 0; i < sentencias.size(); ++i) {
         if (antesDe) antesDe(i);
         db.EjecutarOLanzar(sentencias[i]);

@@ -117,8 +117,9 @@ bool Aceptar(FormularioConfiguracion& f) {
                     t.PasoAparte(QStringLiteral("Renombrar los grupos de depósitos"),
                                  [&] { EjecutarOFallar(d.renombrarGrupos); });
                 if (d.vaciarAnalisis)
-                    t.PasoAparte(QStringLiteral("Vaciar el análisis de ventas para stock"),
-                                 [&] { EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock")); });
+                    t.PasoAparte(QStringLiteral("Vaciar el análisis de ventas para stock"), [&] {
+                        EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
+                    });
                 g.pasadaGenerica();
                 g.clavesFijas();
                 g.cuentasValesARendir();

@@ -168,8 +168,9 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
     bool grabado = false;
     const core::Step grabar = [&] {
         kv::DB_Dll& db = kv::gDB();
-        grabado = kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar grupos de depósitos"),
-                                            [&](kv::Transaccion&) { kv::EjecutarSentencias(db, sentencias); });
+        grabado =
+            kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar grupos de depósitos"),
+                                      [&](kv::Transaccion&) { kv::EjecutarSentencias(db, sentencias); });
     };
     // The transaction is all or nothing: Retry writes it all again, any other answer leaves it unwritten.
     core::runSteps({grabar}, [](const core::AppError& error) {

@@ -138,8 +138,8 @@ QList<EntradaMenu> entradasFC(bool enUso) {
              QStringLiteral("Factura"),
              shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
             {QStringLiteral("D0160"), QStringLiteral("D016018"),
-             QStringLiteral("Almacenamiento de Duplicados Electrónicos"), QStringLiteral("AutorizacionTareas"),
-             shell + programa::kDuplicadosElectronicos},
+             QStringLiteral("Almacenamiento de Duplicados Electrónicos"),
+             QStringLiteral("AutorizacionTareas"), shell + programa::kDuplicadosElectronicos},
         };
     EntradaMenu directa = cargaAgrupada;
     directa.proceso = shell + programa::kVentas;
@@ -166,12 +166,14 @@ QString loteFC(const QList<EntradaMenu>& entradas, const QString& apertura) {
 bool HabilitarFCElectronica(bool enUso) {
     const QList<EntradaMenu> entradas = entradasFC(enUso);
     if (algunaPresente(entradas)) return false;
-    const QString apertura = enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
+    const QString apertura =
+        enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
     kv::DB_Dll& db = kv::gDB();
     bool confirmado = false;
     try {
-        confirmado = kv::EjecutarEnTransaccion(db, QStringLiteral("Facturación electrónica"),
-                                               [](kv::Transaccion&) {}, nullptr, loteFC(entradas, apertura));
+        confirmado = kv::EjecutarEnTransaccion(
+            db, QStringLiteral("Facturación electrónica"), [](kv::Transaccion&) {}, nullptr,
+            loteFC(entradas, apertura));
     } catch (const core::AppError&) {
         // Refused: nothing of the batch stays, and its error is the connection's.
     }

@@ -347,8 +347,8 @@ void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& Co
     if (!db.gCnn || db.TransaccionFallida()) db.LanzarPrimerError(sql);
     const ado::ErrorItem e = db.gCnn->errors().item(0);
     throw ado::Error(e.number,
-                     QStringLiteral("No se pudo registrar el medio de pago ") + medio + QStringLiteral(":\n") +
-                         e.description,
+                     QStringLiteral("No se pudo registrar el medio de pago ") + medio +
+                         QStringLiteral(":\n") + e.description,
                      e.source, e.nativeError, e.sqlState);
 }
 
@@ -429,12 +429,11 @@ void PaginaMediosPago::GrabarMediosDePago(kv::Transaccion& transaccion) {
             QString imagen;
             if (!ExisteMpEnBase(d, c, imagen)) {
                 // Not registered, the row's setting is still written: the account can be added later.
-                transaccion.PasoAparte(QStringLiteral("Medio de pago ") + codigo + QStringLiteral(" - ") +
-                                           descripcion,
-                                       [&] {
-                                           QString sinImagen;
-                                           RegistrarMp(descripcion, codigo, sinImagen);
-                                       });
+                transaccion.PasoAparte(
+                    QStringLiteral("Medio de pago ") + codigo + QStringLiteral(" - ") + descripcion, [&] {
+                        QString sinImagen;
+                        RegistrarMp(descripcion, codigo, sinImagen);
+                    });
             }
             valor = codigo;
         }

@@ -346,7 +346,8 @@ TEST_F(RecoveryTest, UnPasoRechazadoSeDeshaceSoloYElRestoSeConfirma) {
     kv::DB_Dll& db = kv::gDB();
     const auto insertar = [&](const char* clave) {
         db.EjecutarOLanzar(
-            QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')").arg(clave));
+            QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')")
+                .arg(clave));
     };
     QStringList incompletos;
     const bool confirmada = kv::EjecutarEnTransaccion(
@@ -379,7 +380,8 @@ TEST_F(RecoveryTest, UnaPerdidaDentroDeUnPasoEsDeTodaLaTransaccion) {
     const bool confirmada = kv::EjecutarEnTransaccion(
         db, "Prueba",
         [&](kv::Transaccion& t) {
-            db.EjecutarOLanzar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
             t.PasoAparte("Paso", [&] {
                 ado::injectConnectionLoss(1);
                 db.EjecutarOLanzar(
@@ -393,7 +395,8 @@ TEST_F(RecoveryTest, UnaPerdidaDentroDeUnPasoEsDeTodaLaTransaccion) {
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].title, "AVISO AL OPERADOR");
     // The words say what No does: the operator goes back, nothing is stored.
-    EXPECT_TRUE(ui_.messages()[0].text.endsWith("Elija NO para volver sin grabar")) << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.endsWith("Elija NO para volver sin grabar"))
+        << ui_.messages()[0].text.toStdString();
 }
 
 struct LecturaRechazada {
@@ -483,7 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
         Depth{"Savepoint",
               {"BEGIN TRANSACTION", "SAVE TRANSACTION kv_paso1", "ROLLBACK TRANSACTION kv_paso1"},
               1},
-        Depth{"RollbackThenStatement", {"BEGIN TRANSACTION", "ROLLBACK TRANSACTION\r\nINSERT INTO X VALUES (1)"}, 0},
+        Depth{"RollbackThenStatement",
+              {"BEGIN TRANSACTION", "ROLLBACK TRANSACTION\r\nINSERT INTO X VALUES (1)"},
+              0},
         Depth{"FailedStatementKeepsTheLevel",
               {"BEGIN TRANSACTION", "INSERT INTO NO_EXISTE (A) VALUES (1)"},
               1}),

@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ""},
                       // A refusal of a later write of the Accept undoes the earlier ones too.
+                      // A read refused inside the save (an older database without the chart) is no lost
+                      // link: one message with what was being done and the reason, no question.
+                      Rechazo{"LecturaRechazada",
+                              [](AceptarTest& t, FormularioConfiguracion&) {
+                                  t.cambiarEsquema("ALTER TABLE MA_CUENTAS RENAME TO MA_CUENTAS_VIEJA");
+                              },
+                              "La base de datos rechazó una lectura durante Grabar configuración: "},
                       Rechazo{"CuentasDeValesRechazadas",
                               [](AceptarTest& t, FormularioConfiguracion&) {
                                   t.cambiarEsquema(
@@ -127,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct PasoRechazado {
     const char* nombre;
     std::function<void(AceptarTest&, FormularioConfiguracion&)> preparar;
-    const char* paso;                       // the step the message names
-    const char* motivo;                     // the database's reason it carries
-    const char* consulta;                   // what the step would have written
-    QStringList comoAntes;                  // ... and what that query gives after the Accept
+    const char* paso;      // the step the message names
+    const char* motivo;    // the database's reason it carries
+    const char* consulta;  // what the step would have written
+    QStringList comoAntes; // ... and what that query gives after the Accept
 };
 
 class AceptarConPasoRechazado : public AceptarTest, public ::testing::WithParamInterface<PasoRechazado> {};
@@ -149,7 +156,8 @@ TEST_P(AceptarConPasoRechazado, GrabaLaConfiguracionYNombraElPaso) {
         if (!m.text.startsWith("La configuración quedó grabada en la base de datos")) continue;
         ++avisos;
         EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.paso))) << m.text.toStdString();
-        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive))
+            << m.text.toStdString();
     }
     EXPECT_EQ(avisos, 1);
 }
@@ -163,48 +171,63 @@ INSTANTIATE_TEST_SUITE_P(
                           t.cambiarEsquema("DROP TABLE AC_VentasFormTStock");
                           f.txt("STOCK_DIASANALISIS")->setText("45");
                       },
-                      "Vaciar el análisis de ventas para stock", "AC_VentasFormTStock",
-                      "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PISO' AND 1 = 0", {}},
+                      "Vaciar el análisis de ventas para stock",
+                      "AC_VentasFormTStock",
+                      "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PISO' AND 1 = 0",
+                      {}},
         PasoRechazado{"RenombrarGrupos",
                       [](AceptarTest& t, FormularioConfiguracion& f) {
                           t.cambiarFilas("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = 'Sur'");
-                          t.cambiarFilas("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) "
-                                         "VALUES ('DATOS', 'STOCK_GRUPO1_NOMBRE', 'Sur')");
-                          t.cambiarEsquema("CREATE TRIGGER SinGrupo BEFORE UPDATE ON V_TA_UNIDADNEGOCIO "
-                                           "BEGIN SELECT RAISE(ABORT, 'Unidades cerradas'); END");
+                          t.cambiarFilas(
+                              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) "
+                              "VALUES ('DATOS', 'STOCK_GRUPO1_NOMBRE', 'Sur')");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinGrupo BEFORE UPDATE ON V_TA_UNIDADNEGOCIO "
+                              "BEGIN SELECT RAISE(ABORT, 'Unidades cerradas'); END");
                           f.txt("Stock_Grupo1_nombre")->setText("Norte");
                       },
-                      "Renombrar los grupos de depósitos", "Unidades cerradas",
-                      "SELECT GRUPO FROM V_TA_UNIDADNEGOCIO", {"Sur"}},
+                      "Renombrar los grupos de depósitos",
+                      "Unidades cerradas",
+                      "SELECT GRUPO FROM V_TA_UNIDADNEGOCIO",
+                      {"Sur"}},
         PasoRechazado{"UnidadesMaderera",
                       [](AceptarTest& t, FormularioConfiguracion& f) {
-                          t.cambiarEsquema("CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD "
-                                           "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD "
+                              "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
                           f.chk("Maderera")->setChecked(true);
                           f.txt("MAD_P2")->setText("P2");
                           f.txt("MAD_ML")->setText("ML");
                       },
-                      "Unidades de la maderera", "Unidades de solo lectura", "SELECT IDUNIDAD FROM V_TA_UNIDAD",
+                      "Unidades de la maderera",
+                      "Unidades de solo lectura",
+                      "SELECT IDUNIDAD FROM V_TA_UNIDAD",
                       {"UN"}},
         PasoRechazado{"PermisosDeRubro",
                       [](AceptarTest& t, FormularioConfiguracion& f) {
-                          t.cambiarEsquema("CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS "
-                                           "BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS "
+                              "BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END");
                           f.chk("CutSystem")->setChecked(true);
                       },
-                      "Menús de los rubros", "Permisos cerrados",
+                      "Menús de los rubros",
+                      "Permisos cerrados",
                       "SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6045' UNION ALL "
                       "SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D6045'",
                       {}},
         // The invoicing batch keeps its own all or nothing, and the rest is committed.
         PasoRechazado{"FacturacionElectronica",
                       [](AceptarTest& t, FormularioConfiguracion&) {
-                          t.cambiarFilas("DELETE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'");
-                          t.cambiarEsquema("CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
-                                           "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
+                          t.cambiarFilas(
+                              "DELETE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
+                              "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
                       },
-                      "Facturación electrónica", "Menú cerrado",
-                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'", {}}),
+                      "Facturación electrónica",
+                      "Menú cerrado",
+                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'",
+                      {}}),
     [](const ::testing::TestParamInfo<PasoRechazado>& info) { return std::string(info.param.nombre); });
 
 // ---- a connection lost at the operations of the whole Accept -------------------------------------------

@@ -236,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                                [] {
                                    kv::EjecutarEnTransaccion(kv::gDB(), "Grabar menús", [](kv::Transaccion&) {
                                        kv::EjecutarSentencias(
-                                           kv::gDB(), {"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
-                                                       "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
+                                           kv::gDB(),
+                                           {"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
+                                            "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
                                    });
                                },
                                "D96|Nuevo"},

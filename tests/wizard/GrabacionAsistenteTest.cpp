@@ -341,6 +341,25 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba
     EXPECT_EQ(avisos, 1);
 }
 
+// A read refused inside the save (the menu table of an older database) fails the save once: one message
+// naming what was being done and the database's reason, no reconnection question, nothing stored, the
+// wizard open.
+TEST_F(AceptarAsistenteTest, UnaLecturaRechazadaFallaLaGrabacionUnaVez) {
+    auto frm = asistente();
+    frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
+    frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
+    esquema("ALTER TABLE TA_MENU RENAME TO TA_MENU_VIEJO");
+    const QStringList antes = filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO");
+    EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
+    EXPECT_FALSE(ui_.endedWith().has_value());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("La base de datos rechazó una lectura durante"))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains("TA_MENU", Qt::CaseInsensitive));
+    EXPECT_EQ(filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"), antes);
+    EXPECT_TRUE(filas("SELECT CODIGO FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'").isEmpty());
+}
+
 TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {
     struct Caso {
         std::optional<QString> guardado;

@@ -44,7 +44,8 @@ protected:
     QStringList grabarMedios() {
         QStringList incompletos;
         EXPECT_TRUE(kv::EjecutarEnTransaccion(
-            kv::gDB(), "GrabarCfg", [&](kv::Transaccion& t) { pagina_.GrabarMediosDePago(t); }, &incompletos));
+            kv::gDB(), "GrabarCfg", [&](kv::Transaccion& t) { pagina_.GrabarMediosDePago(t); },
+            &incompletos));
         return incompletos;
     }
     // Leaves the chart with no payment-method account.
@@ -107,7 +108,7 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaQuedaBajoElTituloDeCajaYCo
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
         {nullptr, {"012"}, "013"}, // leading zeros are kept
         {nullptr, {}, "0001"},
-        {nullptr, {"99"}, "100"}, // no title: the chart's highest code plus one, however long
+        {nullptr, {"99"}, "100"},      // no title: the chart's highest code plus one, however long
         {"1_", {"199"}, "1_0001"},     // "_" and "%" are no wildcards in the title's prefix
         {"1_", {"1_5", "199"}, "1_6"}, // ... but match themselves
         {"1%", {"1999"}, "1%0001"},
@@ -141,7 +142,8 @@ TEST_F(PaginaMediosPagoTest, SinCodigosLibresBajoElTituloNoSeRegistraNadaYSeDice
     guardar("tituloCaja", "11101000");
     ejecutar(
         "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('11101000', 'CAJA CHICA', 1), "
-        "('111010000', 'X', 0), ('111010003', 'X', 0), ('111010004', 'X', 0), ('111010005', 'X', 0), ('111010006', 'X', 0), "
+        "('111010000', 'X', 0), ('111010003', 'X', 0), ('111010004', 'X', 0), ('111010005', 'X', 0), "
+        "('111010006', 'X', 0), "
         "('111010007', 'X', 0), ('111010008', 'X', 0), ('111010009', 'X', 0)");
     const QStringList antes = filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO");
     escribirFila(0, "MP", "MercadoPago", 3);
