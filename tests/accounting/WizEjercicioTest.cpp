@@ -352,7 +352,7 @@ bool esLaPreguntaDeRecuperacion(const ui::MessageShown& m) {
 // second run, nothing of the year written.
 TEST_F(WizEjercicioTest, UnaLecturaRechazadaFallaUnaVezSinPreguntarNiGrabar) {
     guardar("UsaMultilesMonedas", "SI");
-    esquema("ALTER TABLE TA_COTIZACION RENAME TO TA_COTIZACION_VIEJA");
+    esquema("DROP TABLE TA_COTIZACION");
     const int antes = calendario();
     ui::ScriptedInteraction operador;
     ui::ScopedInteraction enUso(operador);

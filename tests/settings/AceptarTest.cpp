@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // link: one message with what was being done and the reason, no question.
                       Rechazo{"LecturaRechazada",
                               [](AceptarTest& t, FormularioConfiguracion&) {
-                                  t.cambiarEsquema("ALTER TABLE MA_CUENTAS RENAME TO MA_CUENTAS_VIEJA");
+                                  t.cambiarEsquema("DROP TABLE MA_CUENTAS");
                               },
                               "La base de datos rechazó una lectura durante Grabar configuración: "},
                       Rechazo{"CuentasDeValesRechazadas",

@@ -348,7 +348,7 @@ TEST_F(AceptarAsistenteTest, UnaLecturaRechazadaFallaLaGrabacionUnaVez) {
     auto frm = asistente();
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
-    esquema("ALTER TABLE TA_MENU RENAME TO TA_MENU_VIEJO");
+    esquema("DROP TABLE TA_MENU");
     const QStringList antes = filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO");
     EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
     EXPECT_FALSE(ui_.endedWith().has_value());
