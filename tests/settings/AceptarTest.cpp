@@ -94,39 +94,37 @@ TEST_P(AceptarRechazado, NoCambiaNingunaTablaNiArchivo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AceptarRechazado,
-    ::testing::Values(Rechazo{"DepositoEnDosGrupos",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.lst_GRUPO[0]->item(0)->setSelected(true);
-                                  f.lst_GRUPO[2]->item(0)->setSelected(true);
-                              },
-                              "El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"},
-                      Rechazo{"MenuDelUsuarioSinProceso",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
-                              },
-                              "El ítem \"Planilla\" del Menú del Usuario no tiene Proceso"},
-                      // A value the database refuses stops its write, and the whole Accept with it.
-                      Rechazo{"ValorConNul",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.txt("NOMBRE")->setText(QStringLiteral("Empresa") + QChar(0) +
-                                                           QStringLiteral("Falsa"));
-                              },
-                              ""},
-                      // A refusal of a later write of the Accept undoes the earlier ones too.
-                      // A read refused inside the save (an older database without the chart) is no lost
-                      // link: one message with what was being done and the reason, no question.
-                      Rechazo{"LecturaRechazada",
-                              [](AceptarTest& t, FormularioConfiguracion&) {
-                                  t.cambiarEsquema("DROP TABLE MA_CUENTAS");
-                              },
-                              "La base de datos rechazó una lectura durante Grabar configuración: "},
-                      Rechazo{"CuentasDeValesRechazadas",
-                              [](AceptarTest& t, FormularioConfiguracion&) {
-                                  t.cambiarEsquema(
-                                      "CREATE TRIGGER SinCuentas BEFORE DELETE ON V_TA_CUENTASCOMISION "
-                                      "BEGIN SELECT RAISE(ABORT, 'Cuentas cerradas'); END");
-                              },
-                              "Cuentas cerradas"}),
+    ::testing::Values(
+        Rechazo{"DepositoEnDosGrupos",
+                [](AceptarTest&, FormularioConfiguracion& f) {
+                    f.lst_GRUPO[0]->item(0)->setSelected(true);
+                    f.lst_GRUPO[2]->item(0)->setSelected(true);
+                },
+                "El depósito 1 - DEPOSITO CENTRAL está en más de un grupo"},
+        Rechazo{"MenuDelUsuarioSinProceso",
+                [](AceptarTest&, FormularioConfiguracion& f) {
+                    f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
+                },
+                "El ítem \"Planilla\" del Menú del Usuario no tiene Proceso"},
+        // A value the database refuses stops its write, and the whole Accept with it.
+        Rechazo{"ValorConNul",
+                [](AceptarTest&, FormularioConfiguracion& f) {
+                    f.txt("NOMBRE")->setText(QStringLiteral("Empresa") + QChar(0) + QStringLiteral("Falsa"));
+                },
+                ""},
+        // A refusal of a later write of the Accept undoes the earlier ones too.
+        // A read refused inside the save (an older database without the chart) is no lost
+        // link: one message with what was being done and the reason, no question.
+        Rechazo{"LecturaRechazada",
+                [](AceptarTest& t, FormularioConfiguracion&) { t.cambiarEsquema("DROP TABLE MA_CUENTAS"); },
+                "La base de datos rechazó una lectura durante Grabar configuración: "},
+        Rechazo{"CuentasDeValesRechazadas",
+                [](AceptarTest& t, FormularioConfiguracion&) {
+                    t.cambiarEsquema(
+                        "CREATE TRIGGER SinCuentas BEFORE DELETE ON V_TA_CUENTASCOMISION "
+                        "BEGIN SELECT RAISE(ABORT, 'Cuentas cerradas'); END");
+                },
+                "Cuentas cerradas"}),
     [](const ::testing::TestParamInfo<Rechazo>& info) { return std::string(info.param.nombre); });
 
 // ---- steps the save may leave undone: refused alone, named after the commit ------------------------------
