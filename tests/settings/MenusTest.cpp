@@ -2,6 +2,7 @@
 // the user menu, checked in TA_MENU and TA_TAREAS of a fresh demo database.
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
@@ -166,6 +167,35 @@ TEST_F(MenusTest, LaFacturacionElectronicaNoRepiteEntradas) {
         EXPECT_EQ(entradas("D%"), menu);
         EXPECT_EQ(filas("SELECT USUARIO || TAREA FROM TA_TAREAS ORDER BY 1"), tareas);
     }
+}
+
+// Inside a save's transaction the invoicing batch is all or nothing on its own: one entry refused takes the
+// batch and its grants back, and the save's other writes are committed.
+TEST_F(MenusTest, LaFacturacionElectronicaDentroDeUnaGrabacionSeDeshaceSola) {
+    ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
+    ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
+    esquema(
+        "CREATE TRIGGER SinDuplicados BEFORE INSERT ON TA_TAREAS WHEN NEW.TAREA = 'D016018' "
+        "BEGIN SELECT RAISE(ABORT, 'Entrada no permitida'); END");
+    kv::DB_Dll& db = kv::gDB();
+    QStringList incompletos;
+    bool escritas = true;
+    ASSERT_TRUE(kv::EjecutarEnTransaccion(
+        db, "Grabar configuración",
+        [&](kv::Transaccion& t) {
+            db.EjecutarOLanzar("UPDATE TA_MENU SET NOMBRE = 'Otro' WHERE CLAVE = 'D60'");
+            escritas = settings::HabilitarFCElectronica(t, true);
+        },
+        &incompletos));
+    EXPECT_FALSE(escritas);
+    EXPECT_EQ(entradas("D6001%"), QStringList{});
+    EXPECT_EQ(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA LIKE 'D6001%' OR TAREA = 'D016018'"),
+              QStringList{});
+    EXPECT_EQ(filas("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D60'"), QStringList{"Otro"});
+    ASSERT_EQ(incompletos.size(), 1);
+    EXPECT_TRUE(incompletos[0].startsWith("Facturación electrónica: ")) << incompletos[0].toStdString();
+    EXPECT_TRUE(incompletos[0].contains("Entrada no permitida"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
