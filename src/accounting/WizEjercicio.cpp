@@ -326,58 +326,59 @@ bool WizEjercicio::GrabarEjercicio() {
             // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
             // what the body left open), and a lost connection asks the operator, then writes the whole
             // year again or leaves with nothing written.
-            const auto fin = db.EjecutarTransaccion(QStringLiteral("Crear ejercicio"), [&] {
-                kv::Transaccion transaccion(db);
-                ado::Connection& cn = *db.gCnn;
-                // The table's recordset is opened inside the transaction, on the link that writes the
-                // year: a loss while opening it belongs to the transaction and is asked about there,
-                // and a run after a reconnection never meets a recordset of the lost link.
-                db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn, ado::adOpenDynamic,
-                                  ado::adLockOptimistic, -1, true);
+            const bool creado =
+                kv::EjecutarEnTransaccion(db, QStringLiteral("Crear ejercicio"), [&](kv::Transaccion&) {
+                    ado::Connection& cn = *db.gCnn;
+                    // The table's recordset is opened inside the transaction, on the link that writes the
+                    // year: a loss while opening it belongs to the transaction and is asked about there,
+                    // and a run after a reconnection never meets a recordset of the lost link.
+                    db.AbrirRecordset(QStringLiteral("MV_EJERCICIOS"), rsEjercicios_, db.gCnn,
+                                      ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 
-                numero = pPedirNroEjercicioInicial
-                             ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
-                             : qint16(comun::entero16(
-                                          comun::textoNumero(db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"),
-                                                                            QStringLiteral("PERIODO"), 3)
-                                                                 .toDouble())) +
-                                      1);
-                const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
-                const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
+                    numero = pPedirNroEjercicioInicial
+                                 ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
+                                 : qint16(comun::entero16(comun::textoNumero(
+                                              db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"),
+                                                             QStringLiteral("PERIODO"), 3)
+                                                  .toDouble())) +
+                                          1);
+                    const QDate desde = fechaExigida(caja(QStringLiteral("FECHA_DESDE"))->text());
+                    const QDate hasta = fechaExigida(caja(QStringLiteral("FECHA_HASTA"))->text());
 
-                if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
-                    throw ado::Error(ado::err::kClosed,
-                                     QStringLiteral("La tabla de Ejercicios no está abierta"), objectName());
-                if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
-                rsEjercicios_->addNew();
-                rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
-                rsEjercicios_->fields(QStringLiteral("Descripcion"))
-                    .setValue(qinw::util().SinNulo(caja(QStringLiteral("NOMBRE"))->text()));
-                rsEjercicios_->fields(QStringLiteral("Fecha DESDE")).setValue(QDateTime(desde, QTime(0, 0)));
-                rsEjercicios_->fields(QStringLiteral("Fecha Hasta")).setValue(QDateTime(hasta, QTime(0, 0)));
-                pFecha_Desde = caja(QStringLiteral("FECHA_DESDE"))->text();
-                pFecha_Hasta = caja(QStringLiteral("FECHA_HASTA"))->text();
-                pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
-                rsEjercicios_->update();
+                    if (!rsEjercicios_ || rsEjercicios_->state() != ado::adStateOpen)
+                        throw ado::Error(ado::err::kClosed,
+                                         QStringLiteral("La tabla de Ejercicios no está abierta"),
+                                         objectName());
+                    if (rsEjercicios_->editMode() != ado::adEditNone) rsEjercicios_->cancelUpdate();
+                    rsEjercicios_->addNew();
+                    rsEjercicios_->fields(QStringLiteral("Periodo")).setValue(numero);
+                    rsEjercicios_->fields(QStringLiteral("Descripcion"))
+                        .setValue(qinw::util().SinNulo(caja(QStringLiteral("NOMBRE"))->text()));
+                    rsEjercicios_->fields(QStringLiteral("Fecha DESDE"))
+                        .setValue(QDateTime(desde, QTime(0, 0)));
+                    rsEjercicios_->fields(QStringLiteral("Fecha Hasta"))
+                        .setValue(QDateTime(hasta, QTime(0, 0)));
+                    pFecha_Desde = caja(QStringLiteral("FECHA_DESDE"))->text();
+                    pFecha_Hasta = caja(QStringLiteral("FECHA_HASTA"))->text();
+                    pDescripcion = caja(QStringLiteral("NOMBRE"))->text();
+                    rsEjercicios_->update();
 
-                cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' +
-                           literalFecha(hasta));
-                exigirSinErrores(cn);
-
-                QSet<int> anios{desde.year(), hasta.year()};
-                for (int anio : {desde.year(), hasta.year()}) {
-                    if (!anios.remove(anio)) continue;
-                    db.EjecutaConsultaSQL(
-                        QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
-                        domingosDe(anio) + u')');
+                    cn.execute(QStringLiteral("qz_CreaCalendario ") + literalFecha(desde) + u',' +
+                               literalFecha(hasta));
                     exigirSinErrores(cn);
-                }
 
-                if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);
+                    QSet<int> anios{desde.year(), hasta.year()};
+                    for (int anio : {desde.year(), hasta.year()}) {
+                        if (!anios.remove(anio)) continue;
+                        db.EjecutaConsultaSQL(
+                            QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
+                            domingosDe(anio) + u')');
+                        exigirSinErrores(cn);
+                    }
 
-                transaccion.Confirmar();
-            });
-            if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
+                    if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);
+                });
+            if (!creado) {
                 pNuevo_Ejercicio = 0;
                 return false;
             }

@@ -19,8 +19,9 @@
 //                     database (with the login prompt and the administrator it settles)
 //   Statements.cpp    statements and recordsets: running, opening and closing them, the restricted
 //                     objects and Oracle scripts, the lost-connection and locked-database questions
-//   Transacciones.cpp transactions: their depth, the failed state and the owner's runner
-//                     EjecutarTransaccion
+//   Transacciones.cpp transactions: their depth, the failed state, the owner's runner
+//                     EjecutarTransaccion and, over it, kv::EjecutarEnTransaccion and the savepoint
+//                     step of data/Transaccion.h
 //   Recovery.cpp      errors and recovery: TratamientoErrores, AsegurarConexion and reconnecting
 //   Lookups.cpp       lookups and maxima (ExisteEnTabla, DatosTabla, BuscaMaximo …) and the type tests
 //   Schema.cpp        literals (SQLValue, FechaSQL), object names and the schema checks
@@ -35,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -217,6 +219,9 @@ public:
     bool AsegurarConexion();
     // True when the error says the connection is gone (the link, or the database behind it).
     static bool isLostConnection(const core::AppError& error);
+    // isLostConnection, except that "the object is closed" and "the connection cannot be used" count
+    // only while the link itself is down: after a refused read they are its follow-up, not a loss.
+    bool linkLost(const core::AppError& error) const;
     // Closes and opens the connection again. A transaction open on it fails
     // as a whole (see the transactions below): reopening never lets the rest
     // of a transaction run in autocommit.
@@ -243,12 +248,16 @@ public:
         Abandonada // the connection was lost, nothing was written, and the operator chose to leave
     };
     // Runs the body of the owner of a transaction (the body opens and closes
-    // it with a kv::Transaccion of data/Transaccion.h). When the connection is lost inside,
+    // it with a kv::Transaccion of data/Transaccion.h). Owners call it through
+    // kv::EjecutarEnTransaccion, which opens, commits and reports. When the connection is lost inside,
     // the operator is asked (Yes: reconnect and run the whole body again; No:
     // leave with nothing written). Nested inside another owner's body, it
     // runs the body once and leaves the question to the outermost owner.
     // Errors the body throws that are not a lost connection go to the caller,
-    // after any level the body left open is rolled back.
+    // after any level the body left open is rolled back. A statement or read
+    // the database refuses is no lost connection: inside the body a refused
+    // read is not asked about but thrown (naming the routine and the
+    // database's reason), so the body stops at it and runs once.
     FinTransaccion EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo);
     int ProfundidadTransaccion() const { return profundidad_; }
     bool TransaccionFallida() const { return fallida_; }
@@ -299,17 +308,24 @@ private:
     // to a transaction (now failed), which its owner settles; nothing is asked here.
     bool lossInTransaction(const core::AppError& error);
     bool askTransactionLost(const QString& rutina) const;
+    // Inside an owner's open transaction a read the database refuses is not asked about: it is kept here
+    // (true) and raised by lanzarRechazo once the read's steps have left, so that the owner's body stops
+    // at it and the owner tells it once.
+    bool rechazoEnPropietario(const core::AppError& error, const ado::Connection& ran);
+    void lanzarRechazo();
     void closeOwnerLevels();
 
     qinw::QinWUtil util_;
     int contadorAbrirRecordset_ = 0;
     int contadorAsegurarConexion_ = 0;
     bool preguntaEnPantalla_ = false;
-    int profundidad_ = 0;        // open transaction levels on the connection
-    bool fallida_ = false;       // the transaction failed as a whole; its owners have yet to close
-    int profundidadFallida_ = 0; // levels of the failed transaction not closed yet
-    int propietarios_ = 0;       // owners' bodies running (EjecutarTransaccion)
-    int perdidas_ = 0;           // transactions failed by a lost connection, ever
+    int profundidad_ = 0;                   // open transaction levels on the connection
+    bool fallida_ = false;                  // the transaction failed as a whole; its owners have yet to close
+    int profundidadFallida_ = 0;            // levels of the failed transaction not closed yet
+    int propietarios_ = 0;                  // owners' bodies running (EjecutarTransaccion)
+    int perdidas_ = 0;                      // transactions failed by a lost connection, ever
+    QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals
+    std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
 };
 
 // The shared objects, created on first use and kept until the program ends.

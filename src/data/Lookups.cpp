@@ -35,7 +35,7 @@ bool DB_Dll::lookupLostConnection(ado::Connection& ran, int& contador, bool dato
 
 int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& contador, bool datosTabla) {
     // A lookup inside a transaction that is lost leaves quietly: the transaction's owner asks.
-    if (&ran == gCnn.get() && lossInTransaction(e)) return kLeave;
+    if (&ran == gCnn.get() && (lossInTransaction(e) || rechazoEnPropietario(e, ran))) return kLeave;
     if (lookupLostConnection(ran, contador, datosTabla)) return core::kRetry;
     return ui::interaction().messageBox(ado::maskSecrets(e.description()),
                                         ui::kAbortRetryIgnore | ui::kCritical,
@@ -83,6 +83,7 @@ bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::Records
         };
     }
     core::runSteps(steps, [&](const core::AppError& e) { return lookupError(e, cn, contador, false); });
+    lanzarRechazo();
     return found;
 }
 
@@ -126,6 +127,7 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
         return lookupError(e, cnn(), contador, true);
     });
     if (!completed && IgnoraError) return QString();
+    lanzarRechazo();
     return result;
 }
 
@@ -133,7 +135,13 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
 
 QVariant DB_Dll::aggregate(const QString& sql, const QString& column, bool raw, bool* startsWithZero) {
     ado::Recordset rs;
-    rs.open(sql, cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    try {
+        rs.open(sql, cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    } catch (const core::AppError& e) {
+        // Inside an owner's transaction the refusal names what the owner was doing.
+        if (rechazoEnPropietario(e, cnn())) lanzarRechazo();
+        throw;
+    }
     if (rs.bof()) return QVariant();
     const QVariant value = rs.fields(column).value();
     const QString text = util_.SinNulo(value);

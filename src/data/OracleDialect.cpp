@@ -695,7 +695,7 @@ QString discardStatement(QString& sentencia) {
 namespace {
 
 // The words that begin a statement of a script.
-constexpr std::array<Word, 12> kStatementWords = {{
+constexpr std::array<Word, 13> kStatementWords = {{
     {QLatin1String("INSERT "), true},
     {QLatin1String("DELETE "), true},
     {QLatin1String("UPDATE "), true},
@@ -705,6 +705,7 @@ constexpr std::array<Word, 12> kStatementWords = {{
     {QLatin1String("SET TRANSACTION"), true},
     {QLatin1String("COMMIT"), true},
     {QLatin1String("ROLLBACK"), true},
+    {QLatin1String("SAVEPOINT "), true},
     {QLatin1String("IF NOT EXIST"), true},
     {QLatin1String("IF EXIST"), true},
     {QLatin1String("GRANT "), true},
@@ -750,6 +751,16 @@ void normalise(QString& script) {
     script = replaceCI(std::move(script), QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"));
     script = replaceCI(std::move(script), QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"));
     script = replaceCI(std::move(script), QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"));
+    script = replaceCI(std::move(script), QStringLiteral("SAVE TRANSACTION "), QStringLiteral("SAVEPOINT "));
+    script = replaceCI(std::move(script), QStringLiteral("SAVE TRAN "), QStringLiteral("SAVEPOINT "));
+}
+
+// "ROLLBACK name" (T-SQL's rollback to a savepoint, normalised): the savepoint's name, else empty.
+QStringView savepointOfRollback(QStringView masked) {
+    if (!masked.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) return {};
+    const QStringView rest = masked.mid(8);
+    if (rest.isEmpty() || !rest.front().isSpace()) return {};
+    return rest.trimmed();
 }
 
 } // namespace
@@ -789,6 +800,10 @@ void runScript(QString& script, long& recordsAffected, ScriptTarget& target, con
             target.commitTrans();
         } else if (equalsCI(masked, QLatin1String("ROLLBACK"))) {
             target.rollbackTrans();
+        } else if (const QStringView nombre = savepointOfRollback(masked); !nombre.isEmpty()) {
+            recordsAffected += target.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre.toString());
+        } else if (masked.startsWith(QLatin1String("SAVEPOINT "), Qt::CaseInsensitive)) {
+            recordsAffected += target.execute(restore(masked, m.pieces));
         } else if (!discards(words)) {
             const QString translated = severalWords(masked)
                                            ? translateStatement(masked, m.pieces, kinds, words)

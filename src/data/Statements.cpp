@@ -321,7 +321,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
         [&] { ui::interaction().processEvents(); },
     };
     core::runSteps(steps, [&](const core::AppError& e) {
-        if (lossInTransaction(e)) {
+        if (lossInTransaction(e) || (gCnn && rechazoEnPropietario(e, *gCnn))) {
             core::runIgnoringFailure([&] { CierraRecordset(LRCS); });
             return int(core::kAbort);
         }
@@ -332,6 +332,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
         }
         return util_.MostrarError(e, 0, rutina);
     });
+    lanzarRechazo();
 }
 
 void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,

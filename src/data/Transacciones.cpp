@@ -20,6 +20,21 @@ namespace {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// The words that begin a statement: after "ROLLBACK TRAN" such a word starts the next statement and is
+// no savepoint's name.
+bool isStatementWord(const QString& w) {
+    static const QStringList palabras = {
+        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
+        QStringLiteral("SELECT"),   QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"), QStringLiteral("SAVE"),    QStringLiteral("IF"),
+        QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"), QStringLiteral("SET"),
+        QStringLiteral("CREATE"),   QStringLiteral("DROP"),    QStringLiteral("ALTER"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("PRINT"),   QStringLiteral("RETURN"),
+        QStringLiteral("DECLARE"),  QStringLiteral("GO"),      QStringLiteral("END"),
+        QStringLiteral("WHILE"),    QStringLiteral("USE"),     QStringLiteral("GRANT")};
+    return palabras.contains(w);
+}
+
 // SQL Server's refusal of work inside a transaction that can only be rolled back.
 ado::ErrorItem uncommittable() {
     return {ado::err::kProvider,
@@ -77,8 +92,13 @@ std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
             verbs.push_back(Tx::Begin);
         else if (words[i] == QLatin1String("COMMIT"))
             verbs.push_back(Tx::Commit);
-        else if (words[i] == QLatin1String("ROLLBACK"))
+        else if (words[i] == QLatin1String("ROLLBACK") && !isTran(next))
             verbs.push_back(Tx::Rollback);
+        else if (words[i] == QLatin1String("ROLLBACK") &&
+                 (i + 2 >= words.size() || isStatementWord(words[i + 2])))
+            verbs.push_back(Tx::Rollback);
+        // "ROLLBACK TRAN name": the program names no transaction it begins, so the name is a
+        // savepoint's; going back to it leaves the transaction open.
     }
     return verbs;
 }
@@ -139,9 +159,37 @@ void DB_Dll::endFailedTransaction() {
     profundidadFallida_ = 0;
 }
 
+bool DB_Dll::linkLost(const core::AppError& error) const {
+    // "The object is closed" and "the connection cannot be used" follow a read that was refused too (the
+    // caller went on with the closed recordset): only a link that is really down makes them a loss.
+    if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable)
+        return !gCnn || gCnn->state() != ado::adStateOpen;
+    return isLostConnection(error);
+}
+
+bool DB_Dll::rechazoEnPropietario(const core::AppError& error, const ado::Connection& ran) {
+    if (propietarios_ == 0 || profundidad_ == 0 || fallida_ || &ran != gCnn.get() || linkLost(error))
+        return false;
+    const QString motivo = QStringLiteral("La base de datos rechazó una lectura durante ") +
+                           rutinaPropietario_ + QStringLiteral(": ") +
+                           ado::maskSecrets(error.description()).trimmed();
+    const auto* adoError = dynamic_cast<const ado::Error*>(&error);
+    if (!rechazo_)
+        rechazo_ = ado::ErrorItem{error.number(), motivo, error.source(),
+                                  adoError ? adoError->sqlState() : QString(),
+                                  adoError ? adoError->nativeError() : 0};
+    return true;
+}
+
+void DB_Dll::lanzarRechazo() {
+    if (!rechazo_) return;
+    const ado::ErrorItem e = *std::exchange(rechazo_, std::nullopt);
+    throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+}
+
 bool DB_Dll::lossInTransaction(const core::AppError& error) {
     if (fallida_) return true;
-    if (profundidad_ == 0 || !isLostConnection(error)) return false;
+    if (profundidad_ == 0 || !linkLost(error)) return false;
     failTransaction(true, profundidad_);
     return true;
 }
@@ -153,7 +201,8 @@ bool DB_Dll::askTransactionLost(const QString& rutina) const {
             QLatin1Char('.') + core::kCrLf + core::kCrLf +
             QStringLiteral("No se grabó ninguno de sus cambios.") + core::kCrLf + core::kCrLf +
             QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + core::kCrLf +
-            QStringLiteral("Elija NO para salir sin grabar"),
+            // No leaves nothing written and returns to where the operator was: a window keeps its edits.
+            QStringLiteral("Elija NO para volver sin grabar"),
         ui::kYesNo | ui::kCritical, QStringLiteral("AVISO AL OPERADOR"));
     return answer == core::kYes;
 }
@@ -174,14 +223,16 @@ DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina,
         return perdidas_ != perdidasAntes ? FinTransaccion::Abandonada : FinTransaccion::Hecha;
     }
 
+    rutinaPropietario_ = rutina;
     for (;;) {
         const int perdidasAntes = perdidas_;
+        rechazo_.reset();
         ++propietarios_;
         bool perdida = false;
         try {
             cuerpo();
         } catch (const core::AppError& e) {
-            perdida = perdidas_ != perdidasAntes || isLostConnection(e);
+            perdida = perdidas_ != perdidasAntes || linkLost(e);
             if (!perdida) {
                 --propietarios_;
                 closeOwnerLevels();
@@ -262,6 +313,45 @@ void Transaccion::Confirmar() {
 void Transaccion::Deshacer() {
     if (!std::exchange(abierta_, false)) return;
     cerrarConservandoErrores(db_, QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
+bool Transaccion::PasoAparte(const QString& nombre, const std::function<void()>& paso) {
+    const QString punto = QStringLiteral("kv_paso%1").arg(++pasos_);
+    db_.EjecutarOLanzar(QStringLiteral("SAVE TRANSACTION ") + punto);
+    try {
+        paso();
+        return true;
+    } catch (const core::AppError& e) {
+        if (db_.TransaccionFallida() || db_.linkLost(e)) throw;
+        db_.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION ") + punto);
+        // A transaction that cannot go back to the step's start keeps nothing of the step only as a whole.
+        if (!db_.gCnn || !db_.gCnn->errors().empty() || db_.TransaccionFallida())
+            db_.LanzarPrimerError(QStringLiteral("ROLLBACK TRANSACTION ") + punto);
+        incompletos_ << nombre + QStringLiteral(": ") + ado::maskSecrets(e.description()).trimmed();
+        return false;
+    }
+}
+
+bool EjecutarEnTransaccion(DB_Dll& db, const QString& rutina, const std::function<void(Transaccion&)>& cuerpo,
+                           QStringList* incompletos, const QString& apertura) {
+    QStringList pasos;
+    const DB_Dll::FinTransaccion fin = db.EjecutarTransaccion(rutina, [&] {
+        pasos.clear();
+        Transaccion transaccion(db, apertura);
+        cuerpo(transaccion);
+        transaccion.Confirmar();
+        pasos = transaccion.Incompletos();
+    });
+    if (incompletos) *incompletos = pasos;
+    return fin == DB_Dll::FinTransaccion::Hecha;
+}
+
+void EjecutarSentencias(DB_Dll& db, const QStringList& sentencias,
+                        const std::function<void(int i)>& antesDe) {
+    for (int i = 0; i < sentencias.size(); ++i) {
+        if (antesDe) antesDe(i);
+        db.EjecutarOLanzar(sentencias[i]);
+    }
 }
 
 } // namespace kv

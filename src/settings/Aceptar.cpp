@@ -91,40 +91,47 @@ bool Aceptar(FormularioConfiguracion& f) {
     Grabacion g(f);
 
     // ---- 2. Every database write of the Accept, in one transaction. ---------------------------------
+    // The steps the save may leave undone run under their own savepoint: refused, they are rolled back
+    // alone and named after the commit; everything else refused fails the whole save.
     kv::Dll_Display& cartel = kv::gCartel();
     cartel.CartelInicio(kActualizando, 0);
+    QStringList pendientes;
     try {
-        const auto fin = db.EjecutarTransaccion(QStringLiteral("Grabar configuración"), [&] {
-            // A run after a reconnection reads the store as the rollback left it.
-            kv::CfgCacheInvalidar({}, {});
-            kv::Transaccion transaccion(db);
-            // The background lives in the workstation INI and the logo table; this row is always blanked.
-            GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
-            if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
-                FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
-            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderia"), textoDe(f.TxtCtaDifMercaderia));
-            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderiaIVA"), textoDe(f.TxtCtaDifMercaderiaIVA));
-            if (!d.renombrarGrupos.isEmpty()) EjecutarOFallar(d.renombrarGrupos);
-            if (d.vaciarAnalisis) EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
-            g.pasadaGenerica();
-            g.clavesFijas();
-            g.cuentasValesARendir();
-            g.menuUsuario();
-            g.imputaciones();
-            g.reportes();
-            g.gruposDepositos();
-            g.cierreCaja();
-            g.mensajeCajero();
-            CrearUnidadesMaderera(f);
-            AgregarMenusRubros(f);
-            // Entries already there are no failure; a refused batch fails the whole transaction.
-            if (!HabilitarFCElectronica(d.facturaElectronica) && db.TransaccionFallida())
-                FallarConErrorDeConexion(QStringLiteral("Facturación electrónica"));
-            transaccion.Confirmar();
-        });
+        const bool grabado = kv::EjecutarEnTransaccion(
+            db, QStringLiteral("Grabar configuración"),
+            [&](kv::Transaccion& t) {
+                // A run after a reconnection reads the store as the rollback left it.
+                kv::CfgCacheInvalidar({}, {});
+                // The background lives in the workstation INI and the logo table; this row is always blanked.
+                GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
+                if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+                    FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
+                GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderia"), textoDe(f.TxtCtaDifMercaderia));
+                GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderiaIVA"), textoDe(f.TxtCtaDifMercaderiaIVA));
+                if (!d.renombrarGrupos.isEmpty())
+                    t.PasoAparte(QStringLiteral("Renombrar los grupos de depósitos"),
+                                 [&] { EjecutarOFallar(d.renombrarGrupos); });
+                if (d.vaciarAnalisis)
+                    t.PasoAparte(QStringLiteral("Vaciar el análisis de ventas para stock"), [&] {
+                        EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
+                    });
+                g.pasadaGenerica();
+                g.clavesFijas();
+                g.cuentasValesARendir();
+                g.menuUsuario();
+                g.imputaciones();
+                g.reportes();
+                g.gruposDepositos();
+                g.cierreCaja();
+                g.mensajeCajero();
+                t.PasoAparte(QStringLiteral("Unidades de la maderera"), [&] { CrearUnidadesMaderera(f); });
+                t.PasoAparte(QStringLiteral("Menús de los rubros"), [&] { AgregarMenusRubros(f); });
+                // Entries already there are no failure; a refused batch is rolled back alone.
+                HabilitarFCElectronica(t, d.facturaElectronica);
+            },
+            &pendientes);
         kv::CfgCacheInvalidar({}, {});
-        if (fin == kv::DB_Dll::FinTransaccion::Abandonada)
-            throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
+        if (!grabado) throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
     } catch (const core::AppError& error) {
         kv::CfgCacheInvalidar({}, {});
         cartel.CartelCerrar();
@@ -133,8 +140,7 @@ bool Aceptar(FormularioConfiguracion& f) {
     }
     cartel.CartelCerrar();
 
-    // ---- 3. The workstation files, once the rows are committed. -------------------------------------
-    QStringList pendientes;
+    // ---- 3. The workstation files, once the rows are committed; then one word on what was left. -----
     const auto archivo = [&](const std::function<void()>& grabar) {
         try {
             grabar();
@@ -146,10 +152,9 @@ bool Aceptar(FormularioConfiguracion& f) {
     archivo([&] { g.fondo(); });
     archivo([&] { g.textosPresupuesto(); });
     if (!pendientes.isEmpty()) {
-        const QString crLf = QStringLiteral("\r\n");
         ui::interaction().messageBox(
             QStringLiteral("La configuración quedó grabada en la base de datos, pero no se pudo completar:") +
-                crLf + crLf + pendientes.join(crLf),
+                core::kCrLf + core::kCrLf + pendientes.join(core::kCrLf),
             ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
     }
 

@@ -309,10 +309,12 @@ void Grabacion::cuentasValesARendir() {
                           quoteLiteral(fila.tipo) + u',' + quoteLiteral(fila.cuenta) + u',' +
                           quoteLiteral(fila.descripcion) + u')';
     }
-    const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {
-        if (i > 0) aviso(kActualizando, filas[i - 1].cuenta);
+    kv::DB_Dll& db = kv::gDB();
+    kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
+        kv::EjecutarSentencias(db, sentencias, [&](int i) {
+            if (i > 0) aviso(kActualizando, filas[i - 1].cuenta);
+        });
     });
-    if (error) throw ado::Error(error->number, error->description, error->source, error->nativeError);
 }
 
 void Grabacion::menuUsuario() {
@@ -323,9 +325,9 @@ void Grabacion::menuUsuario() {
         const QString nombre = celda(f_.MSFlexGrid6, i, 0);
         if (!nombre.isEmpty()) filas.append({i, nombre, celda(f_.MSFlexGrid6, i, 1)});
     }
-    const bool grabado =
-        GrabarMenuUsuario(filas, [](const FilaMenuUsuario& fila) { aviso(kActualizando, fila.nombre); });
-    if (!grabado) throw core::AppError(kYaInformado, QStringLiteral("Menú del usuario"));
+    // Inside the Accept's transaction the rebuild is part of it: a refusal throws, a lost connection is
+    // the Accept's to settle.
+    GrabarMenuUsuario(filas, [](const FilaMenuUsuario& fila) { aviso(kActualizando, fila.nombre); });
 }
 
 void Grabacion::fondo() {

@@ -3,6 +3,7 @@
 #include "config/Cfg.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
@@ -125,14 +126,10 @@ bool GrabarGruposDepositos(FormularioConfiguracion& form) {
 
     bool grabado = false;
     const core::Step grabar = [&] {
-        const std::optional<ado::ErrorItem> error =
-            EjecutarEnTransaccion(sentencias, {}, QStringLiteral("Grabar grupos de depósitos"));
-        if (!error) {
-            grabado = true;
-        } else if (error->number != kYaInformado) {
-            throw ado::Error(error->number, error->description, error->source, error->nativeError,
-                             error->sqlState);
-        }
+        kv::DB_Dll& db = kv::gDB();
+        grabado =
+            kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar grupos de depósitos"),
+                                      [&](kv::Transaccion&) { kv::EjecutarSentencias(db, sentencias); });
     };
     // The transaction is all or nothing: Retry writes it all again, any other answer leaves it unwritten.
     core::runSteps({grabar}, [](const core::AppError& error) {

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -25,23 +26,6 @@ bool ejecutar(const QString& sql) {
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL(sql);
     return db.gCnn && db.gCnn->errors().empty();
-}
-
-// The data layer's error as the error item the batch callers hand back.
-ado::ErrorItem itemDe(const core::AppError& e) {
-    if (const auto* error = dynamic_cast<const ado::Error*>(&e))
-        return {error->number(), error->description(), error->source(), error->sqlState(),
-                error->nativeError()};
-    return {e.number(), e.description(), e.source(), {}, 0};
-}
-
-// The operator left after a lost connection: nothing was written, and the question said so.
-ado::ErrorItem abandonada() {
-    return {kYaInformado,
-            QStringLiteral("Se perdió la conexión; no se grabó nada."),
-            QStringLiteral("KVCONFIG"),
-            {},
-            0};
 }
 
 EntradaMenu entradaRestaurante() {
@@ -112,7 +96,7 @@ void OtorgarTarea(const QString& tarea) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios where esgrupo = 0"), rs);
-    if (!rs || rs->state() != ado::adStateOpen) return;
+    if (!rs || rs->state() != ado::adStateOpen) kv::gDB().LanzarPrimerError(QStringLiteral("TA_USUARIOS"));
     QStringList sentencias;
     for (; !rs->eof(); rs->moveNext()) {
         const QString usuario = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
@@ -121,7 +105,7 @@ void OtorgarTarea(const QString& tarea) {
                           u')';
     }
     db.CierraRecordset(rs);
-    for (const QString& sql : sentencias) db.EjecutaConsultaSQL(sql);
+    for (const QString& sql : sentencias) db.EjecutarOLanzar(sql);
 }
 
 void AgregarEntradasRubro(const QString& claveOpcion) {
@@ -138,53 +122,82 @@ void AgregarMenusRubros(FormularioConfiguracion& form) {
     }
 }
 
-bool HabilitarFCElectronica(bool enUso) {
+namespace {
+
+QList<EntradaMenu> entradasFC(bool enUso) {
     const QString shell = QStringLiteral("SHELL:");
     const EntradaMenu cargaAgrupada{QStringLiteral("D60"), QStringLiteral("D6001"),
                                     QStringLiteral("Carga de Comprobantes"), QStringLiteral("Factura"),
                                     QString()};
-    const QList<EntradaMenu> conElectronica = {
-        cargaAgrupada,
-        {QStringLiteral("D6001"), QStringLiteral("D600101"), QStringLiteral("Facturación"),
-         QStringLiteral("Factura"), shell + programa::kVentas},
-        {QStringLiteral("D6001"), QStringLiteral("D600102"), QStringLiteral("Facturación Electrónica"),
-         QStringLiteral("Factura"),
-         shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
-        {QStringLiteral("D0160"), QStringLiteral("D016018"),
-         QStringLiteral("Almacenamiento de Duplicados Electrónicos"), QStringLiteral("AutorizacionTareas"),
-         shell + programa::kDuplicadosElectronicos},
-    };
-
+    if (enUso)
+        return {
+            cargaAgrupada,
+            {QStringLiteral("D6001"), QStringLiteral("D600101"), QStringLiteral("Facturación"),
+             QStringLiteral("Factura"), shell + programa::kVentas},
+            {QStringLiteral("D6001"), QStringLiteral("D600102"), QStringLiteral("Facturación Electrónica"),
+             QStringLiteral("Factura"),
+             shell + programa::kVentas + QStringLiteral(" @ParametroAdicional= FacturaElectronica")},
+            {QStringLiteral("D0160"), QStringLiteral("D016018"),
+             QStringLiteral("Almacenamiento de Duplicados Electrónicos"),
+             QStringLiteral("AutorizacionTareas"), shell + programa::kDuplicadosElectronicos},
+        };
     EntradaMenu directa = cargaAgrupada;
     directa.proceso = shell + programa::kVentas;
-    const QList<EntradaMenu> entradas = enUso ? conElectronica : QList<EntradaMenu>{directa};
+    return {directa};
+}
 
-    // TA_MENU carries no unique key on CLAVE: an entry already present is refused here as such a key
-    // would refuse it, so that saving again never repeats the invoicing entries or their grants.
+// TA_MENU carries no unique key on CLAVE: an entry already present is refused here as such a key would
+// refuse it, so that saving again never repeats the invoicing entries or their grants.
+bool algunaPresente(const QList<EntradaMenu>& entradas) {
     for (const EntradaMenu& e : entradas) {
-        if (existeEntrada(e.clave)) return false;
+        if (existeEntrada(e.clave)) return true;
     }
+    return false;
+}
 
-    QString lote = enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
+QString loteFC(const QList<EntradaMenu>& entradas, const QString& apertura) {
+    QString lote = apertura;
     for (const EntradaMenu& e : entradas) lote += core::kCrLf + SentenciaEntradaMenu(e);
+    return lote;
+}
 
+} // namespace
+
+bool HabilitarFCElectronica(bool enUso) {
+    const QList<EntradaMenu> entradas = entradasFC(enUso);
+    if (algunaPresente(entradas)) return false;
+    const QString apertura =
+        enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
     kv::DB_Dll& db = kv::gDB();
     bool confirmado = false;
-    const auto fin = db.EjecutarTransaccion(QStringLiteral("Facturación electrónica"), [&] {
-        confirmado = false;
-        try {
-            kv::Transaccion transaccion(db, lote);
-            transaccion.Confirmar();
-            confirmado = true;
-        } catch (const core::AppError&) {
-            // Refused: nothing of the batch stays, and its error is the connection's.
-        }
-    });
-    if (fin == kv::DB_Dll::FinTransaccion::Abandonada || !confirmado) return false;
+    try {
+        confirmado = kv::EjecutarEnTransaccion(
+            db, QStringLiteral("Facturación electrónica"), [](kv::Transaccion&) {}, nullptr,
+            loteFC(entradas, apertura));
+    } catch (const core::AppError&) {
+        // Refused: nothing of the batch stays, and its error is the connection's.
+    }
+    if (!confirmado) return false;
     if (enUso) {
-        for (const EntradaMenu& e : conElectronica) OtorgarTarea(e.clave);
+        // The grants are not part of the batch: one refused leaves the others.
+        for (const EntradaMenu& e : entradas) core::runIgnoringFailure([&] { OtorgarTarea(e.clave); });
     }
     return true;
+}
+
+bool HabilitarFCElectronica(kv::Transaccion& transaccion, bool enUso) {
+    bool escritas = false;
+    transaccion.PasoAparte(QStringLiteral("Facturación electrónica"), [&] {
+        const QList<EntradaMenu> entradas = entradasFC(enUso);
+        if (algunaPresente(entradas)) return;
+        QString lote = loteFC(entradas, QString());
+        kv::gDB().EjecutarOLanzar(lote.mid(core::kCrLf.size()));
+        if (enUso) {
+            for (const EntradaMenu& e : entradas) OtorgarTarea(e.clave);
+        }
+        escritas = true;
+    });
+    return escritas;
 }
 
 bool HabilitarModulo(int valor, const QString& codigoModulo) {
@@ -229,28 +242,6 @@ QString ClaveTituloModulo(const QString& claveCasilla) {
     return {};
 }
 
-std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
-                                                    const std::function<void(int i)>& antesDe,
-                                                    const QString& rutina) {
-    kv::DB_Dll& db = kv::gDB();
-    std::optional<ado::ErrorItem> error;
-    const auto fin = db.EjecutarTransaccion(rutina, [&] {
-        error.reset();
-        try {
-            kv::Transaccion transaccion(db);
-            for (int i = 0; i < sentencias.size(); ++i) {
-                if (antesDe) antesDe(i);
-                db.EjecutarOLanzar(sentencias[i]);
-            }
-            transaccion.Confirmar();
-        } catch (const core::AppError& e) {
-            error = itemDe(e);
-        }
-    });
-    if (fin == kv::DB_Dll::FinTransaccion::Abandonada) return abandonada();
-    return error;
-}
-
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
     // A grid with no named row may be one that failed to load: the stored menu is never wiped by it.
@@ -270,13 +261,12 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                           u',' + quoteLiteral(f.nombre) + QStringLiteral(",'Utilidades',") +
                           quoteLiteral(f.proceso) + QStringLiteral(",1,'D9601')");
     }
-    const std::optional<ado::ErrorItem> error = EjecutarEnTransaccion(sentencias, [&](int i) {
-        if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
+    kv::DB_Dll& db = kv::gDB();
+    return kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
+        kv::EjecutarSentencias(db, sentencias, [&](int i) {
+            if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
+        });
     });
-    if (!error) return true;
-    if (error->number != kYaInformado)
-        ui::interaction().messageBox(ado::maskSecrets(error->description), ui::kOkOnly);
-    return false;
 }
 
 } // namespace settings

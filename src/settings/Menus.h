@@ -13,7 +13,10 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
+
+namespace kv {
+class Transaccion;
+}
 
 namespace settings {
 
@@ -54,7 +57,8 @@ QList<EntradaMenu> EntradasRubro(const QString& claveOpcion);
 // The business-type check boxes, in the order the Accept action handles them.
 QList<QString> OpcionesRubro();
 
-// Grants the entry to every user that is not a group (TA_USUARIOS.esgrupo = 0).
+// Grants the entry to every user that is not a group (TA_USUARIOS.esgrupo = 0). A grant or a read the
+// database refuses throws its error.
 void OtorgarTarea(const QString& tarea);
 
 // Inserts each entry of the option that TA_MENU does not hold yet, granting it first. Entries present
@@ -73,6 +77,10 @@ void AgregarMenusRubros(FormularioConfiguracion& form);
 // refused. A lost connection inside asks the operator: the batch runs again after a reconnection, or
 // nothing is written. True when committed.
 bool HabilitarFCElectronica(bool enUso);
+// The same batch inside an owner's open transaction, as a step of its own (kv::Transaccion::PasoAparte,
+// named "Facturación electrónica"): refused, the batch and its grants are rolled back alone and the rest
+// of the transaction goes on. True when the entries were written.
+bool HabilitarFCElectronica(kv::Transaccion& transaccion, bool enUso);
 
 // The switches below run while the settings are saved; each returns false when the database
 // reported an error, leaving the error in the shared connection's list.
@@ -99,16 +107,6 @@ const QList<InterruptorModulo>& InterruptoresModulo();
 // The title key of a module check box key (ignoring case); empty for any other key.
 QString ClaveTituloModulo(const QString& claveCasilla);
 
-// Runs the statements one by one on the shared connection inside one transaction: committed when
-// every statement ran without an error, else rolled back at the first error, which is handed back.
-// antesDe, when given, runs before statement i. When the connection is lost inside, the operator is
-// asked: after a reconnection every statement runs again; when the operator leaves, nothing is written
-// and the error handed back is numbered kYaInformado (ErroresGrabacion.h: the operator has been told).
-// The question names the rutina.
-std::optional<ado::ErrorItem> EjecutarEnTransaccion(const QStringList& sentencias,
-                                                    const std::function<void(int i)>& antesDe = {},
-                                                    const QString& rutina = QStringLiteral("Grabar menús"));
-
 // One named row of the user-menu grid: its row number (1 based) and its two cells.
 struct FilaMenuUsuario {
     int fila = 0;
@@ -117,10 +115,10 @@ struct FilaMenuUsuario {
 };
 
 // Rebuilds the user menu ("D96" and its entries "D96" + row number in three digits) from the named
-// rows, in one transaction; antesDeFila, when given, runs before each entry is written. With no row
-// the stored user menu is left as it is. On a database error the first error's description is
-// shown, the rebuild is rolled back and the result is false (the operator who left after a lost
-// connection is not told again).
+// rows, in one transaction (kv::EjecutarEnTransaccion); antesDeFila, when given, runs before each entry
+// is written. With no row the stored user menu is left as it is. A statement the database refuses rolls
+// the rebuild back and throws its error. False only when the connection was lost and the operator chose
+// to leave when asked (nothing written).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
 

@@ -2,7 +2,8 @@
 // rules, the restaurant tables menu entry, the electronic-invoicing settings settled from the
 // certificate path and the print format, the logo position, the payment methods and the invoicing menu
 // entries. All of it is one transaction: a failure leaves nothing written and the wizard open with the
-// message.
+// message; a payment method that cannot be registered and the invoicing entries are steps of their own,
+// and the operator is told after the commit which did not complete.
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
@@ -109,59 +110,65 @@ bool FrmAsistenteConfig::GrabarCfg() {
     kv::DB_Dll& db = kv::gDB();
     try {
         if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
-        const auto fin = db.EjecutarTransaccion(QStringLiteral("GrabarCfg"), [&] {
-            // A run after a reconnection reads the store as the rollback left it.
-            kv::CfgCacheInvalidar({}, {});
-            kv::Transaccion transaccion(db);
-            for (const VinculoAsistente& fila : CatalogoAsistente()) {
-                const QWidget* w = control(fila);
-                const QString clave = fila.key.trimmed();
-                if (!w || clave.isEmpty()) continue;
-                filaActual = &fila;
-                if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
-                    aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
-                    const bool si = settings::valorCasilla(casilla) == 1;
-                    settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
-                                                  fila.group(), false);
-                    // The tables program's entry is there and enabled once the business type
-                    // page has been saved, whichever way the box stands.
-                    if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
-                        !settings::MenuRestaurante())
-                        settings::FallarConErrorDeConexion(clave);
-                } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
-                    aviso(clave, QStringLiteral("TextBox"));
-                    settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
-                } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-                    settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
+        QStringList incompletos;
+        const bool grabado = kv::EjecutarEnTransaccion(
+            db, QStringLiteral("GrabarCfg"),
+            [&](kv::Transaccion& t) {
+                // A run after a reconnection reads the store as the rollback left it.
+                kv::CfgCacheInvalidar({}, {});
+                for (const VinculoAsistente& fila : CatalogoAsistente()) {
+                    const QWidget* w = control(fila);
+                    const QString clave = fila.key.trimmed();
+                    if (!w || clave.isEmpty()) continue;
+                    filaActual = &fila;
+                    if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
+                        aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
+                        const bool si = settings::valorCasilla(casilla) == 1;
+                        settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
+                                                      fila.group(), false);
+                        // The tables program's entry is there and enabled once the business type
+                        // page has been saved, whichever way the box stands.
+                        if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
+                            !settings::MenuRestaurante())
+                            settings::FallarConErrorDeConexion(clave);
+                    } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
+                        aviso(clave, QStringLiteral("TextBox"));
+                        settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
+                    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+                        settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
+                    }
                 }
-            }
-            filaActual = nullptr;
-            if (factura.conCertificado) {
-                settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
-                if (factura.direccionesDeProduccion) {
-                    const auto prod =
-                        kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                    settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
-                    settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
+                filaActual = nullptr;
+                if (factura.conCertificado) {
+                    settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                    if (factura.direccionesDeProduccion) {
+                        const auto prod =
+                            kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
+                        settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
+                        settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
+                    }
+                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
+                                              factura.carpetaFormularios);
+                    settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
-                settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
-                                          factura.carpetaFormularios);
-                settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
-            }
-            settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
-            // The payment methods and the invoicing entries belong to the same Accept: stored with the
-            // settings rows, or not at all.
-            if (!paginaMedios->GrabarMediosDePago())
-                throw core::AppError(settings::kYaInformado, QStringLiteral("Medios de pago"));
-            // Entries already there are no failure; a refused batch fails the whole transaction.
-            if (!settings::HabilitarFCElectronica(facturaElectronica()) && db.TransaccionFallida())
-                settings::FallarConErrorDeConexion(QStringLiteral("Facturación electrónica"));
-            transaccion.Confirmar();
-        });
+                settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+                // A payment method that cannot be registered, and the invoicing entries, are steps of
+                // their own: refused, they are rolled back alone and named after the commit.
+                paginaMedios->GrabarMediosDePago(t);
+                settings::HabilitarFCElectronica(t, facturaElectronica());
+            },
+            &incompletos);
         kv::CfgCacheInvalidar({}, {});
-        if (fin == kv::DB_Dll::FinTransaccion::Abandonada) {
+        if (!grabado) {
             filaActual = nullptr;
             throw core::AppError(settings::kYaInformado, QStringLiteral("GrabarCfg"));
+        }
+        if (!incompletos.isEmpty()) {
+            cartel.CartelCerrar();
+            ui::interaction().messageBox(
+                QStringLiteral("La configuración quedó grabada, pero no se pudo completar:") + kCrLf + kCrLf +
+                    incompletos.join(kCrLf),
+                ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
         }
     } catch (const core::AppError& error) {
         kv::CfgCacheInvalidar({}, {});

@@ -15,6 +15,7 @@
 #include "config/Cfg.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "images/ConsultaLista.h"
 #include "images/Fotos.h"
 #include "images/PinturaImagen.h"
@@ -26,6 +27,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "settings/ErroresGrabacion.h"
 
 namespace wizard {
 
@@ -304,19 +306,29 @@ QString PaginaMediosPago::getImagenMp(const QString& CodigoMP) {
 }
 
 bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString& CodigoMP, QString& Imagen) {
+    try {
+        RegistrarMp(Descripcion, CodigoMP, Imagen);
+        return true;
+    } catch (const core::AppError& e) {
+        // A transaction lost on the way is its owner's to ask about, not a refusal of this account.
+        if (kv::gDB().TransaccionFallida() || kv::gDB().linkLost(e)) throw;
+        // The account is missing now: say so, or the operator would take the payment method as registered.
+        ui::interaction().messageBox(e.description(), ui::kCritical | ui::kOkOnly, kTituloAviso);
+        return false;
+    }
+}
+
+void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& CodigoMP, QString& Imagen) {
     QString tipo = GetDatosMp(CodigoMP);
     const int tarjeta = tipo.compare(QStringLiteral("TJ"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     if (tipo.isEmpty()) tipo = QStringLiteral("EF");
     QString titulo = QStringLiteral("TODOS");
     const QString cuenta = ObtenerProxNro(titulo);
-    if (cuenta.isEmpty()) {
-        ui::interaction().messageBox(
-            QStringLiteral("No quedan códigos libres bajo el título de caja ") + tituloNombrado(titulo) +
-                QStringLiteral(": no se registró el medio de pago ") + CodigoMP.trimmed() +
-                QStringLiteral(" - ") + Descripcion.trimmed() + u'.',
-            ui::kCritical | ui::kOkOnly, kTituloAviso);
-        return false;
-    }
+    const QString medio = CodigoMP.trimmed() + QStringLiteral(" - ") + Descripcion.trimmed();
+    if (cuenta.isEmpty())
+        throw core::AppError(-1, QStringLiteral("No quedan códigos libres bajo el título de caja ") +
+                                     tituloNombrado(titulo) +
+                                     QStringLiteral(": no se registró el medio de pago ") + medio + u'.');
     if (Imagen.isEmpty()) Imagen = getImagenMp(CodigoMP);
 
     const QString sql =
@@ -330,16 +342,14 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
         QStringLiteral(",0,0)");
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL(sql);
-    if (!db.gCnn || db.gCnn->errors().empty()) return true;
-    // A transaction lost on the way is its owner's to ask about, not a refusal of this account.
-    if (db.TransaccionFallida()) db.LanzarPrimerError(sql);
-    // The account is missing now: say so, or the operator would take the payment method as registered.
-    const QString motivo = db.gCnn->errors().item(0).description;
-    ui::interaction().messageBox(QStringLiteral("No se pudo registrar el medio de pago ") +
-                                     CodigoMP.trimmed() + QStringLiteral(" - ") + Descripcion.trimmed() +
-                                     QStringLiteral(":\n") + motivo,
-                                 ui::kCritical | ui::kOkOnly, kTituloAviso);
-    return false;
+    if (db.gCnn && db.gCnn->errors().empty()) return;
+    // A transaction lost on the way keeps its own error, for its owner.
+    if (!db.gCnn || db.TransaccionFallida()) db.LanzarPrimerError(sql);
+    const ado::ErrorItem e = db.gCnn->errors().item(0);
+    throw ado::Error(e.number,
+                     QStringLiteral("No se pudo registrar el medio de pago ") + medio +
+                         QStringLiteral(":\n") + e.description,
+                     e.source, e.nativeError, e.sqlState);
 }
 
 QString PaginaMediosPago::ObtenerProxNro(QString& Prefijo) {
@@ -378,12 +388,22 @@ QString PaginaMediosPago::ObtenerProxNro(QString& Prefijo) {
     };
     const QString despues =
         mayor.isEmpty() ? QStringLiteral("0001") : SiguienteDecimal(mayor.mid(prefijo.size()));
+    // Without a title there is no range to stay in: the chart's highest code plus one, however long
+    // (all nines gain a digit).
+    if (prefijo.isEmpty() && !mayor.isEmpty()) {
+        QString mas = SiguienteDecimal(QStringLiteral("0") + mayor);
+        if (mas.startsWith(u'0')) mas.remove(0, 1);
+        if (!mas.isEmpty() && !ocupados.contains(mas.toUpper())) return mas;
+    }
     if (libre(despues)) return prefijo + despues;
     for (qsizetype n = 1; n <= ocupados.size() + 1; ++n) {
         const QString sufijo = QString::number(n).rightJustified(ancho, u'0');
         if (sufijo.size() > ancho) break;
         if (libre(sufijo)) return prefijo + sufijo;
     }
+    // The code that ends in 0 is under the title too ("1" with 11..19 taken gives "10").
+    const QString cero = QString(ancho, u'0');
+    if (libre(cero)) return prefijo + cero;
     return {};
 }
 
@@ -397,9 +417,7 @@ QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {
     return tipoPorDefecto(codigo);
 }
 
-bool PaginaMediosPago::GrabarMediosDePago() {
-    bool todo = true;
-    QStringList noGrabadas;
+void PaginaMediosPago::GrabarMediosDePago(kv::Transaccion& transaccion) {
     for (int i = 0; i < kFilas; ++i) {
         const QString clave = kClaveFila + QString::number(i);
         const QString descripcion = TxtDesc[i]->text().trimmed();
@@ -410,26 +428,17 @@ bool PaginaMediosPago::GrabarMediosDePago() {
             QString c = codigo;
             QString imagen;
             if (!ExisteMpEnBase(d, c, imagen)) {
-                QString sinImagen;
-                if (!AltaMpMasUsado(descripcion, codigo, sinImagen)) todo = false;
+                // Not registered, the row's setting is still written: the account can be added later.
+                transaccion.PasoAparte(
+                    QStringLiteral("Medio de pago ") + codigo + QStringLiteral(" - ") + descripcion, [&] {
+                        QString sinImagen;
+                        RegistrarMp(descripcion, codigo, sinImagen);
+                    });
             }
             valor = codigo;
         }
-        if (kv::GrabaCfg(clave, valor)) continue;
-        // A lost link is the transaction owner's to ask about, not a setting refused.
-        kv::DB_Dll& db = kv::gDB();
-        const bool perdida = db.gCnn && !db.gCnn->errors().empty() &&
-                             db.gCnn->errors()[0].nativeError == ado::native::kLostConnection;
-        if (db.TransaccionFallida() || perdida) db.LanzarPrimerError(clave);
-        noGrabadas << clave;
+        settings::GrabaCfgOFallar(clave, valor);
     }
-    if (!noGrabadas.isEmpty()) {
-        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +
-                                         noGrabadas.join(QStringLiteral(", ")),
-                                     ui::kCritical | ui::kOkOnly, kTituloAviso);
-        todo = false;
-    }
-    return todo;
 }
 
 // ---------------------------------------------------------------- pictures

@@ -24,6 +24,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kv {
+class Transaccion;
+}
+
 namespace wizard {
 
 class PaginaMediosPago : public QWidget {
@@ -65,19 +69,23 @@ public:
     // A registration the database refuses, or a cash title with no free code left, is reported with its
     // reason and writes nothing; false then.
     bool AltaMpMasUsado(const QString& Descripcion, const QString& CodigoMP, QString& Imagen);
+    // The registration itself: a cash title with no free code, or an insert the database refuses, throws
+    // core::AppError with the reason and writes nothing.
+    void RegistrarMp(const QString& Descripcion, const QString& CodigoMP, QString& Imagen);
     // The next free account code under the prefix ("TODOS": the setting "tituloCaja", handed back in
     // Prefijo): the highest code under it that is not a title, plus one in as many digits (prefix + "0001"
-    // when there is none); past the last number of that width, the lowest free one. Every code keeps the
-    // prefix and the width of the codes under it; empty when that range is full.
+    // when there is none); past the last number of that width, the lowest free one (the one ending in 0
+    // last). Every code keeps the prefix and the width of the codes under it; empty when that range is
+    // full. With no title (the setting absent) there is no range: the highest code of the chart plus one.
     QString ObtenerProxNro(QString& Prefijo);
     // "EF", "TJ", "CH", "DC" of the first row carrying the code, else the default of the code, else "".
     QString GetDatosMp(const QString& CodigoMP);
 
     // Part of the wizard's save, inside its transaction: registers every described row whose account is
-    // missing and stores the ten settings (a row without a description as free). False when a
-    // registration or a setting was refused (already reported); a transaction lost on the way throws
-    // the loss for the save's owner to ask about.
-    bool GrabarMediosDePago();
+    // missing, each as a step of its own (refused, it is rolled back alone and named in the transaction's
+    // Incompletos()), and stores the ten settings (a row without a description as free; a row whose
+    // account was not registered keeps its code). A setting refused throws, as a lost link does.
+    void GrabarMediosDePago(kv::Transaccion& transaccion);
 
     // The F5 lookup over the payment-method accounts into the code box, then Enter on it.
     void Consultar(QLineEdit* destino);

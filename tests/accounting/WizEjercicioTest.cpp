@@ -347,6 +347,33 @@ bool esLaPreguntaDeRecuperacion(const ui::MessageShown& m) {
            m.text.contains("No se grabó ninguno de sus cambios");
 }
 
+// A read the database refuses inside the creation (an older database without the exchange-rate table) is
+// no lost link: one box with what was being done and the database's reason, no reconnection question, no
+// second run, nothing of the year written.
+TEST_F(WizEjercicioTest, UnaLecturaRechazadaFallaUnaVezSinPreguntarNiGrabar) {
+    guardar("UsaMultilesMonedas", "SI");
+    esquema("DROP TABLE TA_COTIZACION");
+    const int antes = calendario();
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction enUso(operador);
+    operador.queueMessageAnswer(core::kAbort);
+    WizEjercicio w;
+    preparar(w);
+    escribir(w, "NOMBRE", "EJERCICIO 2027");
+    w.CmdSiguiente->click();
+    w.CmdSiguiente->click();
+    ASSERT_EQ(operador.messages().size(), 1);
+    EXPECT_FALSE(esLaPreguntaDeRecuperacion(operador.messages()[0]));
+    EXPECT_TRUE(operador.messages()[0].text.contains("Crear ejercicio"))
+        << operador.messages()[0].text.toStdString();
+    EXPECT_TRUE(operador.messages()[0].text.contains("TA_COTIZACION", Qt::CaseInsensitive));
+    EXPECT_EQ(w.pNuevo_Ejercicio, 0);
+    EXPECT_EQ(ejercicios().size(), 2);
+    EXPECT_EQ(calendario(), antes);
+    EXPECT_FALSE(kv::gDB().TransaccionFallida());
+    EXPECT_EQ(kv::gDB().ProfundidadTransaccion(), 0);
+}
+
 // A connection lost at every operation of the last step: inside the creation's transaction the operator
 // is asked once, and the year is then written whole (Yes) or not at all (No), never in part; before it
 // (the step's checks) the link comes back unasked and the year is written whole.

@@ -296,6 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"RollbackTrans",
                    "BEGIN TRANS\r\nDELETE FROM T\r\nROLLBACK TRANS",
                    {"BEGIN", "DELETE FROM T", "ROLLBACK"}},
+        // A step that may be refused alone: its savepoint, and the rollback to it, keep the transaction.
+        ScriptCase{
+            "Savepoint",
+            "BEGIN TRANSACTION\r\nSAVE TRANSACTION kv_paso\r\nDELETE FROM T\r\n"
+            "ROLLBACK TRANSACTION kv_paso\r\nCOMMIT TRANSACTION",
+            {"BEGIN", "SAVEPOINT kv_paso", "DELETE FROM T", "ROLLBACK TO SAVEPOINT kv_paso", "COMMIT"}},
         ScriptCase{
             "GuardDiscarded",
             "SET NOCOUNT ON\r\nIF NOT EXISTS (SELECT * FROM T WHERE A = 1)\r\nINSERT INTO T VALUES (1)",

@@ -2,6 +2,7 @@
 // injection: silent reconnections, the questions, the reconnection dialog and
 // the end of the program.
 
+#include "data/Transaccion.h"
 #include "data/frmReconectar.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -337,6 +340,118 @@ TEST_F(RecoveryTest, ARecordsetLostInsideATransactionLeavesQuietlyForTheOwner) {
     EXPECT_EQ(columna("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'"), QStringList{"2"});
 }
 
+// ---- the owner's runner: steps refused alone, refused reads, lost links ---------------------------------
+
+TEST_F(RecoveryTest, UnPasoRechazadoSeDeshaceSoloYElRestoSeConfirma) {
+    kv::DB_Dll& db = kv::gDB();
+    const auto insertar = [&](const char* clave) {
+        db.EjecutarOLanzar(
+            QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','%1','1')")
+                .arg(clave));
+    };
+    QStringList incompletos;
+    const bool confirmada = kv::EjecutarEnTransaccion(
+        db, "Prueba",
+        [&](kv::Transaccion& t) {
+            insertar("REC_A");
+            EXPECT_FALSE(t.PasoAparte("Paso malo", [&] {
+                insertar("REC_B");
+                db.EjecutarOLanzar("INSERT INTO NO_EXISTE (A) VALUES (1)");
+            }));
+            EXPECT_TRUE(t.PasoAparte("Paso bueno", [&] { insertar("REC_C"); }));
+            EXPECT_EQ(db.ProfundidadTransaccion(), 1) << "going back to a savepoint keeps the transaction";
+        },
+        &incompletos);
+    EXPECT_TRUE(confirmada);
+    EXPECT_EQ(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%' ORDER BY CLAVE"),
+              (QStringList{"REC_A", "REC_C"}));
+    ASSERT_EQ(incompletos.size(), 1);
+    EXPECT_TRUE(incompletos[0].startsWith("Paso malo: ")) << incompletos[0].toStdString();
+    EXPECT_TRUE(incompletos[0].contains("NO_EXISTE", Qt::CaseInsensitive)) << incompletos[0].toStdString();
+    EXPECT_EQ(db.ProfundidadTransaccion(), 0);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// A loss inside a step is no refusal of the step: the owner asks, and No leaves nothing of any step.
+TEST_F(RecoveryTest, UnaPerdidaDentroDeUnPasoEsDeTodaLaTransaccion) {
+    kv::DB_Dll& db = kv::gDB();
+    ui_.queueMessageAnswer(core::kNo);
+    QStringList incompletos{"previo"};
+    const bool confirmada = kv::EjecutarEnTransaccion(
+        db, "Prueba",
+        [&](kv::Transaccion& t) {
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+            t.PasoAparte("Paso", [&] {
+                ado::injectConnectionLoss(1);
+                db.EjecutarOLanzar(
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_B','1')");
+            });
+        },
+        &incompletos);
+    EXPECT_FALSE(confirmada);
+    EXPECT_TRUE(incompletos.isEmpty());
+    EXPECT_TRUE(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'").isEmpty());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].title, "AVISO AL OPERADOR");
+    // The words say what No does: the operator goes back, nothing is stored.
+    EXPECT_TRUE(ui_.messages()[0].text.endsWith("Elija NO para volver sin grabar"))
+        << ui_.messages()[0].text.toStdString();
+}
+
+struct LecturaRechazada {
+    const char* nombre;
+    std::function<void(kv::DB_Dll&)> leer;
+};
+
+class LecturaRechazadaTest : public RecoveryTest, public ::testing::WithParamInterface<LecturaRechazada> {};
+
+// A read the database refuses inside an owner's transaction (here a table an older database lacks) is not a
+// lost link: the body stops there, the owner gets one error naming what it was doing and the database's
+// reason, nothing is stored, nobody is asked anything and the body runs once.
+TEST_P(LecturaRechazadaTest, FallaLaTransaccionUnaVezSinPreguntar) {
+    kv::DB_Dll& db = kv::gDB();
+    int corridas = 0;
+    QString error;
+    try {
+        kv::EjecutarEnTransaccion(db, "Crear ejercicio", [&](kv::Transaccion&) {
+            ++corridas;
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+            GetParam().leer(db);
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_B','1')");
+        });
+        ADD_FAILURE() << "the refusal reaches the owner";
+    } catch (const core::AppError& e) {
+        error = e.description();
+    }
+    EXPECT_EQ(corridas, 1);
+    EXPECT_TRUE(error.contains("Crear ejercicio")) << error.toStdString();
+    EXPECT_TRUE(error.contains("NO_EXISTE", Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_TRUE(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'").isEmpty());
+    EXPECT_EQ(db.ProfundidadTransaccion(), 0);
+    EXPECT_FALSE(db.TransaccionFallida());
+    EXPECT_TRUE(db.gOpenFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lecturas, LecturaRechazadaTest,
+    ::testing::Values(
+        LecturaRechazada{"Recordset",
+                         [](kv::DB_Dll& db) {
+                             ado::RecordsetPtr rs;
+                             db.AbrirRecordset("SELECT * FROM NO_EXISTE", rs);
+                             // What a caller would do next with a closed recordset must not be reached.
+                             rs->fields("A").value();
+                         }},
+        LecturaRechazada{"ExisteEnTabla", [](kv::DB_Dll& db) { db.ExisteEnTabla("NO_EXISTE", "1", "A"); }},
+        LecturaRechazada{"DatosTabla", [](kv::DB_Dll& db) { db.DatosTabla("NO_EXISTE", "1", "B", "A"); }},
+        LecturaRechazada{"BuscaMaximo", [](kv::DB_Dll& db) { db.BuscaMaximo("NO_EXISTE", "A"); }}),
+    [](const ::testing::TestParamInfo<LecturaRechazada>& info) { return std::string(info.param.nombre); });
+
+// The transaction statements of a step: its savepoint and the way back to it leave the level as it is.
 struct Depth {
     const char* name;
     std::vector<const char*> texts;
@@ -368,6 +483,12 @@ INSTANTIATE_TEST_SUITE_P(
                "SELECT 'BEGIN TRANSACTION' -- COMMIT"},
               1},
         Depth{"RoutineBody", {"CREATE TRIGGER T ON X FOR INSERT AS BEGIN ROLLBACK TRANSACTION END"}, 0},
+        Depth{"Savepoint",
+              {"BEGIN TRANSACTION", "SAVE TRANSACTION kv_paso1", "ROLLBACK TRANSACTION kv_paso1"},
+              1},
+        Depth{"RollbackThenStatement",
+              {"BEGIN TRANSACTION", "ROLLBACK TRANSACTION\r\nINSERT INTO X VALUES (1)"},
+              0},
         Depth{"FailedStatementKeepsTheLevel",
               {"BEGIN TRANSACTION", "INSERT INTO NO_EXISTE (A) VALUES (1)"},
               1}),

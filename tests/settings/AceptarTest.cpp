@@ -94,28 +94,133 @@ TEST_P(AceptarRechazado, NoCambiaNingunaTablaNiArchivo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AceptarRechazado,
-    ::testing::Values(Rechazo{"MenuDelUsuarioSinProceso",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
-                              },
-                              "El ítem \"Planilla\" del Menú del Usuario no tiene Proceso"},
-                      // A value the database refuses stops its write, and the whole Accept with it.
-                      Rechazo{"ValorConNul",
-                              [](AceptarTest&, FormularioConfiguracion& f) {
-                                  f.txt("NOMBRE")->setText(QStringLiteral("Empresa") + QChar(0) +
-                                                           QStringLiteral("Falsa"));
-                              },
-                              ""},
-                      // A refusal of the last write of the Accept undoes the first ones too.
-                      Rechazo{"UltimaEscrituraRechazada",
-                              [](AceptarTest& t, FormularioConfiguracion&) {
-                                  t.cambiarEsquema(
-                                      "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
-                                      "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
-                                  t.cambiarFilas("DELETE FROM TA_MENU WHERE CLAVE = 'D6001'");
-                              },
-                              "Menú cerrado"}),
+    ::testing::Values(
+        Rechazo{"MenuDelUsuarioSinProceso",
+                [](AceptarTest&, FormularioConfiguracion& f) {
+                    f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem("Planilla"));
+                },
+                "El ítem \"Planilla\" del Menú del Usuario no tiene Proceso"},
+        // A value the database refuses stops its write, and the whole Accept with it.
+        Rechazo{"ValorConNul",
+                [](AceptarTest&, FormularioConfiguracion& f) {
+                    f.txt("NOMBRE")->setText(QStringLiteral("Empresa") + QChar(0) + QStringLiteral("Falsa"));
+                },
+                ""},
+        // A refusal of a later write of the Accept undoes the earlier ones too.
+        // A read refused inside the save (an older database without the chart) is no lost
+        // link: one message with what was being done and the reason, no question.
+        Rechazo{"LecturaRechazada",
+                [](AceptarTest& t, FormularioConfiguracion&) { t.cambiarEsquema("DROP TABLE MA_CUENTAS"); },
+                "La base de datos rechazó una lectura durante Grabar configuración: "},
+        Rechazo{"CuentasDeValesRechazadas",
+                [](AceptarTest& t, FormularioConfiguracion&) {
+                    t.cambiarEsquema(
+                        "CREATE TRIGGER SinCuentas BEFORE DELETE ON V_TA_CUENTASCOMISION "
+                        "BEGIN SELECT RAISE(ABORT, 'Cuentas cerradas'); END");
+                },
+                "Cuentas cerradas"}),
     [](const ::testing::TestParamInfo<Rechazo>& info) { return std::string(info.param.nombre); });
+
+// ---- steps the save may leave undone: refused alone, named after the commit ------------------------------
+
+struct PasoRechazado {
+    const char* nombre;
+    std::function<void(AceptarTest&, FormularioConfiguracion&)> preparar;
+    const char* paso;      // the step the message names
+    const char* motivo;    // the database's reason it carries
+    const char* consulta;  // what the step would have written
+    QStringList comoAntes; // ... and what that query gives after the Accept
+};
+
+class AceptarConPasoRechazado : public AceptarTest, public ::testing::WithParamInterface<PasoRechazado> {};
+
+TEST_P(AceptarConPasoRechazado, GrabaLaConfiguracionYNombraElPaso) {
+    const PasoRechazado& caso = GetParam();
+    auto f = formulario();
+    f->txt("PISO")->setText("9");
+    caso.preparar(*this, *f);
+
+    EXPECT_TRUE(settings::Aceptar(*f));
+    EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PISO'"), QStringList{"9"});
+    EXPECT_EQ(filas(QString::fromUtf8(caso.consulta)), caso.comoAntes) << "the step left nothing";
+    int avisos = 0;
+    for (const ui::MessageShown& m : ui_.messages()) {
+        if (!m.text.startsWith("La configuración quedó grabada en la base de datos")) continue;
+        ++avisos;
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.paso))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive))
+            << m.text.toStdString();
+    }
+    EXPECT_EQ(avisos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasos, AceptarConPasoRechazado,
+    ::testing::Values(
+        // An older database without the analysis table: every Accept that changes the period still saves.
+        PasoRechazado{"SinTablaDeAnalisis",
+                      [](AceptarTest& t, FormularioConfiguracion& f) {
+                          t.cambiarEsquema("DROP TABLE AC_VentasFormTStock");
+                          f.txt("STOCK_DIASANALISIS")->setText("45");
+                      },
+                      "Vaciar el análisis de ventas para stock",
+                      "AC_VentasFormTStock",
+                      "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PISO' AND 1 = 0",
+                      {}},
+        PasoRechazado{"RenombrarGrupos",
+                      [](AceptarTest& t, FormularioConfiguracion& f) {
+                          t.cambiarFilas("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = 'Sur'");
+                          t.cambiarFilas(
+                              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) "
+                              "VALUES ('DATOS', 'STOCK_GRUPO1_NOMBRE', 'Sur')");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinGrupo BEFORE UPDATE ON V_TA_UNIDADNEGOCIO "
+                              "BEGIN SELECT RAISE(ABORT, 'Unidades cerradas'); END");
+                          f.txt("Stock_Grupo1_nombre")->setText("Norte");
+                      },
+                      "Renombrar los grupos de depósitos",
+                      "Unidades cerradas",
+                      "SELECT GRUPO FROM V_TA_UNIDADNEGOCIO",
+                      {"Sur"}},
+        PasoRechazado{"UnidadesMaderera",
+                      [](AceptarTest& t, FormularioConfiguracion& f) {
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD "
+                              "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
+                          f.chk("Maderera")->setChecked(true);
+                          f.txt("MAD_P2")->setText("P2");
+                          f.txt("MAD_ML")->setText("ML");
+                      },
+                      "Unidades de la maderera",
+                      "Unidades de solo lectura",
+                      "SELECT IDUNIDAD FROM V_TA_UNIDAD",
+                      {"UN"}},
+        PasoRechazado{"PermisosDeRubro",
+                      [](AceptarTest& t, FormularioConfiguracion& f) {
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS "
+                              "BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END");
+                          f.chk("CutSystem")->setChecked(true);
+                      },
+                      "Menús de los rubros",
+                      "Permisos cerrados",
+                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6045' UNION ALL "
+                      "SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D6045'",
+                      {}},
+        // The invoicing batch keeps its own all or nothing, and the rest is committed.
+        PasoRechazado{"FacturacionElectronica",
+                      [](AceptarTest& t, FormularioConfiguracion&) {
+                          t.cambiarFilas(
+                              "DELETE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'");
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
+                              "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
+                      },
+                      "Facturación electrónica",
+                      "Menú cerrado",
+                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'",
+                      {}}),
+    [](const ::testing::TestParamInfo<PasoRechazado>& info) { return std::string(info.param.nombre); });
 
 // ---- a connection lost at the operations of the whole Accept -------------------------------------------
 

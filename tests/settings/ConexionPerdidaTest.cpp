@@ -3,6 +3,7 @@
 // none, the operator is asked, and a reconnection runs the whole transaction again.
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
@@ -233,9 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "D96|Usuario,D96001|Uno,D96002|Dos"},
                       CasoMenu{"LoteDeSentencias",
                                [] {
-                                   settings::EjecutarEnTransaccion(
-                                       {"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
-                                        "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
+                                   kv::EjecutarEnTransaccion(kv::gDB(), "Grabar menús", [](kv::Transaccion&) {
+                                       kv::EjecutarSentencias(
+                                           kv::gDB(),
+                                           {"DELETE FROM TA_MENU WHERE CLAVE = 'D96001'",
+                                            "UPDATE TA_MENU SET NOMBRE = 'Nuevo' WHERE CLAVE = 'D96'"});
+                                   });
                                },
                                "D96|Nuevo"},
                       CasoMenu{
@@ -252,14 +256,19 @@ TEST_F(MenusConPerdida, UnaTransaccionInternaQueSeDeshaceDeshaceLaExterna) {
         "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
         "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
     kv::DB_Dll& db = kv::gDB();
-    std::optional<ado::ErrorItem> interno;
+    std::optional<QString> interno;
     bool refusedAfter = false;
     db.EjecutarTransaccion("Externa", [&] {
         db.EjecutaConsultaSQL("BEGIN TRANSACTION");
         db.EjecutaConsultaSQL("UPDATE TA_MENU SET NOMBRE = 'Externo' WHERE CLAVE = 'D96'");
-        interno =
-            settings::EjecutarEnTransaccion({"INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) "
-                                             "VALUES ('KOVO', 'D96', 'D96009', 'Malo')"});
+        try {
+            kv::EjecutarEnTransaccion(db, "Interna", [&](kv::Transaccion&) {
+                kv::EjecutarSentencias(db, {"INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) "
+                                            "VALUES ('KOVO', 'D96', 'D96009', 'Malo')"});
+            });
+        } catch (const core::AppError& e) {
+            interno = e.description();
+        }
         db.EjecutaConsultaSQL("UPDATE TA_MENU SET NOMBRE = 'Tarde' WHERE CLAVE = 'D96001'");
         refusedAfter = !db.gCnn->errors().empty() && db.gCnn->errors()[0].nativeError == 3930;
         db.EjecutaConsultaSQL("COMMIT TRANSACTION");
@@ -268,7 +277,7 @@ TEST_F(MenusConPerdida, UnaTransaccionInternaQueSeDeshaceDeshaceLaExterna) {
         EXPECT_TRUE(db.gCnn->errors().empty());
     });
     ASSERT_TRUE(interno.has_value());
-    EXPECT_EQ(interno->description, "Nombre no permitido");
+    EXPECT_EQ(*interno, "Nombre no permitido");
     EXPECT_TRUE(refusedAfter);
     EXPECT_EQ(menu(), "D96|Usuario,D96001|Viejo");
     EXPECT_EQ(db.ProfundidadTransaccion(), 0);

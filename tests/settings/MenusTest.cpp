@@ -2,6 +2,7 @@
 // the user menu, checked in TA_MENU and TA_TAREAS of a fresh demo database.
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Menus.h"
@@ -198,6 +199,35 @@ TEST_F(MenusTest, SinFilasConNombreElMenuDelUsuarioQuedaComoEstaba) {
               (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }
 
+// Inside a save's transaction the invoicing batch is all or nothing on its own: one entry refused takes the
+// batch and its grants back, and the save's other writes are committed.
+TEST_F(MenusTest, LaFacturacionElectronicaDentroDeUnaGrabacionSeDeshaceSola) {
+    ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
+    ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
+    esquema(
+        "CREATE TRIGGER SinDuplicados BEFORE INSERT ON TA_TAREAS WHEN NEW.TAREA = 'D016018' "
+        "BEGIN SELECT RAISE(ABORT, 'Entrada no permitida'); END");
+    kv::DB_Dll& db = kv::gDB();
+    QStringList incompletos;
+    bool escritas = true;
+    ASSERT_TRUE(kv::EjecutarEnTransaccion(
+        db, "Grabar configuración",
+        [&](kv::Transaccion& t) {
+            db.EjecutarOLanzar("UPDATE TA_MENU SET NOMBRE = 'Otro' WHERE CLAVE = 'D60'");
+            escritas = settings::HabilitarFCElectronica(t, true);
+        },
+        &incompletos));
+    EXPECT_FALSE(escritas);
+    EXPECT_EQ(entradas("D6001%"), QStringList{});
+    EXPECT_EQ(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA LIKE 'D6001%' OR TAREA = 'D016018'"),
+              QStringList{});
+    EXPECT_EQ(filas("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D60'"), QStringList{"Otro"});
+    ASSERT_EQ(incompletos.size(), 1);
+    EXPECT_TRUE(incompletos[0].startsWith("Facturación electrónica: ")) << incompletos[0].toStdString();
+    EXPECT_TRUE(incompletos[0].contains("Entrada no permitida"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
 TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
     ejecutar(
         "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) VALUES "
@@ -207,13 +237,16 @@ TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
         "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN upper(NEW.NOMBRE) = 'MALO' "
         "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
     QStringList vistas;
-    const bool grabado =
+    QString error;
+    try {
         settings::GrabarMenuUsuario({{1, "Bueno", "b.exe"}, {2, "Malo", "m.exe"}, {3, "Otro", ""}},
                                     [&](const settings::FilaMenuUsuario& f) { vistas << f.nombre; });
-    EXPECT_FALSE(grabado);
+    } catch (const core::AppError& e) {
+        error = e.description();
+    }
     EXPECT_EQ(vistas, (QStringList{"Bueno", "Malo"}));
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, "Nombre no permitido");
+    EXPECT_EQ(error, "Nombre no permitido") << "the refusal reaches the caller, who shows it";
+    EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
               (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }

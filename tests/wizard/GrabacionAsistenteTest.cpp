@@ -318,17 +318,46 @@ TEST_F(AceptarAsistenteTest, AceptarRegistraLosMediosDePagoYTermina) {
     EXPECT_EQ(menuFactura(), std::optional<bool>(false));
 }
 
-TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarDejaElAsistenteAbierto) {
+// The account is not registered, the row's setting and the rest of the wizard are stored, and the operator
+// is told after the commit which payment method was left out and why.
+TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba) {
     esquema(
         "CREATE TRIGGER SinAltas BEFORE INSERT ON MA_CUENTAS "
         "BEGIN SELECT RAISE(ABORT, 'Plan de cuentas cerrado'); END");
     auto frm = asistente();
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
+    EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_TRUE(filas("SELECT CODIGO FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'").isEmpty());
+    EXPECT_EQ(kv::Cfg("MpMasUtilizados9"), "QR");
+    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
+    int avisos = 0;
+    for (const ui::MessageShown& m : ui_.messages()) {
+        if (!m.text.startsWith("La configuración quedó grabada")) continue;
+        ++avisos;
+        EXPECT_TRUE(m.text.contains("Medio de pago QR - Qr MercadoPago")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("Plan de cuentas cerrado")) << m.text.toStdString();
+    }
+    EXPECT_EQ(avisos, 1);
+}
+
+// A read refused inside the save (the menu table of an older database) fails the save once: one message
+// naming what was being done and the database's reason, no reconnection question, nothing stored, the
+// wizard open.
+TEST_F(AceptarAsistenteTest, UnaLecturaRechazadaFallaLaGrabacionUnaVez) {
+    auto frm = asistente();
+    frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
+    frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
+    esquema("DROP TABLE TA_MENU");
+    const QStringList antes = filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO");
     EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
     EXPECT_FALSE(ui_.endedWith().has_value());
-    EXPECT_FALSE(ui_.messages().isEmpty());
-    EXPECT_FALSE(menuFactura().has_value());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("La base de datos rechazó una lectura durante"))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains("TA_MENU", Qt::CaseInsensitive));
+    EXPECT_EQ(filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"), antes);
+    EXPECT_TRUE(filas("SELECT CODIGO FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'").isEmpty());
 }
 
 TEST_F(AceptarAsistenteTest, ElEstiloGuardadoEligeSuOpcion) {

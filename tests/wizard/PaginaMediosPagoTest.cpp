@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "images/ConsultaLista.h"
 #include "images/RutasImagenes.h"
 #include "online/frmConfigPoint.h"
@@ -37,6 +39,14 @@ protected:
         pagina_.TxtMp[i]->setText(codigo);
         pagina_.TxtDesc[i]->setText(descripcion);
         pagina_.CmbTipoMP[i]->setCurrentIndex(tipo);
+    }
+    // The page's part of the wizard's save, in a transaction of its own: the steps it left undone.
+    QStringList grabarMedios() {
+        QStringList incompletos;
+        EXPECT_TRUE(kv::EjecutarEnTransaccion(
+            kv::gDB(), "GrabarCfg", [&](kv::Transaccion& t) { pagina_.GrabarMediosDePago(t); },
+            &incompletos));
+        return incompletos;
     }
     // Leaves the chart with no payment-method account.
     void sinMediosDePago() { ejecutar("UPDATE MA_CUENTAS SET MedioDePago = NULL, CodigoOpcional = NULL"); }
@@ -93,10 +103,12 @@ TEST_F(PaginaMediosPagoTest, ElSiguienteCodigoDeCuentaQuedaBajoElTituloDeCajaYCo
         {"11", {"111", "T:112"}, "113"}, // a title holds its code too
         {"11", {"T:11", "119"}, "111"},  // past the last number of the width: the lowest free one
         {"11101", {"111010001", "111019999", "T:11102", "111020001"}, "111010002"}, // never under BANCOS
-        {"1", {"11", "12", "13", "14", "15", "16", "17", "18", "19"}, ""},          // the range is full
+        {"1", {"11", "12", "13", "14", "15", "16", "17", "18", "19"}, "10"},        // the code ending in 0
+        {"1", {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"}, ""},    // the range is full
         {" 11101 ", {"111010001", "111010002"}, "111010003"},
         {nullptr, {"012"}, "013"}, // leading zeros are kept
         {nullptr, {}, "0001"},
+        {nullptr, {"99"}, "100"},      // no title: the chart's highest code plus one, however long
         {"1_", {"199"}, "1_0001"},     // "_" and "%" are no wildcards in the title's prefix
         {"1_", {"1_5", "199"}, "1_6"}, // ... but match themselves
         {"1%", {"1999"}, "1%0001"},
@@ -130,18 +142,17 @@ TEST_F(PaginaMediosPagoTest, SinCodigosLibresBajoElTituloNoSeRegistraNadaYSeDice
     guardar("tituloCaja", "11101000");
     ejecutar(
         "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('11101000', 'CAJA CHICA', 1), "
-        "('111010003', 'X', 0), ('111010004', 'X', 0), ('111010005', 'X', 0), ('111010006', 'X', 0), "
+        "('111010000', 'X', 0), ('111010003', 'X', 0), ('111010004', 'X', 0), ('111010005', 'X', 0), "
+        "('111010006', 'X', 0), "
         "('111010007', 'X', 0), ('111010008', 'X', 0), ('111010009', 'X', 0)");
     const QStringList antes = filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO");
     escribirFila(0, "MP", "MercadoPago", 3);
-    EXPECT_FALSE(pagina_.GrabarMediosDePago());
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(
-        ui_.messages()[0].text,
-        "No quedan códigos libres bajo el título de caja 11101000 (CAJA CHICA): no se registró el medio "
-        "de pago MP - MercadoPago.");
-    EXPECT_EQ(ui_.messages()[0].title, "Aviso al operador");
+    EXPECT_EQ(grabarMedios(),
+              QStringList{"Medio de pago MP - MercadoPago: No quedan códigos libres bajo el título de caja "
+                          "11101000 (CAJA CHICA): no se registró el medio de pago MP - MercadoPago."});
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "the save's owner tells it after the commit";
     EXPECT_EQ(filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), antes);
+    EXPECT_EQ(filasConfig("MpMasUtilizados0"), QStringList{"DATOS|MPMASUTILIZADOS0|MP|<null>"});
 }
 
 TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosDiezCodigosSeGuardan) {
@@ -157,7 +168,7 @@ TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosD
     pagina_.CmbTipoMP[6]->setCurrentIndex(-1);
     escribirFila(6, "XX", "Lista sin eleccion", -1);
 
-    EXPECT_TRUE(pagina_.GrabarMediosDePago());
+    EXPECT_TRUE(grabarMedios().isEmpty());
     EXPECT_TRUE(ui_.messages().isEmpty());
 
     const QString columnas =
@@ -178,7 +189,7 @@ TEST_F(PaginaMediosPagoTest, AlAceptarLasFilasDescritasSinCuentaSeRegistranYLosD
             << i;
     // Accepting again registers nothing more.
     const QStringList antes = filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO");
-    EXPECT_TRUE(pagina_.GrabarMediosDePago());
+    EXPECT_TRUE(grabarMedios().isEmpty());
     EXPECT_EQ(filas("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), antes);
 }
 
@@ -188,12 +199,13 @@ TEST_F(PaginaMediosPagoTest, UnRegistroRechazadoSeInformaYLaFilaQuedaGuardada) {
         "CREATE TRIGGER sin_altas BEFORE INSERT ON MA_CUENTAS BEGIN SELECT RAISE(ABORT, 'alta rechazada'); "
         "END");
     escribirFila(0, "MP", "MercadoPago", 3);
-    EXPECT_FALSE(pagina_.GrabarMediosDePago());
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages()[0].text.startsWith("No se pudo registrar el medio de pago MP - MercadoPago"))
-        << ui_.messages()[0].text.toStdString();
-    EXPECT_TRUE(ui_.messages()[0].text.contains("alta rechazada"));
-    EXPECT_EQ(ui_.messages()[0].title, "Aviso al operador");
+    const QStringList incompletos = grabarMedios();
+    ASSERT_EQ(incompletos.size(), 1);
+    EXPECT_TRUE(incompletos[0].startsWith(
+        "Medio de pago MP - MercadoPago: No se pudo registrar el medio de pago MP - MercadoPago"))
+        << incompletos[0].toStdString();
+    EXPECT_TRUE(incompletos[0].contains("alta rechazada"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(cuenta("CODIGO", "MP"), "");
     EXPECT_EQ(filasConfig("MpMasUtilizados0"), QStringList{"DATOS|MPMASUTILIZADOS0|MP|<null>"});
 }

@@ -27,6 +27,8 @@
 //  IF [NOT] EXISTS (query) stmt [ELSE stmt]           IfExists step: query, negated, then/otherwise steps
 //  IF cond BEGIN ... END [ELSE BEGIN ... END]         IfExists on "SELECT 1 WHERE cond"
 //  BEGIN TRAN[SACTION], COMMIT/ROLLBACK [TRAN...]     Transaction steps
+//  SAVE TRAN[SACTION] name                            SAVEPOINT "name"
+//  ROLLBACK TRAN[SACTION] name                        ROLLBACK TO "name" (the transaction stays open)
 //  BEGIN ... END (block)                              its statements
 //  SET NOCOUNT ON, SET TRANSACTION ..., SET options   Nothing
 //  USE db, PRINT ...                                  Nothing
@@ -217,11 +219,21 @@ private:
             const Kw next = kwAt(j, e);
             if (next == Kw::Tran || next == Kw::Transaction || next == Kw::Work) {
                 ++j;
-                if (j < e && t(j).type == Token::Word && t(j).kw == Kw::None && !t(j).lineStart)
+                if (j < e && t(j).type == Token::Word && t(j).kw == Kw::None && !t(j).lineStart) {
+                    // The program names no transaction it begins: a named rollback goes back to the
+                    // savepoint of that name, and the transaction stays open.
+                    if (kw == Kw::Rollback && next != Kw::Work)
+                        return savepoint(i, j, e, QStringLiteral("ROLLBACK TO "), out);
                     ++j; // the transaction's name
+                }
             }
             return transaction(i, j, e, kw == Kw::Commit ? Step::Tx::Commit : Step::Tx::Rollback, out);
         }
+        if (kw == Kw::None && t(i).type == Token::Word &&
+            text(i).compare(QLatin1String("SAVE"), Qt::CaseInsensitive) == 0 &&
+            (kwAt(i + 1, e) == Kw::Tran || kwAt(i + 1, e) == Kw::Transaction) && i + 2 < e &&
+            t(i + 2).type == Token::Word && t(i + 2).kw == Kw::None)
+            return savepoint(i, i + 2, e, QStringLiteral("SAVEPOINT "), out);
         const int stop = statementEnd(i, e, inIf, inBlock);
         Step s;
         s.original = original(i, stop);
@@ -233,6 +245,15 @@ private:
         s.oneRow = kw == Kw::Insert && oneRowValues(i, stop);
         out.push_back(std::move(s));
         return skipSemicolon(stop, e);
+    }
+
+    // SAVE TRAN[SACTION] name and ROLLBACK TRAN[SACTION] name: `name` is the savepoint's token.
+    int savepoint(int b, int name, int e, const QString& verb, std::vector<Step>& out) {
+        Step s;
+        s.original = original(b, name + 1);
+        s.sql = verb + u'"' + text(name).toString().replace(u'"', QStringLiteral("\"\"")) + u'"';
+        out.push_back(std::move(s));
+        return skipSemicolon(name + 1, e);
     }
 
     int transaction(int b, int stop, int e, Step::Tx tx, std::vector<Step>& out) {

@@ -284,6 +284,9 @@ const Case kBatches[] = {
      "IF NOT EXISTS (SELECT * FROM T WHERE A=1)INSERT INTO T VALUES (1)INSERT INTO T VALUES (3)",
      "IF NOT EXISTS(SELECT * FROM T WHERE A=1) {INSERT INTO T VALUES (1)} | INSERT INTO T VALUES (3)"},
     {"TransactionEnds", "COMMIT TRANSACTION\r\nROLLBACK TRAN\r\nCOMMIT", "<commit> | <rollback> | <commit>"},
+    // A savepoint of a step, and the way back to it, which keeps the transaction open.
+    {"Savepoints", "SAVE TRANSACTION kv_paso1\r\nDELETE T\r\nROLLBACK TRANSACTION kv_paso1\r\nCOMMIT TRAN",
+     "SAVEPOINT \"kv_paso1\" | DELETE FROM T | ROLLBACK TO \"kv_paso1\" | <commit>"},
     {"InsertSelectOnTwoLines", "INSERT INTO T (A, B)\r\nSELECT A, B FROM U\r\nSELECT * FROM T",
      "INSERT INTO T (A, B)\r\nSELECT A, B FROM U | SELECT * FROM T"},
     {"UpdateSetOnItsOwnLine", "UPDATE T\r\nSET A = 1\r\nWHERE B = 2\r\nSET NOCOUNT OFF",
