@@ -309,7 +309,23 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
+std::atomic<unsigned long long> g_compilations{0};
+
+// Every statement the file database's connections compile goes through here, so that it is counted.
+int prepare(sqlite3* db, const char* sql, int bytes, unsigned flags, sqlite3_stmt** stmt, const char** tail) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
+    return sqlite3_prepare_v3(db, sql, bytes, flags, stmt, tail);
+}
+
+bool blankText(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\f' && *p != '\v') return false;
+    return true;
+}
+
 } // namespace
+
+unsigned long long statementCompilations() { return g_compilations.load(std::memory_order_relaxed); }
 
 // Prepared statements kept for the texts a connection runs again and again: the schema questions of
 // every updatable open, the write-back statements (one UPDATE text per set of changed columns) and the
@@ -322,26 +338,53 @@ public:
         for (Entry& e : entries_) sqlite3_finalize(e.stmt);
     }
 
-    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare.
+    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare. A
+    // statement in use (a caller still reading it) is never handed out twice: the second gets its own.
     sqlite3_stmt* take(sqlite3* db, const QByteArray& sql, int& rc) {
+        const char* tail = nullptr;
+        return takeFirst(db, sql.constData(), sql.constData() + sql.size(), tail, rc);
+    }
+
+    // The same for the first statement of a text that may hold several: `tail` receives where the next
+    // one starts. Only a statement that is the whole text is kept; one of several goes when given back.
+    // nullptr with `rc` SQLITE_OK: nothing but blanks or comments.
+    sqlite3_stmt* takeFirst(sqlite3* db, const char* text, const char* end, const char*& tail, int& rc) {
+        const auto size = qsizetype(end - text);
         for (Entry& e : entries_) {
-            if (!e.inUse && e.sql == sql) {
+            if (!e.inUse && e.sql.size() == size && std::memcmp(e.sql.constData(), text, size_t(size)) == 0) {
                 e.inUse = true;
                 e.lastUse = ++clock_;
                 rc = SQLITE_OK;
+                tail = end;
                 return e.stmt;
             }
         }
         sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                nullptr);
+        tail = end;
+        rc = prepare(db, text, int(size), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK || !stmt) {
             sqlite3_finalize(stmt);
             return nullptr;
         }
+        if (!blankText(tail, end)) return stmt;
+        tail = end;
         if (entries_.size() >= kKept) evict();
-        if (entries_.size() < kKept) entries_.push_back({sql, stmt, true, ++clock_});
+        if (entries_.size() < kKept) entries_.push_back({QByteArray(text, size), stmt, true, ++clock_});
         return stmt;
+    }
+
+    // After a change of the schema: the statements not in use are compiled afresh when next taken.
+    // SQLite would compile them again by itself at their next step, but their columns would be read
+    // before it, as they were.
+    void forgetIdle() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->inUse) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->stmt);
+            it = entries_.erase(it);
+        }
     }
 
     // Gives a statement back after use (finalizes it when it was not kept).
@@ -455,7 +498,8 @@ struct SqliteBackend::Run {
     ResultSet* result = nullptr;
     bool forUpdate = false;
     long affected = 0;
-    bool oneRow = false; // the statement about to run writes one row or nothing
+    bool oneRow = false;           // the statement about to run writes one row or nothing
+    ResultSet* analysed = nullptr; // the write-back analysis already made for the statement about to run
 };
 
 // What runShared keeps from one statement to the next.
@@ -544,6 +588,7 @@ void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
 }
 
 bool SqliteBackend::exec(const char* sql) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     record(rc);
@@ -587,7 +632,9 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
                 errors_.append(*refused);
             } else {
                 run.oneRow = step.oneRow;
-                if (!(step.oneRow && !run.forUpdate && runShared(step.sql, run))) runSql(step.sql, run);
+                if (!(step.oneRow ? !run.forUpdate && runShared(step.sql, run, false)
+                                  : runShared(step.sql, run, true)))
+                    runSql(step.sql, run);
                 run.oneRow = false;
             }
             break;
@@ -608,20 +655,37 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
     return !busy_;
 }
 
-// A single-row INSERT runs through the prepared statement of its form with the literals bound: the rows of
-// a script then cost SQLite no parse each. False when the statement has no such form or the form does not
-// prepare; the text itself then runs, and says what is wrong with it.
-bool SqliteBackend::runShared(const QString& sql, Run& run) {
+// A single-row INSERT, or a plain query, runs through the prepared statement of its form with the literals
+// bound: the rows of a script, or the reads of one setting after another, then cost SQLite no parse each.
+// False when the statement has no such form or the form does not prepare; the text itself then runs, and
+// says what is wrong with it.
+bool SqliteBackend::runShared(const QString& sql, Run& run, bool query) {
+    ResultSet analysed;
+    const bool update = query && run.forUpdate && run.result;
+    sqlite3_stmt* stmt = sharedStatement(sql, query, update ? &analysed : nullptr);
+    if (!stmt) return false;
+    run.analysed = update ? &analysed : nullptr;
+    runStatement(stmt, run);
+    run.analysed = nullptr;
+    return true;
+}
+
+sqlite3_stmt* SqliteBackend::sharedStatement(const QString& sql, bool query, ResultSet* forUpdate) {
     // The buffers serve statement after statement: a script's rows allocate nothing here.
     QByteArray& utf8 = shared_->text;
     utf8.resize(sql.size() * 3);
     utf8.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(utf8.data(), sql) - utf8.constData());
     QByteArray& shape = shared_->shape;
     std::vector<sqlite_dialect::Literal>& literals = shared_->literals;
-    if (!sqlite_dialect::takeOutLiterals(utf8, shape, literals)) return false;
+    if (!(query ? sqlite_dialect::takeOutQueryLiterals(utf8, shape, literals)
+                : sqlite_dialect::takeOutLiterals(utf8, shape, literals)))
+        return nullptr;
+    // A changed schema puts the kept statements aside before one of them is described.
+    if (forUpdate) refreshTextSizes();
     int rc = SQLITE_OK;
     sqlite3_stmt* stmt = statements_->take(db_, shape, rc);
-    if (!stmt) return false;
+    if (!stmt) return nullptr;
+    if (forUpdate) stmt = prepareForUpdate(stmt, *forUpdate);
     if (sqlite3_bind_parameter_count(stmt) != int(literals.size())) rc = SQLITE_RANGE;
     std::string unquoted;
     for (size_t k = 0; k < literals.size() && rc == SQLITE_OK; ++k) {
@@ -641,26 +705,26 @@ bool SqliteBackend::runShared(const QString& sql, Run& run) {
             rc = sqlite3_bind_text(stmt, int(k) + 1, unquoted.data(), int(unquoted.size()), SQLITE_TRANSIENT);
             continue;
         }
-        // The text outlives the statement's run: runStatement gives the statement back to the cache, which
+        // The text outlives the statement's run: the statement goes back to the cache after it, which
         // clears its bindings.
         rc = sqlite3_bind_text(stmt, int(k) + 1, text, size, SQLITE_STATIC);
     }
     if (rc != SQLITE_OK) {
         statements_->give(stmt);
-        return false;
+        return nullptr;
     }
-    runStatement(stmt, run, true);
-    return true;
+    return stmt;
 }
 
+// A text that is one statement is kept in the cache, and runs again without a parse.
 void SqliteBackend::runSql(const QString& sql, Run& run) {
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     while (p < end) {
-        sqlite3_stmt* stmt = nullptr;
         const char* tail = end;
-        const int rc = sqlite3_prepare_v2(db_, p, int(end - p), &stmt, &tail);
+        int rc = SQLITE_OK;
+        sqlite3_stmt* stmt = statements_->takeFirst(db_, p, end, tail, rc);
         if (rc != SQLITE_OK) {
             record(rc);
             return;
@@ -672,22 +736,17 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
     }
 }
 
-// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back. A
+// Runs a prepared statement, then gives it back to the cache (which finalizes one it does not keep). A
 // statement that writes runs inside a savepoint, so that one found writing a text too long for its
 // column is undone whole and refused, as the server refuses it. A single row inserted inside an open
 // transaction needs none: it is all the statement writes, so taking that row out again undoes it whole
 // (a script of many such inserts then pays no savepoint per row).
-void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
+void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     struct Release {
         sqlite3_stmt* stmt;
         StatementCache* cache;
-        ~Release() {
-            if (cache)
-                cache->give(stmt);
-            else
-                sqlite3_finalize(stmt);
-        }
-    } guard{stmt, kept ? statements_.get() : nullptr};
+        ~Release() { cache->give(stmt); }
+    } guard{stmt, statements_.get()};
     requireFileBeforeWrite(stmt);
     const bool writes = !sqlite3_stmt_readonly(stmt);
     bool savepoint = false;
@@ -704,12 +763,20 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
     int rc = SQLITE_DONE;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
         ResultSet rs;
-        if (run.forUpdate) guard.stmt = prepareForUpdate(guard.stmt, rs);
+        if (run.analysed) {
+            rs = std::move(*run.analysed);
+        } else if (run.forUpdate) {
+            guard.stmt = prepareForUpdate(guard.stmt, rs);
+        }
+        // The columns are read after the first step: a kept statement that SQLite compiles again there
+        // (the schema changed) gives its new columns.
+        rc = sqlite3_step(guard.stmt);
         const int stride = sqlite3_column_count(guard.stmt);
+        const bool rowid = rs.target.key == WriteTarget::Key::Rowid;
         const std::vector<Conv> conv =
-            describe(db_, guard.stmt, rs.rowidColumn >= 0 ? stride - 1 : stride,
+            describe(db_, guard.stmt, rowid ? stride - 1 : stride,
                      rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate);
-        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(guard.stmt)) {
             for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
         }
         typeExpressionColumns(rs);
@@ -743,8 +810,7 @@ bool SqliteBackend::takeOutInsertedRow() {
                            QByteArray::fromStdString(insertedTable_).replace('"', "\"\"") +
                            QByteArray("\" WHERE rowid = ?");
     StmtGuard q;
-    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &q.stmt, nullptr) != SQLITE_OK)
-        return false;
+    if (prepare(db_, sql.constData(), int(sql.size()), 0, &q.stmt, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_int64(q.stmt, 1, insertedRowid_);
     return sqlite3_step(q.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
@@ -763,6 +829,7 @@ void SqliteBackend::refreshTextSizes() {
     }
     if (version == schemaVersion_ && version >= 0) return;
     schemaVersion_ = version;
+    statements_->forgetIdle();
     textSizes_.clear();
     tableShapes_.clear();
     // Where an insert may write more than its row (a trigger, a REPLACE conflict) or a row has no rowid,
@@ -770,18 +837,17 @@ void SqliteBackend::refreshTextSizes() {
     {
         StmtGuard q;
         loneRowsUndoable_ =
-            sqlite3_prepare_v2(db_,
-                               "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' OR "
-                               "(type = 'table' AND (sql LIKE '%REPLACE%' OR sql LIKE '%WITHOUT%ROWID%'))",
-                               -1, &q.stmt, nullptr) == SQLITE_OK &&
+            prepare(db_,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' OR "
+                    "(type = 'table' AND (sql LIKE '%REPLACE%' OR sql LIKE '%WITHOUT%ROWID%'))",
+                    -1, 0, &q.stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) == 0;
     }
     StmtGuard q;
-    if (sqlite3_prepare_v2(
-            db_,
-            "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-            "WHERE m.type = 'table'",
-            -1, &q.stmt, nullptr) != SQLITE_OK)
+    if (prepare(db_,
+                "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                "WHERE m.type = 'table'",
+                -1, 0, &q.stmt, nullptr) != SQLITE_OK)
         return;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const Declared decl = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2)));
@@ -848,7 +914,9 @@ QStringList SqliteBackend::schemaTexts(const char* sql, const QString& parameter
 }
 
 // Decides how rows of this query will be written back, and asks for the
-// rowid alongside when that is the key. Returns the statement to run.
+// rowid alongside when that is the key. Returns the statement to run; one it replaces goes back to the
+// cache. The query with the rowid comes from the cache too: a query opened again for update is compiled
+// once, not twice each time.
 sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs) {
     const QString text = QString::fromUtf8(sqlite3_sql(stmt));
     const QStringList table = singleSourceTable(text);
@@ -891,28 +959,27 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     if (!isTable) return stmt;
 
     const int from = topLevelFrom(text);
+    if (from < 0) return stmt;
     const QByteArray withRowid = (text.left(from) + QStringLiteral(", _rowid_ ") + text.mid(from)).toUtf8();
-    sqlite3_stmt* replacement = nullptr;
-    if (from < 0 || sqlite3_prepare_v2(db_, withRowid.constData(), int(withRowid.size()), &replacement,
-                                       nullptr) != SQLITE_OK) {
-        sqlite3_finalize(replacement);
-        return stmt;
-    }
-    sqlite3_finalize(stmt);
+    int rc = SQLITE_OK;
+    sqlite3_stmt* replacement = statements_->take(db_, withRowid, rc);
+    if (!replacement) return stmt;
+    statements_->give(stmt);
     rs.target.key = WriteTarget::Key::Rowid;
     rs.rowidColumn = sqlite3_column_count(replacement) - 1;
     return replacement;
 }
 
 bool SqliteBackend::rowExists(const QString& sql) {
-    StmtGuard q;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &q.stmt, nullptr);
-    if (rc != SQLITE_OK || !q.stmt) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = sharedStatement(sql, true, nullptr);
+    if (!q) q = statements_->take(db_, sql.toUtf8(), rc);
+    if (!q) {
         record(rc);
         return false;
     }
-    rc = sqlite3_step(q.stmt);
+    rc = sqlite3_step(q);
+    statements_->give(q);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) record(rc);
     return false;
@@ -1005,7 +1072,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
     }
     Run run;
     run.result = result;
-    runStatement(std::exchange(guard.stmt, nullptr), run, true);
+    runStatement(std::exchange(guard.stmt, nullptr), run);
     if (affected) *affected = run.affected;
     throwSince(before);
 }
