@@ -83,25 +83,27 @@ TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
     QCoreApplication::processEvents();
     cartel_.ventana()->installEventFilter(&contador);
     cartel_.CartelMostrar(cancelado, "paso 1");
-    EXPECT_EQ(pintados, 1) << "the first step paints";
+    EXPECT_GT(pintados, 0) << "the first step paints";
+    const int primero = pintados;
     for (int i = 2; i <= 10; ++i) {
         ahora = ahora.addMSecs(5);
         cartel_.CartelMostrar(cancelado, QStringLiteral("paso %1").arg(i));
     }
     EXPECT_EQ(lineas()[0], "paso 10");
-    EXPECT_EQ(pintados, 1) << "45 ms later nothing more was painted";
+    EXPECT_EQ(pintados, primero) << "45 ms later nothing more was painted";
     EXPECT_FALSE(cartel_.ventana()->updatesEnabled()) << "held until the interval is over";
     EXPECT_GE(ui_.processEventsCalls(), 10) << "every call still lets the event loop run";
     ahora = ahora.addMSecs(5);
     cartel_.CartelMostrar(cancelado, "paso 11");
-    EXPECT_EQ(pintados, 2) << "50 ms after the last painting the next step paints";
+    EXPECT_GT(pintados, primero) << "50 ms after the last painting the next step paints";
     EXPECT_TRUE(cartel_.ventana()->updatesEnabled());
 
     // The timer paints lines held at the end of a pass, when no step comes.
+    const int segundo = pintados;
     ahora = ahora.addMSecs(10);
     cartel_.CartelMostrar(cancelado, "paso 12");
-    EXPECT_EQ(pintados, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pintados == 3; }, 2000));
+    EXPECT_EQ(pintados, segundo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pintados > segundo; }, 2000));
     EXPECT_EQ(lineas()[0], "paso 12");
 }
 

@@ -309,6 +309,18 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
+// What describe() found for a kept statement, kept beside it: the same statement describes itself the
+// same way until SQLite compiles it again (the schema changed), which its count of compilations tells.
+struct Description {
+    int compilations = -1; // -1: nothing kept
+    int visible = 0;
+    QString table;
+    bool writable = false;
+    std::vector<ColumnInfo> columns;
+    std::vector<QString> baseNames;
+    std::vector<Conv> conv;
+};
+
 std::atomic<unsigned long long> g_compilations{0};
 
 // Every statement the file database's connections compile goes through here, so that it is counted.
@@ -369,7 +381,7 @@ public:
         if (!blankText(tail, end)) return stmt;
         tail = end;
         if (entries_.size() >= kKept) evict();
-        if (entries_.size() < kKept) entries_.push_back({QByteArray(text, size), stmt, true, ++clock_});
+        if (entries_.size() < kKept) entries_.push_back({QByteArray(text, size), stmt, true, ++clock_, {}});
         return stmt;
     }
 
@@ -385,6 +397,13 @@ public:
             sqlite3_finalize(it->stmt);
             it = entries_.erase(it);
         }
+    }
+
+    // Where the description of a kept statement is kept; nullptr for a statement not kept.
+    Description* descriptionOf(sqlite3_stmt* stmt) {
+        for (Entry& e : entries_)
+            if (e.stmt == stmt) return &e.description;
+        return nullptr;
     }
 
     // Gives a statement back after use (finalizes it when it was not kept).
@@ -407,6 +426,7 @@ private:
         sqlite3_stmt* stmt;
         bool inUse;
         quint64 lastUse;
+        Description description;
     };
     void evict() {
         auto oldest = entries_.end();
@@ -427,10 +447,22 @@ namespace {
 // columns. `table` is the FROM table of an updatable query: columns read from
 // it keep their names there as base names. Only a write-back uses base names:
 // a read-only result (`writable` false) leaves them empty.
+// `kept` (may be null): the description kept with the statement, used when it still holds and made anew
+// otherwise.
 std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs,
-                           bool writable = true) {
-    std::vector<Conv> conv;
+                           bool writable = true, Description* kept = nullptr) {
     const int stride = sqlite3_column_count(st);
+    const int compilations = kept ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    if (kept && kept->compilations == compilations && kept->visible == visible &&
+        kept->writable == writable && kept->table == table && int(kept->conv.size()) == stride) {
+        rs.columns = kept->columns;
+        rs.baseNames = kept->baseNames;
+        rs.stride = stride;
+        rs.rowidColumn = visible < stride ? visible : -1;
+        rs.hasRows = true;
+        return kept->conv;
+    }
+    std::vector<Conv> conv;
     conv.reserve(size_t(stride));
     rs.columns.reserve(size_t(visible));
     rs.baseNames.reserve(size_t(visible));
@@ -462,6 +494,7 @@ std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QSt
     rs.stride = stride;
     rs.rowidColumn = visible < stride ? visible : -1;
     rs.hasRows = true;
+    if (kept) *kept = {compilations, visible, table, writable, rs.columns, rs.baseNames, conv};
     return conv;
 }
 
@@ -775,7 +808,8 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         const bool rowid = rs.target.key == WriteTarget::Key::Rowid;
         const std::vector<Conv> conv =
             describe(db_, guard.stmt, rowid ? stride - 1 : stride,
-                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate);
+                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate,
+                     statements_->descriptionOf(guard.stmt));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(guard.stmt)) {
             for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
         }
@@ -1106,9 +1140,16 @@ std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) {
 }
 
 QString SqliteBackend::quoteIdentifier(const QString& name) const {
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
+    // Every write-back quotes each column it names: made in one allocation, written in place.
+    QString out(name.size() + name.count(u'"') + 2, Qt::Uninitialized);
+    QChar* o = out.data();
+    *o++ = u'"';
+    for (const QChar c : name) {
+        *o++ = c;
+        if (c == u'"') *o++ = c;
+    }
+    *o = u'"';
+    return out;
 }
 
 QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }
