@@ -19,6 +19,11 @@
 //                    window's start-up (each repetition runs this program again as its own process, which
 //                    times only the Accept); compared with the warm one
 //
+// Instructions instead of time, steady whatever the machine's load: one part run alone under
+//   valgrind --tool=callgrind --collect-atstart=no build/bin/bench_settings_form ARG
+// collects that part only: --primer-aceptar=0|1 (the first Accept), --aceptar-tibio=0|1 (the warm one),
+// --arranque (the start-up), --arranque-piso (its floor).
+//
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted), "commits"
 // the commits SQLite made (each autocommitted statement is one), "compilaciones" the statements the
 // program's connections compiled, "pintados_cartel" the paintings of the progress notice,
@@ -58,6 +63,13 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KV_CALLGRIND 1
+#else
+#define KV_CALLGRIND 0
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -520,13 +532,36 @@ void BM_Aceptar(benchmark::State& state) {
     }
 }
 
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no), the instructions of the measured part
+// alone: the single-run modes below collect only between these two.
+void empezarMedida() {
+#if KV_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+void terminarMedida() {
+#if KV_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+}
+
 // The first Accept of a fresh process, run in this one (the program started with --primer-aceptar=0 or 1):
 // the window started as the program starts it, one box or every setting changed, and the Accept timed from
-// the click to the program's end. Writes the figures on one line for BM_PrimerAceptar.
-int primerAceptar(bool todo) {
+// the click to the program's end. Writes the figures on one line for BM_PrimerAceptar. With `tibio` (the
+// program started with --aceptar-tibio=0 or 1) the warm Accept of BM_Aceptar instead, for callgrind.
+int primerAceptar(bool todo, bool tibio = false) {
     Base base;
     auto frm = std::make_unique<kv::FrmConfiguracionPro>();
-    arrancar(*frm);
+    if (tibio) {
+        frm->formulario().CargarCfg();
+        try {
+            frm->CmdAceptar_Click();
+        } catch (const ui::ProgramEnded&) {}
+    } else {
+        arrancar(*frm);
+    }
     if (todo)
         cambiarTodo(frm->formulario());
     else
@@ -538,11 +573,13 @@ int primerAceptar(bool todo) {
     bool termino = false;
     QElapsedTimer reloj;
     reloj.start();
+    empezarMedida();
     try {
         frm->CmdAceptar_Click();
     } catch (const ui::ProgramEnded&) {
         termino = true;
     }
+    terminarMedida();
     const qint64 ns = reloj.nsecsElapsed();
     comprobar(termino, "the Accept command did not end the program");
     std::printf("%lld %llu %lld %lld %lld\n", static_cast<long long>(ns),
@@ -550,6 +587,29 @@ int primerAceptar(bool todo) {
                 PintadosCartel::cuantos());
     std::fflush(stdout);
     frm.reset();
+    return 0;
+}
+
+// One start-up (--arranque) or one of its floor (--arranque-piso), for callgrind: after the recordings, as
+// in the benchmarks (what a first start-up of the process sets up, such as the font database, is then
+// set up for both).
+int arranqueUnico(bool piso) {
+    const Grabaciones& g = grabaciones();
+    if (piso) {
+        auto base = std::make_unique<BaseCruda>();
+        empezarMedida();
+        g.arranque.run(base->db());
+        std::unique_ptr<QWidget> ventana = g.ventana->build();
+        ventana->show();
+        ventana->repaint();
+        terminarMedida();
+        return 0;
+    }
+    auto base = std::make_unique<Base>();
+    empezarMedida();
+    auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+    arrancar(*frm);
+    terminarMedida();
     return 0;
 }
 
@@ -596,6 +656,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--primer-aceptar=")) return primerAceptar(arg.endsWith("=1"));
+        if (arg.startsWith("--aceptar-tibio=")) return primerAceptar(arg.endsWith("=1"), true);
+        if (arg == "--arranque" || arg == "--arranque-piso") return arranqueUnico(arg == "--arranque-piso");
     }
     grabaciones(); // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,
