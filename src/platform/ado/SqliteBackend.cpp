@@ -360,7 +360,9 @@ public:
     // The same for the first statement of a text that may hold several: `tail` receives where the next
     // one starts. Only a statement that is the whole text is kept; one of several goes when given back.
     // nullptr with `rc` SQLITE_OK: nothing but blanks or comments.
-    sqlite3_stmt* takeFirst(sqlite3* db, const char* text, const char* end, const char*& tail, int& rc) {
+    // `keepWrites` false: a statement that writes is not kept either.
+    sqlite3_stmt* takeFirst(sqlite3* db, const char* text, const char* end, const char*& tail, int& rc,
+                            bool keepWrites = true) {
         const auto size = qsizetype(end - text);
         for (Entry& e : entries_) {
             if (!e.inUse && e.sql.size() == size && std::memcmp(e.sql.constData(), text, size_t(size)) == 0) {
@@ -378,10 +380,11 @@ public:
             sqlite3_finalize(stmt);
             return nullptr;
         }
-        if (!blankText(tail, end)) return stmt;
+        if (!blankText(tail, end) || (!keepWrites && !sqlite3_stmt_readonly(stmt))) return stmt;
         tail = end;
         if (entries_.size() >= kKept) evict();
-        if (entries_.size() < kKept) entries_.push_back({QByteArray(text, size), stmt, true, ++clock_, {}});
+        if (entries_.size() < kKept)
+            entries_.push_back({QByteArray(text, size), stmt, true, ++clock_, 0, {}});
         return stmt;
     }
 
@@ -413,7 +416,26 @@ public:
                 sqlite3_reset(stmt);
                 sqlite3_clear_bindings(stmt);
                 e.inUse = false;
+                ++e.runs;
                 return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    // A kept statement compiled before this use of it.
+    bool ranBefore(sqlite3_stmt* stmt) const {
+        for (const Entry& e : entries_)
+            if (e.stmt == stmt) return e.runs > 0;
+        return false;
+    }
+
+    // Finalizes a statement taken from the cache and forgets it.
+    void discard(sqlite3_stmt* stmt) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->stmt == stmt) {
+                entries_.erase(it);
+                break;
             }
         }
         sqlite3_finalize(stmt);
@@ -426,6 +448,7 @@ private:
         sqlite3_stmt* stmt;
         bool inUse;
         quint64 lastUse;
+        unsigned runs; // given back after use so many times
         Description description;
     };
     void evict() {
@@ -533,6 +556,7 @@ struct SqliteBackend::Run {
     long affected = 0;
     bool oneRow = false;           // the statement about to run writes one row or nothing
     ResultSet* analysed = nullptr; // the write-back analysis already made for the statement about to run
+    bool mayRetry = false;         // the caller runs the text afresh when runStatement answers false
 };
 
 // What runShared keeps from one statement to the next.
@@ -698,9 +722,11 @@ bool SqliteBackend::runShared(const QString& sql, Run& run, bool query) {
     sqlite3_stmt* stmt = sharedStatement(sql, query, update ? &analysed : nullptr);
     if (!stmt) return false;
     run.analysed = update ? &analysed : nullptr;
-    runStatement(stmt, run);
+    run.mayRetry = true;
+    const bool ran = runStatement(stmt, run);
     run.analysed = nullptr;
-    return true;
+    run.mayRetry = false;
+    return ran;
 }
 
 sqlite3_stmt* SqliteBackend::sharedStatement(const QString& sql, bool query, ResultSet* forUpdate) {
@@ -749,7 +775,7 @@ sqlite3_stmt* SqliteBackend::sharedStatement(const QString& sql, bool query, Res
     return stmt;
 }
 
-// A text that is one statement is kept in the cache, and runs again without a parse.
+// A text that is one query is kept in the cache, and runs again without a parse.
 void SqliteBackend::runSql(const QString& sql, Run& run) {
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
@@ -757,14 +783,29 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
     while (p < end) {
         const char* tail = end;
         int rc = SQLITE_OK;
-        sqlite3_stmt* stmt = statements_->takeFirst(db_, p, end, tail, rc);
+        const char* start = p;
+        sqlite3_stmt* stmt = statements_->takeFirst(db_, p, end, tail, rc, false);
         if (rc != SQLITE_OK) {
             record(rc);
             return;
         }
         if (!stmt) return; // only blanks or comments left
         p = tail;
-        runStatement(stmt, run);
+        run.mayRetry = true;
+        const bool ran = runStatement(stmt, run);
+        run.mayRetry = false;
+        if (!ran) {
+            // Kept from before a change of the schema that it no longer fits: compiled afresh, the text
+            // says what is wrong with it, as it always did.
+            stmt = nullptr;
+            rc = prepare(db_, start, int(tail - start), 0, &stmt, nullptr);
+            if (rc != SQLITE_OK || !stmt) {
+                sqlite3_finalize(stmt);
+                record(rc);
+                return;
+            }
+            runStatement(stmt, run);
+        }
         run.oneRow = false; // says nothing of a statement after the first
     }
 }
@@ -774,12 +815,24 @@ void SqliteBackend::runSql(const QString& sql, Run& run) {
 // column is undone whole and refused, as the server refuses it. A single row inserted inside an open
 // transaction needs none: it is all the statement writes, so taking that row out again undoes it whole
 // (a script of many such inserts then pays no savepoint per row).
-void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
+bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     struct Release {
         sqlite3_stmt* stmt;
         StatementCache* cache;
-        ~Release() { cache->give(stmt); }
+        ~Release() {
+            if (stmt) cache->give(stmt);
+        }
     } guard{stmt, statements_.get()};
+    // A query kept from before a change of the schema fails at its first step when SQLite cannot compile
+    // it again, and says so in other words than the text compiled afresh would: nothing has run, and the
+    // caller runs the text afresh.
+    const auto stale = [&](int rc) {
+        if (!run.mayRetry || (rc & 0xff) != SQLITE_ERROR || !sqlite3_stmt_readonly(guard.stmt) ||
+            !statements_->ranBefore(guard.stmt))
+            return false;
+        statements_->discard(std::exchange(guard.stmt, nullptr));
+        return true;
+    };
     requireFileBeforeWrite(stmt);
     const bool writes = !sqlite3_stmt_readonly(stmt);
     bool savepoint = false;
@@ -788,12 +841,13 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         if (!sizesChecked_) refreshTextSizes();
         sizesChecked_ = !changesSchema(stmt);
         savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
-        if (savepoint && !execKept("SAVEPOINT kv_statement")) return;
+        if (savepoint && !execKept("SAVEPOINT kv_statement")) return true;
         tooLong_ = false;
         rowsWritten_ = 0;
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
+    bool recorded = false;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
         ResultSet rs;
         if (run.analysed) {
@@ -804,6 +858,11 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         // The columns are read after the first step: a kept statement that SQLite compiles again there
         // (the schema changed) gives its new columns.
         rc = sqlite3_step(guard.stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            if (stale(rc)) return false;
+            record(rc); // now: describing the columns may leave another message on the connection
+            recorded = true;
+        }
         const int stride = sqlite3_column_count(guard.stmt);
         const bool rowid = rs.target.key == WriteTarget::Key::Rowid;
         const std::vector<Conv> conv =
@@ -816,26 +875,29 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         typeExpressionColumns(rs);
         *run.result = std::move(rs);
     } else {
-        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {}
+        rc = sqlite3_step(guard.stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && !writes && stale(rc)) return false;
+        while (rc == SQLITE_ROW) rc = sqlite3_step(guard.stmt);
     }
-    if (rc != SQLITE_DONE) record(rc);
+    if (rc != SQLITE_DONE && !recorded) record(rc);
     const bool refused = tooLong_;
     if (!refused && sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
-    if (!writes) return;
+    if (!writes) return true;
     // The savepoint ends with no statement of it still running.
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
-    if (sqlite3_get_autocommit(db_)) return; // SQLite already rolled the transaction back
+    if (sqlite3_get_autocommit(db_)) return true; // SQLite already rolled the transaction back
     if (refused) errors_.append(truncationError(sqliteSource()));
     if (!savepoint) {
         // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
         // fails only with the file itself: the transaction then leaves nothing.
         if (refused && rc == SQLITE_DONE && !takeOutInsertedRow()) transaction(int(Step::Tx::Rollback));
-        return;
+        return true;
     }
     if (refused) execKept("ROLLBACK TO kv_statement");
     if (!execKept("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
         exec("ROLLBACK"); // the commit of a lone statement failed: nothing of it stays
+    return true;
 }
 
 bool SqliteBackend::takeOutInsertedRow() {
@@ -1013,6 +1075,20 @@ bool SqliteBackend::rowExists(const QString& sql) {
         return false;
     }
     rc = sqlite3_step(q);
+    if ((rc & 0xff) == SQLITE_ERROR && statements_->ranBefore(q)) {
+        // Kept from before a change of the schema that it no longer fits: compiled afresh, the text says
+        // what is wrong with it.
+        statements_->discard(q);
+        const QByteArray utf8 = sql.toUtf8();
+        q = nullptr;
+        rc = prepare(db_, utf8.constData(), int(utf8.size()), 0, &q, nullptr);
+        if (rc != SQLITE_OK || !q) {
+            sqlite3_finalize(q);
+            record(rc);
+            return false;
+        }
+        rc = sqlite3_step(q);
+    }
     statements_->give(q);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) record(rc);

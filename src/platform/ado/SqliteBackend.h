@@ -56,8 +56,10 @@ private:
     // The kept statement of the text's form with its literals bound, nullptr when there is none;
     // `forUpdate` (may be null) receives the write-back analysis, made before the binding.
     sqlite3_stmt* sharedStatement(const QString& sql, bool query, ResultSet* forUpdate);
-    // Runs the statement and gives it back to the cache.
-    void runStatement(sqlite3_stmt* stmt, Run& run);
+    // Runs the statement and gives it back to the cache. False (only where the run allows it): a query
+    // kept from before a change of the schema no longer compiles; nothing ran or was recorded, and the
+    // statement is gone.
+    bool runStatement(sqlite3_stmt* stmt, Run& run);
     QStringList schemaTexts(const char* sql, const QString& parameter);
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);

@@ -310,6 +310,19 @@ TEST(SqliteLiterals, AKeptQueryFollowsAChangedSchema) {
     rs.update();
     EXPECT_EQ(adotest::firstColumn(otra, QStringLiteral("SELECT W FROM T WHERE K = 'a'")),
               (QVariantList{"w"}));
+
+    // A kept query whose table went away fails as the text compiled afresh fails.
+    otra.execute(QStringLiteral("ALTER TABLE T RENAME TO U"));
+    for (const int lock : {ado::adLockReadOnly, ado::adLockOptimistic}) {
+        QString error;
+        try {
+            ado::Recordset gone;
+            gone.open(QStringLiteral("SELECT * FROM T WHERE K = 'b'"), cn, ado::adOpenStatic, lock);
+        } catch (const ado::Error& e) {
+            error = e.description();
+        }
+        EXPECT_TRUE(error.startsWith(QStringLiteral("no such table: T"))) << error.toStdString();
+    }
 }
 
 } // namespace
