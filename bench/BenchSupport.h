@@ -24,11 +24,15 @@ namespace bench {
 // The source tree, whose db/ files the benchmarks build their databases from (set by the build).
 inline QString sourceDir() { return QStringLiteral(KV_SOURCE_DIR); }
 
-// A measured benchmark and the baseline it is compared with (names as given to BENCHMARK).
+// A measured benchmark and the baseline it is compared with (names as given to BENCHMARK; one instance of a
+// benchmark with arguments adds them: "BM_Aceptar/1").
 struct Ratio {
     std::string measured;
     std::string baseline;
     double target = 0; // the ratio to stay under; 0 when none
+    // False where the measured side times another process (manual time): its CPU time is only this
+    // process's waiting, and the ratio is given in wall-clock time alone.
+    bool cpu = true;
 };
 
 // Prints the usual table, then one line per ratio of medians, in wall-clock and in CPU time (on a
@@ -39,8 +43,12 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                const std::pair<double, double> median{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+                medians_[run.run_name.function_name] = median; // a benchmark of one instance
+                if (!run.run_name.args.empty())
+                    medians_[run.run_name.function_name + "/" + run.run_name.args] = median;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -54,12 +62,14 @@ public:
                 continue;
             const double real = m->second.first / b->second.first;
             const double cpu = m->second.second / b->second.second;
-            std::printf("ratio %s / %s: real %.2f (medians %.3f / %.3f), cpu %.2f (medians %.3f / %.3f)",
-                        r.measured.c_str(), r.baseline.c_str(), real, m->second.first, b->second.first, cpu,
-                        m->second.second, b->second.second);
-            if (r.target > 0)
-                std::printf("  target <= %.2f: real %s, cpu %s", r.target,
-                            real <= r.target ? "met" : "NOT met", cpu <= r.target ? "met" : "NOT met");
+            std::printf("ratio %s / %s: real %.2f (medians %.3f / %.3f)", r.measured.c_str(),
+                        r.baseline.c_str(), real, m->second.first, b->second.first);
+            if (r.cpu)
+                std::printf(", cpu %.2f (medians %.3f / %.3f)", cpu, m->second.second, b->second.second);
+            if (r.target > 0) {
+                std::printf("  target <= %.2f: real %s", r.target, real <= r.target ? "met" : "NOT met");
+                if (r.cpu) std::printf(", cpu %s", cpu <= r.target ? "met" : "NOT met");
+            }
             std::printf("\n");
         }
         std::fflush(stdout);

@@ -1,6 +1,8 @@
-// Reading 100,000 settings rows: raw sqlite3 (the baseline) against
-// ado::Recordset (open, walk, read every field). Target: the recordset's
-// median at most 1.5 times the baseline's, measured in the same run.
+// Reading settings rows: raw sqlite3 (the baseline) against ado::Recordset
+// (open, walk, read every field), at 10,000, 100,000, 300,000 and 1,000,000
+// rows. Target: the recordset's median at most 1.3 times the baseline's at
+// every size, measured in the same run, so that a row costs the same in a
+// small result and in a million ("s_por_fila" gives the cost of a row).
 //
 //   scripts/bench ado_read      (or build/bin/bench_ado_read)
 
@@ -18,15 +20,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = 1000000;
+constexpr int kSizes[] = {10000, 100000, 300000, 1000000};
 
 constexpr int kColumns = 8;
-const char* kSelect =
-    "SELECT GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, PoliticaNegocio, fechahora_grabacion, "
-    "FechaHora_Modificacion FROM TA_CONFIGURACION";
+// The rows of each size are a table of their own (TA_CONFIGURACION_<rows>): both sides run the same plain
+// statement.
+QByteArray selectOf(long rows) {
+    return "SELECT GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, PoliticaNegocio, fechahora_grabacion, "
+           "FechaHora_Modificacion FROM TA_CONFIGURACION_" +
+           QByteArray::number(qlonglong(rows));
+}
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -44,11 +53,13 @@ const QString& databasePath() {
     const QString schema = dir.filePath(QStringLiteral("schema.sql"));
     QFile f(schema);
     check(f.open(QIODevice::WriteOnly), "cannot write the schema");
-    f.write(
-        "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50) COLLATE CI_AS NOT NULL, "
-        "CLAVE VARCHAR(100) COLLATE CI_AS NOT NULL, VALOR TEXT COLLATE CI_AS, VALORAUX TEXT COLLATE CI_AS, "
-        "DESCRIPCION VARCHAR(50) COLLATE CI_AS, PoliticaNegocio BIT DEFAULT 0, fechahora_grabacion DATETIME, "
-        "FechaHora_Modificacion DATETIME);\n");
+    for (const int size : kSizes)
+        f.write("CREATE TABLE TA_CONFIGURACION_" + QByteArray::number(size) +
+                " (GRUPO VARCHAR(50) COLLATE CI_AS NOT NULL, "
+                "CLAVE VARCHAR(100) COLLATE CI_AS NOT NULL, VALOR TEXT COLLATE CI_AS, VALORAUX TEXT COLLATE "
+                "CI_AS, "
+                "DESCRIPCION VARCHAR(50) COLLATE CI_AS, PoliticaNegocio BIT DEFAULT 0, fechahora_grabacion "
+                "DATETIME, FechaHora_Modificacion DATETIME);\n");
     f.close();
     check(ado::createFileDatabase(path, {schema}).isEmpty(), "cannot create the database");
 
@@ -56,8 +67,8 @@ const QString& databasePath() {
     check(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK, "cannot open the database");
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO TA_CONFIGURACION VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert,
-                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO TA_CONFIGURACION_1000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1,
+                       &insert, nullptr);
     for (int i = 0; i < kRows; ++i) {
         const QByteArray grupo = i % 10 ? QByteArrayLiteral("DATOS") : "GRUPO" + QByteArray::number(i % 37);
         const QByteArray clave = "CLAVE_DE_CONFIGURACION_" + QByteArray::number(i);
@@ -87,9 +98,22 @@ const QString& databasePath() {
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    for (const int size : kSizes) {
+        if (size == kRows) continue;
+        const QByteArray copy =
+            "INSERT INTO TA_CONFIGURACION_" + QByteArray::number(size) +
+            " SELECT * FROM TA_CONFIGURACION_1000000 WHERE rowid <= " + QByteArray::number(size);
+        check(sqlite3_exec(db, copy.constData(), nullptr, nullptr, nullptr) == SQLITE_OK, "cannot copy rows");
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;
+}
+
+// The time of one row, in seconds.
+void perRow(benchmark::State& state, long rows) {
+    state.counters["s_por_fila"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Baseline: what a hand-written reader does with every column.
@@ -99,9 +123,11 @@ void rawSqlite(benchmark::State& state) {
                           nullptr) == SQLITE_OK,
           "cannot open the database");
     ado::sqlite_dialect::registerExtensions(db);
+    const long expected = long(state.range(0));
+    const QByteArray select = selectOf(expected);
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, select.constData(), -1, &stmt, nullptr);
         long rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < kColumns; ++c) {
@@ -122,15 +148,17 @@ void rawSqlite(benchmark::State& state) {
             ++rows;
         }
         sqlite3_finalize(stmt);
-        check(rows == kRows, "wrong row count");
+        check(rows == expected, "wrong row count");
     }
+    perRow(state, expected);
     sqlite3_close(db);
 }
 
 void adoRecordset(benchmark::State& state) {
     ado::Connection cn;
     cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(databasePath()));
-    const QString sql = QString::fromLatin1(kSelect);
+    const long expected = long(state.range(0));
+    const QString sql = QString::fromLatin1(selectOf(expected));
     const QString clave = QStringLiteral("clave");
     for (auto _ : state) {
         ado::Recordset rs;
@@ -147,15 +175,26 @@ void adoRecordset(benchmark::State& state) {
             ++rows;
         }
         rs.close();
-        check(rows == kRows, "wrong row count");
+        check(rows == expected, "wrong row count");
     }
+    perRow(state, expected);
 }
 
 } // namespace
 
-BENCHMARK(rawSqlite)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(adoRecordset)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b) {
+    for (const int size : kSizes) b->Arg(size);
+    b->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(rawSqlite)->Apply(sizes);
+BENCHMARK(adoRecordset)->Apply(sizes);
 
 int main(int argc, char** argv) {
-    return bench::runBenchmarks(argc, argv, {{"adoRecordset", "rawSqlite", 1.5}});
+    std::vector<bench::Ratio> ratios;
+    for (const int size : kSizes) {
+        const std::string arg = "/" + std::to_string(size);
+        ratios.push_back({"adoRecordset" + arg, "rawSqlite" + arg, 1.3});
+    }
+    return bench::runBenchmarks(argc, argv, ratios);
 }

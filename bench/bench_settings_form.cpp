@@ -15,14 +15,24 @@
 //                    transaction will give; for information)
 //   BM_Aceptar/0, /1 the Accept from the click to the program's end, one box or every setting changed,
 //                    after a first Accept (no floor): one commit, files synced only when they changed
+//   BM_PrimerAceptar/0, /1  the same Accept as the user gets it: the first of a fresh process, after the
+//                    window's start-up (each repetition runs this program again as its own process, which
+//                    times only the Accept); compared with the warm one
+//
+// Instructions instead of time, steady whatever the machine's load: one part run alone under
+//   valgrind --tool=callgrind --collect-atstart=no build/bin/bench_settings_form ARG
+// collects that part only: --primer-aceptar=0|1 (the first Accept), --aceptar-tibio=0|1 (the warm one),
+// --arranque (the start-up), --arranque-piso (its floor).
 //
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted), "commits"
-// the commits SQLite made (each autocommitted statement is one),
+// the commits SQLite made (each autocommitted statement is one), "compilaciones" the statements the
+// program's connections compiled, "pintados_cartel" the paintings of the progress notice,
 // "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
 // fdatasync), "syncs_archivos" the disk syncs of the other files the operation rewrote (the workstation's
 // INI and the like: two each, the file and its folder), "widgets" the widgets of the window built.
 // Targets: start-up at most 1.5 times its floor; the save in at most 10 syncs (both counters) and under
-// 100 ms.
+// 100 ms; the first Accept of one box at most 1.5 times the warm one, of every box at most 1.5 times the
+// first of one box.
 
 #include "app/FrmConfiguracionPro.h"
 #include "config/Cartel.h"
@@ -45,12 +55,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KV_CALLGRIND 1
+#else
+#define KV_CALLGRIND 0
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +224,33 @@ void cambiarTodo(settings::FormularioConfiguracion& f) {
             combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
     }
 }
+
+// Counts the paintings of the progress notice's window (its own, not its children's).
+class PintadosCartel : public QObject {
+public:
+    static long long cuantos() { return instancia().cuantos_; }
+    static void reiniciar() {
+        instancia();
+        instancia().cuantos_ = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && objeto->objectName() == u"Lbf_CtrlDisplay") ++cuantos_;
+        return false;
+    }
+
+private:
+    static PintadosCartel& instancia() {
+        static PintadosCartel* filtro = [] {
+            auto* f = new PintadosCartel;
+            qApp->installEventFilter(f);
+            return f;
+        }();
+        return *filtro;
+    }
+    long long cuantos_ = 0;
+};
 
 int contarWidgets(const QWidget& w) { return int(w.findChildren<QWidget*>().size()) + 1; }
 
@@ -463,6 +509,8 @@ void BM_Aceptar(benchmark::State& state) {
         gCommits = 0;
         gArchivosSincronizados = 0;
         bench::SyncCounter::reset();
+        PintadosCartel::reiniciar();
+        const unsigned long long compilaciones = ado::statementCompilations();
         bool termino = false;
         state.ResumeTiming();
         try {
@@ -472,6 +520,8 @@ void BM_Aceptar(benchmark::State& state) {
         }
         state.PauseTiming();
         comprobar(termino, "the Accept command did not end the program");
+        state.counters["compilaciones"] = double(ado::statementCompilations() - compilaciones);
+        state.counters["pintados_cartel"] = double(PintadosCartel::cuantos());
         state.counters["sentencias"] = double(gSentencias);
         state.counters["commits"] = double(gCommits);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
@@ -479,6 +529,104 @@ void BM_Aceptar(benchmark::State& state) {
         frm.reset();
         base.reset();
         state.ResumeTiming();
+    }
+}
+
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no), the instructions of the measured part
+// alone: the single-run modes below collect only between these two.
+void empezarMedida() {
+#if KV_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+void terminarMedida() {
+#if KV_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+}
+
+// The first Accept of a fresh process, run in this one (the program started with --primer-aceptar=0 or 1):
+// the window started as the program starts it, one box or every setting changed, and the Accept timed from
+// the click to the program's end. Writes the figures on one line for BM_PrimerAceptar. With `tibio` (the
+// program started with --aceptar-tibio=0 or 1) the warm Accept of BM_Aceptar instead, for callgrind.
+int primerAceptar(bool todo, bool tibio = false) {
+    Base base;
+    auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+    if (tibio) {
+        frm->formulario().CargarCfg();
+        try {
+            frm->CmdAceptar_Click();
+        } catch (const ui::ProgramEnded&) {}
+    } else {
+        arrancar(*frm);
+    }
+    if (todo)
+        cambiarTodo(frm->formulario());
+    else
+        frm->formulario().txt(QStringLiteral("PISO"))->setText(QStringLiteral("9"));
+    gSentencias = 0;
+    gCommits = 0;
+    PintadosCartel::reiniciar();
+    const unsigned long long compilaciones = ado::statementCompilations();
+    bool termino = false;
+    QElapsedTimer reloj;
+    reloj.start();
+    empezarMedida();
+    try {
+        frm->CmdAceptar_Click();
+    } catch (const ui::ProgramEnded&) {
+        termino = true;
+    }
+    terminarMedida();
+    const qint64 ns = reloj.nsecsElapsed();
+    comprobar(termino, "the Accept command did not end the program");
+    std::printf("%lld %llu %lld %lld %lld\n", static_cast<long long>(ns),
+                ado::statementCompilations() - compilaciones, gSentencias, gCommits,
+                PintadosCartel::cuantos());
+    std::fflush(stdout);
+    frm.reset();
+    return 0;
+}
+
+// One start-up (--arranque) or one of its floor (--arranque-piso), for callgrind: after the recordings, as
+// in the benchmarks (what a first start-up of the process sets up, such as the font database, is then
+// set up for both).
+int arranqueUnico(bool piso) {
+    const Grabaciones& g = grabaciones();
+    if (piso) {
+        auto base = std::make_unique<BaseCruda>();
+        empezarMedida();
+        g.arranque.run(base->db());
+        std::unique_ptr<QWidget> ventana = g.ventana->build();
+        ventana->show();
+        ventana->repaint();
+        terminarMedida();
+        return 0;
+    }
+    auto base = std::make_unique<Base>();
+    empezarMedida();
+    auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+    arrancar(*frm);
+    terminarMedida();
+    return 0;
+}
+
+void BM_PrimerAceptar(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess proceso;
+        proceso.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--primer-aceptar=%1").arg(state.range(0))});
+        comprobar(proceso.waitForFinished(120000) && proceso.exitCode() == 0,
+                  "the first Accept's run failed");
+        const QList<QByteArray> cifras = proceso.readAllStandardOutput().trimmed().split(' ');
+        comprobar(cifras.size() == 5, "the first Accept's run wrote no figures");
+        state.SetIterationTime(double(cifras[0].toLongLong()) / 1e9);
+        state.counters["compilaciones"] = cifras[1].toDouble();
+        state.counters["sentencias"] = cifras[2].toDouble();
+        state.counters["commits"] = cifras[3].toDouble();
+        state.counters["pintados_cartel"] = cifras[4].toDouble();
     }
 }
 
@@ -495,6 +643,7 @@ BENCHMARK(BM_GrabarCfg)->Apply(configurar);
 BENCHMARK(BM_GrabarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
 BENCHMARK(BM_Aceptar)->Arg(0)->Arg(1)->Apply(configurar);
+BENCHMARK(BM_PrimerAceptar)->Arg(0)->Arg(1)->Apply(configurar)->UseManualTime();
 
 } // namespace
 
@@ -504,10 +653,19 @@ int main(int argc, char** argv) {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
     contarArchivos();
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--primer-aceptar=")) return primerAceptar(arg.endsWith("=1"));
+        if (arg.startsWith("--aceptar-tibio=")) return primerAceptar(arg.endsWith("=1"), true);
+        if (arg == "--arranque" || arg == "--arranque-piso") return arranqueUnico(arg == "--arranque-piso");
+    }
     grabaciones(); // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,
                                 {{"BM_Arranque", "BM_ArranquePiso", 1.5},
                                  {"BM_CargarFormulario", "BM_CargarPiso", 0},
                                  {"BM_GrabarCfg", "BM_GrabarPiso", 0},
-                                 {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0}});
+                                 {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0},
+                                 {"BM_PrimerAceptar/0", "BM_Aceptar/0", 1.5, false},
+                                 {"BM_PrimerAceptar/1", "BM_PrimerAceptar/0", 1.5, false},
+                                 {"BM_Aceptar/1", "BM_Aceptar/0", 0}});
 }

@@ -2,11 +2,11 @@
 
 #include "config/Tema.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -106,7 +107,7 @@ public:
     // first step painted at once, the animation from its first frame, not above other windows, nothing
     // with the focus (a pressed button took it).
     void reiniciar() {
-        ultimoPintado.invalidate();
+        ultimoPintado = kNunca;
         setUpdatesEnabled(true);
         cuadro = 0;
         setWindowTitle(QString());
@@ -162,10 +163,13 @@ public:
     }
 
     // Takes the lines of a step at once (they are what the window holds from now on) and paints them
-    // when the last painting is at least kIntervaloPintado old; otherwise the window keeps its picture
-    // and a timer paints the newest lines when the interval is over.
+    // when the last painting is at least kIntervaloPintado old by the program's clock; otherwise the window
+    // keeps its picture and a timer paints the newest lines when the interval is over.
     void mostrarPaso(const std::array<const QString*, 3>& textos) {
-        const bool aTiempo = !ultimoPintado.isValid() || ultimoPintado.elapsed() >= kIntervaloPintado;
+        const qint64 ahora = core::now().toMSecsSinceEpoch();
+        const qint64 transcurrido = ahora - ultimoPintado;
+        // A clock set back counts as an interval over.
+        const bool aTiempo = ultimoPintado == kNunca || transcurrido >= kIntervaloPintado || transcurrido < 0;
         if (!aTiempo) setUpdatesEnabled(false); // the lines change, the picture waits
         for (int i = 0; i < 3; ++i) {
             if (textos[i] && lineas[i]->text() != *textos[i]) lineas[i]->setText(*textos[i]);
@@ -173,14 +177,14 @@ public:
         if (aTiempo)
             pintar();
         else if (!pintado->isActive())
-            pintado->start(qMax(1, kIntervaloPintado - int(ultimoPintado.elapsed())));
+            pintado->start(int(qMax<qint64>(1, kIntervaloPintado - transcurrido)));
     }
 
     void pintar() {
         pintado->stop();
         setUpdatesEnabled(true);
         repaint();
-        ultimoPintado.start();
+        ultimoPintado = core::now().toMSecsSinceEpoch();
     }
 
     void avanzarCuadro() {
@@ -193,7 +197,8 @@ public:
     QLabel* imagen = nullptr;
     QTimer* reloj = nullptr;
     QTimer* pintado = nullptr; // paints lines held back by the interval
-    QElapsedTimer ultimoPintado;
+    static constexpr qint64 kNunca = std::numeric_limits<qint64>::min();
+    qint64 ultimoPintado = kNunca; // by the program's clock, in milliseconds
     QPushButton* cancelar = nullptr;
     std::array<QPixmap, kCuadros> cuadros;
     qint16 cuadro = 0;

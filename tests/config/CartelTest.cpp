@@ -2,6 +2,7 @@
 #include "config/Programa.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
@@ -58,19 +59,52 @@ TEST_F(Cartel, MuestraLasLineasDadasYConservaLasDemas) {
 }
 
 // A pass calls once per item, far more often than a person reads: the lines change at once, the window
-// paints them at most every 50 ms, and the newest lines are painted when the interval is over.
+// paints them at most every 50 ms by the program's clock, and the newest lines are painted when the
+// interval is over, by the next step or by the timer that waits for it.
 TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
+    QDateTime ahora(QDate(2026, 3, 2), QTime(10, 0));
+    core::setClock([&] { return ahora; });
+    struct Reponer {
+        ~Reponer() { core::setClock({}); }
+    } reponer;
+    int pintados = 0;
+    struct Contador : QObject {
+        int* n;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->objectName() == u"Lbf_CtrlDisplay") ++*n;
+            return false;
+        }
+    } contador;
+    contador.n = &pintados;
+
     bool cancelado = false;
     cartel_.CartelInicio("Cargando", 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cartel_.ventana()));
+    QCoreApplication::processEvents();
+    cartel_.ventana()->installEventFilter(&contador);
     cartel_.CartelMostrar(cancelado, "paso 1");
-    EXPECT_TRUE(cartel_.ventana()->updatesEnabled()) << "the first step paints";
-    for (int i = 2; i <= 10; ++i) cartel_.CartelMostrar(cancelado, QStringLiteral("paso %1").arg(i));
+    EXPECT_GT(pintados, 0) << "the first step paints";
+    const int primero = pintados;
+    for (int i = 2; i <= 10; ++i) {
+        ahora = ahora.addMSecs(5);
+        cartel_.CartelMostrar(cancelado, QStringLiteral("paso %1").arg(i));
+    }
     EXPECT_EQ(lineas()[0], "paso 10");
+    EXPECT_EQ(pintados, primero) << "45 ms later nothing more was painted";
     EXPECT_FALSE(cartel_.ventana()->updatesEnabled()) << "held until the interval is over";
     EXPECT_GE(ui_.processEventsCalls(), 10) << "every call still lets the event loop run";
-    QTest::qWait(120);
-    EXPECT_TRUE(cartel_.ventana()->updatesEnabled()) << "the held lines were painted";
-    EXPECT_EQ(lineas()[0], "paso 10");
+    ahora = ahora.addMSecs(5);
+    cartel_.CartelMostrar(cancelado, "paso 11");
+    EXPECT_GT(pintados, primero) << "50 ms after the last painting the next step paints";
+    EXPECT_TRUE(cartel_.ventana()->updatesEnabled());
+
+    // The timer paints lines held at the end of a pass, when no step comes.
+    const int segundo = pintados;
+    ahora = ahora.addMSecs(10);
+    cartel_.CartelMostrar(cancelado, "paso 12");
+    EXPECT_EQ(pintados, segundo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pintados > segundo; }, 2000));
+    EXPECT_EQ(lineas()[0], "paso 12");
 }
 
 TEST_F(Cartel, AntesDelInicioSeCreaOcultoYLuegoMuestraEsasLineas) {

@@ -331,6 +331,11 @@ QString collationKey(QStringView text);
 // while the count has not moved: nothing has run since that could have changed them.
 unsigned long long operationCount();
 
+// How many statements the file database's connections of the process have compiled (the texts a
+// connection runs again are compiled once and kept): what the benchmarks and the tests of the
+// statement cache count.
+unsigned long long statementCompilations();
+
 // How a value reaches a statement: as a number, as text and so on. Both
 // backends bind parameters by it and the data layer writes literals by it.
 // Every integer type (Short to ULongLong, Long included) is an integer; the

@@ -23,7 +23,10 @@ qint64 textPlace(size_t block, size_t offset) { return qint64(block) << 32 | qin
 // Blocks of one size shared by every store of the process. A store returns
 // its blocks when it is emptied, and the next one takes them again: the pages
 // stay mapped, so filling a recordset does not fault in fresh memory each
-// time. What the pool keeps is bounded; blocks beyond that go back to the system.
+// time. The pool keeps as many blocks as the largest store has held (at least
+// kKept): a result read again, however large, takes back the pages it had, and
+// the pool never holds more than that one result needed. Blocks beyond that go
+// back to the system.
 class BlockPool {
 public:
     explicit BlockPool(size_t blockBytes) : bytes_(blockBytes) {}
@@ -40,10 +43,16 @@ public:
         return static_cast<char*>(::operator new(bytes_));
     }
 
+    // A store that held `blocks` blocks is giving them back.
+    void keepFor(size_t blocks) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_ = std::max(kept_, blocks);
+    }
+
     void give(char* block) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (free_.size() < kKept) {
+            if (free_.size() < kept_) {
                 free_.push_back(block);
                 return;
             }
@@ -56,6 +65,7 @@ public:
 private:
     static constexpr size_t kKept = 512; // 64 MiB of 128 KiB blocks
     const size_t bytes_;
+    size_t kept_ = kKept;
     std::mutex mutex_;
     std::vector<char*> free_;
 };
@@ -119,6 +129,9 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 
 void RowStore::release() {
     BlockPool& blocks = pool(kBlockBytes);
+    size_t pooled = cells_.size();
+    for (const TextBlock& t : texts_) pooled += t.capacity == kBlockBytes ? 1 : 0;
+    if (pooled > 0) blocks.keepFor(pooled);
     for (Cell* c : cells_) blocks.give(reinterpret_cast<char*>(c));
     for (const TextBlock& t : texts_) {
         if (t.capacity == kBlockBytes)

@@ -309,7 +309,35 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
+// What describe() found for a kept statement, kept beside it: the same statement describes itself the
+// same way until SQLite compiles it again (the schema changed), which its count of compilations tells.
+struct Description {
+    int compilations = -1; // -1: nothing kept
+    int visible = 0;
+    QString table;
+    bool writable = false;
+    std::vector<ColumnInfo> columns;
+    std::vector<QString> baseNames;
+    std::vector<Conv> conv;
+};
+
+std::atomic<unsigned long long> g_compilations{0};
+
+// Every statement the file database's connections compile goes through here, so that it is counted.
+int prepare(sqlite3* db, const char* sql, int bytes, unsigned flags, sqlite3_stmt** stmt, const char** tail) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
+    return sqlite3_prepare_v3(db, sql, bytes, flags, stmt, tail);
+}
+
+bool blankText(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\f' && *p != '\v') return false;
+    return true;
+}
+
 } // namespace
+
+unsigned long long statementCompilations() { return g_compilations.load(std::memory_order_relaxed); }
 
 // Prepared statements kept for the texts a connection runs again and again: the schema questions of
 // every updatable open, the write-back statements (one UPDATE text per set of changed columns) and the
@@ -322,26 +350,63 @@ public:
         for (Entry& e : entries_) sqlite3_finalize(e.stmt);
     }
 
-    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare.
+    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare. A
+    // statement in use (a caller still reading it) is never handed out twice: the second gets its own.
     sqlite3_stmt* take(sqlite3* db, const QByteArray& sql, int& rc) {
+        const char* tail = nullptr;
+        return takeFirst(db, sql.constData(), sql.constData() + sql.size(), tail, rc);
+    }
+
+    // The same for the first statement of a text that may hold several: `tail` receives where the next
+    // one starts. Only a statement that is the whole text is kept; one of several goes when given back.
+    // nullptr with `rc` SQLITE_OK: nothing but blanks or comments.
+    // `keepWrites` false: a statement that writes is not kept either.
+    sqlite3_stmt* takeFirst(sqlite3* db, const char* text, const char* end, const char*& tail, int& rc,
+                            bool keepWrites = true) {
+        const auto size = qsizetype(end - text);
         for (Entry& e : entries_) {
-            if (!e.inUse && e.sql == sql) {
+            if (!e.inUse && e.sql.size() == size && std::memcmp(e.sql.constData(), text, size_t(size)) == 0) {
                 e.inUse = true;
                 e.lastUse = ++clock_;
                 rc = SQLITE_OK;
+                tail = end;
                 return e.stmt;
             }
         }
         sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                nullptr);
+        tail = end;
+        rc = prepare(db, text, int(size), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK || !stmt) {
             sqlite3_finalize(stmt);
             return nullptr;
         }
+        if (!blankText(tail, end) || (!keepWrites && !sqlite3_stmt_readonly(stmt))) return stmt;
+        tail = end;
         if (entries_.size() >= kKept) evict();
-        if (entries_.size() < kKept) entries_.push_back({sql, stmt, true, ++clock_});
+        if (entries_.size() < kKept)
+            entries_.push_back({QByteArray(text, size), stmt, true, ++clock_, 0, {}});
         return stmt;
+    }
+
+    // After a change of the schema: the statements not in use are compiled afresh when next taken.
+    // SQLite would compile them again by itself at their next step, but their columns would be read
+    // before it, as they were.
+    void forgetIdle() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->inUse) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->stmt);
+            it = entries_.erase(it);
+        }
+    }
+
+    // Where the description of a kept statement is kept; nullptr for a statement not kept.
+    Description* descriptionOf(sqlite3_stmt* stmt) {
+        for (Entry& e : entries_)
+            if (e.stmt == stmt) return &e.description;
+        return nullptr;
     }
 
     // Gives a statement back after use (finalizes it when it was not kept).
@@ -351,7 +416,26 @@ public:
                 sqlite3_reset(stmt);
                 sqlite3_clear_bindings(stmt);
                 e.inUse = false;
+                ++e.runs;
                 return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    // A kept statement compiled before this use of it.
+    bool ranBefore(sqlite3_stmt* stmt) const {
+        for (const Entry& e : entries_)
+            if (e.stmt == stmt) return e.runs > 0;
+        return false;
+    }
+
+    // Finalizes a statement taken from the cache and forgets it.
+    void discard(sqlite3_stmt* stmt) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->stmt == stmt) {
+                entries_.erase(it);
+                break;
             }
         }
         sqlite3_finalize(stmt);
@@ -364,6 +448,8 @@ private:
         sqlite3_stmt* stmt;
         bool inUse;
         quint64 lastUse;
+        unsigned runs; // given back after use so many times
+        Description description;
     };
     void evict() {
         auto oldest = entries_.end();
@@ -384,10 +470,22 @@ namespace {
 // columns. `table` is the FROM table of an updatable query: columns read from
 // it keep their names there as base names. Only a write-back uses base names:
 // a read-only result (`writable` false) leaves them empty.
+// `kept` (may be null): the description kept with the statement, used when it still holds and made anew
+// otherwise.
 std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QString& table, ResultSet& rs,
-                           bool writable = true) {
-    std::vector<Conv> conv;
+                           bool writable = true, Description* kept = nullptr) {
     const int stride = sqlite3_column_count(st);
+    const int compilations = kept ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    if (kept && kept->compilations == compilations && kept->visible == visible &&
+        kept->writable == writable && kept->table == table && int(kept->conv.size()) == stride) {
+        rs.columns = kept->columns;
+        rs.baseNames = kept->baseNames;
+        rs.stride = stride;
+        rs.rowidColumn = visible < stride ? visible : -1;
+        rs.hasRows = true;
+        return kept->conv;
+    }
+    std::vector<Conv> conv;
     conv.reserve(size_t(stride));
     rs.columns.reserve(size_t(visible));
     rs.baseNames.reserve(size_t(visible));
@@ -419,6 +517,7 @@ std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QSt
     rs.stride = stride;
     rs.rowidColumn = visible < stride ? visible : -1;
     rs.hasRows = true;
+    if (kept) *kept = {compilations, visible, table, writable, rs.columns, rs.baseNames, conv};
     return conv;
 }
 
@@ -455,7 +554,9 @@ struct SqliteBackend::Run {
     ResultSet* result = nullptr;
     bool forUpdate = false;
     long affected = 0;
-    bool oneRow = false; // the statement about to run writes one row or nothing
+    bool oneRow = false;           // the statement about to run writes one row or nothing
+    ResultSet* analysed = nullptr; // the write-back analysis already made for the statement about to run
+    bool mayRetry = false;         // the caller runs the text afresh when runStatement answers false
 };
 
 // What runShared keeps from one statement to the next.
@@ -607,6 +708,7 @@ void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
 }
 
 bool SqliteBackend::exec(const char* sql) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     record(rc);
@@ -650,7 +752,9 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
                 errors_.append(*refused);
             } else {
                 run.oneRow = step.oneRow;
-                if (!(step.oneRow && !run.forUpdate && runShared(step.sql, run))) runSql(step.sql, run);
+                if (!(step.oneRow ? !run.forUpdate && runShared(step.sql, run, false)
+                                  : runShared(step.sql, run, true)))
+                    runSql(step.sql, run);
                 run.oneRow = false;
             }
             break;
@@ -671,20 +775,39 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
     return !busy_;
 }
 
-// A single-row INSERT runs through the prepared statement of its form with the literals bound: the rows of
-// a script then cost SQLite no parse each. False when the statement has no such form or the form does not
-// prepare; the text itself then runs, and says what is wrong with it.
-bool SqliteBackend::runShared(const QString& sql, Run& run) {
+// A single-row INSERT, or a plain query, runs through the prepared statement of its form with the literals
+// bound: the rows of a script, or the reads of one setting after another, then cost SQLite no parse each.
+// False when the statement has no such form or the form does not prepare; the text itself then runs, and
+// says what is wrong with it.
+bool SqliteBackend::runShared(const QString& sql, Run& run, bool query) {
+    ResultSet analysed;
+    const bool update = query && run.forUpdate && run.result;
+    sqlite3_stmt* stmt = sharedStatement(sql, query, update ? &analysed : nullptr);
+    if (!stmt) return false;
+    run.analysed = update ? &analysed : nullptr;
+    run.mayRetry = true;
+    const bool ran = runStatement(stmt, run);
+    run.analysed = nullptr;
+    run.mayRetry = false;
+    return ran;
+}
+
+sqlite3_stmt* SqliteBackend::sharedStatement(const QString& sql, bool query, ResultSet* forUpdate) {
     // The buffers serve statement after statement: a script's rows allocate nothing here.
     QByteArray& utf8 = shared_->text;
     utf8.resize(sql.size() * 3);
     utf8.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(utf8.data(), sql) - utf8.constData());
     QByteArray& shape = shared_->shape;
     std::vector<sqlite_dialect::Literal>& literals = shared_->literals;
-    if (!sqlite_dialect::takeOutLiterals(utf8, shape, literals)) return false;
+    if (!(query ? sqlite_dialect::takeOutQueryLiterals(utf8, shape, literals)
+                : sqlite_dialect::takeOutLiterals(utf8, shape, literals)))
+        return nullptr;
+    // A changed schema puts the kept statements aside before one of them is described.
+    if (forUpdate) refreshTextSizes();
     int rc = SQLITE_OK;
     sqlite3_stmt* stmt = statements_->take(db_, shape, rc);
-    if (!stmt) return false;
+    if (!stmt) return nullptr;
+    if (forUpdate) stmt = prepareForUpdate(stmt, *forUpdate);
     if (sqlite3_bind_parameter_count(stmt) != int(literals.size())) rc = SQLITE_RANGE;
     std::string unquoted;
     for (size_t k = 0; k < literals.size() && rc == SQLITE_OK; ++k) {
@@ -704,53 +827,75 @@ bool SqliteBackend::runShared(const QString& sql, Run& run) {
             rc = sqlite3_bind_text(stmt, int(k) + 1, unquoted.data(), int(unquoted.size()), SQLITE_TRANSIENT);
             continue;
         }
-        // The text outlives the statement's run: runStatement gives the statement back to the cache, which
+        // The text outlives the statement's run: the statement goes back to the cache after it, which
         // clears its bindings.
         rc = sqlite3_bind_text(stmt, int(k) + 1, text, size, SQLITE_STATIC);
     }
     if (rc != SQLITE_OK) {
         statements_->give(stmt);
-        return false;
+        return nullptr;
     }
-    runStatement(stmt, run, true);
-    return true;
+    return stmt;
 }
 
+// A text that is one query is kept in the cache, and runs again without a parse.
 void SqliteBackend::runSql(const QString& sql, Run& run) {
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     while (p < end) {
-        sqlite3_stmt* stmt = nullptr;
         const char* tail = end;
-        const int rc = sqlite3_prepare_v2(db_, p, int(end - p), &stmt, &tail);
+        int rc = SQLITE_OK;
+        const char* start = p;
+        sqlite3_stmt* stmt = statements_->takeFirst(db_, p, end, tail, rc, false);
         if (rc != SQLITE_OK) {
             record(rc);
             return;
         }
         if (!stmt) return; // only blanks or comments left
         p = tail;
-        runStatement(stmt, run);
+        run.mayRetry = true;
+        const bool ran = runStatement(stmt, run);
+        run.mayRetry = false;
+        if (!ran) {
+            // Kept from before a change of the schema that it no longer fits: compiled afresh, the text
+            // says what is wrong with it, as it always did.
+            stmt = nullptr;
+            rc = prepare(db_, start, int(tail - start), 0, &stmt, nullptr);
+            if (rc != SQLITE_OK || !stmt) {
+                sqlite3_finalize(stmt);
+                record(rc);
+                return;
+            }
+            runStatement(stmt, run);
+        }
         run.oneRow = false; // says nothing of a statement after the first
     }
 }
 
-// Runs a prepared statement, then finalizes it or, when it came from the cache, gives it back. A
+// Runs a prepared statement, then gives it back to the cache (which finalizes one it does not keep). A
 // statement that writes runs inside a savepoint, so that one found writing a text too long for its
 // column is undone whole and refused, as the server refuses it. A single row inserted inside an open
 // transaction needs none: it is all the statement writes, so taking that row out again undoes it whole
 // (a script of many such inserts then pays no savepoint per row).
-void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
+bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     struct Release {
         sqlite3_stmt* stmt;
         StatementCache* cache;
         ~Release() {
-            if (cache)
-                cache->give(stmt);
-            else
-                sqlite3_finalize(stmt);
+            if (stmt) cache->give(stmt);
         }
-    } guard{stmt, kept ? statements_.get() : nullptr};
+    } guard{stmt, statements_.get()};
+    // A query kept from before a change of the schema fails at its first step when SQLite cannot compile
+    // it again, and says so in other words than the text compiled afresh would: nothing has run, and the
+    // caller runs the text afresh.
+    const auto stale = [&](int rc) {
+        if (!run.mayRetry || (rc & 0xff) != SQLITE_ERROR || !sqlite3_stmt_readonly(guard.stmt) ||
+            !statements_->ranBefore(guard.stmt))
+            return false;
+        statements_->discard(std::exchange(guard.stmt, nullptr));
+        return true;
+    };
     requireFileBeforeWrite(stmt);
     const bool writes = !sqlite3_stmt_readonly(stmt);
     bool savepoint = false;
@@ -759,45 +904,63 @@ void SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run, bool kept) {
         if (!sizesChecked_) refreshTextSizes();
         sizesChecked_ = !changesSchema(stmt);
         savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
-        if (savepoint && !execKept("SAVEPOINT kv_statement")) return;
+        if (savepoint && !execKept("SAVEPOINT kv_statement")) return true;
         tooLong_ = false;
         rowsWritten_ = 0;
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
+    bool recorded = false;
     if (sqlite3_column_count(stmt) > 0 && run.result) {
         ResultSet rs;
-        if (run.forUpdate) guard.stmt = prepareForUpdate(guard.stmt, rs);
+        if (run.analysed) {
+            rs = std::move(*run.analysed);
+        } else if (run.forUpdate) {
+            guard.stmt = prepareForUpdate(guard.stmt, rs);
+        }
+        // The columns are read after the first step: a kept statement that SQLite compiles again there
+        // (the schema changed) gives its new columns.
+        rc = sqlite3_step(guard.stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            if (stale(rc)) return false;
+            record(rc); // now: describing the columns may leave another message on the connection
+            recorded = true;
+        }
         const int stride = sqlite3_column_count(guard.stmt);
+        const bool rowid = rs.target.key == WriteTarget::Key::Rowid;
         const std::vector<Conv> conv =
-            describe(db_, guard.stmt, rs.rowidColumn >= 0 ? stride - 1 : stride,
-                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate);
-        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+            describe(db_, guard.stmt, rowid ? stride - 1 : stride,
+                     rs.target.table.isEmpty() ? QString() : rs.target.table.last(), rs, run.forUpdate,
+                     statements_->descriptionOf(guard.stmt));
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(guard.stmt)) {
             for (int c = 0; c < stride; ++c) appendValue(rs.values, guard.stmt, c, conv[size_t(c)]);
         }
         typeExpressionColumns(rs);
         *run.result = std::move(rs);
     } else {
-        while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {}
+        rc = sqlite3_step(guard.stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && !writes && stale(rc)) return false;
+        while (rc == SQLITE_ROW) rc = sqlite3_step(guard.stmt);
     }
-    if (rc != SQLITE_DONE) record(rc);
+    if (rc != SQLITE_DONE && !recorded) record(rc);
     const bool refused = tooLong_;
     if (!refused && sqlite3_total_changes(db_) != totalBefore) run.affected += sqlite3_changes(db_);
-    if (!writes) return;
+    if (!writes) return true;
     // The savepoint ends with no statement of it still running.
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
-    if (sqlite3_get_autocommit(db_)) return; // SQLite already rolled the transaction back
+    if (sqlite3_get_autocommit(db_)) return true; // SQLite already rolled the transaction back
     if (refused) errors_.append(truncationError(sqliteSource()));
     if (!savepoint) {
         // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
         // fails only with the file itself: the transaction then leaves nothing.
         if (refused && rc == SQLITE_DONE && !takeOutInsertedRow()) transaction(int(Step::Tx::Rollback));
-        return;
+        return true;
     }
     if (refused) execKept("ROLLBACK TO kv_statement");
     if (!execKept("RELEASE kv_statement") && tranCount_ == 0 && !sqlite3_get_autocommit(db_))
         exec("ROLLBACK"); // the commit of a lone statement failed: nothing of it stays
+    return true;
 }
 
 bool SqliteBackend::takeOutInsertedRow() {
@@ -806,8 +969,7 @@ bool SqliteBackend::takeOutInsertedRow() {
                            QByteArray::fromStdString(insertedTable_).replace('"', "\"\"") +
                            QByteArray("\" WHERE rowid = ?");
     StmtGuard q;
-    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &q.stmt, nullptr) != SQLITE_OK)
-        return false;
+    if (prepare(db_, sql.constData(), int(sql.size()), 0, &q.stmt, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_int64(q.stmt, 1, insertedRowid_);
     return sqlite3_step(q.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
@@ -826,6 +988,7 @@ void SqliteBackend::refreshTextSizes() {
     }
     if (version == schemaVersion_ && version >= 0) return;
     schemaVersion_ = version;
+    statements_->forgetIdle();
     textSizes_.clear();
     tableShapes_.clear();
     // Where an insert may write more than its row (a trigger, a REPLACE conflict) or a row has no rowid,
@@ -833,18 +996,17 @@ void SqliteBackend::refreshTextSizes() {
     {
         StmtGuard q;
         loneRowsUndoable_ =
-            sqlite3_prepare_v2(db_,
-                               "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' OR "
-                               "(type = 'table' AND (sql LIKE '%REPLACE%' OR sql LIKE '%WITHOUT%ROWID%'))",
-                               -1, &q.stmt, nullptr) == SQLITE_OK &&
+            prepare(db_,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' OR "
+                    "(type = 'table' AND (sql LIKE '%REPLACE%' OR sql LIKE '%WITHOUT%ROWID%'))",
+                    -1, 0, &q.stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) == 0;
     }
     StmtGuard q;
-    if (sqlite3_prepare_v2(
-            db_,
-            "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-            "WHERE m.type = 'table'",
-            -1, &q.stmt, nullptr) != SQLITE_OK)
+    if (prepare(db_,
+                "SELECT lower(m.name), p.cid, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                "WHERE m.type = 'table'",
+                -1, 0, &q.stmt, nullptr) != SQLITE_OK)
         return;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const Declared decl = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2)));
@@ -911,7 +1073,9 @@ QStringList SqliteBackend::schemaTexts(const char* sql, const QString& parameter
 }
 
 // Decides how rows of this query will be written back, and asks for the
-// rowid alongside when that is the key. Returns the statement to run.
+// rowid alongside when that is the key. Returns the statement to run; one it replaces goes back to the
+// cache. The query with the rowid comes from the cache too: a query opened again for update is compiled
+// once, not twice each time.
 sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs) {
     const QString text = QString::fromUtf8(sqlite3_sql(stmt));
     const QStringList table = singleSourceTable(text);
@@ -954,28 +1118,41 @@ sqlite3_stmt* SqliteBackend::prepareForUpdate(sqlite3_stmt* stmt, ResultSet& rs)
     if (!isTable) return stmt;
 
     const int from = topLevelFrom(text);
+    if (from < 0) return stmt;
     const QByteArray withRowid = (text.left(from) + QStringLiteral(", _rowid_ ") + text.mid(from)).toUtf8();
-    sqlite3_stmt* replacement = nullptr;
-    if (from < 0 || sqlite3_prepare_v2(db_, withRowid.constData(), int(withRowid.size()), &replacement,
-                                       nullptr) != SQLITE_OK) {
-        sqlite3_finalize(replacement);
-        return stmt;
-    }
-    sqlite3_finalize(stmt);
+    int rc = SQLITE_OK;
+    sqlite3_stmt* replacement = statements_->take(db_, withRowid, rc);
+    if (!replacement) return stmt;
+    statements_->give(stmt);
     rs.target.key = WriteTarget::Key::Rowid;
     rs.rowidColumn = sqlite3_column_count(replacement) - 1;
     return replacement;
 }
 
 bool SqliteBackend::rowExists(const QString& sql) {
-    StmtGuard q;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &q.stmt, nullptr);
-    if (rc != SQLITE_OK || !q.stmt) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = sharedStatement(sql, true, nullptr);
+    if (!q) q = statements_->take(db_, sql.toUtf8(), rc);
+    if (!q) {
         record(rc);
         return false;
     }
-    rc = sqlite3_step(q.stmt);
+    rc = sqlite3_step(q);
+    if ((rc & 0xff) == SQLITE_ERROR && statements_->ranBefore(q)) {
+        // Kept from before a change of the schema that it no longer fits: compiled afresh, the text says
+        // what is wrong with it.
+        statements_->discard(q);
+        const QByteArray utf8 = sql.toUtf8();
+        q = nullptr;
+        rc = prepare(db_, utf8.constData(), int(utf8.size()), 0, &q, nullptr);
+        if (rc != SQLITE_OK || !q) {
+            sqlite3_finalize(q);
+            record(rc);
+            return false;
+        }
+        rc = sqlite3_step(q);
+    }
+    statements_->give(q);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) record(rc);
     return false;
@@ -1068,7 +1245,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
     }
     Run run;
     run.result = result;
-    runStatement(std::exchange(guard.stmt, nullptr), run, true);
+    runStatement(std::exchange(guard.stmt, nullptr), run);
     if (affected) *affected = run.affected;
     throwSince(before);
 }
@@ -1102,9 +1279,16 @@ std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) {
 }
 
 QString SqliteBackend::quoteIdentifier(const QString& name) const {
-    QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
+    // Every write-back quotes each column it names: made in one allocation, written in place.
+    QString out(name.size() + name.count(u'"') + 2, Qt::Uninitialized);
+    QChar* o = out.data();
+    *o++ = u'"';
+    for (const QChar c : name) {
+        *o++ = c;
+        if (c == u'"') *o++ = c;
+    }
+    *o = u'"';
+    return out;
 }
 
 QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }

@@ -51,9 +51,15 @@ private:
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
     void runSql(const QString& sql, Run& run);
-    bool runShared(const QString& sql, Run& run); // false: not run, the text itself must run
-    // `kept`: the statement belongs to the cache and goes back to it; else it is finalized.
-    void runStatement(sqlite3_stmt* stmt, Run& run, bool kept = false);
+    // `query`: a SELECT (else a single-row INSERT). False: not run, the text itself must run.
+    bool runShared(const QString& sql, Run& run, bool query);
+    // The kept statement of the text's form with its literals bound, nullptr when there is none;
+    // `forUpdate` (may be null) receives the write-back analysis, made before the binding.
+    sqlite3_stmt* sharedStatement(const QString& sql, bool query, ResultSet* forUpdate);
+    // Runs the statement and gives it back to the cache. False (only where the run allows it): a query
+    // kept from before a change of the schema no longer compiles; nothing ran or was recorded, and the
+    // statement is gone.
+    bool runStatement(sqlite3_stmt* stmt, Run& run);
     QStringList schemaTexts(const char* sql, const QString& parameter);
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);

@@ -70,9 +70,16 @@ bool holdsQuery(const char* w, int n) {
     return false;
 }
 
-} // namespace
+bool isWord(const char* w, int n, const char* word) {
+    if (int(std::strlen(word)) != n) return false;
+    for (int k = 0; k < n; ++k)
+        if ((w[k] & ~0x20) != word[k]) return false;
+    return true;
+}
 
-bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals) {
+// `query`: the text is a SELECT whose literals all stand after its FROM. Literals before it would name
+// or type the columns it gives ("SELECT 1" gives a column named "1"), so such a query has no form.
+bool shapeOf(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals, bool query) {
     const char* p = sql.constData();
     const int n = int(sql.size());
     literals.clear();
@@ -95,11 +102,15 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
     };
     int end = n; // where the statement ends: its ";" and the blanks after it are left out
     int i = 0;
+    bool opened = !query;   // the query's own SELECT has been read
+    bool inValues = !query; // literals are values here: past the query's FROM
+
     while (i < n) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (is(c, kPlain)) {
             ++i;
         } else if (c == '\'') {
+            if (!inValues) return false;
             if (i > 0 && inName(uchar(p[i - 1]))) return false; // X'0A' is a blob
             bool doubled = false;
             const int close = quotedEnd(p, i, n, '\'', doubled);
@@ -124,11 +135,18 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
         } else if (startsName(c)) {
             const int from = i;
             while (i < n && inName(uchar(p[i]))) ++i;
+            if (!opened) {
+                if (!isWord(p + from, i - from, "SELECT")) return false;
+                opened = true;
+                continue;
+            }
+            if (!inValues && isWord(p + from, i - from, "FROM")) inValues = true;
             if (holdsQuery(p + from, i - from)) return false;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(uchar(p[i + 1])))) {
             // ".5" right after a name or a quote is no value of its own.
             if (c == '.' && i > 0 && (inName(uchar(p[i - 1])) || std::memchr("\"`]'", p[i - 1], 4)))
                 return false;
+            if (!inValues) return false;
             const int from = i;
             if (c == '0' && i + 2 < n && (p[i + 1] == 'x' || p[i + 1] == 'X') &&
                 isHexDigit(uchar(p[i + 2]))) {
@@ -191,6 +209,16 @@ bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Liter
     std::memcpy(shape.data() + written, p + copied, size_t(end - copied));
     shape.truncate(written + (end - copied));
     return true;
+}
+
+} // namespace
+
+bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals) {
+    return shapeOf(sql, shape, literals, false);
+}
+
+bool takeOutQueryLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals) {
+    return shapeOf(sql, shape, literals, true);
 }
 
 } // namespace ado::sqlite_dialect

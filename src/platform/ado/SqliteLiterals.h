@@ -1,8 +1,8 @@
 #pragma once
 
-// Internal to platform/ado: a single-row INSERT's SQLite text with its literal values taken out as
-// parameters, so that the rows of a script, which differ only in their values, share one prepared
-// statement instead of each being parsed again.
+// Internal to platform/ado: a single-row INSERT's (or a plain query's) SQLite text with its literal values
+// taken out as parameters, so that the rows of a script, or the reads of one setting after another, which
+// differ only in their values, share one prepared statement instead of each being parsed again.
 
 #include <QByteArray>
 
@@ -25,5 +25,9 @@ struct Literal {
 // beyond 64 bits or in hexadecimal stays, and there is no form for a query inside the statement (ORDER BY
 // 1 names a column), parameter markers, a second statement, a blob literal or an unterminated quote.
 bool takeOutLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals);
+
+// The same for a query: a SELECT whose literals all stand after its FROM, so that the columns it gives keep
+// their names and types. A query with another query inside, ORDER BY or GROUP BY has no form.
+bool takeOutQueryLiterals(const QByteArray& sql, QByteArray& shape, std::vector<Literal>& literals);
 
 } // namespace ado::sqlite_dialect
