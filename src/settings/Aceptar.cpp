@@ -115,7 +115,7 @@ bool Aceptar(FormularioConfiguracion& f) {
                     t.PasoAparte(QStringLiteral("Vaciar el análisis de ventas para stock"), [&] {
                         EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
                     });
-                g.pasadaGenerica();
+                g.pasadaGenerica(t);
                 g.clavesFijas();
                 g.cuentasValesARendir();
                 g.menuUsuario();

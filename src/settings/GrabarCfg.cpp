@@ -223,7 +223,7 @@ void GrabarFilaVinculada(const QString& clave, const QString& valor, const QStri
 }
 
 // Every bound value of the form in definition order; a key carried by several controls once.
-void Grabacion::pasadaGenerica() {
+void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     const QList<QWidget*> controles = f_.controlesEnOrden();
     const QSet<const QWidget*>& omitidos = e_->omitidos;
     e_->casillasPuesto.clear();
@@ -248,8 +248,10 @@ void Grabacion::pasadaGenerica() {
         }
     }
     e_->controlActual = nullptr;
-    if (e_->restaurante && !MenuRestaurante())
-        FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
+    if (e_->restaurante)
+        t.PasoAparte(kPasoMenuRestaurante, [] {
+            if (!MenuRestaurante()) FallarConErrorDeConexion(QStringLiteral("UsaModuloRestaurante"));
+        });
 }
 
 // The workstation's own boxes, in one write of its INI.

@@ -16,6 +16,9 @@
 namespace core {
 class AppError;
 }
+namespace kv {
+class Transaccion;
+}
 
 namespace settings {
 
@@ -51,7 +54,9 @@ public:
     Grabacion& operator=(const Grabacion&) = delete;
 
     // ---- database rows (inside the transaction; each may run again after a reconnection) -------------
-    void pasadaGenerica();
+    // The tables program's menu entry, which the pass creates or enables, is a step of its own in t:
+    // refused, it alone is rolled back and named after the commit.
+    void pasadaGenerica(kv::Transaccion& t);
     void clavesFijas();
     void cuentasValesARendir();
     void menuUsuario();

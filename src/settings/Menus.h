@@ -96,6 +96,8 @@ bool HabilitarMenusPorLote(int valor);
 // missing (without a grant) and otherwise enables it. No save disables it.
 QString SentenciaMenuRestaurante();
 bool MenuRestaurante();
+// The name the saves give that batch when they run it as a step of its own.
+inline const QString kPasoMenuRestaurante = QStringLiteral("Menú Control de Mesas");
 
 // A module check box key and the key of the setting that holds the module's menu code.
 struct InterruptorModulo {

@@ -127,10 +127,12 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
                                                       fila.group(), false);
                         // The tables program's entry is there and enabled once the business type
-                        // page has been saved, whichever way the box stands.
-                        if (sameText(clave, QStringLiteral("UsaModuloRestaurante")) &&
-                            !settings::MenuRestaurante())
-                            settings::FallarConErrorDeConexion(clave);
+                        // page has been saved, whichever way the box stands; refused, that entry alone
+                        // is rolled back and named after the commit.
+                        if (sameText(clave, QStringLiteral("UsaModuloRestaurante")))
+                            t.PasoAparte(settings::kPasoMenuRestaurante, [&] {
+                                if (!settings::MenuRestaurante()) settings::FallarConErrorDeConexion(clave);
+                            });
                     } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
                         aviso(clave, QStringLiteral("TextBox"));
                         settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
