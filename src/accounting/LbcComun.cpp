@@ -22,8 +22,7 @@ ado::RecordsetPtr abrir(const QString& sql, bool actualizable) {
 
 bool hayFila(const ado::RecordsetPtr& rs) {
     if (!rs)
-        throw ado::Error(ado::err::kClosed,
-                         QStringLiteral("Operation is not allowed when the object is closed."));
+        throw ado::closedObjectError();
     return !rs->eof();
 }
 

@@ -295,6 +295,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                             long Options, bool ConvOracle) {
     const QString rutina = QStringLiteral("AbrirRecordset");
     QString texto;
+    rechazoApertura_.reset();
     const std::vector<core::Step> steps = {
         [&] {
             // A failed transaction reads nothing more: its owner is on the way out.
@@ -331,8 +332,18 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::Terminar: ui::interaction().endProgram(0);
             case Perdida::NoManejada: break;
         }
-        return util_.MostrarError(e, 0, rutina);
+        rechazoApertura_ = e;
+        if (rechazosCallados_ > 0) return int(core::kAbort);
+        const int respuesta = util_.MostrarError(e, 0, rutina);
+        if (respuesta == core::kRetry) rechazoApertura_.reset();
+        return respuesta;
     });
+}
+
+void DB_Dll::ExigirAbierto(const ado::RecordsetPtr& rs) const {
+    if (rs && rs->state() == ado::adStateOpen) return;
+    if (rechazoApertura_) throw *rechazoApertura_;
+    throw ado::closedObjectError();
 }
 
 void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,

@@ -105,10 +105,14 @@ bool Aceptar(FormularioConfiguracion& f) {
             kv::Transaccion transaccion(db);
             // The background lives in the workstation INI and the logo table; this row is always blanked.
             GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
-            if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+            // Settings the load could not read keep their stored values (f.NoLeida).
+            if (!f.NoLeida(QStringLiteral("RutaImagenes")) && !images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
                 FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
-            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderia"), textoDe(f.TxtCtaDifMercaderia));
-            GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderiaIVA"), textoDe(f.TxtCtaDifMercaderiaIVA));
+            for (const auto& [clave, caja] : {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},
+                                              std::pair{QStringLiteral("CuentaDifMercaderiaIVA"),
+                                                        f.TxtCtaDifMercaderiaIVA}}) {
+                if (!f.NoLeida(clave)) GrabaCfgOFallar(clave, textoDe(caja));
+            }
             if (!d.renombrarGrupos.isEmpty()) EjecutarOFallar(d.renombrarGrupos);
             if (d.vaciarAnalisis) EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
             g.pasadaGenerica();
@@ -137,6 +141,7 @@ bool Aceptar(FormularioConfiguracion& f) {
         return false;
     }
     cartel.CartelCerrar();
+    AvisarNoGrabadas(f.ClavesNoLeidas);
 
     // ---- 3. The workstation files, once the rows are committed. -------------------------------------
     QStringList pendientes;

@@ -150,6 +150,9 @@ QString textoConCrLf(const QTextEdit* caja) {
 
 void FormularioConfiguracion::CargarCfg() {
     const QScopedValueRollback<bool> enCarga(cargando_, true);
+    // A setting the database refuses to give is noted, not asked about one box at a time.
+    kv::CargaCfg carga;
+    ClavesNoLeidas.clear();
     // Hundreds of settings in a row: read from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
@@ -232,6 +235,8 @@ void FormularioConfiguracion::CargarCfg() {
     // Also when the operator left the load early: a notice left open would stay over the form for good.
     cartel.CartelCerrar();
     RecordarValoresCargados(*this);
+    AnotarNoLeidas(*this, carga);
+    if (carga.Externa()) carga.Avisar();
 }
 
 } // namespace settings

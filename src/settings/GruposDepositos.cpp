@@ -134,6 +134,12 @@ bool GruposDepositosValidos(FormularioConfiguracion& form) {
     return false;
 }
 
+QStringList ClavesGruposDepositos() {
+    QStringList claves;
+    for (int n = 1; n <= kGrupos; ++n) claves << claveMiembros(n);
+    return claves;
+}
+
 QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
     QStringList sentencias;
     for (int n = 1; n <= kGrupos; ++n)

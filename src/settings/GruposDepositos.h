@@ -38,6 +38,9 @@ QString DepositoEnVariosGrupos(const FormularioConfiguracion& form);
 // DepositoEnVariosGrupos, when a deposit is in two groups.
 bool GruposDepositosValidos(FormularioConfiguracion& form);
 
+// The settings that hold the four groups' members ("STOCK_GRUPO1_DEPOSITOS" ...).
+QStringList ClavesGruposDepositos();
+
 // The statements that write the four groups, in order: every member setting emptied, every deposit
 // without group, then for each group with members its members' ids ("1,4": trimmed, in list order) into
 // its setting (a row in group "DATOS") and its trimmed name into each member deposit. The Accept sends

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -104,6 +105,8 @@ public:
     QString RutaImagenes;            // the image folder, as "RutaImagenes" held when last read
     QPointer<QLineEdit> CampoActual; // the target of F5
     bool CampoInvalido = false;      // the last field check failed: Enter does not move on
+    // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
+    QSet<QString> ClavesNoLeidas;
     bool ModoCompleto = false;       // the hand-over is accepting: the program does not end
     QString FechaCalendario;         // the last date chosen in the calendar
 

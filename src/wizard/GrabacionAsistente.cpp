@@ -116,7 +116,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
             for (const VinculoAsistente& fila : CatalogoAsistente()) {
                 const QWidget* w = control(fila);
                 const QString clave = fila.key.trimmed();
-                if (!w || clave.isEmpty()) continue;
+                // A setting the load could not read keeps its stored value.
+                if (!w || clave.isEmpty() || ClavesNoLeidas.contains(clave.toUpper())) continue;
                 filaActual = &fila;
                 if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                     aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
@@ -136,19 +137,21 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 }
             }
             filaActual = nullptr;
+            const auto grabar = [this](const QString& clave, const QString& valor) {
+                if (!ClavesNoLeidas.contains(clave.toUpper())) settings::GrabaCfgOFallar(clave, valor);
+            };
             if (factura.conCertificado) {
-                settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
                 if (factura.direccionesDeProduccion) {
                     const auto prod =
                         kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                    settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
-                    settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
+                    grabar(QStringLiteral("WSAA_URL"), prod.wsaa);
+                    grabar(QStringLiteral("WSFE_URL"), prod.wsfe);
                 }
-                settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
-                                          factura.carpetaFormularios);
-                settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
+                grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                grabar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
             }
-            settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+            grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
             // The payment methods and the invoicing entries belong to the same Accept: stored with the
             // settings rows, or not at all.
             if (!paginaMedios->GrabarMediosDePago())
@@ -171,6 +174,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return false;
     }
     cartel.CartelCerrar();
+    settings::AvisarNoGrabadas(ClavesNoLeidas);
     return true;
 }
 

@@ -184,7 +184,7 @@ TEST_F(ComprobantesTest, UnaConsultaRechazadaSeInformaConSuRutinaYLaRespuestaDec
                   "ADODB.Recordset - " + QString::fromLatin1(c.rutina) + " Aviso al operador!!! - 2 ");
         EXPECT_EQ(
             ui_.messages()[1].text,
-            "Ha ocurrido el Siguiente Error (3704) Operation is not allowed when the object is closed.");
+            "Ha ocurrido el Siguiente Error (3704) No se permite la operación cuando el objeto está cerrado.");
         EXPECT_EQ(ui_.messages()[1].flags, ui::kAbortRetryIgnore | ui::kCritical);
         EXPECT_EQ(QStringList({suc, nro, letra}), QStringList({"s", "n", "A"}))
             << "outputs left as they were";

@@ -59,6 +59,7 @@ void reiniciarPrograma() {
     kv::testhooks::setExecute({});
     kv::setLoginPromptHook({});
     ado::injectConnectionLoss(0);
+    ado::refuseReads({});
     core::setAtomicFaultHook({});
     core::setClock({});
     station::setLauncher({});

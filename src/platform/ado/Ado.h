@@ -292,6 +292,10 @@ private:
     std::vector<QVariant> params_;
 };
 
+// The error of an operation on a recordset or connection that is not open (err::kClosed), with the
+// text the operator reads.
+Error closedObjectError(const QString& source = {});
+
 // Quotes a value as a T-SQL text literal (quotes doubled). The one place that
 // writes a value into a statement text: every value goes through this or a
 // bound parameter, so a quote in a value never breaks or changes a statement.

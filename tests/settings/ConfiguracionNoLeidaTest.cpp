@@ -1,0 +1,134 @@
+// Settings the database refuses to give while the link stays up (a denied permission, say) during the
+// settings form's load: the operator is told once what could not be read, those controls are marked,
+// and the Accept that follows leaves every one of those settings as stored, whatever the box shows.
+
+#include "config/Cfg.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GrabacionFixture.h"
+#include "settings/GrabarCfg.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHash>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using settings::FormularioConfiguracion;
+
+// GRUPO|CLAVE -> VALOR|VALORAUX of every settings row.
+using Valores = QHash<QString, QString>;
+
+struct Rechazo {
+    const char* nombre;
+    // The statements refused (the settings table read whole, or the statement of a key).
+    std::function<bool(const QString&)> rechazadas;
+    QStringList noLeidas; // keys that must come out unread
+};
+
+class ConfiguracionNoLeida : public settingstest::GrabacionFixture,
+                             public ::testing::WithParamInterface<Rechazo> {
+protected:
+    ConfiguracionNoLeida() { core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); }); }
+    ~ConfiguracionNoLeida() override { core::setClock({}); }
+
+    Valores valores() {
+        Valores v;
+        for (const QString& fila : filas("SELECT GRUPO || '|' || CLAVE, IFNULL(VALOR, '<null>') || '|' || "
+                                         "IFNULL(VALORAUX, '<null>') FROM TA_CONFIGURACION")) {
+            const qsizetype corte = fila.indexOf('|', fila.indexOf('|') + 1);
+            v.insert(fila.left(corte), fila.mid(corte + 1));
+        }
+        return v;
+    }
+
+    // The texts of the messages shown since the `desde`-th.
+    QStringList desde(qsizetype desde) const { return textos().mid(desde); }
+};
+
+TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
+    const Rechazo& caso = GetParam();
+    guardar("CUIT", "30-71234567-1");
+    guardar("NOMBRE", "La Empresa SA");
+    guardar("TPV_MENSAJECAJERO", "", "DATOS", QStringLiteral("Gracias por su compra"));
+    guardarEstado();
+    const Valores antes = valores();
+
+    // What a clean load and Accept store, for the settings that were read.
+    {
+        auto f = std::make_unique<FormularioConfiguracion>();
+        f->CargarCfg();
+        ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
+    }
+    const Valores limpio = valores();
+    restaurarEstado();
+
+    const qsizetype alCargar = textos().size();
+    auto f = std::make_unique<FormularioConfiguracion>();
+    ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), caso.rechazadas);
+    f->CargarCfg();
+    ado::refuseReads({});
+
+    ASSERT_EQ(desde(alCargar).size(), 1) << desde(alCargar).join(" / ").toStdString();
+    const QString aviso = desde(alCargar)[0];
+    EXPECT_TRUE(aviso.contains("Se denegó el permiso de lectura")) << aviso.toStdString();
+    for (const QString& clave : caso.noLeidas) EXPECT_TRUE(f->NoLeida(clave)) << clave.toStdString();
+    // One key is named; hundreds are counted.
+    const QString nombradas = f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
+                                                             : QString::number(f->ClavesNoLeidas.size());
+    EXPECT_TRUE(aviso.contains(nombradas)) << aviso.toStdString();
+    QLineEdit* cuit = f->txt("CUIT");
+    EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
+
+    // The operator edits a setting that was read and one that was not, and accepts.
+    f->txt("CUIT")->setText("20-00000000-0");
+    const qsizetype alAceptar = textos().size();
+    ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
+    ASSERT_EQ(desde(alAceptar).size(), 1) << desde(alAceptar).join(" / ").toStdString();
+    EXPECT_TRUE(desde(alAceptar)[0].startsWith("La configuración quedó grabada, salvo"));
+    EXPECT_TRUE(desde(alAceptar)[0].contains(f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
+                                                                            : QStringLiteral(" más")));
+
+    const Valores despues = valores();
+    int conservadas = 0;
+    for (auto fila = antes.cbegin(); fila != antes.cend(); ++fila) {
+        const QString clave = fila.key().section('|', 1);
+        if (f->NoLeida(clave)) {
+            EXPECT_EQ(despues.value(fila.key()).toStdString(), fila.value().toStdString()) << clave.toStdString();
+            ++conservadas;
+        } else {
+            EXPECT_EQ(despues.value(fila.key()).toStdString(), limpio.value(fila.key()).toStdString())
+                << clave.toStdString();
+        }
+    }
+    EXPECT_GE(conservadas, caso.noLeidas.size());
+    // No setting the load could not read is added by the Accept either.
+    for (auto fila = despues.cbegin(); fila != despues.cend(); ++fila) {
+        if (!antes.contains(fila.key())) {
+            EXPECT_FALSE(f->NoLeida(fila.key().section('|', 1))) << fila.key().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lecturas, ConfiguracionNoLeida,
+    ::testing::Values(
+        Rechazo{"UnaClave",
+                [](const QString& sql) {
+                    // The key's own statement, and the one read of the whole table the load starts from.
+                    return sql.contains("'CUIT'", Qt::CaseInsensitive) || sql.contains("ORDER BY CLAVE, GRUPO");
+                },
+                {"CUIT"}},
+        Rechazo{"TodaLaTabla", {}, {"CUIT", "NOMBRE", "TPV_MENSAJECAJERO", "CONDIVAEMPRESA"}}),
+    [](const ::testing::TestParamInfo<Rechazo>& info) { return std::string(info.param.nombre); });
+
+} // namespace
