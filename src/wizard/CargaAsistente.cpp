@@ -11,7 +11,6 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "settings/FormularioConfiguracion.h"
-#include "settings/GrabarCfg.h"
 #include "settings/Imagenes.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -63,6 +62,7 @@ void seleccionar(QRadioButton* opcion) {
 void FrmAsistenteConfig::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
+    ClavesNoLeidas.clear();
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
@@ -137,13 +137,7 @@ void FrmAsistenteConfig::CargarCfg() {
     });
     // Also when the operator left the load early: a notice left open would stay over the wizard.
     cartel.CartelCerrar();
-    ClavesNoLeidas = QSet<QString>(carga.NoLeidas().begin(), carga.NoLeidas().end());
-    QList<QWidget*> controles;
-    for (const VinculoAsistente& fila : CatalogoAsistente()) {
-        if (QWidget* w = control(fila)) controles << w;
-    }
-    settings::MarcarNoLeidos(controles, ClavesNoLeidas);
-    if (carga.Externa()) carga.Avisar();
+    AnotarNoLeidas(carga);
 }
 
 } // namespace wizard

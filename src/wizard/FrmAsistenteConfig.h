@@ -32,6 +32,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace kv {
+class CargaCfg;
+}
+
 namespace wizard {
 
 class PaginaEfcElectronica;
@@ -132,6 +136,9 @@ private:
     bool facturaElectronica() const;
     // Load and save of the bound controls (CargaAsistente.cpp, GrabacionAsistente.cpp).
     void CargarCfg();
+    // After a load: adds what it could not read to ClavesNoLeidas, marks those controls and, when no
+    // other load is running around it, tells the operator once.
+    void AnotarNoLeidas(const kv::CargaCfg& carga);
     bool GrabarCfg();
 
     QMap<QString, QWidget*> controles_; // every bound control by object name

@@ -154,7 +154,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
             grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
             // The payment methods and the invoicing entries belong to the same Accept: stored with the
             // settings rows, or not at all.
-            if (!paginaMedios->GrabarMediosDePago())
+            if (!paginaMedios->GrabarMediosDePago(ClavesNoLeidas))
                 throw core::AppError(settings::kYaInformado, QStringLiteral("Medios de pago"));
             // Entries already there are no failure; a refused batch fails the whole transaction.
             if (!settings::HabilitarFCElectronica(facturaElectronica()) && db.TransaccionFallida())

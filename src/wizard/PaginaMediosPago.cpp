@@ -397,11 +397,12 @@ QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {
     return tipoPorDefecto(codigo);
 }
 
-bool PaginaMediosPago::GrabarMediosDePago() {
+bool PaginaMediosPago::GrabarMediosDePago(const QSet<QString>& noLeidas) {
     bool todo = true;
     QStringList noGrabadas;
     for (int i = 0; i < kFilas; ++i) {
         const QString clave = kClaveFila + QString::number(i);
+        if (noLeidas.contains(clave.toUpper())) continue;
         const QString descripcion = TxtDesc[i]->text().trimmed();
         const QString codigo = TxtMp[i]->text().trimmed();
         QString valor;

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -77,7 +78,9 @@ public:
     // missing and stores the ten settings (a row without a description as free). False when a
     // registration or a setting was refused (already reported); a transaction lost on the way throws
     // the loss for the save's owner to ask about.
-    bool GrabarMediosDePago();
+    // `noLeidas`: the settings (upper-cased keys) the wizard's load could not read; their rows are left
+    // as stored.
+    bool GrabarMediosDePago(const QSet<QString>& noLeidas = {});
 
     // The F5 lookup over the payment-method accounts into the code box, then Enter on it.
     void Consultar(QLineEdit* destino);

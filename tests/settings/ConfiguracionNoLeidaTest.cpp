@@ -41,15 +41,7 @@ protected:
     ConfiguracionNoLeida() { core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); }); }
     ~ConfiguracionNoLeida() override { core::setClock({}); }
 
-    Valores valores() {
-        Valores v;
-        for (const QString& fila : filas("SELECT GRUPO || '|' || CLAVE, IFNULL(VALOR, '<null>') || '|' || "
-                                         "IFNULL(VALORAUX, '<null>') FROM TA_CONFIGURACION")) {
-            const qsizetype corte = fila.indexOf('|', fila.indexOf('|') + 1);
-            v.insert(fila.left(corte), fila.mid(corte + 1));
-        }
-        return v;
-    }
+    Valores valores() { return valoresConfig(); }
 
     // The texts of the messages shown since the `desde`-th.
     QStringList desde(qsizetype desde) const { return textos().mid(desde); }
@@ -89,7 +81,7 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     QLineEdit* cuit = f->txt("CUIT");
     EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
 
-    // The operator edits a setting that was read and one that was not, and accepts.
+    // The operator types into the box of a setting that was not read, and accepts.
     f->txt("CUIT")->setText("20-00000000-0");
     const qsizetype alAceptar = textos().size();
     ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
@@ -98,25 +90,9 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     EXPECT_TRUE(desde(alAceptar)[0].contains(f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
                                                                             : QStringLiteral(" más")));
 
-    const Valores despues = valores();
-    int conservadas = 0;
-    for (auto fila = antes.cbegin(); fila != antes.cend(); ++fila) {
-        const QString clave = fila.key().section('|', 1);
-        if (f->NoLeida(clave)) {
-            EXPECT_EQ(despues.value(fila.key()).toStdString(), fila.value().toStdString()) << clave.toStdString();
-            ++conservadas;
-        } else {
-            EXPECT_EQ(despues.value(fila.key()).toStdString(), limpio.value(fila.key()).toStdString())
-                << clave.toStdString();
-        }
-    }
-    EXPECT_GE(conservadas, caso.noLeidas.size());
-    // No setting the load could not read is added by the Accept either.
-    for (auto fila = despues.cbegin(); fila != despues.cend(); ++fila) {
-        if (!antes.contains(fila.key())) {
-            EXPECT_FALSE(f->NoLeida(fila.key().section('|', 1))) << fila.key().toStdString();
-        }
-    }
+    comprobarConservadas(antes, limpio, valores(), [&f](const QString& clave) { return f->NoLeida(clave); });
+    // The box the operator typed into was not read: what it shows is not what was stored.
+    EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CUIT'"), QStringList{"30-71234567-1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
