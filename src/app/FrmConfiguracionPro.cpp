@@ -162,7 +162,8 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.OptImagen[4]->setText(QStringLiteral("Imagenes\\") + gDB().gDBName.trimmed()); },
         [] { images::CrearCarpetaImagenesWeb(gDB().gDBName); },
         [this, &f] {
-            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty() && !CfgNoLeida(QStringLiteral("RutaImagenes")))
+            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty() &&
+                !CfgNoLeida(QStringLiteral("RutaImagenes")))
                 GrabaCfg(QStringLiteral("RutaImagenes"), kRutaImagenesPorDefecto);
             RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
             f.RutaImagenes = RutaImagenesActual;

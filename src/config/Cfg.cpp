@@ -90,7 +90,8 @@ void anotarEn(CargaCfg::Datos& d, const QString& que, const QString& motivo, boo
 // The box's answer as the readers take it: Ignore goes on, anything else leaves. A read inside a
 // transaction that failed leaves without a box: the transaction's owner asks the operator. During a
 // load the key is noted instead, and the load says so once. A recordset the database refused has shown
-// its refusal already (AbrirRecordset): what fails after it is its consequence, not a second question.
+// its refusal already (AbrirRecordset): what fails after it is its consequence, not a second question,
+// and the answer given there decides.
 core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
     return [rutina, clave](const core::AppError& e) {
         DB_Dll& db = gDB();
@@ -99,7 +100,8 @@ core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
             anotarEn(*gCargaActiva, clave, e.description(), true);
             return int(core::kAbort);
         }
-        if (db.RechazoApertura()) return int(core::kAbort);
+        if (db.RechazoApertura())
+            return db.RespuestaRechazo() == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
         const int respuesta = TratamientoErrores(e, 18, rutina);
         return respuesta == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
     };
@@ -324,7 +326,9 @@ void CargaCfg::Anotar(const QString& que, const QString& motivo, bool esClave) {
 
 const QStringList& CargaCfg::NoLeidas() const { return d_->claves; }
 
-bool CargaCfg::NoLeida(const QString& clave) const { return d_->conjunto.contains(clave.trimmed().toUpper()); }
+bool CargaCfg::NoLeida(const QString& clave) const {
+    return d_->conjunto.contains(clave.trimmed().toUpper());
+}
 
 bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmpty(); }
 
@@ -335,23 +339,24 @@ void CargaCfg::Avisar() const {
     const QStringList& claves = d_->claves;
     if (!claves.isEmpty()) {
         constexpr int kNombradas = 15;
-        QString texto = (claves.size() == 1 ? QStringLiteral("No se pudo leer de la base de datos la opción ")
-                                            : QStringLiteral("No se pudieron leer de la base de datos %1 opciones "
-                                                             "de la configuración: ")
-                                                  .arg(claves.size())) +
-                        claves.mid(0, kNombradas).join(QStringLiteral(", "));
-        if (claves.size() > kNombradas)
-            texto += QStringLiteral(" y %1 más").arg(claves.size() - kNombradas);
+        QString texto =
+            (claves.size() == 1 ? QStringLiteral("No se pudo leer de la base de datos la opción ")
+                                : QStringLiteral("No se pudieron leer de la base de datos %1 opciones "
+                                                 "de la configuración: ")
+                                      .arg(claves.size())) +
+            claves.mid(0, kNombradas).join(QStringLiteral(", "));
+        if (claves.size() > kNombradas) texto += QStringLiteral(" y %1 más").arg(claves.size() - kNombradas);
         partes << texto + u'.';
     }
     if (!d_->otros.isEmpty())
         partes << QStringLiteral("No se pudo leer ") + d_->otros.join(QStringLiteral(", ")) + u'.';
     if (!d_->motivo.isEmpty()) partes << QStringLiteral("Motivo: ") + d_->motivo;
     if (!claves.isEmpty())
-        partes << (claves.size() == 1 ? QStringLiteral("La opción queda marcada como no leída: al aceptar no "
-                                                       "se graba y conserva el valor guardado.")
-                                      : QStringLiteral("Las opciones quedan marcadas como no leídas: al aceptar "
-                                                       "no se graban y conservan el valor guardado."));
+        partes << (claves.size() == 1
+                       ? QStringLiteral("La opción queda marcada como no leída: al aceptar no "
+                                        "se graba y conserva el valor guardado.")
+                       : QStringLiteral("Las opciones quedan marcadas como no leídas: al aceptar "
+                                        "no se graban y conservan el valor guardado."));
     ui::interaction().messageBox(partes.join(crLf + crLf), ui::kOkOnly | ui::kExclamation,
                                  QStringLiteral("Aviso al operador"));
 }

@@ -74,10 +74,10 @@ private:
 
 // A load that reads many settings in a row. While one lives, a read of a setting that the database
 // refuses with the link up (permission, time-out, a missing table or column) shows no box in Cfg or
-// CfgAux: the reader gives an empty text and the load notes the key. The load then says once what it could not read (Avisar) and marks those
-// controls, whose settings no save may write back: the stored value stays. A lost connection is
-// recovered as everywhere. A load made inside another hands what it noted to the outer one, which alone
-// speaks.
+// CfgAux: the reader gives an empty text and the load notes the key. The load then says once what it could
+// not read (Avisar) and marks those controls, whose settings no save may write back: the stored value stays.
+// A lost connection is recovered as everywhere. A load made inside another hands what it noted to the outer
+// one, which alone speaks.
 class CargaCfg {
 public:
     CargaCfg();

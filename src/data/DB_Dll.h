@@ -172,6 +172,8 @@ public:
     // it with the link up (the operator has answered its box, unless refusals are kept quiet); none
     // after an open that succeeded.
     const std::optional<core::AppError>& RechazoApertura() const { return rechazoApertura_; }
+    // The operator's answer to that refusal's box (core::kAbort when it was kept quiet).
+    int RespuestaRechazo() const { return respuestaRechazo_; }
     // Throws when the recordset is not open: the refusal that left it closed, so that the operator
     // reads the cause and not its consequence, else the closed-object error (3704).
     void ExigirAbierto(const ado::RecordsetPtr& rs) const;
@@ -325,6 +327,7 @@ private:
     int propietarios_ = 0;       // owners' bodies running (EjecutarTransaccion)
     int perdidas_ = 0;           // transactions failed by a lost connection, ever
     std::optional<core::AppError> rechazoApertura_;
+    int respuestaRechazo_ = 0;
     int rechazosCallados_ = 0;
 };
 

@@ -333,10 +333,9 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::NoManejada: break;
         }
         rechazoApertura_ = e;
-        if (rechazosCallados_ > 0) return int(core::kAbort);
-        const int respuesta = util_.MostrarError(e, 0, rutina);
-        if (respuesta == core::kRetry) rechazoApertura_.reset();
-        return respuesta;
+        respuestaRechazo_ = rechazosCallados_ > 0 ? int(core::kAbort) : util_.MostrarError(e, 0, rutina);
+        if (respuestaRechazo_ == core::kRetry) rechazoApertura_.reset();
+        return respuestaRechazo_;
     });
 }
 

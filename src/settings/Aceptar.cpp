@@ -106,11 +106,12 @@ bool Aceptar(FormularioConfiguracion& f) {
             // The background lives in the workstation INI and the logo table; this row is always blanked.
             GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
             // Settings the load could not read keep their stored values (f.NoLeida).
-            if (!f.NoLeida(QStringLiteral("RutaImagenes")) && !images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+            if (!f.NoLeida(QStringLiteral("RutaImagenes")) &&
+                !images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
                 FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
-            for (const auto& [clave, caja] : {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},
-                                              std::pair{QStringLiteral("CuentaDifMercaderiaIVA"),
-                                                        f.TxtCtaDifMercaderiaIVA}}) {
+            for (const auto& [clave, caja] :
+                 {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},
+                  std::pair{QStringLiteral("CuentaDifMercaderiaIVA"), f.TxtCtaDifMercaderiaIVA}}) {
                 if (!f.NoLeida(clave)) GrabaCfgOFallar(clave, textoDe(caja));
             }
             if (!d.renombrarGrupos.isEmpty()) EjecutarOFallar(d.renombrarGrupos);

@@ -400,7 +400,8 @@ void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& clave
     for (QWidget* w : controles) {
         const QString clave = campoDe(w).trimmed().toUpper();
         const bool noLeido = !clave.isEmpty() && claves.contains(clave);
-        if (noLeido || w->property(kNoLeido).isValid()) w->setProperty(kNoLeido, noLeido ? QVariant(true) : QVariant());
+        if (noLeido || w->property(kNoLeido).isValid())
+            w->setProperty(kNoLeido, noLeido ? QVariant(true) : QVariant());
         if (auto* caja = qobject_cast<QLineEdit*>(w))
             caja->setPlaceholderText(noLeido ? QStringLiteral("(no se pudo leer)") : QString());
     }
@@ -420,12 +421,13 @@ void AvisarNoGrabadas(const QSet<QString>& claves) {
     if (lista.size() > kNombradas) nombres += QStringLiteral(" y %1 más").arg(lista.size() - kNombradas);
     ui::interaction().messageBox(
         QStringLiteral("La configuración quedó grabada, salvo ") +
-            (lista.size() == 1 ? QStringLiteral("la opción ") + nombres +
-                                     QStringLiteral(", que no se pudo leer al cargar y conserva el valor "
-                                                    "guardado.")
-                               : QStringLiteral("estas opciones, que no se pudieron leer al cargar y conservan "
-                                                "el valor guardado: ") +
-                                     nombres + u'.'),
+            (lista.size() == 1
+                 ? QStringLiteral("la opción ") + nombres +
+                       QStringLiteral(", que no se pudo leer al cargar y conserva el valor "
+                                      "guardado.")
+                 : QStringLiteral("estas opciones, que no se pudieron leer al cargar y conservan "
+                                  "el valor guardado: ") +
+                       nombres + u'.'),
         ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
 }
 

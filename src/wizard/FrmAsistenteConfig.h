@@ -111,8 +111,8 @@ public:
     bool CampoInvalido = false;      // the last field check failed: Enter does not move on
     // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
     QSet<QString> ClavesNoLeidas;
-    bool ModoCompleto = false;       // the hand-over is accepting: the program does not end
-    QString FechaCalendario;         // the last date chosen in the calendar
+    bool ModoCompleto = false; // the hand-over is accepting: the program does not end
+    QString FechaCalendario;   // the last date chosen in the calendar
 
     // What app/ installs (the wizard comes before it); a button whose hook is unset refuses aloud.
     // MostrarConfiguracionCompleta: the full settings form loaded again and shown.

@@ -38,7 +38,9 @@ struct Rechazo {
 class ConfiguracionNoLeida : public settingstest::GrabacionFixture,
                              public ::testing::WithParamInterface<Rechazo> {
 protected:
-    ConfiguracionNoLeida() { core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); }); }
+    ConfiguracionNoLeida() {
+        core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+    }
     ~ConfiguracionNoLeida() override { core::setClock({}); }
 
     Valores valores() { return valoresConfig(); }
@@ -75,8 +77,8 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     EXPECT_TRUE(aviso.contains("Se denegó el permiso de lectura")) << aviso.toStdString();
     for (const QString& clave : caso.noLeidas) EXPECT_TRUE(f->NoLeida(clave)) << clave.toStdString();
     // One key is named; hundreds are counted.
-    const QString nombradas = f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
-                                                             : QString::number(f->ClavesNoLeidas.size());
+    const QString nombradas =
+        f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT") : QString::number(f->ClavesNoLeidas.size());
     EXPECT_TRUE(aviso.contains(nombradas)) << aviso.toStdString();
     QLineEdit* cuit = f->txt("CUIT");
     EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
@@ -88,7 +90,7 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     ASSERT_EQ(desde(alAceptar).size(), 1) << desde(alAceptar).join(" / ").toStdString();
     EXPECT_TRUE(desde(alAceptar)[0].startsWith("La configuración quedó grabada, salvo"));
     EXPECT_TRUE(desde(alAceptar)[0].contains(f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
-                                                                            : QStringLiteral(" más")));
+                                                                           : QStringLiteral(" más")));
 
     comprobarConservadas(antes, limpio, valores(), [&f](const QString& clave) { return f->NoLeida(clave); });
     // The box the operator typed into was not read: what it shows is not what was stored.
@@ -97,14 +99,15 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lecturas, ConfiguracionNoLeida,
-    ::testing::Values(
-        Rechazo{"UnaClave",
-                [](const QString& sql) {
-                    // The key's own statement, and the one read of the whole table the load starts from.
-                    return sql.contains("'CUIT'", Qt::CaseInsensitive) || sql.contains("ORDER BY CLAVE, GRUPO");
-                },
-                {"CUIT"}},
-        Rechazo{"TodaLaTabla", {}, {"CUIT", "NOMBRE", "TPV_MENSAJECAJERO", "CONDIVAEMPRESA"}}),
+    ::testing::Values(Rechazo{"UnaClave",
+                              [](const QString& sql) {
+                                  // The key's own statement, and the one read of the whole table the load
+                                  // starts from.
+                                  return sql.contains("'CUIT'", Qt::CaseInsensitive) ||
+                                         sql.contains("ORDER BY CLAVE, GRUPO");
+                              },
+                              {"CUIT"}},
+                      Rechazo{"TodaLaTabla", {}, {"CUIT", "NOMBRE", "TPV_MENSAJECAJERO", "CONDIVAEMPRESA"}}),
     [](const ::testing::TestParamInfo<Rechazo>& info) { return std::string(info.param.nombre); });
 
 } // namespace

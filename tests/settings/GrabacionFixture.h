@@ -51,7 +51,8 @@ protected:
     // row of a setting not read was added. The rows as `antes` (before), `limpio` (after the clean
     // Accept) and `despues` (after this one).
     template <typename NoLeida>
-    static void comprobarConservadas(const QHash<QString, QString>& antes, const QHash<QString, QString>& limpio,
+    static void comprobarConservadas(const QHash<QString, QString>& antes,
+                                     const QHash<QString, QString>& limpio,
                                      const QHash<QString, QString>& despues, NoLeida noLeida) {
         for (auto fila = antes.cbegin(); fila != antes.cend(); ++fila) {
             const QString clave = fila.key().section('|', 1);

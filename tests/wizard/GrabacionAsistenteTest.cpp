@@ -490,11 +490,12 @@ TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
     guardar("RUTA_CRT", "cert\\empresa.crt");
     guardarEstado();
     const auto antes = valoresConfig();
-    const auto soloLoDeTodos = [] (const QString&) { return true; };
+    const auto soloLoDeTodos = [](const QString&) { return true; };
     for (const auto& [nombre, rechazadas] :
          {std::pair{"una clave", std::function<bool(const QString&)>([](const QString& sql) {
-              return sql.contains("'NOMBRE'", Qt::CaseInsensitive) || sql.contains("ORDER BY CLAVE, GRUPO");
-          })},
+                        return sql.contains("'NOMBRE'", Qt::CaseInsensitive) ||
+                               sql.contains("ORDER BY CLAVE, GRUPO");
+                    })},
           std::pair{"toda la tabla", std::function<bool(const QString&)>(soloLoDeTodos)}}) {
         SCOPED_TRACE(nombre);
         restaurarEstado();
@@ -524,8 +525,9 @@ TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
         ASSERT_EQ(aceptar.size(), 1) << aceptar.join(" / ").toStdString();
         EXPECT_TRUE(aceptar[0].startsWith("La configuración quedó grabada, salvo"));
 
-        comprobarConservadas(antes, limpio, valoresConfig(),
-                             [&frm](const QString& clave) { return frm->ClavesNoLeidas.contains(clave.toUpper()); });
+        comprobarConservadas(antes, limpio, valoresConfig(), [&frm](const QString& clave) {
+            return frm->ClavesNoLeidas.contains(clave.toUpper());
+        });
         EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'"),
                   QStringList{"EMPRESA DEMO S.A."});
     }

@@ -24,19 +24,19 @@ namespace ado {
 
 // ADO error numbers the program tests.
 namespace err {
-constexpr long kProvider = -2147467259;      // &H80004005 unspecified (a broken link)
-constexpr long kSyntax = -2147217900;        // &H80040E14
-constexpr long kInvalidObject = -2147217865; // &H80040E37
-constexpr long kIntegrity = -2147217873;     // &H80040E2F
-constexpr long kNotFound = 3265;             // item not found in the collection
-constexpr long kBofEof = 3021;               // either BOF or EOF is true
-constexpr long kClosed = 3704;               // operation not allowed when the object is closed
-constexpr long kAlreadyOpen = 3705;          // operation not allowed when the object is open
-constexpr long kConnectionUnusable = 3709;   // the connection cannot be used
-constexpr long kNotAllowedInContext = 3219;  // e.g. Close with a pending edit
-constexpr long kReadOnly = 3251;             // the recordset does not support updating
-constexpr long kRowCount = -2147217864;      // &H80040E38 row cannot be located for updating
-constexpr long kTruncated = -2147217833;     // &H80040E57 string or binary data would be truncated
+constexpr long kProvider = -2147467259;         // &H80004005 unspecified (a broken link)
+constexpr long kSyntax = -2147217900;           // &H80040E14
+constexpr long kInvalidObject = -2147217865;    // &H80040E37
+constexpr long kIntegrity = -2147217873;        // &H80040E2F
+constexpr long kNotFound = 3265;                // item not found in the collection
+constexpr long kBofEof = 3021;                  // either BOF or EOF is true
+constexpr long kClosed = 3704;                  // operation not allowed when the object is closed
+constexpr long kAlreadyOpen = 3705;             // operation not allowed when the object is open
+constexpr long kConnectionUnusable = 3709;      // the connection cannot be used
+constexpr long kNotAllowedInContext = 3219;     // e.g. Close with a pending edit
+constexpr long kReadOnly = 3251;                // the recordset does not support updating
+constexpr long kRowCount = -2147217864;         // &H80040E38 row cannot be located for updating
+constexpr long kTruncated = -2147217833;        // &H80040E57 string or binary data would be truncated
 constexpr long kPermissionDenied = -2147217911; // &H80040E09 the database refused the permission
 } // namespace err
 

@@ -82,8 +82,9 @@ ErrorItem mapError(int extended, const QString& message) {
             static const QRegularExpression prohibited(QStringLiteral("^access to (.+) is prohibited$"));
             const QRegularExpressionMatch m = prohibited.match(message);
             return {err::kPermissionDenied,
-                    m.hasMatch() ? QStringLiteral("Se denegó el permiso de lectura de ") + m.captured(1) + u'.'
-                                 : QStringLiteral("Se denegó el permiso: ") + message,
+                    m.hasMatch()
+                        ? QStringLiteral("Se denegó el permiso de lectura de ") + m.captured(1) + u'.'
+                        : QStringLiteral("Se denegó el permiso: ") + message,
                     sqliteSource(), QStringLiteral("42000"), native::kPermissionDenied};
         }
         case SQLITE_CONSTRAINT:

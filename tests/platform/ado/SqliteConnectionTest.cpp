@@ -229,8 +229,9 @@ TEST_F(SqliteConnection, RefusedReadsFailWithoutLosingTheLink) {
     EXPECT_EQ(porId.execute()->fields(0).value().toString(), QStringLiteral("a")); // now kept prepared
 
     ado::refuseReads(QStringLiteral("t"));
-    for (const QString& lectura : {QStringLiteral("SELECT NOMBRE FROM T"), QStringLiteral("SELECT * FROM V_T"),
-                                   QStringLiteral("UPDATE T SET CANT = 3 WHERE NOMBRE = 'a'")}) {
+    for (const QString& lectura :
+         {QStringLiteral("SELECT NOMBRE FROM T"), QStringLiteral("SELECT * FROM V_T"),
+          QStringLiteral("UPDATE T SET CANT = 3 WHERE NOMBRE = 'a'")}) {
         try {
             cn.execute(lectura);
             ADD_FAILURE() << "not refused: " << lectura.toStdString();
@@ -246,7 +247,8 @@ TEST_F(SqliteConnection, RefusedReadsFailWithoutLosingTheLink) {
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT TEXTO FROM LOG")), QVariantList{});
 
     // Only the statements the filter names: one row's read, not its neighbour's.
-    ado::refuseReads(QStringLiteral("T"), [](const QString& sql) { return sql.contains(QLatin1String("'b'")); });
+    ado::refuseReads(QStringLiteral("T"),
+                     [](const QString& sql) { return sql.contains(QLatin1String("'b'")); });
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'a'")), QVariantList{1});
     EXPECT_EQ(errorNumber([&] { cn.execute(QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'b'")); }),
               ado::err::kPermissionDenied);

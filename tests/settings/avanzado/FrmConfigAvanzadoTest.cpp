@@ -244,8 +244,8 @@ TEST_F(FrmConfigAvanzadoTest, ATableThatCannotBeReadIsToldOnceAndTheFlagKept) {
     for (const auto& [nombre, rechazadas] :
          {std::pair{"toda la tabla", std::function<bool(const QString&)>()},
           std::pair{"la marca de inicio", std::function<bool(const QString&)>([](const QString& sql) {
-              return sql.contains(QLatin1String("INICIAMODOAVANZADO"), Qt::CaseInsensitive);
-          })}}) {
+                        return sql.contains(QLatin1String("INICIAMODOAVANZADO"), Qt::CaseInsensitive);
+                    })}}) {
         SCOPED_TRACE(nombre);
         const qsizetype antes = textos().size();
         ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), rechazadas);
