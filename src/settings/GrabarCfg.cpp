@@ -270,6 +270,8 @@ void Grabacion::textosPresupuesto() {
 }
 
 void Grabacion::cuentasValesARendir() {
+    // Rewritten as a whole: grids the load could not fill would empty the stored accounts.
+    if (f_.CuentasNoLeidas) return;
     struct Fila {
         QString tipo;
         QString cuenta;

@@ -97,6 +97,28 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CUIT'"), QStringList{"30-71234567-1"});
 }
 
+// The accounts of "Vales a Rendir" are written again as a whole: a load that could not read them leaves
+// them as stored.
+TEST_F(ConfiguracionNoLeida, CuentasQueNoSeLeyeronNoSeVacian) {
+    ejecutar(
+        "INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('GS', '511010001', 'GASTOS')");
+    const QStringList antes =
+        filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY 1, 2");
+    auto f = std::make_unique<FormularioConfiguracion>();
+    ado::refuseReads(QStringLiteral("V_TA_CUENTASCOMISION"));
+    for (int i = 0; i < 3; ++i) ui_.queueMessageAnswer(core::kIgnore); // each grid's box: go on
+    f->CargarCfg();
+    ado::refuseReads({});
+    EXPECT_TRUE(f->CuentasNoLeidas);
+    ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
+    EXPECT_EQ(filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY 1, 2"), antes);
+
+    // Read again, they are the operator's to change.
+    auto otro = std::make_unique<FormularioConfiguracion>();
+    otro->CargarCfg();
+    EXPECT_FALSE(otro->CuentasNoLeidas);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lecturas, ConfiguracionNoLeida,
     ::testing::Values(Rechazo{"UnaClave",
