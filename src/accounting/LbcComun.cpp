@@ -20,10 +20,9 @@ ado::RecordsetPtr abrir(const QString& sql, bool actualizable) {
     return rs;
 }
 
+// A recordset the database refused is reported by its refusal, not by the closed object it left.
 bool hayFila(const ado::RecordsetPtr& rs) {
-    if (!rs)
-        throw ado::Error(ado::err::kClosed,
-                         QStringLiteral("Operation is not allowed when the object is closed."));
+    kv::gDB().ExigirAbierto(rs);
     return !rs->eof();
 }
 

@@ -32,6 +32,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace kv {
 
 namespace {
@@ -140,11 +142,17 @@ void FrmConfiguracionPro::conectarPasos() {
 void FrmConfiguracionPro::Form_Load() {
     settings::FormularioConfiguracion& f = *formulario_;
     bool modoTomado = false;
+    // Once connected, the settings the database refuses to give are noted and told once, at the end.
+    std::optional<CargaCfg> carga;
 
     const std::vector<core::Step> inicio = {
         [] {
             QString cadenaConexion;
             VerificaConexion(false, QString(), cadenaConexion, 3);
+        },
+        [&carga, &f] {
+            carga.emplace();
+            f.ClavesNoLeidas.clear();
         },
         [this] { AplicarEstilo(this, true, -1); },
         [this] {
@@ -154,7 +162,8 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.OptImagen[4]->setText(QStringLiteral("Imagenes\\") + gDB().gDBName.trimmed()); },
         [] { images::CrearCarpetaImagenesWeb(gDB().gDBName); },
         [this, &f] {
-            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty())
+            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty() &&
+                !CfgNoLeida(QStringLiteral("RutaImagenes")))
                 GrabaCfg(QStringLiteral("RutaImagenes"), kRutaImagenesPorDefecto);
             RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
             f.RutaImagenes = RutaImagenesActual;
@@ -176,7 +185,8 @@ void FrmConfiguracionPro::Form_Load() {
     };
     const std::vector<core::Step> formularioCompleto = {
         [] {
-            if (Cfg(QStringLiteral("HabilitaGridTPV")).trimmed().isEmpty())
+            if (Cfg(QStringLiteral("HabilitaGridTPV")).trimmed().isEmpty() &&
+                !CfgNoLeida(QStringLiteral("HabilitaGridTPV")))
                 GrabaCfg(QStringLiteral("HabilitaGridTPV"), QStringLiteral("SI"));
         },
         [&f] { f.CargarCfg(); },
@@ -218,8 +228,10 @@ void FrmConfiguracionPro::Form_Load() {
     otroModo_ = false;
     const bool iniciado = core::runSteps(inicio, informar);
     otroModo_ = modoTomado;
-    if (!iniciado || modoTomado) return;
-    core::runSteps(formularioCompleto, informar);
+    if (iniciado && !modoTomado) core::runSteps(formularioCompleto, informar);
+    if (!carga) return;
+    settings::AnotarNoLeidas(f, *carga);
+    if (carga->Externa()) carga->Avisar();
 }
 
 // Selects the image-folder option the stored folder names; the last test that holds wins.

@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
 
 #include <QHash>
 #include <QPair>
@@ -60,23 +61,50 @@ QString valorMostrado(const QString& clave, const QString& valor) {
     return valor;
 }
 
+} // namespace
+
+struct CargaCfg::Datos {
+    QStringList claves; // upper-cased, in the order first refused
+    QSet<QString> conjunto;
+    QStringList otros;
+    QString motivo; // the first refusal's
+    Datos* anterior = nullptr;
+};
+
+namespace {
+
+CargaCfg::Datos* gCargaActiva = nullptr;
+
+void anotarEn(CargaCfg::Datos& d, const QString& que, const QString& motivo, bool esClave) {
+    if (d.motivo.isEmpty()) d.motivo = motivo.trimmed();
+    if (!esClave) {
+        if (!d.otros.contains(que)) d.otros << que;
+        return;
+    }
+    const QString clave = que.trimmed().toUpper();
+    if (d.conjunto.contains(clave)) return;
+    d.conjunto.insert(clave);
+    d.claves << clave;
+}
+
 // The box's answer as the readers take it: Ignore goes on, anything else leaves. A read inside a
-// transaction that failed leaves without a box: the transaction's owner asks the operator.
-core::Reporter lectorSinReintento(const QString& rutina) {
-    return [rutina](const core::AppError& e) {
-        if (gDB().TransaccionFallida()) return int(core::kAbort);
+// transaction that failed leaves without a box: the transaction's owner asks the operator. During a
+// load the key is noted instead, and the load says so once. A recordset the database refused has shown
+// its refusal already (AbrirRecordset): what fails after it is its consequence, not a second question,
+// and the answer given there decides.
+core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
+    return [rutina, clave](const core::AppError& e) {
+        DB_Dll& db = gDB();
+        if (db.TransaccionFallida()) return int(core::kAbort);
+        if (gCargaActiva) {
+            anotarEn(*gCargaActiva, clave, e.description(), true);
+            return int(core::kAbort);
+        }
+        if (db.RechazoApertura())
+            return db.RespuestaRechazo() == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
         const int respuesta = TratamientoErrores(e, 18, rutina);
         return respuesta == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
     };
-}
-
-// AbrirRecordset reports its own failure and leaves the recordset closed; the
-// step that needs its rows fails then, as it would on any closed recordset.
-void exigirAbierto(const ado::RecordsetPtr& rs) {
-    if (!rs || rs->state() != ado::adStateOpen)
-        throw ado::Error(ado::err::kClosed,
-                         QStringLiteral("Operation is not allowed when the object is closed."),
-                         QStringLiteral("ADODB.Recordset"));
 }
 
 // The readers' steps on one recordset: open `sql` read-only, hand it to `leer`
@@ -86,9 +114,14 @@ bool leerRecordset(DB_Dll& db, const QString& sql, const std::function<void(ado:
                    const std::vector<core::Step>& despues, const core::Reporter& reporter) {
     ado::RecordsetPtr rs;
     std::vector<core::Step> pasos = {
-        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
-            exigirAbierto(rs);
+            // During a load a refused read is noted, not asked about (see CargaCfg).
+            std::optional<DB_Dll::RechazosCallados> callados;
+            if (gCargaActiva) callados.emplace(db);
+            db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        },
+        [&] {
+            db.ExigirAbierto(rs);
             leer(*rs);
         },
         [&] { db.CierraRecordset(rs); },
@@ -128,7 +161,7 @@ bool grabarFila(DB_Dll& db, const QString& sql, const QString& Clave, const QVar
         [&] {
             db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
             if (!rs) rs = std::make_shared<ado::Recordset>();
-            exigirAbierto(rs);
+            db.ExigirAbierto(rs);
         },
         [&] {
             if (!Borrar) return;
@@ -273,6 +306,69 @@ LecturaUnicaCfg::~LecturaUnicaCfg() {
     if (propia_) gLectura.reset();
 }
 
+CargaCfg::CargaCfg() : d_(std::make_unique<Datos>()) {
+    d_->anterior = gCargaActiva;
+    gCargaActiva = d_.get();
+}
+
+CargaCfg::~CargaCfg() {
+    gCargaActiva = d_->anterior;
+    if (!gCargaActiva) return;
+    for (const QString& clave : std::as_const(d_->claves)) anotarEn(*gCargaActiva, clave, d_->motivo, true);
+    for (const QString& otro : std::as_const(d_->otros)) anotarEn(*gCargaActiva, otro, d_->motivo, false);
+}
+
+bool CargaCfg::Externa() const { return !d_->anterior; }
+
+void CargaCfg::Anotar(const QString& que, const QString& motivo, bool esClave) {
+    anotarEn(*d_, que, motivo, esClave);
+}
+
+const QStringList& CargaCfg::NoLeidas() const { return d_->claves; }
+
+bool CargaCfg::NoLeida(const QString& clave) const {
+    return d_->conjunto.contains(clave.trimmed().toUpper());
+}
+
+bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmpty(); }
+
+void CargaCfg::Avisar() const {
+    if (Completa()) return;
+    const QString crLf = QStringLiteral("\r\n");
+    QStringList partes;
+    const QStringList& claves = d_->claves;
+    if (!claves.isEmpty()) {
+        constexpr int kNombradas = 15;
+        QString texto =
+            (claves.size() == 1 ? QStringLiteral("No se pudo leer de la base de datos la opción ")
+                                : QStringLiteral("No se pudieron leer de la base de datos %1 opciones "
+                                                 "de la configuración: ")
+                                      .arg(claves.size())) +
+            claves.mid(0, kNombradas).join(QStringLiteral(", "));
+        if (claves.size() > kNombradas) texto += QStringLiteral(" y %1 más").arg(claves.size() - kNombradas);
+        partes << texto + u'.';
+    }
+    if (!d_->otros.isEmpty())
+        partes << QStringLiteral("No se pudo leer ") + d_->otros.join(QStringLiteral(", ")) + u'.';
+    if (!d_->motivo.isEmpty()) partes << QStringLiteral("Motivo: ") + d_->motivo;
+    if (!claves.isEmpty())
+        partes << (claves.size() == 1
+                       ? QStringLiteral("La opción queda marcada como no leída: al aceptar no "
+                                        "se graba y conserva el valor guardado.")
+                       : QStringLiteral("Las opciones quedan marcadas como no leídas: al aceptar "
+                                        "no se graban y conservan el valor guardado."));
+    ui::interaction().messageBox(partes.join(crLf + crLf), ui::kOkOnly | ui::kExclamation,
+                                 QStringLiteral("Aviso al operador"));
+}
+
+bool CfgNoLeida(const QString& clave) {
+    const QString k = clave.trimmed().toUpper();
+    for (const CargaCfg::Datos* d = gCargaActiva; d; d = d->anterior) {
+        if (d->conjunto.contains(k)) return true;
+    }
+    return false;
+}
+
 QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     DB_Dll& db = gDB();
     if (!db.gOpenFlag) return {};
@@ -309,7 +405,7 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
                 if (EsProgramaVentas()) CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
             },
         },
-        lectorSinReintento(QStringLiteral("Cfg")));
+        lectorSinReintento(QStringLiteral("Cfg"), Clave));
     return completo ? resultado : QString();
 }
 
@@ -337,7 +433,7 @@ QString CfgAux(const QString& Clave, const QString& Valor) {
             resultado =
                 rs.eof() ? kFaltante : qinw::util().SinNulo(rs.fields(QStringLiteral("Valoraux")).value());
         },
-        {}, lectorSinReintento(QStringLiteral("CfgAux")));
+        {}, lectorSinReintento(QStringLiteral("CfgAux"), Clave));
     return completo ? resultado : QString();
 }
 
@@ -428,7 +524,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar) {
     const bool completa = core::runSteps(
         {[&] {
             db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-            exigirAbierto(rs);
+            db.ExigirAbierto(rs);
             const qinw::QinWUtil& u = qinw::util();
             for (; !rs->eof(); rs->moveNext()) {
                 QString grupo = u.SinNulo(rs->fields(QStringLiteral("GRUPO")).value()).trimmed();

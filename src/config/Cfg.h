@@ -16,8 +16,12 @@
 // Every value reaches the statements as ado::quoteLiteral, so a quote in a
 // key, group or value neither breaks nor changes a statement.
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 namespace kv {
 
@@ -67,6 +71,40 @@ public:
 private:
     bool propia_ = false;
 };
+
+// A load that reads many settings in a row. While one lives, a read of a setting that the database
+// refuses with the link up (permission, time-out, a missing table or column) shows no box in Cfg or
+// CfgAux: the reader gives an empty text and the load notes the key. The load then says once what it could
+// not read (Avisar) and marks those controls, whose settings no save may write back: the stored value stays.
+// A lost connection is recovered as everywhere. A load made inside another hands what it noted to the outer
+// one, which alone speaks.
+class CargaCfg {
+public:
+    CargaCfg();
+    ~CargaCfg();
+    CargaCfg(const CargaCfg&) = delete;
+    CargaCfg& operator=(const CargaCfg&) = delete;
+
+    // The load that speaks for the others: no load was running when this one was made.
+    bool Externa() const;
+    // Notes something the load could not read: a key (trimmed, any case), or, with `esClave` false, a
+    // description of a read that is not a setting ("la lista de opciones").
+    void Anotar(const QString& que, const QString& motivo, bool esClave = true);
+    // The keys not read, upper-cased, each once in the order first refused.
+    const QStringList& NoLeidas() const;
+    bool NoLeida(const QString& clave) const;
+    bool Completa() const;
+    // One message naming what could not be read and why; nothing when everything was read.
+    void Avisar() const;
+
+    struct Datos; // what the load noted; Cfg.cpp's readers write into the innermost load's
+
+private:
+    std::unique_ptr<Datos> d_;
+};
+
+// True when the load that is running could not read the key (false outside any load).
+bool CfgNoLeida(const QString& clave);
 
 // Cfg and GrabaCfg on the statistics database (gDBEstadisticas), always on
 // "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry. GrabaCfgQZ

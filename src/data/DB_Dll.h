@@ -175,6 +175,28 @@ public:
                         long Options = -1, bool ConvOracle = true);
     // Closes when open; a pending edit is cancelled first. Null is fine.
     void CierraRecordset(ado::RecordsetPtr& LrcsTemp);
+    // The failure that left closed the recordset of the last AbrirRecordset, when the database refused
+    // it with the link up (the operator has answered its box, unless refusals are kept quiet); none
+    // after an open that succeeded.
+    const std::optional<core::AppError>& RechazoApertura() const { return rechazoApertura_; }
+    // The operator's answer to that refusal's box (core::kAbort when it was kept quiet).
+    int RespuestaRechazo() const { return respuestaRechazo_; }
+    // Throws when the recordset is not open: the refusal that left it closed, so that the operator
+    // reads the cause and not its consequence, else the closed-object error (3704).
+    void ExigirAbierto(const ado::RecordsetPtr& rs) const;
+    // While one lives, AbrirRecordset shows no box for a statement the database refuses with the link
+    // up: the recordset is left closed and the refusal kept in RechazoApertura, for a load that reads
+    // many rows and says once what it could not read. A lost connection is recovered as always.
+    class RechazosCallados {
+    public:
+        explicit RechazosCallados(DB_Dll& db) : db_(db) { ++db_.rechazosCallados_; }
+        ~RechazosCallados() { --db_.rechazosCallados_; }
+        RechazosCallados(const RechazosCallados&) = delete;
+        RechazosCallados& operator=(const RechazosCallados&) = delete;
+
+    private:
+        DB_Dll& db_;
+    };
 
     // Does nothing; every argument comes back unchanged.
     void QConsulta(const QString& TB, double& Rsp, const QString& Cl1, const QString& Cl2,
@@ -326,6 +348,9 @@ private:
     int perdidas_ = 0;                      // transactions failed by a lost connection, ever
     QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals
     std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
+    std::optional<core::AppError> rechazoApertura_;
+    int respuestaRechazo_ = 0;
+    int rechazosCallados_ = 0;
 };
 
 // The shared objects, created on first use and kept until the program ends.

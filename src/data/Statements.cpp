@@ -294,6 +294,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                             long Options, bool ConvOracle) {
     const QString rutina = QStringLiteral("AbrirRecordset");
     QString texto;
+    rechazoApertura_.reset();
     const std::vector<core::Step> steps = {
         [&] {
             // A failed transaction reads nothing more: its owner is on the way out.
@@ -330,9 +331,18 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::Terminar: ui::interaction().endProgram(0);
             case Perdida::NoManejada: break;
         }
-        return util_.MostrarError(e, 0, rutina);
+        rechazoApertura_ = e;
+        respuestaRechazo_ = rechazosCallados_ > 0 ? int(core::kAbort) : util_.MostrarError(e, 0, rutina);
+        if (respuestaRechazo_ == core::kRetry) rechazoApertura_.reset();
+        return respuestaRechazo_;
     });
     lanzarRechazo();
+}
+
+void DB_Dll::ExigirAbierto(const ado::RecordsetPtr& rs) const {
+    if (rs && rs->state() == ado::adStateOpen) return;
+    if (rechazoApertura_) throw *rechazoApertura_;
+    throw ado::closedObjectError();
 }
 
 void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,

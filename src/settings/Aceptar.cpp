@@ -104,10 +104,15 @@ bool Aceptar(FormularioConfiguracion& f) {
                 kv::CfgCacheInvalidar({}, {});
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
-                if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+                // Settings the load could not read keep their stored values (f.NoLeida).
+                if (!f.NoLeida(QStringLiteral("RutaImagenes")) &&
+                    !images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
                     FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
-                GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderia"), textoDe(f.TxtCtaDifMercaderia));
-                GrabaCfgOFallar(QStringLiteral("CuentaDifMercaderiaIVA"), textoDe(f.TxtCtaDifMercaderiaIVA));
+                for (const auto& [clave, caja] :
+                     {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},
+                      std::pair{QStringLiteral("CuentaDifMercaderiaIVA"), f.TxtCtaDifMercaderiaIVA}}) {
+                    if (!f.NoLeida(clave)) GrabaCfgOFallar(clave, textoDe(caja));
+                }
                 if (!d.renombrarGrupos.isEmpty())
                     t.PasoAparte(QStringLiteral("Renombrar los grupos de depósitos"),
                                  [&] { EjecutarOFallar(d.renombrarGrupos); });
@@ -139,6 +144,7 @@ bool Aceptar(FormularioConfiguracion& f) {
         return false;
     }
     cartel.CartelCerrar();
+    AvisarNoGrabadas(f.ClavesNoLeidas);
 
     // ---- 3. The workstation files, once the rows are committed; then one word on what was left. -----
     const auto archivo = [&](const std::function<void()>& grabar) {

@@ -26,6 +26,8 @@ QString siNo(bool si) { return si ? QStringLiteral("SI") : QStringLiteral("NO");
 bool cambiaron(const FormularioConfiguracion& form, const QString& sufijo) {
     for (const Ajuste& a : kAjustes) {
         const QString clave = QString::fromLatin1(a.clave) + sufijo;
+        // A setting the load could not read is not written back, so it has not changed either.
+        if (form.NoLeida(clave)) continue;
         // As stored: a key with no row reads as one blank, which no box holds, so the first save of a
         // kind installs its statistics.
         const QString guardado = kv::Cfg(clave);

@@ -128,9 +128,11 @@ ado::RecordsetPtr cuentasComision(const QString& tipo) {
 
 bool tieneFilas(const ado::RecordsetPtr& rs) { return rs && rs->state() == ado::adStateOpen && !rs->eof(); }
 
-// The first account goes into the grid's last (empty) row, each further one into a new row.
-void llenarGrilla(QTableWidget* grilla, const QString& tipo) {
+// The first account goes into the grid's last (empty) row, each further one into a new row. False when
+// the database refused the read.
+bool llenarGrilla(QTableWidget* grilla, const QString& tipo) {
     ado::RecordsetPtr rs = cuentasComision(tipo);
+    const bool leida = !kv::gDB().RechazoApertura();
     const qinw::QinWUtil& u = qinw::util();
     for (bool primero = true; tieneFilas(rs); rs->moveNext(), primero = false) {
         if (!primero) grilla->setRowCount(grilla->rowCount() + 1);
@@ -142,6 +144,7 @@ void llenarGrilla(QTableWidget* grilla, const QString& tipo) {
             new QTableWidgetItem(u.SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed()));
     }
     kv::gDB().CierraRecordset(rs);
+    return leida;
 }
 
 } // namespace
@@ -154,6 +157,9 @@ QString textoConCrLf(const QTextEdit* caja) {
 
 void FormularioConfiguracion::CargarCfg() {
     const QScopedValueRollback<bool> enCarga(cargando_, true);
+    // A setting the database refuses to give is noted, not asked about one box at a time.
+    kv::CargaCfg carga;
+    ClavesNoLeidas.clear();
     // Hundreds of settings in a row: read from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
@@ -200,10 +206,16 @@ void FormularioConfiguracion::CargarCfg() {
         RutaFondo = qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
                                                  QStringLiteral("ImagenFondo"), QString());
     });
-    pasos.push_back([this] { llenarGrilla(MSFlexGrid4, QStringLiteral("GS")); });
-    pasos.push_back([this] { llenarGrilla(MSFlexGrid2, QStringLiteral("AN")); });
-    pasos.push_back([this] {
+    // Unread until the three reads have run: a load left before them leaves the grids empty too.
+    CuentasNoLeidas = true;
+    bool cuentasLeidas = true;
+    pasos.push_back(
+        [this, &cuentasLeidas] { cuentasLeidas &= llenarGrilla(MSFlexGrid4, QStringLiteral("GS")); });
+    pasos.push_back(
+        [this, &cuentasLeidas] { cuentasLeidas &= llenarGrilla(MSFlexGrid2, QStringLiteral("AN")); });
+    pasos.push_back([this, &cuentasLeidas] {
         ado::RecordsetPtr rs = cuentasComision(QStringLiteral("CJ"));
+        CuentasNoLeidas = !cuentasLeidas || kv::gDB().RechazoApertura();
         if (tieneFilas(rs))
             TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
         kv::gDB().CierraRecordset(rs);
@@ -235,6 +247,8 @@ void FormularioConfiguracion::CargarCfg() {
     // Also when the operator left the load early: a notice left open would stay over the form for good.
     cartel.CartelCerrar();
     RecordarValoresCargados(*this);
+    AnotarNoLeidas(*this, carga);
+    if (carga.Externa()) carga.Avisar();
 }
 
 } // namespace settings

@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -176,6 +177,11 @@ public:
     bool ConfidencialidadAlCargar = false; // "SS_Confidencialidad" held "SI" when the form started
     bool CampoInvalido = false;            // the invalid-field flag of grid and lookup validation
     bool VuelveDeModo = false;             // set by the advanced editor and the wizard before re-entry
+    // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
+    QSet<QString> ClavesNoLeidas;
+    bool NoLeida(const QString& clave) const { return ClavesNoLeidas.contains(clave.trimmed().toUpper()); }
+    // The load could not read the accounts of "Vales a Rendir": the Accept leaves them as stored.
+    bool CuentasNoLeidas = false;
 
     // The background's choose and remove actions: set RutaFondoNueva (empty on removal), show or clear
     // the picture and mark the change, so the save writes the background's INI key only then.

@@ -42,6 +42,7 @@ const QString kActualizando = QStringLiteral("Actualizando Datos");
 using core::kCrLf;
 
 QString campoDe(const QWidget* w) { return w->property(ui::kDataField).toString(); }
+bool noLeido(const QWidget* w) { return w && w->property(kNoLeido).toBool(); }
 QString tagDe(const QWidget* w) { return w->property(ui::kTag).toString(); }
 
 QString grupoDeTag(const QString& tag) {
@@ -229,7 +230,8 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     e_->casillasPuesto.clear();
     e_->restaurante = false;
     for (const QWidget* w : controles) {
-        if (omitidos.contains(w)) continue;
+        // A setting the load could not read keeps its stored value: the box shows nothing of it.
+        if (omitidos.contains(w) || noLeido(w)) continue;
         e_->controlActual = w;
         const QString clave = campoDe(w).trimmed();
         if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
@@ -265,11 +267,12 @@ void Grabacion::casillasPuesto() {
 }
 
 void Grabacion::clavesFijas() {
-    GrabaCfgOFallar(QStringLiteral("CONDIVA"), CodigoCondicionIva(f_.CmbIva));
-    if (f_.CmbImportaMov)
+    if (!f_.NoLeida(QStringLiteral("CONDIVAEMPRESA")))
+        GrabaCfgOFallar(QStringLiteral("CONDIVA"), CodigoCondicionIva(f_.CmbIva));
+    if (f_.CmbImportaMov && !f_.NoLeida(QStringLiteral("ImportaMov")))
         GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.
-    if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol"))) {
+    if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol")); panol && !noLeido(panol)) {
         GrabaCfgOFallar(QStringLiteral("ValidaCantidadPañol"),
                         panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
@@ -281,6 +284,8 @@ void Grabacion::textosPresupuesto() {
 }
 
 void Grabacion::cuentasValesARendir() {
+    // Rewritten as a whole: grids the load could not fill would empty the stored accounts.
+    if (f_.CuentasNoLeidas) return;
     struct Fila {
         QString tipo;
         QString cuenta;
@@ -348,7 +353,8 @@ void Grabacion::imputaciones() {
         if (!grilla) continue;
         for (int i = 1; i < grilla->rowCount(); ++i) {
             aviso(kActualizando, celda(grilla, i, 2));
-            if (!celda(grilla, i, 0).isEmpty()) GrabaCfgOFallar(celda(grilla, i, 0), celda(grilla, i, 2));
+            if (!celda(grilla, i, 0).isEmpty() && !f_.NoLeida(celda(grilla, i, 0)))
+                GrabaCfgOFallar(celda(grilla, i, 0), celda(grilla, i, 2));
         }
     }
 }
@@ -358,6 +364,10 @@ void Grabacion::reportes() {
 }
 
 void Grabacion::gruposDepositos() {
+    // The groups are written again as a whole: one group not read leaves them all as stored.
+    for (const QString& clave : ClavesGruposDepositos()) {
+        if (f_.NoLeida(clave)) return;
+    }
     aviso(QStringLiteral("Grabando Configuracion...."), QStringLiteral("Grabando Grupos de Depositos"));
     for (const QString& sentencia : SentenciasGruposDepositos(f_)) EjecutarOFallar(sentencia);
 }
@@ -365,12 +375,14 @@ void Grabacion::gruposDepositos() {
 void Grabacion::cierreCaja() {
     for (int i = 0; i < f_.TxtCantidad.size(); ++i) {
         const QLineEdit* caja = f_.TxtCantidad[i];
+        if (noLeido(caja)) continue;
         GrabaCfgOFallar(campoDe(caja) + u'_' + QString::number(i), caja->text());
     }
 }
 
 void Grabacion::mensajeCajero() {
     const QString clave = QStringLiteral("TPV_MENSAJECAJERO");
+    if (f_.NoLeida(clave)) return;
     const QTextEdit* caja = f_.rtf(clave);
     const QString mensaje = conCrLf(caja ? caja->toPlainText() : QString()).trimmed();
     GrabaCfgOFallar(clave, QString(), mensaje);
@@ -401,6 +413,41 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
         return false;
     }
     return true;
+}
+
+void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& claves) {
+    for (QWidget* w : controles) {
+        const QString clave = campoDe(w).trimmed().toUpper();
+        const bool noLeido = !clave.isEmpty() && claves.contains(clave);
+        if (noLeido || w->property(kNoLeido).isValid())
+            w->setProperty(kNoLeido, noLeido ? QVariant(true) : QVariant());
+        if (auto* caja = qobject_cast<QLineEdit*>(w))
+            caja->setPlaceholderText(noLeido ? QStringLiteral("(no se pudo leer)") : QString());
+    }
+}
+
+void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga) {
+    for (const QString& clave : carga.NoLeidas()) form.ClavesNoLeidas.insert(clave);
+    MarcarNoLeidos(form.controlesEnOrden(), form.ClavesNoLeidas);
+}
+
+void AvisarNoGrabadas(const QSet<QString>& claves) {
+    if (claves.isEmpty()) return;
+    QStringList lista(claves.begin(), claves.end());
+    lista.sort();
+    constexpr int kNombradas = 15;
+    QString nombres = lista.mid(0, kNombradas).join(QStringLiteral(", "));
+    if (lista.size() > kNombradas) nombres += QStringLiteral(" y %1 más").arg(lista.size() - kNombradas);
+    ui::interaction().messageBox(
+        QStringLiteral("La configuración quedó grabada, salvo ") +
+            (lista.size() == 1
+                 ? QStringLiteral("la opción ") + nombres +
+                       QStringLiteral(", que no se pudo leer al cargar y conserva el valor "
+                                      "guardado.")
+                 : QStringLiteral("estas opciones, que no se pudieron leer al cargar y conservan "
+                                  "el valor guardado: ") +
+                       nombres + u'.'),
+        ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
 }
 
 void RecordarValoresCargados(FormularioConfiguracion& form) {

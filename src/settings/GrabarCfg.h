@@ -9,14 +9,19 @@
 // message; and, once those rows are committed, the workstation files: the INI's check boxes and
 // background key, and the budget text files. The Accept (Aceptar.h) runs them in that order.
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+
+class QWidget;
 
 namespace core {
 class AppError;
 }
 namespace kv {
+class CargaCfg;
 class Transaccion;
 }
 
@@ -36,6 +41,19 @@ void GrabarFilaVinculada(const QString& clave, const QString& valor, const QStri
 
 // Records kValorCargado on every bound control. The form calls it at the end of its load.
 void RecordarValoresCargados(FormularioConfiguracion& form);
+
+// Dynamic property (true) of a bound control whose setting the last load could not read: the save
+// leaves that setting as stored, whatever the control shows.
+inline constexpr char kNoLeido[] = "NoLeido";
+
+// Marks the controls whose setting could not be read, from the keys given.
+void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& claves);
+
+// After a load: adds what it could not read to the form's ClavesNoLeidas and marks those controls.
+void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga);
+
+// After a save that left unread settings as stored: one message naming them. Nothing when none.
+void AvisarNoGrabadas(const QSet<QString>& claves);
 
 // False, after its message, when a named item of the user menu has no process (the menu would load
 // it no more); the cell to fill becomes current.

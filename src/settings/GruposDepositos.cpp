@@ -95,6 +95,12 @@ void CargarUnegGrupos(FormularioConfiguracion& form) {
     }
 }
 
+QStringList ClavesGruposDepositos() {
+    QStringList claves;
+    for (int n = 1; n <= kGrupos; ++n) claves << claveMiembros(n);
+    return claves;
+}
+
 QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
     QStringList sentencias;
     for (int n = 1; n <= kGrupos; ++n)

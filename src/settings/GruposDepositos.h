@@ -33,6 +33,9 @@ void CargarGruposDepositos(FormularioConfiguracion& form);
 // a group without a name lists no unit.
 void CargarUnegGrupos(FormularioConfiguracion& form);
 
+// The settings that hold the four groups' members ("STOCK_GRUPO1_DEPOSITOS" ...).
+QStringList ClavesGruposDepositos();
+
 // The statements that write the four groups, in order: every member setting emptied, every deposit
 // without group, then for each group with members its members' ids ("1,4": trimmed, in list order) into
 // its setting (a row in group "DATOS") and its trimmed name into each member deposit. The Accept sends

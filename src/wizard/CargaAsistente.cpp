@@ -60,6 +60,9 @@ void seleccionar(QRadioButton* opcion) {
 } // namespace
 
 void FrmAsistenteConfig::CargarCfg() {
+    // A setting the database refuses to give is noted, not asked about one box at a time.
+    kv::CargaCfg carga;
+    ClavesNoLeidas.clear();
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
@@ -100,14 +103,20 @@ void FrmAsistenteConfig::CargarCfg() {
         // Selecting another option than the first one runs its click: the style is stored and applied.
         if (n < paginaLogo->Option.size()) paginaLogo->Option[n]->setChecked(true);
     });
-    pasos.push_back([this] {
+    pasos.push_back([this, &carga] {
         const QString formato = QStringLiteral("FormatoImpresionEfactura");
-        if (kv::Cfg(formato).trimmed().isEmpty()) kv::GrabaCfg(formato, QStringLiteral("PERSONALIZADO"));
-        if (sameText(kv::Cfg(formato), QStringLiteral("PERSONALIZADO"))) {
+        const QString rutaFormularios = QStringLiteral("RUTA_FORMULARIOS_EFACTURA");
+        // A format that could not be read is neither written nor shown: the options stay as they are.
+        if (kv::Cfg(formato).trimmed().isEmpty() && !carga.NoLeida(formato))
+            kv::GrabaCfg(formato, QStringLiteral("PERSONALIZADO"));
+        const QString guardado = kv::Cfg(formato);
+        if (carga.NoLeida(formato)) return;
+        if (sameText(guardado, QStringLiteral("PERSONALIZADO"))) {
             seleccionar(opcion(QStringLiteral("optFormatoImpresion(3)")));
             return;
         }
-        const QString carpeta = kv::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+        const QString carpeta = kv::Cfg(rutaFormularios);
+        if (carga.NoLeida(rutaFormularios)) return;
         if (carpeta.contains(QLatin1String("80")))
             seleccionar(opcion(QStringLiteral("optFormatoImpresion(2)")));
         else if (carpeta.contains(QLatin1String("58")))
@@ -115,9 +124,10 @@ void FrmAsistenteConfig::CargarCfg() {
         else
             seleccionar(opcion(QStringLiteral("optFormatoImpresion(0)")));
     });
-    pasos.push_back([this] {
-        const bool izquierda =
-            sameText(kv::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")).trimmed(), QStringLiteral("SI"));
+    pasos.push_back([this, &carga] {
+        const QString clave = QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA");
+        const bool izquierda = sameText(kv::Cfg(clave).trimmed(), QStringLiteral("SI"));
+        if (carga.NoLeida(clave)) return;
         seleccionar(
             opcion(izquierda ? QStringLiteral("OptUbicacion(1)") : QStringLiteral("OptUbicacion(0)")));
     });
@@ -127,6 +137,7 @@ void FrmAsistenteConfig::CargarCfg() {
     });
     // Also when the operator left the load early: a notice left open would stay over the wizard.
     cartel.CartelCerrar();
+    AnotarNoLeidas(carga);
 }
 
 } // namespace wizard

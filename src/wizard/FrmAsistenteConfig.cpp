@@ -13,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
+#include "settings/GrabarCfg.h"
 #include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/PaginaEfcElectronica.h"
@@ -348,6 +349,9 @@ QRadioButton* FrmAsistenteConfig::opcion(const QString& nombre) const {
 
 void FrmAsistenteConfig::Form_Load() {
     const qinw::QinWUtil& u = qinw::util();
+    // The settings the database refuses to give are noted and told once, at the end.
+    kv::CargaCfg carga;
+    ClavesNoLeidas.clear();
     const std::vector<core::Step> pasos = {
         [this] { kv::AplicarEstilo(this, true, -1); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")).trimmed(); },
@@ -380,6 +384,17 @@ void FrmAsistenteConfig::Form_Load() {
     core::runSteps(pasos, [&u](const core::AppError& error) {
         return u.MostrarError(error, 0, QStringLiteral("Load"));
     });
+    AnotarNoLeidas(carga);
+}
+
+void FrmAsistenteConfig::AnotarNoLeidas(const kv::CargaCfg& carga) {
+    for (const QString& clave : carga.NoLeidas()) ClavesNoLeidas.insert(clave);
+    QList<QWidget*> controles;
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        if (QWidget* w = control(fila)) controles << w;
+    }
+    settings::MarcarNoLeidos(controles, ClavesNoLeidas);
+    if (carga.Externa()) carga.Avisar();
 }
 
 void FrmAsistenteConfig::CargarCombo() {

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace kv {
+class CargaCfg;
+}
 
 namespace wizard {
 
@@ -104,8 +109,10 @@ public:
     QString RutaImagenes;            // the image folder, as "RutaImagenes" held when last read
     QPointer<QLineEdit> CampoActual; // the target of F5
     bool CampoInvalido = false;      // the last field check failed: Enter does not move on
-    bool ModoCompleto = false;       // the hand-over is accepting: the program does not end
-    QString FechaCalendario;         // the last date chosen in the calendar
+    // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
+    QSet<QString> ClavesNoLeidas;
+    bool ModoCompleto = false; // the hand-over is accepting: the program does not end
+    QString FechaCalendario;   // the last date chosen in the calendar
 
     // What app/ installs (the wizard comes before it); a button whose hook is unset refuses aloud.
     // MostrarConfiguracionCompleta: the full settings form loaded again and shown.
@@ -129,6 +136,9 @@ private:
     bool facturaElectronica() const;
     // Load and save of the bound controls (CargaAsistente.cpp, GrabacionAsistente.cpp).
     void CargarCfg();
+    // After a load: adds what it could not read to ClavesNoLeidas, marks those controls and, when no
+    // other load is running around it, tells the operator once.
+    void AnotarNoLeidas(const kv::CargaCfg& carga);
     bool GrabarCfg();
 
     QMap<QString, QWidget*> controles_; // every bound control by object name

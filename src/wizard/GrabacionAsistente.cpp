@@ -119,7 +119,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 for (const VinculoAsistente& fila : CatalogoAsistente()) {
                     const QWidget* w = control(fila);
                     const QString clave = fila.key.trimmed();
-                    if (!w || clave.isEmpty()) continue;
+                    // A setting the load could not read keeps its stored value.
+                    if (!w || clave.isEmpty() || ClavesNoLeidas.contains(clave.toUpper())) continue;
                     filaActual = &fila;
                     if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                         aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
@@ -141,22 +142,24 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     }
                 }
                 filaActual = nullptr;
+                const auto grabar = [this](const QString& clave, const QString& valor) {
+                    if (!ClavesNoLeidas.contains(clave.toUpper())) settings::GrabaCfgOFallar(clave, valor);
+                };
                 if (factura.conCertificado) {
-                    settings::GrabaCfgOFallar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
+                    grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
                     if (factura.direccionesDeProduccion) {
                         const auto prod =
                             kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                        settings::GrabaCfgOFallar(QStringLiteral("WSAA_URL"), prod.wsaa);
-                        settings::GrabaCfgOFallar(QStringLiteral("WSFE_URL"), prod.wsfe);
+                        grabar(QStringLiteral("WSAA_URL"), prod.wsaa);
+                        grabar(QStringLiteral("WSFE_URL"), prod.wsfe);
                     }
-                    settings::GrabaCfgOFallar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"),
-                                              factura.carpetaFormularios);
-                    settings::GrabaCfgOFallar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
+                    grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    grabar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
-                settings::GrabaCfgOFallar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+                grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
                 // A payment method that cannot be registered, and the invoicing entries, are steps of
                 // their own: refused, they are rolled back alone and named after the commit.
-                paginaMedios->GrabarMediosDePago(t);
+                paginaMedios->GrabarMediosDePago(t, ClavesNoLeidas);
                 settings::HabilitarFCElectronica(t, facturaElectronica());
             },
             &incompletos);
@@ -180,6 +183,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return false;
     }
     cartel.CartelCerrar();
+    settings::AvisarNoGrabadas(ClavesNoLeidas);
     return true;
 }
 

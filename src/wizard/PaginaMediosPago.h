@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -85,7 +86,9 @@ public:
     // missing, each as a step of its own (refused, it is rolled back alone and named in the transaction's
     // Incompletos()), and stores the ten settings (a row without a description as free; a row whose
     // account was not registered keeps its code). A setting refused throws, as a lost link does.
-    void GrabarMediosDePago(kv::Transaccion& transaccion);
+    // `noLeidas`: the settings (upper-cased keys) the wizard's load could not read; their rows are left
+    // as stored.
+    void GrabarMediosDePago(kv::Transaccion& transaccion, const QSet<QString>& noLeidas = {});
 
     // The F5 lookup over the payment-method accounts into the code box, then Enter on it.
     void Consultar(QLineEdit* destino);

@@ -143,9 +143,9 @@ TEST_F(ComprobantesTest, CodigosDeLosSubdiarios) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-// A table the server refuses: the data layer reports the query, then the rules' trap reports the read
-// of what it could not open, with the routine's name. Abort gives no result and leaves the outputs;
-// Retry, once the table is back, runs the query again.
+// A table the server refuses: the data layer reports the query, then the rules' trap reports the same
+// refusal (not the closed recordset it left) with the routine's name. Abort gives no result and leaves the
+// outputs; Retry, once the table is back, runs the query again.
 TEST_F(ComprobantesTest, UnaConsultaRechazadaSeInformaConSuRutinaYLaRespuestaDecide) {
     ejecutar(
         "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, LETRAS, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA) "
@@ -180,11 +180,12 @@ TEST_F(ComprobantesTest, UnaConsultaRechazadaSeInformaConSuRutinaYLaRespuestaDec
         ASSERT_EQ(ui_.messages().size(), 2);
         EXPECT_TRUE(ui_.messages()[0].text.startsWith("Error -2147217865: no such table: " + tabla));
         EXPECT_TRUE(ui_.messages()[0].text.endsWith("Rutina: AbrirRecordset"));
-        EXPECT_EQ(ui_.messages()[1].title,
-                  "ADODB.Recordset - " + QString::fromLatin1(c.rutina) + " Aviso al operador!!! - 2 ");
-        EXPECT_EQ(
-            ui_.messages()[1].text,
-            "Ha ocurrido el Siguiente Error (3704) Operation is not allowed when the object is closed.");
+        // The routine's own box names the refusal, not the closed recordset it left behind.
+        EXPECT_TRUE(ui_.messages()[1].title.endsWith(" - " + QString::fromLatin1(c.rutina) +
+                                                     " Aviso al operador!!! - 2 "))
+            << ui_.messages()[1].title.toStdString();
+        EXPECT_EQ(ui_.messages()[1].text,
+                  "Ha ocurrido el Siguiente Error (-2147217865) no such table: " + tabla);
         EXPECT_EQ(ui_.messages()[1].flags, ui::kAbortRetryIgnore | ui::kCritical);
         EXPECT_EQ(QStringList({suc, nro, letra}), QStringList({"s", "n", "A"}))
             << "outputs left as they were";

@@ -67,19 +67,62 @@ TEST_F(Configuracion, SinConexionLeeVacioSinSentencia) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(Configuracion, UnErrorVaAlReporteroYSoloIgnorarSigue) {
+// A read the database refuses is reported once, by its refusal: the closed recordset it leaves behind is
+// no second question. Retry in that box reads again.
+TEST_F(Configuracion, UnaLecturaRechazadaSeInformaUnaVez) {
     kv::gTablaConfiguracion = "TABLA_QUE_NO_EXISTE";
     ui_.queueMessageAnswer(core::kAbort); // the data layer's box for the failed opening
-    ui_.queueMessageAnswer(core::kRetry); // Cfg does not run a step again
-    EXPECT_EQ(kv::Cfg("THEME"), "");
-    ASSERT_EQ(ui_.messages().size(), 2);
-    EXPECT_TRUE(ui_.messages()[1].title.contains(" - Cfg Aviso al operador!!! - 2 "));
-    EXPECT_TRUE(ui_.messages()[1].text.startsWith("Ha ocurrido el Siguiente Error ("));
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "");
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains("no such table: TABLA_QUE_NO_EXISTE"))
+        << ui_.messages()[0].text.toStdString();
 
-    ui_.queueMessageAnswer(core::kAbort);
-    ui_.queueMessageAnswer(core::kIgnore); // goes on: the THEME rule still runs
-    EXPECT_EQ(kv::Cfg("THEME"), "1");
-    EXPECT_EQ(ui_.messages().size(), 4);
+    ui_.queueMessageAnswer(core::kIgnore);
+    EXPECT_EQ(kv::CfgAux("CLAVEA"), "");
+    EXPECT_EQ(ui_.messages().size(), 2);
+
+    // Refused once: Retry in the data layer's box reads the value.
+    kv::gTablaConfiguracion = "TA_CONFIGURACION";
+    int veces = 0;
+    ado::refuseReads("TA_CONFIGURACION",
+                     [&veces](const QString& sql) { return sql.contains("'CLAVEA'") && veces++ == 0; });
+    ui_.queueMessageAnswer(core::kRetry);
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "valorA");
+    ASSERT_EQ(ui_.messages().size(), 3);
+    EXPECT_TRUE(ui_.messages()[2].text.contains("Se denegó el permiso de lectura"));
+    for (const ui::MessageShown& m : ui_.messages())
+        EXPECT_FALSE(m.text.contains("3704")) << m.text.toStdString();
+}
+
+// During a load a refused read shows nothing: the key is noted, the reader gives an empty text, and the
+// load tells it once, naming the key and the database's reason. A load inside another tells nothing of
+// its own; the outer one tells what both could not read.
+TEST_F(Configuracion, UnaCargaAnotaLoQueNoPudoLeerYAvisaUnaVez) {
+    ado::refuseReads("TA_CONFIGURACION", [](const QString& sql) {
+        return sql.contains("'CLAVEA'", Qt::CaseInsensitive) || sql.contains("'MPKEY'");
+    });
+    {
+        kv::CargaCfg carga;
+        EXPECT_TRUE(carga.Externa());
+        EXPECT_EQ(kv::Cfg("clavea "), "");
+        EXPECT_EQ(kv::Cfg("SOLOOTRO"), "x");
+        {
+            kv::CargaCfg interna;
+            EXPECT_FALSE(interna.Externa());
+            EXPECT_EQ(kv::CfgAux("MPKEY"), "");
+            EXPECT_TRUE(interna.NoLeida("mpkey"));
+            EXPECT_TRUE(kv::CfgNoLeida("CLAVEA"));
+        }
+        EXPECT_EQ(carga.NoLeidas(), QStringList({"CLAVEA", "MPKEY"}));
+        EXPECT_FALSE(carga.NoLeida("SOLOOTRO"));
+        EXPECT_TRUE(ui_.messages().isEmpty());
+        carga.Avisar();
+        ASSERT_EQ(ui_.messages().size(), 1);
+        const QString aviso = ui_.messages()[0].text;
+        EXPECT_TRUE(aviso.contains("2 opciones de la configuración: CLAVEA, MPKEY.")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains("Motivo: Se denegó el permiso de lectura")) << aviso.toStdString();
+    }
+    EXPECT_FALSE(kv::CfgNoLeida("CLAVEA"));
 }
 
 TEST_F(Configuracion, CfgAuxPorClaveYValor) {
@@ -402,10 +445,9 @@ TEST_F(LecturaUnica, SinLecturaLosLectoresSiguenIgual) {
     kv::gTablaConfiguracion = "TABLA_QUE_NO_EXISTE";
     const kv::LecturaUnicaCfg lectura;
     EXPECT_TRUE(ui_.messages().isEmpty()) << "the read itself shows nothing";
-    ui_.queueMessageAnswer(core::kAbort);
-    ui_.queueMessageAnswer(core::kIgnore);
+    ui_.queueMessageAnswer(core::kIgnore); // the refusal's box: the reader goes on to the THEME rule
     EXPECT_EQ(kv::Cfg("THEME"), "1");
-    EXPECT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(ui_.messages().size(), 1);
 }
 
 } // namespace

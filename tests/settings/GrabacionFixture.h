@@ -13,6 +13,7 @@
 #include "support/ProgramDb.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <QLineEdit>
@@ -32,6 +33,37 @@ protected:
     QStringList fila(const QString& clave) {
         return filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION WHERE CLAVE = " +
                      ado::quoteLiteral(clave) + " ORDER BY rowid");
+    }
+
+    // GRUPO|CLAVE -> VALOR|VALORAUX of every settings row.
+    QHash<QString, QString> valoresConfig() {
+        QHash<QString, QString> v;
+        for (const QString& f : filas("SELECT GRUPO || '|' || CLAVE, IFNULL(VALOR, '<null>') || '|' || "
+                                      "IFNULL(VALORAUX, '<null>') FROM TA_CONFIGURACION")) {
+            const qsizetype corte = f.indexOf('|', f.indexOf('|') + 1);
+            v.insert(f.left(corte), f.mid(corte + 1));
+        }
+        return v;
+    }
+
+    // After an Accept that followed a load which could not read some settings: every row stored before
+    // holds what it held when its setting was not read, else what a clean load and Accept stored; no
+    // row of a setting not read was added. The rows as `antes` (before), `limpio` (after the clean
+    // Accept) and `despues` (after this one).
+    template <typename NoLeida>
+    static void comprobarConservadas(const QHash<QString, QString>& antes,
+                                     const QHash<QString, QString>& limpio,
+                                     const QHash<QString, QString>& despues, NoLeida noLeida) {
+        for (auto fila = antes.cbegin(); fila != antes.cend(); ++fila) {
+            const QString clave = fila.key().section('|', 1);
+            const QString esperado = noLeida(clave) ? fila.value() : limpio.value(fila.key());
+            EXPECT_EQ(despues.value(fila.key()).toStdString(), esperado.toStdString()) << clave.toStdString();
+        }
+        for (auto fila = despues.cbegin(); fila != despues.cend(); ++fila) {
+            if (!antes.contains(fila.key())) {
+                EXPECT_FALSE(noLeida(fila.key().section('|', 1))) << fila.key().toStdString();
+            }
+        }
     }
 
     // Types the text into the box over what it held.

@@ -57,6 +57,7 @@ void reiniciarPrograma() {
     interceptarSentencias({});
     kv::setLoginPromptHook({});
     ado::injectConnectionLoss(0);
+    ado::refuseReads({});
     core::setAtomicFaultHook({});
     core::setClock({});
     station::setLauncher({});

@@ -13,6 +13,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "settings/GrabarCfg.h"
 #include "settings/Menus.h"
 #include "wizard/CatalogoAsistente.h"
 
@@ -341,21 +342,25 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba
     EXPECT_EQ(avisos, 1);
 }
 
-// A read refused inside the save (the menu table of an older database) fails the save once: one message
-// naming what was being done and the database's reason, no reconnection question, nothing stored, the
-// wizard open.
+// A read refused inside the save (the settings rows, as a server refuses them without permission) fails
+// the save once: one message naming what was being done and the database's reason, no reconnection
+// question, nothing stored, the wizard open. The menu steps are no such read: refused, they are rolled
+// back alone.
 TEST_F(AceptarAsistenteTest, UnaLecturaRechazadaFallaLaGrabacionUnaVez) {
     auto frm = asistente();
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
     frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
-    esquema("DROP TABLE TA_MENU");
     const QStringList antes = filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO");
+    ado::refuseReads("TA_CONFIGURACION",
+                     [](const QString& sql) { return sql.contains("WHERE CLAVE", Qt::CaseInsensitive); });
     EXPECT_NO_THROW(EXPECT_FALSE(frm->CmdAceptar_Click()));
+    ado::refuseReads({});
     EXPECT_FALSE(ui_.endedWith().has_value());
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.messages()[0].text.startsWith("La base de datos rechazó una lectura durante"))
         << ui_.messages()[0].text.toStdString();
-    EXPECT_TRUE(ui_.messages()[0].text.contains("TA_MENU", Qt::CaseInsensitive));
+    EXPECT_TRUE(ui_.messages()[0].text.contains("TA_CONFIGURACION", Qt::CaseInsensitive))
+        << ui_.messages()[0].text.toStdString();
     EXPECT_EQ(filas("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"), antes);
     EXPECT_TRUE(filas("SELECT CODIGO FROM MA_CUENTAS WHERE CodigoOpcional = 'QR'").isEmpty());
 }
@@ -505,6 +510,59 @@ TEST_F(AsistenteConPerdida, EnLaCargaSiYNo) {
             const QString base = baseDeDatos();
             EXPECT_TRUE(base == despues || base == antes) << diferencia(base, despues);
         }
+    }
+    restaurarEstado();
+}
+
+// Settings the database refuses to give while the wizard loads: told once, left as stored by the Accept,
+// the print format and the logo position included, which the load shows from settings and the Accept
+// writes after its loop.
+TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
+    guardar("FormatoImpresionEfactura", "OTROS");
+    guardar("FORMULARIOS_LOGO_IZQUIERDA", "SI");
+    guardar("RUTA_CRT", "cert\\empresa.crt");
+    guardarEstado();
+    const auto antes = valoresConfig();
+    const auto soloLoDeTodos = [](const QString&) { return true; };
+    for (const auto& [nombre, rechazadas] :
+         {std::pair{"una clave", std::function<bool(const QString&)>([](const QString& sql) {
+                        return sql.contains("'NOMBRE'", Qt::CaseInsensitive) ||
+                               sql.contains("ORDER BY CLAVE, GRUPO");
+                    })},
+          std::pair{"toda la tabla", std::function<bool(const QString&)>(soloLoDeTodos)}}) {
+        SCOPED_TRACE(nombre);
+        restaurarEstado();
+        {
+            auto limpio = asistente();
+            limpio->ModoCompleto = true;
+            ASSERT_TRUE(limpio->CmdAceptar_Click()) << textos().join(" / ").toStdString();
+        }
+        const auto limpio = valoresConfig();
+        restaurarEstado();
+
+        const qsizetype alCargar = textos().size();
+        ado::refuseReads("TA_CONFIGURACION", rechazadas);
+        auto frm = asistente();
+        ado::refuseReads({});
+        const QStringList carga = textos().mid(alCargar);
+        ASSERT_EQ(carga.size(), 1) << carga.join(" / ").toStdString();
+        EXPECT_TRUE(carga[0].contains("NOMBRE") || carga[0].contains(" más")) << carga[0].toStdString();
+        EXPECT_TRUE(frm->ClavesNoLeidas.contains("NOMBRE"));
+        EXPECT_TRUE(frm->cajaDeClave("NOMBRE")->property(settings::kNoLeido).toBool());
+
+        frm->cajaDeClave("NOMBRE")->setText("OTRO NOMBRE");
+        frm->ModoCompleto = true;
+        const qsizetype alAceptar = textos().size();
+        ASSERT_TRUE(frm->CmdAceptar_Click()) << textos().join(" / ").toStdString();
+        const QStringList aceptar = textos().mid(alAceptar);
+        ASSERT_EQ(aceptar.size(), 1) << aceptar.join(" / ").toStdString();
+        EXPECT_TRUE(aceptar[0].startsWith("La configuración quedó grabada, salvo"));
+
+        comprobarConservadas(antes, limpio, valoresConfig(), [&frm](const QString& clave) {
+            return frm->ClavesNoLeidas.contains(clave.toUpper());
+        });
+        EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'"),
+                  QStringList{"EMPRESA DEMO S.A."});
     }
     restaurarEstado();
 }

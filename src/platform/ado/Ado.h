@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,19 +24,20 @@ namespace ado {
 
 // ADO error numbers the program tests.
 namespace err {
-constexpr long kProvider = -2147467259;      // &H80004005 unspecified (a broken link)
-constexpr long kSyntax = -2147217900;        // &H80040E14
-constexpr long kInvalidObject = -2147217865; // &H80040E37
-constexpr long kIntegrity = -2147217873;     // &H80040E2F
-constexpr long kNotFound = 3265;             // item not found in the collection
-constexpr long kBofEof = 3021;               // either BOF or EOF is true
-constexpr long kClosed = 3704;               // operation not allowed when the object is closed
-constexpr long kAlreadyOpen = 3705;          // operation not allowed when the object is open
-constexpr long kConnectionUnusable = 3709;   // the connection cannot be used
-constexpr long kNotAllowedInContext = 3219;  // e.g. Close with a pending edit
-constexpr long kReadOnly = 3251;             // the recordset does not support updating
-constexpr long kRowCount = -2147217864;      // &H80040E38 row cannot be located for updating
-constexpr long kTruncated = -2147217833;     // &H80040E57 string or binary data would be truncated
+constexpr long kProvider = -2147467259;         // &H80004005 unspecified (a broken link)
+constexpr long kSyntax = -2147217900;           // &H80040E14
+constexpr long kInvalidObject = -2147217865;    // &H80040E37
+constexpr long kIntegrity = -2147217873;        // &H80040E2F
+constexpr long kNotFound = 3265;                // item not found in the collection
+constexpr long kBofEof = 3021;                  // either BOF or EOF is true
+constexpr long kClosed = 3704;                  // operation not allowed when the object is closed
+constexpr long kAlreadyOpen = 3705;             // operation not allowed when the object is open
+constexpr long kConnectionUnusable = 3709;      // the connection cannot be used
+constexpr long kNotAllowedInContext = 3219;     // e.g. Close with a pending edit
+constexpr long kReadOnly = 3251;                // the recordset does not support updating
+constexpr long kRowCount = -2147217864;         // &H80040E38 row cannot be located for updating
+constexpr long kTruncated = -2147217833;        // &H80040E57 string or binary data would be truncated
+constexpr long kPermissionDenied = -2147217911; // &H80040E09 the database refused the permission
 } // namespace err
 
 // SQL Server's native error numbers; the sqlite backend reports under these.
@@ -51,6 +53,7 @@ constexpr long kDuplicateKey = 2627;
 constexpr long kObjectExists = 2714;
 constexpr long kCannotOpenDatabase = 4060;
 constexpr long kTruncation = 8152;
+constexpr long kPermissionDenied = 229; // the database refused a statement on an object
 constexpr long kLockTimeout = 1222; // the file database stayed locked by another program past the time-out
 // SQLite failures without a SQL Server counterpart: this base + SQLite's
 // extended result code (e.g. 100005 for SQLITE_BUSY).
@@ -300,6 +303,10 @@ private:
     std::vector<QVariant> params_;
 };
 
+// The error of an operation on a recordset or connection that is not open (err::kClosed), with the
+// text the operator reads.
+Error closedObjectError(const QString& source = {});
+
 // Quotes a value as a T-SQL text literal (quotes doubled). The one place that
 // writes a value into a statement text: every value goes through this or a
 // bound parameter, so a quote in a value never breaks or changes a statement.
@@ -357,6 +364,14 @@ void injectConnectionLoss(int operations, int after = 0);
 // How many of the `after` operations have yet to run (tests count a
 // procedure's operations with it).
 int operationsBeforeInjectedLoss();
+
+// Test seam: the database refuses reads while the link stays up, as a server refuses a statement
+// without permission on a table. While set, every statement of any SQLite connection that reads
+// `table` (any case; also through a view) is refused when it is prepared, by the connection's
+// authorizer, under SQL Server's permission error (native 229); with `onlyWhere`, only the operations
+// whose statement text it accepts are refused. The connection stays open and usable for everything
+// else. An empty table switches it off.
+void refuseReads(const QString& table, std::function<bool(const QString& sql)> onlyWhere = {});
 
 // ODBC driver names used for mapped connection strings (settings with
 // defaults: "FreeTDS" for SQL Server, "Oracle" for Oracle).

@@ -33,6 +33,11 @@ void Backend::fail(ErrorItem item) {
     throwEntry(errors_.count() - 1);
 }
 
+Error closedObjectError(const QString& source) {
+    return Error(err::kClosed, QStringLiteral("No se permite la operación cuando el objeto está cerrado."),
+                 source);
+}
+
 Error adoError(long number, const char* source) {
     const char* text = "Operation is not allowed in this context.";
     switch (number) {
@@ -42,7 +47,7 @@ Error adoError(long number, const char* source) {
                 "requires "
                 "a current record.";
             break;
-        case err::kClosed: text = "Operation is not allowed when the object is closed."; break;
+        case err::kClosed: return closedObjectError(QString::fromLatin1(source));
         case err::kAlreadyOpen: text = "Operation is not allowed when the object is open."; break;
         case err::kConnectionUnusable:
             text =

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -33,6 +34,11 @@ using Step = sqlite_dialect::Step;
 
 std::atomic<int> g_injectedLosses{0};
 std::atomic<int> g_operationsBeforeLoss{0};
+
+// The seam of refused reads (ado::refuseReads); each new setting has a new generation.
+std::atomic<int> g_refusalGeneration{0};
+QString g_refusedTable;
+std::function<bool(const QString&)> g_refusedWhere;
 
 QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
 
@@ -72,6 +78,15 @@ ErrorItem mapError(int extended, const QString& message) {
         case SQLITE_IOERR:
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return item(err::kProvider, "08S01", native::kLostConnection);
+        case SQLITE_AUTH: {
+            static const QRegularExpression prohibited(QStringLiteral("^access to (.+) is prohibited$"));
+            const QRegularExpressionMatch m = prohibited.match(message);
+            return {err::kPermissionDenied,
+                    m.hasMatch()
+                        ? QStringLiteral("Se denegó el permiso de lectura de ") + m.captured(1) + u'.'
+                        : QStringLiteral("Se denegó el permiso: ") + message,
+                    sqliteSource(), QStringLiteral("42000"), native::kPermissionDenied};
+        }
         case SQLITE_CONSTRAINT:
             if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
                 return item(err::kIntegrity, "23000", native::kDuplicateKey);
@@ -729,6 +744,7 @@ bool SqliteBackend::execKept(const char* sql) {
 
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
     refuseNul(sql);
+    settleRefusals(sql);
     const int before = errors_.count();
     busy_ = false;
     Run run;
@@ -1211,6 +1227,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
                                      ResultSet* result, long* affected, bool translate) {
     refuseNul(sql);
     refuseNul(params);
+    settleRefusals(sql);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     busy_ = false;
@@ -1292,6 +1309,34 @@ QString SqliteBackend::quoteIdentifier(const QString& name) const {
 }
 
 QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }
+
+// Setting the authorizer again expires every prepared statement, the kept ones included: each is
+// prepared again, under the rule of the moment, when it next runs. Without the seam this costs one
+// comparison per operation.
+void SqliteBackend::settleRefusals(const QString& sql) {
+    const int generation = g_refusalGeneration.load(std::memory_order_relaxed);
+    if (generation == refusalGeneration_ && !g_refusedWhere) return;
+    const bool refusing = !g_refusedTable.isEmpty() && (!g_refusedWhere || g_refusedWhere(sql));
+    if (generation == refusalGeneration_ && refusing == refusing_) return;
+    refusalGeneration_ = generation;
+    refusing_ = refusing;
+    refusedTable_ = g_refusedTable.toStdString();
+    sqlite3_set_authorizer(db_, g_refusedTable.isEmpty() ? nullptr : &SqliteBackend::authorize, this);
+}
+
+int SqliteBackend::authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
+    const auto* backend = static_cast<const SqliteBackend*>(self);
+    if (action == SQLITE_READ && backend->refusing_ && a &&
+        sqlite3_stricmp(a, backend->refusedTable_.c_str()) == 0)
+        return SQLITE_DENY;
+    return SQLITE_OK;
+}
+
+void refuseReads(const QString& table, std::function<bool(const QString& sql)> onlyWhere) {
+    g_refusedTable = table.trimmed();
+    g_refusedWhere = g_refusedTable.isEmpty() ? nullptr : std::move(onlyWhere);
+    g_refusalGeneration.fetch_add(1);
+}
 
 void injectConnectionLoss(int operations, int after) {
     g_operationsBeforeLoss = after > 0 ? after : 0;

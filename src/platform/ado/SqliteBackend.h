@@ -71,6 +71,10 @@ private:
     bool exec(const char* sql);
     bool execKept(const char* sql); // exec through the statement cache
     bool takeOutInsertedRow();
+    // The refused reads of the test seam (ado::refuseReads) as they stand for this operation's text.
+    void settleRefusals(const QString& sql);
+    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
+                         const char* view);
 
     // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
     // every table, by lower-case table name and column index, read again when the schema changes.
@@ -96,6 +100,9 @@ private:
     long long insertedRowid_ = 0;
     bool loneRowsUndoable_ = false; // no trigger, REPLACE conflict or WITHOUT ROWID table in the schema
     int schemaVersion_ = -1;
+    int refusalGeneration_ = 0; // of the seam's setting the authorizer follows (0: never set)
+    bool refusing_ = false;     // the current operation's reads of refusedTable_ are refused
+    std::string refusedTable_;
     std::unordered_map<std::string, std::vector<long>> textSizes_;
     // What the write-back analysis asks of the schema for each source table, by name with ASCII letters
     // in lower case (as the schema's NOCASE compares): kept with textSizes_, read again when the schema

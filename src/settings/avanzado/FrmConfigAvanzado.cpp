@@ -151,12 +151,23 @@ bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmConfigAvanzado::Form_Load() {
-    CargarCfgEnList();
+    // What the database refuses to give is told once, at the end.
+    kv::CargaCfg carga;
+    {
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        CargarCfgEnList();
+        if (const auto& rechazo = kv::gDB().RechazoApertura())
+            carga.Anotar(QStringLiteral("la lista de opciones de la configuración"), rechazo->description(),
+                         false);
+    }
     // The same reading of the start flag as the settings form's: trimmed, any case.
     ChkModoAvanzado->setChecked(kv::Cfg(claveInicio(), QStringLiteral("DATOS"))
                                     .trimmed()
                                     .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+    // A flag that could not be read is not written back from a box that does not show it.
+    inicioNoLeido_ = carga.NoLeida(claveInicio());
     kv::AplicarEstilo(this, true, -1);
+    if (carga.Externa()) carga.Avisar();
 }
 
 void FrmConfigAvanzado::CargarCfgEnList() {
@@ -307,6 +318,7 @@ void FrmConfigAvanzado::cmdGrabar_Click() {
 }
 
 void FrmConfigAvanzado::grabarInicio() {
+    if (inicioNoLeido_) return;
     kv::GrabaCfg(claveInicio(), ChkModoAvanzado->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
 }
 

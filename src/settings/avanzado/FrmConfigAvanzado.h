@@ -77,6 +77,7 @@ private:
     bool typedDesc_ = false;    // the description box is being typed into (only typed input is limited)
     int largoPermitido_ = 50;   // the description's limit: 50, or a longer stored one's length
     bool saliendo_ = false;
+    bool inicioNoLeido_ = false; // the load could not read the start flag: it is left as stored
 };
 
 } // namespace settings

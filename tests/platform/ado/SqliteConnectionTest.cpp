@@ -21,7 +21,10 @@ CREATE TABLE LOG (TEXTO VARCHAR(30));
 class SqliteConnection : public ::testing::Test {
 protected:
     void SetUp() override { cn.open(db.connectionString()); }
-    void TearDown() override { ado::injectConnectionLoss(0); }
+    void TearDown() override {
+        ado::injectConnectionLoss(0);
+        ado::refuseReads({});
+    }
 
     ScratchDb db{QString::fromUtf8(kSchema)};
     ado::Connection cn;
@@ -297,6 +300,49 @@ TEST_F(SqliteConnection, InjectedLossesFailThenRecover) {
     }
     cn.open();
     EXPECT_EQ(cn.state(), ado::adStateOpen);
+}
+
+// A refused read is the database saying no while the link stays up: the statement fails under the
+// permission error, everything else goes on, and a statement the connection keeps prepared is refused
+// as well as a new one.
+TEST_F(SqliteConnection, RefusedReadsFailWithoutLosingTheLink) {
+    cn.execute(QStringLiteral("INSERT INTO T (NOMBRE, CANT) VALUES ('a', 1)"));
+    cn.execute(QStringLiteral("INSERT INTO T (NOMBRE, CANT) VALUES ('b', 2)"));
+    cn.execute(QStringLiteral("CREATE VIEW V_T AS SELECT NOMBRE FROM T"));
+    ado::Command porId(cn);
+    porId.setCommandText(QStringLiteral("SELECT NOMBRE FROM T WHERE ID = ?"));
+    porId.addParameter(1);
+    EXPECT_EQ(porId.execute()->fields(0).value().toString(), QStringLiteral("a")); // now kept prepared
+
+    ado::refuseReads(QStringLiteral("t"));
+    for (const QString& lectura :
+         {QStringLiteral("SELECT NOMBRE FROM T"), QStringLiteral("SELECT * FROM V_T"),
+          QStringLiteral("UPDATE T SET CANT = 3 WHERE NOMBRE = 'a'")}) {
+        try {
+            cn.execute(lectura);
+            ADD_FAILURE() << "not refused: " << lectura.toStdString();
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.number(), ado::err::kPermissionDenied) << lectura.toStdString();
+            EXPECT_EQ(e.nativeError(), ado::native::kPermissionDenied);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Se denegó el permiso de lectura")))
+                << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(errorNumber([&] { porId.execute(); }), ado::err::kPermissionDenied);
+    EXPECT_EQ(cn.state(), ado::adStateOpen);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT TEXTO FROM LOG")), QVariantList{});
+
+    // Only the statements the filter names: one row's read, not its neighbour's.
+    ado::refuseReads(QStringLiteral("T"),
+                     [](const QString& sql) { return sql.contains(QLatin1String("'b'")); });
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'a'")), QVariantList{1});
+    EXPECT_EQ(errorNumber([&] { cn.execute(QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'b'")); }),
+              ado::err::kPermissionDenied);
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'a'")), QVariantList{1});
+
+    ado::refuseReads({});
+    EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT CANT FROM T WHERE NOMBRE = 'b'")), QVariantList{2});
+    EXPECT_EQ(porId.execute()->fields(0).value().toString(), QStringLiteral("a"));
 }
 
 TEST_F(SqliteConnection, AVanishedFileIsALostConnection) {

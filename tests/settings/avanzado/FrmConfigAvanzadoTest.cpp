@@ -1,6 +1,7 @@
 #include "settings/avanzado/FrmConfigAvanzado.h"
 
 #include "data/Globals.h"
+#include "platform/ado/Ado.h"
 #include "support/ProgramDb.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -228,6 +231,43 @@ TEST_F(FrmConfigAvanzadoTest, WithoutTheFullFormConfiguracionCompletaSaysSoAndSt
               QStringLiteral("La configuración completa no está disponible en esta ventana."));
     EXPECT_TRUE(frm_.isVisible());
     EXPECT_EQ(salidas_, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The settings table refused while the editor loads (the link stays up): one message for the list and
+// the start flag together, and neither "&Salir" nor "&Grabar" writes the flag the editor could not read.
+TEST_F(FrmConfigAvanzadoTest, ATableThatCannotBeReadIsToldOnceAndTheFlagKept) {
+    guardar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QStringLiteral("SI"));
+    for (const auto& [nombre, rechazadas] :
+         {std::pair{"toda la tabla", std::function<bool(const QString&)>()},
+          std::pair{"la marca de inicio", std::function<bool(const QString&)>([](const QString& sql) {
+                        return sql.contains(QLatin1String("INICIAMODOAVANZADO"), Qt::CaseInsensitive);
+                    })}}) {
+        SCOPED_TRACE(nombre);
+        const qsizetype antes = textos().size();
+        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), rechazadas);
+        cargar();
+        ado::refuseReads({});
+        const QStringList vistos = textos().mid(antes);
+        ASSERT_EQ(vistos.size(), 1) << vistos.join(" / ").toStdString();
+        EXPECT_TRUE(vistos[0].contains(QLatin1String("INICIAMODOAVANZADO_ADMIN"))) << vistos[0].toStdString();
+        EXPECT_EQ(vistos[0].contains(QLatin1String("la lista de opciones")), !rechazadas);
+        EXPECT_FALSE(frm_.ChkModoAvanzado->isChecked());
+
+        frm_.CmdSalir->click();
+        EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")),
+                  QStringList{"DATOS|INICIAMODOAVANZADO_ADMIN|SI|<null>"});
+    }
+    // Read again, the flag is the operator's to change.
+    cargar();
+    EXPECT_TRUE(frm_.ChkModoAvanzado->isChecked());
+    frm_.ChkModoAvanzado->setChecked(false);
+    frm_.CmdSalir->click();
+    EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")),
+              QStringList{"DATOS|INICIAMODOAVANZADO_ADMIN|NO|<null>"});
 }
 
 } // namespace
