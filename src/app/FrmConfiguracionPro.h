@@ -6,6 +6,8 @@
 // controls the generic load fills. Closing the form in any way ends the program; "&Aceptar" saves
 // every setting first.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -51,7 +53,8 @@ public:
     void CmdAceptar_Click();
     // "Configuración Escaneo": starts the suite's request-scanning program.
     void CmdEscaneo_Click();
-    // "&Cancelar": ends the program without saving.
+    // "&Cancelar": ends the program without saving; with changes not saved, after the operator confirms
+    // it ("Desea salir sin grabar?"), as closing the window does.
     void cmdCancelar_Click();
     // Every close of the form: hides it and ends the program.
     void Form_Unload();
@@ -77,6 +80,8 @@ private:
 
     settings::FormularioConfiguracion* formulario_;
     bool otroModo_ = false;
+    // What the boxes held when the full form was last loaded: leaving with other values asks first.
+    ui::EditedValues cargado_;
 };
 
 } // namespace kv
