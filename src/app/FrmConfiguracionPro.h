@@ -4,7 +4,7 @@
 // the user (ending the program when it cannot), then the form is themed, the image folders settled and
 // one of three modes chosen: the advanced editor, the setup wizard or the full tabbed form, whose
 // controls the generic load fills. Closing the form in any way ends the program; "&Aceptar" saves
-// every setting first.
+// every setting first, and leaving with changes not saved asks first.
 
 #include "platform/ui/UnsavedChanges.h"
 
@@ -56,7 +56,7 @@ public:
     // "&Cancelar": ends the program without saving; with changes not saved, after the operator confirms
     // it ("Desea salir sin grabar?"), as closing the window does.
     void cmdCancelar_Click();
-    // Every close of the form: hides it and ends the program.
+    // Every close of the form (once the operator may leave): hides it and ends the program.
     void Form_Unload();
     // The defined size of v_mv_stock's Descripcion; 100 when it cannot be read.
     int FnLenDesc();

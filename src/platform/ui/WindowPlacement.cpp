@@ -23,7 +23,7 @@ const char* const kColocada = "kvColocada";
 
 // How long after a window first shows its placement is watched: a window manager frames and maps a
 // window within a few round trips; without one, no frame is ever reported and the watch ends here.
-constexpr int kVigilanciaMs = 5000;
+constexpr int kVigilanciaMs = 10000;
 constexpr int kIntervaloMs = 20;
 // Checks in a row that find the window where it belongs before the watch ends.
 constexpr int kQuietas = 5;
