@@ -14,6 +14,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/UnsavedChanges.h"
 #include "settings/Aceptar.h"
 #include "settings/CierreCaja.h"
 #include "settings/FormularioConfiguracion.h"
@@ -196,8 +197,7 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] {
             QLineEdit* ayuda = f.txt(QStringLiteral("CarpetaAyuda"));
             if (ayuda->text().trimmed().isEmpty())
-                ayuda->setText(qinw::util().AgregarBarra(station::programFolder()) +
-                               QStringLiteral("HTMLHELP\\"));
+                ayuda->setText(station::programFolderText(QStringLiteral("HTMLHELP\\")));
         },
         [&f] { f.SSTab8->setCurrentIndex(0); },
         [&f] {
@@ -219,6 +219,7 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.Text2->setText(kEjemploServicioArticulos); },
         // What the save compares with: the values as the form shows them after the whole start.
         [&f] { settings::RecordarValoresCargados(f); },
+        [this] { cargado_ = ui::editedValues(*this); },
     };
 
     const core::Reporter informar = [](const core::AppError& error) {
@@ -226,6 +227,7 @@ void FrmConfiguracionPro::Form_Load() {
         return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
     };
     otroModo_ = false;
+    cargado_.clear();
     const bool iniciado = core::runSteps(inicio, informar);
     otroModo_ = modoTomado;
     if (iniciado && !modoTomado) core::runSteps(formularioCompleto, informar);
@@ -301,7 +303,9 @@ void FrmConfiguracionPro::CmdEscaneo_Click() {
     MenuExes(comando, adicional, resultado);
 }
 
-void FrmConfiguracionPro::cmdCancelar_Click() { Form_Unload(); }
+void FrmConfiguracionPro::cmdCancelar_Click() {
+    if (ui::mayLeave(*this, cargado_)) Form_Unload();
+}
 
 void FrmConfiguracionPro::Form_Unload() {
     hide();
@@ -309,6 +313,11 @@ void FrmConfiguracionPro::Form_Unload() {
 }
 
 void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
+    // Work typed into the form is not dropped by a stray close: the operator confirms it.
+    if (!ui::mayLeave(*this, cargado_)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_Unload();
 }

@@ -4,7 +4,9 @@
 // the user (ending the program when it cannot), then the form is themed, the image folders settled and
 // one of three modes chosen: the advanced editor, the setup wizard or the full tabbed form, whose
 // controls the generic load fills. Closing the form in any way ends the program; "&Aceptar" saves
-// every setting first.
+// every setting first, and leaving with changes not saved asks first.
+
+#include "platform/ui/UnsavedChanges.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -51,9 +53,10 @@ public:
     void CmdAceptar_Click();
     // "Configuración Escaneo": starts the suite's request-scanning program.
     void CmdEscaneo_Click();
-    // "&Cancelar": ends the program without saving.
+    // "&Cancelar": ends the program without saving; with changes not saved, after the operator confirms
+    // it ("Desea salir sin grabar?"), as closing the window does.
     void cmdCancelar_Click();
-    // Every close of the form: hides it and ends the program.
+    // Every close of the form (once the operator may leave): hides it and ends the program.
     void Form_Unload();
     // The defined size of v_mv_stock's Descripcion; 100 when it cannot be read.
     int FnLenDesc();
@@ -77,6 +80,8 @@ private:
 
     settings::FormularioConfiguracion* formulario_;
     bool otroModo_ = false;
+    // What the boxes held when the full form was last loaded: leaving with other values asks first.
+    ui::EditedValues cargado_;
 };
 
 } // namespace kv

@@ -193,8 +193,8 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     llenarlist();
     // Hints are placeholders: a box never holds its hint as text.
     TxtUserId->setPlaceholderText(QStringLiteral("Ingrese el usuario"));
-    TxtDbName->setPlaceholderText(QStringLiteral("ingrese el nombre de la base de datos"));
-    TxtServidor->setPlaceholderText(QStringLiteral("ingrese el nombre del servidor e instancia"));
+    TxtDbName->setPlaceholderText(QStringLiteral("ingrese la base de datos"));
+    TxtServidor->setPlaceholderText(QStringLiteral("ingrese servidor e instancia"));
     AplicarEstilo(this, true, -1);
 }
 

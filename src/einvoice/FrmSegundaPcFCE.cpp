@@ -8,9 +8,9 @@
 #include "einvoice/TiposComprobante.h"
 #include "images/FrmDir.h"
 #include "platform/qinw/QinWControles.h"
-#include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 
 #include <QEvent>
@@ -156,6 +156,12 @@ void FrmSegundaPcFCE::construir() {
     g1->addWidget(modos, fila++, 0, 1, 3);
     filaSimple(QStringLiteral("WSAA_URL"));
     filaSimple(QStringLiteral("WSFE_URL"));
+    // The operator tells the test addresses from the production ones by their whole text.
+    const efactura::DireccionesServicio produccion =
+        efactura::DireccionesDelModo(efactura::ModoServicio::Produccion);
+    const efactura::DireccionesServicio prueba = efactura::DireccionesDelModo(efactura::ModoServicio::Prueba);
+    ui::showWholeText(*campo(QStringLiteral("WSAA_URL")), {produccion.wsaa, prueba.wsaa});
+    ui::showWholeText(*campo(QStringLiteral("WSFE_URL")), {produccion.wsfe, prueba.wsfe});
     CmdBuscarCRT[0] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
     CmdBuscarCRT[1] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
     for (int i = 0; i < 2; ++i) {
@@ -238,8 +244,7 @@ void FrmSegundaPcFCE::Form_Load() {
     if (cuit->text().trimmed().isEmpty()) cuit->setText(Cfg(QStringLiteral("CUIT")).remove(u'-'));
     QLineEdit* formularios = campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
     if (formularios->text().trimmed().isEmpty())
-        formularios->setText(qinw::util().AgregarBarra(station::programFolder()) +
-                             QStringLiteral("RPTS_EFACTURA\\"));
+        formularios->setText(station::programFolderText(QStringLiteral("RPTS_EFACTURA\\")));
     // The stored address tells the mode; test mode shows the standard test pair, as the wizard does.
     const QString wsaa = campo(QStringLiteral("WSAA_URL"))->text();
     if (!wsaa.trimmed().isEmpty() && efactura::ModoDeDireccion(wsaa) == efactura::ModoServicio::Prueba) {

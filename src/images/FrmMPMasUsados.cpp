@@ -1,5 +1,6 @@
 #include "images/FrmMPMasUsados.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
 
 namespace images {
@@ -128,6 +130,21 @@ void FrmMPMasUsados::Form_Load() {
         CampoValida(TxtMp[i]);
     }
     kv::AplicarEstilo(this, true);
+    cargado_ = ui::editedValues(*this);
+}
+
+void FrmMPMasUsados::cerrar() {
+    saliendo_ = true;
+    close();
+}
+
+void FrmMPMasUsados::closeEvent(QCloseEvent* event) {
+    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) {
+        event->ignore();
+        return;
+    }
+    saliendo_ = true;
+    event->accept();
 }
 
 void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
@@ -190,13 +207,11 @@ void FrmMPMasUsados::CmdAceptar_Click() {
                                      ui::kCritical | ui::kOkOnly, kTituloAviso);
         return;
     }
-    close();
+    cerrar();
 }
 
 void FrmMPMasUsados::CmdCerrar_Click() {
-    if (ui::interaction().messageBox(QStringLiteral("Desea salir sin grabar?"), ui::kYesNo | ui::kQuestion,
-                                     QStringLiteral("Atencion")) == core::kYes)
-        close();
+    if (ui::leaveWithoutSaving()) cerrar();
 }
 
 void FrmMPMasUsados::CmdConsultar_Click() {

@@ -6,6 +6,8 @@
 // PEGAR and Quitar; Aceptar stores the ten codes and closes, or says so and stays open when a code
 // could not be stored.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -61,15 +63,20 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The title bar's close box with codes changed and not stored asks as "Cerrar" does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
+    void cerrar();
     void TxtMp_GotFocus(int indice);
     void TxtMp_LostFocus(int indice);
 
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
+    ui::EditedValues cargado_; // the boxes as loaded
+    bool saliendo_ = false;    // stored, or leaving without saving confirmed
 };
 
 } // namespace images

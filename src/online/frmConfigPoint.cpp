@@ -74,6 +74,8 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
     SSTab1->setCurrentIndex(0);
     ActualizarNavegacion();
     AplicarEstilo(this, true);
+    // The designed size, or larger where the themed captions and lists need it: nothing is squeezed.
+    setFixedSize(size().expandedTo(layout()->totalMinimumSize()));
 }
 
 void frmConfigPoint::construir() {

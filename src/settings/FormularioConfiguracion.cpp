@@ -514,7 +514,7 @@ struct FormularioConfiguracion::Impl {
         Caja& articulos = pagina(12, QStringLiteral("Otros"));
         q->Text2 = ui::named<QLineEdit>(articulos.widget, "Text2");
         q->Text2->setReadOnly(true);
-        articulos.agregar(q->Text2, new QLabel(QStringLiteral("Ejemplo:")));
+        articulos.agregarLargo(q->Text2, new QLabel(QStringLiteral("Ejemplo:")));
         anotar(q->Text2);
 
         // Tab 15 holds no controls; its page still gets its (empty) scrolling page.
@@ -522,7 +522,13 @@ struct FormularioConfiguracion::Impl {
 
         auto botonEn = [this](Caja& caja, const QString& nombre, const QString& texto) {
             auto* b = ui::named<QPushButton>(caja.widget, nombre, texto);
-            caja.agregar(b);
+            // A caption wider than a column takes a row of its own, at the button's own width.
+            if (b->sizeHint().width() > kAnchoColumna) {
+                caja.agregarFilaEntera(b);
+                caja.columnas->setAlignment(b, Qt::AlignLeft);
+            } else {
+                caja.agregar(b);
+            }
             anotar(b);
             return b;
         };

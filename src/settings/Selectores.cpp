@@ -134,11 +134,15 @@ void CmdBuscar_Click(FormularioConfiguracion& f) {
 
 void ElegirColor(FormularioConfiguracion& f, const QString& clave) {
     qinw::QinWDialogo& dialogo = qinw::dialogo();
+    QLineEdit* caja = f.txt(clave);
+    // The dialog opens at the colour the box holds; a box without a colour number opens at black.
+    bool esNumero = false;
+    const long actual = caja->text().trimmed().toLong(&esNumero);
+    dialogo.ColorElegido = esNumero && actual >= 0 && actual <= 0xFFFFFF ? actual : 0;
     dialogo.MostrarColor();
     if (dialogo.Cancelado) return;
     const long numero = dialogo.ColorElegido;
     const QColor color(int(numero & 0xFF), int((numero >> 8) & 0xFF), int((numero >> 16) & 0xFF));
-    QLineEdit* caja = f.txt(clave);
     QPalette paleta = caja->palette();
     paleta.setColor(QPalette::Base, color);
     paleta.setColor(QPalette::Text, color);

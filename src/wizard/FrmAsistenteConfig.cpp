@@ -10,6 +10,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
@@ -366,11 +367,10 @@ void FrmAsistenteConfig::Form_Load() {
             if (cuit && cuit->text().trimmed().isEmpty())
                 cuit->setText(kv::Cfg(QStringLiteral("CUIT")).remove(u'-'));
         },
-        [this, &u] {
+        [this] {
             QLineEdit* formularios = cajaDeClave(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
             if (formularios && formularios->text().trimmed().isEmpty())
-                formularios->setText(u.AgregarBarra(station::programFolder()) +
-                                     QStringLiteral("RPTS_EFACTURA\\"));
+                formularios->setText(station::programFolderText(QStringLiteral("RPTS_EFACTURA\\")));
         },
         [this] { paginaEfc->ElegirModoSegunDireccion(); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")); },
@@ -381,10 +381,12 @@ void FrmAsistenteConfig::Form_Load() {
         [this] { paginaMedios->LoadMpMasUsados(); },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
-    core::runSteps(pasos, [&u](const core::AppError& error) {
+    cargado_.clear();
+    const bool cargado = core::runSteps(pasos, [&u](const core::AppError& error) {
         return u.MostrarError(error, 0, QStringLiteral("Load"));
     });
     AnotarNoLeidas(carga);
+    if (cargado) cargado_ = ui::editedValues(*this);
 }
 
 void FrmAsistenteConfig::AnotarNoLeidas(const kv::CargaCfg& carga) {
@@ -615,11 +617,14 @@ bool FrmAsistenteConfig::CmdAceptar_Click() {
     CampoInvalido = false;
     const bool hecho = GrabarCfg();
     aceptando_ = false;
+    if (hecho) cargado_ = ui::editedValues(*this);
     if (hecho && !ModoCompleto) ui::interaction().endProgram(0);
     return hecho;
 }
 
-void FrmAsistenteConfig::cmdCancelar_Click() { ui::interaction().endProgram(0); }
+void FrmAsistenteConfig::cmdCancelar_Click() {
+    if (ui::mayLeave(*this, cargado_)) ui::interaction().endProgram(0);
+}
 
 void FrmAsistenteConfig::CmdModoBasico_Click() {
     // Without the full form to go to, nothing is accepted either.
@@ -628,7 +633,12 @@ void FrmAsistenteConfig::CmdModoBasico_Click() {
     ModoCompleto = true;
     const bool hecho = CmdAceptar_Click();
     ModoCompleto = false;
-    if (hecho) MostrarConfiguracionCompleta();
+    if (!hecho) return;
+    // The full form takes over: the wizard leaves the screen, so that nothing left behind the form can
+    // end the program over what is typed there.
+    entregado_ = true;
+    MostrarConfiguracionCompleta();
+    hide();
 }
 
 void FrmAsistenteConfig::cmdConfigurara_Click() {
@@ -637,8 +647,14 @@ void FrmAsistenteConfig::cmdConfigurara_Click() {
 }
 
 void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
+    // Closing the wizard that the program started in ends the program, unless the full form took over.
+    const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto && !entregado_;
+    if (terminaPrograma && !ui::mayLeave(*this, cargado_)) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto) ui::interaction().endProgram(0);
+    if (terminaPrograma) ui::interaction().endProgram(0);
 }
 
 void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,8 @@
 // The binding table is CatalogoAsistente; pages 1, 3 and 5 are PaginaLogoEstilo, PaginaEfcElectronica and
 // PaginaMediosPago.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMap>
@@ -76,9 +78,10 @@ public:
     // the invoicing menu entries, then the end of the program unless ModoCompleto. False when the save
     // or the registration failed: the wizard stays open with the message shown.
     bool CmdAceptar_Click();
-    // "&Cancelar": the program ends, nothing saved.
+    // "&Cancelar": the program ends, nothing saved; with changes not saved, after the operator confirms.
     void cmdCancelar_Click();
-    // "&Configuracion Completa": accepts without ending the program, then shows the full settings form.
+    // "&Configuracion Completa": accepts without ending the program, then shows the full settings form
+    // and leaves the screen to it.
     void CmdModoBasico_Click();
     // "Configurara en esta pc": starts the fiscal device set-up program.
     void cmdConfigurara_Click();
@@ -144,6 +147,8 @@ private:
     QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;
     bool aceptando_ = false;
+    bool entregado_ = false;   // the full form took over: closing the wizard no longer ends the program
+    ui::EditedValues cargado_; // the boxes as last loaded or saved: leaving with other values asks first
 };
 
 // The additional start parameter asks for the wizard: "A" or "Logo" (any case).

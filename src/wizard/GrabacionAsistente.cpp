@@ -57,7 +57,6 @@ struct AjustesFactura {
 } // namespace
 
 bool FrmAsistenteConfig::GrabarCfg() {
-    const qinw::QinWUtil& u = qinw::util();
     auto texto = [this](const QString& clave) {
         const QLineEdit* caja = cajaDeClave(clave);
         return caja ? caja->text().trimmed() : kv::Cfg(clave).trimmed();
@@ -71,17 +70,16 @@ bool FrmAsistenteConfig::GrabarCfg() {
     factura.conCertificado = !texto(QStringLiteral("RUTA_CRT")).isEmpty();
     if (factura.conCertificado) {
         factura.direccionesDeProduccion = texto(QStringLiteral("WSAA_URL")).isEmpty();
-        const QString programa = u.AgregarBarra(station::programFolder());
         QString propuesta;
         if (marcada(QStringLiteral("optFormatoImpresion(2)")))
-            propuesta = programa + QStringLiteral("RPTS_EFACTURA80MM\\");
+            propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
         else if (marcada(QStringLiteral("optFormatoImpresion(1)")))
-            propuesta = programa + QStringLiteral("RPTS_EFACTURA58MM\\");
+            propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA58MM\\"));
         else if (marcada(QStringLiteral("optFormatoImpresion(0)")))
-            propuesta = programa + QStringLiteral("RPTS_EFACTURA\\");
+            propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA\\"));
         else
             propuesta = texto(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
-        if (propuesta.isEmpty()) propuesta = programa + QStringLiteral("RPTS_EFACTURA\\");
+        if (propuesta.isEmpty()) propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA\\"));
 
         const QString actual = texto(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
         if (actual.isEmpty() || sameText(actual, propuesta)) {

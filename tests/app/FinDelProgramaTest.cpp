@@ -20,6 +20,7 @@ struct Final {
     const char* parametroAdicional; // nullptr: no parameter string, the login form
     const char* pasos;              // the pilot's steps, one a line
     const char* sql = nullptr;      // a change to the demo rows before the start
+    const char* pais = "ARGENTINA"; // the company's country stored when the program has ended
 };
 
 const Final kFinales[] = {
@@ -37,6 +38,42 @@ const Final kFinales[] = {
      "clic CmdCrearEjercicio\n"
      "clic Cmdcancelar\n"
      "clic cmdCancelar\n"},
+    // Closing a form with changes asks first; No keeps the form and what was typed in it.
+    {"FormularioCerrarConCambiosNoYAceptar", "",
+     "escribir PAIS URUGUAY\n"
+     "cerrar FrmConfiguracionPro\n"
+     "responder No\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"FormularioCerrarConCambiosSinGrabar", "",
+     "escribir PAIS URUGUAY\n"
+     "cerrar FrmConfiguracionPro\n"
+     "responder Sí\n"},
+    {"FormularioCancelarConCambiosSinGrabar", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdCancelar\n"
+     "responder Sí\n"},
+    // The full form takes over from the wizard: the wizard is gone, and the form keeps what is typed.
+    {"AsistenteEntregaAlFormularioCompleto", "A",
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "cerrar FrmConfiguracionPro\n"
+     "responder No\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"AsistenteLogoEntregaYCancelarPregunta", "Logo",
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "clic cmdCancelar\n"
+     "responder Sí\n"},
+    {"AsistenteCerrarConCambios", "A",
+     "escribir PISO 9\n"
+     "cerrar FrmAsistenteConfig\n"
+     "responder No\n"
+     "clic CmdCancelar\n"
+     "responder Sí\n"},
 };
 
 class FinDelPrograma : public ::testing::TestWithParam<Final> {};
@@ -79,6 +116,12 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()), QString());
+    ado::Connection conexion;
+    conexion.open(base.connectionString());
+    const ado::RecordsetPtr rs =
+        conexion.execute(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PAIS'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->fields(QStringLiteral("VALOR")).value().toString(), QString::fromUtf8(f.pais));
 }
 
 INSTANTIATE_TEST_SUITE_P(Finales, FinDelPrograma, ::testing::ValuesIn(kFinales),

@@ -7,6 +7,7 @@
 #include "config/IniPuesto.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/AppError.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -26,8 +27,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace kv;
 
@@ -124,10 +131,10 @@ TEST_F(FrmConfiguracionProTest, ElParametroAAbreElAsistenteYSuBotonVuelveAlFormu
     EXPECT_EQ(asistente->TabAsistente->currentIndex(), 0);
     EXPECT_EQ(asistente->cajaDeClave(QStringLiteral("NOMBRE"))->text(), QStringLiteral("EMPRESA DEMO S.A."));
 
-    // The hand-over saves, loads the full form and shows it beside the wizard.
+    // The hand-over saves, loads the full form and shows it in the wizard's place.
     asistente->CmdModoBasico->click();
     EXPECT_TRUE(frm.isVisible());
-    EXPECT_TRUE(asistente->isVisible());
+    EXPECT_FALSE(asistente->isVisible());
     EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
     EXPECT_FALSE(ui_.endedWith().has_value());
 
@@ -172,7 +179,7 @@ TEST_F(FrmConfiguracionProTest, CargaDelFormularioCompleto) {
     EXPECT_EQ(valor("LenDescripcion"), QStringLiteral("100"));
     EXPECT_EQ(f.OptImagen[4]->text(), QStringLiteral("Imagenes\\DEMO.db"));
     EXPECT_EQ(f.SSTab1->currentIndex(), 0);
-    EXPECT_TRUE(f.txt("CarpetaAyuda")->text().endsWith("\\HTMLHELP\\"));
+    EXPECT_EQ(f.txt("CarpetaAyuda")->text(), station::programFolder() + "/HTMLHELP/") << "one separator";
     EXPECT_EQ(f.CmbImportaMov->count(), 7);
     EXPECT_EQ(f.CmbImportaMov->currentText(), QStringLiteral("Otro formato"));
     EXPECT_EQ(f.TxtCtaDifMercaderia->text(), QStringLiteral("521010001"));
@@ -343,9 +350,51 @@ TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {
     frm.Form_Load();
     frm.formulario().txt("NOMBRE")->setText("Otra");
     frm.show();
+    ui_.queueMessageAnswer(core::kYes);
     EXPECT_THROW(frm.cmdCancelar_Click(), ui::ProgramEnded);
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+// Leaving the form, by Cancelar or by its close box, goes at once when nothing was changed; after a
+// change (a box, a check box, a grid cell) the operator is asked, and No keeps the form as it was.
+TEST_F(FrmConfiguracionProTest, SalirConCambiosPregunta) {
+    const std::vector<std::pair<const char*, std::function<void(settings::FormularioConfiguracion&)>>>
+        cambios = {
+            {"caja", [](settings::FormularioConfiguracion& f) { f.txt("PAIS")->setText("URUGUAY"); }},
+            {"casilla", [](settings::FormularioConfiguracion& f) { f.chk("HabilitaGridTPV")->toggle(); }},
+            {"grilla",
+             [](settings::FormularioConfiguracion& f) {
+                 f.MSFlexGrid6->setRowCount(std::max(2, f.MSFlexGrid6->rowCount()));
+                 f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Mi menu")));
+             }},
+        };
+    for (const bool porBoton : {true, false}) {
+        {
+            FrmConfiguracionPro frm;
+            frm.Form_Load();
+            frm.show();
+            ui_ = ui::ScriptedInteraction();
+            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded);
+            EXPECT_TRUE(ui_.messages().isEmpty()) << "unchanged, by button " << porBoton;
+        }
+        for (const auto& [nombre, cambiar] : cambios) {
+            FrmConfiguracionPro frm;
+            frm.Form_Load();
+            frm.show();
+            cambiar(frm.formulario());
+            ui_ = ui::ScriptedInteraction();
+            ui_.queueMessageAnswer(core::kNo);
+            EXPECT_NO_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close()) << nombre;
+            EXPECT_TRUE(frm.isVisible()) << nombre;
+            ASSERT_EQ(ui_.messages().size(), 1) << nombre << ", by button " << porBoton;
+            EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
+            ui_.queueMessageAnswer(core::kYes);
+            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded) << nombre;
+        }
+    }
+    EXPECT_EQ(valor("PAIS"), QStringLiteral("ARGENTINA"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/qinw/LookupDialog.h"
 #include "platform/qinw/LookupRows.h"
 #include "platform/ui/WindowPlacement.h"
+#include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/ProgramDb.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -22,10 +23,23 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -47,20 +61,149 @@ protected:
         VerificaConexion(false, kDemo, cadena, 3);
     }
 
-    // Shows the window and checks where it opened.
+    // Run under a window manager (support/con-pantalla --gestor): the frame is the manager's.
+    static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
+
+    static QRect conMarco(const QWidget& w) { return w.geometry().marginsAdded(ui::frameOf(w)); }
+
+    // Shows the window and checks where it opened: on a real display once the window system has framed
+    // and placed it (polled with a generous limit; the offscreen platform is there at once).
     void cabe(QWidget& w) {
         w.show();
-        QApplication::processEvents();
         const QString nombre = w.objectName();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000)) << nombre.toStdString() << " never showed";
         ASSERT_EQ(w.screen()->geometry().size(), QSize(1366, 768)) << "the test's screen";
         const QRect pantalla = w.screen()->availableGeometry();
-        const QRect conMarco = w.geometry().marginsAdded(ui::frameOf(w));
-        EXPECT_TRUE(pantalla.contains(conMarco))
-            << nombre.toStdString() << " opens at " << conMarco.x() << "," << conMarco.y() << " "
-            << conMarco.width() << "x" << conMarco.height();
-        const QPoint desvio = conMarco.center() - pantalla.center();
+        if (conGestor() && !w.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 20000))
+                << nombre.toStdString() << ": the window manager never framed it";
+        }
+        const auto enSuLugar = [&] {
+            return pantalla.contains(conMarco(w)) &&
+                   (conMarco(w).center() - pantalla.center()).manhattanLength() <= 2;
+        };
+        (void)QTest::qWaitFor(enSuLugar, conGestor() ? 20000 : 2000);
+        QApplication::processEvents();
+        EXPECT_TRUE(pantalla.contains(conMarco(w)))
+            << nombre.toStdString() << " opens at " << conMarco(w).x() << "," << conMarco(w).y() << " "
+            << conMarco(w).width() << "x" << conMarco(w).height();
+        const QPoint desvio = conMarco(w).center() - pantalla.center();
         EXPECT_LE(desvio.manhattanLength(), 2) << nombre.toStdString() << " is not centred";
+        // The window opens at the size its layout asks, or larger; never as a sliver.
+        const QSize pedido = w.minimumSizeHint().boundedTo(pantalla.size().shrunkBy(ui::frameOf(w)));
+        EXPECT_GE(w.width(), pedido.width()) << nombre.toStdString() << " opens too narrow";
+        EXPECT_GE(w.height(), pedido.height()) << nombre.toStdString() << " opens too low";
         botonesEnPantalla(w);
+        textosEnteros(w);
+    }
+
+    // What of a text the widget cannot show: empty when the whole text fits. Buttons and labels are
+    // measured by their caption, an empty box by its hint, an address box by its address.
+    static QString recorte(const QWidget* w) {
+        const QFontMetrics fm = w->fontMetrics();
+        auto falta = [](const QString& texto, int ancho, int lugar) {
+            return ancho <= lugar
+                       ? QString()
+                       : QStringLiteral("\"%1\" needs %2 px, has %3").arg(texto).arg(ancho).arg(lugar);
+        };
+        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            const QString texto = QString(b->text()).remove(u'&');
+            if (texto.isEmpty()) return {};
+            QStyleOptionButton opcion;
+            opcion.initFrom(b);
+            opcion.text = b->text();
+            opcion.icon = b->icon();
+            opcion.iconSize = b->iconSize();
+            const int lugar = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b).width();
+            const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            return falta(texto, fm.horizontalAdvance(texto) + icono, lugar);
+        }
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            if (!qobject_cast<const QCheckBox*>(b) && !qobject_cast<const QRadioButton*>(b)) return {};
+            const QString texto = QString(b->text()).remove(u'&');
+            if (texto.isEmpty()) return {};
+            // A caption that wraps needs its height at the width it has.
+            if (b->hasHeightForWidth()) {
+                const int alto = b->heightForWidth(b->width());
+                return alto <= b->height() ? QString()
+                                           : QStringLiteral("\"%1\" wraps to %2 px, has %3")
+                                                 .arg(texto)
+                                                 .arg(alto)
+                                                 .arg(b->height());
+            }
+            return falta(texto, b->sizeHint().width(), b->width());
+        }
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            const QString texto = l->text();
+            if (texto.isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(texto)) return {};
+            if (l->wordWrap()) {
+                const int alto = l->heightForWidth(l->width());
+                return alto <= l->height() ? QString()
+                                           : QStringLiteral("\"%1\" wraps to %2 px, has %3")
+                                                 .arg(texto)
+                                                 .arg(alto)
+                                                 .arg(l->height());
+            }
+            int ancho = 0;
+            for (const QString& linea : texto.split(u'\n'))
+                ancho = std::max(ancho, fm.horizontalAdvance(linea));
+            return falta(texto, ancho,
+                         l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
+        }
+        if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
+            const bool direccion = caja->text().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+            const QString texto = direccion                ? caja->text()
+                                  : caja->text().isEmpty() ? caja->placeholderText()
+                                                           : QString();
+            if (texto.isEmpty()) return {};
+            QStyleOptionFrame opcion;
+            opcion.initFrom(caja);
+            opcion.lineWidth =
+                caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QMargins margenes = caja->textMargins();
+            // The box keeps two pixels each side of its text.
+            const int lugar =
+                caja->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, caja).width() -
+                margenes.left() - margenes.right() - 4;
+            return falta(texto, fm.horizontalAdvance(texto), lugar);
+        }
+        return {};
+    }
+
+    // Every caption of the window shows whole, on every page of every tab.
+    static void textosEnteros(QWidget& w) {
+        QStringList cortados;
+        auto revisar = [&] {
+            QApplication::processEvents();
+            for (QWidget* hijo : w.findChildren<QWidget*>()) {
+                if (hijo->window() != &w || !hijo->isVisible()) continue;
+                const QString falta = recorte(hijo);
+                if (!falta.isEmpty()) cortados << hijo->objectName() + QStringLiteral(": ") + falta;
+            }
+        };
+        revisar();
+        // A tab may open a window of its own (the scheduled jobs): that one is measured by its own test.
+        QTimer cerrarModales;
+        QObject::connect(&cerrarModales, &QTimer::timeout, [&w] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal != &w) modal->reject();
+        });
+        cerrarModales.start(20);
+        for (QTabWidget* pestanas : w.findChildren<QTabWidget*>()) {
+            if (pestanas->window() != &w) continue;
+            for (int i = 0; i < pestanas->count(); ++i) {
+                // The page and every page that holds it in front, as clicks on their tabs would.
+                for (QWidget* p = pestanas->widget(i); p && p != &w; p = p->parentWidget()) {
+                    auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+                    auto* tabs = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+                    if (tabs) tabs->setCurrentWidget(p);
+                }
+                revisar();
+            }
+        }
+        cortados.removeDuplicates();
+        EXPECT_TRUE(cortados.isEmpty()) << w.objectName().toStdString() << " cuts:\n"
+                                        << cortados.join(u'\n').toStdString();
     }
 
     // Buttons inside a scrolled page may lie beyond the page's edge; the others are all on the screen.
@@ -129,6 +272,53 @@ TEST_F(VentanasTest, SegundoPuesto) {
 TEST_F(VentanasTest, AplicacionDeIngresos) {
     frmConfigAppIngresos f;
     cabe(f);
+}
+
+// Opened by its button on the settings form, as the operator opens it: a modal dialog over the form.
+TEST_F(VentanasTest, AplicacionDeIngresosDesdeSuBoton) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    cabe(frm);
+    bool visto = false;
+    QTimer::singleShot(0, &frm, [&] {
+        auto* dialogo = qobject_cast<frmConfigAppIngresos*>(QApplication::activeModalWidget());
+        if (!dialogo) {
+            ADD_FAILURE() << "the dialog did not open";
+            return;
+        }
+        visto = true;
+        cabe(*dialogo);
+        dialogo->cmdCancelar->click();
+    });
+    frm.formulario().cmdConfigIngresos->click();
+    EXPECT_TRUE(visto);
+}
+
+// A message with a long text wraps it and opens centred on the window it belongs to, wherever that is.
+TEST_F(VentanasTest, MensajeLargoCentradoSobreSuVentana) {
+    frmAcceso f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 20000));
+    // Off the screen's centre, so that a box centred on the screen would not be centred on it.
+    f.move(f.screen()->availableGeometry().topLeft() + QPoint(520, 300));
+    QApplication::processEvents();
+    QTest::qWait(0);
+    QMessageBox caja(
+        QMessageBox::Information, QStringLiteral("Aviso"),
+        QStringLiteral("La ruta propuesta para los formularios es distinta a la configuracion "
+                       "actual y la carpeta elegida no existe en este equipo: elija otra carpeta "
+                       "o cree la carpeta antes de grabar la configuracion del sistema."),
+        QMessageBox::Ok, &f);
+    caja.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, 20000));
+    const auto centrada = [&] {
+        return (conMarco(caja).center() - conMarco(f).center()).manhattanLength() <= 2;
+    };
+    (void)QTest::qWaitFor(centrada, 20000);
+    EXPECT_TRUE(centrada()) << "box at " << conMarco(caja).x() << "," << conMarco(caja).y() << " "
+                            << conMarco(caja).width() << "x" << conMarco(caja).height() << ", window centre "
+                            << conMarco(f).center().x() << "," << conMarco(f).center().y();
+    EXPECT_TRUE(caja.screen()->availableGeometry().contains(conMarco(caja)));
 }
 
 TEST_F(VentanasTest, TerminalesDePago) {

@@ -1,5 +1,6 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "images/FrmDir.h"
+#include "platform/station/Station.h"
 
 #include "app/Bases.h"
 #include "config/Preload.h"
@@ -50,9 +51,8 @@ TEST_F(FrmSegundaPcFCETest, LasCajasSeCarganPorSuClaveConLosValoresPorDefecto) {
     // Defaults: the company CUIT without dashes, the QR date and the forms folder.
     EXPECT_EQ(f->campo(QStringLiteral("WSFE_CUIT"))->text(), QStringLiteral("30712345671"));
     EXPECT_EQ(f->campo(QStringLiteral("FechaInicioeFacQR"))->text(), QStringLiteral("01/03/2021"));
-    EXPECT_TRUE(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))
-                    ->text()
-                    .endsWith(QStringLiteral("\\RPTS_EFACTURA\\")));
+    EXPECT_EQ(f->campo(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))->text(),
+              station::programFolder() + QStringLiteral("/RPTS_EFACTURA/"));
     // An absent setting reads as one blank.
     EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral(" "));
 }

@@ -150,16 +150,24 @@ TEST_F(SelectoresTest, ColoresComoNumeroDeWindows) {
         ui_.queueColour(std::nullopt);
         ElegirColor(f, clave);
         EXPECT_EQ(caja->text(), "12") << "cancelled " << clave.toStdString();
+        EXPECT_EQ(ui_.colourInitials().last(), QColor(12, 0, 0)) << "opens at the box's colour";
         ui_.queueColour(c.color);
         ElegirColor(f, clave);
         EXPECT_EQ(caja->text(), c.texto) << clave.toStdString();
         EXPECT_EQ(caja->palette().color(QPalette::Base), c.color);
         EXPECT_EQ(caja->palette().color(QPalette::Text), c.color);
+        ui_.queueColour(std::nullopt);
+        ElegirColor(f, clave);
+        EXPECT_EQ(ui_.colourInitials().last(), c.color) << "the colour just chosen, " << clave.toStdString();
     }
+    // A box without a colour number opens the dialog at black.
+    f.txt(ClavesDeColor()[0])->setText("rojo");
+    ElegirColor(f, ClavesDeColor()[0]);
+    EXPECT_EQ(ui_.colourInitials().last(), QColor(Qt::black));
     ui_.queueColour(QColor(Qt::red));
     pulsar("Cmdcfondo");
     EXPECT_EQ(f.txt("cfondo")->text(), "255");
-    EXPECT_EQ(ui_.colourRequests(), 2 * int(ClavesDeColor().size()) + 1);
+    EXPECT_EQ(ui_.colourRequests(), 3 * int(ClavesDeColor().size()) + 2);
 }
 
 // The shared folders reach the database when chosen, not with the save: a form left afterwards keeps

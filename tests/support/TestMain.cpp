@@ -4,12 +4,15 @@
 #include <QApplication>
 
 // Every test executable runs with a QApplication on the offscreen platform,
-// so widget tests need no display. The tests throw the program's end through
-// their handlers themselves, so the application is Qt's own; the windows left
-// by the tests go before it, as the program's do.
+// so widget tests need no display (the window tests also run on a virtual X display). The tests throw the
+// program's end through their handlers themselves, so the application is Qt's own; the windows left by the
+// tests go before it, as the program's do.
 int main(int argc, char** argv) {
-    // A test may ask for an offscreen screen of its own (its size, say).
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    // A test may ask for an offscreen screen of its own (its size, say), or, started on a display of its
+    // own by support/con-pantalla, for the real window system.
+    if (qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

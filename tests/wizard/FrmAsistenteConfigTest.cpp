@@ -4,6 +4,7 @@
 #include "AsistenteFixture.h"
 
 #include "config/Cfg.h"
+#include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "wizard/CatalogoAsistente.h"
@@ -250,9 +251,22 @@ TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {
     EXPECT_EQ(menuFactura(), std::optional<bool>(true));
 }
 
+// Cancelar ends the program at once when nothing was typed; after changes it asks first, and No keeps
+// the wizard with what was typed.
 TEST_F(FrmAsistenteConfigTest, CancelarTerminaSinGrabar) {
+    {
+        auto frm = asistente("");
+        EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
+        EXPECT_TRUE(ui_.messages().isEmpty());
+    }
+    ui_ = ui::ScriptedInteraction();
     auto frm = asistente("");
     frm->cajaDeClave("CALLE")->setText("Florida");
+    ui_.queueMessageAnswer(core::kNo);
+    EXPECT_NO_THROW(frm->cmdCancelar_Click());
+    EXPECT_EQ(textos(), QStringList{"Desea salir sin grabar?"});
+    EXPECT_EQ(frm->cajaDeClave("CALLE")->text(), "Florida");
+    ui_.queueMessageAnswer(core::kYes);
     EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
     EXPECT_EQ(kv::Cfg("CALLE"), "AV. CORRIENTES");
 }
@@ -270,6 +284,18 @@ TEST_F(FrmAsistenteConfigTest, CerrarTerminaSoloEnLosModosDeInicio) {
         else
             EXPECT_NO_THROW(frm->close()) << c.parametro;
     }
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "nothing typed, nothing asked";
+
+    // With something typed, closing the wizard that would end the program asks first.
+    auto frm = asistente("A");
+    frm->show();
+    frm->cajaDeClave("CALLE")->setText("Florida");
+    ui_.queueMessageAnswer(core::kNo);
+    EXPECT_NO_THROW(EXPECT_FALSE(frm->close()));
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(textos(), QStringList{"Desea salir sin grabar?"});
+    ui_.queueMessageAnswer(core::kYes);
+    EXPECT_THROW(frm->close(), ui::ProgramEnded);
 }
 
 TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSinTerminar) {
@@ -279,14 +305,19 @@ TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSin
         mostrado = true;
         EXPECT_FALSE(frm->ModoCompleto);
     };
+    frm->show();
     frm->cajaDeClave("CALLE")->setText("Florida");
     EXPECT_NO_THROW(frm->CmdModoBasico->click());
     EXPECT_TRUE(mostrado);
     EXPECT_FALSE(ui_.endedWith().has_value());
     EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
     EXPECT_EQ(menuFactura(), std::optional<bool>(false));
-    // Closing the wizard afterwards still ends the program in the start mode "A".
-    EXPECT_THROW(frm->close(), ui::ProgramEnded);
+    // The full form took over: the wizard is gone from the screen, and closing it, shown again by the
+    // form's button, no longer ends the program.
+    EXPECT_FALSE(frm->isVisible());
+    frm->show();
+    EXPECT_NO_THROW(frm->close());
+    EXPECT_FALSE(ui_.endedWith().has_value());
 }
 
 // What the program installs: a wizard without it says so; without the full form to go to, its

@@ -43,7 +43,8 @@ protected:
         return QStringLiteral("v%1").arg(fila.order);
     }
 
-    QString programa() const { return qinw::util().AgregarBarra(station::programFolder()); }
+    // The program folder as the operator reads it: its own separator throughout.
+    QString programa() const { return station::programFolder(); }
 };
 
 TEST_F(GrabacionAsistenteTest, LaCargaMuestraLosValoresDeLaDemo) {
@@ -54,7 +55,7 @@ TEST_F(GrabacionAsistenteTest, LaCargaMuestraLosValoresDeLaDemo) {
     EXPECT_EQ(frm->CmbIva->currentText(), "   1  -  RESPONSABLE INSCRIPTO");
     EXPECT_EQ(frm->CmbIva->count(), 8);
     EXPECT_EQ(frm->cajaDeClave("WSFE_CUIT")->text(), "30712345671") << "the company's CUIT without dashes";
-    EXPECT_EQ(frm->cajaDeClave("RUTA_FORMULARIOS_EFACTURA")->text(), programa() + "RPTS_EFACTURA\\");
+    EXPECT_EQ(frm->cajaDeClave("RUTA_FORMULARIOS_EFACTURA")->text(), programa() + "/RPTS_EFACTURA/");
     // No print format stored: it is stored as custom and shown so.
     EXPECT_EQ(fila("FormatoImpresionEfactura"), QStringList{"DATOS|FORMATOIMPRESIONEFACTURA|PERSONALIZADO"});
     ASSERT_NE(frm->opcion("optFormatoImpresion(3)"), nullptr);
@@ -229,17 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFactura{"SinCertificado", "", false, 2, "https://otro/servicio", "C:\\Mios\\", std::nullopt, "NO",
                     "C:\\Mios\\", "PERSONALIZADO", false},
         CasoFactura{"CertificadoConCasillaApagada", "C:\\cert.crt", false, 2, "https://otro/servicio",
-                    "%PRPTS_EFACTURA80MM\\", std::nullopt, "SI", "%PRPTS_EFACTURA80MM\\", "OTROS", false},
+                    "%P/RPTS_EFACTURA80MM/", std::nullopt, "SI", "%P/RPTS_EFACTURA80MM/", "OTROS", false},
         CasoFactura{"SinDireccionVanLasDeProduccion", "C:\\cert.crt", true, 0, " ", "", std::nullopt, "SI",
-                    "%PRPTS_EFACTURA\\", "OTROS", true},
+                    "%P/RPTS_EFACTURA/", "OTROS", true},
         CasoFactura{"CarpetaCompartidaSinPregunta", "C:\\cert.crt", true, 1, "https://otro/servicio",
                     "\\\\server\\rpts\\", std::nullopt, "SI", "\\\\server\\rpts\\", "OTROS", false},
         CasoFactura{"DistintaSoloEnMayusculasSinPregunta", "C:\\cert.crt", true, 1, "https://otro/servicio",
-                    "%Prpts_efactura58mm\\", std::nullopt, "SI", "%PRPTS_EFACTURA58MM\\", "OTROS", false},
+                    "%P/rpts_efactura58mm/", std::nullopt, "SI", "%P/RPTS_EFACTURA58MM/", "OTROS", false},
         CasoFactura{"NoConservaLaDePantalla", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\",
                     7, "SI", "D:\\Otros\\", "OTROS", false},
         CasoFactura{"SiTomaLaPropuesta", "C:\\cert.crt", true, 1, "https://otro/servicio", "D:\\Otros\\", 6,
-                    "SI", "%PRPTS_EFACTURA58MM\\", "OTROS", false},
+                    "SI", "%P/RPTS_EFACTURA58MM/", "OTROS", false},
         CasoFactura{"PersonalizadoConservaLaSuya", "C:\\cert.crt", true, 3, "https://otro/servicio",
                     "D:\\Mios\\", std::nullopt, "SI", "D:\\Mios\\", "PERSONALIZADO", false}),
     [](const ::testing::TestParamInfo<CasoFactura>& i) { return std::string(i.param.nombre); });

@@ -137,6 +137,15 @@ QString nativePath(const QString& windowsPathText) {
     return path;
 }
 
+QString programFolderText(const QString& relativeText) {
+    const QString folder = QDir::toNativeSeparators(programFolder());
+    const QChar separator = QDir::separator();
+    QString rest = relativeText;
+    rest.replace(u'\\', separator).replace(u'/', separator);
+    while (rest.startsWith(separator)) rest.remove(0, 1);
+    return folder.endsWith(separator) ? folder + rest : folder + separator + rest;
+}
+
 QString computerName() {
     const QString name = qEnvironmentVariable("COMPUTERNAME");
     return name.isEmpty() ? QSysInfo::machineHostName() : name;

@@ -21,6 +21,11 @@ QString programFolder();
 // ".." in name never leaves the program folder.
 QString programFile(const QString& name);
 
+// A folder or file below the program folder, given as a Windows path text ("RPTS_EFACTURA\\"), as the
+// operator reads it and the settings keep it: the program folder followed by the text, with the
+// program folder's own separator throughout (a trailing separator stays).
+QString programFolderText(const QString& relativeText);
+
 // Maps a Windows path text ("Imagenes\ImagenesWeb\", "C:\x\y", "\\srv\share\f",
 // relative texts from the program folder) to a native path, resolving each
 // component ignoring case where the exact one does not exist. ".." stops at

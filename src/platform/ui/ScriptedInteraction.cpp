@@ -58,8 +58,9 @@ std::optional<QString> ScriptedInteraction::folder(const QString& title, const Q
     return takeOrCancel(folderAnswers_);
 }
 
-std::optional<QColor> ScriptedInteraction::colour(const QColor&) {
+std::optional<QColor> ScriptedInteraction::colour(const QColor& initial) {
     ++colourRequests_;
+    colourInitials_ << initial;
     return takeOrCancel(colourAnswers_);
 }
 

@@ -47,6 +47,8 @@ public:
     const QList<InputShown>& inputs() const { return inputs_; }
     const QList<DialogShown>& dialogs() const { return dialogs_; }
     int colourRequests() const { return colourRequests_; }
+    // The colour each colour dialog opened at, in order.
+    const QList<QColor>& colourInitials() const { return colourInitials_; }
     int sleptMilliseconds() const { return slept_; }
     int sleepCalls() const { return sleepCalls_; }
     int processEventsCalls() const { return processEventsCalls_; }
@@ -77,6 +79,7 @@ private:
     QList<MessageShown> messages_;
     QList<InputShown> inputs_;
     QList<DialogShown> dialogs_;
+    QList<QColor> colourInitials_;
     int colourRequests_ = 0;
     int slept_ = 0;
     int sleepCalls_ = 0;

@@ -1,13 +1,16 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -17,6 +20,91 @@ namespace {
 constexpr QMargins kMarcoHabitual(8, 38, 8, 8);
 
 const char* const kColocada = "kvColocada";
+
+// How long after a window first shows its placement is watched: a window manager frames and maps a
+// window within a few round trips; without one, no frame is ever reported and the watch ends here.
+constexpr int kVigilanciaMs = 10000;
+constexpr int kIntervaloMs = 20;
+// Checks in a row that find the window where it belongs before the watch ends.
+constexpr int kQuietas = 5;
+
+// The frame the window system reports, or none yet. Asked of the platform's window each time: the
+// widget's own copy is taken when the window moves, and the window manager may tell the frame after that.
+QMargins marcoInformado(const QWidget& w) {
+    if (const QWindow* ventana = w.windowHandle()) return ventana->frameMargins();
+    return QMargins(
+        w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
+        w.frameGeometry().right() - w.geometry().right(), w.frameGeometry().bottom() - w.geometry().bottom());
+}
+
+// Where the window's own area belongs: its size fitted to the room, placed as placeOnScreen says.
+std::optional<QRect> destino(const QWidget& window) {
+    QScreen* pantalla = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return std::nullopt;
+    const QRect sitio = pantalla->availableGeometry();
+    const QMargins marco = frameOf(window);
+    const QSize lugar = sitio.size().shrunkBy(marco);
+    // A window that never laid itself out yet is measured by its layout first.
+    QSize tamano = window.size();
+    if (!window.testAttribute(Qt::WA_Resized) && window.sizeHint().isValid())
+        tamano = tamano.expandedTo(window.sizeHint());
+    tamano = tamano.boundedTo(lugar).expandedTo(window.minimumSize());
+    QRect conMarco = QRect(QPoint(), tamano).marginsAdded(marco);
+    // A dialog over a shown window of the program opens centred on that window; others on the screen.
+    const QWidget* sobre = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const bool sobreVentana = sobre && sobre->isVisible() && window.windowType() == Qt::Dialog;
+    conMarco.moveCenter(sobreVentana ? sobre->geometry().marginsAdded(frameOf(*sobre)).center()
+                                     : sitio.center());
+    // Inside the room: never beyond its right or bottom edge, and a window larger than the room even at
+    // its minimum keeps its title bar on the screen.
+    conMarco.moveTopLeft(QPoint(std::min(conMarco.left(), sitio.right() + 1 - conMarco.width()),
+                                std::min(conMarco.top(), sitio.bottom() + 1 - conMarco.height())));
+    conMarco.moveTopLeft(
+        QPoint(std::max(conMarco.left(), sitio.left()), std::max(conMarco.top(), sitio.top())));
+    return QRect(conMarco.topLeft() + QPoint(marco.left(), marco.top()), tamano);
+}
+
+// After a window first shows, the window system may still frame it (a window manager reparents it,
+// tells the frame's extents later, and may move the window as it maps it) and the window may still
+// settle its size (a message box measures its wrapped text while it shows). For a short while the
+// window is placed again whenever it is not where it belongs; the watch ends once the frame is known
+// and the window has stayed in its place for a few checks, or when the while is over.
+class Revision : public QObject {
+public:
+    explicit Revision(QWidget* w) : QObject(w), w_(w) {
+        reloj_.setInterval(kIntervaloMs);
+        connect(&reloj_, &QTimer::timeout, this, [this] { revisar(); });
+        reloj_.start();
+        inicio_.start();
+    }
+
+private:
+    void revisar() {
+        if (!w_->isVisible()) return terminar();
+        const std::optional<QRect> meta = destino(*w_);
+        if (meta && w_->geometry() != *meta) {
+            placeOnScreen(*w_);
+            quietas_ = 0;
+        } else {
+            ++quietas_;
+        }
+        // The offscreen platform frames nothing and moves nothing: the window is in place once there.
+        const bool sinMarco = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                              w_->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const bool informado = sinMarco || !marcoInformado(*w_).isNull();
+        if ((informado && quietas_ >= kQuietas) || inicio_.elapsed() > kVigilanciaMs) terminar();
+    }
+
+    void terminar() {
+        reloj_.stop();
+        deleteLater();
+    }
+
+    QWidget* w_;
+    int quietas_ = 0;
+    QTimer reloj_;
+    QElapsedTimer inicio_;
+};
 
 class Colocador : public QObject {
 public:
@@ -35,10 +123,7 @@ protected:
         if (w->property(kColocada).toBool()) return false;
         w->setProperty(kColocada, true);
         placeOnScreen(*w);
-        // The platform tells the window's real frame once the window is up: centred again with it.
-        QTimer::singleShot(0, w, [w, supuesto = frameOf(*w)] {
-            if (frameOf(*w) != supuesto) placeOnScreen(*w);
-        });
+        new Revision(w);
         return false;
     }
 };
@@ -49,27 +134,17 @@ void placeWindowsOnScreen(QApplication& app) { app.installEventFilter(new Coloca
 
 QMargins frameOf(const QWidget& window) {
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
-    const QMargins dado(window.geometry().left() - window.frameGeometry().left(),
-                        window.geometry().top() - window.frameGeometry().top(),
-                        window.frameGeometry().right() - window.geometry().right(),
-                        window.frameGeometry().bottom() - window.geometry().bottom());
+    const QMargins dado = marcoInformado(window);
     return dado.isNull() ? kMarcoHabitual : dado;
 }
 
 void placeOnScreen(QWidget& window) {
-    QScreen* pantalla = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
-    const QRect sitio = pantalla->availableGeometry();
-    const QMargins marco = frameOf(window);
-    const QSize lugar = sitio.size().shrunkBy(marco);
-    const QSize tamano = window.size().boundedTo(lugar).expandedTo(window.minimumSize());
-    if (tamano != window.size()) window.resize(tamano);
-    QRect conMarco = QRect(QPoint(), tamano).marginsAdded(marco);
-    conMarco.moveCenter(sitio.center());
-    // A window larger than the room even at its minimum keeps its title bar on the screen.
-    conMarco.moveTopLeft(
-        QPoint(std::max(conMarco.left(), sitio.left()), std::max(conMarco.top(), sitio.top())));
-    window.move(conMarco.topLeft());
+    const std::optional<QRect> meta = destino(window);
+    if (!meta) return;
+    if (meta->size() != window.size()) window.resize(meta->size());
+    // The window's own area is placed inside the frame, whether or not the window system has framed
+    // the window yet: a move of the whole frame is taken as a move of the bare window until then.
+    window.setGeometry(*meta);
 }
 
 } // namespace ui

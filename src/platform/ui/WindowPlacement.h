@@ -1,9 +1,12 @@
 #pragma once
 
-// Where the program's windows open: each window and dialog, the first time it shows, fits the
-// available room of its screen with its frame (a window larger than the room is made smaller, down
-// to its minimum size) and opens centred on that room. The program's application object does it for
-// every window; nothing else has to.
+// Where the program's windows open: each window and dialog, the first time it shows, opens at its
+// laid-out size, fits the available room of its screen with its frame (a window larger than the room is
+// made smaller, down to its minimum size) and opens centred on that room, or, for a dialog over a shown
+// window, centred on that window. Until the window system reports the frame it puts around the window
+// (a window manager does so shortly after the window shows; without one it never does), a usual frame
+// is assumed, and the window is placed again once the real frame is known or the window settles its size.
+// The program's application object does it for every window; nothing else has to.
 
 #include <QMargins>
 

@@ -140,6 +140,20 @@ TEST_F(ProgramFolder, NativePathMapping) {
     }
 }
 
+// A folder below the program folder is shown with one separator, whatever separators its text held.
+TEST_F(ProgramFolder, ProgramFolderTextUsesOneSeparator) {
+    const struct {
+        QString text, expected;
+    } cases[] = {
+        {"RPTS_EFACTURA\\", "/RPTS_EFACTURA/"},
+        {"Imagenes\\ImagenesWeb\\logo.jpg", "/Imagenes/ImagenesWeb/logo.jpg"},
+        {"\\HTMLHELP/", "/HTMLHELP/"},
+        {"", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(station::programFolderText(c.text), folder() + c.expected) << qPrintable(c.text);
+}
+
 // Program and picture texts come from the database or a user: a relative
 // text, or a program file name, stays inside the program folder however many
 // ".." it holds.

@@ -9,10 +9,13 @@
 //                          tab to the front first
 //   responder TEXTO        clicks the button with that caption in the message box in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
+//   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
+//   ausente NOMBRE         goes on once no window of that object name is shown
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
-// A step whose target has not shown after 30 seconds makes the pilot write what it waited for and the
-// windows it saw on standard error and end the process with code 97, so the test fails saying why.
+// A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
+// it waited for and the windows it saw on standard error and end the process with code 97, so the test
+// fails saying why.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,6 +87,18 @@ QWidget* buscar(const QString& nombre) {
     return nullptr;
 }
 
+QWidget* ventanaVisible(const QString& nombre) {
+    for (QWidget* w : ventanasAlAlcance())
+        if (w->objectName() == nombre) return w;
+    return nullptr;
+}
+
+bool hayVentana(const QString& nombre) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == nombre) return true;
+    return false;
+}
+
 QAbstractButton* botonDeMensaje(const QString& texto) {
     auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!caja) return nullptr;
@@ -99,7 +114,9 @@ void hacer(QWidget* destino, const Paso& paso) {
         qApp,
         [destino = QPointer<QWidget>(destino), paso] {
             if (!destino) return;
-            if (paso.accion == QLatin1String("escribir")) {
+            if (paso.accion == QLatin1String("cerrar")) {
+                destino->close();
+            } else if (paso.accion == QLatin1String("escribir")) {
                 auto* caja = qobject_cast<QLineEdit*>(destino.data());
                 caja->setFocus();
                 caja->selectAll();
@@ -129,8 +146,20 @@ private:
             return;
         }
         const Paso& paso = pasos_[siguiente_];
-        QWidget* destino =
-            paso.accion == QLatin1String("responder") ? botonDeMensaje(paso.texto) : buscar(paso.nombre);
+        if (paso.accion == QLatin1String("ausente")) {
+            if (!hayVentana(paso.nombre)) {
+                ++siguiente_;
+                esperas_ = 0;
+                return;
+            }
+        }
+        QWidget* destino = nullptr;
+        if (paso.accion == QLatin1String("responder"))
+            destino = botonDeMensaje(paso.texto);
+        else if (paso.accion == QLatin1String("cerrar"))
+            destino = ventanaVisible(paso.nombre);
+        else if (paso.accion != QLatin1String("ausente"))
+            destino = buscar(paso.nombre);
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
         if (destino) {
