@@ -2,6 +2,7 @@
 // of the sub-journals.
 
 #include "accounting/Lbc_Asiento.h"
+#include "platform/core/Text.h"
 
 #include "accounting/LbcComun.h"
 #include "config/Cfg.h"
@@ -133,9 +134,8 @@ bool Lbc_Asiento::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC)
                             ado::quoteLiteral(Subdiario.trimmed()),
                         true);
                     for (bool hay = hayFila(rs); hay && !rs->eof(); rs->moveNext()) {
-                        if (sinNulo(rs->fields(QStringLiteral("TC")).value())
-                                .trimmed()
-                                .compare(TC.trimmed(), Qt::CaseInsensitive) == 0) {
+                        if (core::sameText(sinNulo(rs->fields(QStringLiteral("TC")).value()).trimmed(),
+                                           TC.trimmed())) {
                             resultado = true;
                             return;
                         }

@@ -3,6 +3,7 @@
 #include "config/Errores.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <QRegularExpression>
@@ -58,7 +59,7 @@ bool marca(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return false;
     if (valor.typeId() == QMetaType::QString)
         return comun::valor(valor.toString()) != 0.0 ||
-               valor.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+               core::sameText(valor.toString().trimmed(), QLatin1String("true"));
     return valor.toBool();
 }
 

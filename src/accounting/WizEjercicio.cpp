@@ -8,6 +8,7 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -320,8 +321,8 @@ bool WizEjercicio::GrabarEjercicio() {
         try {
             qint16 numero = 0;
             // Read before the transaction: a run after a reconnection decides as the first one did.
-            const bool variasMonedas = kv::Cfg(QStringLiteral("UsaMultilesMonedas"))
-                                           .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+            const bool variasMonedas =
+                core::sameText(kv::Cfg(QStringLiteral("UsaMultilesMonedas")), QLatin1String("SI"));
             // The year's row, its calendar, its Sundays and its exchange-rate days are one transaction of
             // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
             // what the body left open), and a lost connection asks the operator, then writes the whole

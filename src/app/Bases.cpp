@@ -4,6 +4,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
@@ -70,7 +71,7 @@ QString campoEscrito(const QString& valor) {
 QByteArray lineaDe(const ConexionRegistrada& c) {
     const QStringList campos = {campoEscrito(c.clave), campoEscrito(c.base), campoEscrito(c.usuario),
                                 campoEscrito(c.password), campoEscrito(c.servidor)};
-    return core::toWindows1252(campos.join(u',')) + "\r\n";
+    return core::toWindows1252(campos.join(u',')) + core::kCrLfBytes;
 }
 
 } // namespace
@@ -80,7 +81,7 @@ QString RutaBases() { return station::programFile(kArchivoBases); }
 std::vector<ConexionRegistrada> LeerBases(const QString& ruta) {
     std::vector<ConexionRegistrada> registros;
     QString texto = core::fromWindows1252(leerArchivo(ruta));
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(core::kCrLf, QLatin1String("\n"));
     texto.replace(u'\r', u'\n');
     for (const QString& linea : texto.split(u'\n')) {
         if (linea.trimmed().isEmpty()) continue;
@@ -97,9 +98,9 @@ void AgregarBase(const QString& Clave, const QString& Base, const QString& Usuar
     QByteArray contenido = leerArchivo(ruta);
     // A file whose last line has no line break gets one, so that the new
     // record starts a line of its own.
-    const qsizetype ultimoSalto = contenido.lastIndexOf("\r\n");
+    const qsizetype ultimoSalto = contenido.lastIndexOf(core::kCrLfBytes);
     const QByteArray ultimaParte = ultimoSalto < 0 ? contenido : contenido.mid(ultimoSalto + 2);
-    if (!ultimaParte.trimmed().isEmpty()) contenido += "\r\n";
+    if (!ultimaParte.trimmed().isEmpty()) contenido += core::kCrLfBytes;
     contenido += lineaDe({Clave, Base, Usuario, qinw::util().Encriptar(Password.trimmed()), Servidor});
     escribirArchivo(ruta, contenido);
 }
@@ -109,7 +110,7 @@ void QuitarBaseArchivo(const QString& Clave, const QString& Ruta) {
     if (!QFile::exists(ruta)) return;
     QByteArray contenido;
     for (const ConexionRegistrada& registro : LeerBases(ruta)) {
-        if (registro.clave.compare(Clave.trimmed(), Qt::CaseInsensitive) != 0) contenido += lineaDe(registro);
+        if (!core::sameText(registro.clave, Clave.trimmed())) contenido += lineaDe(registro);
     }
     escribirArchivo(ruta, contenido);
 }
@@ -121,9 +122,8 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
         const QString ruta = RutaBases();
         if (!QFile::exists(ruta)) return;
         for (const ConexionRegistrada& registro : LeerBases(ruta)) {
-            if (ObtieneIP(registro.servidor).trimmed().compare(Servidor.trimmed(), Qt::CaseInsensitive) !=
-                    0 ||
-                registro.base.compare(Base.trimmed(), Qt::CaseInsensitive) != 0) {
+            if (!core::sameText(ObtieneIP(registro.servidor).trimmed(), Servidor.trimmed()) ||
+                !core::sameText(registro.base, Base.trimmed())) {
                 continue;
             }
             // A failed removal still leads to the append: the record is then

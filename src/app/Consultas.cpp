@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWConsulta.h"
 
@@ -51,7 +52,7 @@ void CrearConsultasPorDefecto() {
         registro += campoFijo(QString::fromLatin1(definicion.tabla), 100);
         registro += campoFijo(QString::fromLatin1(definicion.campos).trimmed(), 500);
         registro += campoFijo(QString(), 500);
-        registro += "\r\n";
+        registro += core::kCrLfBytes;
         // Each record goes after the whole records already in the file.
         const qint64 posicion = archivo.size() / kLargoRegistroConsulta * kLargoRegistroConsulta;
         if (!archivo.seek(posicion) || archivo.write(registro) != registro.size()) {

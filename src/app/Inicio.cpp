@@ -17,6 +17,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
@@ -145,8 +146,7 @@ Conexion leerParametros(const QString& linea) {
     if (const auto password = valor("@Password")) {
         c.password = *password;
         // Only the connection's own SQL password, in any letter case, asks for the stored one.
-        c.tomarClaveGuardada =
-            !c.password.isEmpty() && c.password.compare(sqlPasswordFor(c.base), Qt::CaseInsensitive) == 0;
+        c.tomarClaveGuardada = !c.password.isEmpty() && core::sameText(c.password, sqlPasswordFor(c.base));
         gPassword = c.tomarClaveGuardada ? kClaveGuardada : c.password;
     }
     gCaja = valor("@Caja").value_or(QStringLiteral("1"));
@@ -231,7 +231,7 @@ void tomarClaveGuardada(Conexion& c) {
     if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
         gPassword =
             qinw::util().Desencriptar(qinw::util().SinNulo(rs->fields(QStringLiteral("Password")).value()));
-    } else if (gUsuarioLogeado.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
+    } else if (core::sameText(gUsuarioLogeado, db.gDBName)) {
         // The database name as user has no row: its password is the connection's SQL password, which
         // the one given matched.
         gPassword = sqlPasswordFor(db.gDBName);
@@ -257,8 +257,8 @@ bool intentosDeAcceso(Conexion& c) {
         MostrarAcceso(acceso);
         if (!acceso.Aceptar) terminar(0);
         if (UsuarioValido(gUsuarioLogeado, gPassword)) {
-            if (acceso.TxtDbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
-                acceso.TxtServidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+            if (core::sameText(acceso.TxtDbName, db.gDBName) &&
+                core::sameText(acceso.TxtServidor, db.gServidor)) {
                 return false;
             }
             c.base = acceso.TxtDbName;
@@ -348,7 +348,7 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
     // A name or password no statement can carry is a wrong one: the login goes on.
     if (rechazaNulo(Usuario) || rechazaNulo(Clave)) return false;
     DB_Dll& db = gDB();
-    if (Usuario.compare(db.gDBName, Qt::CaseInsensitive) == 0) {
+    if (core::sameText(Usuario, db.gDBName)) {
         gUsuarioLogeado = Usuario;
         return Clave == sqlPasswordFor(db.gDBName);
     }
@@ -372,7 +372,7 @@ bool UsuarioValido(const QString& Usuario, const QString& Clave) {
         gUsuarioLogeado = Usuario;
         const QString guardada =
             util.Desencriptar(util.SinNulo(rs->fields(QStringLiteral("Password")).value()));
-        valido = Clave.compare(guardada, Qt::CaseInsensitive) == 0;
+        valido = core::sameText(Clave, guardada);
         const ado::Field administrador = rs->fields(QStringLiteral("Administrador"));
         db.gEsAdmin = !administrador.isNull() && administrador.toDouble() != 0;
     }
@@ -429,15 +429,15 @@ void RegistraIngresoTarea(const QString& Programa) {
             rs);
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
-        } else if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) {
+        } else if (core::sameText(ejecutable, kProgramaMenuPrincipal)) {
             tarea = QStringLiteral("Menu Principal");
-        } else if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0 ||
-                   db.gUsuario.compare(kCuentaSupervisor, Qt::CaseInsensitive) == 0) {
+        } else if (core::sameText(db.gUsuario, db.gDBName) ||
+                   core::sameText(db.gUsuario, kCuentaSupervisor)) {
             tarea = ejecutable;
         }
     });
     db.CierraRecordset(rs);
-    if (ejecutable.compare(kProgramaMenuPrincipal, Qt::CaseInsensitive) == 0) return;
+    if (core::sameText(ejecutable, kProgramaMenuPrincipal)) return;
 
     const QString ingreso = core::now().toString(FmtFecha() + u' ' + FmtHora());
     const QString comilla = QStringLiteral("'");

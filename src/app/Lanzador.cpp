@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "online/ModKovoCore.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -63,9 +64,9 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     const QString parametros = ParametrosTraspaso(ParametroAdicional);
 
     QString comando = Comando.trimmed();
-    const bool conPrefijo = comando.left(6).compare(QLatin1String("shell:"), Qt::CaseInsensitive) == 0;
+    const bool conPrefijo = core::sameText(comando.left(6), QLatin1String("shell:"));
     if (conPrefijo) comando = comando.mid(6).trimmed();
-    if (comando.compare(QLatin1String("msedge"), Qt::CaseInsensitive) == 0 ||
+    if (core::sameText(comando, QLatin1String("msedge")) ||
         comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
         const bool modulo = moduloWeb() ? moduloWeb()(comando, true) : AbrirModuloKovoCore(comando, true);
         if (modulo || AbrirConEdge(comando)) {

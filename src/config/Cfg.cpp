@@ -5,6 +5,7 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
@@ -34,9 +35,7 @@ void tablaPorDefecto() {
     if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
 }
 
-bool esGrupoDatos(const QString& grupo) {
-    return grupo.compare(QStringLiteral("DATOS"), Qt::CaseInsensitive) == 0;
-}
+bool esGrupoDatos(const QString& grupo) { return core::sameText(grupo, QStringLiteral("DATOS")); }
 
 // "SELECT <columnas> FROM <tabla> with(nolock)  WHERE CLAVE = '<clave>'"
 QString porClave(const QString& columnas, const QString& tabla, const QString& clave) {
@@ -56,7 +55,7 @@ QString conReglaDeFechas(const QString& clave, const QString& sql) {
 }
 
 QString valorMostrado(const QString& clave, const QString& valor) {
-    if (clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && valor.trimmed().isEmpty())
+    if (core::sameText(clave, QStringLiteral("THEME")) && valor.trimmed().isEmpty())
         return QStringLiteral("1");
     return valor;
 }
@@ -334,7 +333,6 @@ bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmp
 
 void CargaCfg::Avisar() const {
     if (Completa()) return;
-    const QString crLf = QStringLiteral("\r\n");
     QStringList partes;
     const QStringList& claves = d_->claves;
     if (!claves.isEmpty()) {
@@ -357,7 +355,7 @@ void CargaCfg::Avisar() const {
                                         "se graba y conserva el valor guardado.")
                        : QStringLiteral("Las opciones quedan marcadas como no leídas: al aceptar "
                                         "no se graban y conservan el valor guardado."));
-    ui::interaction().messageBox(partes.join(crLf + crLf), ui::kOkOnly | ui::kExclamation,
+    ui::interaction().messageBox(partes.join(core::kCrLf + core::kCrLf), ui::kOkOnly | ui::kExclamation,
                                  QStringLiteral("Aviso al operador"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
@@ -57,8 +58,8 @@ int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString&
 
     const int respuesta = ui::interaction().messageBox(mensaje, Botones, titulo);
     // In the encoding of every file the suite's programs share, since they append to this one too.
-    core::appendToLog(log, core::toWindows1252(LineaLogErrores(core::now(), Rutina, mensaje, respuesta) +
-                                               QStringLiteral("\r\n")));
+    core::appendToLog(
+        log, core::toWindows1252(LineaLogErrores(core::now(), Rutina, mensaje, respuesta) + core::kCrLf));
     return respuesta;
 }
 

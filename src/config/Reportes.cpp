@@ -3,6 +3,7 @@
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 
@@ -13,8 +14,7 @@ namespace kv {
 namespace {
 
 bool reportesPorPcUsuario() {
-    return Cfg(QStringLiteral("ReportesPorPCUsuario")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) ==
-           0;
+    return core::sameText(Cfg(QStringLiteral("ReportesPorPCUsuario")), QStringLiteral("SI"));
 }
 
 // Opens rs on the report's row (updatable when asked); true when it exists.

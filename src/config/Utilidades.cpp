@@ -2,6 +2,7 @@
 
 #include "config/Preload.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 
@@ -49,7 +50,7 @@ bool CopiarArchivo(const QString& Origen, const QString& Destino) {
 
 int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde) {
     for (int i = qMax(Desde, 0); i < Arreglo.size(); ++i) {
-        if (Arreglo.at(i).compare(Texto, Qt::CaseInsensitive) == 0) return i;
+        if (core::sameText(Arreglo.at(i), Texto)) return i;
     }
     return -1;
 }

@@ -61,7 +61,7 @@ QString fileHints(const QString& database) {
 // setting.
 void requireSuiteDatabase(ado::Connection& cn) {
     for (const QString& name : cn.tables())
-        if (name.trimmed().compare(QLatin1String("TA_CONFIGURACION"), Qt::CaseInsensitive) == 0) return;
+        if (core::sameText(name.trimmed(), QLatin1String("TA_CONFIGURACION"))) return;
     const QString text = QStringLiteral(
                              "La base de datos \"%1\" no es una base de datos del sistema: no tiene "
                              "la tabla de configuración TA_CONFIGURACION. Elija la base de datos "

@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 
 #include "data/LookupSql.h"
 #include "data/SqlText.h"
@@ -154,7 +155,7 @@ QVariant DB_Dll::aggregate(const QString& sql, const QString& column, bool raw, 
 QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo,
                              const QString& Condicion) {
     const bool raw = Tipo.isValid() && sqltext::typeCode(Tipo) == QLatin1String("7");
-    const bool articles = QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
+    const bool articles = core::sameText(QueTabla, QLatin1String("V_MA_ARTICULOS"));
     QString condicion = Condicion;
     for (bool again = articles;; again = false) {
         const QString sql = lookupsql::maximo(QueTabla, QueCampo, condicion);

@@ -72,7 +72,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
     const QString line = now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
                          now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
                          rutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
-                         QStringLiteral(" Respondió : ") + answerWord(answer) + QStringLiteral("\r\n");
+                         QStringLiteral(" Respondió : ") + answerWord(answer) + core::kCrLf;
     core::appendToLog(logFile(gLogErr), core::toWindows1252(line));
     return answer;
 }

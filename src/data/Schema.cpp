@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 
 #include "data/SqlText.h"
 #include "platform/core/StepRunner.h"
@@ -116,7 +117,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
     const QString wanted = Tabla.trimmed();
     core::runSteps({[&] {
                        for (const QString& name : cnn().tables()) {
-                           if (name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+                           if (core::sameText(name.trimmed(), wanted)) {
                                found = true;
                                return;
                            }
@@ -133,7 +134,7 @@ bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
     const QString wanted = Campo.trimmed();
     core::runSteps({[&] {
                        for (const ado::ColumnInfo& column : cnn().columns(Tabla)) {
-                           if (column.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+                           if (core::sameText(column.name.trimmed(), wanted)) {
                                found = true;
                                return;
                            }

@@ -3,6 +3,7 @@
 #include "images/cFindFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -182,8 +183,7 @@ QString GeneracionClave::EnlaceEnDestino() const {
     const std::pair<QString, QString> destinos[] = {{kClave, kSinClave}, {kSolicitud, kSinSolicitud}};
     for (const auto& [nombre, mensaje] : destinos) {
         const QString ruta = QDir(carpeta_).filePath(nombre);
-        if (core::isSymbolicLink(ruta))
-            return mensaje + QStringLiteral("\r\n") + core::symbolicLinkRefusal(ruta);
+        if (core::isSymbolicLink(ruta)) return mensaje + core::kCrLf + core::symbolicLinkRefusal(ruta);
     }
     return {};
 }
@@ -284,7 +284,7 @@ bool GeneracionClave::Reemplazar(QString& error) {
         sinVolver = core::writeFileAtomically(destinoClave, *anterior, {permisos});
     else if (!QFile::remove(destinoClave))
         sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
-    error = sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + QStringLiteral("\r\n") + sinVolver;
+    error = sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + core::kCrLf + sinVolver;
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -201,7 +202,7 @@ void FrmSegundaPcFCE::CrearArchivo(const QString& ruta, const QString& Dato, boo
         QFile previo(ruta);
         if (previo.open(QIODevice::ReadOnly)) contenido = previo.readAll();
     }
-    contenido += core::toWindows1252(Dato + QStringLiteral("\r\n"));
+    contenido += core::toWindows1252(Dato + core::kCrLf);
     core::writeFileAtomically(ruta, contenido);
     ui::interaction().processEvents();
 }

@@ -7,6 +7,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace kv::efactura {
@@ -89,7 +90,7 @@ QString LoteTiposComprobante(int puntoDeVenta, const QString& unegocio, int talo
                       QString::fromLatin1(t.signo) + ado::quoteLiteral(unegocio).mid(1).chopped(1) +
                       QStringLiteral("',") + QString::number(talonarios[i]) + QStringLiteral(") ");
     }
-    return partes.join(QStringLiteral("\r\n"));
+    return partes.join(core::kCrLf);
 }
 
 QList<int> CrearTiposComprobante(const QList<int>& puntosDeVenta) {

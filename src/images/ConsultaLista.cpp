@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 
 namespace images {
@@ -41,7 +42,7 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
     QStringList titulos;
     for (int c = 0; c < columnas; ++c) {
         titulos << rs->fields(c).name();
-        if (rs->fields(c).name().compare(campoClave, Qt::CaseInsensitive) == 0) clave = c;
+        if (core::sameText(rs->fields(c).name(), campoClave)) clave = c;
     }
     tabla->setHorizontalHeaderLabels(titulos);
     for (; !rs->eof(); rs->moveNext()) {

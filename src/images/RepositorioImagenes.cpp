@@ -13,6 +13,7 @@
 #include "images/RutasImagenes.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -191,7 +192,7 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
             const QString enlace = EnlaceEnElCamino(destino, carpetaNativa);
             ui::interaction().messageBox(QStringLiteral("No se pudo cargar la imagen ") + archivoOrigen +
                                              QStringLiteral("\r\nen ") + nombreGrabado +
-                                             (enlace.isEmpty() ? QString() : QStringLiteral("\r\n") + enlace),
+                                             (enlace.isEmpty() ? QString() : core::kCrLf + enlace),
                                          ui::kOkOnly);
             return false;
         }
@@ -216,7 +217,7 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     if (noGrabadas.isEmpty()) return true;
     if (error)
         *error = QStringLiteral("No se pudieron grabar las miniaturas de la imagen ") + nombreGrabado +
-                 QStringLiteral(":\r\n") + noGrabadas.join(QStringLiteral("\r\n"));
+                 QStringLiteral(":\r\n") + noGrabadas.join(core::kCrLf);
     return false;
 }
 

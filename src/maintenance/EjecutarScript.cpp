@@ -81,7 +81,7 @@ QString nombreParaScript() {
     const DB_Dll& db = gDB();
     QString nombre = db.gDBName.trimmed();
     const bool archivo = (db.gCnn && db.gCnn->isFileDatabase()) ||
-                         db.gServidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+                         core::sameText(db.gServidor.trimmed(), QStringLiteral("sqlite"));
     if (archivo) {
         nombre = nombre.mid(std::max(nombre.lastIndexOf(u'/'), nombre.lastIndexOf(u'\\')) + 1);
         const qsizetype punto = nombre.lastIndexOf(u'.');
@@ -136,7 +136,7 @@ bool esFinDeLote(const QString& linea) {
 
 // Whether texto holds marca (any case) at desde.
 bool hayEn(const QString& texto, qsizetype desde, QLatin1String marca) {
-    return QStringView(texto).mid(desde, marca.size()).compare(marca, Qt::CaseInsensitive) == 0;
+    return core::sameText(QStringView(texto).mid(desde, marca.size()), marca);
 }
 
 // Word characters of T-SQL names and keywords.
@@ -233,8 +233,7 @@ std::optional<QString> borradoDeTabla(const QString& texto) {
         const qsizetype finNombre = posNombre + nombre.size();
         bool exento = false;
         for (const Permitido& permitido : permitidos) {
-            if (verbo == permitido.verbo && nombre.compare(permitido.tabla, Qt::CaseInsensitive) == 0)
-                exento = true;
+            if (verbo == permitido.verbo && core::sameText(nombre, permitido.tabla)) exento = true;
         }
         if (exento && esDrop) {
             const qsizetype siguiente = saltarSeparadores(texto, finNombre);
@@ -545,8 +544,7 @@ void Corrida::correr() {
             if (!enviarPendiente(false)) return;
             continue;
         }
-        if (!primeraLinea_ &&
-            linea.left(13).compare(QStringLiteral("IF NOT EXISTS"), Qt::CaseInsensitive) == 0) {
+        if (!primeraLinea_ && core::sameText(linea.left(13), QStringLiteral("IF NOT EXISTS"))) {
             if (!enviarPendiente(false)) return;
             pendiente_ << linea;
         } else if (!linea.trimmed().isEmpty()) {

@@ -6,6 +6,7 @@
 #include "maintenance/EnvioServidor.h"
 #include "maintenance/ValoresScript.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 namespace kv {
@@ -23,9 +24,7 @@ struct Ajustes {
     QString unidad;
 };
 
-bool esSi(const QString& valor) {
-    return valor.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
-}
+bool esSi(const QString& valor) { return core::sameText(valor.trimmed(), QStringLiteral("SI")); }
 
 Ajustes leer(MitadEstadisticas mitad) {
     const QString s = SufijoClavesMitad(mitad);

@@ -10,6 +10,7 @@
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -60,8 +61,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             perdida = errores[0];
             HuboError = true;
             const auto linea = [](const ado::ErrorItem& e) {
-                return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description +
-                       QStringLiteral("\r\n");
+                return QString::number(e.nativeError) + QStringLiteral(" : ") + e.description + core::kCrLf;
             };
             if (errores.count() == 1) {
                 mensaje = linea(errores[0]);

@@ -1,6 +1,7 @@
 #include "maintenance/SentenciasSQL.h"
 
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace kv {
@@ -26,9 +27,8 @@ void AgregarCampoValor(const QString& Campo, const QString& Valor, const QString
     if (Nuevo) ParesCampoValor.clear();
     CampoValor par;
     par.Campo = Campo;
-    par.Valor = Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
-                    ? QStringLiteral("Null")
-                    : gDB().SQLValue(Valor, Comilla);
+    par.Valor = core::sameText(Valor, QLatin1String("NULL")) ? QStringLiteral("Null")
+                                                             : gDB().SQLValue(Valor, Comilla);
     ParesCampoValor.push_back(par);
 }
 

@@ -1,10 +1,11 @@
 #include "maintenance/TrabajoAgente.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 
 namespace kv {
 
-QString UnirLineas(const QStringList& lineas) { return lineas.join(QStringLiteral("\r\n")); }
+QString UnirLineas(const QStringList& lineas) { return lineas.join(core::kCrLf); }
 
 QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) {
     // The name reaches RAISERROR as an argument, never inside its format, so a "%" in it is harmless.

@@ -5,6 +5,7 @@
 #include "maintenance/EnvioServidor.h"
 #include "maintenance/TrabajoAgente.h"
 #include "maintenance/ValoresScript.h"
+#include "platform/core/Text.h"
 
 #include <QStringList>
 
@@ -44,7 +45,7 @@ const Trabajo* trabajoDe(const QString& tag) {
          QStringLiteral("EXEC QZ_RECONS_ACVENTASFORMSTOCK")},
     };
     for (const Trabajo& t : trabajos)
-        if (tag.compare(QLatin1String(t.tag), Qt::CaseInsensitive) == 0) return &t;
+        if (core::sameText(tag, QLatin1String(t.tag))) return &t;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "config/Errores.h"
 #include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/station/Station.h"
 
@@ -25,7 +26,7 @@ void AnotarEnLog(const QString& mensaje) {
     core::appendToLog(
         QDir(station::nativePath(carpeta)).filePath(QStringLiteral("QZERR.LOG")),
         core::toWindows1252(LineaLogErrores(core::now(), QStringLiteral("SolicitudWeb"), mensaje, 0) +
-                            QStringLiteral("\r\n")));
+                            core::kCrLf));
 }
 
 // The setting as a positive number, at most the ceiling (a larger one is logged and taken as the

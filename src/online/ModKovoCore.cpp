@@ -48,7 +48,7 @@ bool BaseValida(const QString& base, QString& host, bool& https) {
     if (!m.hasMatch()) return false;
     if (m.capturedLength(3) > 0 && m.captured(3).toInt() > 65535) return false;
     host = m.captured(2);
-    https = m.captured(1).compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    https = core::sameText(m.captured(1), QLatin1String("https"));
     return true;
 }
 

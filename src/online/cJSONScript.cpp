@@ -1,6 +1,7 @@
 #include "online/cJSONScript.h"
 
 #include "online/cStringBuilder.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
 #include <QLocale>
@@ -140,7 +141,7 @@ QString cJSONScript::comando(const QString& clave, const ValorJson& valor) {
         const QString tipo = eval("type").toLower();
         bool cierto = false;
         if (tipo == u"eq")
-            cierto = a.compare(b, Qt::CaseInsensitive) == 0;
+            cierto = core::sameText(a, b);
         else if (tipo == u"gt")
             cierto = a.compare(b) > 0;
         else if (tipo == u"lt")

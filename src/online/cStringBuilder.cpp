@@ -1,6 +1,7 @@
 #include "online/cStringBuilder.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 
 namespace kv {
 
@@ -45,7 +46,7 @@ void cStringBuilder::Append(const QString& sThis) {
 
 void cStringBuilder::AppendNL(const QString& sThis) {
     Append(sThis);
-    Append(QStringLiteral("\r\n"));
+    Append(core::kCrLf);
 }
 
 void cStringBuilder::Insert(int iIndex, const QString& sThis) {

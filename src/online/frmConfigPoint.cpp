@@ -6,6 +6,7 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Widgets.h"
 
@@ -310,7 +311,7 @@ void frmConfigPoint::CargarConfiguracion() {
     if (tarjeta.isEmpty()) tarjeta = qr;
     SeleccionarMedioEnCombo(cboMedioQR, qr);
     SeleccionarMedioEnCombo(cboMedioTarjeta, tarjeta);
-    chkMismoMedio->setChecked(tarjeta.compare(qr, Qt::CaseInsensitive) == 0 || tarjeta.isEmpty());
+    chkMismoMedio->setChecked(core::sameText(tarjeta, qr) || tarjeta.isEmpty());
     ActualizarMismoMedio();
     ActualizarMediosVisibles();
 }
@@ -503,7 +504,7 @@ QString frmConfigPoint::ListaQuitar(const QString& Lista, const QString& Item) {
     QStringList quedan;
     for (const QString& parte : Lista.split(u',')) {
         const QString p = parte.trimmed();
-        if (!p.isEmpty() && p.compare(item, Qt::CaseInsensitive) != 0) quedan << p;
+        if (!p.isEmpty() && !core::sameText(p, item)) quedan << p;
     }
     return quedan.join(u',');
 }

@@ -1,6 +1,7 @@
 #include "settings/CambiosEstadisticas.h"
 
 #include "config/Cfg.h"
+#include "platform/core/Text.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ bool cambiaron(const FormularioConfiguracion& form, const QString& sufijo) {
         } else if (const QLineEdit* caja = form.txt(clave)) {
             enForm = caja->text();
         }
-        if (enForm.compare(guardado, Qt::CaseInsensitive) != 0) return true;
+        if (!core::sameText(enForm, guardado)) return true;
     }
     return false;
 }

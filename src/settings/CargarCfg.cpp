@@ -2,6 +2,7 @@
 // settings that live elsewhere (budget text files, the commission accounts view, the logo, grids, lists,
 // tab visibility and the cashier's message kept in VALORAUX).
 
+#include "platform/core/Text.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include "config/Cartel.h"
@@ -49,7 +50,7 @@ QString valorComoTexto(QWidget* control, const CatalogueEntry* e) {
     return QString();
 }
 
-bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+bool esSi(const QString& valor) { return core::sameText(valor, QLatin1String("SI")); }
 
 void cargarControl(QWidget* control) {
     const QString campo = control->property(ui::kDataField).toString();
@@ -72,10 +73,10 @@ void cargarControl(QWidget* control) {
             ElegirCondicionIva(combo, kv::Cfg(campo));
             return;
         }
-        if (control->objectName().compare(QLatin1String("cboIBXTC"), Qt::CaseInsensitive) != 0) return;
+        if (!core::sameText(control->objectName(), QLatin1String("cboIBXTC"))) return;
         const QString valor = kv::Cfg(campo);
         for (int i = 0; i < combo->count(); ++i) {
-            if (combo->itemText(i).compare(valor, Qt::CaseInsensitive) == 0) combo->setCurrentIndex(i);
+            if (core::sameText(combo->itemText(i), valor)) combo->setCurrentIndex(i);
         }
     }
 }
@@ -99,7 +100,7 @@ QStringList lineasDeArchivo(const QString& ruta) {
         throw core::AppError(75, QStringLiteral("No se pudo leer el archivo ") + ruta,
                              QStringLiteral("CagarCfg"));
     QString texto = core::fromWindows1252(archivo.readAll());
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texto.replace(core::kCrLf, QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
     return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
 }
@@ -152,7 +153,7 @@ bool llenarGrilla(QTableWidget* grilla, const QString& tipo) {
 void CargarControlVinculado(QWidget* control) { cargarControl(control); }
 
 QString textoConCrLf(const QTextEdit* caja) {
-    return caja ? caja->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) : QString();
+    return caja ? caja->toPlainText().replace(QLatin1Char('\n'), core::kCrLf) : QString();
 }
 
 void FormularioConfiguracion::CargarCfg() {
@@ -237,7 +238,7 @@ void FormularioConfiguracion::CargarCfg() {
     });
     pasos.push_back([this] {
         QString mensaje = kv::CfgAux(QStringLiteral("TPV_MENSAJECAJERO"));
-        mensaje.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        mensaje.replace(core::kCrLf, QLatin1String("\n"));
         rtf(QStringLiteral("TPV_MENSAJECAJERO"))->setPlainText(mensaje);
     });
 

@@ -2,6 +2,7 @@
 
 #include "config/Preload.h"
 #include "config/Tema.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -20,9 +21,7 @@ void pintar(QWidget* caja, const QColor& fondo, const QColor& letra) {
     caja->setPalette(p);
 }
 
-bool esCajaCuenta(const QObject* o) {
-    return o->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
-}
+bool esCajaCuenta(const QObject* o) { return core::sameText(o->objectName(), QLatin1String("TxtCtaCaja")); }
 
 } // namespace
 
@@ -31,7 +30,7 @@ bool EsMuestraDeColor(const QWidget* caja) {
                                             "Stk_Nivel2", "Stk_Nivel3", "Stk_Nivel4"};
     const QString campo = caja->property(ui::kDataField).toString().trimmed();
     for (const char* muestra : kMuestras)
-        if (campo.compare(QLatin1String(muestra), Qt::CaseInsensitive) == 0) return true;
+        if (core::sameText(campo, QLatin1String(muestra))) return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ConsultaPorTabla.h"
 
+#include "platform/core/Text.h"
 #include "platform/qinw/LookupDefinitions.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/station/Station.h"
@@ -12,7 +13,7 @@ namespace {
 
 bool es(const QString& tabla, std::initializer_list<const char*> nombres) {
     for (const char* nombre : nombres) {
-        if (tabla.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0) return true;
+        if (core::sameText(tabla, QLatin1String(nombre))) return true;
     }
     return false;
 }
@@ -143,8 +144,8 @@ void ConsultaPorTabla(QString& tabla, QString& campoDescripcion, QString& campoC
     const bool extendido = QFileInfo(station::programFile(QStringLiteral("consultas.qzx"))).isFile();
     if (extendido) {
         QString codigo = campoCodigo;
-        if (tabla.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0 ||
-            tabla.compare(QLatin1String("VT_PROVEEDORES"), Qt::CaseInsensitive) == 0)
+        if (core::sameText(tabla, QLatin1String("VT_CLIENTES")) ||
+            core::sameText(tabla, QLatin1String("VT_PROVEEDORES")))
             codigo = QStringLiteral("CODIGO");
         const QString sentencia = QStringLiteral("select ") + campoDescripcion + QLatin1Char(',') + codigo +
                                   QStringLiteral(" from ") + tabla + QLatin1Char(' ') + condicion;

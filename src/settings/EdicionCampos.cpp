@@ -26,7 +26,7 @@ namespace {
 QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
 
 bool esCajaCuenta(const QWidget* w) {
-    return w && w->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
+    return w && core::sameText(w->objectName(), QLatin1String("TxtCtaCaja"));
 }
 
 // The key of a box whose Enter also offers the colour dialog: the two focus colours, "cfondo" and
@@ -41,7 +41,7 @@ QString claveColorDeFoco(const QWidget* w) {
 } // namespace
 
 bool TieneConsulta(const QString& tag) {
-    return tag.trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0 || TablaConsultable(tag);
+    return core::sameText(tag.trimmed(), QLatin1String("FECHA")) || TablaConsultable(tag);
 }
 
 bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
@@ -113,7 +113,7 @@ void EdicionCampos::CmdConsultar() {
     auto* caja = qobject_cast<QLineEdit*>(campoActual_.data());
     if (!caja) return;
     const QString tag = tagDe(caja);
-    if (tag.trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
+    if (core::sameText(tag.trimmed(), QLatin1String("FECHA"))) {
         if (!qinw::util().MostrarCalendario(FechaElegida)) return;
         caja->setText(FechaElegida);
     } else {

@@ -8,6 +8,7 @@
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWDialogo.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
@@ -94,7 +95,7 @@ int anchoDeValor(const CatalogueEntry& e) {
     if (e.numeric || e.key.startsWith(QLatin1String("digitos"), Qt::CaseInsensitive) ||
         e.key.startsWith(QLatin1String("CC_digitos"), Qt::CaseInsensitive))
         return 60;
-    if (e.lookupTag().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) return 100;
+    if (core::sameText(e.lookupTag(), QLatin1String("FECHA"))) return 100;
     return 120;
 }
 
@@ -353,11 +354,11 @@ struct FormularioConfiguracion::Impl {
             case ControlKind::ComboBox: {
                 auto* combo = new ListaVinculada(padreOculto);
                 QString nombre = e.name;
-                if (e.key.compare(QLatin1String("IBX_TC"), Qt::CaseInsensitive) == 0) {
+                if (core::sameText(e.key, QLatin1String("IBX_TC"))) {
                     combo->addItems(kTiposIBX);
                     combo->setCurrentIndex(-1);
                     q->cboIBXTC = combo;
-                } else if (e.key.compare(QLatin1String("IBX_TC2"), Qt::CaseInsensitive) == 0) {
+                } else if (core::sameText(e.key, QLatin1String("IBX_TC2"))) {
                     combo->addItems(kTiposIBX);
                     combo->setCurrentIndex(-1);
                     nombre = QStringLiteral("cboIBXTC2");

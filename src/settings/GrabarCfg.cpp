@@ -51,8 +51,7 @@ QString grupoDeTag(const QString& tag) {
 }
 
 bool esCboIBXTC(const QWidget* w) {
-    return qobject_cast<const QComboBox*>(w) &&
-           w->objectName().compare(QLatin1String("cboIBXTC"), Qt::CaseInsensitive) == 0;
+    return qobject_cast<const QComboBox*>(w) && core::sameText(w->objectName(), QLatin1String("cboIBXTC"));
 }
 
 bool esListaIva(const QWidget* w) {
@@ -81,8 +80,7 @@ QString valorCargado(const QWidget* w) {
     if (recordado.isValid()) return recordado.toString().trimmed();
     const QString guardado = kv::Cfg(campoDe(w).trimmed()).trimmed();
     if (qobject_cast<const QCheckBox*>(w))
-        return guardado.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
-                                                                               : QStringLiteral("0");
+        return core::sameText(guardado, QLatin1String("SI")) ? QStringLiteral("1") : QStringLiteral("0");
     return guardado;
 }
 
@@ -163,9 +161,9 @@ void grabarCasilla(const QCheckBox* casilla, const QString& clave, const Formula
     const QString claveTitulo = ClaveTituloModulo(clave);
     if (!claveTitulo.isEmpty()) {
         sinError = HabilitarModulo(valor, textoDe(f, claveTitulo));
-    } else if (clave.compare(QLatin1String("UsaFacturacionPorLote"), Qt::CaseInsensitive) == 0) {
+    } else if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) {
         sinError = HabilitarMenusPorLote(valor);
-    } else if (clave.compare(QLatin1String("UsaModuloRestaurante"), Qt::CaseInsensitive) == 0) {
+    } else if (core::sameText(clave, QLatin1String("UsaModuloRestaurante"))) {
         restaurante = true; // whichever way the box stands
     }
     if (!sinError) FallarConErrorDeConexion(clave);

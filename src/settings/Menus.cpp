@@ -55,9 +55,7 @@ QString SentenciaEntradaMenu(const EntradaMenu& e) {
 
 QList<EntradaMenu> EntradasRubro(const QString& claveOpcion) {
     const QString shell = QStringLiteral("SHELL:");
-    const auto es = [&](const char* clave) {
-        return claveOpcion.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0;
-    };
+    const auto es = [&](const char* clave) { return core::sameText(claveOpcion, QLatin1String(clave)); };
     if (es("UsaModuloRestaurante")) {
         return {entradaRestaurante(),
                 {QStringLiteral("D60"), QStringLiteral("D6054"),
@@ -237,7 +235,7 @@ const QList<InterruptorModulo>& InterruptoresModulo() {
 
 QString ClaveTituloModulo(const QString& claveCasilla) {
     for (const InterruptorModulo& i : InterruptoresModulo()) {
-        if (i.claveCasilla.compare(claveCasilla.trimmed(), Qt::CaseInsensitive) == 0) return i.claveTitulo;
+        if (core::sameText(i.claveCasilla, claveCasilla.trimmed())) return i.claveTitulo;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "settings/ReglasOpciones.h"
 
 #include "maintenance/EnvioServidor.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/PresetsRubro.h"
@@ -19,9 +20,7 @@ namespace {
 // The flag lives on the form itself, so that each open form has its own.
 constexpr char kAplicandoReglas[] = "AplicandoReglas";
 
-bool es(const QString& clave, const char* otra) {
-    return clave.compare(QLatin1String(otra), Qt::CaseInsensitive) == 0;
-}
+bool es(const QString& clave, const char* otra) { return core::sameText(clave, QLatin1String(otra)); }
 
 bool marcada(const FormularioConfiguracion& form, const char* clave) {
     const QCheckBox* casilla = form.chk(QString::fromLatin1(clave));

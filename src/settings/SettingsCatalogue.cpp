@@ -1,5 +1,7 @@
 #include "settings/SettingsCatalogue.h"
 
+#include "platform/core/Text.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -149,7 +151,7 @@ const KeyNumber kNivelesConNombre[] = {
 // A numbered level: the key without its number, and the number; nothing for other keys.
 std::optional<std::pair<QString, int>> nivel(const QString& key) {
     for (const KeyNumber& row : kNivelesConNombre)
-        if (key.compare(QLatin1String(row.key), Qt::CaseInsensitive) == 0)
+        if (core::sameText(key, QLatin1String(row.key)))
             return std::pair{QStringLiteral("digitos_"), row.number};
     qsizetype digits = 0;
     while (digits < key.size() && key[key.size() - 1 - digits].isDigit()) ++digits;
@@ -208,7 +210,7 @@ void desdeAntesQueHasta(std::vector<const CatalogueEntry*>& lista) {
         if (at < 0) continue;
         const QString desde = clave.left(at) + QStringLiteral("desde") + clave.mid(at + 5);
         for (size_t d = h + 1; d < lista.size(); ++d) {
-            if (lista[d]->key.compare(desde, Qt::CaseInsensitive) != 0) continue;
+            if (!core::sameText(lista[d]->key, desde)) continue;
             const CatalogueEntry* entrada = lista[d];
             lista.erase(lista.begin() + qsizetype(d));
             lista.insert(lista.begin() + qsizetype(h), entrada);

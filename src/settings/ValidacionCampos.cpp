@@ -2,6 +2,7 @@
 
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -33,13 +34,11 @@ double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) 
 template <size_t N>
 bool esUnaDe(const QString& campo, const char* const (&claves)[N]) {
     for (const char* clave : claves)
-        if (campo.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return true;
+        if (core::sameText(campo, QLatin1String(clave))) return true;
     return false;
 }
 
-bool esCajaCuenta(const QObject* o) {
-    return o->objectName().compare(QLatin1String("TxtCtaCaja"), Qt::CaseInsensitive) == 0;
-}
+bool esCajaCuenta(const QObject* o) { return core::sameText(o->objectName(), QLatin1String("TxtCtaCaja")); }
 
 // A focus change that is not the operator leaving the box: a message box or a menu over it.
 bool salidaVerdadera(const QEvent* event) {
@@ -74,8 +73,8 @@ CajaLimitada LimiteDeCaja(const QString& campo) {
     const QString c = campo.trimmed();
     if (esUnaDe(c, kLayout)) return CajaLimitada::Layout;
     if (esUnaDe(c, kCentrosCosto)) return CajaLimitada::CentrosCosto;
-    if (c.compare(QLatin1String("TallesHabilitados"), Qt::CaseInsensitive) == 0 ||
-        c.compare(QLatin1String("ColoresHabilitados"), Qt::CaseInsensitive) == 0)
+    if (core::sameText(c, QLatin1String("TallesHabilitados")) ||
+        core::sameText(c, QLatin1String("ColoresHabilitados")))
         return CajaLimitada::TallesColores;
     return CajaLimitada::Ninguna;
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "einvoice/ServiciosFiscales.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
@@ -162,7 +163,7 @@ void PaginaEfcElectronica::ElegirModoSegunDireccion() {
 
 QLineEdit* PaginaEfcElectronica::CajaDeClave(const QString& clave) const {
     for (QLineEdit* caja : txtfields)
-        if (caja->property(ui::kDataField).toString().compare(clave, Qt::CaseInsensitive) == 0) return caja;
+        if (core::sameText(caja->property(ui::kDataField).toString(), clave)) return caja;
     return nullptr;
 }
 

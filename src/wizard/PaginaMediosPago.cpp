@@ -23,6 +23,7 @@
 #include "images/RutasImagenes.h"
 #include "online/frmConfigPoint.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -236,7 +237,7 @@ void PaginaMediosPago::LoadMpMasUsados() {
         const QString codigo = util.SinNulo(rs->fields(QStringLiteral("CodigoOpcional")).value());
         bool enLaPagina = false;
         for (int j = 0; j < kFilas && !enLaPagina; ++j)
-            enLaPagina = TxtMp[j]->text().trimmed().compare(codigo.trimmed(), Qt::CaseInsensitive) == 0;
+            enLaPagina = core::sameText(TxtMp[j]->text().trimmed(), codigo.trimmed());
         if (!enLaPagina) {
             TxtMp[libre]->setText(codigo);
             TxtDesc[libre]->setText(util.SinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
@@ -320,7 +321,7 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
 
 void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& CodigoMP, QString& Imagen) {
     QString tipo = GetDatosMp(CodigoMP);
-    const int tarjeta = tipo.compare(QStringLiteral("TJ"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    const int tarjeta = core::sameText(tipo, QStringLiteral("TJ")) ? 1 : 0;
     if (tipo.isEmpty()) tipo = QStringLiteral("EF");
     QString titulo = QStringLiteral("TODOS");
     const QString cuenta = ObtenerProxNro(titulo);
@@ -353,7 +354,7 @@ void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& Co
 }
 
 QString PaginaMediosPago::ObtenerProxNro(QString& Prefijo) {
-    if (Prefijo.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
+    if (core::sameText(Prefijo, QStringLiteral("TODOS")))
         Prefijo = kv::Cfg(QStringLiteral("tituloCaja")).trimmed();
     const QString& prefijo = Prefijo;
 
@@ -410,7 +411,7 @@ QString PaginaMediosPago::ObtenerProxNro(QString& Prefijo) {
 QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {
     const QString codigo = CodigoMP.trimmed();
     for (int i = 0; i < kFilas; ++i) {
-        if (TxtMp[i]->text().trimmed().compare(codigo, Qt::CaseInsensitive) != 0) continue;
+        if (!core::sameText(TxtMp[i]->text().trimmed(), codigo)) continue;
         const int tipo = CmbTipoMP[i]->currentIndex();
         return tipo >= 0 && tipo < 4 ? kTipos[tipo] : QString();
     }

@@ -1,5 +1,6 @@
 #include "controls/lookup/Almanaque.h"
 
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ QString NombreMes(int Nromes) {
 
 int Nromes(const QString& NombreMes) {
     for (int i = 0; i < 12; ++i)
-        if (NombreMes.compare(QLatin1String(kMeses[i]), Qt::CaseInsensitive) == 0) return i + 1;
+        if (core::sameText(NombreMes, QLatin1String(kMeses[i]))) return i + 1;
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <cfenv>
@@ -34,9 +35,7 @@ constexpr EntradaAlta kMapa[] = {
     {"V_TA_VENDEDORES", "D010160", 4},
 };
 
-bool es(const QString& tabla, const char* nombre) {
-    return tabla.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
-}
+bool es(const QString& tabla, const char* nombre) { return core::sameText(tabla, QLatin1String(nombre)); }
 
 // The number at the start of a text, as the suite's old code read it: blanks anywhere are skipped.
 double leerNumero(const QString& texto) {
@@ -169,7 +168,7 @@ QString guionInputs(const QString& tabla, const QString& codigo,
                                    : QStringLiteral("INSERT INTO V_TA_Input_Compras");
     QString guion;
     for (int condicion = 1; condicion <= 8; ++condicion) {
-        guion += QStringLiteral("\r\n") + destino + u'(' + columnas + QStringLiteral(") VALUES (") +
+        guion += core::kCrLf + destino + u'(' + columnas + QStringLiteral(") VALUES (") +
                  ado::quoteLiteral(codigo) + u',' + ado::quoteLiteral(codigoNuevo(condicion, 4)) + u',' +
                  plantilla.join(u',') + u')';
     }

@@ -6,6 +6,7 @@
 #include "controls/lookup/SentenciasBusqueda.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
@@ -79,9 +80,8 @@ void BusquedaCodigo::imgMas_Click() {
         long afectados = 0;
         Conexion->execute(sentencia, &afectados);
         if (afectados < 1) {
-            ui::interaction().messageBox(
-                kErrorAlta + QStringLiteral("\r\n") + tabla_ + QStringLiteral("\r\n") + sentencia,
-                ui::kOkOnly);
+            ui::interaction().messageBox(kErrorAlta + core::kCrLf + tabla_ + core::kCrLf + sentencia,
+                                         ui::kOkOnly);
             return;
         }
 
@@ -98,7 +98,7 @@ void BusquedaCodigo::imgMas_Click() {
         }
         ObtieneCodigo(true);
     } catch (const std::exception&) {
-        ui::interaction().messageBox(kErrorAlta + QStringLiteral("\r\n") + tabla_ + sentencia, ui::kOkOnly);
+        ui::interaction().messageBox(kErrorAlta + core::kCrLf + tabla_ + sentencia, ui::kOkOnly);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "controls/lookup/Almanaque.h"
 #include "controls/lookup/BusquedaCodigo.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -198,9 +199,7 @@ void BusquedaCodigo::CmbMes_Click() {
 }
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii) {
-    if (!Textos ||
-        Textos->property(ui::kTag).toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) != 0)
-        return;
+    if (!Textos || !core::sameText(Textos->property(ui::kTag).toString(), QLatin1String("FECHA"))) return;
     busqueda::Tecla tecla;
     tecla.texto = Textos->text();
     tecla.caret = Textos->cursorPosition();

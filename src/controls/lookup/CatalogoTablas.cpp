@@ -117,8 +117,8 @@ bool aplicarRegla(const QString& tb, const EstadoCatalogo& estado, ResultadoCata
         columnas(r, "DESCRIPCION", "PERIODO");
     } else if (unaDe(tb, {"TA_USUARIOS"})) {
         columnas(r, "NOMBRE", "NOMBRE");
-    } else if (tb.mid(0, 3).compare(QLatin1String("TA_"), Qt::CaseInsensitive) == 0 ||
-               tb.mid(4, 3).compare(QLatin1String("TA_"), Qt::CaseInsensitive) == 0) {
+    } else if (core::sameText(tb.mid(0, 3), QLatin1String("TA_")) ||
+               core::sameText(tb.mid(4, 3), QLatin1String("TA_"))) {
         columnas(r, "DESCRIPCION", "CODIGO");
         if (empiezaCon(tb, "FIS_")) {
             r.tabla = r.tabla.mid(4);

@@ -1,6 +1,7 @@
 #include "controls/lookup/SentenciasBusqueda.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 namespace kv::busqueda {
@@ -18,7 +19,7 @@ QString sentenciaBusqueda(const PedidoBusqueda& p) {
                QStringLiteral(" or Descripcion like ") + patron + QStringLiteral(")  ") + p.condicionExtra +
                QStringLiteral(" order by DESCRIPCION ");
     }
-    if (p.tabla.compare(QLatin1String("MA_MODELOS"), Qt::CaseInsensitive) == 0)
+    if (core::sameText(p.tabla, QLatin1String("MA_MODELOS")))
         return QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like ") + patron +
                QStringLiteral("  GROUP BY NOMBRE ");
     return QStringLiteral("select top 100 ") + p.campoDescripcion + u',' + p.campoCodigo +

@@ -9,6 +9,7 @@
 #include "controls/navbar/UtilQin.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
+#include "platform/core/Text.h"
 
 namespace kv {
 
@@ -17,8 +18,8 @@ bool AVerdadero(const QVariant& valor) {
     if (EsValorNumerico(valor)) return valor.toDouble() != 0;
     if (valor.typeId() == QMetaType::QString) {
         const QString s = valor.toString().trimmed();
-        if (s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
-        if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+        if (core::sameText(s, QStringLiteral("True"))) return true;
+        if (core::sameText(s, QStringLiteral("False"))) return false;
         bool ok = false;
         const double n = s.toDouble(&ok);
         if (ok) return n != 0;

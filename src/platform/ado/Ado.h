@@ -8,6 +8,20 @@
 // connection's Errors list, as ADO does. A batch keeps SQL Server's
 // semantics: a failing statement is recorded and the batch goes on; Execute
 // throws at the end when anything was recorded.
+//
+// Where each part lives:
+//   Connection.cpp         Connection (opening, Execute, transactions, Errors, schema queries) and Command
+//   ConnectionString.*     the OLE DB connection strings mapped to ODBC ones, values quoted
+//   Recordset.cpp          Recordset (moving, Fields, AddNew/Update/Delete written back to the table)
+//   Values.cpp             values in SQL (literals, dates, LIKE patterns, number or text)
+//   RowStore.*             the fetched rows of a client-side result, kept compact
+//   Backend.h, RecordsetImpl.h
+//                          what Connection and Recordset need of a backend
+//   BackendCommon.cpp      ado::Error and the error entries both backends report
+//   SqliteBackend.*, Sqlite*.*
+//                          the file database: T-SQL translated, SQL functions, the suite's procedures
+//   OdbcBackend.*          SQL Server and Oracle through ODBC
+//   StatementHook.*        the seam through which a test stands in for a server
 
 #include "platform/core/AppError.h"
 

@@ -1,4 +1,5 @@
 #include "platform/ado/Backend.h"
+#include "platform/core/Text.h"
 
 #include <QDateTime>
 
@@ -128,7 +129,7 @@ void Backend::refuseNul(const std::vector<QVariant>& values) {
 int findColumn(const ResultSet& rs, const QString& name) {
     for (size_t i = 0; i < rs.columns.size(); ++i) {
         const QString& base = rs.baseNames[i].isEmpty() ? rs.columns[i].name : rs.baseNames[i];
-        if (base.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (core::sameText(base, name)) return int(i);
     }
     return -1;
 }
@@ -193,7 +194,7 @@ std::vector<Token> topLevelTokens(const QString& s) {
 }
 
 bool isKeyword(const Token& t, const char* keyword) {
-    return t.word && !t.quoted && t.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    return t.word && !t.quoted && core::sameText(t.text, QLatin1String(keyword));
 }
 
 bool isAnyKeyword(const Token& t, std::initializer_list<const char*> keywords) {

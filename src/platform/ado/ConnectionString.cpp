@@ -1,6 +1,7 @@
 #include "platform/ado/ConnectionString.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 
 #include <initializer_list>
 #include <vector>
@@ -128,7 +129,7 @@ ConnectionTarget parseConnectionString(const QString& connectionString) {
     t.database = itemValue(items, {"database", "initial catalog"});
     t.user = itemValue(items, {"uid", "user id"});
     t.password = itemValue(items, {"pwd", "password"});
-    if (t.server.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0) {
+    if (core::sameText(t.server, QLatin1String("sqlite"))) {
         t.kind = ConnectionTarget::Kind::Sqlite;
         return t;
     }

@@ -1,4 +1,5 @@
 #include "platform/ado/RecordsetImpl.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 #include <climits>
@@ -215,8 +216,7 @@ int Recordset::Impl::indexOf(QStringView name) const {
     const size_t h = foldedHash(name);
     auto it = std::lower_bound(nameIndex.begin(), nameIndex.end(), std::make_pair(h, INT_MIN));
     for (; it != nameIndex.end() && it->first == h; ++it) {
-        if (QStringView(data.columns[size_t(it->second)].name).compare(name, Qt::CaseInsensitive) == 0)
-            return it->second;
+        if (core::sameText(QStringView(data.columns[size_t(it->second)].name), name)) return it->second;
     }
     return -1;
 }

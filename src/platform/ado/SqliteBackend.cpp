@@ -3,6 +3,7 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteLiterals.h"
+#include "platform/core/Text.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -520,9 +521,8 @@ std::vector<Conv> describe(sqlite3* db, sqlite3_stmt* st, int visible, const QSt
                 info.nullable = notNull == 0;
             // Read through a view: the view's column carries the name to write.
             if (writable)
-                base = table.compare(QString::fromUtf8(originTable), Qt::CaseInsensitive) == 0
-                           ? QString::fromUtf8(origin)
-                           : info.name;
+                base = core::sameText(table, QString::fromUtf8(originTable)) ? QString::fromUtf8(origin)
+                                                                             : info.name;
         }
         rs.columns.push_back(std::move(info));
         rs.baseNames.push_back(std::move(base));

@@ -4,6 +4,7 @@
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteProcedures.h"
 #include "platform/ado/SqliteTokens.h"
+#include "platform/core/Text.h"
 
 #include <QRegularExpression>
 
@@ -229,8 +230,7 @@ private:
             }
             return transaction(i, j, e, kw == Kw::Commit ? Step::Tx::Commit : Step::Tx::Rollback, out);
         }
-        if (kw == Kw::None && t(i).type == Token::Word &&
-            text(i).compare(QLatin1String("SAVE"), Qt::CaseInsensitive) == 0 &&
+        if (kw == Kw::None && t(i).type == Token::Word && core::sameText(text(i), QLatin1String("SAVE")) &&
             (kwAt(i + 1, e) == Kw::Tran || kwAt(i + 1, e) == Kw::Transaction) && i + 2 < e &&
             t(i + 2).type == Token::Word && t(i + 2).kw == Kw::None)
             return savepoint(i, i + 2, e, QStringLiteral("SAVEPOINT "), out);

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 
 #include <QChar>
 #include <QDate>
@@ -812,9 +813,8 @@ void convertToInteger(sqlite3_context* ctx, const TargetType& t, sqlite3_value* 
             bool ok = false;
             r = s.toLongLong(&ok);
             if (!ok && t.name == QLatin1String("bit")) {
-                ok = s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
-                     s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
-                r = s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+                ok = core::sameText(s, QLatin1String("TRUE")) || core::sameText(s, QLatin1String("FALSE"));
+                r = core::sameText(s, QLatin1String("TRUE"));
             }
             if (!ok) {
                 const QByteArray msg = QStringLiteral(

@@ -1,5 +1,7 @@
 #include "platform/ado/SqliteProcedures.h"
 
+#include "platform/core/Text.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -44,7 +46,7 @@ QString suiteProcedure(const QString& sql) {
     if (!m.hasMatch()) return sql;
     QStringList args;
     if (!procedureArguments(m.captured(2), args)) return sql;
-    if (m.capturedView(1).compare(QLatin1String("sp1_getCfg"), Qt::CaseInsensitive) == 0) {
+    if (core::sameText(m.capturedView(1), QLatin1String("sp1_getCfg"))) {
         if (args.size() != 1) return sql;
         return QStringLiteral(
                    "SELECT VALOR AS Valor, VALORAUX AS ValorAux FROM TA_CONFIGURACION WHERE CLAVE = %1")

@@ -1,5 +1,6 @@
 #include "platform/http/Http.h"
 
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
 #include <QUrl>
@@ -33,8 +34,6 @@ void initialiseOnce() {
 qint64 millisecondsSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
-
-bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 Transport& transport() {
     static Transport installed;
@@ -335,7 +334,7 @@ bool isRedirect(int status) {
 
 QByteArray Response::header(const QByteArray& name) const {
     for (const Header& h : headers) {
-        if (sameName(h.first, name)) return h.second;
+        if (core::sameText(h.first, name)) return h.second;
     }
     return {};
 }
@@ -397,7 +396,7 @@ Response send(const Request& request) {
         if (origin(next.toString()) != first) {
             headers.removeIf([&](const Header& h) {
                 return std::none_of(request.forwardedHeaders.begin(), request.forwardedHeaders.end(),
-                                    [&](const QByteArray& name) { return sameName(h.first, name); });
+                                    [&](const QByteArray& name) { return core::sameText(h.first, name); });
             });
         }
         if (response.status == 303 ||

@@ -134,7 +134,7 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
     const QString keyName = storedName(key);
     if (!storable(sectionName, keyName, value)) return false;
 
-    static const QByteArray crlf = "\r\n";
+    const QByteArray& crlf = core::kCrLfBytes;
     // Index of the first matching section's header, of the matching key, and
     // of the section's last non-blank line.
     std::optional<std::size_t> header, found, last;
@@ -159,7 +159,7 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
     if (found) {
         Line& line = lines[*found];
         QByteArray ending;
-        if (line.raw.endsWith("\r\n"))
+        if (line.raw.endsWith(core::kCrLfBytes))
             ending = crlf;
         else if (line.raw.endsWith('\n'))
             ending = "\n";

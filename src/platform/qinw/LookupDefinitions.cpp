@@ -1,5 +1,6 @@
 #include "platform/qinw/LookupDefinitions.h"
 
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ bool isPlainName(const QString& name) {
 const LookupDefinition* findLookupDefinition(const QList<LookupDefinition>& definitions,
                                              const QString& table) {
     for (const LookupDefinition& definition : definitions) {
-        if (definition.table.compare(table.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        if (!core::sameText(definition.table, table.trimmed())) continue;
         if (!isPlainName(definition.table) || definition.columns.isEmpty()) continue;
         bool plain = true;
         for (const QString& column : definition.columns) plain = plain && isPlainName(column);

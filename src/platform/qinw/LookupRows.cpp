@@ -1,6 +1,7 @@
 #include "platform/qinw/LookupRows.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 
 #include <QStringMatcher>
 
@@ -83,7 +84,7 @@ void LookupRows::restart() {
 
 int LookupRows::columnIndex(const QString& name) const {
     for (int i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i;
+        if (core::sameText(columns_[i], name.trimmed())) return i;
     }
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "platform/qinw/QinWControles.h"
 
+#include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLocale>
@@ -9,8 +10,7 @@ namespace qinw {
 
 int QinWControles::IndicePorCampo(const QString& key, const QList<QWidget*>& array) const {
     for (qsizetype i = 0; i < array.size(); ++i) {
-        if (array[i] && array[i]->property(ui::kDataField).toString().compare(key, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (array[i] && core::sameText(array[i]->property(ui::kDataField).toString(), key)) return int(i);
     }
     return -1;
 }

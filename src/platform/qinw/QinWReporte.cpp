@@ -1,6 +1,7 @@
 #include "platform/qinw/QinWReporte.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/BuiltInReports.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -51,13 +52,13 @@ bool QinWReporte::ImprimirReporte(const QString& archivo, const QStringList& /*p
                                   const QString& /*titulo*/, const QString& /*conexion*/,
                                   const QString& formula) {
     const QString name = fileNameOf(archivo);
-    if (name.compare(kCancelKeyCardFile, Qt::CaseInsensitive) != 0) {
+    if (!core::sameText(name, kCancelKeyCardFile)) {
         return refuse(QStringLiteral("El reporte \"") + name +
                       QStringLiteral("\" no se puede imprimir en esta estación de trabajo: "
                                      "su formato de reporte no está disponible aquí."));
     }
     const std::optional<SelectionFormula> selection = parseSelectionFormula(formula);
-    if (!selection || selection->field.compare(kCancelKeyField, Qt::CaseInsensitive) != 0) {
+    if (!selection || !core::sameText(selection->field, kCancelKeyField)) {
         return refuse(QStringLiteral("La fórmula de selección no corresponde al reporte \"") + name +
                       QStringLiteral("\"."));
     }

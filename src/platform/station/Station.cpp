@@ -1,5 +1,7 @@
 #include "platform/station/Station.h"
 
+#include "platform/core/Text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,8 +49,7 @@ QString matchEntry(const QString& folder, const QString& name) {
     while (const dirent* entry = readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QString candidate = QFile::decodeName(entry->d_name);
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
-            found = candidate;
+        if (core::sameText(candidate, name) && (found.isNull() || candidate < found)) found = candidate;
     }
     closedir(dir);
     return found.isNull() ? name : found;
@@ -165,7 +166,7 @@ QString environment(const QString& name) {
     // Windows names are not case-sensitive: "ComputerName" finds COMPUTERNAME.
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) return env.value(key);
+        if (core::sameText(key, name)) return env.value(key);
     }
     return {};
 }

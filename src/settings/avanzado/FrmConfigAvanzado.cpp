@@ -4,6 +4,7 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
@@ -161,9 +162,8 @@ void FrmConfigAvanzado::Form_Load() {
                          false);
     }
     // The same reading of the start flag as the settings form's: trimmed, any case.
-    ChkModoAvanzado->setChecked(kv::Cfg(claveInicio(), QStringLiteral("DATOS"))
-                                    .trimmed()
-                                    .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+    ChkModoAvanzado->setChecked(
+        core::sameText(kv::Cfg(claveInicio(), QStringLiteral("DATOS")).trimmed(), QLatin1String("SI")));
     // A flag that could not be read is not written back from a box that does not show it.
     inicioNoLeido_ = carga.NoLeida(claveInicio());
     kv::AplicarEstilo(this, true, -1);
