@@ -13,6 +13,7 @@
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,6 +256,8 @@ void FrmSegundaPcFCE::Form_Load() {
     }
     AplicarEstilo(this, true);
     cargando_ = false;
+    saliendo_ = false;
+    cargado_ = ui::editedValues(*this);
 }
 
 void FrmSegundaPcFCE::ModoEFC() {
@@ -303,6 +306,7 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false,
                   QStringLiteral("DATOS"), true, false))
         sinGrabar << QStringLiteral("PC_EFC2");
+    saliendo_ = true;
     close();
     ui::Interaction& ui = ui::interaction();
     if (!sinGrabar.isEmpty())
@@ -321,6 +325,18 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     }
 }
 
-void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
+void FrmSegundaPcFCE::CmdSalir_Click() {
+    saliendo_ = true;
+    close();
+}
+
+void FrmSegundaPcFCE::closeEvent(QCloseEvent* event) {
+    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) {
+        event->ignore();
+        return;
+    }
+    saliendo_ = true;
+    QDialog::closeEvent(event);
+}
 
 } // namespace kv

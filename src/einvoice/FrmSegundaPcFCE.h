@@ -10,6 +10,8 @@
 // The class is spread over two files: FrmSegundaPcFCE.cpp holds the form, its load and its accept;
 // GenerarClave.cpp the certificate guide and the private key and certificate request.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -73,11 +75,16 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The title bar's close box with boxes changed and not accepted asks before dropping them;
+    // "&Salir" leaves without asking.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void construir();
     bool cargando_ = false;
-    bool generando_ = false; // a key run is waiting for the tool
+    bool generando_ = false;   // a key run is waiting for the tool
+    ui::EditedValues cargado_; // the boxes as loaded
+    bool saliendo_ = false;    // accepted, or left with "&Salir"
 };
 
 } // namespace kv
