@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -163,6 +164,25 @@ void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
     if (QLineEdit* caja = cajaHorario()) caja->setText(Cfg(prefijo + kClaveHorario).trimmed());
     cargar(chkJPHabilitar, prefijo + kClaveHabilitado);
     chkJPHabilitar_Click();
+    // Another job's unsaved values are dropped without a question: only the chosen one's count.
+    RecordarTrabajo();
+}
+
+void FrmTareasProgrmadas::RecordarTrabajo() {
+    const ui::EditedValues todo = ui::editedValues(*this);
+    trabajoCargado_.clear();
+    QList<const QWidget*> cajas{chkJobProdSQLAgent, cajaHorario(), chkJPHabilitar};
+    for (QCheckBox* dia : chkJPDays) cajas << dia;
+    for (const QWidget* c : cajas)
+        if (c) trabajoCargado_.insert(c, todo.value(c));
+}
+
+void FrmTareasProgrmadas::closeEvent(QCloseEvent* event) {
+    if (!ui::mayLeave(*this, trabajoCargado_)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void FrmTareasProgrmadas::chkJPHabilitar_Click() {
@@ -211,6 +231,7 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
     grabar(dataField(chkJobProdSQLAgent), siNo(chkJobProdSQLAgent));
     grabar(kClaveHorario, datos.horario);
     grabar(kClaveHabilitado, siNo(chkJPHabilitar));
+    RecordarTrabajo();
 
     const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);
     if (r.estado == ResultadoTrabajo::Instalado) {

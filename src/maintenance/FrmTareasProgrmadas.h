@@ -8,6 +8,7 @@
 // nothing is stored or sent, and the form says so.
 
 #include "maintenance/TrabajosProgramados.h"
+#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -49,8 +50,16 @@ public:
     // The job's values as the boxes hold them.
     DatosTrabajo Datos() const;
 
+protected:
+    // The close box with the chosen job's values changed and not stored asks before dropping them.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QLineEdit* cajaHorario() const;
+    // The chosen job's days, Agent start, time and enabled boxes as loaded or stored.
+    void RecordarTrabajo();
+
+    ui::EditedValues trabajoCargado_;
 };
 
 // Shows the form modally over parent, loaded.
