@@ -13,6 +13,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -205,6 +206,15 @@ void WizEjercicio::Form_Load() {
             [&] { kv::AplicarEstilo(this, true, -1); },
         },
         [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Form_Load")); });
+    cargado_ = ui::editedValues(*this);
+}
+
+void WizEjercicio::closeEvent(QCloseEvent* event) {
+    if (!ui::mayLeave(*this, cargado_)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void WizEjercicio::Mostrar() {
