@@ -13,7 +13,6 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -209,12 +208,8 @@ void WizEjercicio::Form_Load() {
     cargado_ = ui::editedValues(*this);
 }
 
-void WizEjercicio::closeEvent(QCloseEvent* event) {
-    if (!ui::mayLeave(*this, cargado_)) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+void WizEjercicio::reject() {
+    if (ui::mayLeave(*this, cargado_)) QDialog::reject();
 }
 
 void WizEjercicio::Mostrar() {

@@ -71,8 +71,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // "&Cerrar" hides without asking; the title bar's close box asks first when a box was changed.
-    void closeEvent(QCloseEvent* event) override;
+public slots:
+    // The close box and Esc: ask first when a box was changed. "&Cerrar" hides without asking.
+    void reject() override;
 
 private:
     // Creates the fiscal year; true when it was created (and committed).

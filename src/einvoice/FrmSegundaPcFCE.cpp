@@ -13,7 +13,6 @@
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -330,13 +329,10 @@ void FrmSegundaPcFCE::CmdSalir_Click() {
     close();
 }
 
-void FrmSegundaPcFCE::closeEvent(QCloseEvent* event) {
-    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) {
-        event->ignore();
-        return;
-    }
+void FrmSegundaPcFCE::reject() {
+    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) return;
     saliendo_ = true;
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 } // namespace kv

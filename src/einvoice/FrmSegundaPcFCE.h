@@ -30,6 +30,10 @@ class FrmSegundaPcFCE : public QDialog {
     Q_OBJECT
 
 public:
+    // The close box and Esc with boxes changed and not accepted ask before dropping them; "&Salir" leaves
+    // without asking.
+    void reject() override;
+
     // The setting keys of txtfields, in index order (the order of load and save).
     static const QStringList& ClavesCampos();
 
@@ -75,9 +79,6 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    // The title bar's close box with boxes changed and not accepted asks before dropping them;
-    // "&Salir" leaves without asking.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void construir();

@@ -8,7 +8,6 @@
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -177,12 +176,8 @@ void FrmTareasProgrmadas::RecordarTrabajo() {
         if (c) trabajoCargado_.insert(c, todo.value(c));
 }
 
-void FrmTareasProgrmadas::closeEvent(QCloseEvent* event) {
-    if (!ui::mayLeave(*this, trabajoCargado_)) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+void FrmTareasProgrmadas::reject() {
+    if (ui::mayLeave(*this, trabajoCargado_)) QDialog::reject();
 }
 
 void FrmTareasProgrmadas::chkJPHabilitar_Click() {

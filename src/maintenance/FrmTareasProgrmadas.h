@@ -50,9 +50,9 @@ public:
     // The job's values as the boxes hold them.
     DatosTrabajo Datos() const;
 
-protected:
-    // The close box with the chosen job's values changed and not stored asks before dropping them.
-    void closeEvent(QCloseEvent* event) override;
+public slots:
+    // The close box and Esc with the chosen job's values changed and not stored ask before dropping them.
+    void reject() override;
 
 private:
     QLineEdit* cajaHorario() const;

@@ -10,7 +10,6 @@
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -489,12 +488,8 @@ bool frmConfigPoint::CambiadoDesdeLaCarga() const {
     return ui::changedSince(*this, cargado_) || MediosMarcados() != mediosCargados_;
 }
 
-void frmConfigPoint::closeEvent(QCloseEvent* event) {
-    if (CambiadoDesdeLaCarga() && !ui::leaveWithoutSaving()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+void frmConfigPoint::reject() {
+    if (!CambiadoDesdeLaCarga() || ui::leaveWithoutSaving()) QDialog::reject();
 }
 
 QString frmConfigPoint::TokenConfigurado() const { return leer(QStringLiteral("Point_Token")); }

@@ -86,10 +86,10 @@ public:
     QPushButton* cmdQuitar;
     QLabel* lblAyuda;
 
-protected:
-    // The title bar's close box with a value that "Finalizar" stores changed asks before dropping it;
-    // what is written at once (the token on entering the last step, the terminal lists) is not asked about.
-    void closeEvent(QCloseEvent* event) override;
+public slots:
+    // The close box and Esc with a value that "Finalizar" stores changed ask before dropping it; what is
+    // written at once (the token on entering the last step, the terminal lists) is not asked about.
+    void reject() override;
 
 private:
     void construir();

@@ -307,6 +307,23 @@ TEST_F(WizEjercicioTest, LaCruzConDatosEscritosPregunta) {
     }
 }
 
+// Esc is closing too: with a name typed it asks, and No keeps the wizard on screen.
+TEST_F(WizEjercicioTest, EscConDatosEscritosPregunta) {
+    WizEjercicio w;
+    preparar(w);
+    escribir(w, "NOMBRE", "EJERCICIO 2027");
+    const auto antes = ui_.messages().size();
+    ui_.queueMessageAnswer(core::kNo);
+    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(ui_.messages().size(), antes + 1);
+    EXPECT_EQ(ui_.messages().last().text, QStringLiteral("Desea salir sin grabar?"));
+    ui_.queueMessageAnswer(core::kYes);
+    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ejercicios().size(), 2);
+}
+
 // A failure in any step of the creation leaves nothing of the fiscal year behind.
 TEST_F(WizEjercicioTest, UnaFallaAlCrearNoDejaNadaDelEjercicio) {
     struct Caso {

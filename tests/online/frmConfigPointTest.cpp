@@ -271,6 +271,15 @@ TEST_F(frmConfigPointTest, CerrarLaVentanaConCambiosPregunta) {
     EXPECT_TRUE(f->close());
     EXPECT_EQ(ui_.messages().size(), antes);
     EXPECT_EQ(valor(QStringLiteral("Point_Token")), QStringLiteral("TOKEN-1"));
+
+    // Finalizar stores and closes without asking.
+    auto g = enTerminales();
+    g->show();
+    g->cboMedioQR->setCurrentIndex(3);
+    g->CmdSiguiente_Click();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(ui_.messages().size(), antes);
+    EXPECT_EQ(valor(QStringLiteral("Point_Medio_Pago_QR")), QStringLiteral("QR"));
 }
 
 TEST_F(frmConfigPointTest, AsignarYQuitarTerminales) {

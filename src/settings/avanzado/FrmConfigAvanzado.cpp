@@ -348,6 +348,8 @@ void FrmConfigAvanzado::CmdSalir_Click() {
         ui::interaction().endProgram(0);
 }
 
+void FrmConfigAvanzado::reject() { close(); }
+
 void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
     // Closing the window is leaving the editor, as "&Salir", once a changed row may be dropped.
     if (saliendo_) {

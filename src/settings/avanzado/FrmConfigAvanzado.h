@@ -67,6 +67,9 @@ public:
     void CmdModoBasico_Click();
     void CmdSalir_Click();
 
+    // Esc is closing the window.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

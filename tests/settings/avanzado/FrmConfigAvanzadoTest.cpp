@@ -279,6 +279,24 @@ TEST_F(FrmConfigAvanzadoTest, ClosingWithAChangedRowAsksFirst) {
     }
 }
 
+// Esc is closing the window: it asks about a changed row, and otherwise leaves as "&Salir" instead of
+// hiding the only window of the program.
+TEST_F(FrmConfigAvanzadoTest, EscIsClosingTheWindow) {
+    cargar();
+    elegir(QStringLiteral("ZZCLAVEA"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("NUEVO"));
+    ui_.queueMessageAnswer(core::kNo);
+    QTest::keyClick(frm_.TxtBuscar, Qt::Key_Escape);
+    EXPECT_TRUE(frm_.isVisible());
+    EXPECT_EQ(salidas_, 0);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("VALORB"));
+    QTest::keyClick(frm_.TxtBuscar, Qt::Key_Escape);
+    EXPECT_EQ(salidas_, 1);
+    EXPECT_EQ(ui_.messages().size(), 1);
+}
+
 // The full form is installed by the program; an editor without it says so and stays on screen instead
 // of hiding and leaving no window at all.
 TEST_F(FrmConfigAvanzadoTest, WithoutTheFullFormConfiguracionCompletaSaysSoAndStays) {
