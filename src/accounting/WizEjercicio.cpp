@@ -206,6 +206,11 @@ void WizEjercicio::Form_Load() {
             [&] { kv::AplicarEstilo(this, true, -1); },
         },
         [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Form_Load")); });
+    cargado_ = ui::editedValues(*this);
+}
+
+void WizEjercicio::reject() {
+    if (ui::mayLeave(*this, cargado_)) QDialog::reject();
 }
 
 void WizEjercicio::Mostrar() {

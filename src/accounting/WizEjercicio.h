@@ -8,9 +8,11 @@
 // Creating is one transaction: a failure anywhere leaves none of it behind and is reported.
 //
 // The caller sets the "in" variables after making the wizard, shows it (Mostrar) and reads
-// pNuevo_Ejercicio afterwards; the wizard hides itself when it is done or closed.
+// pNuevo_Ejercicio afterwards; the wizard hides itself when it is done or closed. Its close box asks
+// before dropping what was typed.
 
 #include "platform/ado/Ado.h"
+#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -69,6 +71,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+public slots:
+    // The close box and Esc: ask first when a box was changed. "&Cerrar" hides without asking.
+    void reject() override;
 
 private:
     // Creates the fiscal year; true when it was created (and committed).
@@ -77,6 +82,7 @@ private:
 
     ado::RecordsetPtr rsEjercicios_;
     std::unique_ptr<Lbc_Asiento> asiento_;
+    ui::EditedValues cargado_; // the boxes as loaded
 };
 
 } // namespace accounting

@@ -255,6 +255,8 @@ void FrmSegundaPcFCE::Form_Load() {
     }
     AplicarEstilo(this, true);
     cargando_ = false;
+    saliendo_ = false;
+    cargado_ = ui::editedValues(*this);
 }
 
 void FrmSegundaPcFCE::ModoEFC() {
@@ -303,6 +305,7 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false,
                   QStringLiteral("DATOS"), true, false))
         sinGrabar << QStringLiteral("PC_EFC2");
+    saliendo_ = true;
     close();
     ui::Interaction& ui = ui::interaction();
     if (!sinGrabar.isEmpty())
@@ -321,6 +324,15 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
     }
 }
 
-void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
+void FrmSegundaPcFCE::CmdSalir_Click() {
+    saliendo_ = true;
+    close();
+}
+
+void FrmSegundaPcFCE::reject() {
+    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) return;
+    saliendo_ = true;
+    QDialog::reject();
+}
 
 } // namespace kv

@@ -10,6 +10,8 @@
 // The class is spread over two files: FrmSegundaPcFCE.cpp holds the form, its load and its accept;
 // GenerarClave.cpp the certificate guide and the private key and certificate request.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -28,6 +30,10 @@ class FrmSegundaPcFCE : public QDialog {
     Q_OBJECT
 
 public:
+    // The close box and Esc with boxes changed and not accepted ask before dropping them; "&Salir" leaves
+    // without asking.
+    void reject() override;
+
     // The setting keys of txtfields, in index order (the order of load and save).
     static const QStringList& ClavesCampos();
 
@@ -77,7 +83,9 @@ protected:
 private:
     void construir();
     bool cargando_ = false;
-    bool generando_ = false; // a key run is waiting for the tool
+    bool generando_ = false;   // a key run is waiting for the tool
+    ui::EditedValues cargado_; // the boxes as loaded
+    bool saliendo_ = false;    // accepted, or left with "&Salir"
 };
 
 } // namespace kv

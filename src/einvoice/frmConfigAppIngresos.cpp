@@ -10,6 +10,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Widgets.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -236,6 +237,7 @@ void frmConfigAppIngresos::CargarCfg() {
         else
             refrescarDescripcion(caja);
     }
+    cargado_ = ui::editedValues(*this);
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
@@ -268,6 +270,14 @@ void frmConfigAppIngresos::showEvent(QShowEvent* evento) {
     // Each opening shows the stored values, not what an earlier opening left unsaved.
     if (!evento->spontaneous()) CargarCfg();
     QDialog::showEvent(evento);
+}
+
+void frmConfigAppIngresos::closeEvent(QCloseEvent* evento) {
+    if (!ui::mayLeave(*this, cargado_)) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
 }
 
 void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) {

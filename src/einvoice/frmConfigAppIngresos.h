@@ -6,6 +6,8 @@
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
 // the program's decimals; the password is shown masked.
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -50,12 +52,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // The title bar's close box with boxes changed and not stored asks before dropping them; "&Cancelar"
+    // and Esc leave without asking.
+    void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construir();
     void refrescarDescripcion(QLineEdit* caja);
+
+    ui::EditedValues cargado_; // the boxes as loaded
 };
 
 } // namespace kv

@@ -163,6 +163,21 @@ void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
     if (QLineEdit* caja = cajaHorario()) caja->setText(Cfg(prefijo + kClaveHorario).trimmed());
     cargar(chkJPHabilitar, prefijo + kClaveHabilitado);
     chkJPHabilitar_Click();
+    // Another job's unsaved values are dropped without a question: only the chosen one's count.
+    RecordarTrabajo();
+}
+
+void FrmTareasProgrmadas::RecordarTrabajo() {
+    const ui::EditedValues todo = ui::editedValues(*this);
+    trabajoCargado_.clear();
+    QList<const QWidget*> cajas{chkJobProdSQLAgent, cajaHorario(), chkJPHabilitar};
+    for (QCheckBox* dia : chkJPDays) cajas << dia;
+    for (const QWidget* c : cajas)
+        if (c) trabajoCargado_.insert(c, todo.value(c));
+}
+
+void FrmTareasProgrmadas::reject() {
+    if (ui::mayLeave(*this, trabajoCargado_)) QDialog::reject();
 }
 
 void FrmTareasProgrmadas::chkJPHabilitar_Click() {
@@ -211,6 +226,7 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
     grabar(dataField(chkJobProdSQLAgent), siNo(chkJobProdSQLAgent));
     grabar(kClaveHorario, datos.horario);
     grabar(kClaveHabilitado, siNo(chkJPHabilitar));
+    RecordarTrabajo();
 
     const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);
     if (r.estado == ResultadoTrabajo::Instalado) {

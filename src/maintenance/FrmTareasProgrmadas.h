@@ -8,6 +8,7 @@
 // nothing is stored or sent, and the form says so.
 
 #include "maintenance/TrabajosProgramados.h"
+#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -49,8 +50,16 @@ public:
     // The job's values as the boxes hold them.
     DatosTrabajo Datos() const;
 
+public slots:
+    // The close box and Esc with the chosen job's values changed and not stored ask before dropping them.
+    void reject() override;
+
 private:
     QLineEdit* cajaHorario() const;
+    // The chosen job's days, Agent start, time and enabled boxes as loaded or stored.
+    void RecordarTrabajo();
+
+    ui::EditedValues trabajoCargado_;
 };
 
 // Shows the form modally over parent, loaded.

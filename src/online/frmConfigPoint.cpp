@@ -75,6 +75,7 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
     SSTab1->setCurrentIndex(0);
     ActualizarNavegacion();
     AplicarEstilo(this, true);
+    RecordarCargado();
     // The designed size, or larger where the themed captions and lists need it: nothing is squeezed.
     setFixedSize(size().expandedTo(layout()->totalMinimumSize()));
 }
@@ -466,10 +467,30 @@ void frmConfigPoint::GuardarConfiguracion() {
 void frmConfigPoint::PrepararTerminales() {
     const QString token = txtfields0->text().trimmed();
     if (TerminalesPreparadas || token.isEmpty()) return;
-    if (!grabar(QStringLiteral("Point_Token"), token)) Aviso(kFalloAlGuardar, 48);
+    if (!grabar(QStringLiteral("Point_Token"), token))
+        Aviso(kFalloAlGuardar, 48);
+    else if (cargado_.contains(txtfields0))
+        cargado_.insert(txtfields0, txtfields0->text()); // stored: no longer lost by closing
     CargarCajas();
     CargarTerminales();
     TerminalesPreparadas = true;
+}
+
+void frmConfigPoint::RecordarCargado() {
+    const ui::EditedValues todo = ui::editedValues(*this);
+    cargado_.clear();
+    for (const QWidget* c : std::initializer_list<const QWidget*>{txtfields0, chkObtenerAutomatico,
+                                                                  cboMedioQR, chkMismoMedio, cboMedioTarjeta})
+        cargado_.insert(c, todo.value(c));
+    mediosCargados_ = MediosMarcados();
+}
+
+bool frmConfigPoint::CambiadoDesdeLaCarga() const {
+    return ui::changedSince(*this, cargado_) || MediosMarcados() != mediosCargados_;
+}
+
+void frmConfigPoint::reject() {
+    if (!CambiadoDesdeLaCarga() || ui::leaveWithoutSaving()) QDialog::reject();
 }
 
 QString frmConfigPoint::TokenConfigurado() const { return leer(QStringLiteral("Point_Token")); }

@@ -8,6 +8,8 @@
 // The token is shown masked and never written to a message. The QR and card payment-method lists are
 // shown whenever the save needs them (automatic payment method off).
 
+#include "platform/ui/UnsavedChanges.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -84,8 +86,16 @@ public:
     QPushButton* cmdQuitar;
     QLabel* lblAyuda;
 
+public slots:
+    // The close box and Esc with a value that "Finalizar" stores changed ask before dropping it; what is
+    // written at once (the token on entering the last step, the terminal lists) is not asked about.
+    void reject() override;
+
 private:
     void construir();
+    // The boxes that "Finalizar" stores, and the marked payment methods, as they were loaded.
+    void RecordarCargado();
+    bool CambiadoDesdeLaCarga() const;
     void PrepararListas();
     void CargarMediosDePago();
     void CargarConfiguracion();
@@ -111,6 +121,8 @@ private:
     static void Aviso(const QString& Texto, int Estilo = 64);
 
     QHash<QString, QTreeWidgetItem*> clavesCajas_; // "C" + id in upper case
+    ui::EditedValues cargado_;
+    QString mediosCargados_;
 };
 
 } // namespace kv

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace kv;
 using efactura::DireccionesDelModo;
@@ -189,3 +190,39 @@ TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
 }
 
 } // namespace
+
+// The close box leaves an unchanged form at once; with a box changed it asks, No keeps the form and what
+// was typed, Yes closes storing nothing. "&Salir" never asks.
+TEST_F(FrmSegundaPcFCETest, CerrarLaVentanaConCambiosPregunta) {
+    const struct {
+        const char* cbu;
+        std::optional<int> respuesta;
+        bool cierra;
+    } casos[] = {
+        {nullptr, std::nullopt, true},
+        {"123", core::kNo, false},
+        {"123", core::kYes, true},
+    };
+    for (const auto& c : casos) {
+        const auto antes = ui_.messages().size();
+        const auto f = abrir();
+        f->show();
+        if (c.cbu) f->campo(QStringLiteral("CBU"))->setText(QString::fromLatin1(c.cbu));
+        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
+        EXPECT_EQ(f->close(), c.cierra) << (c.cbu ? c.cbu : "-");
+        EXPECT_EQ(f->isVisible(), !c.cierra);
+        const auto preguntas = ui_.messages().mid(antes);
+        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
+        if (c.respuesta) {
+            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
+        }
+        if (!c.cierra) {
+            EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral("123"));
+            f->CmdSalir_Click();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Salir asks nothing";
+        }
+        EXPECT_EQ(valor(QStringLiteral("CBU")), QStringLiteral("<ninguna>"));
+    }
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace kv;
 
@@ -122,6 +123,42 @@ TEST_F(frmConfigAppIngresosTest, CadaAperturaMuestraLoGuardadoYEscNoGraba) {
     EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500"));
     f.show();
     EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("1.500,00"));
+}
+
+// The close box leaves an unchanged form at once; with a box changed it asks: No keeps the form and what
+// was typed, Yes closes storing nothing. "&Cancelar" never asks.
+TEST_F(frmConfigAppIngresosTest, CerrarLaVentanaConCambiosPregunta) {
+    const struct {
+        const char* importe;
+        std::optional<int> respuesta;
+        bool cierra;
+    } casos[] = {
+        {nullptr, std::nullopt, true},
+        {"99", core::kNo, false},
+        {"99", core::kYes, true},
+    };
+    for (const auto& c : casos) {
+        const auto antes = ui_.messages().size();
+        frmConfigAppIngresos f;
+        f.show();
+        if (c.importe) f.campo(QStringLiteral("ING_MAYOR"))->setText(QString::fromLatin1(c.importe));
+        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
+        EXPECT_EQ(f.close(), c.cierra) << (c.importe ? c.importe : "-");
+        EXPECT_EQ(f.isVisible(), !c.cierra);
+        const auto preguntas = ui_.messages().mid(antes);
+        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
+        if (c.respuesta) {
+            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
+        }
+        if (!c.cierra) {
+            EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("99"));
+            f.cmdCancelar->click();
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Cancelar asks nothing";
+        }
+        EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500"));
+    }
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace kv;
 
 namespace {
@@ -226,6 +229,73 @@ TEST_F(FrmTareasProgrmadasTest, UnErrorDelServidorNoSeInformaComoExito) {
                              "instalarlo.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kCritical);
     EXPECT_EQ(guardados(QStringLiteral("JPSaldosStock"))[8], QStringLiteral("22:30"));
+}
+
+// The close box with the chosen job's values changed and not stored asks first: No keeps the form and
+// what was typed, Yes closes storing nothing. Nothing chosen, nothing changed, a job stored, or changes
+// left behind by choosing another job (dropped without a question) close at once.
+TEST_F(FrmTareasProgrmadasTest, CerrarConCambiosSinGuardarPregunta) {
+    const struct {
+        const char* caso;
+        std::function<void(FrmTareasProgrmadas&)> editar;
+        std::optional<int> respuesta;
+        bool cierra;
+        const char* guardado; // the stored time of the first job
+    } casos[] = {
+        {"sin trabajo", [](FrmTareasProgrmadas& f) { f.txtHorario->setText("01:00"); }, std::nullopt, true,
+         "<none>"},
+        {"sin cambios", [](FrmTareasProgrmadas& f) { f.OptJobProg[0]->click(); }, std::nullopt, true,
+         "<none>"},
+        {"dia, No",
+         [](FrmTareasProgrmadas& f) {
+             f.OptJobProg[0]->click();
+             f.chkJPDays[2]->setChecked(true);
+         },
+         core::kNo, false, "<none>"},
+        {"horario, Yes",
+         [](FrmTareasProgrmadas& f) {
+             f.OptJobProg[0]->click();
+             f.txtHorario->setText("04:15");
+         },
+         core::kYes, true, "<none>"},
+        {"otro trabajo elegido",
+         [](FrmTareasProgrmadas& f) {
+             f.OptJobProg[0]->click();
+             f.chkJPHabilitar->setChecked(true);
+             f.OptJobProg[1]->click();
+         },
+         std::nullopt, true, "<none>"},
+        {"guardado",
+         [](FrmTareasProgrmadas& f) {
+             f.OptJobProg[0]->click();
+             f.txtHorario->setText("05:00");
+             f.cmdGuardarJP->click();
+         },
+         std::nullopt, true, "05:00"},
+    };
+    for (const auto& c : casos) {
+        ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'JP%'");
+        FrmTareasProgrmadas f;
+        f.Form_Load();
+        f.show();
+        c.editar(f);
+        const ui::EditedValues escrito = ui::editedValues(f);
+        const auto antes = ui_.messages().size();
+        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
+        EXPECT_EQ(f.close(), c.cierra) << c.caso;
+        EXPECT_EQ(f.isVisible(), !c.cierra) << c.caso;
+        const auto preguntas = ui_.messages().mid(antes);
+        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0) << c.caso;
+        if (c.respuesta) {
+            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
+        }
+        if (!c.cierra) {
+            EXPECT_FALSE(ui::changedSince(f, escrito)) << "what was typed stays: " << c.caso;
+        }
+        EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])).value(8), QString::fromLatin1(c.guardado))
+            << c.caso;
+    }
 }
 
 } // namespace

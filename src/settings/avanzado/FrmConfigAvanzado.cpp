@@ -218,6 +218,11 @@ void FrmConfigAvanzado::LstCfg_Click() {
         TxtCfgValorAux->setPlainText(texto(rs, "ValorAux"));
         typedDesc_ = false;
         TxtCfgDesc->setPlainText(texto(rs, "Descripcion")); // shown whole, whatever its length
+        // Only what "&Grabar" writes counts as a change: the search and the start flag are not lost.
+        filaCargada_.clear();
+        const ui::EditedValues todo = ui::editedValues(*this);
+        for (const QWidget* c : {TxtCfgValor, TxtCfgValorAux, TxtCfgDesc})
+            filaCargada_.insert(c, todo.value(c));
     }
     kv::gDB().CierraRecordset(rs);
 }
@@ -227,6 +232,7 @@ void FrmConfigAvanzado::BlanqueaCFG() {
     for (QPlainTextEdit* c : {TxtCfgClave, TxtCfgValor, TxtCfgValorAux, TxtCfgDesc}) c->clear();
     grupoCargado_.clear();
     valorSecreto_ = false;
+    filaCargada_.clear(); // no row: nothing that "&Grabar" would write
 }
 
 void FrmConfigAvanzado::TxtCfgDesc_Change() {
@@ -342,14 +348,16 @@ void FrmConfigAvanzado::CmdSalir_Click() {
         ui::interaction().endProgram(0);
 }
 
+void FrmConfigAvanzado::reject() { close(); }
+
 void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
-    // Closing the window is leaving the editor, as "&Salir".
+    // Closing the window is leaving the editor, as "&Salir", once a changed row may be dropped.
     if (saliendo_) {
         event->accept();
         return;
     }
     event->ignore();
-    CmdSalir_Click();
+    if (ui::mayLeave(*this, filaCargada_)) CmdSalir_Click();
 }
 
 } // namespace settings

@@ -5,7 +5,10 @@
 // written back by its group and key. The values of password settings are shown as "******", are left out
 // of the search and are only written when something else was typed over the mask. Leaving the editor
 // ("&Salir" or the window's close button) stores whether the user starts here and ends the program;
-// "&Configuracion Completa" goes on to the full settings form.
+// the close box first asks when a row's boxes were changed and not saved. "&Configuracion Completa"
+// goes on to the full settings form.
+
+#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QString>
@@ -64,6 +67,9 @@ public:
     void CmdModoBasico_Click();
     void CmdSalir_Click();
 
+    // Esc is closing the window.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,7 +83,8 @@ private:
     bool typedDesc_ = false;    // the description box is being typed into (only typed input is limited)
     int largoPermitido_ = 50;   // the description's limit: 50, or a longer stored one's length
     bool saliendo_ = false;
-    bool inicioNoLeido_ = false; // the load could not read the start flag: it is left as stored
+    bool inicioNoLeido_ = false;   // the load could not read the start flag: it is left as stored
+    ui::EditedValues filaCargada_; // the value, auxiliary value and description boxes as loaded
 };
 
 } // namespace settings

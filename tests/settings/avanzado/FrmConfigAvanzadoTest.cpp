@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -219,6 +220,81 @@ TEST_F(FrmConfigAvanzadoTest, ClosingTheWindowIsLeavingWithSalir) {
     EXPECT_EQ(salidas_, 1);
     EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")).value(0).section('|', 2, 2),
               QStringLiteral("SI"));
+}
+
+// The close box with a row's value, auxiliary value or description changed and not saved asks first:
+// No keeps the editor and what was typed, Yes leaves as "&Salir" without writing the row. A search typed
+// or a row only looked at asks nothing; neither does "&Salir".
+TEST_F(FrmConfigAvanzadoTest, ClosingWithAChangedRowAsksFirst) {
+    const struct {
+        const char* caso;
+        std::function<void(FrmConfigAvanzado&)> editar;
+        std::optional<int> respuesta;
+        int salidas;
+    } casos[] = {
+        {"row looked at", [](FrmConfigAvanzado&) {}, std::nullopt, 1},
+        {"search typed", [](FrmConfigAvanzado& f) { f.TxtBuscar->setText(QStringLiteral("otra")); },
+         std::nullopt, 1},
+        {"value, No", [](FrmConfigAvanzado& f) { f.TxtCfgValor->setPlainText(QStringLiteral("NUEVO")); },
+         core::kNo, 0},
+        {"description, No", [](FrmConfigAvanzado& f) { f.TxtCfgDesc->setPlainText(QStringLiteral("d")); },
+         core::kNo, 0},
+        {"auxiliary, Yes", [](FrmConfigAvanzado& f) { f.TxtCfgValorAux->setPlainText(QStringLiteral("a")); },
+         core::kYes, 1},
+    };
+    for (const auto& c : casos) {
+        // Closed as "&Salir" an editor is gone for good: each case has its own.
+        FrmConfigAvanzado f;
+        int salidas = 0;
+        f.Salir = [&salidas] { ++salidas; };
+        f.show();
+        f.Form_Load();
+        const auto antes = ui_.messages().size();
+        const auto items = f.LstCfg->findItems(QStringLiteral("ZZCLAVEA"), Qt::MatchFixedString, 1);
+        ASSERT_EQ(items.size(), 1);
+        f.LstCfg->setCurrentItem(items[0]);
+        items[0]->setSelected(true);
+        f.LstCfg_Click();
+        const ui::EditedValues escrito = ui::editedValues(f);
+        c.editar(f);
+        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
+        f.close();
+        EXPECT_EQ(salidas, c.salidas) << c.caso;
+        const auto preguntas = ui_.messages().mid(antes);
+        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0) << c.caso;
+        if (c.respuesta) {
+            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
+        }
+        if (c.respuesta == core::kNo) {
+            EXPECT_TRUE(f.isVisible()) << c.caso;
+            EXPECT_TRUE(ui::changedSince(f, escrito)) << "what was typed stays: " << c.caso;
+            f.CmdSalir_Click();
+            EXPECT_EQ(salidas, 1) << c.caso;
+            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Salir asks nothing: " << c.caso;
+        }
+        EXPECT_EQ(filas("SELECT VALOR, VALORAUX, DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = 'ZZCLAVEA'"),
+                  QStringList{QStringLiteral("VALORB|<null>|<null>")})
+            << c.caso;
+    }
+}
+
+// Esc is closing the window: it asks about a changed row, and otherwise leaves as "&Salir" instead of
+// hiding the only window of the program.
+TEST_F(FrmConfigAvanzadoTest, EscIsClosingTheWindow) {
+    cargar();
+    elegir(QStringLiteral("ZZCLAVEA"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("NUEVO"));
+    ui_.queueMessageAnswer(core::kNo);
+    QTest::keyClick(frm_.TxtBuscar, Qt::Key_Escape);
+    EXPECT_TRUE(frm_.isVisible());
+    EXPECT_EQ(salidas_, 0);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
+    frm_.TxtCfgValor->setPlainText(QStringLiteral("VALORB"));
+    QTest::keyClick(frm_.TxtBuscar, Qt::Key_Escape);
+    EXPECT_EQ(salidas_, 1);
+    EXPECT_EQ(ui_.messages().size(), 1);
 }
 
 // The full form is installed by the program; an editor without it says so and stays on screen instead
