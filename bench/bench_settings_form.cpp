@@ -71,6 +71,8 @@
 #define KV_CALLGRIND 0
 #endif
 
+#include <sys/resource.h>
+#include <time.h>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -340,6 +342,9 @@ const Grabaciones& grabaciones() {
 }
 
 void BM_Arranque(benchmark::State& state) {
+    // The recordings first, as for the floor: both are then timed in a process that has already built
+    // and painted the window once (fonts, styles and the heap set up alike).
+    grabaciones();
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<Base>();
@@ -590,6 +595,30 @@ int primerAceptar(bool todo, bool tibio = false) {
     return 0;
 }
 
+// Where the time of a single run went: wall, user and system CPU, and the page faults taken (written to
+// stderr by the single-run modes, so that a run outside callgrind shows whether the kernel's share differs).
+struct Uso {
+    qint64 relojNs;
+    rusage ru;
+    static Uso ahora() {
+        Uso u{};
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        u.relojNs = qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        getrusage(RUSAGE_SELF, &u.ru);
+        return u;
+    }
+    void escribirDesde(const Uso& a) const {
+        auto us = [](const timeval& t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
+        std::fprintf(stderr,
+                     "uso: reloj %.1f ms, usuario %.1f ms, sistema %.1f ms, fallos de pagina %ld, esperas "
+                     "%ld, desalojos %ld\n",
+                     double(relojNs - a.relojNs) / 1e6, double(us(ru.ru_utime) - us(a.ru.ru_utime)) / 1e3,
+                     double(us(ru.ru_stime) - us(a.ru.ru_stime)) / 1e3, ru.ru_minflt - a.ru.ru_minflt,
+                     ru.ru_nvcsw - a.ru.ru_nvcsw, ru.ru_nivcsw - a.ru.ru_nivcsw);
+    }
+};
+
 // One start-up (--arranque) or one of its floor (--arranque-piso), for callgrind: after the recordings, as
 // in the benchmarks (what a first start-up of the process sets up, such as the font database, is then
 // set up for both).
@@ -597,19 +626,23 @@ int arranqueUnico(bool piso) {
     const Grabaciones& g = grabaciones();
     if (piso) {
         auto base = std::make_unique<BaseCruda>();
+        const Uso antes = Uso::ahora();
         empezarMedida();
         g.arranque.run(base->db());
         std::unique_ptr<QWidget> ventana = g.ventana->build();
         ventana->show();
         ventana->repaint();
         terminarMedida();
+        Uso::ahora().escribirDesde(antes);
         return 0;
     }
     auto base = std::make_unique<Base>();
+    const Uso antes = Uso::ahora();
     empezarMedida();
     auto frm = std::make_unique<kv::FrmConfiguracionPro>();
     arrancar(*frm);
     terminarMedida();
+    Uso::ahora().escribirDesde(antes);
     return 0;
 }
 

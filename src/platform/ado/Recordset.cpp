@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace ado {
 
@@ -205,6 +206,8 @@ void Recordset::Impl::load(ResultSet&& rs, const std::shared_ptr<Backend>& owner
     currentDeleted = false;
     editMode = adEditNone;
     nameIndex.clear();
+    lastName.clear();
+    lastIndex = -1;
     nameIndex.reserve(data.columns.size());
     for (size_t i = 0; i < data.columns.size(); ++i)
         nameIndex.emplace_back(foldedHash(data.columns[i].name), int(i));
@@ -219,6 +222,19 @@ int Recordset::Impl::indexOf(QStringView name) const {
         if (core::sameText(QStringView(data.columns[size_t(it->second)].name), name)) return it->second;
     }
     return -1;
+}
+
+int Recordset::Impl::indexOf(const QString& name) {
+    if (lastIndex >= 0 && name.size() == lastName.size() &&
+        (name.constData() == lastName.constData() ||
+         std::memcmp(name.constData(), lastName.constData(), size_t(name.size()) * sizeof(QChar)) == 0))
+        return lastIndex;
+    const int index = indexOf(QStringView(name));
+    if (index >= 0) {
+        lastName = name;
+        lastIndex = index;
+    }
+    return index;
 }
 
 void Recordset::Impl::requireOpen() const {
@@ -288,6 +304,8 @@ void Recordset::close() {
     d->pos = 0;
     d->currentDeleted = false;
     d->nameIndex.clear();
+    d->lastName.clear();
+    d->lastIndex = -1;
     d->backend.reset();
     d->state = adStateClosed;
 }
@@ -455,7 +473,11 @@ const QString& Field::name() const { return rs_->impl()->data.columns[size_t(ind
 QVariant Field::value() const { return rs_->impl()->valueAt(index_); }
 void Field::setValue(const QVariant& v) { rs_->impl()->setValueAt(index_, v); }
 QVariant Field::originalValue() const { return rs_->impl()->originalAt(index_); }
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const {
+    size_t cell = 0;
+    if (const RowStore* row = rs_->impl()->storedRow(index_, cell)) return row->isNull(cell);
+    return value().isNull();
+}
 
 int Field::type() const {
     rs_->impl()->requireOpen();
@@ -468,6 +490,8 @@ long Field::definedSize() const {
 }
 
 QString Field::toString() const {
+    size_t cell = 0;
+    if (const RowStore* row = rs_->impl()->storedRow(index_, cell)) return row->text(cell);
     const QVariant v = value();
     return v.isNull() ? QString() : v.toString();
 }

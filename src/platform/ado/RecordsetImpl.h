@@ -24,6 +24,10 @@ struct Recordset::Impl {
 
     // Case-folded hash of each column name with its index, sorted.
     std::vector<std::pair<size_t, int>> nameIndex;
+    // The name looked up last and its column: a loop reading a field by name passes the same name on
+    // every row, found again by a plain comparison instead of hashing and folding case.
+    QString lastName;
+    int lastIndex = -1;
 
     int editMode = adEditNone;
     long posBeforeAdd = 0;
@@ -33,6 +37,7 @@ struct Recordset::Impl {
     // Takes the rows of a statement; a statement without rows leaves it closed.
     void load(ResultSet&& rs, const std::shared_ptr<Backend>& owner, int lock, const QString& sql);
     int indexOf(QStringView name) const;
+    int indexOf(const QString& name);
 
     void requireOpen() const;
     // The connection for a write-back, its operation begun; fails once it closed.
@@ -43,6 +48,13 @@ struct Recordset::Impl {
     QVariant stored(long row, int column) const { return data.values.at(cell(row, column)); }
 
     QVariant valueAt(int column) const;
+    // The stored cell of the current row when no edit stands in front of it, for reads that need no
+    // variant (text, null test); null otherwise.
+    const RowStore* storedRow(int column, size_t& index) const {
+        if (editMode != adEditNone || state != adStateOpen || currentDeleted || !atRow()) return nullptr;
+        index = cell(pos, column);
+        return &data.values;
+    }
     QVariant originalAt(int column) const;
     void setValueAt(int column, const QVariant& value);
 };

@@ -259,6 +259,20 @@ QVariant RowStore::at(size_t index) const {
     return {};
 }
 
+QString RowStore::text(size_t index) const {
+    const Cell& c = cell(index);
+    switch (c.kind) {
+        case Kind::Null: return {};
+        case Kind::Utf8: return QString::fromUtf8(textAt(c.value), qsizetype(c.length));
+        case Kind::Utf16:
+            return QString(reinterpret_cast<const QChar*>(textAt(c.value)), qsizetype(c.length));
+        default: {
+            const QVariant v = at(index);
+            return v.isNull() ? QString() : v.toString();
+        }
+    }
+}
+
 QDateTime RowStore::localDateTime(qint64 stored) const {
     if (!dates_) dates_ = std::make_unique<DateCache>(size_);
     const size_t slot = size_t((quint64(stored) * 0x9E3779B97F4A7C15ull) >> 40) & dates_->mask;

@@ -41,6 +41,8 @@ public:
     void append(const QVariant& value);
 
     QVariant at(size_t index) const;
+    // The cell as text, as at(index).toString() gives it (empty for null), without making a variant.
+    QString text(size_t index) const;
     bool isNull(size_t index) const { return cell(index).kind == Kind::Null; }
     void set(size_t index, const QVariant& value);
     void erase(size_t first, size_t count);

@@ -241,9 +241,18 @@ bool parseStoredDate(const char* p, int n, qint64& julianDay, int& msecsOfDay) {
                 ms += (p[i] - '0') * scale;
         }
     }
-    const QDate date(y1 * 100 + y2, mo, d);
-    if (!date.isValid() || h > 23 || mi > 59 || s > 59) return false;
-    julianDay = date.toJulianDay();
+    // The calendar's rules by hand: a QDate made for each of a million cells costs more than the rest
+    // of reading them. Years 1 to 9999 of the proleptic Gregorian calendar, as QDate counts them.
+    const int y = y1 * 100 + y2;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0) || h > 23 ||
+        mi > 59 || s > 59)
+        return false;
+    const int a = (14 - mo) / 12;
+    const qint64 yy = y + 4800 - a;
+    const int mm = mo + 12 * a - 3;
+    julianDay = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
     msecsOfDay = ((h * 60 + mi) * 60 + s) * 1000 + ms;
     return true;
 }

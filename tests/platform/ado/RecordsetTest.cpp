@@ -113,6 +113,27 @@ TEST_F(RecordsetFixture, FieldsByNameIgnoringCaseAndByIndex) {
     EXPECT_EQ(rs->fields(QStringLiteral("ALTA")).value().toDateTime().time().msec(), 250);
 }
 
+// The same name read row after row, another name of the same length, and the same name once the
+// recordset is opened again on other columns: each finds its own column.
+TEST_F(RecordsetFixture, ANameReadAgainFindsItsColumnAfterOtherNamesAndReopening) {
+    ado::Recordset rs;
+    rs.open(QStringLiteral("SELECT CLAVE, VALOR FROM CFG ORDER BY ID"), cn);
+    const QString valor = QStringLiteral("VALOR");
+    EXPECT_EQ(rs.fields(valor).toString(), QStringLiteral("uno"));
+    EXPECT_EQ(rs.fields(QStringLiteral("CLAVE")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rs.fields(valor).toString(), QStringLiteral("uno"));
+    EXPECT_EQ(errorNumber([&] { rs.fields(QStringLiteral("NADAS")); }), ado::err::kNotFound);
+    EXPECT_EQ(rs.fields(valor).toString(), QStringLiteral("uno"));
+    rs.close();
+    EXPECT_FALSE(rs.hasField(valor));
+    rs.open(QStringLiteral("SELECT VALOR, ID FROM CFG ORDER BY ID DESC"), cn);
+    EXPECT_EQ(rs.fields(valor).toString(), QStringLiteral("tres"));
+    rs.close();
+    rs.open(QStringLiteral("SELECT ID, CLAVE FROM CFG"), cn);
+    EXPECT_FALSE(rs.hasField(valor));
+    EXPECT_EQ(errorNumber([&] { rs.fields(valor); }), ado::err::kNotFound);
+}
+
 TEST_F(RecordsetFixture, UpdateWritesOnlyTheCurrentRow) {
     auto rs =
         open(QStringLiteral("SELECT * FROM CFG WITH (NOLOCK) WHERE CLAVE IN ('A', 'B') ORDER BY CLAVE"));
@@ -153,6 +174,8 @@ TEST_F(RecordsetFixture, DeleteRemovesTheRowAndMovingGoesToTheNext) {
     rs->deleteCurrent();
     EXPECT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(errorNumber([&] { rs->fields(0).value(); }), ado::err::kBofEof);
+    EXPECT_EQ(errorNumber([&] { rs->fields(1).toString(); }), ado::err::kBofEof);
+    EXPECT_EQ(errorNumber([&] { rs->fields(1).isNull(); }), ado::err::kBofEof);
     rs->moveNext();
     EXPECT_EQ(rs->fields(QStringLiteral("CLAVE")).toString(), QStringLiteral("B"));
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT CLAVE FROM CFG ORDER BY ID")),
@@ -175,10 +198,16 @@ TEST_F(RecordsetFixture, CancelUpdateDropsTheEdit) {
     auto rs = open(QStringLiteral("SELECT * FROM CFG ORDER BY ID"));
     rs->moveNext();
     rs->fields(QStringLiteral("VALOR")).setValue(QStringLiteral("no"));
+    // The pending edit is what the row reads, as text and as a null test.
+    EXPECT_FALSE(rs->fields(QStringLiteral("VALOR")).isNull());
+    EXPECT_EQ(rs->fields(QStringLiteral("VALOR")).toString(), QStringLiteral("no"));
     rs->cancelUpdate();
     EXPECT_TRUE(rs->fields(QStringLiteral("VALOR")).isNull());
+    EXPECT_TRUE(rs->fields(QStringLiteral("VALOR")).toString().isNull());
     rs->addNew();
     rs->fields(QStringLiteral("CLAVE")).setValue(QStringLiteral("Z"));
+    EXPECT_EQ(rs->fields(QStringLiteral("CLAVE")).toString(), QStringLiteral("Z"));
+    EXPECT_TRUE(rs->fields(QStringLiteral("VALOR")).isNull()) << "a new row's unset field";
     rs->cancelUpdate();
     EXPECT_EQ(rs->fields(QStringLiteral("CLAVE")).toString(), QStringLiteral("B"))
         << "back on the row before AddNew";

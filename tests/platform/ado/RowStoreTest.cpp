@@ -52,3 +52,38 @@ TEST(RowStore, AResultReadAgainReusesItsMemoryWhateverItsSize) {
 }
 
 } // namespace
+
+namespace {
+
+// Reading a cell as text or testing it for null without a variant gives what the variant gives, for
+// every kind a cell can hold: texts keep their empty-or-null state, other values read as their variant
+// converts them.
+TEST(RowStore, TextAndNullReadAsTheVariantReadsThem) {
+    ado::RowStore store;
+    store.appendNull();
+    store.appendBool(true);
+    store.appendInt(-42);
+    store.appendLongLong(qint64(1) << 40);
+    store.appendDouble(2.5);
+    store.appendUtf8("", 0);
+    store.appendUtf8("Descripci\xc3\xb3n", 12);
+    store.appendText(u"A\u00f1o");
+    store.appendText(QStringView());
+    store.appendDateTime(2460000, 3723004);
+    store.append(QVariant(QDate(2024, 2, 29)));
+    store.append(QVariant(QByteArray("xy")));
+    store.append(QVariant(QString()));
+    store.append(QVariant(QStringLiteral("set")));
+    for (size_t i = 0; i < store.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant v = store.at(i);
+        const QString expected = v.isNull() ? QString() : v.toString();
+        const QString got = store.text(i);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.isNull(), expected.isNull());
+        EXPECT_EQ(store.isNull(i), v.isNull());
+    }
+    EXPECT_EQ(store.text(6), QStringLiteral("Descripción"));
+}
+
+} // namespace

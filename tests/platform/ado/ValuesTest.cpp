@@ -108,3 +108,52 @@ TEST(ProgramClock, FileDatabaseGetdateReadsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A date column's stored texts read back: a real calendar date as that date and time, anything the
+// calendar has not (a 29 February outside leap years, a day 31 of a 30-day month, year 0) as the text
+// that was stored.
+TEST(StoredDates, ReadAsTheCalendarHasThem) {
+    struct Case {
+        const char* stored;
+        QDateTime expected; // invalid: read back as the stored text
+    };
+    const Case cases[] = {
+        {"2024-02-29 23:59:58", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))},
+        {"2000-02-29", QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
+        {"1900-02-29", {}},
+        {"2023-02-29", {}},
+        {"2023-04-31", {}},
+        {"2023-12-31T08:09", QDateTime(QDate(2023, 12, 31), QTime(8, 9))},
+        {"0001-01-01 00:00:00.5", QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 500))},
+        {"9999-12-31 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"1582-10-10", QDateTime(QDate(1582, 10, 10), QTime(0, 0))},
+        {"0000-01-01", {}},
+        {"2023-13-01", {}},
+        {"2023-00-10", {}},
+        {"2023-01-00", {}},
+        {"2023-01-01 24:00", {}},
+    };
+    QString script = QStringLiteral("CREATE TABLE F (N INTEGER, ALTA DATETIME);\n");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        script +=
+            QStringLiteral("INSERT INTO F VALUES (%1, '%2');\n").arg(i).arg(QLatin1String(cases[i].stored));
+    ScratchDb db(script);
+    ado::Connection cn;
+    cn.open(db.connectionString());
+    ado::Recordset rs;
+    rs.open(QStringLiteral("SELECT ALTA FROM F ORDER BY N"), cn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_FALSE(rs.eof());
+        const QVariant v = rs.fields(0).value();
+        if (c.expected.isValid())
+            EXPECT_EQ(v, QVariant(c.expected));
+        else
+            EXPECT_EQ(v, QVariant(QString::fromLatin1(c.stored)));
+        rs.moveNext();
+    }
+}
+
+} // namespace
