@@ -270,7 +270,7 @@ bool GeneracionClave::Reemplazar(QString* error) {
     if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
     QString sinVolver;
     if (anterior)
-        sinVolver = core::writeFileAtomically(destinoClave, *anterior, {permisos});
+        core::writeFileAtomically(destinoClave, *anterior, {permisos}, &sinVolver);
     else if (!QFile::remove(destinoClave))
         sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
     return core::failWith(error, sinVolver.isEmpty() ? Falla(kSinSolicitud)

@@ -181,8 +181,7 @@ void grabarTexto(const QLineEdit* texto) {
 void grabarArchivo(const QString& nombre, const QTextEdit* caja) {
     const QString ruta = station::programFile(nombre);
     const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
-    const QString error = core::writeFileIfChanged(ruta, contenido);
-    if (!error.isEmpty())
+    if (QString error; !core::writeFileIfChanged(ruta, contenido, {}, &error))
         throw core::AppError(
             -1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") + error);
 }
