@@ -29,8 +29,8 @@ QByteArray leerArchivo(const QString& ruta) {
 }
 
 void escribirArchivo(const QString& ruta, const QByteArray& contenido) {
-    const QString error = core::writeFileAtomically(ruta, contenido);
-    if (!error.isEmpty()) throw core::AppError(kErrorArchivo, error);
+    if (QString error; !core::writeFileAtomically(ruta, contenido, {}, &error))
+        throw core::AppError(kErrorArchivo, error);
 }
 
 // The fields of one line: a field that begins with a double quote runs to

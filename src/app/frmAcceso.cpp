@@ -427,8 +427,7 @@ void frmAcceso::CmdLineaComando_Click() {
                               tituloAplicacion() + QStringLiteral("\nExec=") + exec +
                               QStringLiteral("\nTerminal=false\n");
     QDir().mkpath(QFileInfo(archivo).absolutePath());
-    const QString error = core::writeFileAtomically(archivo, contenido.toUtf8());
-    if (!error.isEmpty()) {
+    if (QString error; !core::writeFileAtomically(archivo, contenido.toUtf8(), {}, &error)) {
         ui.messageBox(QStringLiteral("Se ha producido un error: ") + error, ui::kCritical,
                       QStringLiteral("Error"));
         return;

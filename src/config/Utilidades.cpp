@@ -45,7 +45,7 @@ bool CopiarArchivo(const QString& Origen, const QString& Destino) {
 
     const QByteArray contenido = origen.readAll();
     if (origen.error() != QFileDevice::NoError) return false;
-    return core::writeFileAtomically(destinoNativo, contenido).isEmpty();
+    return core::writeFileAtomically(destinoNativo, contenido);
 }
 
 int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde) {

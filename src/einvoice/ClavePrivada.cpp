@@ -1,6 +1,7 @@
 #include "einvoice/ClavePrivada.h"
 
 #include "images/cFindFiles.h"
+#include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
@@ -202,23 +203,22 @@ QString GeneracionClave::Falla(const QString& mensaje) const {
 
 bool GeneracionClave::Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
                                QFileDevice::Permissions permisos, const QString& mensaje,
-                               const std::function<QStringList(const QString&)>& argumentos, QString& error) {
+                               const std::function<QStringList(const QString&)>& argumentos, QString* error) {
     salida = Temporal(carpeta_, nombre, permisos);
-    error = salida ? FalloDeEjecucion(
-                         Ejecutar(openssl_, argumentos(QFileInfo(salida->fileName()).fileName()), carpeta_),
-                         mensaje)
-                   : mensaje;
-    if (error.isEmpty() && !ArchivoConDatos(salida->fileName())) error = mensaje;
-    if (error.isEmpty()) return true;
+    QString fallo =
+        salida
+            ? FalloDeEjecucion(
+                  Ejecutar(openssl_, argumentos(QFileInfo(salida->fileName()).fileName()), carpeta_), mensaje)
+            : mensaje;
+    if (fallo.isEmpty() && !ArchivoConDatos(salida->fileName())) fallo = mensaje;
+    if (fallo.isEmpty()) return true;
     salida.reset();
-    error = Falla(error);
-    return false;
+    return core::failWith(error, Falla(fallo));
 }
 
-bool GeneracionClave::GenerarArchivoClave(QString& error) {
+bool GeneracionClave::GenerarArchivoClave(QString* error) {
     // Nothing runs for files that could not take their names.
-    error = EnlaceEnDestino();
-    if (!error.isEmpty()) return false;
+    if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
     return Producir(
         clave_, kClave, QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSinClave,
         [](const QString& salida) {
@@ -228,11 +228,8 @@ bool GeneracionClave::GenerarArchivoClave(QString& error) {
         error);
 }
 
-bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString& error) {
-    if (!clave_) {
-        error = Falla(kSinSolicitud);
-        return false;
-    }
+bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString* error) {
+    if (!clave_) return core::failWith(error, Falla(kSinSolicitud));
     const QString clave = QFileInfo(clave_->fileName()).fileName();
     return Producir(
         solicitud_, kSolicitud,
@@ -252,14 +249,10 @@ bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString& er
         error);
 }
 
-bool GeneracionClave::Reemplazar(QString& error) {
-    if (!clave_ || !solicitud_) {
-        error = Falla(clave_ ? kSinSolicitud : kSinClave);
-        return false;
-    }
+bool GeneracionClave::Reemplazar(QString* error) {
+    if (!clave_ || !solicitud_) return core::failWith(error, Falla(clave_ ? kSinSolicitud : kSinClave));
     // A link planted while the tool ran is refused as well: the rename would replace it.
-    error = EnlaceEnDestino();
-    if (!error.isEmpty()) return false;
+    if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
     const QString destinoClave = RutaClave();
     // The earlier key, to put back byte for byte should the request fail to take its name.
     std::optional<QByteArray> anterior;
@@ -271,21 +264,17 @@ bool GeneracionClave::Reemplazar(QString& error) {
         permisos =
             previa.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     } else if (QFileInfo::exists(destinoClave)) {
-        error = Falla(kSinClave);
-        return false;
+        return core::failWith(error, Falla(kSinClave));
     }
-    if (!Renombrar(*clave_, destinoClave)) {
-        error = Falla(kSinClave);
-        return false;
-    }
+    if (!Renombrar(*clave_, destinoClave)) return core::failWith(error, Falla(kSinClave));
     if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
     QString sinVolver;
     if (anterior)
-        sinVolver = core::writeFileAtomically(destinoClave, *anterior, {permisos});
+        core::writeFileAtomically(destinoClave, *anterior, {permisos}, &sinVolver);
     else if (!QFile::remove(destinoClave))
         sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
-    error = sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + core::kCrLf + sinVolver;
-    return false;
+    return core::failWith(
+        error, sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + core::kCrLf + sinVolver);
 }
 
 } // namespace kv::efactura

@@ -48,9 +48,9 @@ QString LineaGeneraKey();
 QString LineaGeneraCSR(const QString& sujeto);
 
 // One run of the two steps in a folder. Each step succeeds only when the tool ended with code 0 and
-// wrote its output; Reemplazar then gives the new files their names. A false answer leaves error with the
-// message to show, which says when the earlier files were kept. What the run made and did not put in
-// place goes with the object.
+// wrote its output; Reemplazar then gives the new files their names. A false answer leaves *error (when
+// given) with the message to show, which says when the earlier files were kept. What the run made and did not
+// put in place goes with the object.
 class GeneracionClave {
 public:
     GeneracionClave(QString openssl, QString carpeta);
@@ -58,11 +58,11 @@ public:
     GeneracionClave(const GeneracionClave&) = delete;
     GeneracionClave& operator=(const GeneracionClave&) = delete;
 
-    bool GenerarArchivoClave(QString& error);
+    bool GenerarArchivoClave(QString* error);
     // Signed with the key of the step before.
-    bool GenerarArchivoSolicitud(const QString& sujeto, QString& error);
+    bool GenerarArchivoSolicitud(const QString& sujeto, QString* error);
     // "privada.key", then "clave.csr"; should the request not take its name, the earlier key is put back.
-    bool Reemplazar(QString& error);
+    bool Reemplazar(QString* error);
     // The new key's full path once it is in place.
     QString RutaClave() const;
 
@@ -76,7 +76,7 @@ private:
     // with the message, when the tool failed or wrote nothing.
     bool Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
                   QFileDevice::Permissions permisos, const QString& mensaje,
-                  const std::function<QStringList(const QString&)>& argumentos, QString& error);
+                  const std::function<QStringList(const QString&)>& argumentos, QString* error);
 
     QString openssl_;
     QString carpeta_;

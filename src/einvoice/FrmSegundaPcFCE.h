@@ -53,8 +53,8 @@ public:
     void LblAyudaOnLine_Click(int index);
 
     // Produces "privada.key" and "clave.csr"; on success RutaKey holds the key's full path. On failure
-    // mensajeError holds the text to show, or stays empty when a message was shown already.
-    bool GenerarClave(QString& mensajeError, QString& RutaKey);
+    // *mensajeError holds the text to show, or stays empty when a message was shown already.
+    bool GenerarClave(QString* mensajeError, QString& RutaKey);
     // Writes Dato as one CR LF line into the Windows-1252 file at ruta (emptied first when NoAgrega).
     void CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega);
     // The workstation's tool: true with its full path in RutaPath when "openssl" is on the PATH.

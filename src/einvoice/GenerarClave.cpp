@@ -56,7 +56,7 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     QString rutaKey;
     generando_ = true;
     for (QLabel* l : LblAyudaOnLine) l->setEnabled(false);
-    const bool generado = GenerarClave(mensajeError, rutaKey);
+    const bool generado = GenerarClave(&mensajeError, rutaKey);
     for (QLabel* l : LblAyudaOnLine) l->setEnabled(true);
     generando_ = false;
     if (generado) {
@@ -74,14 +74,13 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     }
 }
 
-bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
+bool FrmSegundaPcFCE::GenerarClave(QString* mensajeError, QString& RutaKey) {
     ui::Interaction& ui = ui::interaction();
     Dll_Display& cartel = gCartel();
     bool cancelado = false;
     const auto informar = [&](const QString& texto) {
         cartel.CartelCerrar();
-        mensajeError = texto;
-        return false;
+        return core::failWith(mensajeError, texto);
     };
     try {
         cartel.CartelInicio(QStringLiteral("Cargando"), 0);
@@ -172,7 +171,7 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
         QString error;
-        if (!generacion.GenerarArchivoClave(error)) return informar(error);
+        if (!generacion.GenerarArchivoClave(&error)) return informar(error);
 
         // Request step; the subject's settings are read now, after the key step.
         cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
@@ -182,7 +181,7 @@ bool FrmSegundaPcFCE::GenerarClave(QString& mensajeError, QString& RutaKey) {
             efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
         CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
-        if (!generacion.GenerarArchivoSolicitud(sujeto, error) || !generacion.Reemplazar(error))
+        if (!generacion.GenerarArchivoSolicitud(sujeto, &error) || !generacion.Reemplazar(&error))
             return informar(error);
         RutaKey = QDir::toNativeSeparators(generacion.RutaClave());
 

@@ -64,7 +64,7 @@ QString GrabarImagenPegada(const QPixmap& imagen, const QString& carpeta, const 
     else {
         core::AtomicWriteOptions opciones;
         opciones.root = RaizDeEscritura(station::nativePath(RutaAbsoluta(carpeta)));
-        fallo = core::writeFileAtomically(nativa, BytesBmp(imagen.toImage()), opciones);
+        core::writeFileAtomically(nativa, BytesBmp(imagen.toImage()), opciones, &fallo);
     }
     if (!fallo.isEmpty())
         throw core::AppError(kErrorRutaArchivo,

@@ -44,9 +44,9 @@ bool esElMismoArchivo(const QString& origen, const QString& nombreGrabado) {
            a == QFileInfo(station::nativePath(RutaAbsoluta(nombreGrabado))).canonicalFilePath();
 }
 
-// Empty when written; else why not. A link on the way from the shared folder is refused by name.
-QString escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
-    if (!DentroDeCarpeta(rutaNativa, carpetaNativa)) return QStringLiteral("fuera de la carpeta de imágenes");
+// True when written. A link on the way from the shared folder is refused, as a file outside the folder is.
+bool escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, const QByteArray& bytes) {
+    if (!DentroDeCarpeta(rutaNativa, carpetaNativa)) return false;
     core::AtomicWriteOptions opciones;
     opciones.root = RaizDeEscritura(carpetaNativa);
     return core::writeFileAtomically(rutaNativa, bytes, opciones);
@@ -184,8 +184,7 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
         bool copiado = false;
         if (!QFileInfo(origen.fileName()).isDir() && origen.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = origen.readAll();
-            copiado = origen.error() == QFileDevice::NoError &&
-                      escribirDentro(destino, carpetaNativa, bytes).isEmpty();
+            copiado = origen.error() == QFileDevice::NoError && escribirDentro(destino, carpetaNativa, bytes);
         }
         if (!copiado) {
             // A linked folder or file is named, so the operator knows why the picture was not stored.
@@ -209,8 +208,7 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     for (int k = 0; k < int(miniaturas.size()); ++k) {
         const QString ruta = carpetaMiniaturas(carpeta, k) + clave + QStringLiteral(".bmp");
         // A miniature that cannot be written does not stop the others.
-        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)]))
-                 .isEmpty())
+        if (!escribirDentro(station::nativePath(ruta), carpetaNativa, BytesBmp(miniaturas[size_t(k)])))
             noGrabadas << carpeta + QStringLiteral("thumbs") + QString::number(k) + u'\\' + clave +
                               QStringLiteral(".bmp");
     }

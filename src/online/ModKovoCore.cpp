@@ -108,7 +108,7 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
             bool necesitaId = false;
             QString mensaje;
             if (AbrirConTicket(base, modulo, db.gServidor, db.gDBName, db.gUsuario, db.gUserPassWord,
-                               gUsuarioLogeado, gPassword, cliente, IdBaseGuardado(), necesitaId, mensaje))
+                               gUsuarioLogeado, gPassword, cliente, IdBaseGuardado(), necesitaId, &mensaje))
                 return true;
             if (!necesitaId || idPedido) {
                 if (MostrarErrores) ui::interaction().messageBox(mensaje, ui::kCritical, kTitulo);
@@ -130,8 +130,8 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
 bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                     const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                     const QString& UsuarioSistema, const QString& PasswordSistema,
-                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje) {
-    Mensaje.clear();
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje) {
+    if (Mensaje) Mensaje->clear();
     NecesitaId = false;
     try {
         QString base = Base.trimmed();
@@ -150,39 +150,37 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
         };
         for (const auto& [valor, falta] : requeridos) {
             if (valor->trimmed().isEmpty()) {
-                Mensaje = QString::fromUtf8(falta);
-                return false;
+                return core::failWith(Mensaje, QString::fromUtf8(falta));
             }
         }
         QString host;
         bool https = false;
         if (!BaseValida(base, host, https)) {
-            Mensaje = QStringLiteral("La direccion de KovoCore no es valida: ") + base;
-            return false;
+            return core::failWith(Mensaje, QStringLiteral("La direccion de KovoCore no es valida: ") + base);
         }
         if (!https && !EsHostDeRedLocal(host)) {
-            Mensaje = QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") + base;
-            return false;
+            return core::failWith(
+                Mensaje,
+                QStringLiteral("KovoCore debe usarse por https para enviar las credenciales: ") + base);
         }
 
+        QString motivo;
         const QString ticket =
             SolicitarTicket(base, modulo, Servidor, BaseDatos, UsuarioSql, PasswordSql, UsuarioSistema,
-                            PasswordSistema, NombreCliente, IdBase, NecesitaId, Mensaje);
-        if (ticket.isEmpty()) {
-            if (Mensaje.isEmpty()) Mensaje = QStringLiteral("KovoCore no devolvio ticket.");
-            return false;
-        }
+                            PasswordSistema, NombreCliente, IdBase, NecesitaId, &motivo);
+        if (ticket.isEmpty())
+            return core::failWith(Mensaje,
+                                  motivo.isEmpty() ? QStringLiteral("KovoCore no devolvio ticket.") : motivo);
         const QString direccion = base + QStringLiteral("/qpx/consume?t=") + UrlEncode(ticket);
         const int codigo = AbrirAppEdge(direccion);
         if (codigo > 32) return true;
-        Mensaje = QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") + kCrLf +
-                  QStringLiteral("URL: ") + direccion + kCrLf + QStringLiteral("Comando: msedge --app=") +
-                  direccion + kCrLf + QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo);
-        return false;
+        return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") +
+                                           kCrLf + QStringLiteral("URL: ") + direccion + kCrLf +
+                                           QStringLiteral("Comando: msedge --app=") + direccion + kCrLf +
+                                           QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo));
     } catch (...) {
-        Mensaje =
-            QStringLiteral("No se pudo abrir KovoCore.") + kCrLf + descripcionDe(std::current_exception());
-        return false;
+        return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore.") + kCrLf +
+                                           descripcionDe(std::current_exception()));
     }
 }
 
@@ -190,7 +188,7 @@ QString SolicitarTicket(const QString& Base, const QString& Modulo, const QStrin
                         const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                         const QString& UsuarioSistema, const QString& PasswordSistema,
                         const QString& NombreCliente, const QString& IdBase, bool& NecesitaId,
-                        QString& Mensaje) {
+                        QString* Mensaje) {
     QString base = Base.trimmed();
     if (base.endsWith(u'/')) base.chop(1);
     const QString url = base + QStringLiteral("/api/qpx/auth-ticket");
@@ -219,16 +217,17 @@ QString SolicitarTicket(const QString& Base, const QString& Modulo, const QStrin
         if (respuesta.status < 200 || respuesta.status >= 300) {
             NecesitaId = respuesta.status == 428;
             const QString texto = respuesta.text().trimmed().left(500);
-            Mensaje = DescribirErrorTicket(respuesta.status, url, Base, Modulo, Servidor, BaseDatos,
-                                           UsuarioSistema, texto);
+            core::failWith(Mensaje, DescribirErrorTicket(respuesta.status, url, Base, Modulo, Servidor,
+                                                         BaseDatos, UsuarioSistema, texto));
             return {};
         }
         return respuesta.text().trimmed();
     } catch (...) {
-        Mensaje = QStringLiteral("No se pudo solicitar el ticket a KovoCore.") + kCrLf +
-                  QStringLiteral("URL: ") + url + kCrLf + QStringLiteral("Modulo: ") + Modulo + kCrLf +
-                  QStringLiteral("Base: ") + Servidor + QStringLiteral(" / ") + BaseDatos + kCrLf +
-                  QStringLiteral("Detalle: ") + descripcionDe(std::current_exception());
+        core::failWith(Mensaje, QStringLiteral("No se pudo solicitar el ticket a KovoCore.") + kCrLf +
+                                    QStringLiteral("URL: ") + url + kCrLf + QStringLiteral("Modulo: ") +
+                                    Modulo + kCrLf + QStringLiteral("Base: ") + Servidor +
+                                    QStringLiteral(" / ") + BaseDatos + kCrLf + QStringLiteral("Detalle: ") +
+                                    descripcionDe(std::current_exception()));
         return {};
     }
 }

@@ -18,19 +18,20 @@ namespace kv {
 // nothing done, for any other command.
 bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores);
 
-// Requests a ticket and opens the module with it. False with the message when anything is missing or
-// fails; NecesitaId is set when the back-end answered that it needs the database id (428).
+// Requests a ticket and opens the module with it. False with the message (in *Mensaje when given) when
+// anything is missing or fails; NecesitaId is set when the back-end answered that it needs the database id
+// (428).
 bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                     const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                     const QString& UsuarioSistema, const QString& PasswordSistema,
-                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString& Mensaje);
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje);
 
 // The ticket, or an empty text with the message set.
 QString SolicitarTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                         const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                         const QString& UsuarioSistema, const QString& PasswordSistema,
                         const QString& NombreCliente, const QString& IdBase, bool& NecesitaId,
-                        QString& Mensaje);
+                        QString* Mensaje);
 
 // The message for a reply whose status is not a success, with a hint for the status.
 QString DescribirErrorTicket(int Status, const QString& UrlLlamada, const QString& Base,

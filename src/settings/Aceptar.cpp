@@ -136,7 +136,11 @@ bool Aceptar(FormularioConfiguracion& f) {
             },
             &pendientes);
         kv::CfgCacheInvalidar({}, {});
-        if (!grabado) throw core::AppError(kYaInformado, QStringLiteral("Grabar configuración"));
+        // Left after the lost connection's question: the operator has answered, nothing more to say.
+        if (!grabado) {
+            cartel.CartelCerrar();
+            return false;
+        }
     } catch (const core::AppError& error) {
         kv::CfgCacheInvalidar({}, {});
         cartel.CartelCerrar();

@@ -45,8 +45,7 @@ bool InformarErrorDeGrabacion(const core::AppError& error, const QString& campo)
         if (db.gCnn) db.gCnn->errors().clear();
         return true;
     }
-    if (error.number() != kYaInformado)
-        ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
+    ui::interaction().messageBox(ado::maskSecrets(error.description()), ui::kOkOnly);
     return false;
 }
 

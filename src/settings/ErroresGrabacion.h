@@ -4,7 +4,8 @@
 // or a setting that was not stored becomes the error the save throws (the connection's own error when
 // it has one), and the error that ends a save is shown one way: "Error en conversion de datos " with
 // the field for a value the database could not convert, else the error's own text with its secrets
-// masked, and nothing for a failure whose message has been shown already.
+// masked. A save the operator left at the lost connection's question throws nothing: the runner's
+// answer says so (kv::EjecutarEnTransaccion).
 
 #include <QString>
 
@@ -13,9 +14,6 @@ class AppError;
 }
 
 namespace settings {
-
-// The number of a save failure whose message has been shown already.
-inline constexpr long kYaInformado = 0;
 
 // Throws the shared connection's first error as the data layer's error, or core::AppError(-1,
 // porDefecto) when the connection holds none.

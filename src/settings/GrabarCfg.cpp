@@ -179,8 +179,7 @@ void grabarTexto(const QLineEdit* texto) {
 void grabarArchivo(const QString& nombre, const QTextEdit* caja) {
     const QString ruta = station::programFile(nombre);
     const QByteArray contenido = core::toWindows1252(conCrLf(caja ? caja->toPlainText() : QString()) + kCrLf);
-    const QString error = core::writeFileIfChanged(ruta, contenido);
-    if (!error.isEmpty())
+    if (QString error; !core::writeFileIfChanged(ruta, contenido, {}, &error))
         throw core::AppError(
             -1, QStringLiteral("No se pudo grabar el archivo ") + ruta + QStringLiteral(": ") + error);
 }
@@ -199,8 +198,9 @@ void GrabarFilaVinculada(const QString& clave, const QString& valor, const QStri
     db.AbrirRecordset(
         QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) + u' ', rs,
         db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
-    if (!rs || rs->state() != ado::adStateOpen)
-        throw core::AppError(kYaInformado, QStringLiteral("No se pudo leer la configuración ") + clave);
+    // Inside the owner's body a refused read has raised already; a closed recordset here means the link
+    // was lost, which the owner settles.
+    db.ExigirAbierto(rs);
     try {
         const QDateTime ahora = core::now();
         if (rs->eof()) {

@@ -162,9 +162,10 @@ bool FrmAsistenteConfig::GrabarCfg() {
             },
             &incompletos);
         kv::CfgCacheInvalidar({}, {});
+        // Left after the lost connection's question: the operator has answered, nothing more to say.
         if (!grabado) {
-            filaActual = nullptr;
-            throw core::AppError(settings::kYaInformado, QStringLiteral("GrabarCfg"));
+            cartel.CartelCerrar();
+            return false;
         }
         if (!incompletos.isEmpty()) {
             cartel.CartelCerrar();

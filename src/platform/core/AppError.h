@@ -25,6 +25,14 @@ private:
 // ran out, what any other exception says.
 QString describeFailure(const std::exception& e);
 
+// The other failure shape, for a routine whose caller branches on failure as a normal outcome: it answers
+// bool and fills the error text it is handed (null when the caller does not want it). Stores the reason
+// when asked for it and answers false, so such a routine ends with `return failWith(error, reason);`.
+inline bool failWith(QString* error, const QString& reason) {
+    if (error) *error = reason;
+    return false;
+}
+
 // Classic message-box answers; procedures compare against these codes.
 enum Answer : int {
     kOk = 1,

@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/SharedFile.h"
 
 #include <QDir>
@@ -44,7 +45,10 @@ void syncFolder(const QString& folder) {
 
 void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
 
-QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+namespace {
+
+// The steps of writeFileAtomically; empty when every step succeeded, else what failed.
+QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
     if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
     if (!options.root.isEmpty()) {
         if (QString refusal = linkOnTheWay(options.root, path); !refusal.isEmpty()) return refusal;
@@ -100,11 +104,20 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
     return {};
 }
 
-QString writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
+                         QString* error) {
+    const QString failure = writeSteps(path, bytes, options);
+    return failure.isEmpty() || failWith(error, failure);
+}
+
+bool writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
+                        QString* error) {
     QFile actual(path);
     if (actual.size() == bytes.size() && actual.open(QIODevice::ReadOnly) && actual.readAll() == bytes)
-        return {};
-    return writeFileAtomically(path, bytes, options);
+        return true;
+    return writeFileAtomically(path, bytes, options, error);
 }
 
 } // namespace core

@@ -21,14 +21,14 @@ struct AtomicWriteOptions {
     QString root{};
 };
 
-// Returns an empty text on success, else a description of the step that failed.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes,
-                            const AtomicWriteOptions& options = {});
+// True when written; false with a description of the step that failed in *error (when given).
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {},
+                         QString* error = nullptr);
 
 // writeFileAtomically, unless the file already holds exactly these bytes: then nothing is written and
 // nothing is synced (an unchanged settings file is not rewritten on every save).
-QString writeFileIfChanged(const QString& path, const QByteArray& bytes,
-                           const AtomicWriteOptions& options = {});
+bool writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {},
+                        QString* error = nullptr);
 
 // Fault injection for tests: the hook is asked before each step ("write", "flush", "sync", "rename") and a
 // non-empty answer makes that step fail with the given description.

@@ -179,7 +179,7 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
 bool store(const QString& path, const std::vector<Line>& lines) {
     QByteArray bytes;
     for (const Line& line : lines) bytes += line.raw;
-    return core::writeFileIfChanged(path, bytes).isEmpty();
+    return core::writeFileIfChanged(path, bytes);
 }
 
 } // namespace

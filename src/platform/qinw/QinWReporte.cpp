@@ -38,9 +38,9 @@ bool showPdf(const QByteArray& pdf, const QString& fileName) {
     // The viewer reads the file after this call returns: the folder stays.
     folder.setAutoRemove(false);
     const QString path = folder.filePath(fileName);
-    const QString error =
-        core::writeFileAtomically(path, pdf, {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
-    if (!error.isEmpty()) return refuse(QStringLiteral("No se pudo generar el reporte:\r\n") + error);
+    QString error;
+    if (!core::writeFileAtomically(path, pdf, {QFileDevice::ReadOwner | QFileDevice::WriteOwner}, &error))
+        return refuse(QStringLiteral("No se pudo generar el reporte:\r\n") + error);
     if (!station::openWithShell(path))
         return refuse(QStringLiteral("No se pudo abrir el reporte generado:\r\n") + path);
     return true;

@@ -29,13 +29,13 @@ protected:
 
 TEST_F(AtomicFileTest, ReplacesTheTargetAndLeavesNothingBeside) {
     put(target(), "old");
-    EXPECT_EQ(core::writeFileAtomically(target(), "new bytes"), QString());
+    EXPECT_TRUE(core::writeFileAtomically(target(), "new bytes"));
     EXPECT_EQ(contents(target()), QByteArray("new bytes"));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("BASES.TXT")});
 }
 
 TEST_F(AtomicFileTest, CreatesAMissingTarget) {
-    EXPECT_EQ(core::writeFileAtomically(target(), "first"), QString());
+    EXPECT_TRUE(core::writeFileAtomically(target(), "first"));
     EXPECT_EQ(contents(target()), QByteArray("first"));
 }
 
@@ -49,7 +49,8 @@ TEST_F(AtomicFileTest, AFailingStepKeepsTheOldBytesAndIsReported) {
         core::setAtomicFaultHook([failing](const QString& s) {
             return s == failing ? QStringLiteral("No queda espacio en el dispositivo") : QString();
         });
-        const QString error = core::writeFileAtomically(target(), "new");
+        QString error;
+        EXPECT_FALSE(core::writeFileAtomically(target(), "new", {}, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("No queda espacio"))) << error.toStdString();
         EXPECT_EQ(contents(target()), QByteArray("old"));
         EXPECT_EQ(entries(), QStringList{QStringLiteral("BASES.TXT")});
@@ -60,28 +61,30 @@ TEST_F(AtomicFileTest, KeepsOrSetsPermissions) {
     put(target(), "old");
     QFile::setPermissions(target(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    ASSERT_EQ(core::writeFileAtomically(target(), "new"), QString());
+    ASSERT_TRUE(core::writeFileAtomically(target(), "new"));
     EXPECT_EQ(QFile::permissions(target()) & 0x7077,
               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup) & 0x7077);
 
     const QString key = dir_.filePath(QStringLiteral("privada.key"));
     core::AtomicWriteOptions owner;
     owner.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    ASSERT_EQ(core::writeFileAtomically(key, "secret", owner), QString());
+    ASSERT_TRUE(core::writeFileAtomically(key, "secret", owner));
     EXPECT_EQ(QFile::permissions(key) & 0x7077, (QFileDevice::ReadOwner | QFileDevice::WriteOwner) & 0x7077);
 
     // A file its owner may only read stays so, asked for or kept.
     owner.permissions = QFileDevice::ReadOwner;
-    ASSERT_EQ(core::writeFileAtomically(key, "secret", owner), QString());
+    ASSERT_TRUE(core::writeFileAtomically(key, "secret", owner));
     EXPECT_EQ(QFile::permissions(key) & 0x7077, QFileDevice::ReadOwner & 0x7077);
     QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    ASSERT_EQ(core::writeFileAtomically(target(), "newer"), QString());
+    ASSERT_TRUE(core::writeFileAtomically(target(), "newer"));
     EXPECT_EQ(QFile::permissions(target()) & 0x7077,
               (QFileDevice::ReadOwner | QFileDevice::ReadGroup) & 0x7077);
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported) {
-    EXPECT_FALSE(core::writeFileAtomically(dir_.filePath(QStringLiteral("no/such/file")), "x").isEmpty());
+    QString error;
+    EXPECT_FALSE(core::writeFileAtomically(dir_.filePath(QStringLiteral("no/such/file")), "x", {}, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

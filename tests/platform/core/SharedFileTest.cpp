@@ -19,6 +19,13 @@ struct Writer {
     std::function<QString(const QString& path)> write;
 };
 
+// The refusal of an atomic write, empty when it wrote.
+QString atomicRefusal(const QString& path, const QByteArray& bytes,
+                      const core::AtomicWriteOptions& options = {}) {
+    QString error;
+    return core::writeFileAtomically(path, bytes, options, &error) ? QString() : error;
+}
+
 QString openAndWrite(const QString& path, QIODevice::OpenMode mode) {
     QFile file;
     QString error;
@@ -28,7 +35,7 @@ QString openAndWrite(const QString& path, QIODevice::OpenMode mode) {
 }
 
 const Writer kWriters[] = {
-    {"atomic rewrite", [](const QString& p) { return core::writeFileAtomically(p, "escrito"); }},
+    {"atomic rewrite", [](const QString& p) { return atomicRefusal(p, "escrito"); }},
     {"log append",
      [](const QString& p) {
          return core::appendToLog(p, "escrito") ? QString() : core::symbolicLinkRefusal(p);
@@ -90,8 +97,8 @@ TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
     const QString refusal = core::symbolicLinkFolderRefusal(linked);
     core::AtomicWriteOptions options;
     options.root = root;
-    EXPECT_EQ(core::writeFileAtomically(linked + QStringLiteral("/thumbs0/logo.bmp"), "x", options), refusal);
-    EXPECT_EQ(core::writeFileAtomically(linked + QStringLiteral("/logo.jpg"), "x", options), refusal);
+    EXPECT_EQ(atomicRefusal(linked + QStringLiteral("/thumbs0/logo.bmp"), "x", options), refusal);
+    EXPECT_EQ(atomicRefusal(linked + QStringLiteral("/logo.jpg"), "x", options), refusal);
     QString error;
     EXPECT_FALSE(core::createFolderUnder(root, linked + QStringLiteral("/thumbs0"), &error));
     EXPECT_EQ(error, refusal);
@@ -99,13 +106,13 @@ TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
     EXPECT_EQ(error, refusal);
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     // Outside the root nothing is written either.
-    EXPECT_FALSE(core::writeFileAtomically(QDir(elsewhere.path()).filePath(QStringLiteral("x")), "x", options)
-                     .isEmpty());
+    EXPECT_FALSE(
+        core::writeFileAtomically(QDir(elsewhere.path()).filePath(QStringLiteral("x")), "x", options));
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 
     // Real folders under a linked root are written and made.
     const QString web = QDir(root).filePath(QStringLiteral("IMAGENES/Web"));
-    EXPECT_EQ(core::writeFileAtomically(web + QStringLiteral("/logo.jpg"), "x", options), QString());
+    EXPECT_TRUE(core::writeFileAtomically(web + QStringLiteral("/logo.jpg"), "x", options));
     EXPECT_TRUE(core::createFolderUnder(root, web + QStringLiteral("/thumbs0"), &error))
         << error.toStdString();
     EXPECT_TRUE(QFileInfo::exists(real.filePath(QStringLiteral("IMAGENES/Web/thumbs0"))));
