@@ -292,6 +292,8 @@ public:
     // database's reason), so the body stops at it and runs once.
     FinTransaccion EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo);
     int ProfundidadTransaccion() const { return profundidad_; }
+    // An owner's body is running with its transaction open: a refused read there stops the body.
+    bool EnCuerpoDeTransaccion() const { return propietarios_ > 0 && profundidad_ > 0; }
     bool TransaccionFallida() const { return fallida_; }
 
 private:
