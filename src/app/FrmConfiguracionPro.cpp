@@ -143,17 +143,18 @@ void FrmConfiguracionPro::conectarPasos() {
 void FrmConfiguracionPro::Form_Load() {
     settings::FormularioConfiguracion& f = *formulario_;
     bool modoTomado = false;
-    // Once connected, the settings the database refuses to give are noted and told once, at the end.
+    // From the connection step on (its preload included), the settings the database refuses to give are
+    // noted and told once, at the end.
     std::optional<CargaCfg> carga;
 
     const std::vector<core::Step> inicio = {
-        [] {
-            QString cadenaConexion;
-            VerificaConexion(false, QString(), cadenaConexion, 3);
-        },
         [&carga, &f] {
             carga.emplace();
             f.ClavesNoLeidas.clear();
+        },
+        [] {
+            QString cadenaConexion;
+            VerificaConexion(false, QString(), cadenaConexion, 3);
         },
         [this] { AplicarEstilo(this, true, -1); },
         [this] {

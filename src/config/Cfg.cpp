@@ -95,6 +95,9 @@ core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
     return [rutina, clave](const core::AppError& e) {
         DB_Dll& db = gDB();
         if (db.TransaccionFallida()) return int(core::kAbort);
+        // Inside an owner's body the refusal goes on to the owner, which tells it once: the body must not
+        // go on with an empty value.
+        if (db.EnCuerpoDeTransaccion()) throw;
         if (gCargaActiva) {
             anotarEn(*gCargaActiva, clave, e.description(), true);
             return int(core::kAbort);

@@ -75,6 +75,13 @@ void datosDelUsuario() {
 } // namespace
 
 void CfgMasUsadas(const QString& Ruta) {
+    // A setting the database refuses is noted and told once, after the preload (or by the load this one
+    // runs in), not a box per setting; the user's row is read the same way.
+    CargaCfg carga;
+    DB_Dll::RechazosCallados callados(gDB());
+    const auto anotarRechazo = [&carga](const QString& que) {
+        if (const auto& rechazo = gDB().RechazoApertura()) carga.Anotar(que, rechazo->description(), false);
+    };
     const std::vector<core::Step> pasos = {
         [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
         [] { CfgCachePrecargarConfiguracion(true); },
@@ -95,7 +102,10 @@ void CfgMasUsadas(const QString& Ruta) {
         [] { gPrecarga.UsaFacturaProforma = esSi(QStringLiteral("UsaFacturaProforma")); },
         [] { gPrecarga.UsaCentroCosto = esSi(QStringLiteral("USACCOSTO")); },
         [] { gPrecarga.UsaStockUnidadKg = esSi(QStringLiteral("USA_STK_STOCK_UDKG")); },
-        [] { datosDelUsuario(); },
+        [&] {
+            datosDelUsuario();
+            anotarRechazo(QStringLiteral("los datos del usuario"));
+        },
         [] {
             if (gPrecarga.UNegocio.isEmpty()) gPrecarga.UNegocio = QStringLiteral("   1");
         },
@@ -117,6 +127,8 @@ void CfgMasUsadas(const QString& Ruta) {
         [] { gPrecarga.CLetra = colorDe(QStringLiteral("CLetra")); },
         [] {
             if (gPrecarga.CFondo != gPrecarga.CLetra) return;
+            // Colours the database would not give are not equal, only unknown: the stored ones stay.
+            if (CfgNoLeida(QStringLiteral("CFondo")) || CfgNoLeida(QStringLiteral("CLetra"))) return;
             GrabaCfg(QStringLiteral("CFondo"), kColorFondoFocoReparado);
             gPrecarga.CFondo = kColorFondoFocoReparado;
             GrabaCfg(QStringLiteral("CLetra"), 0);
@@ -171,6 +183,7 @@ void CfgMasUsadas(const QString& Ruta) {
         },
     };
     core::runIgnoringFailures(pasos);
+    if (carga.Externa()) carga.Avisar();
 }
 
 void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString& Cuit,

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -187,15 +188,24 @@ public:
     // While one lives, AbrirRecordset shows no box for a statement the database refuses with the link
     // up: the recordset is left closed and the refusal kept in RechazoApertura, for a load that reads
     // many rows and says once what it could not read. A lost connection is recovered as always.
+    // Lookups (ExisteEnTabla and the like) are kept quiet the same way. Rechazo() is the first refusal
+    // kept quiet while this one lived; an outer one sees it too.
     class RechazosCallados {
     public:
-        explicit RechazosCallados(DB_Dll& db) : db_(db) { ++db_.rechazosCallados_; }
-        ~RechazosCallados() { --db_.rechazosCallados_; }
+        explicit RechazosCallados(DB_Dll& db) : db_(db), exterior_(std::exchange(db.rechazoCallado_, {})) {
+            ++db_.rechazosCallados_;
+        }
+        ~RechazosCallados() {
+            --db_.rechazosCallados_;
+            if (exterior_) db_.rechazoCallado_ = exterior_;
+        }
         RechazosCallados(const RechazosCallados&) = delete;
         RechazosCallados& operator=(const RechazosCallados&) = delete;
+        const std::optional<core::AppError>& Rechazo() const { return db_.rechazoCallado_; }
 
     private:
         DB_Dll& db_;
+        std::optional<core::AppError> exterior_;
     };
 
     // Does nothing; every argument comes back unchanged.
@@ -282,6 +292,8 @@ public:
     // database's reason), so the body stops at it and runs once.
     FinTransaccion EjecutarTransaccion(const QString& rutina, const std::function<void()>& cuerpo);
     int ProfundidadTransaccion() const { return profundidad_; }
+    // An owner's body is running with its transaction open: a refused read there stops the body.
+    bool EnCuerpoDeTransaccion() const { return propietarios_ > 0 && profundidad_ > 0; }
     bool TransaccionFallida() const { return fallida_; }
 
 private:
@@ -351,6 +363,7 @@ private:
     std::optional<core::AppError> rechazoApertura_;
     int respuestaRechazo_ = 0;
     int rechazosCallados_ = 0;
+    std::optional<core::AppError> rechazoCallado_; // the first refusal kept quiet (RechazosCallados)
 };
 
 // The shared objects, created on first use and kept until the program ends.

@@ -38,6 +38,10 @@ int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& cont
     // A lookup inside a transaction that is lost leaves quietly: the transaction's owner asks.
     if (&ran == gCnn.get() && (lossInTransaction(e) || rechazoEnPropietario(e, ran))) return kLeave;
     if (lookupLostConnection(ran, contador, datosTabla)) return core::kRetry;
+    if (rechazosCallados_ > 0) {
+        if (!rechazoCallado_) rechazoCallado_ = e;
+        return kLeave;
+    }
     return ui::interaction().messageBox(ado::maskSecrets(e.description()),
                                         ui::kAbortRetryIgnore | ui::kCritical,
                                         QStringLiteral("Aviso al Operador"));

@@ -332,6 +332,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::NoManejada: break;
         }
         rechazoApertura_ = e;
+        if (rechazosCallados_ > 0 && !rechazoCallado_) rechazoCallado_ = e;
         respuestaRechazo_ = rechazosCallados_ > 0 ? int(core::kAbort) : util_.MostrarError(e, 0, rutina);
         if (respuestaRechazo_ == core::kRetry) rechazoApertura_.reset();
         return respuestaRechazo_;

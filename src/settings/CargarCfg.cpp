@@ -207,26 +207,39 @@ void FormularioConfiguracion::CargarCfg() {
         RutaFondo = qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
                                                  QStringLiteral("ImagenFondo"), QString());
     });
-    // Unread until the three reads have run: a load left before them leaves the grids empty too.
-    CuentasNoLeidas = true;
-    bool cuentasLeidas = true;
-    pasos.push_back(
-        [this, &cuentasLeidas] { cuentasLeidas &= llenarGrilla(MSFlexGrid4, QStringLiteral("GS")); });
-    pasos.push_back(
-        [this, &cuentasLeidas] { cuentasLeidas &= llenarGrilla(MSFlexGrid2, QStringLiteral("AN")); });
-    pasos.push_back([this, &cuentasLeidas] {
-        ado::RecordsetPtr rs = cuentasComision(QStringLiteral("CJ"));
-        CuentasNoLeidas = !cuentasLeidas || kv::gDB().RechazoApertura();
-        if (tieneFilas(rs))
-            TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
-        kv::gDB().CierraRecordset(rs);
+    // A list the database refuses is noted with the settings, told once with them, and left unread
+    // (true until its read has run: a load left before it leaves the list empty too).
+    const auto leerLista = [&carga](const QString& que, bool& noLeida, const std::function<void()>& leer) {
+        noLeida = true;
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        leer();
+        noLeida = callados.Rechazo().has_value();
+        if (noLeida) carga.Anotar(que, callados.Rechazo()->description(), false);
+    };
+    CuentasNoLeidas = MenuNoLeido = ReportesNoLeidos = DepositosNoLeidos = true;
+    pasos.push_back([this, leerLista] {
+        leerLista(QStringLiteral("las cuentas de \"Vales a Rendir\""), CuentasNoLeidas, [this] {
+            llenarGrilla(MSFlexGrid4, QStringLiteral("GS"));
+            llenarGrilla(MSFlexGrid2, QStringLiteral("AN"));
+            ado::RecordsetPtr rs = cuentasComision(QStringLiteral("CJ"));
+            if (tieneFilas(rs))
+                TxtCtaCaja->setText(qinw::util().SinNulo(rs->fields(QStringLiteral("Cuenta")).value()));
+            kv::gDB().CierraRecordset(rs);
+        });
     });
     pasos.push_back([this] { settings::CargarImputaciones(*this); });
-    pasos.push_back([this] { kv::CargarReportes(MSFlexGrid1); });
-    pasos.push_back([this] { settings::CargarMenuUsuario(*this); });
-    pasos.push_back([this, &cartel, &cancelado] {
+    pasos.push_back([this, leerLista] {
+        leerLista(QStringLiteral("los reportes"), ReportesNoLeidos,
+                  [this] { kv::CargarReportes(MSFlexGrid1); });
+    });
+    pasos.push_back([this, leerLista] {
+        leerLista(QStringLiteral("el menú del usuario"), MenuNoLeido,
+                  [this] { settings::CargarMenuUsuario(*this); });
+    });
+    pasos.push_back([this, &cartel, &cancelado, leerLista] {
         cartel.CartelMostrar(cancelado, kTituloCartel, QStringLiteral("Cargando Grupos de Depositos...."));
-        settings::CargarGruposDepositos(*this);
+        leerLista(QStringLiteral("los depósitos"), DepositosNoLeidos,
+                  [this] { settings::CargarGruposDepositos(*this); });
     });
     pasos.push_back([this] {
         auto marcada = [this](const char* clave) {

@@ -182,6 +182,11 @@ public:
     bool NoLeida(const QString& clave) const { return ClavesNoLeidas.contains(clave.trimmed().toUpper()); }
     // The load could not read the accounts of "Vales a Rendir": the Accept leaves them as stored.
     bool CuentasNoLeidas = false;
+    // The same for the lists the Accept writes again from what the load showed: the user menu, the
+    // reports and the deposit groups.
+    bool MenuNoLeido = false;
+    bool ReportesNoLeidos = false;
+    bool DepositosNoLeidos = false;
 
     // The background's choose and remove actions: set RutaFondoNueva (empty on removal), show or clear
     // the picture and mark the change, so the save writes the background's INI key only then.

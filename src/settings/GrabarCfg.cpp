@@ -323,7 +323,8 @@ void Grabacion::cuentasValesARendir() {
 }
 
 void Grabacion::menuUsuario() {
-    if (!f_.MSFlexGrid6) return;
+    // Rebuilt from the grid: a grid the load could not fill leaves the stored menu as it is.
+    if (!f_.MSFlexGrid6 || f_.MenuNoLeido) return;
     // Rows without a name are left out; with none named the stored menu stays (GrabarMenuUsuario).
     QList<FilaMenuUsuario> filas;
     for (int i = 1; i < f_.MSFlexGrid6->rowCount(); ++i) {
@@ -358,11 +359,13 @@ void Grabacion::imputaciones() {
 }
 
 void Grabacion::reportes() {
-    if (f_.MSFlexGrid1) kv::GrabarReportes(f_.MSFlexGrid1);
+    if (f_.MSFlexGrid1 && !f_.ReportesNoLeidos) kv::GrabarReportes(f_.MSFlexGrid1);
 }
 
 void Grabacion::gruposDepositos() {
-    // The groups are written again as a whole: one group not read leaves them all as stored.
+    // The groups are written again as a whole: one group (or the deposit list) not read leaves them all
+    // as stored.
+    if (f_.DepositosNoLeidos) return;
     for (const QString& clave : ClavesGruposDepositos()) {
         if (f_.NoLeida(clave)) return;
     }

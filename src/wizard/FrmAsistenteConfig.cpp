@@ -359,7 +359,13 @@ void FrmAsistenteConfig::Form_Load() {
         [this] {
             irA(sameText(kv::gParametroAdicional, QStringLiteral("Logo")) ? kLogoEstilo : kDatosEmpresa);
         },
-        [this] { CargarCombo(); },
+        [this, &carga] {
+            // The tax conditions refused, the combo cannot show the stored one: it is not written back.
+            const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+            CargarCombo();
+            if (callados.Rechazo())
+                carga.Anotar(QStringLiteral("CONDIVAEMPRESA"), callados.Rechazo()->description());
+        },
         [this] { CargarCfg(); },
         [this, &u] { u.PrepararFormulario(this, 0); },
         [this] {
@@ -378,7 +384,15 @@ void FrmAsistenteConfig::Form_Load() {
             paginaLogo->RutaImagenes = RutaImagenes;
             paginaLogo->MostrarLogo();
         },
-        [this] { paginaMedios->LoadMpMasUsados(); },
+        [this, &carga] {
+            // The accounts refused, the rows show neither the stored accounts' descriptions nor the free
+            // rows' accounts: none of them is written back.
+            const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+            paginaMedios->LoadMpMasUsados();
+            if (!callados.Rechazo()) return;
+            for (const QString& clave : wizard::PaginaMediosPago::ClavesFilas())
+                carga.Anotar(clave, callados.Rechazo()->description());
+        },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
     cargado_.clear();

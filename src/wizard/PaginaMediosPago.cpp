@@ -248,6 +248,12 @@ void PaginaMediosPago::LoadMpMasUsados() {
     kv::gDB().CierraRecordset(rs);
 }
 
+QStringList PaginaMediosPago::ClavesFilas() {
+    QStringList claves;
+    for (int i = 0; i < kFilas; ++i) claves << kClaveFila + QString::number(i);
+    return claves;
+}
+
 QString PaginaMediosPago::LoadMpDefault(int Indice, QString& Nombre) {
     if (Indice < 0 || Indice >= kFilas) return {};
     Nombre = QString::fromUtf8(kMediosPorDefecto[Indice].nombre);

@@ -40,6 +40,8 @@ public:
     // The page's rows: stored codes first (each validated), then the free rows filled, in the
     // database's order, with the payment-method accounts not yet on the page.
     void LoadMpMasUsados();
+    // The settings of the ten rows, in order.
+    static QStringList ClavesFilas();
     // The default short code of a row (0..9) with its name in Nombre; empty outside 0..9.
     QString LoadMpDefault(int Indice, QString& Nombre);
 

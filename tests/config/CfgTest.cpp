@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "config/Programa.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 
 namespace {
@@ -92,6 +93,29 @@ TEST_F(Configuracion, UnaLecturaRechazadaSeInformaUnaVez) {
     EXPECT_TRUE(ui_.messages()[2].text.contains("Se denegó el permiso de lectura"));
     for (const ui::MessageShown& m : ui_.messages())
         EXPECT_FALSE(m.text.contains("3704")) << m.text.toStdString();
+}
+
+// A setting refused inside a transaction's body is no box of its own and no empty value the body goes
+// on with: the body stops there, nothing it wrote is kept, and its owner has the one refusal to tell.
+TEST_F(Configuracion, LecturaRechazadaEnUnaTransaccionLaDetieneSinPreguntar) {
+    ado::refuseReads("TA_CONFIGURACION", [](const QString& sql) { return sql.contains("'CLAVEA'"); });
+    bool siguio = false;
+    try {
+        kv::EjecutarEnTransaccion(kv::gDB(), "Prueba", [&siguio](kv::Transaccion&) {
+            kv::GrabaCfg("NUEVA", "1");
+            kv::Cfg("CLAVEA");
+            siguio = true;
+        });
+        ADD_FAILURE() << "the refusal did not reach the owner";
+    } catch (const core::AppError& e) {
+        EXPECT_TRUE(e.description().startsWith("La base de datos rechazó una lectura durante Prueba"))
+            << e.description().toStdString();
+    }
+    ado::refuseReads({});
+    EXPECT_FALSE(siguio);
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA'").isEmpty());
+    EXPECT_EQ(kv::Cfg("CLAVEA"), "valorA");
 }
 
 // During a load a refused read shows nothing: the key is noted, the reader gives an empty text, and the

@@ -5,6 +5,9 @@
 #include "config/Programa.h"
 #include "data/Globals.h"
 
+#include "platform/ado/Ado.h"
+
+#include <functional>
 #include <optional>
 
 namespace {
@@ -57,6 +60,37 @@ TEST_F(Precarga, ColoresDelCampoConFoco) {
         EXPECT_EQ(kv::gPrecarga.CLetra, c.gLetra) << c.fondo.value_or("<falta>").toStdString();
         EXPECT_EQ(valor("CFONDO"), c.fondoGuardado);
         EXPECT_EQ(valor("CLETRA"), c.letraGuardada);
+    }
+}
+
+// Settings the database refuses to give (the link up) are told once for the whole preload, and colours it
+// could not read are never "repaired" over the stored ones.
+TEST_F(Precarga, LecturasRechazadasSeAvisanUnaVezYNoSeGraban) {
+    poner("CFondo", QStringLiteral("123"));
+    poner("CLetra", QStringLiteral("456"));
+    const struct {
+        const char* nombre;
+        std::function<bool(const QString&)> rechazadas;
+    } casos[] = {
+        {"los colores",
+         [](const QString& sql) {
+             return sql.contains("'CFONDO'", Qt::CaseInsensitive) ||
+                    sql.contains("'CLETRA'", Qt::CaseInsensitive);
+         }},
+        {"toda la tabla", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const qsizetype antes = textos().size();
+        ado::refuseReads("TA_CONFIGURACION", c.rechazadas);
+        kv::CfgMasUsadas("/kv/");
+        ado::refuseReads({});
+        const QStringList vistos = textos().mid(antes);
+        ASSERT_EQ(vistos.size(), 1) << vistos.join(" / ").toStdString();
+        EXPECT_TRUE(vistos[0].contains("CFONDO") || vistos[0].contains(" opciones "))
+            << vistos[0].toStdString();
+        EXPECT_EQ(valor("CFONDO"), "123");
+        EXPECT_EQ(valor("CLETRA"), "456");
     }
 }
 
