@@ -417,10 +417,16 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
 }
 
 void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& claves) {
+    // Every load passes here, nearly always with nothing unread: reading each control's key by name (a
+    // search of its class's properties) is then skipped, and the mark, a property no class declares, is
+    // looked for among the control's own.
+    static const QByteArray marca(kNoLeido);
     for (QWidget* w : controles) {
-        const QString clave = campoDe(w).trimmed().toUpper();
-        const bool noLeido = !clave.isEmpty() && claves.contains(clave);
-        if (noLeido || w->property(kNoLeido).isValid())
+        const bool noLeido = !claves.isEmpty() && [&] {
+            const QString clave = campoDe(w).trimmed().toUpper();
+            return !clave.isEmpty() && claves.contains(clave);
+        }();
+        if (noLeido || w->dynamicPropertyNames().contains(marca))
             w->setProperty(kNoLeido, noLeido ? QVariant(true) : QVariant());
         if (auto* caja = qobject_cast<QLineEdit*>(w))
             caja->setPlaceholderText(noLeido ? QStringLiteral("(no se pudo leer)") : QString());

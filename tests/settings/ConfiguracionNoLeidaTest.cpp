@@ -6,6 +6,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
@@ -117,6 +118,33 @@ TEST_F(ConfiguracionNoLeida, CuentasQueNoSeLeyeronNoSeVacian) {
     auto otro = std::make_unique<FormularioConfiguracion>();
     otro->CargarCfg();
     EXPECT_FALSE(otro->CuentasNoLeidas);
+}
+
+// The marks follow the last load: a later load that reads everything takes every mark and note away,
+// and a control bound to no setting is never marked.
+TEST(MarcasDeNoLeidas, SiguenALaUltimaCarga) {
+    QWidget contenedor;
+    auto* cuit = new QLineEdit(&contenedor);
+    cuit->setProperty(ui::kDataField, QStringLiteral(" cuit "));
+    auto* nombre = new QLineEdit(&contenedor);
+    nombre->setProperty(ui::kDataField, QStringLiteral("NOMBRE"));
+    auto* suelta = new QLineEdit(&contenedor);
+    const QList<QWidget*> controles{cuit, nombre, suelta};
+    const QString nota = QStringLiteral("(no se pudo leer)");
+
+    settings::MarcarNoLeidos(controles, {QStringLiteral("CUIT")});
+    EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
+    EXPECT_EQ(cuit->placeholderText(), nota);
+    for (QLineEdit* leida : {nombre, suelta}) {
+        EXPECT_FALSE(leida->property(settings::kNoLeido).isValid());
+        EXPECT_TRUE(leida->placeholderText().isEmpty());
+    }
+
+    settings::MarcarNoLeidos(controles, {});
+    for (QLineEdit* caja : {cuit, nombre, suelta}) {
+        EXPECT_FALSE(caja->property(settings::kNoLeido).isValid());
+        EXPECT_TRUE(caja->placeholderText().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,9 @@ constexpr const char* kSource = "ADODB.Connection";
 
 struct Connection::Impl {
     QString connectionString;
+    // Whether connectionString names the Oracle provider: asked for every statement, so worked out
+    // when the string is given instead of parsing it on each question.
+    bool oracle = false;
     QString defaultDatabase;
     int connectionTimeout = 15; // ADO's defaults
     int commandTimeout = 30;
@@ -41,6 +44,7 @@ void Connection::open(const QString& connectionString) {
     d->errors.clear();
     settleLocalTimeZone();
     const ConnectionTarget target = parseConnectionString(d->connectionString);
+    d->oracle = target.kind == ConnectionTarget::Kind::Oracle;
     if (target.kind == ConnectionTarget::Kind::Sqlite) {
         auto backend = std::make_shared<SqliteBackend>(d->errors);
         backend->open(station::nativePath(target.database), d->commandTimeout, target.user);
@@ -68,6 +72,7 @@ QString Connection::connectionString() const { return d->connectionString; }
 void Connection::setConnectionString(const QString& s) {
     if (d->backend) throw adoError(err::kAlreadyOpen, kSource);
     d->connectionString = s;
+    d->oracle = parseConnectionString(s).kind == ConnectionTarget::Kind::Oracle;
 }
 
 QString Connection::defaultDatabase() const { return d->defaultDatabase; }
@@ -104,9 +109,7 @@ void Connection::setCursorLocation(int location) { d->cursorLocation = location;
 
 bool Connection::isFileDatabase() const { return d->backend && d->backend->isFileDatabase(); }
 
-bool Connection::isOracle() const {
-    return parseConnectionString(d->connectionString).kind == ConnectionTarget::Kind::Oracle;
-}
+bool Connection::isOracle() const { return d->oracle; }
 
 RecordsetPtr Connection::execute(const QString& sql, long* recordsAffected, long options) {
     Q_UNUSED(options);
