@@ -3,6 +3,7 @@
 #include "ContabilidadFixture.h"
 
 #include "accounting/WizEjercicio.h"
+#include "support/PreguntaSalir.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,15 +288,7 @@ TEST_F(WizEjercicioTest, LaCruzConDatosEscritosPregunta) {
         preparar(w);
         const auto antes = ui_.messages().size();
         if (c.nombre) escribir(w, "NOMBRE", QString::fromLatin1(c.nombre));
-        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
-        EXPECT_EQ(w.close(), c.cierra) << (c.nombre ? c.nombre : "-");
-        EXPECT_EQ(w.isVisible(), !c.cierra);
-        const auto preguntas = ui_.messages().mid(antes);
-        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
-        if (c.respuesta) {
-            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
-        }
+        testsupport::cerrarConLaCruz(w, ui_, c.respuesta, c.cierra, (c.nombre ? c.nombre : "-"));
         if (!c.cierra) {
             EXPECT_EQ(w.caja("NOMBRE")->text(), QString::fromLatin1(c.nombre));
             QTest::mouseClick(w.Cmdcancelar, Qt::LeftButton);

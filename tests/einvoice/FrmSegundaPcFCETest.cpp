@@ -1,6 +1,7 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "images/FrmDir.h"
 #include "platform/station/Station.h"
+#include "support/PreguntaSalir.h"
 
 #include "app/Bases.h"
 #include "config/Preload.h"
@@ -208,15 +209,7 @@ TEST_F(FrmSegundaPcFCETest, CerrarLaVentanaConCambiosPregunta) {
         const auto f = abrir();
         f->show();
         if (c.cbu) f->campo(QStringLiteral("CBU"))->setText(QString::fromLatin1(c.cbu));
-        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
-        EXPECT_EQ(f->close(), c.cierra) << (c.cbu ? c.cbu : "-");
-        EXPECT_EQ(f->isVisible(), !c.cierra);
-        const auto preguntas = ui_.messages().mid(antes);
-        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
-        if (c.respuesta) {
-            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
-        }
+        testsupport::cerrarConLaCruz(*f, ui_, c.respuesta, c.cierra, (c.cbu ? c.cbu : "-"));
         if (!c.cierra) {
             EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral("123"));
             f->CmdSalir_Click();

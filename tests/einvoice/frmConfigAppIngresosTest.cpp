@@ -1,6 +1,7 @@
 #include "einvoice/frmConfigAppIngresos.h"
 
 #include "config/Preload.h"
+#include "support/PreguntaSalir.h"
 #include "support/ProgramDb.h"
 
 #include <QLabel>
@@ -142,15 +143,7 @@ TEST_F(frmConfigAppIngresosTest, CerrarLaVentanaConCambiosPregunta) {
         frmConfigAppIngresos f;
         f.show();
         if (c.importe) f.campo(QStringLiteral("ING_MAYOR"))->setText(QString::fromLatin1(c.importe));
-        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
-        EXPECT_EQ(f.close(), c.cierra) << (c.importe ? c.importe : "-");
-        EXPECT_EQ(f.isVisible(), !c.cierra);
-        const auto preguntas = ui_.messages().mid(antes);
-        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
-        if (c.respuesta) {
-            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
-        }
+        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, (c.importe ? c.importe : "-"));
         if (!c.cierra) {
             EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("99"));
             f.cmdCancelar->click();

@@ -7,6 +7,7 @@
 
 #include "config/Tema.h"
 #include "platform/ui/Interaction.h"
+#include "support/PreguntaSalir.h"
 
 #include "ServidorSimulado.h"
 
@@ -280,16 +281,7 @@ TEST_F(FrmTareasProgrmadasTest, CerrarConCambiosSinGuardarPregunta) {
         f.show();
         c.editar(f);
         const ui::EditedValues escrito = ui::editedValues(f);
-        const auto antes = ui_.messages().size();
-        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
-        EXPECT_EQ(f.close(), c.cierra) << c.caso;
-        EXPECT_EQ(f.isVisible(), !c.cierra) << c.caso;
-        const auto preguntas = ui_.messages().mid(antes);
-        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0) << c.caso;
-        if (c.respuesta) {
-            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
-        }
+        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, c.caso);
         if (!c.cierra) {
             EXPECT_FALSE(ui::changedSince(f, escrito)) << "what was typed stays: " << c.caso;
         }

@@ -3,6 +3,7 @@
 #include "online/VigiaMensajes.h"
 #include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
+#include "support/PreguntaSalir.h"
 #include "support/ProgramDb.h"
 
 #include <QCheckBox>
@@ -240,21 +241,12 @@ TEST_F(frmConfigPointTest, CerrarLaVentanaConCambiosPregunta) {
          true},
     };
     for (const auto& c : casos) {
-        const auto antes = ui_.messages().size();
         frmConfigPoint f;
         f.show();
         c.editar(f);
         const ui::EditedValues elegido = ui::editedValues(f);
         const QStringList medios = marcados(f.ListView1);
-        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
-        EXPECT_EQ(f.close(), c.cierra) << c.caso;
-        EXPECT_EQ(f.isVisible(), !c.cierra) << c.caso;
-        const auto preguntas = ui_.messages().mid(antes);
-        ASSERT_EQ(preguntas.size(), c.respuesta ? 1 : 0) << c.caso;
-        if (c.respuesta) {
-            EXPECT_EQ(preguntas[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(preguntas[0].title, QStringLiteral("Atencion"));
-        }
+        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, c.caso);
         if (!c.cierra) {
             EXPECT_FALSE(ui::changedSince(f, elegido)) << "what was chosen stays: " << c.caso;
             EXPECT_EQ(marcados(f.ListView1), medios) << c.caso;
