@@ -14,6 +14,13 @@ using testhttp::Reply;
 
 namespace {
 
+// A reply that never ends: the client must stop at its own limit.
+Reply endlessReply(const ReceivedRequest&) {
+    Reply reply;
+    reply.mode = Reply::Mode::Endless;
+    return reply;
+}
+
 http::Request requestTo(const QString& url) {
     http::Request r;
     r.url = url;
@@ -129,13 +136,7 @@ TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
 class HttpLimits : public ::testing::TestWithParam<HttpsTestServer::Identity> {};
 
 TEST_P(HttpLimits, AnEndlessReplyStopsAtTheSizeLimit) {
-    HttpsTestServer server(
-        [](const ReceivedRequest&) {
-            Reply reply;
-            reply.mode = Reply::Mode::Endless;
-            return reply;
-        },
-        GetParam());
+    HttpsTestServer server(endlessReply, GetParam());
     http::Request r = requestTo(server.url());
     r.maxResponseBytes = 1024 * 1024;
     QString description;
@@ -177,13 +178,7 @@ TEST_P(HttpLimits, ASlowReplyStopsAtTheTotalTimeLimit) {
 }
 
 TEST_P(HttpLimits, ALimitPastTheCeilingIsTakenAsTheCeiling) {
-    HttpsTestServer server(
-        [](const ReceivedRequest&) {
-            Reply reply;
-            reply.mode = Reply::Mode::Endless;
-            return reply;
-        },
-        GetParam());
+    HttpsTestServer server(endlessReply, GetParam());
     http::Request r = requestTo(server.url());
     r.maxResponseBytes = 8LL * 1024 * 1024 * 1024; // a typo's 8 GiB
     QString description;
