@@ -22,7 +22,8 @@
 // Instructions instead of time, steady whatever the machine's load: one part run alone under
 //   valgrind --tool=callgrind --collect-atstart=no build/bin/bench_settings_form ARG
 // collects that part only: --primer-aceptar=0|1 (the first Accept), --aceptar-tibio=0|1 (the warm one),
-// --arranque (the start-up), --arranque-piso (its floor).
+// --arranque[=N] (the start-up, N times), --arranque-piso[=N] (its floor). Time samples of that part alone:
+//   mkfifo /tmp/ctl; KV_PERF_CTL=/tmp/ctl perf record -D -1 --control=fifo:/tmp/ctl -g ARGS...
 //
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted), "commits"
 // the commits SQLite made (each autocommitted statement is one), "compilaciones" the statements the
@@ -30,7 +31,7 @@
 // "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
 // fdatasync), "syncs_archivos" the disk syncs of the other files the operation rewrote (the workstation's
 // INI and the like: two each, the file and its folder), "widgets" the widgets of the window built.
-// Targets: start-up at most 1.5 times its floor; the save in at most 10 syncs (both counters) and under
+// Targets: start-up at most 1.3 times its floor; the save in at most 10 syncs (both counters) and under
 // 100 ms; the first Accept of one box at most 1.5 times the warm one, of every box at most 1.5 times the
 // first of one box.
 
@@ -539,7 +540,18 @@ void BM_Aceptar(benchmark::State& state) {
 
 // Under callgrind (valgrind --tool=callgrind --collect-atstart=no), the instructions of the measured part
 // alone: the single-run modes below collect only between these two.
+// Under perf (perf record -D -1 --control=fifo:FIFO ... with KV_PERF_CTL=FIFO), samples of that part alone.
+void avisarPerf(const char* orden) {
+    static FILE* fifo = [] {
+        const char* ruta = std::getenv("KV_PERF_CTL");
+        return ruta ? std::fopen(ruta, "w") : nullptr;
+    }();
+    if (!fifo) return;
+    std::fputs(orden, fifo);
+    std::fflush(fifo);
+}
 void empezarMedida() {
+    avisarPerf("enable\n");
 #if KV_CALLGRIND
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
@@ -550,6 +562,7 @@ void terminarMedida() {
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
 #endif
+    avisarPerf("disable\n");
 }
 
 // The first Accept of a fresh process, run in this one (the program started with --primer-aceptar=0 or 1):
@@ -619,30 +632,32 @@ struct Uso {
     }
 };
 
-// One start-up (--arranque) or one of its floor (--arranque-piso), for callgrind: after the recordings, as
+// Start-ups (--arranque) or their floor (--arranque-piso), for callgrind or perf: after the recordings, as
 // in the benchmarks (what a first start-up of the process sets up, such as the font database, is then
 // set up for both).
-int arranqueUnico(bool piso) {
+int arranqueUnico(bool piso, int veces) {
     const Grabaciones& g = grabaciones();
-    if (piso) {
-        auto base = std::make_unique<BaseCruda>();
+    for (int i = 0; i < veces; ++i) {
+        if (piso) {
+            auto base = std::make_unique<BaseCruda>();
+            const Uso antes = Uso::ahora();
+            empezarMedida();
+            g.arranque.run(base->db());
+            std::unique_ptr<QWidget> ventana = g.ventana->build();
+            ventana->show();
+            ventana->repaint();
+            terminarMedida();
+            Uso::ahora().escribirDesde(antes);
+            continue;
+        }
+        auto base = std::make_unique<Base>();
         const Uso antes = Uso::ahora();
         empezarMedida();
-        g.arranque.run(base->db());
-        std::unique_ptr<QWidget> ventana = g.ventana->build();
-        ventana->show();
-        ventana->repaint();
+        auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+        arrancar(*frm);
         terminarMedida();
         Uso::ahora().escribirDesde(antes);
-        return 0;
     }
-    auto base = std::make_unique<Base>();
-    const Uso antes = Uso::ahora();
-    empezarMedida();
-    auto frm = std::make_unique<kv::FrmConfiguracionPro>();
-    arrancar(*frm);
-    terminarMedida();
-    Uso::ahora().escribirDesde(antes);
     return 0;
 }
 
@@ -690,11 +705,14 @@ int main(int argc, char** argv) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--primer-aceptar=")) return primerAceptar(arg.endsWith("=1"));
         if (arg.startsWith("--aceptar-tibio=")) return primerAceptar(arg.endsWith("=1"), true);
-        if (arg == "--arranque" || arg == "--arranque-piso") return arranqueUnico(arg == "--arranque-piso");
+        if (arg.startsWith("--arranque")) {
+            const QList<QByteArray> partes = arg.split('=');
+            return arranqueUnico(partes[0] == "--arranque-piso", partes.size() > 1 ? partes[1].toInt() : 1);
+        }
     }
     grabaciones(); // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,
-                                {{"BM_Arranque", "BM_ArranquePiso", 1.5},
+                                {{"BM_Arranque", "BM_ArranquePiso", 1.3},
                                  {"BM_CargarFormulario", "BM_CargarPiso", 0},
                                  {"BM_GrabarCfg", "BM_GrabarPiso", 0},
                                  {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0},
