@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <functional>
@@ -30,6 +31,7 @@ using Preparar = std::function<std::function<bool()>()>;
 
 struct Caso {
     const char* nombre;
+    bool todo; // every box changed, else one
     Preparar preparar;
 };
 
@@ -128,13 +130,20 @@ public:
     }
 };
 
+// Whether the statement names the table (a view it reads through is not looked for).
+bool nombra(const QString& sql, const QString& tabla) {
+    const QRegularExpression palabra("\\b" + QRegularExpression::escape(tabla) + "\\b",
+                                     QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(palabra);
+}
+
 TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
     auto* self = this;
     const Caso casos[] = {
-        {"formulario, una caja", [self] { return self->formulario(false); }},
-        {"formulario, todas las cajas", [self] { return self->formulario(true); }},
-        {"asistente, una caja", [self] { return self->asistenteCompleto(false); }},
-        {"asistente, todas las cajas", [self] { return self->asistenteCompleto(true); }},
+        {"formulario, una caja", false, [self] { return self->formulario(false); }},
+        {"formulario, todas las cajas", true, [self] { return self->formulario(true); }},
+        {"asistente, una caja", false, [self] { return self->asistenteCompleto(false); }},
+        {"asistente, todas las cajas", true, [self] { return self->asistenteCompleto(true); }},
     };
     const QStringList tablas = filas(
         "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
@@ -160,40 +169,64 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
         const QMap<QString, QString> tablasAntesDeAceptar = porTabla(antesDeAceptar);
         for (int i = 0; i < 400; ++i) ui_.queueMessageAnswer(core::kAbort);
         qsizetype desde = textos().size();
-        ASSERT_TRUE(aceptar()) << caso.nombre << ": " << textos().mid(desde).join(" / ").toStdString();
-        const qsizetype mensajesLimpio = textos().size() - desde;
+        // The clean Accept, its statements noted (a refusal set to refuse none of them).
+        QStringList sentencias;
+        ado::refuseReads(QStringLiteral("sqlite_master"), [&](const QString& sql) {
+            sentencias << sql;
+            return false;
+        });
+        const bool aceptadoLimpio = aceptar();
+        ado::refuseReads({});
+        ASSERT_TRUE(aceptadoLimpio) << caso.nombre << ": " << textos().mid(desde).join(" / ").toStdString();
+        const QStringList mensajesLimpio = textos().mid(desde);
         const QString limpio = baseDeDatos();
         const QMap<QString, QString> tablasLimpio = porTabla(limpio);
         ASSERT_NE(limpio, antesDeAceptar) << caso.nombre;
 
-        for (const QString& tabla : tablas) {
+        // One refusal set by `rechazar` (and lifted after the Accept), answered Abort and then Ignore.
+        const auto correr = [&](const std::string& que, const std::function<void()>& rechazar) {
             bool preguntado = true;
             for (const int respuesta : {int(core::kAbort), int(core::kIgnore)}) {
-                // A run that showed nothing asked nothing: the other answer would run the same.
+                // A run that showed only what a clean one shows asked nothing: the other answer runs the
+                // same.
                 if (!preguntado) break;
-                SCOPED_TRACE(std::string(caso.nombre) + ", " + tabla.toStdString() +
+                SCOPED_TRACE(std::string(caso.nombre) + ", " + que +
                              (respuesta == core::kAbort ? " Abort" : " Ignore"));
                 restaurarEstado();
                 ++corridas;
                 for (int i = 0; i < 400; ++i) ui_.queueMessageAnswer(respuesta);
                 desde = textos().size();
-                ado::refuseReads(tabla);
+                rechazar();
                 const bool aceptado = aceptar();
                 ado::refuseReads({});
                 const QStringList mensajes = textos().mid(desde);
-                preguntado = mensajes.size() > mensajesLimpio;
-                if (qEnvironmentVariableIsSet("KV_DEBUG_BARRIDO") && (preguntado || !aceptado))
-                    std::printf("DBG %s | %s | %d | %s | %s\n", caso.nombre, qPrintable(tabla), int(aceptado),
-                                respuesta == core::kAbort ? "A" : "I", qPrintable(mensajes.join(" // ").left(400).replace('\n', ' ').replace('\r', ' ')));
+                preguntado = mensajes != mensajesLimpio;
                 const QString despues = baseDeDatos();
                 const QMap<QString, QString> tablasDespues = porTabla(despues);
 
                 // Row by row, as a save that leaves a refused step undone stores; an Accept that says
                 // nothing was stored stored nothing, the workstation files included.
                 QStringList fuera = mezcladas(tablasAntesDeAceptar, tablasLimpio, tablasDespues);
+                // A menu entry whose own step was refused may be added by a later step that adds it
+                // with its grants, as that step does on any database without it: the grant of an entry
+                // the menu holds is no stray row.
+                const bool pasoIncompleto =
+                    aceptado && mensajes.join(' ').contains(QStringLiteral("no se pudo completar"));
+                // A setting the Accept says it could not put back keeps what the save stored.
+                const bool confidencialidadSinVolver = mensajes.join(' ').contains(
+                    QStringLiteral("No se pudo volver la opción SS_Confidencialidad"));
+                fuera.removeIf([&](const QString& f) {
+                    static const QString grant = QStringLiteral("[TA_TAREAS] + ");
+                    if (confidencialidadSinVolver &&
+                        f.startsWith(QStringLiteral("[TA_CONFIGURACION] + DATOS|SS_CONFIDENCIALIDAD|")))
+                        return true;
+                    return pasoIncompleto && f.startsWith(grant) &&
+                           tablasDespues.value("[TA_MENU]").contains("|" + f.section('|', -1) + "|");
+                });
                 if (!aceptado && despues != antesDeAceptar)
                     fuera << "falló y grabó:" + QString::fromStdString(diferencia(antesDeAceptar, despues));
-                if (!aceptado && archivos() != archivosAntes) fuera << "falló y escribió los archivos del puesto";
+                if (!aceptado && archivos() != archivosAntes)
+                    fuera << "falló y escribió los archivos del puesto";
                 if (!fuera.isEmpty()) ++parciales;
                 EXPECT_TRUE(fuera.isEmpty()) << fuera.mid(0, 8).join('\n').toStdString() << "\n"
                                              << mensajes.join(" / ").toStdString();
@@ -204,19 +237,19 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
                         falso = true;
                     if (m.contains("grabada") && despues == antesDeAceptar) falso = true;
                 }
-                // A success that says nothing stored what a clean Accept stores.
-                if (aceptado && mensajes.size() <= mensajesLimpio && despues != limpio) falso = true;
+                // A success that says nothing more than a clean one stored what a clean Accept stores.
+                if (aceptado && !preguntado && despues != limpio) falso = true;
                 if (falso) ++falsos;
                 EXPECT_FALSE(falso) << (aceptado ? "aceptado: " : "rechazado: ")
                                     << mensajes.join(" / ").toStdString() << diferencia(limpio, despues);
 
-                if (mensajes.size() > mensajesLimpio + 1) ++aceptarConVariosMensajes;
-                EXPECT_LE(mensajes.size(), mensajesLimpio + 1) << mensajes.join(" / ").toStdString();
+                if (mensajes.size() > mensajesLimpio.size() + 1) ++aceptarConVariosMensajes;
+                EXPECT_LE(mensajes.size(), mensajesLimpio.size() + 1) << mensajes.join(" / ").toStdString();
                 EXPECT_FALSE(ui_.endedWith().has_value());
 
                 // The window stays usable: on a readable database the same Accept goes through, and after
                 // a refused one it stores what a clean Accept stores.
-                if (!aceptado || mensajes.size() > mensajesLimpio) {
+                if (!aceptado || preguntado) {
                     for (int i = 0; i < 400; ++i) ui_.queueMessageAnswer(core::kAbort);
                     desde = textos().size();
                     EXPECT_TRUE(aceptar()) << "otra vez: " << textos().mid(desde).join(" / ").toStdString();
@@ -224,6 +257,33 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
                         EXPECT_EQ(baseDeDatos(), limpio) << diferencia(limpio, baseDeDatos());
                     }
                 }
+            }
+        };
+
+        // Every table and view refused for the whole Accept.
+        for (const QString& tabla : tablas) correr(tabla.toStdString(), [&] { ado::refuseReads(tabla); });
+
+        // A table the Accept names refused in one statement only, a few spread over its statements: the
+        // refusal falls in each part of the save (the reads that decide it, the transaction, what follows).
+        // Only with every box changed, which runs every part the one box does: the sweep stays short.
+        constexpr int kPuntos = 4;
+        for (const QString& tabla : caso.todo ? tablas : QStringList()) {
+            int cuantas = 0;
+            for (const QString& sql : sentencias) cuantas += nombra(sql, tabla) ? 1 : 0;
+            QList<int> puntos;
+            for (int i = 0; i < std::min(cuantas, kPuntos); ++i) {
+                const int k = int(qint64(i) * (cuantas - 1) / std::max(1, std::min(cuantas, kPuntos) - 1));
+                if (!puntos.contains(k)) puntos << k;
+            }
+            for (const int k : puntos) {
+                correr(tabla.toStdString() +
+                           QStringLiteral(" (sentencia %1 de %2)").arg(k + 1).arg(cuantas).toStdString(),
+                       [&, k] {
+                           auto vistas = std::make_shared<int>(0);
+                           ado::refuseReads(tabla, [tabla, k, vistas](const QString& sql) {
+                               return nombra(sql, tabla) && (*vistas)++ == k;
+                           });
+                       });
             }
         }
     }
