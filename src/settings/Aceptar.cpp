@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace settings {
 
@@ -44,8 +45,10 @@ int opcionImagen(const FormularioConfiguracion& f) {
     return elegida;
 }
 
-// What the writes decide by comparing the form with the stored settings, read before anything is
-// written: a run after a reconnection does exactly what the first run would have done.
+// What the writes decide by comparing the form with the stored settings, read at the start of the
+// transaction before anything is written: a read the database refuses there fails the save once, as any
+// refused read of its body, instead of deciding from a blank; a run after a reconnection does exactly
+// what the first run would have done.
 struct Decisiones {
     bool estadisticasVentas = false;
     bool estadisticasCompras = false;
@@ -87,7 +90,7 @@ bool Aceptar(FormularioConfiguracion& f) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
         return false;
     }
-    const Decisiones d = decidir(f);
+    std::optional<Decisiones> decisiones;
     Grabacion g(f);
 
     // ---- 2. Every database write of the Accept, in one transaction. ---------------------------------
@@ -102,6 +105,8 @@ bool Aceptar(FormularioConfiguracion& f) {
             [&](kv::Transaccion& t) {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
+                if (!decisiones) decisiones = decidir(f);
+                const Decisiones& d = *decisiones;
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
                 // Settings the load could not read keep their stored values (f.NoLeida).
@@ -149,6 +154,7 @@ bool Aceptar(FormularioConfiguracion& f) {
     }
     cartel.CartelCerrar();
     AvisarNoGrabadas(f.ClavesNoLeidas);
+    const Decisiones& d = *decisiones;
 
     // ---- 3. The workstation files, once the rows are committed; then one word on what was left. -----
     const auto archivo = [&](const std::function<void()>& grabar) {

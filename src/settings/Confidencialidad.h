@@ -26,7 +26,8 @@ inline void EjecutarSeccionVistas(const QString& rutaScript, const QString& filt
 // Rebuilds the view after the save switched confidentiality on (ConSeguridad) or off, once the operator
 // confirms that the database rights are at hand: the batches of "VISTAS.SQL" that drop the view, then
 // those that create it. On No the stored setting goes back to its former value ("NO" when it was being
-// switched on, "SI" when off) and the view stays as it was.
+// switched on, "SI" when off) and the view stays as it was; a setting the database does not take back is
+// told in one message.
 void Crear_SS(bool ConSeguridad, const EjecutarSeccion& ejecutar);
 
 } // namespace settings

@@ -4,6 +4,7 @@
 #include "ReglasFixture.h"
 
 #include "config/Cfg.h"
+#include "platform/ado/Ado.h"
 #include "settings/Confidencialidad.h"
 #include "support/Entorno.h"
 
@@ -70,6 +71,27 @@ TEST_F(Confidencialidad, ConfirmacionYRestauracion) {
             EXPECT_TRUE(corridas.isEmpty());
         }
     }
+}
+
+// Declined, the setting goes back; when the database refuses that, the operator is told, or the stored
+// setting would claim a view that was never rebuilt.
+TEST_F(Confidencialidad, NoPoderVolverLaOpcionSeDice) {
+    guardar("SS_Confidencialidad", "SI");
+    ui::ScriptedInteraction interaccion;
+    ui::ScopedInteraction usar(interaccion);
+    for (int i = 0; i < 10; ++i) interaccion.queueMessageAnswer(core::kNo);
+    ado::refuseReads(QStringLiteral("TA_CONFIGURACION"));
+    settings::Crear_SS(true,
+                       [](const QString&, const QString&) { ADD_FAILURE() << "declined: nothing runs"; });
+    ado::refuseReads({});
+    EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"),
+              QStringList{"SI"});
+    ASSERT_EQ(interaccion.messages().size(), 2);
+    EXPECT_TRUE(
+        interaccion.messages()[1].text.startsWith("No se pudo volver la opción SS_Confidencialidad a NO: "))
+        << interaccion.messages()[1].text.toStdString();
+    EXPECT_TRUE(interaccion.messages()[1].text.contains("TA_CONFIGURACION"))
+        << interaccion.messages()[1].text.toStdString();
 }
 
 TEST_F(Confidencialidad, ElScriptSeBuscaSinDistinguirMayusculas) {
