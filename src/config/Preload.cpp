@@ -202,8 +202,8 @@ void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString
             existe = db.ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"), u.FormatoCodigo(UNegocio, 4),
                                       QStringLiteral("codigo"), &rs, 8, {}, true);
             if (const auto& rechazo = callados.Rechazo())
-                carga.Anotar(QStringLiteral("la unidad de negocio ") + UNegocio.trimmed(), rechazo->description(),
-                             false);
+                carga.Anotar(QStringLiteral("la unidad de negocio ") + UNegocio.trimmed(),
+                             rechazo->description(), false);
         }
         if (existe) {
             RazonSocial = u.SinNulo(rs->fields(QStringLiteral("razon_social")).value());
