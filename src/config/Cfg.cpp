@@ -334,6 +334,8 @@ bool CargaCfg::NoLeida(const QString& clave) const {
 
 bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmpty(); }
 
+QString CargaCfg::Motivo() const { return d_->motivo; }
+
 void CargaCfg::Avisar() const {
     if (Completa()) return;
     QStringList partes;

@@ -94,6 +94,8 @@ public:
     const QStringList& NoLeidas() const;
     bool NoLeida(const QString& clave) const;
     bool Completa() const;
+    // The first refusal's reason, as the database gave it; empty when everything was read.
+    QString Motivo() const;
     // One message naming what could not be read and why; nothing when everything was read.
     void Avisar() const;
 

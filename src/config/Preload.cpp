@@ -190,11 +190,22 @@ void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString
                           QString& InicioActividades, QString& IngresosBrutos, QString& CondicionIva,
                           QString& PuntoDeVenta, QString& Domicilio) {
     const qinw::QinWUtil& u = qinw::util();
+    // A read the database refuses is told once, by the load this one runs in (the preload) or here; the
+    // company-wide data then stand in for the unit's.
+    CargaCfg carga;
     if (!UNegocio.isEmpty()) {
         DB_Dll& db = gDB();
         ado::RecordsetPtr rs;
-        if (db.ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"), u.FormatoCodigo(UNegocio, 4),
-                             QStringLiteral("codigo"), &rs, 8, {}, true)) {
+        bool existe = false;
+        {
+            const DB_Dll::RechazosCallados callados(db);
+            existe = db.ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"), u.FormatoCodigo(UNegocio, 4),
+                                      QStringLiteral("codigo"), &rs, 8, {}, true);
+            if (const auto& rechazo = callados.Rechazo())
+                carga.Anotar(QStringLiteral("la unidad de negocio ") + UNegocio.trimmed(),
+                             rechazo->description(), false);
+        }
+        if (existe) {
             RazonSocial = u.SinNulo(rs->fields(QStringLiteral("razon_social")).value());
             Cuit = u.SinNulo(rs->fields(QStringLiteral("Cuit")).value());
             if (!Cuit.isEmpty()) {
@@ -226,6 +237,7 @@ void DatosEmpresaUNegocio(const QString& UNegocio, QString& RazonSocial, QString
                     Cfg(QStringLiteral("Departamento"));
 
     gPrecarga.CondicionIvaTexto = CondicionIva;
+    if (carga.Externa()) carga.Avisar();
     gPrecarga.CondIva = aEntero16(CondicionIva);
 }
 

@@ -233,6 +233,8 @@ QLineEdit* FrmSegundaPcFCE::campo(const QString& clave) const {
 
 void FrmSegundaPcFCE::Form_Load() {
     cargando_ = true;
+    // What the database refuses to give is said once, and those settings are left as stored by Aceptar.
+    CargaCfg carga;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
         caja->setText(Cfg(caja->property(ui::kDataField).toString()));
@@ -253,6 +255,8 @@ void FrmSegundaPcFCE::Form_Load() {
     } else {
         OptModo[0]->setChecked(true);
     }
+    noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+    if (carga.Externa()) carga.Avisar();
     AplicarEstilo(this, true);
     cargando_ = false;
     saliendo_ = false;
@@ -296,32 +300,47 @@ void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
 
 void FrmSegundaPcFCE::CmdAceptar_Click() {
     QStringList sinGrabar;
-    for (QWidget* w : txtfields) {
-        auto* caja = static_cast<QLineEdit*>(w);
-        const QString clave = caja->property(ui::kDataField).toString();
-        if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
-            sinGrabar << clave;
+    {
+        // A refused write is told once, in the message below, not in a box of its own.
+        const DB_Dll::RechazosCallados callados(gDB());
+        const auto grabar = [&](const QString& clave, const QString& valor) {
+            if (noLeidas_.contains(clave.trimmed().toUpper())) return;
+            if (!GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false)) sinGrabar << clave;
+        };
+        for (QWidget* w : txtfields) {
+            auto* caja = static_cast<QLineEdit*>(w);
+            grabar(caja->property(ui::kDataField).toString(), caja->text());
+        }
+        grabar(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed());
     }
-    if (!GrabaCfg(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed(), {}, false,
-                  QStringLiteral("DATOS"), true, false))
-        sinGrabar << QStringLiteral("PC_EFC2");
     saliendo_ = true;
     close();
-    ui::Interaction& ui = ui::interaction();
+    // Whatever failed is told in one message.
+    QStringList avisos;
     if (!sinGrabar.isEmpty())
-        ui.messageBox(QStringLiteral("No se pudieron grabar los siguientes datos: ") +
-                          sinGrabar.join(QStringLiteral(", ")),
-                      ui::kExclamation, kAviso);
-    const QList<int> fallidos = efactura::CrearTiposComprobante(efactura::PuntosDeVentaConfigurados());
+        avisos << QStringLiteral("No se pudieron grabar los siguientes datos: ") +
+                      sinGrabar.join(QStringLiteral(", "));
+    QList<int> puntos;
+    {
+        // Points of sale the database refuses to give get no voucher types now; the message says so.
+        CargaCfg lectura;
+        puntos = efactura::PuntosDeVentaConfigurados();
+        if (!lectura.Completa())
+            avisos << QStringLiteral("No se pudieron leer de la base de datos los puntos de venta ") +
+                          lectura.NoLeidas().join(QStringLiteral(", ")) +
+                          QStringLiteral(": no se crearon sus tipos de comprobante electrónicos.");
+    }
+    const QList<int> fallidos = efactura::CrearTiposComprobante(puntos);
     if (!fallidos.isEmpty()) {
         QStringList nombres;
         for (const int pv : fallidos) nombres << QString::number(pv);
-        ui.messageBox(
-            QStringLiteral("No se pudieron crear los tipos de comprobante electrónicos de los puntos de "
-                           "venta: ") +
-                nombres.join(QStringLiteral(", ")),
-            ui::kExclamation, kAviso);
+        avisos << QStringLiteral(
+                      "No se pudieron crear los tipos de comprobante electrónicos de los puntos de "
+                      "venta: ") +
+                      nombres.join(QStringLiteral(", "));
     }
+    if (!avisos.isEmpty())
+        ui::interaction().messageBox(avisos.join(QStringLiteral("\r\n\r\n")), ui::kExclamation, kAviso);
 }
 
 void FrmSegundaPcFCE::CmdSalir_Click() {

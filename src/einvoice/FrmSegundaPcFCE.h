@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -86,6 +87,7 @@ private:
     bool generando_ = false;   // a key run is waiting for the tool
     ui::EditedValues cargado_; // the boxes as loaded
     bool saliendo_ = false;    // accepted, or left with "&Salir"
+    QSet<QString> noLeidas_; // keys the last load could not read, upper-cased: Aceptar leaves them as stored
 };
 
 } // namespace kv

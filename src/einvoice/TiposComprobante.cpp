@@ -38,7 +38,9 @@ const QStringList& ClavesPuntosDeVenta() {
 
 QString nuevoTalonario(const QString& codigo) {
     QString talonario = QStringLiteral("1");
-    // An unreadable book count starts the code at book 1, as a code without books does.
+    // A book count the database refuses to give is not taken for a code without books: a row numbered
+    // from it would repeat a book, so the refusal is raised (quietly, without a box of its own).
+    const DB_Dll::RechazosCallados callados(gDB());
     core::runIgnoringFailure([&] {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(
@@ -51,6 +53,7 @@ QString nuevoTalonario(const QString& codigo) {
             if (numero != 0) talonario = QString::number(numero);
         }
     });
+    if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
     return talonario;
 }
 

@@ -12,7 +12,8 @@ namespace kv::efactura {
 // The six point-of-sale settings, in the order they are taken.
 const QStringList& ClavesPuntosDeVenta();
 
-// The next voucher book of a code: MAX(TALONARIO) + 1, "1" when the code has no book yet.
+// The next voucher book of a code: MAX(TALONARIO) + 1, "1" when the code has no book yet. Throws the
+// database's refusal when it refuses the read (the link up), after no box of its own.
 QString nuevoTalonario(const QString& codigo);
 
 // The points of sale as stored in the six settings: the trimmed values, in order, each read as its

@@ -8,6 +8,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCloseEvent>
@@ -227,26 +228,60 @@ void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
 }
 
 void frmConfigAppIngresos::CargarCfg() {
+    // What the database refuses to give is said once, and those settings are left as stored by the save.
+    CargaCfg carga;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
         caja->setText(Cfg(caja->property(ui::kDataField).toString()));
         const QString tag = caja->property(ui::kTag).toString();
         if (tag.isEmpty()) continue;
-        if (tag == kPrecio)
+        if (tag == kPrecio) {
             caja->setText(FormatoMostrado(caja->text()));
-        else
+        } else {
+            const DB_Dll::RechazosCallados callados(gDB());
             refrescarDescripcion(caja);
+            if (const auto& rechazo = callados.Rechazo())
+                carga.Anotar(QStringLiteral("las descripciones de los artículos"), rechazo->description(),
+                             false);
+        }
     }
+    noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+    if (carga.Externa()) carga.Avisar();
     cargado_ = ui::editedValues(*this);
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
-    for (QWidget* w : txtfields) {
-        auto* caja = static_cast<QLineEdit*>(w);
-        if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
-        GrabaCfg(caja->property(ui::kDataField).toString(), caja->text(), {}, false, QStringLiteral("DATOS"),
-                 true, false);
+    QStringList sinGrabar;
+    {
+        // A refused write is told once, below, not in a box of its own.
+        const DB_Dll::RechazosCallados callados(gDB());
+        for (QWidget* w : txtfields) {
+            auto* caja = static_cast<QLineEdit*>(w);
+            const QString clave = caja->property(ui::kDataField).toString();
+            if (noLeidas_.contains(clave.trimmed().toUpper())) continue;
+            if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
+            if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
+                sinGrabar << clave;
+        }
     }
+    // Nothing looks saved that is not: a failed write keeps the form open, and settings left as stored
+    // are named.
+    QStringList avisos;
+    if (!sinGrabar.isEmpty())
+        avisos << QStringLiteral("No se pudieron grabar los siguientes datos: ") +
+                      sinGrabar.join(QStringLiteral(", "));
+    if (!noLeidas_.isEmpty()) {
+        QStringList claves(noLeidas_.cbegin(), noLeidas_.cend());
+        claves.sort();
+        avisos << QStringLiteral(
+                      "No se grabaron estas opciones, que no se pudieron leer al cargar y conservan el "
+                      "valor guardado: ") +
+                      claves.join(QStringLiteral(", ")) + u'.';
+    }
+    if (!avisos.isEmpty())
+        ui::interaction().messageBox(avisos.join(QStringLiteral("\r\n\r\n")), ui::kExclamation,
+                                     QStringLiteral("Aviso al Operador"));
+    if (!sinGrabar.isEmpty()) return;
     cmdCancelar_Click();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -63,6 +64,7 @@ private:
     void refrescarDescripcion(QLineEdit* caja);
 
     ui::EditedValues cargado_; // the boxes as loaded
+    QSet<QString> noLeidas_; // keys the last load could not read, upper-cased: the save leaves them as stored
 };
 
 } // namespace kv

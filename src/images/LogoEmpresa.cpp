@@ -34,13 +34,21 @@ QString elegirArchivo(const QString& filtro) {
         .value_or(QString());
 }
 
+// A refusal of the database is raised as it is, to be shown once by the step's error box.
 void abrirFila(ado::RecordsetPtr& rs, const QString& idLogo) {
-    kv::gDB().AbrirRecordset(
-        QStringLiteral("SELECT * FROM TA_LOGOS WHERE LTRIM(RTRIM(IDLOGO)) = '") + idLogo + u'\'', rs, nullptr,
-        ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-    if (!rs || rs->state() != ado::adStateOpen)
-        throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo abrir TA_LOGOS"));
+    kv::DB_Dll& db = kv::gDB();
+    {
+        const kv::DB_Dll::RechazosCallados callados(db);
+        db.AbrirRecordset(
+            QStringLiteral("SELECT * FROM TA_LOGOS WHERE LTRIM(RTRIM(IDLOGO)) = '") + idLogo + u'\'', rs,
+            nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    }
+    if (rs && rs->state() == ado::adStateOpen) return;
+    if (const auto& rechazo = db.RechazoApertura()) throw *rechazo;
+    throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo abrir TA_LOGOS"));
 }
+
+bool abierta(const ado::RecordsetPtr& rs) { return rs && rs->state() == ado::adStateOpen; }
 
 bool vacia(const ado::RecordsetPtr& rs) { return rs->bof() && rs->eof(); }
 
@@ -56,7 +64,9 @@ void filaDelLogo(ado::RecordsetPtr& rs, const QString& ruta) {
     }
 }
 
+// A row that could not be opened has had its box: its picture is not a second failure.
 void guardarImagen(ado::RecordsetPtr& rs, const QString& ruta) {
+    if (!abierta(rs)) return;
     GuardarImagenEnCampo(rs->fields(QStringLiteral("imagen")), ruta);
     rs->update();
 }
@@ -156,6 +166,10 @@ void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1) {
                        },
                        [&] { abrirFila(RsLogos, QStringLiteral("FONDO")); },
                        [&] {
+                           if (!abierta(RsLogos)) {
+                               terminado = true;
+                               return;
+                           }
                            if (!vacia(RsLogos)) {
                                RsLogos->moveFirst();
                                RsLogos->deleteCurrent();

@@ -138,7 +138,22 @@ ResultadoEstadisticas InstalarEstadisticas(MitadEstadisticas mitad) {
             ui::kExclamation, kTitulo);
         return ResultadoEstadisticas::NoEsSqlServer;
     }
-    const EnvioEstadisticas envio = SentenciasEstadisticas(mitad, gDB().gDBName);
+    EnvioEstadisticas envio;
+    {
+        // Settings the database refuses to give are not taken for blank ones: nothing is sent, in one
+        // message.
+        CargaCfg lectura;
+        envio = SentenciasEstadisticas(mitad, gDB().gDBName);
+        if (!lectura.Completa()) {
+            ui::interaction().messageBox(
+                noInstaladas(mitad) +
+                    QStringLiteral("no se pudieron leer de la base de datos sus opciones ") +
+                    lectura.NoLeidas().join(QStringLiteral(", ")) + QStringLiteral(".\r\n\r\nMotivo: ") +
+                    lectura.Motivo(),
+                ui::kExclamation, kTitulo);
+            return ResultadoEstadisticas::NoLeidas;
+        }
+    }
     if (!envio.rechazo.isEmpty()) {
         ui::interaction().messageBox(envio.rechazo, ui::kExclamation, kTitulo);
         return ResultadoEstadisticas::DatoInvalido;

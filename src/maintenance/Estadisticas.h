@@ -22,6 +22,7 @@ enum class ResultadoEstadisticas {
     Instaladas,
     NoEsSqlServer,   // nothing sent: the connection is the file database or Oracle
     DatoInvalido,    // nothing sent: a setting cannot enter the scripts
+    NoLeidas,        // nothing sent: the database refused to give a setting (the link up)
     FallaDelServidor // the server rejected a statement; the ones after it were not sent
 };
 

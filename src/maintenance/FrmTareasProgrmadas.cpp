@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "config/Tema.h"
+#include "data/DB_Dll.h"
 #include "maintenance/EnvioServidor.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/ui/Interaction.h"
@@ -158,10 +159,17 @@ void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
     lblJPMsn->setText(boton->text());
     lblJPMsn->setProperty(ui::kTag, tag);
     const QString prefijo = tag + QLatin1Char('_');
-    for (QCheckBox* dia : chkJPDays) cargar(dia, prefijo + dataField(dia));
-    cargar(chkJobProdSQLAgent, prefijo + dataField(chkJobProdSQLAgent));
-    if (QLineEdit* caja = cajaHorario()) caja->setText(Cfg(prefijo + kClaveHorario).trimmed());
-    cargar(chkJPHabilitar, prefijo + kClaveHabilitado);
+    {
+        // What the database refuses to give is said once; "Guardar" then neither stores nor installs a job
+        // whose settings were not read.
+        CargaCfg carga;
+        for (QCheckBox* dia : chkJPDays) cargar(dia, prefijo + dataField(dia));
+        cargar(chkJobProdSQLAgent, prefijo + dataField(chkJobProdSQLAgent));
+        if (QLineEdit* caja = cajaHorario()) caja->setText(Cfg(prefijo + kClaveHorario).trimmed());
+        cargar(chkJPHabilitar, prefijo + kClaveHabilitado);
+        noLeidas_ = carga.NoLeidas();
+        if (carga.Externa()) carga.Avisar();
+    }
     chkJPHabilitar_Click();
     // Another job's unsaved values are dropped without a question: only the chosen one's count.
     RecordarTrabajo();
@@ -209,6 +217,15 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
                                      kTitulo);
         return;
     }
+    if (!noLeidas_.isEmpty()) {
+        ui::interaction().messageBox(
+            QStringLiteral("No se pudieron leer de la base de datos las opciones del trabajo: ") +
+                noLeidas_.join(QStringLiteral(", ")) +
+                QStringLiteral(
+                    ".\r\n\r\nNo se grabó ni se instaló nada: elija el trabajo otra vez para leerlas."),
+            ui::kExclamation, kTitulo);
+        return;
+    }
     const DatosTrabajo datos = Datos();
     if (!ConexionEsSqlServer()) {
         ui::interaction().messageBox(
@@ -219,13 +236,27 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
         return;
     }
     const QString prefijo = tag + QLatin1Char('_');
-    auto grabar = [&prefijo](const QString& campo, const QString& valor) {
-        GrabaCfg(prefijo + campo, valor, QString(), false, QStringLiteral("DATOS"), true, false);
-    };
-    for (QCheckBox* dia : chkJPDays) grabar(dataField(dia), siNo(dia));
-    grabar(dataField(chkJobProdSQLAgent), siNo(chkJobProdSQLAgent));
-    grabar(kClaveHorario, datos.horario);
-    grabar(kClaveHabilitado, siNo(chkJPHabilitar));
+    QStringList sinGrabar;
+    {
+        // A refused write is told once, below, not in a box of its own.
+        const DB_Dll::RechazosCallados callados(gDB());
+        auto grabar = [&prefijo, &sinGrabar](const QString& campo, const QString& valor) {
+            if (!GrabaCfg(prefijo + campo, valor, QString(), false, QStringLiteral("DATOS"), true, false))
+                sinGrabar << (prefijo + campo).toUpper();
+        };
+        for (QCheckBox* dia : chkJPDays) grabar(dataField(dia), siNo(dia));
+        grabar(dataField(chkJobProdSQLAgent), siNo(chkJobProdSQLAgent));
+        grabar(kClaveHorario, datos.horario);
+        grabar(kClaveHabilitado, siNo(chkJPHabilitar));
+    }
+    // The job is installed from what is stored: with a setting not stored, it is not installed either.
+    if (!sinGrabar.isEmpty()) {
+        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los siguientes datos: ") +
+                                         sinGrabar.join(QStringLiteral(", ")) +
+                                         QStringLiteral(".\r\n\r\nEl trabajo no se instaló."),
+                                     ui::kExclamation, kTitulo);
+        return;
+    }
     RecordarTrabajo();
 
     const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);

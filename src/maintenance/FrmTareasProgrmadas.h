@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -60,6 +61,7 @@ private:
     void RecordarTrabajo();
 
     ui::EditedValues trabajoCargado_;
+    QStringList noLeidas_; // the chosen job's settings its load could not read: "Guardar" refuses
 };
 
 // Shows the form modally over parent, loaded.

@@ -73,7 +73,17 @@ QString frmConfigPoint::ConsultarTerminales(const QString& Token) {
 
 void frmConfigPoint::CargarTerminales() {
     lvPoint->clear();
-    const QString token = TokenConfigurado();
+    QString token;
+    {
+        // A token the database refuses to give is not a missing one: the refusal is said (once, by the
+        // load this runs in, or here) and nothing is asked of the service.
+        CargaCfg lectura;
+        token = TokenConfigurado();
+        if (!lectura.Completa()) {
+            if (lectura.Externa()) lectura.Avisar();
+            return;
+        }
+    }
     if (token.isEmpty()) {
         aviso(QStringLiteral("No hay un access Token configurado para consultar las terminales."), 64);
         return;

@@ -68,10 +68,25 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     construir();
-    // Load
-    PrepararListas();
-    pasosSinAviso({[this] { CargarMediosDePago(); }});
-    CargarConfiguracion();
+    // Load. What the database refuses to give is said once, and left as stored by every save of the form.
+    {
+        CargaCfg carga;
+        PrepararListas();
+        {
+            const DB_Dll::RechazosCallados callados(gDB());
+            pasosSinAviso({[this] { CargarMediosDePago(); }});
+            // Without the payment methods the stored choices among them cannot be shown.
+            if (const auto& rechazo = callados.Rechazo()) {
+                carga.Anotar(QStringLiteral("los medios de pago"), rechazo->description(), false);
+                for (const char* clave :
+                     {"Point_Medios_Pago", "Point_Medio_Pago_QR", "Point_Medio_Pago_Tarjeta"})
+                    carga.Anotar(QString::fromLatin1(clave), rechazo->description());
+            }
+        }
+        CargarConfiguracion();
+        noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+        if (carga.Externa()) carga.Avisar();
+    }
     SSTab1->setCurrentIndex(0);
     ActualizarNavegacion();
     AplicarEstilo(this, true);
@@ -433,7 +448,7 @@ void frmConfigPoint::GuardarConfiguracion() {
     }
     const QString qr = CodigoDeCombo(cboMedioQR);
     const QString tarjeta = chkMismoMedio->isChecked() ? qr : CodigoDeCombo(cboMedioTarjeta);
-    if (!chkObtenerAutomatico->isChecked()) {
+    if (!chkObtenerAutomatico->isChecked() && !NoLeida(QStringLiteral("Point_Medio_Pago_QR"))) {
         if (qr.isEmpty()) {
             Aviso(QStringLiteral("Seleccione el medio de pago para QR."));
             SSTab1->setCurrentIndex(1);
@@ -447,13 +462,20 @@ void frmConfigPoint::GuardarConfiguracion() {
             return;
         }
     }
-    bool guardado = grabar(QStringLiteral("Point_Token"), token);
-    guardado = grabar(QStringLiteral("Point_Medios_Pago"), MediosMarcados()) && guardado;
-    guardado = grabar(QStringLiteral("Point_Medio_Pago_QR"), qr) && guardado;
-    guardado = grabar(QStringLiteral("Point_Medio_Pago_Tarjeta"), tarjeta) && guardado;
-    guardado = grabar(QStringLiteral("Point_Obtener_Medio_Pago_Automatico"),
-                      chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO")) &&
-               guardado;
+    bool guardado = true;
+    {
+        // A refused write is told once, below, not in a box of its own; what the load could not read stays.
+        const DB_Dll::RechazosCallados callados(gDB());
+        const auto grabarLeida = [&](const QString& clave, const QString& valor) {
+            if (!NoLeida(clave)) guardado = grabar(clave, valor) && guardado;
+        };
+        grabarLeida(QStringLiteral("Point_Token"), token);
+        grabarLeida(QStringLiteral("Point_Medios_Pago"), MediosMarcados());
+        grabarLeida(QStringLiteral("Point_Medio_Pago_QR"), qr);
+        grabarLeida(QStringLiteral("Point_Medio_Pago_Tarjeta"), tarjeta);
+        grabarLeida(QStringLiteral("Point_Obtener_Medio_Pago_Automatico"),
+                    chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
+    }
     if (!guardado) {
         Aviso(kFalloAlGuardar, 48);
         return;
@@ -467,12 +489,29 @@ void frmConfigPoint::GuardarConfiguracion() {
 void frmConfigPoint::PrepararTerminales() {
     const QString token = txtfields0->text().trimmed();
     if (TerminalesPreparadas || token.isEmpty()) return;
-    if (!grabar(QStringLiteral("Point_Token"), token))
-        Aviso(kFalloAlGuardar, 48);
-    else if (cargado_.contains(txtfields0))
-        cargado_.insert(txtfields0, txtfields0->text()); // stored: no longer lost by closing
-    CargarCajas();
-    CargarTerminales();
+    if (!NoLeida(QStringLiteral("Point_Token"))) {
+        bool grabado = false;
+        {
+            const DB_Dll::RechazosCallados callados(gDB());
+            grabado = grabar(QStringLiteral("Point_Token"), token);
+        }
+        if (!grabado)
+            Aviso(kFalloAlGuardar, 48);
+        else if (cargado_.contains(txtfields0))
+            cargado_.insert(txtfields0, txtfields0->text()); // stored: no longer lost by closing
+    }
+    {
+        // The boxes and their terminal lists: what the database refuses to give is said once.
+        CargaCfg carga;
+        {
+            const DB_Dll::RechazosCallados callados(gDB());
+            CargarCajas();
+            if (const auto& rechazo = callados.Rechazo())
+                carga.Anotar(QStringLiteral("las cajas"), rechazo->description(), false);
+        }
+        CargarTerminales();
+        if (carga.Externa()) carga.Avisar();
+    }
     TerminalesPreparadas = true;
 }
 
@@ -493,18 +532,28 @@ void frmConfigPoint::reject() {
     if (!CambiadoDesdeLaCarga() || ui::leaveWithoutSaving()) QDialog::reject();
 }
 
-QString frmConfigPoint::TokenConfigurado() const { return leer(QStringLiteral("Point_Token")); }
+QString frmConfigPoint::TokenConfigurado() const {
+    const CargaCfg lectura;
+    return leer(QStringLiteral("Point_Token"));
+}
 
 QString frmConfigPoint::ClaveLectoresCaja(const QString& IdCaja) {
     return QStringLiteral("Point_Lectores_Caja_") + IdCaja.trimmed();
 }
 
 QString frmConfigPoint::LectoresDeCaja(const QString& IdCaja) const {
+    // A refusal is noted by the load or the change this read belongs to, never asked about here.
+    const CargaCfg lectura;
     return leer(ClaveLectoresCaja(IdCaja));
 }
 
 bool frmConfigPoint::GuardarLectoresCaja(const QString& IdCaja, const QString& Lista) {
+    const DB_Dll::RechazosCallados callados(gDB());
     return grabar(ClaveLectoresCaja(IdCaja), Lista);
+}
+
+bool frmConfigPoint::NoLeida(const QString& clave) const {
+    return noLeidas_.contains(clave.trimmed().toUpper());
 }
 
 bool frmConfigPoint::ListaContiene(const QString& Lista, const QString& Item) {
@@ -588,7 +637,16 @@ void frmConfigPoint::CambiarAsignacion(bool agregar, bool alternar) {
         return;
     }
     const QString terminal = elegidas.first()->text(0).trimmed();
-    const QString lista = LectoresDeCaja(CajaSeleccionada);
+    QString lista;
+    {
+        // A list the database refuses to give is not rewritten from an empty one.
+        CargaCfg carga;
+        lista = LectoresDeCaja(CajaSeleccionada);
+        if (!carga.Completa()) {
+            carga.Avisar();
+            return;
+        }
+    }
     if (alternar) agregar = !ListaContiene(lista, terminal);
     if (!GuardarLectoresCaja(CajaSeleccionada,
                              agregar ? ListaAgregar(lista, terminal) : ListaQuitar(lista, terminal)))

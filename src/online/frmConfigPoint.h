@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class QCheckBox;
@@ -120,7 +121,11 @@ private:
     // The messages of the form: "ATENCION", no automatic closing.
     static void Aviso(const QString& Texto, int Estilo = 64);
 
+    // Whether the load could not read the setting: no save of the form writes it.
+    bool NoLeida(const QString& clave) const;
+
     QHash<QString, QTreeWidgetItem*> clavesCajas_; // "C" + id in upper case
+    QSet<QString> noLeidas_;                       // keys the load could not read, upper-cased
     ui::EditedValues cargado_;
     QString mediosCargados_;
 };

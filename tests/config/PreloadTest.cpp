@@ -94,6 +94,20 @@ TEST_F(Precarga, LecturasRechazadasSeAvisanUnaVezYNoSeGraban) {
     }
 }
 
+// The business unit's row refused (the link up): the company-wide data stand in, and the preload's one
+// message names the unit.
+TEST_F(Precarga, UnidadDeNegocioRechazadaSeNombraEnElUnicoAviso) {
+    const qsizetype antes = textos().size();
+    ado::refuseReads("V_TA_UNIDADNEGOCIO");
+    kv::CfgMasUsadas("/kv/");
+    ado::refuseReads({});
+    const QStringList vistos = textos().mid(antes);
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(" / ").toStdString();
+    EXPECT_TRUE(vistos[0].contains("la unidad de negocio 1")) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains("V_TA_UNIDADNEGOCIO", Qt::CaseInsensitive)) << vistos[0].toStdString();
+    EXPECT_EQ(kv::gPrecarga.CondIva, 1);
+}
+
 TEST_F(Precarga, BanderasSegunElValorGuardado) {
     struct Caso {
         QString clave;

@@ -147,10 +147,11 @@ TEST_F(FrmSegundaPcFCETest, LosDatosQueNoSePudieronGrabarYLosPuntosFallidosSeNom
     f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("7"));
     f->campo(QStringLiteral("PV_eFactura1"))->setText(QStringLiteral("8"));
     f->CmdAceptar_Click();
-    ASSERT_EQ(ui_.messages().size(), 2);
-    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("CBU")));
+    // One message names both.
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("grabar los siguientes datos: CBU")));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
-    EXPECT_TRUE(ui_.messages()[1].text.endsWith(QStringLiteral("puntos de venta: 7")));
+    EXPECT_TRUE(ui_.messages()[0].text.endsWith(QStringLiteral("puntos de venta: 7")));
     EXPECT_EQ(valor(QStringLiteral("PV_eFactura1")), QStringLiteral("8"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")),
               QStringList{"3"});

@@ -1,0 +1,36 @@
+#include "support/FilasMezcladas.h"
+
+namespace testsupport {
+
+QMap<QString, QString> filasPorTabla(const QString& base) {
+    QMap<QString, QString> tablas;
+    QString actual;
+    for (const QString& linea : base.split('\n')) {
+        if (linea.startsWith('[') && linea.endsWith(']')) {
+            actual = linea;
+            tablas[actual];
+            continue;
+        }
+        tablas[actual] += linea + '\n';
+    }
+    return tablas;
+}
+
+QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues) {
+    const QMap<QString, QString> tablasAntes = filasPorTabla(antes);
+    const QMap<QString, QString> tablasLimpio = filasPorTabla(limpio);
+    const QMap<QString, QString> tablasDespues = filasPorTabla(despues);
+    QStringList mezcladas;
+    for (auto t = tablasDespues.cbegin(); t != tablasDespues.cend(); ++t) {
+        const QStringList filasAntes = tablasAntes.value(t.key()).split('\n');
+        const QStringList filasLimpio = tablasLimpio.value(t.key()).split('\n');
+        const QStringList filasDespues = t.value().split('\n');
+        for (const QString& f : filasDespues)
+            if (!filasAntes.contains(f) && !filasLimpio.contains(f)) mezcladas << t.key() + " + " + f;
+        for (const QString& f : filasAntes)
+            if (!filasDespues.contains(f) && filasLimpio.contains(f)) mezcladas << t.key() + " - " + f;
+    }
+    return mezcladas;
+}
+
+} // namespace testsupport
