@@ -185,7 +185,11 @@ void conectar(const Conexion& c, const QString& cadenaConexion, int cursorLocati
         });
         const std::unique_ptr<void, void (*)(void*)> restituir(&formularioCancelado,
                                                                [](void*) { InstalarFormularioAcceso(); });
+        CargaCfg carga;
         db.OpenServerADODB(pideParametros, cursorLocation, cadenaConexion, true, true);
+        if (const auto& rechazo = db.RechazoAdministrador())
+            carga.Anotar(QStringLiteral("si el usuario es administrador"), rechazo->description(), false);
+        if (carga.Externa()) carga.Avisar();
     });
     if (!db.gOpenFlag) terminar(formularioCancelado ? 0 : 1);
     paso([] {

@@ -336,9 +336,10 @@ bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmp
 
 QString CargaCfg::Motivo() const { return d_->motivo; }
 
-void CargaCfg::Avisar() const {
+void CargaCfg::Avisar(const QString& antes) const {
     if (Completa()) return;
     QStringList partes;
+    if (!antes.isEmpty()) partes << antes;
     const QStringList& claves = d_->claves;
     if (!claves.isEmpty()) {
         constexpr int kNombradas = 15;

@@ -96,8 +96,9 @@ public:
     bool Completa() const;
     // The first refusal's reason, as the database gave it; empty when everything was read.
     QString Motivo() const;
-    // One message naming what could not be read and why; nothing when everything was read.
-    void Avisar() const;
+    // One message naming what could not be read and why; nothing when everything was read. `antes`, when
+    // given, is what else the same step could not do, told first in that message.
+    void Avisar(const QString& antes = {}) const;
 
     struct Datos; // what the load noted; Cfg.cpp's readers write into the innermost load's
 

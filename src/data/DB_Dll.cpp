@@ -244,6 +244,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
 }
 
 void DB_Dll::settleAdministrator(bool ValidaAdmin, bool MuestraError) {
+    rechazoAdministrador_.reset();
     if (!ValidaAdmin) {
         gEsAdmin = true;
         return;
@@ -255,9 +256,15 @@ void DB_Dll::settleAdministrator(bool ValidaAdmin, bool MuestraError) {
         gEsAdmin = true;
         return;
     }
-    const QVariant administrador =
-        DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
-                   QStringLiteral("nombre"), 8, QString(), true, false);
+    QVariant administrador;
+    {
+        // Read as part of the start-up's load, which says once what it could not read.
+        const RechazosCallados callados(*this);
+        administrador =
+            DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
+                       QStringLiteral("nombre"), 8, QString(), true, false);
+        rechazoAdministrador_ = callados.Rechazo();
+    }
     gEsAdmin = sqltext::val(administrador.toString()) == 1.0;
 }
 

@@ -180,6 +180,9 @@ public:
     // it with the link up (the operator has answered its box, unless refusals are kept quiet); none
     // after an open that succeeded.
     const std::optional<core::AppError>& RechazoApertura() const { return rechazoApertura_; }
+    // The refusal of the administrator check of the last OpenServerADODB, kept quiet there: the start-up's
+    // load names it with whatever else it could not read (gEsAdmin is then false). None when it was read.
+    const std::optional<core::AppError>& RechazoAdministrador() const { return rechazoAdministrador_; }
     // The operator's answer to that refusal's box (core::kAbort when it was kept quiet).
     int RespuestaRechazo() const { return respuestaRechazo_; }
     // Throws when the recordset is not open: the refusal that left it closed, so that the operator
@@ -361,6 +364,7 @@ private:
     QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals
     std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
     std::optional<core::AppError> rechazoApertura_;
+    std::optional<core::AppError> rechazoAdministrador_;
     int respuestaRechazo_ = 0;
     int rechazosCallados_ = 0;
     std::optional<core::AppError> rechazoCallado_; // the first refusal kept quiet (RechazosCallados)

@@ -489,6 +489,8 @@ void frmConfigPoint::GuardarConfiguracion() {
 void frmConfigPoint::PrepararTerminales() {
     const QString token = txtfields0->text().trimmed();
     if (TerminalesPreparadas || token.isEmpty()) return;
+    // What the step could not do is said in one message: the token not stored, then what was not read.
+    QString falla;
     if (!NoLeida(QStringLiteral("Point_Token"))) {
         bool grabado = false;
         {
@@ -496,12 +498,12 @@ void frmConfigPoint::PrepararTerminales() {
             grabado = grabar(QStringLiteral("Point_Token"), token);
         }
         if (!grabado)
-            Aviso(kFalloAlGuardar, 48);
+            falla = kFalloAlGuardar;
         else if (cargado_.contains(txtfields0))
             cargado_.insert(txtfields0, txtfields0->text()); // stored: no longer lost by closing
     }
     {
-        // The boxes and their terminal lists: what the database refuses to give is said once.
+        // The boxes and their terminal lists.
         CargaCfg carga;
         {
             const DB_Dll::RechazosCallados callados(gDB());
@@ -510,7 +512,10 @@ void frmConfigPoint::PrepararTerminales() {
                 carga.Anotar(QStringLiteral("las cajas"), rechazo->description(), false);
         }
         CargarTerminales();
-        if (carga.Externa()) carga.Avisar();
+        if (carga.Externa() && !carga.Completa())
+            carga.Avisar(falla);
+        else if (!falla.isEmpty())
+            Aviso(falla, 48);
     }
     TerminalesPreparadas = true;
 }

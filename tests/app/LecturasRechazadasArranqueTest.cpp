@@ -61,6 +61,9 @@ struct Ventana {
     bool conGrabacion = true;
     // The operator's actions the save takes (each may say once what it could not do).
     int acciones = 1;
+    // Tables whose refusal ends the program with code 1, as any unexpected failure of the start-up does
+    // (without the user table the user cannot be checked): after one message.
+    QStringList terminan = {};
 };
 
 struct Cuenta {
@@ -69,7 +72,6 @@ struct Cuenta {
     int falsos = 0;
     int variosMensajes = 0;
     int terminados = 0;
-    int pendientes = 0; // known faults, not checked
 };
 
 class LecturasRechazadasArranque : public settingstest::GrabacionFixture {
@@ -147,13 +149,19 @@ protected:
                      [] {
                          gDB().gCnn->close();
                          gDB().gOpenFlag = false;
+                         // As the window's load runs it: what the start-up could not read is said once,
+                         // at the end of that load.
+                         CargaCfg carga;
                          QString cadena;
                          VerificaConexion(false, kInicio, cadena, 3);
+                         carga.Avisar();
                          return Guardar();
                      },
                      {},
                      true,
-                     false});
+                     false,
+                     1,
+                     {QStringLiteral("TA_USUARIOS")}});
         v.push_back({"terminales",
                      [] {
                          auto f = std::make_shared<frmConfigPoint>();
@@ -291,16 +299,6 @@ protected:
     ui::ScriptedInteraction* operador_ = nullptr;
 };
 
-// Runs whose faults are known and not mended yet: counted and printed, not asserted.
-//  - inicio, TA_USUARIOS: the user cannot be checked; three boxes, then the program ends.
-//  - terminales, saving with TA_CONFIGURACION refused: entering the terminals tab says twice (the token
-//    not stored, the lists not read).
-bool pendiente(const char* ventana, const QString& tabla, bool enLaCarga) {
-    const std::string v = ventana;
-    return (v == "inicio" && tabla == u"TA_USUARIOS") ||
-           (v == "terminales" && !enLaCarga && tabla == u"TA_CONFIGURACION");
-}
-
 TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
@@ -332,11 +330,6 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
                                  tabla.toStdString() + (respuesta == core::kAbort ? " Abort" : " Ignore"));
                     ++cuenta.corridas;
                     const Corrida c = correr(ventana, tabla, enLaCarga, respuesta);
-                    if (pendiente(ventana.nombre, tabla, enLaCarga)) {
-                        ++cuenta.pendientes;
-                        preguntado = !(c.carga + c.grabacion).isEmpty();
-                        continue;
-                    }
                     preguntado = !(c.carga + c.grabacion).isEmpty();
                     const QString despues = estado();
 
@@ -365,29 +358,29 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
                     if (c.hecho && c.grabacion.isEmpty() && nadaGuardado) falso = true; // a silent success
                     if (falso) ++cuenta.falsos;
                     EXPECT_FALSE(falso) << (c.carga + c.grabacion).join(" / ").toStdString();
-                    if (c.fin) ++cuenta.terminados;
-                    EXPECT_FALSE(c.fin.has_value());
+                    const bool terminaAqui = ventana.terminan.contains(tabla);
+                    if (c.fin && !terminaAqui) ++cuenta.terminados;
+                    EXPECT_EQ(c.fin, terminaAqui ? std::optional<int>(1) : std::nullopt);
                 }
             }
         }
         std::printf(
             "%-13s %4d corridas, %3d grabaciones parciales, %3d mensajes falsos, %3d con más de un "
-            "mensaje, %3d fines del programa, %d pendientes\n",
+            "mensaje, %3d fines del programa\n",
             ventana.nombre, cuenta.corridas, cuenta.parciales, cuenta.falsos, cuenta.variosMensajes,
-            cuenta.terminados, cuenta.pendientes);
+            cuenta.terminados);
         total.corridas += cuenta.corridas;
         total.parciales += cuenta.parciales;
         total.falsos += cuenta.falsos;
         total.variosMensajes += cuenta.variosMensajes;
         total.terminados += cuenta.terminados;
-        total.pendientes += cuenta.pendientes;
     }
     restaurarEstado();
     std::printf(
         "%-13s %4d corridas, %3d grabaciones parciales, %3d mensajes falsos, %3d con más de un "
-        "mensaje, %3d fines del programa, %d pendientes (%lld s)\n",
+        "mensaje, %3d fines del programa (%lld s)\n",
         "total", total.corridas, total.parciales, total.falsos, total.variosMensajes, total.terminados,
-        total.pendientes, reloj.elapsed() / 1000);
+        reloj.elapsed() / 1000);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "online/frmConfigPoint.h"
 
 #include "online/VigiaMensajes.h"
+#include "platform/ado/Ado.h"
 #include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
 #include "support/PreguntaSalir.h"
@@ -476,6 +477,26 @@ TEST_F(frmConfigPointTest, UnFalloAlGuardarSeInformaSinElMensajeDeExito) {
     EXPECT_EQ(vigia_.textos(),
               QStringList{QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.")});
     EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+TEST_F(frmConfigPointTest, LaTerceraSolapaDiceEnUnMensajeLoQueNoPudoGrabarNiLeer) {
+    frmConfigPoint f;
+    f.txtfields0->setText(QStringLiteral("TOKEN-2"));
+    vigia_.olvidar();
+    const qsizetype antes = ui_.messages().size();
+    // The settings refused while the step stores the token and reads the boxes' lists: one message says
+    // both, the token not stored first.
+    ado::refuseReads(QStringLiteral("TA_CONFIGURACION"));
+    f.SSTab1->setCurrentIndex(2);
+    ado::refuseReads({});
+    QStringList mensajes = vigia_.textos();
+    for (qsizetype i = antes; i < ui_.messages().size(); ++i) mensajes << ui_.messages()[i].text;
+    ASSERT_EQ(mensajes.size(), 1) << mensajes.join(" / ").toStdString();
+    EXPECT_TRUE(
+        mensajes[0].startsWith(QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.")))
+        << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains(QStringLiteral("POINT_TOKEN"))) << mensajes[0].toStdString();
+    EXPECT_EQ(valor(QStringLiteral("Point_Token")), QStringLiteral("<ausente>"));
 }
 
 } // namespace
