@@ -30,8 +30,14 @@ bool hayFila(const ado::RecordsetPtr& rs) {
 void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
 
 bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
-    return core::runSteps(
-        pasos, [&rutina](const core::AppError& e) { return kv::TratamientoErrores(e, 18, rutina); });
+    return core::runSteps(pasos, [&rutina](const core::AppError& e) {
+        // The refusal that left a recordset closed has had its answer (or was kept quiet): what fails
+        // after it is its consequence, not a second question.
+        const kv::DB_Dll& db = kv::gDB();
+        if (db.RechazoApertura() && db.RechazoApertura()->description() == e.description())
+            return db.RespuestaRechazo() == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
+        return kv::TratamientoErrores(e, 18, rutina);
+    });
 }
 
 double valor(const QString& texto) { return kv::ValorNumerico(texto); }
