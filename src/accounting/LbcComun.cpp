@@ -31,11 +31,11 @@ void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
 
 bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
     return core::runSteps(pasos, [&rutina](const core::AppError& e) {
-        // The refusal that left a recordset closed has had its answer (or was kept quiet): what fails
-        // after it is its consequence, not a second question.
+        // A refusal kept quiet for a caller that says it once is not asked about here either.
         const kv::DB_Dll& db = kv::gDB();
-        if (db.RechazoApertura() && db.RechazoApertura()->description() == e.description())
-            return db.RespuestaRechazo() == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
+        if (db.CallandoRechazos() && db.RechazoApertura() &&
+            db.RechazoApertura()->description() == e.description())
+            return int(core::kAbort);
         return kv::TratamientoErrores(e, 18, rutina);
     });
 }
