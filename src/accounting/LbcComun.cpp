@@ -30,8 +30,14 @@ bool hayFila(const ado::RecordsetPtr& rs) {
 void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
 
 bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
-    return core::runSteps(
-        pasos, [&rutina](const core::AppError& e) { return kv::TratamientoErrores(e, 18, rutina); });
+    return core::runSteps(pasos, [&rutina](const core::AppError& e) {
+        // A refusal kept quiet for a caller that says it once is not asked about here either.
+        const kv::DB_Dll& db = kv::gDB();
+        if (db.CallandoRechazos() && db.RechazoApertura() &&
+            db.RechazoApertura()->description() == e.description())
+            return int(core::kAbort);
+        return kv::TratamientoErrores(e, 18, rutina);
+    });
 }
 
 double valor(const QString& texto) { return kv::ValorNumerico(texto); }

@@ -75,7 +75,18 @@ void MarcoEjercicio::CmdCrearEjercicio_Click() {
     asistente.pNoHabilitarFdesde = true;
     QString mensaje;
     bool noCreado = false;
-    if (!asiento().ValidaEstadoPeriodoActual(mensaje, nullptr, nullptr, &noCreado, QString()) && noCreado) {
+    bool primero = false;
+    QDate ultimoDia;
+    {
+        // Years the database refuses to give are not "no year yet": the refusal is shown once (by the
+        // button) and no wizard proposes a year from what could not be read.
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        primero =
+            !asiento().ValidaEstadoPeriodoActual(mensaje, nullptr, nullptr, &noCreado, QString()) && noCreado;
+        if (!primero) ultimoDia = asiento().FechaHastaUltimoPeriodo();
+        if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
+    }
+    if (primero) {
         asistente.pNoHabilitarFdesde = false;
         asistente.pPedirNroEjercicioInicial = true;
         asistente.pFecha_Desde = QStringLiteral(" ");
@@ -85,11 +96,14 @@ void MarcoEjercicio::CmdCrearEjercicio_Click() {
     } else {
         // The next year starts the day after the last one ends and ends the day before the same date a
         // year later: after 28/02/2023 it runs from 01/03/2023 to 29/02/2024.
-        const QDate desde = asiento().FechaHastaUltimoPeriodo().addDays(1);
+        const QDate desde = ultimoDia.addDays(1);
         asistente.pFecha_Desde = fechaCorta(desde);
         asistente.pFecha_Hasta = fechaCorta(desde.addYears(1).addDays(-1));
         presentar(asistente);
     }
+    // The wizard has said whatever went wrong: years that cannot be read again now leave the frame as it
+    // was, without a second box.
+    const kv::DB_Dll::RechazosCallados callados(kv::gDB());
     Datos_Ejercicios();
 }
 
@@ -99,12 +113,16 @@ void MarcoEjercicio::Datos_Ejercicios() {
     QLineEdit* nombre = caja(QStringLiteral("DESCRIPCION"));
     QLineEdit* desde = caja(QStringLiteral("[FECHA DESDE]"));
     QLineEdit* hasta = caja(QStringLiteral("[FECHA HASTA]"));
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, db.gCnn,
+                      ado::adOpenDynamic, ado::adLockReadOnly, -1, true);
+    // Years the database refused to give (its box answered, or kept quiet) are not "no year": the frame
+    // stays as it was.
+    if ((!rs || rs->state() != ado::adStateOpen) && db.RechazoApertura()) {
+        db.CierraRecordset(rs);
+        return;
+    }
     core::runSteps(
         {
-            [&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, db.gCnn,
-                                  ado::adOpenDynamic, ado::adLockReadOnly, -1, true);
-            },
             [&] {
                 const QSignalBlocker bloqueo(SldrEjercicio_);
                 if (!hayFila(rs)) {

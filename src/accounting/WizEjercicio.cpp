@@ -252,8 +252,16 @@ void WizEjercicio::CmdSiguiente_Click() {
         if (ValidaTab(actual)) SSTab1->setCurrentIndex(actual + 1);
         return;
     }
-    const bool nombreValido = ValidaTab(1);
-    const bool fechasValidas = ValidaTab(2);
+    bool nombreValido = false;
+    bool fechasValidas = false;
+    {
+        // Years the database refuses to give cannot show a clash: the refusal is shown once (by the
+        // button) and nothing is created.
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        nombreValido = ValidaTab(1);
+        fechasValidas = ValidaTab(2);
+        if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
+    }
     if (!nombreValido || !fechasValidas) return;
     GrabarEjercicio();
     hide();
@@ -325,9 +333,6 @@ bool WizEjercicio::GrabarEjercicio() {
     for (;;) {
         try {
             qint16 numero = 0;
-            // Read before the transaction: a run after a reconnection decides as the first one did.
-            const bool variasMonedas =
-                core::sameText(kv::Cfg(QStringLiteral("UsaMultilesMonedas")), QLatin1String("SI"));
             // The year's row, its calendar, its Sundays and its exchange-rate days are one transaction of
             // the data layer's owner runner: a failure leaves nothing of the year (the runner rolls back
             // what the body left open), and a lost connection asks the operator, then writes the whole
@@ -335,6 +340,10 @@ bool WizEjercicio::GrabarEjercicio() {
             const bool creado =
                 kv::EjecutarEnTransaccion(db, QStringLiteral("Crear ejercicio"), [&](kv::Transaccion&) {
                     ado::Connection& cn = *db.gCnn;
+                    // Read inside: a setting the database refuses to give stops the year whole, rather
+                    // than creating it without its exchange-rate days.
+                    const bool variasMonedas =
+                        core::sameText(kv::Cfg(QStringLiteral("UsaMultilesMonedas")), QLatin1String("SI"));
                     // The table's recordset is opened inside the transaction, on the link that writes the
                     // year: a loss while opening it belongs to the transaction and is asked about there,
                     // and a run after a reconnection never meets a recordset of the lost link.

@@ -122,13 +122,25 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
 void FrmMPMasUsados::Form_Load() {
     qinw::util().PrepararFormulario(this);
     carpetaImagenes_ = kCarpetaMediosDePago;
+    // What the database refuses to give is told once, at the end; a code that was not read is left as
+    // stored by Aceptar.
+    kv::CargaCfg carga;
+    carga_ = &carga;
+    noLeidas_.clear();
     for (int i = 0; i < kFilas; ++i) {
-        const QString valor = kv::Cfg(QStringLiteral("MpMasUtilizados") + QString::number(i));
+        const QString clave = QStringLiteral("MpMasUtilizados") + QString::number(i);
+        const QString valor = kv::Cfg(clave);
+        if (carga.NoLeida(clave)) {
+            noLeidas_.insert(i);
+            continue;
+        }
         if (!valor.trimmed().isEmpty()) MostrarImagen(valor);
         TxtMp[i]->setText(valor);
         filaActual_ = i;
         CampoValida(TxtMp[i]);
     }
+    carga_ = nullptr;
+    if (carga.Externa()) carga.Avisar();
     kv::AplicarEstilo(this, true);
     cargado_ = ui::editedValues(*this);
 }
@@ -157,8 +169,26 @@ void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
     }
     ado::RecordsetPtr rs;
     QString mensaje;
-    if (kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CodigoOpcional"),
-                                &rs)) {
+    bool existe = false;
+    {
+        // An account the database refuses to read is not an account that does not exist.
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        existe = kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo,
+                                         QStringLiteral("CodigoOpcional"), &rs);
+        if (const auto& rechazo = callados.Rechazo()) {
+            kv::gDB().CierraRecordset(rs);
+            if (carga_) {
+                carga_->Anotar(QStringLiteral("las cuentas de los medios de pago"), rechazo->description(),
+                               false);
+            } else {
+                validacionFallida_ = true;
+                ui::interaction().messageBox(rechazo->description(), ui::kCritical | ui::kOkOnly,
+                                             kTituloAviso);
+            }
+            return;
+        }
+    }
+    if (existe) {
         if (rs->fields(QStringLiteral("Titulo")).toBool()) {
             mensaje = QStringLiteral("La Cuenta informada no es imputable");
         } else if (desc) {
@@ -195,9 +225,14 @@ void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
 
 void FrmMPMasUsados::CmdAceptar_Click() {
     QStringList fallidas;
-    for (int i = 0; i < TxtMp.size(); ++i) {
-        const QString clave = QStringLiteral("MPMasUtilizados") + QString::number(i);
-        if (!kv::GrabaCfg(clave, TxtMp[i]->text())) fallidas << clave;
+    {
+        // A store the database refuses is said once, below, not in a box per code.
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        for (int i = 0; i < TxtMp.size(); ++i) {
+            if (noLeidas_.contains(i)) continue;
+            const QString clave = QStringLiteral("MPMasUtilizados") + QString::number(i);
+            if (!kv::GrabaCfg(clave, TxtMp[i]->text())) fallidas << clave;
+        }
     }
     // A store that failed is said, and the form stays open so that nothing looks saved that is not.
     if (!fallidas.isEmpty()) {
@@ -206,6 +241,16 @@ void FrmMPMasUsados::CmdAceptar_Click() {
                                          QStringLiteral(". Intente nuevamente."),
                                      ui::kCritical | ui::kOkOnly, kTituloAviso);
         return;
+    }
+    if (!noLeidas_.isEmpty()) {
+        QStringList claves;
+        for (int i = 0; i < kFilas; ++i)
+            if (noLeidas_.contains(i)) claves << QStringLiteral("MPMasUtilizados") + QString::number(i);
+        ui::interaction().messageBox(
+            QStringLiteral("No se grabaron los medios de pago que no se pudieron leer "
+                           "al cargar; conservan el valor guardado: ") +
+                claves.join(QStringLiteral(", ")) + u'.',
+            ui::kExclamation | ui::kOkOnly, kTituloAviso);
     }
     cerrar();
 }

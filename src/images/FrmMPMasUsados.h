@@ -4,18 +4,23 @@
 // "MpMasUtilizados0" to "MpMasUtilizados9", each the short code of a payment-method account) and a
 // picture for each in "Imagenes\MediosdePago\". Pictures are written and deleted at once by Buscar,
 // PEGAR and Quitar; Aceptar stores the ten codes and closes, or says so and stays open when a code
-// could not be stored.
+// could not be stored. A code the load could not read is said once and left as stored.
 
 #include "platform/ui/UnsavedChanges.h"
 
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace kv {
+class CargaCfg;
+}
 
 namespace images {
 
@@ -75,8 +80,10 @@ private:
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
-    ui::EditedValues cargado_; // the boxes as loaded
-    bool saliendo_ = false;    // stored, or leaving without saving confirmed
+    ui::EditedValues cargado_;      // the boxes as loaded
+    bool saliendo_ = false;         // stored, or leaving without saving confirmed
+    QSet<int> noLeidas_;            // rows whose code the load could not read: Aceptar leaves them as stored
+    kv::CargaCfg* carga_ = nullptr; // the load running, which notes what it could not read
 };
 
 } // namespace images

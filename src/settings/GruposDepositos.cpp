@@ -128,6 +128,11 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
 }
 
 bool GrabarGruposDepositos(FormularioConfiguracion& form) {
+    // Lists the load could not fill would empty every group: the groups stay as stored (the load said
+    // what it could not read).
+    if (form.DepositosNoLeidos) return false;
+    for (const QString& clave : ClavesGruposDepositos())
+        if (form.NoLeida(clave)) return false;
     const QStringList sentencias = SentenciasGruposDepositos(form);
 
     bool grabado = false;

@@ -47,7 +47,8 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form);
 // "DATOS"; a group without members keeps its row empty) and its trimmed name into each member deposit.
 // All of it is written or none: a failing statement shows the error ("Form_grabar"; Retry runs the
 // whole transaction again, any other answer leaves with nothing written), and a lost connection asks
-// the operator to reconnect and write it all again. Returns whether the groups were written.
+// the operator to reconnect and write it all again. After a load that could not read the deposits or a
+// group's members nothing is written. Returns whether the groups were written.
 bool GrabarGruposDepositos(FormularioConfiguracion& form);
 
 } // namespace settings

@@ -37,6 +37,9 @@ QString SentenciaRenombrarGrupos(const FormularioConfiguracion& form) {
     QStringList anteriores;
     for (int grupo = 1; grupo <= 4; ++grupo) {
         const QString anterior = kv::Cfg(QStringLiteral("Stock_Grupo%1_Nombre").arg(grupo)).trimmed();
+        // A stored name the database refused to give (its box answered) decides no rename, and the
+        // other names are not asked for again.
+        if (kv::gDB().RechazoApertura()) return {};
         if (anterior.isEmpty()) continue;
         const QLineEdit* caja = form.txt(QStringLiteral("Stock_Grupo%1_nombre").arg(grupo));
         if (!caja) continue;
@@ -66,8 +69,15 @@ void CrearUnidadesMaderera(FormularioConfiguracion& form) {
         const QLineEdit* caja = form.txt(QString::fromLatin1(u.clave));
         if (!caja || caja->text().trimmed().isEmpty()) continue;
         const QString codigo = qinw::util().FormatoCodigo(caja->text(), 4);
-        if (db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"), nullptr, 8))
-            continue;
+        bool existe = false;
+        {
+            // A lookup the database refuses fails the step once, as a refused insert does.
+            const kv::DB_Dll::RechazosCallados callados(db);
+            existe = db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"),
+                                      nullptr, 8);
+            if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
+        }
+        if (existe) continue;
         db.EjecutarOLanzar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
                            quoteLiteral(codigo) + QLatin1Char(',') +
                            quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));

@@ -16,14 +16,12 @@ QMap<QString, QString> filasPorTabla(const QString& base) {
     return tablas;
 }
 
-QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues) {
-    const QMap<QString, QString> tablasAntes = filasPorTabla(antes);
-    const QMap<QString, QString> tablasLimpio = filasPorTabla(limpio);
-    const QMap<QString, QString> tablasDespues = filasPorTabla(despues);
+QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QString, QString>& limpio,
+                           const QMap<QString, QString>& despues) {
     QStringList mezcladas;
-    for (auto t = tablasDespues.cbegin(); t != tablasDespues.cend(); ++t) {
-        const QStringList filasAntes = tablasAntes.value(t.key()).split('\n');
-        const QStringList filasLimpio = tablasLimpio.value(t.key()).split('\n');
+    for (auto t = despues.cbegin(); t != despues.cend(); ++t) {
+        const QStringList filasAntes = antes.value(t.key()).split('\n');
+        const QStringList filasLimpio = limpio.value(t.key()).split('\n');
         const QStringList filasDespues = t.value().split('\n');
         for (const QString& f : filasDespues)
             if (!filasAntes.contains(f) && !filasLimpio.contains(f)) mezcladas << t.key() + " + " + f;
@@ -31,6 +29,10 @@ QStringList filasMezcladas(const QString& antes, const QString& limpio, const QS
             if (!filasDespues.contains(f) && filasLimpio.contains(f)) mezcladas << t.key() + " - " + f;
     }
     return mezcladas;
+}
+
+QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues) {
+    return filasMezcladas(filasPorTabla(antes), filasPorTabla(limpio), filasPorTabla(despues));
 }
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/FilasMezcladas.h"
 #include "wizard/CatalogoAsistente.h"
 
 #include <QCheckBox>
@@ -41,38 +42,6 @@ protected:
         core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
     }
     ~LecturasRechazadasAceptar() override { core::setClock({}); }
-
-    // Table name -> its rows, as baseDeDatos() lists them.
-    static QMap<QString, QString> porTabla(const QString& base) {
-        QMap<QString, QString> tablas;
-        QString actual;
-        for (const QString& linea : base.split('\n')) {
-            if (linea.startsWith('[') && linea.endsWith(']')) {
-                actual = linea;
-                tablas[actual];
-                continue;
-            }
-            tablas[actual] += linea + '\n';
-        }
-        return tablas;
-    }
-
-    // Rows neither stored before nor stored by a clean Accept, and rows stored before that are gone
-    // though a clean Accept keeps them.
-    static QStringList mezcladas(const QMap<QString, QString>& antes, const QMap<QString, QString>& limpio,
-                                 const QMap<QString, QString>& despues) {
-        QStringList fuera;
-        for (auto t = despues.cbegin(); t != despues.cend(); ++t) {
-            const QStringList filasAntes = antes.value(t.key()).split('\n');
-            const QStringList filasLimpio = limpio.value(t.key()).split('\n');
-            const QStringList filasDespues = t.value().split('\n');
-            for (const QString& f : filasDespues)
-                if (!filasAntes.contains(f) && !filasLimpio.contains(f)) fuera << t.key() + " + " + f;
-            for (const QString& f : filasAntes)
-                if (!filasDespues.contains(f) && filasLimpio.contains(f)) fuera << t.key() + " - " + f;
-        }
-        return fuera;
-    }
 
     // Every bound control of the settings form given a value other than the loaded one.
     static void cambiarTodo(settings::FormularioConfiguracion& f) {
@@ -166,7 +135,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
         guardarEstado(); // the load may write (a stored default): the state before the Accept
         const QStringList archivosAntes = archivos();
         const QString antesDeAceptar = baseDeDatos();
-        const QMap<QString, QString> tablasAntesDeAceptar = porTabla(antesDeAceptar);
+        const QMap<QString, QString> tablasAntesDeAceptar = testsupport::filasPorTabla(antesDeAceptar);
         for (int i = 0; i < 400; ++i) ui_.queueMessageAnswer(core::kAbort);
         qsizetype desde = textos().size();
         // The clean Accept, its statements noted (a refusal set to refuse none of them).
@@ -180,7 +149,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
         ASSERT_TRUE(aceptadoLimpio) << caso.nombre << ": " << textos().mid(desde).join(" / ").toStdString();
         const QStringList mensajesLimpio = textos().mid(desde);
         const QString limpio = baseDeDatos();
-        const QMap<QString, QString> tablasLimpio = porTabla(limpio);
+        const QMap<QString, QString> tablasLimpio = testsupport::filasPorTabla(limpio);
         ASSERT_NE(limpio, antesDeAceptar) << caso.nombre;
 
         // One refusal set by `rechazar` (and lifted after the Accept), answered Abort and then Ignore.
@@ -202,11 +171,12 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
                 const QStringList mensajes = textos().mid(desde);
                 preguntado = mensajes != mensajesLimpio;
                 const QString despues = baseDeDatos();
-                const QMap<QString, QString> tablasDespues = porTabla(despues);
+                const QMap<QString, QString> tablasDespues = testsupport::filasPorTabla(despues);
 
                 // Row by row, as a save that leaves a refused step undone stores; an Accept that says
                 // nothing was stored stored nothing, the workstation files included.
-                QStringList fuera = mezcladas(tablasAntesDeAceptar, tablasLimpio, tablasDespues);
+                QStringList fuera =
+                    testsupport::filasMezcladas(tablasAntesDeAceptar, tablasLimpio, tablasDespues);
                 // A menu entry whose own step was refused may be added by a later step that adds it
                 // with its grants, as that step does on any database without it: the grant of an entry
                 // the menu holds is no stray row.

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/FilasMezcladas.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -30,21 +31,6 @@ protected:
         core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
     }
     ~LecturasRechazadasBarrido() override { core::setClock({}); }
-
-    // Table name -> its rows, as baseDeDatos() lists them.
-    static QMap<QString, QString> porTabla(const QString& base) {
-        QMap<QString, QString> tablas;
-        QString actual;
-        for (const QString& linea : base.split('\n')) {
-            if (linea.startsWith('[') && linea.endsWith(']')) {
-                actual = linea;
-                tablas[actual];
-                continue;
-            }
-            tablas[actual] += linea + '\n';
-        }
-        return tablas;
-    }
 
 public:
     std::function<bool()> formulario() {
@@ -78,7 +64,7 @@ TEST_F(LecturasRechazadasBarrido, NingunaGrabacionParcialNiMensajeFalso) {
     ASSERT_FALSE(tablas.isEmpty());
     guardarEstado();
     const QString antes = baseDeDatos();
-    const QMap<QString, QString> tablasAntes = porTabla(antes);
+    const QMap<QString, QString> tablasAntes = testsupport::filasPorTabla(antes);
 
     int corridas = 0;
     int parciales = 0;
@@ -87,7 +73,7 @@ TEST_F(LecturasRechazadasBarrido, NingunaGrabacionParcialNiMensajeFalso) {
     for (const Ventana& ventana : ventanas) {
         restaurarEstado();
         ASSERT_TRUE(ventana.cargar(*this)()) << ventana.nombre << ": " << textos().join(" / ").toStdString();
-        const QMap<QString, QString> tablasLimpio = porTabla(baseDeDatos());
+        const QMap<QString, QString> tablasLimpio = testsupport::filasPorTabla(baseDeDatos());
 
         for (const QString& tabla : tablas) {
             bool preguntado = true;
@@ -113,23 +99,10 @@ TEST_F(LecturasRechazadasBarrido, NingunaGrabacionParcialNiMensajeFalso) {
                 const QStringList mensajes = textos().mid(alAceptar);
                 preguntado = textos().size() > alCargar;
                 const QString despues = baseDeDatos();
-                const QMap<QString, QString> tablasDespues = porTabla(despues);
 
-                // Row by row, as a save that leaves what it could not read stores: each row is one stored
-                // before or one a clean save stores, and a row stored before is gone only when a clean save
-                // removes it too.
-                QStringList mezcladas;
-                for (auto t = tablasDespues.cbegin(); t != tablasDespues.cend(); ++t) {
-                    const QStringList filasAntes = tablasAntes.value(t.key()).split('\n');
-                    const QStringList filasLimpio = tablasLimpio.value(t.key()).split('\n');
-                    const QStringList filasDespues = t.value().split('\n');
-                    for (const QString& f : filasDespues)
-                        if (!filasAntes.contains(f) && !filasLimpio.contains(f))
-                            mezcladas << t.key() + " + " + f;
-                    for (const QString& f : filasAntes)
-                        if (!filasDespues.contains(f) && filasLimpio.contains(f))
-                            mezcladas << t.key() + " - " + f;
-                }
+                // Row by row, as a save that leaves what it could not read stores.
+                const QStringList mezcladas = testsupport::filasMezcladas(
+                    tablasAntes, tablasLimpio, testsupport::filasPorTabla(despues));
                 if (!mezcladas.isEmpty()) ++parciales;
                 EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <optional>
+
 namespace settings {
 
 namespace {
@@ -314,17 +316,21 @@ void FrmConfigAvanzado::cmdGrabar_Click() {
     ado::Errors& errores = kv::gDB().gCnn->errors();
     errores.clear();
     kv::gDB().EjecutaConsultaSQL(sql);
-    if (!kv::gDB().gCnn->errors().empty()) {
+    const bool fallo = !kv::gDB().gCnn->errors().empty();
+    if (fallo) {
         ui::interaction().messageBox(kv::gDB().gCnn->errors()[0].description, ui::kOkOnly);
     } else {
         BlanqueaCFG();
         CargarCfgEnList();
     }
-    grabarInicio();
+    grabarInicio(fallo);
 }
 
-void FrmConfigAvanzado::grabarInicio() {
+void FrmConfigAvanzado::grabarInicio(bool yaAvisado) {
     if (inicioNoLeido_) return;
+    // After the box of a refused save the same refusal is not shown again for the flag.
+    std::optional<kv::DB_Dll::RechazosCallados> callados;
+    if (yaAvisado) callados.emplace(kv::gDB());
     kv::GrabaCfg(claveInicio(), ChkModoAvanzado->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
 }
 

@@ -76,7 +76,7 @@ protected:
 
 private:
     void TxtCfgDesc_Change();
-    void grabarInicio();
+    void grabarInicio(bool yaAvisado = false);
 
     QString grupoCargado_;      // group of the row in the boxes
     bool valorSecreto_ = false; // the value box holds the mask of a secret value
