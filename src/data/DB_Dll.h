@@ -193,8 +193,6 @@ public:
     // many rows and says once what it could not read. A lost connection is recovered as always.
     // Lookups (ExisteEnTabla and the like) are kept quiet the same way. Rechazo() is the first refusal
     // kept quiet while this one lived; an outer one sees it too.
-    // True while a RechazosCallados lives.
-    bool CallandoRechazos() const { return rechazosCallados_ > 0; }
     class RechazosCallados {
     public:
         explicit RechazosCallados(DB_Dll& db) : db_(db), exterior_(std::exchange(db.rechazoCallado_, {})) {
@@ -212,6 +210,8 @@ public:
         DB_Dll& db_;
         std::optional<core::AppError> exterior_;
     };
+    // True while a RechazosCallados lives.
+    bool CallandoRechazos() const { return rechazosCallados_ > 0; }
 
     // Does nothing; every argument comes back unchanged.
     void QConsulta(const QString& TB, double& Rsp, const QString& Cl1, const QString& Cl2,

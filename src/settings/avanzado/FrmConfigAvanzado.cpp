@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
 #include <optional>
 
 namespace settings {
