@@ -139,7 +139,8 @@ TEST_F(Alta, UnMotivoDeCompraCopiaSusTreintaYDosColumnas) {
 TEST_F(Alta, UnMotivoSinSusInputsNoQuedaGrabado) {
     ejecutar("INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('   1', 'VENTA')");
     ejecutar("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, Repuestos) VALUES ('   1', '   1', 'R')");
-    ejecutar("INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, Repuestos) VALUES ('   1', '   1', 'R')");
+    ejecutar(
+        "INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, Repuestos) VALUES ('   1', '   1', 'R')");
     esquema(
         "CREATE TRIGGER NoInputsCompra BEFORE INSERT ON V_TA_Input_Compras BEGIN SELECT RAISE(ABORT, "
         "'sin permiso'); END");

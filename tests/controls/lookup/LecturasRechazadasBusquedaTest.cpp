@@ -173,8 +173,9 @@ protected:
         v.push_back({"consulta F5", [] {
                          qinw::QinWConsulta& dialogo = qinw::consulta();
                          dialogo.CampoClave = QStringLiteral("IDRubro");
-                         dialogo.MostrarConsulta(QStringLiteral("select DESCRIPCION,IDRubro from V_TA_Rubros "),
-                                                 nullptr, {}, {}, {}, {});
+                         dialogo.MostrarConsulta(
+                             QStringLiteral("select DESCRIPCION,IDRubro from V_TA_Rubros "), nullptr, {}, {},
+                             {}, {});
                          return Grabar();
                      }});
         v.push_back({"alta directa",
@@ -185,8 +186,9 @@ protected:
                      true});
         v.push_back({"alta motivo",
                      [this] {
-                         return alta(caja(QStringLiteral("V_TA_MotivoVta"), QStringLiteral("VENTA MOSTRADOR")),
-                                     QStringLiteral("V_TA_MotivoVta"), QStringLiteral("IDMotivoVta"));
+                         return alta(
+                             caja(QStringLiteral("V_TA_MotivoVta"), QStringLiteral("VENTA MOSTRADOR")),
+                             QStringLiteral("V_TA_MotivoVta"), QStringLiteral("IDMotivoVta"));
                      },
                      true});
         return v;
@@ -241,9 +243,9 @@ protected:
 TEST_F(LecturasRechazadasBusqueda, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
-    const QStringList tablas =
-        filas("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-              "ORDER BY name");
+    const QStringList tablas = filas(
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name");
     ASSERT_FALSE(tablas.isEmpty());
     const QString antes = estado();
     escrita();
