@@ -45,6 +45,13 @@ qint16 codigoTecla(const QKeyEvent* k) {
     return t.size() == 1 && t[0].unicode() >= 32 ? qint16(t[0].unicode()) : 0;
 }
 
+// A statement the database refused while the link stays up (no permission on the object).
+bool lecturaRechazada(const core::AppError& e) {
+    if (e.number() == ado::err::kPermissionDenied) return true;
+    const auto* error = dynamic_cast<const ado::Error*>(&e);
+    return error && error->nativeError() == ado::native::kPermissionDenied;
+}
+
 } // namespace
 
 BusquedaCodigo::BusquedaCodigo(QWidget* parent)
@@ -113,6 +120,8 @@ void BusquedaCodigo::AbrirConexion() {
         return;
     }
     const auto reportar = [this](const core::AppError& e) { return int(TratamientoErrores(e)); };
+    abriendo_ = true;
+    respuestaRechazo_.reset();
     core::runSteps({
                        [&] {
                            if (Conexion->state() == ado::adStateOpen) Conexion->close();
@@ -132,6 +141,8 @@ void BusquedaCodigo::AbrirConexion() {
                        },
                    },
                    reportar);
+    abriendo_ = false;
+    respuestaRechazo_.reset();
 }
 
 QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
@@ -140,9 +151,15 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
     QString aux;
     // Ignore goes on with the next step; any other answer gives up with an empty value.
     const auto reportar = [this](const core::AppError& e) {
-        return TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg")) == core::kIgnore
-                   ? int(core::kIgnore)
-                   : int(core::kAbort);
+        const bool rechazo = lecturaRechazada(e);
+        int respuesta = 0;
+        if (rechazo && respuestaRechazo_) {
+            respuesta = *respuestaRechazo_;
+        } else {
+            respuesta = TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg"));
+            if (rechazo && abriendo_) respuestaRechazo_ = respuesta;
+        }
+        return respuesta == core::kIgnore ? int(core::kIgnore) : int(core::kAbort);
     };
     const bool completo =
         core::runSteps({

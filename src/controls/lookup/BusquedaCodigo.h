@@ -151,6 +151,10 @@ private:
     qint16 LargoCodigoNuevo = 0;
     bool SaltarBusqueda = false;
     bool CalendarioListo = false;
+    // While AbrirConexion runs, the answer to the first read the database refused: the settings table
+    // refuses every setting alike, so the next refusal takes that answer without another dialog.
+    bool abriendo_ = false;
+    std::optional<int> respuestaRechazo_;
     // The table the catalogue last answered for: nothing else is searched or written.
     std::optional<QString> tablaCatalogo_;
     bool acomodando_ = false;

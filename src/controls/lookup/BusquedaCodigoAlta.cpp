@@ -6,6 +6,7 @@
 #include "controls/lookup/SentenciasBusqueda.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -45,12 +46,17 @@ void BusquedaCodigo::IMGOK_Click() {
 }
 
 void BusquedaCodigo::imgMas_Click() {
-    const QString tipeado = TxtBusqueda->text().trimmed();
+    const QString escrito = TxtBusqueda->text();
+    const QString tipeado = escrito.trimmed();
     if (tipeado.isEmpty() || tabla_.trimmed().isEmpty()) return;
     // The add image is shown only to a user granted the table's task; only a table the catalogue answered
     // for, and one that takes direct insertion, is written.
     if (imgMas->isHidden() || !tablaAprobada() || !busqueda::tablaAlta(tabla_)) return;
     QString sentencia;
+    // A motive and its accounting inputs are stored together or not at all: a motive without its
+    // inputs would post nothing, and the message below sends the operator to the menu option to add it.
+    const QString plantilla = busqueda::sentenciaPlantillaInputs(tabla_);
+    bool enTransaccion = false;
     try {
         ado::RecordsetPtr rs =
             Conexion->execute(busqueda::sentenciaDuplicado(tabla_, CampoDescripcion, tipeado));
@@ -77,16 +83,23 @@ void BusquedaCodigo::imgMas_Click() {
         datos.hoy = qinw::util().FechaSQL(core::today().toString(QStringLiteral("dd/MM/yyyy")),
                                           Conexion->isFileDatabase());
         sentencia = busqueda::sentenciaAlta(datos);
+        if (!plantilla.isEmpty()) {
+            Conexion->beginTrans();
+            enTransaccion = true;
+        }
         long afectados = 0;
         Conexion->execute(sentencia, &afectados);
         if (afectados < 1) {
+            if (enTransaccion) {
+                enTransaccion = false;
+                Conexion->rollbackTrans();
+            }
             ui::interaction().messageBox(kErrorAlta + core::kCrLf + tabla_ + core::kCrLf + sentencia,
                                          ui::kOkOnly);
             return;
         }
 
         ponerTexto(nuevo);
-        const QString plantilla = busqueda::sentenciaPlantillaInputs(tabla_);
         if (!plantilla.isEmpty()) {
             ado::RecordsetPtr fila = Conexion->execute(plantilla);
             if (fila->state() == ado::adStateOpen && !fila->eof()) {
@@ -95,9 +108,16 @@ void BusquedaCodigo::imgMas_Click() {
                 });
                 if (!guion.isEmpty()) Conexion->execute(guion);
             }
+            enTransaccion = false;
+            Conexion->commitTrans();
         }
         ObtieneCodigo(true);
     } catch (const std::exception&) {
+        if (enTransaccion) {
+            // Nothing was stored: the box goes back to what the operator typed, not the code undone.
+            core::runIgnoringFailure([this] { Conexion->rollbackTrans(); });
+            ponerTexto(escrito);
+        }
         ui::interaction().messageBox(kErrorAlta + core::kCrLf + tabla_ + sentencia, ui::kOkOnly);
     }
 }

@@ -4,6 +4,8 @@
 #include "platform/qinw/LookupDefinitions.h"
 #include "platform/qinw/LookupDialog.h"
 #include "platform/qinw/LookupRows.h"
+#include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
 
 #include <QFileInfo>
 
@@ -66,12 +68,19 @@ void QinWConsulta::MostrarConsulta(const QString& origen, const QStringList* cam
     if (shown.title.isEmpty())
         shown.title = sentencia.trimmed().isEmpty() ? QStringLiteral("Consulta") : origen;
 
-    std::shared_ptr<ado::Connection> cn = conexion();
-    ado::Recordset rs;
-    rs.open(shown.statement, *cn);
     LookupRows rows;
-    rows.load(rs);
-    rs.close();
+    try {
+        std::shared_ptr<ado::Connection> cn = conexion();
+        ado::Recordset rs;
+        rs.open(shown.statement, *cn);
+        rows.load(rs);
+        rs.close();
+    } catch (const core::AppError& error) {
+        // The lookup is shown from a key or a button: a failure said here once leaves the form usable
+        // and the field as it was, as a lookup closed without a choice does.
+        util().MostrarError(error, ui::kOkOnly | ui::kCritical, QStringLiteral("MostrarConsulta"));
+        return;
+    }
     if (!busqueda.isEmpty()) rows.setFilter(busqueda);
 
     const int chosen = presenter() ? presenter()(rows, shown) : LookupDialog::choose(rows, shown.title);

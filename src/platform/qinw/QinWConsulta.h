@@ -47,7 +47,8 @@ public:
     // statement as `origen` and no `sentencia`; the extended form passes the table as `origen`, the
     // statement as `sentencia` and the additional columns. `titulo` names the window (the definition's
     // name or the origin when empty); `busqueda` is typed into the search box first. Does nothing when
-    // the dialog is not switched on. A failing statement throws core::AppError.
+    // the dialog is not switched on. A statement that cannot run (refused, the link lost) is said in
+    // one message and nothing is chosen.
     void MostrarConsulta(const QString& origen, const QStringList* camposAdicionales, const QString& titulo,
                          const QString& busqueda, const QString& condicion, const QString& sentencia,
                          int opciones = 0, const QString& reservado = {});

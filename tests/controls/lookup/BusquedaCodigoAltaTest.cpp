@@ -1,6 +1,7 @@
 #include "controls/lookup/BusquedaCodigo.h"
 
 #include "Anfitrion.h"
+#include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
 #include "support/ProgramDb.h"
 
@@ -130,6 +131,40 @@ TEST_F(Alta, UnMotivoDeCompraCopiaSusTreintaYDosColumnas) {
     alta("V_TA_MotivoCpra", "COMPRA");
     EXPECT_EQ(filas("SELECT COUNT(*), MIN(CFI_IVARI2) FROM V_TA_Input_Compras WHERE IdMotivoCpra = '   1'"),
               QStringList{"8|2.1.9"});
+}
+
+// A motive is stored with its accounting inputs or not at all: when the template cannot be read (the
+// database refuses it) or the inputs cannot be written, the motive row is not left behind without
+// them; the error is said once, the box keeps what the operator typed and no code reaches the host.
+TEST_F(Alta, UnMotivoSinSusInputsNoQuedaGrabado) {
+    ejecutar("INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('   1', 'VENTA')");
+    ejecutar("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, Repuestos) VALUES ('   1', '   1', 'R')");
+    ejecutar(
+        "INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, Repuestos) VALUES ('   1', '   1', 'R')");
+    esquema(
+        "CREATE TRIGGER NoInputsCompra BEFORE INSERT ON V_TA_Input_Compras BEGIN SELECT RAISE(ABORT, "
+        "'sin permiso'); END");
+    struct Caso {
+        const char* tabla;
+        const char* rechazada;
+    };
+    for (const Caso& caso : {Caso{"V_TA_MotivoVta", "V_TA_Input_Ventas"}, Caso{"V_TA_MotivoCpra", ""}}) {
+        SCOPED_TRACE(caso.tabla);
+        const QString tabla = QString::fromLatin1(caso.tabla);
+        const QStringList antes = filas("SELECT COUNT(*) FROM " + tabla);
+        const qsizetype mensajes = textos().size();
+        ASSERT_TRUE(h_.caja.BusquedaDisponible(tabla));
+        h_.texto()->setText(" MOSTRADOR");
+        ado::refuseReads(QString::fromLatin1(caso.rechazada));
+        h_.imagen("imgMas")->click();
+        ado::refuseReads({});
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM " + tabla), antes);
+        ASSERT_EQ(textos().size(), mensajes + 1);
+        EXPECT_TRUE(textos().last().startsWith(kErrorAlta + "\r\n" + tabla + "INSERT INTO"))
+            << textos().last().toStdString();
+        EXPECT_EQ(h_.texto()->text(), " MOSTRADOR");
+        EXPECT_EQ(h_.eventos, 0);
+    }
 }
 
 TEST_F(Alta, ElPermisoSeMiraEnLasTareasDelUsuario) {

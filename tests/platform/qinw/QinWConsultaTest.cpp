@@ -4,6 +4,7 @@
 #include "platform/qinw/LookupDialog.h"
 #include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -216,11 +217,38 @@ TEST_F(QinWConsultaTest, SwitchedOffItShowsNothing) {
     EXPECT_FALSE(c_.ValorElegido.isValid());
 }
 
-TEST_F(QinWConsultaTest, AFailingStatementReachesTheCaller) {
-    c_.CampoClave = QStringLiteral("Codigo");
-    EXPECT_THROW(c_.MostrarConsulta(QStringLiteral("select , from NADA "), nullptr, {}, {}, {}, {}),
-                 core::AppError);
-    EXPECT_TRUE(shown_.empty());
+// The lookup runs from a key or a button: a statement that cannot run, broken or refused by the
+// database, is said once and chooses nothing, and no failure leaves the dialog for the event loop.
+TEST_F(QinWConsultaTest, AStatementThatCannotRunIsSaidOnceAndChoosesNothing) {
+    struct Caso {
+        const char* sentencia;
+        const char* rechazada;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"select , from NADA ", "", "syntax error"},
+        {"select DESCRIPCION,CODIGO from MA_CUENTAS ", "MA_CUENTAS", "MA_CUENTAS"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sentencia);
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        for (int i = 0; i < 5; ++i) operador.queueMessageAnswer(core::kOk);
+        c_.CampoClave = QStringLiteral("Codigo");
+        c_.ValorElegido = QStringLiteral("viejo");
+        elegir_ = QStringLiteral("CAJA EFECTIVO");
+        ado::refuseReads(QString::fromLatin1(caso.rechazada));
+        EXPECT_NO_THROW(c_.MostrarConsulta(QString::fromLatin1(caso.sentencia), nullptr, {}, {}, {}, {}));
+        ado::refuseReads({});
+        EXPECT_TRUE(shown_.empty());
+        EXPECT_FALSE(c_.ValorElegido.isValid());
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages()[0].text.contains(QLatin1String(caso.dice)))
+            << operador.messages()[0].text.toStdString();
+    }
+    // The link holds: the next lookup runs.
+    c_.MostrarConsulta(QStringLiteral("select DESCRIPCION,CODIGO from MA_CUENTAS "), nullptr, {}, {}, {}, {});
+    EXPECT_EQ(c_.ValorElegido.toString(), QStringLiteral("111010001"));
 }
 
 } // namespace
