@@ -21,7 +21,7 @@
 #include "platform/http/Http.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/GrabacionFixture.h"
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 #include "support/ServidorDePrueba.h"
 
 #include <QCheckBox>
@@ -302,9 +302,7 @@ protected:
 TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
-    const QStringList tablas = filas(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name");
+    const QStringList tablas = filas(testsupport::kTablasYVistas);
     ASSERT_FALSE(tablas.isEmpty());
     guardarEstado();
     const QString antes = estado();
@@ -338,8 +336,7 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
                     EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 
                     // The load speaks at most once; a save once more than a clean one.
-                    QStringList nuevos = c.grabacion;
-                    for (const QString& m : limpia.grabacion) nuevos.removeOne(m);
+                    const QStringList nuevos = testsupport::mensajesDeMas(c.grabacion, limpia.grabacion);
                     if (c.carga.size() > 1 || nuevos.size() > ventana.acciones) ++cuenta.variosMensajes;
                     EXPECT_LE(c.carga.size(), 1) << c.carga.join(" / ").toStdString();
                     EXPECT_LE(nuevos.size(), ventana.acciones) << c.grabacion.join(" / ").toStdString();
@@ -347,9 +344,7 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
                     bool falso = false;
                     const bool nadaGuardado = despues == antes && limpio != antes;
                     for (const QString& m : c.carga + c.grabacion) {
-                        if (m.contains("Se perdió la conexión") ||
-                            m.contains("reconectar", Qt::CaseInsensitive))
-                            falso = true;
+                        if (testsupport::hablaDeReconectar(m)) falso = true;
                         for (const QString& a : ventana.afirmaciones)
                             if (m.contains(a) &&
                                 (nadaGuardado || !(limpia.carga + limpia.grabacion).join('\n').contains(a)))

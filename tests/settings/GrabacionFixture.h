@@ -21,7 +21,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace settingstest {
 
@@ -113,28 +112,14 @@ protected:
         return contenido;
     }
 
-    // The database file copied aside, and put back through SQLite itself, so the open connections see it.
-    void copiar(const QString& de, const QString& a) {
-        sqlite3* origen = nullptr;
-        sqlite3* destino = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(de).constData(), &origen), SQLITE_OK);
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &destino), SQLITE_OK);
-        sqlite3_busy_timeout(destino, 5000);
-        sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
-        ASSERT_NE(copia, nullptr) << sqlite3_errmsg(destino);
-        EXPECT_EQ(sqlite3_backup_step(copia, -1), SQLITE_DONE);
-        sqlite3_backup_finish(copia);
-        sqlite3_close(origen);
-        sqlite3_close(destino);
-    }
     QString copiaDeLaBase() const { return db_.path() + QStringLiteral(".antes"); }
     void guardarEstado() {
-        copiar(db_.path(), copiaDeLaBase());
+        testsupport::copiarBase(db_.path(), copiaDeLaBase());
         archivosAntes_ = archivos();
     }
     void restaurarEstado() {
         ado::injectConnectionLoss(0);
-        copiar(copiaDeLaBase(), db_.path());
+        testsupport::copiarBase(copiaDeLaBase(), db_.path());
         const QStringList rutas = {kv::RutaIniPuesto(), station::programFile(QStringLiteral("DADOZOV.ENC")),
                                    station::programFile(QStringLiteral("DADOZOV.PDP"))};
         for (int i = 0; i < rutas.size(); ++i) {

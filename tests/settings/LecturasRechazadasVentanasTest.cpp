@@ -21,7 +21,7 @@
 #include "settings/GruposStock.h"
 #include "settings/Menus.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -274,9 +274,7 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
         {"ejercicio contable", &V::ejercicio, {}, true},
         {"medios de pago", &V::mediosDePago, {}, false},
     };
-    const QStringList tablas = filas(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name");
+    const QStringList tablas = filas(testsupport::kTablasYVistas);
     ASSERT_FALSE(tablas.isEmpty());
     guardarEstado();
     const QString antes = baseDeDatos();
@@ -357,9 +355,7 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
 
                     bool falso = false;
                     for (const QString& m : vistos) {
-                        if (m.contains("Se perdió la conexión") ||
-                            m.contains("reconectar", Qt::CaseInsensitive))
-                            falso = true;
+                        if (testsupport::hablaDeReconectar(m)) falso = true;
                         if ((m.contains("grabada") || m.contains("con éxito")) && despues == antes)
                             falso = true;
                     }

@@ -32,6 +32,20 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString
     return resultado;
 }
 
+void copiarBase(const QString& de, const QString& a) {
+    sqlite3* origen = nullptr;
+    sqlite3* destino = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(de).constData(), &origen), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &destino), SQLITE_OK);
+    sqlite3_busy_timeout(destino, 5000);
+    sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
+    ASSERT_NE(copia, nullptr) << sqlite3_errmsg(destino);
+    EXPECT_EQ(sqlite3_backup_step(copia, -1), SQLITE_DONE);
+    sqlite3_backup_finish(copia);
+    sqlite3_close(origen);
+    sqlite3_close(destino);
+}
+
 int operacionesDe(const std::function<void()>& accion) {
     constexpr int kMuchas = 1 << 30;
     ado::injectConnectionLoss(1, kMuchas);

@@ -24,6 +24,10 @@ namespace testsupport {
 QStringList filasDe(ado::Connection& conexion, const QString& sql,
                     const QString& nulo = QStringLiteral("<null>"));
 
+// The database file `de` copied over `a` through SQLite itself (its backup), so that connections open on
+// `a` see the copy: a sweep's state saved aside and put back between runs.
+void copiarBase(const QString& de, const QString& a);
+
 // The operations of the data layer that `accion` takes: the length of a lost-connection sweep over it.
 int operacionesDe(const std::function<void()>& accion);
 // `accion` with the connection lost at its operation k (0 the first) and the first question answered

@@ -11,7 +11,7 @@
 #include "platform/core/Clock.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 #include "wizard/CatalogoAsistente.h"
 
 #include <QCheckBox>
@@ -114,13 +114,11 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
         {"asistente, una caja", false, [self] { return self->asistenteCompleto(false); }},
         {"asistente, todas las cajas", true, [self] { return self->asistenteCompleto(true); }},
     };
-    const QStringList tablas = filas(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name");
+    const QStringList tablas = filas(testsupport::kTablasYVistas);
     ASSERT_FALSE(tablas.isEmpty());
     guardarEstado();
     const QString original = db_.path() + QStringLiteral(".original");
-    copiar(copiaDeLaBase(), original);
+    testsupport::copiarBase(copiaDeLaBase(), original);
 
     int corridas = 0;
     int parciales = 0;
@@ -129,7 +127,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
     for (const Caso& caso : casos) {
         // The window is loaded once, on the readable database, and accepted again after each run puts the
         // database back: each Accept is the one the operator's edits on that load give.
-        copiar(original, copiaDeLaBase());
+        testsupport::copiarBase(original, copiaDeLaBase());
         restaurarEstado();
         const std::function<bool()> aceptar = caso.preparar();
         guardarEstado(); // the load may write (a stored default): the state before the Accept
@@ -203,8 +201,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
 
                 bool falso = false;
                 for (const QString& m : mensajes) {
-                    if (m.contains("Se perdió la conexión") || m.contains("reconectar", Qt::CaseInsensitive))
-                        falso = true;
+                    if (testsupport::hablaDeReconectar(m)) falso = true;
                     if (m.contains("grabada") && despues == antesDeAceptar) falso = true;
                 }
                 // A success that says nothing more than a clean one stored what a clean Accept stores.
@@ -257,7 +254,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
             }
         }
     }
-    copiar(original, copiaDeLaBase());
+    testsupport::copiarBase(original, copiaDeLaBase());
     restaurarEstado();
     std::printf(
         "Lecturas rechazadas al aceptar: %d corridas, %d grabaciones parciales, %d mensajes falsos, "

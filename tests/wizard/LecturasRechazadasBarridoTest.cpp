@@ -9,7 +9,7 @@
 #include "platform/core/Clock.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -58,9 +58,7 @@ TEST_F(LecturasRechazadasBarrido, NingunaGrabacionParcialNiMensajeFalso) {
              return static_cast<LecturasRechazadasBarrido&>(t).asistenteCompleto();
          }},
     };
-    const QStringList tablas = filas(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name");
+    const QStringList tablas = filas(testsupport::kTablasYVistas);
     ASSERT_FALSE(tablas.isEmpty());
     guardarEstado();
     const QString antes = baseDeDatos();
@@ -108,8 +106,7 @@ TEST_F(LecturasRechazadasBarrido, NingunaGrabacionParcialNiMensajeFalso) {
 
                 bool falso = false;
                 for (const QString& m : textos().mid(alCargar)) {
-                    if (m.contains("Se perdió la conexión") || m.contains("reconectar", Qt::CaseInsensitive))
-                        falso = true;
+                    if (testsupport::hablaDeReconectar(m)) falso = true;
                     if (m.contains("grabada") && despues == antes && tablasLimpio != tablasAntes)
                         falso = true;
                 }

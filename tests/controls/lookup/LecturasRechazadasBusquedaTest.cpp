@@ -12,7 +12,7 @@
 #include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 #include "support/ProgramDb.h"
 
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ protected:
         QByteArray ruta = QFile::encodeName(db_.path());
         EXPECT_EQ(sqlite3_open(ruta.constData(), &vigia_), SQLITE_OK);
         copia_ = db_.path() + QStringLiteral(".antes");
-        copiar(db_.path(), copia_);
+        testsupport::copiarBase(db_.path(), copia_);
     }
     ~LecturasRechazadasBusqueda() override {
         ado::refuseReads({});
@@ -86,20 +86,6 @@ protected:
         qinw::consulta() = qinw::QinWConsulta();
         sqlite3_close(vigia_);
         core::setClock({});
-    }
-
-    static void copiar(const QString& de, const QString& a) {
-        sqlite3* origen = nullptr;
-        sqlite3* destino = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(de).constData(), &origen), SQLITE_OK);
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(a).constData(), &destino), SQLITE_OK);
-        sqlite3_busy_timeout(destino, 5000);
-        sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
-        ASSERT_NE(copia, nullptr) << sqlite3_errmsg(destino);
-        EXPECT_EQ(sqlite3_backup_step(copia, -1), SQLITE_DONE);
-        sqlite3_backup_finish(copia);
-        sqlite3_close(origen);
-        sqlite3_close(destino);
     }
 
     // Whether another connection wrote to the file since the last call: only then is it listed again
@@ -243,16 +229,14 @@ protected:
 TEST_F(LecturasRechazadasBusqueda, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
-    const QStringList tablas = filas(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name");
+    const QStringList tablas = filas(testsupport::kTablasYVistas);
     ASSERT_FALSE(tablas.isEmpty());
     const QString antes = estado();
     escrita();
     // The database as it was, put back after a run that wrote.
     const auto reponer = [&](bool siempre) {
         if (escrita() || siempre) {
-            copiar(copia_, db_.path());
+            testsupport::copiarBase(copia_, db_.path());
             escrita();
         }
     };
@@ -289,8 +273,7 @@ TEST_F(LecturasRechazadasBusqueda, NingunaGrabacionParcialNiMensajeFalso) {
                     if (!mezcladas.isEmpty()) ++cuenta.parciales;
                     EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 
-                    QStringList nuevos = c.grabacion;
-                    for (const QString& m : limpia.grabacion) nuevos.removeOne(m);
+                    const QStringList nuevos = testsupport::mensajesDeMas(c.grabacion, limpia.grabacion);
                     if (c.carga.size() > 1 || nuevos.size() > 1) ++cuenta.variosMensajes;
                     EXPECT_LE(c.carga.size(), 1) << c.carga.join(" / ").toStdString();
                     EXPECT_LE(nuevos.size(), 1) << c.grabacion.join(" / ").toStdString();
@@ -298,9 +281,7 @@ TEST_F(LecturasRechazadasBusqueda, NingunaGrabacionParcialNiMensajeFalso) {
                     bool falso = false;
                     const bool nadaGuardado = despues == antes && escribe;
                     for (const QString& m : c.carga + c.grabacion) {
-                        if (m.contains(QStringLiteral("Se perdió la conexión")) ||
-                            m.contains(QStringLiteral("reconectar"), Qt::CaseInsensitive))
-                            falso = true;
+                        if (testsupport::hablaDeReconectar(m)) falso = true;
                         for (const QString& a : kAfirmaciones)
                             if (m.contains(a, Qt::CaseInsensitive)) falso = true;
                     }

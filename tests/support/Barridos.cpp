@@ -1,6 +1,16 @@
-#include "support/FilasMezcladas.h"
+#include "support/Barridos.h"
 
 namespace testsupport {
+
+bool hablaDeReconectar(const QString& mensaje) {
+    return mensaje.contains(QStringLiteral("Se perdió la conexión")) ||
+           mensaje.contains(QStringLiteral("reconectar"), Qt::CaseInsensitive);
+}
+
+QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia) {
+    for (const QString& m : limpia) corrida.removeOne(m);
+    return corrida;
+}
 
 QMap<QString, QString> filasPorTabla(const QString& base) {
     QMap<QString, QString> tablas;

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the sweeps that refuse reads while a window loads or saves share: the tables they refuse, the
+// row-by-row comparison of two states of the database (a save that leaves what it could not read as stored
+// keeps each row either as it was before or as a clean save stores it; the states are texts as the save
+// fixtures list a database, GrabacionFixture::baseDeDatos: a line "[table]" before each table's rows, one
+// line per row), and the messages that are untrue or one too many after a refusal.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// Every table and view of the database, by name: what a sweep refuses in turn.
+inline constexpr const char* kTablasYVistas =
+    "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' ORDER BY "
+    "name";
+
+// A message that asks to reconnect or says the link was lost: untrue after a refused read, which loses
+// no link.
+bool hablaDeReconectar(const QString& mensaje);
+
+// The messages of a run beyond those the clean run showed (each of those taken away once).
+QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia);
+
+// "[table]" -> its rows, one per line, as `base` lists them.
+QMap<QString, QString> filasPorTabla(const QString& base);
+
+// The rows of `despues` that are neither in `antes` (before) nor in `limpio` (after a clean save), as
+// "[table] + row", and the rows of `antes` gone from `despues` though a clean save keeps them, as
+// "[table] - row". Empty when every row is one or the other.
+QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QString, QString>& limpio,
+                           const QMap<QString, QString>& despues);
+QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues);
+
+} // namespace testsupport
