@@ -365,6 +365,19 @@ void CargaCfg::Avisar(const QString& antes) const {
                                  QStringLiteral("Aviso al operador"));
 }
 
+ClavesNoLeidas::ClavesNoLeidas(const CargaCfg& carga)
+    : claves_(carga.NoLeidas().cbegin(), carga.NoLeidas().cend()) {}
+
+bool ClavesNoLeidas::Contiene(const QString& clave) const {
+    return claves_.contains(clave.trimmed().toUpper());
+}
+
+QStringList ClavesNoLeidas::Ordenadas() const {
+    QStringList lista(claves_.cbegin(), claves_.cend());
+    lista.sort();
+    return lista;
+}
+
 bool CfgNoLeida(const QString& clave) {
     const QString k = clave.trimmed().toUpper();
     for (const CargaCfg::Datos* d = gCargaActiva; d; d = d->anterior) {

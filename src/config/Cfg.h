@@ -109,6 +109,21 @@ private:
 // True when the load that is running could not read the key (false outside any load).
 bool CfgNoLeida(const QString& clave);
 
+// The keys a load could not read, kept after it for the saves that must leave them as stored.
+class ClavesNoLeidas {
+public:
+    ClavesNoLeidas() = default;
+    explicit ClavesNoLeidas(const CargaCfg& carga);
+    // Whether the key (trimmed, any case) is one of them.
+    bool Contiene(const QString& clave) const;
+    bool Vacia() const { return claves_.isEmpty(); }
+    // Upper-cased, in alphabetical order.
+    QStringList Ordenadas() const;
+
+private:
+    QSet<QString> claves_;
+};
+
 // Cfg and GrabaCfg on the statistics database (gDBEstadisticas), always on
 // "TA_CONFIGURACION" and by key alone. CfgQZ honours Retry. GrabaCfgQZ
 // trims a given VALORAUX whatever Recortar says.

@@ -7,6 +7,7 @@
 #include "einvoice/ServiciosFiscales.h"
 #include "einvoice/TiposComprobante.h"
 #include "images/FrmDir.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -255,7 +256,7 @@ void FrmSegundaPcFCE::Form_Load() {
     } else {
         OptModo[0]->setChecked(true);
     }
-    noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+    noLeidas_ = ClavesNoLeidas(carga);
     if (carga.Externa()) carga.Avisar();
     AplicarEstilo(this, true);
     cargando_ = false;
@@ -304,7 +305,7 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
         // A refused write is told once, in the message below, not in a box of its own.
         const DB_Dll::RechazosCallados callados(gDB());
         const auto grabar = [&](const QString& clave, const QString& valor) {
-            if (noLeidas_.contains(clave.trimmed().toUpper())) return;
+            if (noLeidas_.Contiene(clave)) return;
             if (!GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false)) sinGrabar << clave;
         };
         for (QWidget* w : txtfields) {
@@ -340,7 +341,7 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
                       nombres.join(QStringLiteral(", "));
     }
     if (!avisos.isEmpty())
-        ui::interaction().messageBox(avisos.join(QStringLiteral("\r\n\r\n")), ui::kExclamation, kAviso);
+        ui::interaction().messageBox(avisos.join(core::kCrLf + core::kCrLf), ui::kExclamation, kAviso);
 }
 
 void FrmSegundaPcFCE::CmdSalir_Click() {

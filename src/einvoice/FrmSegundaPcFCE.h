@@ -10,11 +10,11 @@
 // The class is spread over two files: FrmSegundaPcFCE.cpp holds the form, its load and its accept;
 // GenerarClave.cpp the certificate guide and the private key and certificate request.
 
+#include "config/Cfg.h"
 #include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <array>
@@ -87,7 +87,7 @@ private:
     bool generando_ = false;   // a key run is waiting for the tool
     ui::EditedValues cargado_; // the boxes as loaded
     bool saliendo_ = false;    // accepted, or left with "&Salir"
-    QSet<QString> noLeidas_; // keys the last load could not read, upper-cased: Aceptar leaves them as stored
+    ClavesNoLeidas noLeidas_;  // what the last load could not read: Aceptar leaves it as stored
 };
 
 } // namespace kv

@@ -6,6 +6,7 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
@@ -245,7 +246,7 @@ void frmConfigAppIngresos::CargarCfg() {
                              false);
         }
     }
-    noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+    noLeidas_ = ClavesNoLeidas(carga);
     if (carga.Externa()) carga.Avisar();
     cargado_ = ui::editedValues(*this);
 }
@@ -258,7 +259,7 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
         for (QWidget* w : txtfields) {
             auto* caja = static_cast<QLineEdit*>(w);
             const QString clave = caja->property(ui::kDataField).toString();
-            if (noLeidas_.contains(clave.trimmed().toUpper())) continue;
+            if (noLeidas_.Contiene(clave)) continue;
             if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
             if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
                 sinGrabar << clave;
@@ -270,16 +271,13 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
     if (!sinGrabar.isEmpty())
         avisos << QStringLiteral("No se pudieron grabar los siguientes datos: ") +
                       sinGrabar.join(QStringLiteral(", "));
-    if (!noLeidas_.isEmpty()) {
-        QStringList claves(noLeidas_.cbegin(), noLeidas_.cend());
-        claves.sort();
+    if (!noLeidas_.Vacia())
         avisos << QStringLiteral(
                       "No se grabaron estas opciones, que no se pudieron leer al cargar y conservan el "
                       "valor guardado: ") +
-                      claves.join(QStringLiteral(", ")) + u'.';
-    }
+                      noLeidas_.Ordenadas().join(QStringLiteral(", ")) + u'.';
     if (!avisos.isEmpty())
-        ui::interaction().messageBox(avisos.join(QStringLiteral("\r\n\r\n")), ui::kExclamation,
+        ui::interaction().messageBox(avisos.join(core::kCrLf + core::kCrLf), ui::kExclamation,
                                      QStringLiteral("Aviso al Operador"));
     if (!sinGrabar.isEmpty()) return;
     cmdCancelar_Click();

@@ -6,11 +6,11 @@
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
 // the program's decimals; the password is shown masked.
 
+#include "config/Cfg.h"
 #include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <array>
@@ -64,7 +64,7 @@ private:
     void refrescarDescripcion(QLineEdit* caja);
 
     ui::EditedValues cargado_; // the boxes as loaded
-    QSet<QString> noLeidas_; // keys the last load could not read, upper-cased: the save leaves them as stored
+    ClavesNoLeidas noLeidas_;  // what the last load could not read: the save leaves it as stored
 };
 
 } // namespace kv

@@ -84,7 +84,7 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
             }
         }
         CargarConfiguracion();
-        noLeidas_ = QSet<QString>(carga.NoLeidas().cbegin(), carga.NoLeidas().cend());
+        noLeidas_ = ClavesNoLeidas(carga);
         if (carga.Externa()) carga.Avisar();
     }
     SSTab1->setCurrentIndex(0);
@@ -448,7 +448,7 @@ void frmConfigPoint::GuardarConfiguracion() {
     }
     const QString qr = CodigoDeCombo(cboMedioQR);
     const QString tarjeta = chkMismoMedio->isChecked() ? qr : CodigoDeCombo(cboMedioTarjeta);
-    if (!chkObtenerAutomatico->isChecked() && !NoLeida(QStringLiteral("Point_Medio_Pago_QR"))) {
+    if (!chkObtenerAutomatico->isChecked() && !noLeidas_.Contiene(QStringLiteral("Point_Medio_Pago_QR"))) {
         if (qr.isEmpty()) {
             Aviso(QStringLiteral("Seleccione el medio de pago para QR."));
             SSTab1->setCurrentIndex(1);
@@ -467,7 +467,7 @@ void frmConfigPoint::GuardarConfiguracion() {
         // A refused write is told once, below, not in a box of its own; what the load could not read stays.
         const DB_Dll::RechazosCallados callados(gDB());
         const auto grabarLeida = [&](const QString& clave, const QString& valor) {
-            if (!NoLeida(clave)) guardado = grabar(clave, valor) && guardado;
+            if (!noLeidas_.Contiene(clave)) guardado = grabar(clave, valor) && guardado;
         };
         grabarLeida(QStringLiteral("Point_Token"), token);
         grabarLeida(QStringLiteral("Point_Medios_Pago"), MediosMarcados());
@@ -491,7 +491,7 @@ void frmConfigPoint::PrepararTerminales() {
     if (TerminalesPreparadas || token.isEmpty()) return;
     // What the step could not do is said in one message: the token not stored, then what was not read.
     QString falla;
-    if (!NoLeida(QStringLiteral("Point_Token"))) {
+    if (!noLeidas_.Contiene(QStringLiteral("Point_Token"))) {
         bool grabado = false;
         {
             const DB_Dll::RechazosCallados callados(gDB());
@@ -555,10 +555,6 @@ QString frmConfigPoint::LectoresDeCaja(const QString& IdCaja) const {
 bool frmConfigPoint::GuardarLectoresCaja(const QString& IdCaja, const QString& Lista) {
     const DB_Dll::RechazosCallados callados(gDB());
     return grabar(ClaveLectoresCaja(IdCaja), Lista);
-}
-
-bool frmConfigPoint::NoLeida(const QString& clave) const {
-    return noLeidas_.contains(clave.trimmed().toUpper());
 }
 
 bool frmConfigPoint::ListaContiene(const QString& Lista, const QString& Item) {

@@ -8,11 +8,11 @@
 // The token is shown masked and never written to a message. The QR and card payment-method lists are
 // shown whenever the save needs them (automatic payment method off).
 
+#include "config/Cfg.h"
 #include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 class QCheckBox;
@@ -121,11 +121,8 @@ private:
     // The messages of the form: "ATENCION", no automatic closing.
     static void Aviso(const QString& Texto, int Estilo = 64);
 
-    // Whether the load could not read the setting: no save of the form writes it.
-    bool NoLeida(const QString& clave) const;
-
     QHash<QString, QTreeWidgetItem*> clavesCajas_; // "C" + id in upper case
-    QSet<QString> noLeidas_;                       // keys the load could not read, upper-cased
+    ClavesNoLeidas noLeidas_; // what the load could not read: no save of the form writes it
     ui::EditedValues cargado_;
     QString mediosCargados_;
 };
