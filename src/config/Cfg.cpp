@@ -378,6 +378,12 @@ QStringList ClavesNoLeidas::Ordenadas() const {
     return lista;
 }
 
+bool AnotarNoLeido(const QString& que, const QString& motivo, bool esClave) {
+    if (!gCargaActiva) return false;
+    anotarEn(*gCargaActiva, que, motivo, esClave);
+    return true;
+}
+
 bool CfgNoLeida(const QString& clave) {
     const QString k = clave.trimmed().toUpper();
     for (const CargaCfg::Datos* d = gCargaActiva; d; d = d->anterior) {

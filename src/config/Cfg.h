@@ -108,6 +108,9 @@ private:
 
 // True when the load that is running could not read the key (false outside any load).
 bool CfgNoLeida(const QString& clave);
+// Notes in the load that is running what it could not read, as CargaCfg::Anotar; false, noting nothing,
+// outside any load.
+bool AnotarNoLeido(const QString& que, const QString& motivo, bool esClave = true);
 
 // The keys a load could not read, kept after it for the saves that must leave them as stored.
 class ClavesNoLeidas {

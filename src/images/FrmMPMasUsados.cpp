@@ -125,7 +125,6 @@ void FrmMPMasUsados::Form_Load() {
     // What the database refuses to give is told once, at the end; a code that was not read is left as
     // stored by Aceptar.
     kv::CargaCfg carga;
-    carga_ = &carga;
     noLeidas_.clear();
     for (int i = 0; i < kFilas; ++i) {
         const QString clave = QStringLiteral("MpMasUtilizados") + QString::number(i);
@@ -139,7 +138,6 @@ void FrmMPMasUsados::Form_Load() {
         filaActual_ = i;
         CampoValida(TxtMp[i]);
     }
-    carga_ = nullptr;
     if (carga.Externa()) carga.Avisar();
     kv::AplicarEstilo(this, true);
     cargado_ = ui::editedValues(*this);
@@ -177,10 +175,9 @@ void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
                                          QStringLiteral("CodigoOpcional"), &rs);
         if (const auto& rechazo = callados.Rechazo()) {
             kv::gDB().CierraRecordset(rs);
-            if (carga_) {
-                carga_->Anotar(QStringLiteral("las cuentas de los medios de pago"), rechazo->description(),
-                               false);
-            } else {
+            // During a load it is noted there, and said with the rest; otherwise said now.
+            if (!kv::AnotarNoLeido(QStringLiteral("las cuentas de los medios de pago"),
+                                   rechazo->description(), false)) {
                 validacionFallida_ = true;
                 ui::interaction().messageBox(rechazo->description(), ui::kCritical | ui::kOkOnly,
                                              kTituloAviso);

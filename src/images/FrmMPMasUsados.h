@@ -18,10 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kv {
-class CargaCfg;
-}
-
 namespace images {
 
 class FrmMPMasUsados : public QWidget {
@@ -80,10 +76,9 @@ private:
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
-    ui::EditedValues cargado_;      // the boxes as loaded
-    bool saliendo_ = false;         // stored, or leaving without saving confirmed
-    QSet<int> noLeidas_;            // rows whose code the load could not read: Aceptar leaves them as stored
-    kv::CargaCfg* carga_ = nullptr; // the load running, which notes what it could not read
+    ui::EditedValues cargado_; // the boxes as loaded
+    bool saliendo_ = false;    // stored, or leaving without saving confirmed
+    QSet<int> noLeidas_;       // rows whose code the load could not read: Aceptar leaves them as stored
 };
 
 } // namespace images
