@@ -24,8 +24,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -166,11 +169,39 @@ void colorearBoton(QPushButton* boton, Colores& c, const Paleta& p, bool plano) 
     c.poner(QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
 }
 
+// The grid's GridColor, kept in the grid for the style that draws it.
+constexpr char kColorLineas[] = "ColorLineasGrilla";
+
+// A grid asks its style for the colour of its lines. One style serves every grid: the application's own,
+// answering each grid's GridColor. A style sheet would say the same, but it would take over the drawing
+// of everything the grid holds (headers, scroll bars, cell editor), and polishing them under it costs the
+// start-up more than the rest of the grids' styling together.
+class EstiloGrilla : public QProxyStyle {
+public:
+    EstiloGrilla() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) { setParent(qApp); }
+
+    int styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* respuesta) const override {
+        if (hint == SH_Table_GridLineColor && widget) {
+            const QVariant color = widget->property(kColorLineas);
+            if (color.isValid()) return int(color.value<QColor>().rgba());
+        }
+        return QProxyStyle::styleHint(hint, opcion, widget, respuesta);
+    }
+};
+
+QStyle* estiloGrilla() {
+    static QPointer<EstiloGrilla> estilo;
+    if (!estilo) estilo = new EstiloGrilla;
+    return estilo;
+}
+
 void colorearGrilla(QTableView* grilla, Colores& c, const Paleta& p) {
     c.poner(QPalette::Base, p.fondoCampo);
     c.poner(QPalette::Text, p.texto);
-    grilla->setStyleSheet(
-        QStringLiteral("QTableView { gridline-color: %1; }").arg(ColorQt(p.lineasGrilla).name()));
+    grilla->setProperty(kColorLineas, ColorQt(p.lineasGrilla));
+    if (grilla->style() != estiloGrilla()) grilla->setStyle(estiloGrilla());
+    grilla->update();
     for (QHeaderView* cabecera : {grilla->horizontalHeader(), grilla->verticalHeader()}) {
         Colores colores(cabecera);
         colores.poner(QPalette::Button, p.fondoFijoGrilla);
@@ -218,9 +249,10 @@ void colorear(const Visita& v, const Paleta& p, bool plano) {
     }
 }
 
-// Whether a control's colours depend on the palette it inherits when it is coloured: a caption and a text
-// box choose theirs by the colours around them, and a grid's style sheet takes in the inherited palette.
-bool heredaColores(const QString& tipo) {
+// Whether a control is coloured after every container around it: a caption and a text box choose their
+// colours by the colours around them, and a grid holds a score of widgets of its own, which its colours
+// then reach once instead of again with each container's.
+bool despuesDeSusContenedores(const QString& tipo) {
     return tipo == u"Label" || tipo == u"TextBox" || tipo == u"MSFlexGrid";
 }
 
@@ -338,18 +370,17 @@ void AplicarEstilo(QWidget* Frm, bool Plano, int Estilo) {
     // Each palette given spreads to everything the control holds. The colours that depend on nothing the
     // control inherits are given first, innermost controls first: each container's colours then reach
     // what it holds once, where the form's, every tab control's and every frame's around it would each
-    // have reached it again. Captions, text boxes and grids, whose colours depend on what they inherit
-    // (or whose style sheet takes the inherited palette), come after, in the form's order, with all their
-    // containers already coloured, as they always were.
+    // have reached it again. Captions and text boxes, whose colours depend on what they inherit, and
+    // grids come after, in the form's order, with all their containers already coloured.
     if (colorea) {
         for (auto v = controles.rbegin(); v != controles.rend(); ++v)
-            if (!heredaColores(v->tipo)) colorear(*v, p, Plano);
+            if (!despuesDeSusContenedores(v->tipo)) colorear(*v, p, Plano);
     }
     ponerColor(Frm, QPalette::Window, p.fondoFormulario);
     for (const Visita& v : controles) {
         if (colorea) {
             if (cambiaFuentes) cambiarFuente(v.w, v.tipo, ini.fuente, tamano);
-            if (heredaColores(v.tipo)) colorear(v, p, Plano);
+            if (despuesDeSusContenedores(v.tipo)) colorear(v, p, Plano);
         }
         if (sameText(v.tipo, QStringLiteral("UtilQinBar")) || sameText(v.tipo, QStringLiteral("UtilQin")))
             temaDeBarra(v.w, tema);

@@ -257,13 +257,30 @@ TEST_F(Tema, MarcosYCasillasDentroDeUnaSolapaTomanLaCaraDeBoton) {
     EXPECT_EQ(color(casilla, QPalette::WindowText), kv::Rgb(58, 56, 46));
 }
 
+// What a grid draws: its cells on the field background and its lines in the grid colour, again after
+// another style.
 TEST_F(Tema, GrillaConSusColoresFijos) {
     auto* grilla = agregar<QTableWidget>(&forma_, "Grilla");
+    grilla->setRowCount(3);
+    grilla->setColumnCount(2);
+    grilla->resize(300, 200);
+    const auto pixel = [grilla](int x, int y) {
+        const QPoint en = grilla->viewport()->mapTo(grilla, QPoint(x, y));
+        return kv::ColorRgb(grilla->grab().toImage().pixelColor(en));
+    };
+    const int linea = grilla->columnWidth(0) - 1;
+    const int celda = grilla->rowHeight(0) / 2;
+
     kv::AplicarEstilo(&forma_, true, 3);
     EXPECT_EQ(color(grilla, QPalette::Base), kv::Rgb(255, 255, 255));
     EXPECT_EQ(color(grilla, QPalette::Text), kv::Rgb(48, 48, 62));
     EXPECT_EQ(color(grilla->horizontalHeader(), QPalette::Button), kv::Rgb(222, 222, 232));
-    EXPECT_TRUE(grilla->styleSheet().contains(kv::ColorQt(kv::Rgb(210, 210, 222)).name()));
+    EXPECT_EQ(pixel(linea, celda), kv::Rgb(210, 210, 222));
+    EXPECT_EQ(pixel(4, celda), kv::Rgb(255, 255, 255));
+
+    kv::AplicarEstilo(&forma_, true, 1);
+    EXPECT_EQ(pixel(linea, celda), kv::Rgb(198, 202, 206));
+    EXPECT_EQ(pixel(4, celda), kv::Rgb(242, 243, 244));
 }
 
 TEST_F(Tema, ElEstiloSaleDelIniDelUsuarioYBase) {

@@ -1,8 +1,8 @@
 // The look the styling leaves on the real settings form, widget by widget: every colour of every
 // palette group and role, the palette's resolve mask, WA_SetPalette, background filling, flat buttons,
-// frames and style sheets. The state is compared with a golden file under tests/settings/golden, so a
-// faster styling must end exactly where the old one did; with KV_ACTUALIZAR_GOLDEN set, a missing or
-// different golden file is written instead (review it by eye).
+// frames, the grids' line colour and style sheets. The state is compared with a golden file under
+// tests/settings/golden, so a faster styling must end exactly where the old one did; with
+// KV_ACTUALIZAR_GOLDEN set, a missing or different golden file is written instead (review it by eye).
 
 #include "config/Tema.h"
 #include "settings/FormularioConfiguracion.h"
@@ -20,6 +20,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,12 @@ public:
             campos << QStringLiteral("frame=%1").arg(combo->hasFrame());
         if (auto* marco = qobject_cast<const QFrame*>(w))
             campos << QStringLiteral("frameStyle=%1").arg(marco->frameStyle());
+        if (qobject_cast<const QTableView*>(w)) {
+            QStyleOption opcion;
+            opcion.initFrom(w);
+            const int lineas = w->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcion, w);
+            campos << QStringLiteral("gridColor=") + QColor::fromRgba(QRgb(lineas)).name();
+        }
         if (!w->styleSheet().isEmpty()) campos << QStringLiteral("styleSheet=") + w->styleSheet();
         lineas_ << campos.join(QLatin1Char(' '));
     }
@@ -121,11 +130,11 @@ TEST_F(EstiloFormularioTest, ElFormularioQuedaComoLoDejaElEstilo) {
     settings::FormularioConfiguracion f;
     f.CargarCfg();
     kv::AplicarEstilo(&f, true, -1);
-    compararConGolden(estado(f), QStringLiteral("estilo_inicial.txt"));
-    // The same style again, as the wizard does once loaded (the grid's style sheet, set again, leaves
-    // its viewport with a palette of its own, so this is not the first state).
+    const QString inicial = estado(f);
+    compararConGolden(inicial, QStringLiteral("estilo_inicial.txt"));
+    // The same style again, as the wizard does once loaded, ends where the first styling did.
     kv::AplicarEstilo(&f, true, -1);
-    compararConGolden(estado(f), QStringLiteral("estilo_inicial_dos_veces.txt"));
+    EXPECT_TRUE(estado(f) == inicial);
     kv::AplicarEstilo(&f, true, 1);
     compararConGolden(estado(f), QStringLiteral("estilo_1.txt"));
     kv::AplicarEstilo(&f, true, 3);
