@@ -225,16 +225,18 @@ void colorear(const Visita& v, const Paleta& p, bool plano) {
             c.poner(QPalette::Text, p.texto);
         }
         if (plano) {
-            if (auto* linea = qobject_cast<QLineEdit*>(w))
-                linea->setFrame(true);
-            else if (auto* marco = qobject_cast<QFrame*>(w))
+            // Setting a frame, even the one a box has, makes the layouts around it measure it again.
+            if (auto* linea = qobject_cast<QLineEdit*>(w)) {
+                if (!linea->hasFrame()) linea->setFrame(true);
+            } else if (auto* marco = qobject_cast<QFrame*>(w)) {
                 marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+            }
         }
     } else if (tipo == u"ComboBox" || tipo == u"ListBox" || tipo == u"ListView") {
         c.poner(QPalette::Base, p.fondoCampo);
         c.poner(QPalette::Text, p.texto);
         if (plano && tipo == u"ComboBox") {
-            if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setFrame(true);
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->hasFrame()) combo->setFrame(true);
         }
     } else if (tipo == u"CheckBox" || tipo == u"OptionButton") {
         fondoDeContenedor(w, c, p, v.enSolapa);
