@@ -17,11 +17,15 @@
 //                    after a first Accept (no floor): one commit, files synced only when they changed
 //   BM_PrimerAceptar/0, /1  the same Accept as the user gets it: the first of a fresh process, after the
 //                    window's start-up (each repetition runs this program again as its own process, which
-//                    times only the Accept); compared with the warm one
+//                    times only the Accept), on an installation saved once before, as BM_Aceptar's is;
+//                    compared with the warm one
+//   BM_PrimerAceptarDemo/0  the same on the demo as built, never saved: that first save also inserts
+//                    the settings rows the demo lacks and writes the workstation files (for information)
 //
 // Instructions instead of time, steady whatever the machine's load: one part run alone under
 //   valgrind --tool=callgrind --collect-atstart=no build/bin/bench_settings_form ARG
-// collects that part only: --primer-aceptar=0|1 (the first Accept), --aceptar-tibio=0|1 (the warm one),
+// collects that part only: --primer-aceptar=0|1 (the first Accept; with --instalacion=FOLDER on what
+// --guardar-instalacion=FOLDER left), --aceptar-tibio=0|1 (the warm one),
 // --arranque[=N] (the start-up, N times), --arranque-piso[=N] (its floor). Time samples of that part alone:
 //   mkfifo /tmp/ctl; KV_PERF_CTL=/tmp/ctl perf record -D -1 --control=fifo:/tmp/ctl -g ARGS...
 //
@@ -132,6 +136,10 @@ void comprobar(bool ok, const char* que) {
     }
 }
 
+// When set, the folder of an installation this form has saved once (its database and workstation files, as
+// --guardar-instalacion leaves them): the copies start from it instead of the demo as built.
+QString gInstalacion;
+
 // The demo database, built once per run from db/.
 const QString& plantilla() {
     static QTemporaryDir carpeta;
@@ -150,8 +158,16 @@ const QString& plantilla() {
 class Copia {
 public:
     Copia() : ruta_(carpeta_.filePath(QStringLiteral("DEMO.db"))) {
-        comprobar(QFile::copy(plantilla(), ruta_), "cannot copy the demo database");
+        if (gInstalacion.isEmpty())
+            comprobar(QFile::copy(plantilla(), ruta_), "cannot copy the demo database");
+        else
+            copiarArchivos(gInstalacion, carpeta_.path());
         QFile::setPermissions(ruta_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    static void copiarArchivos(const QString& desde, const QString& hacia) {
+        for (const QString& archivo : QDir(desde).entryList(QDir::Files))
+            comprobar(QFile::copy(QDir(desde).filePath(archivo), QDir(hacia).filePath(archivo)),
+                      "cannot copy the installation's files");
     }
     const QString& ruta() const { return ruta_; }
     QString carpeta() const { return carpeta_.path(); }
@@ -184,6 +200,12 @@ public:
     ~Base() {
         kv::gCartel().CartelCerrar();
         kv::resetSharedObjects();
+    }
+    // Closes the database and copies it, with the workstation files, into `destino`.
+    void copiarA(const QString& destino) {
+        kv::gCartel().CartelCerrar();
+        kv::resetSharedObjects();
+        Copia::copiarArchivos(copia_.carpeta(), destino);
     }
 
 private:
@@ -661,11 +683,41 @@ int arranqueUnico(bool piso, int veces) {
     return 0;
 }
 
-void BM_PrimerAceptar(benchmark::State& state) {
-    for (auto _ : state) {
+// The installation as its first save leaves it (the window started and accepted unchanged), kept in
+// `destino`: a user's Accept starts from there, the demo as built has never been saved.
+int guardarInstalacion(const QString& destino) {
+    Base base;
+    {
+        auto frm = std::make_unique<kv::FrmConfiguracionPro>();
+        arrancar(*frm);
+        try {
+            frm->CmdAceptar_Click();
+        } catch (const ui::ProgramEnded&) {}
+    }
+    base.copiarA(destino);
+    return 0;
+}
+
+QString instalacionGuardada() {
+    static QTemporaryDir carpeta;
+    static const bool guardada = [] {
         QProcess proceso;
         proceso.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--primer-aceptar=%1").arg(state.range(0))});
+                      {QStringLiteral("--guardar-instalacion=") + carpeta.path()});
+        return proceso.waitForFinished(120000) && proceso.exitCode() == 0;
+    }();
+    comprobar(guardada, "the installation's first save failed");
+    return carpeta.path();
+}
+
+// The first Accept of a fresh process, on a saved installation or (`demo`) on the demo as built, whose
+// first save also writes the settings rows and workstation files it lacks.
+void primerAceptarEnOtroProceso(benchmark::State& state, bool demo) {
+    QStringList argumentos{QStringLiteral("--primer-aceptar=%1").arg(state.range(0))};
+    if (!demo) argumentos << QStringLiteral("--instalacion=") + instalacionGuardada();
+    for (auto _ : state) {
+        QProcess proceso;
+        proceso.start(QCoreApplication::applicationFilePath(), argumentos);
         comprobar(proceso.waitForFinished(120000) && proceso.exitCode() == 0,
                   "the first Accept's run failed");
         const QList<QByteArray> cifras = proceso.readAllStandardOutput().trimmed().split(' ');
@@ -677,6 +729,9 @@ void BM_PrimerAceptar(benchmark::State& state) {
         state.counters["pintados_cartel"] = cifras[4].toDouble();
     }
 }
+
+void BM_PrimerAceptar(benchmark::State& state) { primerAceptarEnOtroProceso(state, false); }
+void BM_PrimerAceptarDemo(benchmark::State& state) { primerAceptarEnOtroProceso(state, true); }
 
 void configurar(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeticiones)->ReportAggregatesOnly(true);
@@ -692,6 +747,7 @@ BENCHMARK(BM_GrabarPiso)->Apply(configurar);
 BENCHMARK(BM_GrabarPisoUnaTransaccion)->Apply(configurar);
 BENCHMARK(BM_Aceptar)->Arg(0)->Arg(1)->Apply(configurar);
 BENCHMARK(BM_PrimerAceptar)->Arg(0)->Arg(1)->Apply(configurar)->UseManualTime();
+BENCHMARK(BM_PrimerAceptarDemo)->Arg(0)->Apply(configurar)->UseManualTime();
 
 } // namespace
 
@@ -703,6 +759,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
+        if (arg.startsWith("--instalacion=")) gInstalacion = QString::fromLocal8Bit(arg.mid(14));
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--guardar-instalacion="))
+            return guardarInstalacion(QString::fromLocal8Bit(arg.mid(22)));
         if (arg.startsWith("--primer-aceptar=")) return primerAceptar(arg.endsWith("=1"));
         if (arg.startsWith("--aceptar-tibio=")) return primerAceptar(arg.endsWith("=1"), true);
         if (arg.startsWith("--arranque")) {
@@ -718,5 +780,6 @@ int main(int argc, char** argv) {
                                  {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0},
                                  {"BM_PrimerAceptar/0", "BM_Aceptar/0", 1.5, false},
                                  {"BM_PrimerAceptar/1", "BM_PrimerAceptar/0", 1.5, false},
+                                 {"BM_PrimerAceptarDemo/0", "BM_Aceptar/0", 0, false},
                                  {"BM_Aceptar/1", "BM_Aceptar/0", 0}});
 }
