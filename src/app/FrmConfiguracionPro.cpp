@@ -150,7 +150,7 @@ void FrmConfiguracionPro::Form_Load() {
     const std::vector<core::Step> inicio = {
         [&carga, &f] {
             carga.emplace();
-            f.ClavesNoLeidas.clear();
+            f.ClavesNoLeidas.Vaciar();
         },
         [] {
             QString cadenaConexion;

@@ -368,6 +368,10 @@ void CargaCfg::Avisar(const QString& antes) const {
 ClavesNoLeidas::ClavesNoLeidas(const CargaCfg& carga)
     : claves_(carga.NoLeidas().cbegin(), carga.NoLeidas().cend()) {}
 
+void ClavesNoLeidas::Agregar(const CargaCfg& carga) {
+    for (const QString& clave : carga.NoLeidas()) claves_.insert(clave);
+}
+
 bool ClavesNoLeidas::Contiene(const QString& clave) const {
     return claves_.contains(clave.trimmed().toUpper());
 }

@@ -117,6 +117,11 @@ class ClavesNoLeidas {
 public:
     ClavesNoLeidas() = default;
     explicit ClavesNoLeidas(const CargaCfg& carga);
+    // A form fed by several loads (its own and those run inside or around it) keeps what each could not
+    // read: a key unread by any of them is left as stored by the save.
+    void Agregar(const CargaCfg& carga);
+    // A form's load starting anew: what an earlier load could not read is read now.
+    void Vaciar() { claves_.clear(); }
     // Whether the key (trimmed, any case) is one of them.
     bool Contiene(const QString& clave) const;
     bool Vacia() const { return claves_.isEmpty(); }

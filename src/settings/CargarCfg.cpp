@@ -160,7 +160,7 @@ void FormularioConfiguracion::CargarCfg() {
     const QScopedValueRollback<bool> enCarga(cargando_, true);
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
-    ClavesNoLeidas.clear();
+    ClavesNoLeidas.Vaciar();
     // Hundreds of settings in a row: read from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();

@@ -15,11 +15,11 @@
 // The class is spread over two files: FormularioConfiguracion.cpp builds the tabs and holds the form
 // state; CargarCfg.cpp holds the load (CargarCfg).
 
+#include "config/Cfg.h"
 #include "platform/ado/Ado.h"
 
 #include <QList>
 #include <QPixmap>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -177,9 +177,9 @@ public:
     bool ConfidencialidadAlCargar = false; // "SS_Confidencialidad" held "SI" when the form started
     bool CampoInvalido = false;            // the invalid-field flag of grid and lookup validation
     bool VuelveDeModo = false;             // set by the advanced editor and the wizard before re-entry
-    // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
-    QSet<QString> ClavesNoLeidas;
-    bool NoLeida(const QString& clave) const { return ClavesNoLeidas.contains(clave.trimmed().toUpper()); }
+    // The settings the last load could not read: the Accept leaves them as stored.
+    kv::ClavesNoLeidas ClavesNoLeidas;
+    bool NoLeida(const QString& clave) const { return ClavesNoLeidas.Contiene(clave); }
     // The load could not read the accounts of "Vales a Rendir": the Accept leaves them as stored.
     bool CuentasNoLeidas = false;
     // The same for the lists the Accept writes again from what the load showed: the user menu, the

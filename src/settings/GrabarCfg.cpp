@@ -416,15 +416,15 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
     return true;
 }
 
-void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& claves) {
+void MarcarNoLeidos(const QList<QWidget*>& controles, const kv::ClavesNoLeidas& claves) {
     // Every load passes here, nearly always with nothing unread: reading each control's key by name (a
     // search of its class's properties) is then skipped, and the mark, a property no class declares, is
     // looked for among the control's own.
     static const QByteArray marca(kNoLeido);
     for (QWidget* w : controles) {
-        const bool noLeido = !claves.isEmpty() && [&] {
-            const QString clave = campoDe(w).trimmed().toUpper();
-            return !clave.isEmpty() && claves.contains(clave);
+        const bool noLeido = !claves.Vacia() && [&] {
+            const QString clave = campoDe(w);
+            return !clave.trimmed().isEmpty() && claves.Contiene(clave);
         }();
         if (noLeido || w->dynamicPropertyNames().contains(marca))
             w->setProperty(kNoLeido, noLeido ? QVariant(true) : QVariant());
@@ -434,14 +434,13 @@ void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& clave
 }
 
 void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga) {
-    for (const QString& clave : carga.NoLeidas()) form.ClavesNoLeidas.insert(clave);
+    form.ClavesNoLeidas.Agregar(carga);
     MarcarNoLeidos(form.controlesEnOrden(), form.ClavesNoLeidas);
 }
 
-void AvisarNoGrabadas(const QSet<QString>& claves) {
-    if (claves.isEmpty()) return;
-    QStringList lista(claves.begin(), claves.end());
-    lista.sort();
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves) {
+    if (claves.Vacia()) return;
+    const QStringList lista = claves.Ordenadas();
     constexpr int kNombradas = 15;
     QString nombres = lista.mid(0, kNombradas).join(QStringLiteral(", "));
     if (lista.size() > kNombradas) nombres += QStringLiteral(" y %1 más").arg(lista.size() - kNombradas);

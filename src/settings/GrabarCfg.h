@@ -10,7 +10,6 @@
 // background key, and the budget text files. The Accept (Aceptar.h) runs them in that order.
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -22,6 +21,7 @@ class AppError;
 }
 namespace kv {
 class CargaCfg;
+class ClavesNoLeidas;
 class Transaccion;
 }
 
@@ -47,13 +47,13 @@ void RecordarValoresCargados(FormularioConfiguracion& form);
 inline constexpr char kNoLeido[] = "NoLeido";
 
 // Marks the controls whose setting could not be read, from the keys given.
-void MarcarNoLeidos(const QList<QWidget*>& controles, const QSet<QString>& claves);
+void MarcarNoLeidos(const QList<QWidget*>& controles, const kv::ClavesNoLeidas& claves);
 
 // After a load: adds what it could not read to the form's ClavesNoLeidas and marks those controls.
 void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga);
 
 // After a save that left unread settings as stored: one message naming them. Nothing when none.
-void AvisarNoGrabadas(const QSet<QString>& claves);
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves);
 
 // False, after its message, when a named item of the user menu has no process (the menu would load
 // it no more); the cell to fill becomes current.

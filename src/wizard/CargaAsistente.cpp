@@ -62,7 +62,7 @@ void seleccionar(QRadioButton* opcion) {
 void FrmAsistenteConfig::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
-    ClavesNoLeidas.clear();
+    ClavesNoLeidas.Vaciar();
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();

@@ -352,7 +352,7 @@ void FrmAsistenteConfig::Form_Load() {
     const qinw::QinWUtil& u = qinw::util();
     // The settings the database refuses to give are noted and told once, at the end.
     kv::CargaCfg carga;
-    ClavesNoLeidas.clear();
+    ClavesNoLeidas.Vaciar();
     const std::vector<core::Step> pasos = {
         [this] { kv::AplicarEstilo(this, true, -1); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")).trimmed(); },
@@ -404,7 +404,7 @@ void FrmAsistenteConfig::Form_Load() {
 }
 
 void FrmAsistenteConfig::AnotarNoLeidas(const kv::CargaCfg& carga) {
-    for (const QString& clave : carga.NoLeidas()) ClavesNoLeidas.insert(clave);
+    ClavesNoLeidas.Agregar(carga);
     QList<QWidget*> controles;
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
         if (QWidget* w = control(fila)) controles << w;

@@ -15,13 +15,13 @@
 // The binding table is CatalogoAsistente; pages 1, 3 and 5 are PaginaLogoEstilo, PaginaEfcElectronica and
 // PaginaMediosPago.
 
+#include "config/Cfg.h"
 #include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -33,10 +33,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-
-namespace kv {
-class CargaCfg;
-}
 
 namespace wizard {
 
@@ -112,8 +108,8 @@ public:
     QString RutaImagenes;            // the image folder, as "RutaImagenes" held when last read
     QPointer<QLineEdit> CampoActual; // the target of F5
     bool CampoInvalido = false;      // the last field check failed: Enter does not move on
-    // The settings (upper-cased keys) the last load could not read: the Accept leaves them as stored.
-    QSet<QString> ClavesNoLeidas;
+    // The settings the last load could not read: the Accept leaves them as stored.
+    kv::ClavesNoLeidas ClavesNoLeidas;
     bool ModoCompleto = false; // the hand-over is accepting: the program does not end
     QString FechaCalendario;   // the last date chosen in the calendar
 

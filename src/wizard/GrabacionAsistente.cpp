@@ -118,7 +118,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     const QWidget* w = control(fila);
                     const QString clave = fila.key.trimmed();
                     // A setting the load could not read keeps its stored value.
-                    if (!w || clave.isEmpty() || ClavesNoLeidas.contains(clave.toUpper())) continue;
+                    if (!w || clave.isEmpty() || ClavesNoLeidas.Contiene(clave)) continue;
                     filaActual = &fila;
                     if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                         aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
@@ -141,7 +141,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 }
                 filaActual = nullptr;
                 const auto grabar = [this](const QString& clave, const QString& valor) {
-                    if (!ClavesNoLeidas.contains(clave.toUpper())) settings::GrabaCfgOFallar(clave, valor);
+                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgOFallar(clave, valor);
                 };
                 if (factura.conCertificado) {
                     grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));

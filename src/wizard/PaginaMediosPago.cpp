@@ -424,10 +424,10 @@ QString PaginaMediosPago::GetDatosMp(const QString& CodigoMP) {
     return tipoPorDefecto(codigo);
 }
 
-void PaginaMediosPago::GrabarMediosDePago(kv::Transaccion& transaccion, const QSet<QString>& noLeidas) {
+void PaginaMediosPago::GrabarMediosDePago(kv::Transaccion& transaccion, const kv::ClavesNoLeidas& noLeidas) {
     for (int i = 0; i < kFilas; ++i) {
         const QString clave = kClaveFila + QString::number(i);
-        if (noLeidas.contains(clave.toUpper())) continue;
+        if (noLeidas.Contiene(clave)) continue;
         const QString descripcion = TxtDesc[i]->text().trimmed();
         const QString codigo = TxtMp[i]->text().trimmed();
         QString valor;

@@ -12,10 +12,10 @@
 
 #include <QList>
 #include <QPixmap>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include "config/Cfg.h"
 #include "images/RutasImagenes.h"
 #include "platform/ado/Ado.h"
 
@@ -88,9 +88,8 @@ public:
     // missing, each as a step of its own (refused, it is rolled back alone and named in the transaction's
     // Incompletos()), and stores the ten settings (a row without a description as free; a row whose
     // account was not registered keeps its code). A setting refused throws, as a lost link does.
-    // `noLeidas`: the settings (upper-cased keys) the wizard's load could not read; their rows are left
-    // as stored.
-    void GrabarMediosDePago(kv::Transaccion& transaccion, const QSet<QString>& noLeidas = {});
+    // `noLeidas`: the settings the wizard's load could not read; their rows are left as stored.
+    void GrabarMediosDePago(kv::Transaccion& transaccion, const kv::ClavesNoLeidas& noLeidas = {});
 
     // The F5 lookup over the payment-method accounts into the code box, then Enter on it.
     void Consultar(QLineEdit* destino);

@@ -149,6 +149,37 @@ TEST_F(Configuracion, UnaCargaAnotaLoQueNoPudoLeerYAvisaUnaVez) {
     EXPECT_FALSE(kv::CfgNoLeida("CLAVEA"));
 }
 
+// A form fed by several loads keeps what any of them could not read, each key once, until its next load
+// starts anew; a load that read everything takes nothing away.
+TEST(ClavesQueNoSeLeyeron, SeSumanEntreCargasHastaVaciarlas) {
+    const QString motivo = QStringLiteral("Se denegó el permiso de lectura");
+    kv::ClavesNoLeidas claves;
+    {
+        kv::CargaCfg primera;
+        primera.Anotar(" cuit ", motivo);
+        primera.Anotar("Nombre", motivo);
+        claves.Agregar(primera);
+    }
+    {
+        kv::CargaCfg segunda;
+        segunda.Anotar("NOMBRE", motivo);
+        segunda.Anotar("actividad", motivo);
+        claves.Agregar(segunda);
+    }
+    {
+        const kv::CargaCfg limpia;
+        claves.Agregar(limpia);
+    }
+    EXPECT_EQ(claves.Ordenadas(), QStringList({"ACTIVIDAD", "CUIT", "NOMBRE"}));
+    EXPECT_TRUE(claves.Contiene(" Cuit"));
+    EXPECT_FALSE(claves.Contiene("CUI"));
+
+    claves.Vaciar();
+    EXPECT_TRUE(claves.Vacia());
+    EXPECT_FALSE(claves.Contiene("CUIT"));
+    EXPECT_TRUE(claves.Ordenadas().isEmpty());
+}
+
 TEST_F(Configuracion, CfgAuxPorClaveYValor) {
     ejecutar(
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "

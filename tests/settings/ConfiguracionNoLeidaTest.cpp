@@ -78,8 +78,8 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     EXPECT_TRUE(aviso.contains("Se denegó el permiso de lectura")) << aviso.toStdString();
     for (const QString& clave : caso.noLeidas) EXPECT_TRUE(f->NoLeida(clave)) << clave.toStdString();
     // One key is named; hundreds are counted.
-    const QString nombradas =
-        f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT") : QString::number(f->ClavesNoLeidas.size());
+    const qsizetype cuantas = f->ClavesNoLeidas.Ordenadas().size();
+    const QString nombradas = cuantas == 1 ? QStringLiteral("CUIT") : QString::number(cuantas);
     EXPECT_TRUE(aviso.contains(nombradas)) << aviso.toStdString();
     QLineEdit* cuit = f->txt("CUIT");
     EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
@@ -90,8 +90,8 @@ TEST_P(ConfiguracionNoLeida, UnAvisoYAceptarConservaLoGuardado) {
     ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
     ASSERT_EQ(desde(alAceptar).size(), 1) << desde(alAceptar).join(" / ").toStdString();
     EXPECT_TRUE(desde(alAceptar)[0].startsWith("La configuración quedó grabada, salvo"));
-    EXPECT_TRUE(desde(alAceptar)[0].contains(f->ClavesNoLeidas.size() == 1 ? QStringLiteral("CUIT")
-                                                                           : QStringLiteral(" más")));
+    EXPECT_TRUE(desde(alAceptar)[0].contains(
+        f->ClavesNoLeidas.Ordenadas().size() == 1 ? QStringLiteral("CUIT") : QStringLiteral(" más")));
 
     comprobarConservadas(antes, limpio, valores(), [&f](const QString& clave) { return f->NoLeida(clave); });
     // The box the operator typed into was not read: what it shows is not what was stored.
@@ -132,7 +132,12 @@ TEST(MarcasDeNoLeidas, SiguenALaUltimaCarga) {
     const QList<QWidget*> controles{cuit, nombre, suelta};
     const QString nota = QStringLiteral("(no se pudo leer)");
 
-    settings::MarcarNoLeidos(controles, {QStringLiteral("CUIT")});
+    const kv::ClavesNoLeidas soloCuit = [] {
+        kv::CargaCfg carga;
+        carga.Anotar(QStringLiteral("CUIT"), QStringLiteral("Se denegó el permiso de lectura"));
+        return kv::ClavesNoLeidas(carga);
+    }();
+    settings::MarcarNoLeidos(controles, soloCuit);
     EXPECT_TRUE(cuit->property(settings::kNoLeido).toBool());
     EXPECT_EQ(cuit->placeholderText(), nota);
     for (QLineEdit* leida : {nombre, suelta}) {

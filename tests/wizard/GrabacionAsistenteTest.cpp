@@ -548,7 +548,7 @@ TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
         const QStringList carga = textos().mid(alCargar);
         ASSERT_EQ(carga.size(), 1) << carga.join(" / ").toStdString();
         EXPECT_TRUE(carga[0].contains("NOMBRE") || carga[0].contains(" más")) << carga[0].toStdString();
-        EXPECT_TRUE(frm->ClavesNoLeidas.contains("NOMBRE"));
+        EXPECT_TRUE(frm->ClavesNoLeidas.Contiene("NOMBRE"));
         EXPECT_TRUE(frm->cajaDeClave("NOMBRE")->property(settings::kNoLeido).toBool());
 
         frm->cajaDeClave("NOMBRE")->setText("OTRO NOMBRE");
@@ -559,9 +559,8 @@ TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
         ASSERT_EQ(aceptar.size(), 1) << aceptar.join(" / ").toStdString();
         EXPECT_TRUE(aceptar[0].startsWith("La configuración quedó grabada, salvo"));
 
-        comprobarConservadas(antes, limpio, valoresConfig(), [&frm](const QString& clave) {
-            return frm->ClavesNoLeidas.contains(clave.toUpper());
-        });
+        comprobarConservadas(antes, limpio, valoresConfig(),
+                             [&frm](const QString& clave) { return frm->ClavesNoLeidas.Contiene(clave); });
         EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'"),
                   QStringList{"EMPRESA DEMO S.A."});
     }
