@@ -1,6 +1,15 @@
 #pragma once
 
 // Internal to platform/ado: the SQLite file database backend.
+//
+// Where its parts live:
+//   SqliteBackend.cpp          opening, running batches and statements, transactions, the test seams
+//   SqliteOpening.*            what the opening checks, and how each refusal reads
+//   SqliteStatementCache.*     the prepared statements a connection keeps, the count of compilations
+//   SqliteDialect.*, SqliteTokens.*, SqliteLiterals.*
+//                              T-SQL translated
+//   SqliteFunctions.*, SqliteProcedures.*
+//                              the SQL functions, collation and procedures registered on a connection
 
 #include "platform/ado/Backend.h"
 
@@ -13,6 +22,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ado {
+
+// The source that the file database's error entries name.
+QString sqliteSource();
 
 namespace sqlite_dialect {
 struct Step;
