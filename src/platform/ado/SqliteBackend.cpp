@@ -482,11 +482,8 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
-    // Write-ahead logging: readers and the one writer never wait for each other (one instance reads
-    // while another saves), and a commit appends to the log without a disk sync; the log is synced
-    // when it is copied back into the database. A power cut may lose the last commits, never the
-    // database's consistency. A file that cannot change its mode (read-only) keeps the one it has.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // The journal mode is the file's own: it changes at the first write (settleJournalMode), so that
+    // opening a file the program then refuses writes nothing to it.
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
@@ -508,6 +505,20 @@ void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
     fileChecked_ = true;
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) fail(lostConnection());
+    settleJournalMode();
+}
+
+// Write-ahead logging: readers and the one writer never wait for each other (one instance reads while
+// another saves), and a commit appends to the log without a disk sync; the log is synced when it is
+// copied back into the database. A power cut may lose the last commits, never the database's
+// consistency. The mode is kept in the file, so it is set once, at the first write of a connection
+// (databases the program creates start in it): opening and reading a file write nothing to it. It
+// cannot change inside a transaction, which is why a transaction's start settles it too; a file that
+// cannot change its mode keeps the one it has.
+void SqliteBackend::settleJournalMode() {
+    if (journalSettled_ || !sqlite3_get_autocommit(db_)) return;
+    journalSettled_ = true;
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
 bool SqliteBackend::exec(const char* sql) {
@@ -967,6 +978,7 @@ void SqliteBackend::transaction(int tx) {
         case Step::Tx::Begin:
             // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
             // first could not wait for it later and would fail at its first write.
+            if (tranCount_ == 0) settleJournalMode();
             if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
             ++tranCount_;
             return;
@@ -1146,6 +1158,9 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     int rc = sqlite3_open_v2(QFile::encodeName(temp.fileName()).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db);
+    // Born in the mode every connection of the program gives it at its first write (a script may
+    // still choose another).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
     for (const QString& file : sqlFiles) {
         if (!error.isEmpty()) break;

@@ -75,6 +75,7 @@ private:
     QStringList schemaTexts(const char* sql, const QString& parameter);
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);
+    void settleJournalMode(); // write-ahead logging, before the connection's first write
     bool rowExists(const QString& sql);
     void transaction(int tx); // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
@@ -112,6 +113,8 @@ private:
     long long insertedRowid_ = 0;
     bool loneRowsUndoable_ = false; // no trigger, REPLACE conflict or WITHOUT ROWID table in the schema
     int schemaVersion_ = -1;
+    // The journal mode was set to write-ahead logging (or could not be): opening writes nothing.
+    bool journalSettled_ = false;
     int refusalGeneration_ = 0; // of the seam's setting the authorizer follows (0: never set)
     bool refusing_ = false;     // the current operation's reads of refusedTable_ are refused
     std::string refusedTable_;

@@ -34,6 +34,40 @@ TEST(FileDatabaseMode, OneConnectionReadsWhileAnotherWrites) {
     EXPECT_EQ(firstColumn(reader, QStringLiteral("SELECT ID FROM T ORDER BY ID")), (QVariantList{1, 2}));
 }
 
+// The file's own journal mode, as its header keeps it (bytes 18 and 19: 1 rollback journal, 2 write-ahead
+// log).
+QByteArray journalBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().mid(18, 2) : QByteArray();
+}
+
+// A database made elsewhere keeps its journal mode while the program only reads it, and takes the
+// program's at the first write, whether that write stands alone or opens a transaction.
+TEST(FileDatabaseMode, AFileTakesWriteAheadLoggingAtItsFirstWrite) {
+    const std::vector<std::pair<const char*, std::function<void(ado::Connection&)>>> writes = {
+        {"alone", [](ado::Connection& cn) { cn.execute(QStringLiteral("INSERT INTO T VALUES (2)")); }},
+        {"transaction",
+         [](ado::Connection& cn) {
+             cn.beginTrans();
+             cn.execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+             cn.commitTrans();
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        ScratchDb db(
+            QStringLiteral("PRAGMA journal_mode=DELETE;CREATE TABLE T (ID INT);INSERT INTO T VALUES (1);"));
+        ASSERT_EQ(journalBytes(db.path()), QByteArray("\x01\x01", 2));
+        ado::Connection cn;
+        cn.open(db.connectionString());
+        EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{1});
+        EXPECT_EQ(journalBytes(db.path()), QByteArray("\x01\x01", 2));
+        write(cn);
+        EXPECT_EQ(journalBytes(db.path()), QByteArray("\x02\x02", 2));
+        EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{2});
+    }
+}
+
 TEST(FileDatabaseMode, AVanishedFileFailsAtTheFirstWriteAndAtCommit) {
     ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY);INSERT INTO T VALUES (1);"));
     ado::Connection cn;
