@@ -5,15 +5,17 @@
 #include "platform/ado/SqliteLiterals.h"
 #include "platform/ado/SqliteOpening.h"
 #include "platform/ado/SqliteStatementCache.h"
+#include "platform/core/FolderWalk.h"
 #include "platform/core/Text.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 // The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
 // its columns' defined sizes.
@@ -1148,15 +1150,22 @@ int operationsBeforeInjectedLoss() { return g_operationsBeforeLoss.load(); }
 QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     // Built under a temporary name beside the target and renamed over it at
     // the end, so a failure never leaves a half-built database in its place.
+    // The new file gets the mode any new file gets, one replaced keeps its own: the suite's other users
+    // open it too.
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) return QStringLiteral("%1: cannot create the file").arg(path);
-    temp.close();
+    core::OpenFolder folder;
+    QString temporary;
+    if (!folder.open({}, target.absolutePath()) ||
+        !folder.createUnique(target.fileName(), folder.modeOf(target.fileName()), temporary))
+        return QStringLiteral("%1: cannot create the file").arg(path);
+    const auto cleanUp = qScopeGuard([&] {
+        if (!temporary.isEmpty()) folder.remove(temporary);
+    });
 
     sqlite3* db = nullptr;
     QString error;
-    int rc = sqlite3_open_v2(QFile::encodeName(temp.fileName()).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(QDir(target.absolutePath()).filePath(temporary)).constData(),
+                             &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db);
     // Born in the mode every connection of the program gives it at its first write (a script may
     // still choose another).
@@ -1179,9 +1188,9 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     }
     sqlite3_close_v2(db);
     if (!error.isEmpty()) return error;
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (!folder.rename(temporary, target.fileName()))
         return QStringLiteral("%1: cannot replace the file").arg(path);
-    temp.setAutoRemove(false);
+    temporary.clear();
     return {};
 }
 

@@ -6,9 +6,15 @@
 #include "ScratchDb.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -67,6 +73,27 @@ TEST(FileDatabaseMode, AFileTakesWriteAheadLoggingAtItsFirstWrite) {
         EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{2});
     }
 }
+
+#ifdef Q_OS_UNIX
+// A database built from the SQL files gets the mode any new file gets (the suite's other users open it
+// too); one built again over an existing file keeps that file's mode.
+TEST(FileDatabaseMode, ABuiltDatabaseGetsTheUmasksModeOrKeepsTheReplacedOnes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DEMO.db"));
+    const auto mode = [&] {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t before = ::umask(027);
+    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+    EXPECT_EQ(mode(), 0640);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+    EXPECT_EQ(mode(), 0604);
+    ::umask(before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DEMO.db")});
+}
+#endif
 
 TEST(FileDatabaseMode, AVanishedFileFailsAtTheFirstWriteAndAtCommit) {
     ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY);INSERT INTO T VALUES (1);"));
