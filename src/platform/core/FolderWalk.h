@@ -1,11 +1,10 @@
 #pragma once
 
-// Going down from a shared folder to a folder below it one name at a time,
-// by descriptors. Each folder on the way is opened relative to the one above it and never through a
-// symbolic link, and the file is then made and renamed relative to the last one, so a folder that
-// another user swaps for a link while the program writes cannot carry the write elsewhere: the swap
-// makes the opening fail instead. Where the system has no such calls, the writers check the path
-// with lstat before writing (clearOfLinks of SharedFile.h).
+// Going down from a shared folder to a folder below it one name at a time, by descriptors. Each folder on the
+// way is opened relative to the one above it and never through a symbolic link, and the file is then made and
+// renamed relative to the last one, so a folder that another user swaps for a link while the program writes
+// cannot carry the write elsewhere: the swap makes the opening fail instead. Where the system has no such
+// calls, the writers check the path with lstat before writing (clearOfLinks of SharedFile.h).
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +62,8 @@ public:
                       QString* error = nullptr);
     // Syncs the folder itself: a rename is durable once the folder's entry reached the disk.
     void sync() const;
-    // The mode bits of the file named `name` (not followed when a link), or -1 when there is none.
+    // The mode bits of the file named `name` (not followed when a link), or -1 when there is none; what
+    // createUnique takes back as `mode` (where there are no descriptors, Qt's permissions).
     int modeOf(const QString& name) const;
     bool isLink(const QString& name) const;
     // The size of the regular file named `name`, or -1 when there is none.
