@@ -12,9 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -26,11 +24,6 @@ int gTiempoLimite = 60000;
 
 const QString kClave = QStringLiteral("privada.key");
 const QString kSolicitud = QStringLiteral("clave.csr");
-
-bool ArchivoConDatos(const QString& ruta) {
-    const QFileInfo info(ruta);
-    return info.isFile() && info.size() > 0;
-}
 
 // The message of a command that did not end well; empty when it did.
 QString FalloDeEjecucion(const station::RunResult& r, const QString& mensajeSinArchivo) {
@@ -152,46 +145,44 @@ namespace {
 const QString kSinClave = QStringLiteral("No se genero el certificado privada.key");
 const QString kSinSolicitud = QStringLiteral("No se genero el certificado clave.csr");
 
-// A file under a unique name beside the final one for the tool to write into, with the final file's
-// permissions from the start; nullptr when none can be made.
-std::unique_ptr<QTemporaryFile> Temporal(const QString& carpeta, const QString& nombre,
-                                         QFileDevice::Permissions permisos) {
-    auto temporal =
-        std::make_unique<QTemporaryFile>(QDir(carpeta).filePath(nombre + QStringLiteral(".XXXXXX")));
-    if (!temporal->open() || !temporal->setPermissions(permisos)) return nullptr;
-    temporal->close();
-    return temporal;
-}
-
-bool Renombrar(QTemporaryFile& temporal, const QString& destino) {
-    if (std::rename(QFile::encodeName(temporal.fileName()).constData(),
-                    QFile::encodeName(destino).constData()) != 0)
-        return false;
-    temporal.setAutoRemove(false);
-    return true;
-}
-
 } // namespace
 
 GeneracionClave::GeneracionClave(QString openssl, QString carpeta)
     : openssl_(std::move(openssl)), carpeta_(std::move(carpeta)) {}
 
-GeneracionClave::~GeneracionClave() = default;
+// What the run made and did not put in place goes with it.
+GeneracionClave::~GeneracionClave() {
+    for (const QString& temporal : {clave_, solicitud_})
+        if (!temporal.isEmpty()) abierta_.remove(temporal);
+}
 
 QString GeneracionClave::RutaClave() const { return QDir(carpeta_).filePath(kClave); }
+
+bool GeneracionClave::AbrirCarpeta(QString* error) {
+    if (carpetaAbierta_) return true;
+    const QString programa = QDir::cleanPath(QDir::fromNativeSeparators(station::programFolder()));
+    const QString carpeta = QDir::cleanPath(QDir::fromNativeSeparators(carpeta_));
+    const bool debajo = carpeta.startsWith(programa + u'/');
+    carpetaAbierta_ = abierta_.open(debajo ? programa : QString(), carpeta_, error);
+    return carpetaAbierta_;
+}
 
 QString GeneracionClave::EnlaceEnDestino() const {
     const std::pair<QString, QString> destinos[] = {{kClave, kSinClave}, {kSolicitud, kSinSolicitud}};
     for (const auto& [nombre, mensaje] : destinos) {
-        const QString ruta = QDir(carpeta_).filePath(nombre);
-        if (core::isSymbolicLink(ruta)) return mensaje + core::kCrLf + core::symbolicLinkRefusal(ruta);
+        if (abierta_.isLink(nombre))
+            return mensaje + core::kCrLf + core::symbolicLinkRefusal(QDir(carpeta_).filePath(nombre));
     }
     return {};
 }
 
 QString GeneracionClave::Falla(const QString& mensaje) const {
-    const bool clave = QFileInfo::exists(RutaClave());
-    const bool solicitud = QFileInfo::exists(QDir(carpeta_).filePath(kSolicitud));
+    const auto existe = [&](const QString& nombre) {
+        return carpetaAbierta_ ? abierta_.modeOf(nombre) >= 0
+                               : QFileInfo::exists(QDir(carpeta_).filePath(nombre));
+    };
+    const bool clave = existe(kClave);
+    const bool solicitud = existe(kSolicitud);
     if (clave && solicitud)
         return mensaje +
                QStringLiteral(
@@ -201,26 +192,27 @@ QString GeneracionClave::Falla(const QString& mensaje) const {
     return mensaje;
 }
 
-bool GeneracionClave::Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
-                               QFileDevice::Permissions permisos, const QString& mensaje,
+bool GeneracionClave::Producir(QString& salida, const QString& nombre, int modo, const QString& mensaje,
                                const std::function<QStringList(const QString&)>& argumentos, QString* error) {
-    salida = Temporal(carpeta_, nombre, permisos);
-    QString fallo =
-        salida
-            ? FalloDeEjecucion(
-                  Ejecutar(openssl_, argumentos(QFileInfo(salida->fileName()).fileName()), carpeta_), mensaje)
-            : mensaje;
-    if (fallo.isEmpty() && !ArchivoConDatos(salida->fileName())) fallo = mensaje;
+    QString fallo = abierta_.createUnique(nombre, modo, salida)
+                        ? FalloDeEjecucion(Ejecutar(openssl_, argumentos(salida), carpeta_), mensaje)
+                        : mensaje;
+    // The tool writes its file by name: only what reached the file in the folder held open is taken.
+    if (fallo.isEmpty() && abierta_.sizeOf(salida) <= 0) fallo = mensaje;
     if (fallo.isEmpty()) return true;
-    salida.reset();
+    if (!salida.isEmpty()) abierta_.remove(salida);
+    salida.clear();
     return core::failWith(error, Falla(fallo));
 }
 
 bool GeneracionClave::GenerarArchivoClave(QString* error) {
+    if (QString motivo; !AbrirCarpeta(&motivo))
+        return core::failWith(error, kSinClave + core::kCrLf + motivo);
     // Nothing runs for files that could not take their names.
     if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
+    // Key material: its owner's alone, whatever the umask.
     return Producir(
-        clave_, kClave, QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSinClave,
+        clave_, kClave, 0600, kSinClave,
         [](const QString& salida) {
             return QStringList{QStringLiteral("genrsa"), QStringLiteral("-out"), salida,
                                QStringLiteral("2048")};
@@ -229,12 +221,11 @@ bool GeneracionClave::GenerarArchivoClave(QString* error) {
 }
 
 bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString* error) {
-    if (!clave_) return core::failWith(error, Falla(kSinSolicitud));
-    const QString clave = QFileInfo(clave_->fileName()).fileName();
+    if (clave_.isEmpty()) return core::failWith(error, Falla(kSinSolicitud));
+    const QString clave = clave_;
+    // A request rewritten keeps the mode it had; a new one gets the mode any new file gets.
     return Producir(
-        solicitud_, kSolicitud,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-        kSinSolicitud,
+        solicitud_, kSolicitud, abierta_.modeOf(kSolicitud), kSinSolicitud,
         [&](const QString& salida) {
             return QStringList{QStringLiteral("req"),
                                QStringLiteral("-new"),
@@ -250,7 +241,8 @@ bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString* er
 }
 
 bool GeneracionClave::Reemplazar(QString* error) {
-    if (!clave_ || !solicitud_) return core::failWith(error, Falla(clave_ ? kSinSolicitud : kSinClave));
+    if (clave_.isEmpty() || solicitud_.isEmpty())
+        return core::failWith(error, Falla(clave_.isEmpty() ? kSinClave : kSinSolicitud));
     // A link planted while the tool ran is refused as well: the rename would replace it.
     if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
     const QString destinoClave = RutaClave();
@@ -263,16 +255,21 @@ bool GeneracionClave::Reemplazar(QString* error) {
         // write access back were they set.
         permisos =
             previa.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-    } else if (QFileInfo::exists(destinoClave)) {
+    } else if (abierta_.modeOf(kClave) >= 0) {
         return core::failWith(error, Falla(kSinClave));
     }
-    if (!Renombrar(*clave_, destinoClave)) return core::failWith(error, Falla(kSinClave));
-    if (Renombrar(*solicitud_, QDir(carpeta_).filePath(kSolicitud))) return true;
+    if (!abierta_.rename(clave_, kClave)) return core::failWith(error, Falla(kSinClave));
+    clave_.clear();
+    if (abierta_.rename(solicitud_, kSolicitud)) {
+        solicitud_.clear();
+        return true;
+    }
     QString sinVolver;
-    if (anterior)
+    if (anterior) {
         core::writeFileAtomically(destinoClave, *anterior, {permisos}, &sinVolver);
-    else if (!QFile::remove(destinoClave))
+    } else if (!abierta_.remove(kClave)) {
         sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
+    }
     return core::failWith(
         error, sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + core::kCrLf + sinVolver);
 }

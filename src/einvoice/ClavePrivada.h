@@ -9,14 +9,14 @@
 // request exactly as they were. A symbolic link in the place of either is refused with a message, as
 // every writer of the program does. Paths and contents of the key are never logged.
 
+#include "platform/core/FolderWalk.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-
-class QTemporaryFile;
 
 namespace kv::efactura {
 
@@ -72,16 +72,22 @@ private:
     // The refusal when "privada.key" or "clave.csr" is a symbolic link, which is never written through
     // nor renamed over; empty otherwise.
     QString EnlaceEnDestino() const;
-    // Runs the tool with the arguments for a new file (its temporary name given) kept in salida; false,
-    // with the message, when the tool failed or wrote nothing.
-    bool Producir(std::unique_ptr<QTemporaryFile>& salida, const QString& nombre,
-                  QFileDevice::Permissions permisos, const QString& mensaje,
+    // Opens the folder once, going down by descriptors from the program folder when it lies under it:
+    // every file of the run is then made, looked at and renamed relative to the folder held open.
+    bool AbrirCarpeta(QString* error);
+    // Runs the tool with the arguments for a new file (its temporary name given, made with mode `modo`,
+    // -1 for the mode any new file gets) kept in salida; false, with the message, when the tool failed
+    // or wrote nothing into that file.
+    bool Producir(QString& salida, const QString& nombre, int modo, const QString& mensaje,
                   const std::function<QStringList(const QString&)>& argumentos, QString* error);
 
     QString openssl_;
     QString carpeta_;
-    std::unique_ptr<QTemporaryFile> clave_;
-    std::unique_ptr<QTemporaryFile> solicitud_;
+    core::OpenFolder abierta_;
+    bool carpetaAbierta_ = false;
+    // The temporary names of the new key and request, empty until made and once in place.
+    QString clave_;
+    QString solicitud_;
 };
 
 } // namespace kv::efactura

@@ -35,10 +35,16 @@ const QString kAviso = QStringLiteral("Aviso al Operador");
 QString CarpetaPropia(QString& motivo) {
     const QString programa = station::programFolder();
     const QString propia = QDir(programa).filePath(QStringLiteral("OpenSSL"));
-    motivo = core::linkOnTheWay(programa, propia);
-    if (!motivo.isEmpty()) return {};
-    if (!QDir().mkpath(propia)) return {};
-    QFile::setPermissions(propia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!core::clearOfLinks(programa, propia, &motivo)) return {};
+    // Made by descriptors from the program folder, its owner's alone from the start.
+    if (QFileInfo(propia).isDir())
+        QFile::setPermissions(propia,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    else if (!core::createFolderUnder(programa, propia, &motivo, 0700)) {
+        // Only a link is the operator's to hear about; any other failure reads as no folder at all.
+        if (motivo != core::symbolicLinkFolderRefusal(QDir::toNativeSeparators(propia))) motivo.clear();
+        return {};
+    }
     return QFileInfo(propia).isWritable() ? propia : QString();
 }
 

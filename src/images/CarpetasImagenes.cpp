@@ -44,7 +44,7 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
         pasos.push_back([ruta = base + carpeta] {
             // A linked folder of the tree would carry every picture written into it elsewhere.
             const QString nativa = station::nativePath(ruta);
-            if (const QString enlace = EnlaceEnElCamino(nativa, nativa); !enlace.isEmpty())
+            if (QString enlace; !CaminoSinEnlaces(nativa, nativa, &enlace))
                 throw core::AppError(kErrorRutaArchivo, enlace);
             if (ExisteCarpeta(ruta)) return; // the folder exists: passed over
             if (!CrearCarpeta(ruta))

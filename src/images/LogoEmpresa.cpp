@@ -9,6 +9,7 @@
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
@@ -144,8 +145,8 @@ void CmdQuitarLogo_Click(PantallaLogo p) {
                 qinw::util().AgregarBarra(station::programFolder()) + p.RutaImagenes + QLatin1String(nombre);
             const QString nativa = station::nativePath(ruta);
             const QString carpeta = station::nativePath(RutaAbsoluta(p.RutaImagenes));
-            if (!DentroDeCarpeta(nativa, carpeta) || !EnlaceEnElCamino(nativa, carpeta).isEmpty()) return;
-            if (kv::ExisteArchivo(ruta)) QFile::remove(nativa);
+            if (!DentroDeCarpeta(nativa, carpeta)) return;
+            if (kv::ExisteArchivo(ruta)) core::removeFileUnder(RaizDeEscritura(carpeta), nativa);
         });
     }
     core::runSteps(pasos, seguir);

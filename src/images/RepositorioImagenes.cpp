@@ -54,8 +54,8 @@ bool escribirDentro(const QString& rutaNativa, const QString& carpetaNativa, con
 
 void borrarDentro(const QString& ruta, const QString& carpetaNativa) {
     const QString nativa = station::nativePath(ruta);
-    if (!DentroDeCarpeta(nativa, carpetaNativa) || !EnlaceEnElCamino(nativa, carpetaNativa).isEmpty()) return;
-    if (QFileInfo(nativa).isFile()) QFile::remove(nativa);
+    if (!DentroDeCarpeta(nativa, carpetaNativa)) return;
+    if (QFileInfo(nativa).isFile()) core::removeFileUnder(RaizDeEscritura(carpetaNativa), nativa);
 }
 
 } // namespace
@@ -188,7 +188,8 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
         }
         if (!copiado) {
             // A linked folder or file is named, so the operator knows why the picture was not stored.
-            const QString enlace = EnlaceEnElCamino(destino, carpetaNativa);
+            QString enlace;
+            CaminoSinEnlaces(destino, carpetaNativa, &enlace);
             ui::interaction().messageBox(QStringLiteral("No se pudo cargar la imagen ") + archivoOrigen +
                                              QStringLiteral("\r\nen ") + nombreGrabado +
                                              (enlace.isEmpty() ? QString() : core::kCrLf + enlace),

@@ -73,8 +73,8 @@ QString RaizDeEscritura(const QString& carpetaNativa) {
     return QFileInfo(carpeta).path();
 }
 
-QString EnlaceEnElCamino(const QString& rutaNativa, const QString& carpetaNativa) {
-    return core::linkOnTheWay(RaizDeEscritura(carpetaNativa), rutaNativa);
+bool CaminoSinEnlaces(const QString& rutaNativa, const QString& carpetaNativa, QString* error) {
+    return core::clearOfLinks(RaizDeEscritura(carpetaNativa), rutaNativa, error);
 }
 
 } // namespace images

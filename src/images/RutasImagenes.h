@@ -32,12 +32,12 @@ bool DentroDeCarpeta(const QString& rutaNativa, const QString& carpetaNativa);
 
 // The shared folder the picture writers go down from, for a native picture folder: the program folder
 // when the picture folder lies under it, else the picture folder's parent. No folder below it on the
-// way to a written or deleted file may be a symbolic link (core::linkOnTheWay), the picture folder
+// way to a written or deleted file may be a symbolic link (core::clearOfLinks), the picture folder
 // itself included, so a linked picture folder cannot carry pictures elsewhere.
 QString RaizDeEscritura(const QString& carpetaNativa);
 
-// The refusal for a symbolic link on the way from RaizDeEscritura(carpetaNativa) to the native path;
-// empty when there is none.
-QString EnlaceEnElCamino(const QString& rutaNativa, const QString& carpetaNativa);
+// True when no symbolic link stands on the way from RaizDeEscritura(carpetaNativa) to the native path;
+// false with the refusal in error otherwise.
+bool CaminoSinEnlaces(const QString& rutaNativa, const QString& carpetaNativa, QString* error = nullptr);
 
 } // namespace images

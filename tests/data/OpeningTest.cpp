@@ -6,7 +6,13 @@
 #include "platform/qinw/QinWUtil.h"
 #include "support/ProgramDb.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -254,6 +260,76 @@ TEST_F(OpeningTest, ADatabaseThatIsNotTheSuitesIsRefusedOnce) {
             EXPECT_EQ(db.gDBName, db_.path());
             EXPECT_EQ(db.gCnn->state(), ado::adStateOpen);
         }
+    }
+}
+
+// Every file the opening refuses is left byte for byte as it was, with nothing left beside it: a database
+// of another program in each journal mode (the opening must not switch it to its own), a database
+// without tables, a 0-byte file (SQLite would make it a database at the first write) and a text file.
+TEST_F(OpeningTest, ARefusedFileIsLeftAsItWas) {
+    const auto otraBase = [&](const QString& carpeta, const QString& modo) {
+        const QString esquema = carpeta + "/otra.sql";
+        QFile f(esquema);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("PRAGMA journal_mode=" + modo +
+                 ";\nCREATE TABLE CLIENTES (CODIGO VARCHAR(10));\nINSERT INTO CLIENTES VALUES ('A');\n")
+                    .toUtf8());
+        f.close();
+        const QString ruta = carpeta + "/OTRA.db";
+        EXPECT_EQ(ado::createFileDatabase(ruta, {esquema}), QString());
+        QFile::remove(esquema);
+        return ruta;
+    };
+    const auto archivo = [](const QString& carpeta, const QByteArray& bytes) {
+        const QString ruta = carpeta + "/OTRA.db";
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return ruta;
+    };
+    const std::vector<std::pair<QString, std::function<QString(const QString&)>>> casos = {
+        {"delete", [&](const QString& c) { return otraBase(c, "DELETE"); }},
+        {"truncate", [&](const QString& c) { return otraBase(c, "TRUNCATE"); }},
+        {"persist", [&](const QString& c) { return otraBase(c, "PERSIST"); }},
+        {"memory", [&](const QString& c) { return otraBase(c, "MEMORY"); }},
+        {"off", [&](const QString& c) { return otraBase(c, "OFF"); }},
+        {"wal", [&](const QString& c) { return otraBase(c, "WAL"); }},
+        {"sin tablas",
+         [&](const QString& c) {
+             const QString ruta = c + "/OTRA.db";
+             EXPECT_EQ(ado::createFileDatabase(ruta, {}), QString());
+             return ruta;
+         }},
+        {"0 bytes", [&](const QString& c) { return archivo(c, {}); }},
+        {"texto", [&](const QString& c) { return archivo(c, "CODIGO;NOMBRE\r\n1;Uno\r\n"); }},
+    };
+    // What the folder holds: each file's name and bytes.
+    const auto contenido = [](const QString& carpeta) {
+        std::map<QString, QByteArray> out;
+        for (const QFileInfo& i : QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(i.filePath());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out[i.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        }
+        return out;
+    };
+    for (const auto& [caso, crear] : casos) {
+        SCOPED_TRACE(caso.toStdString());
+        const QString carpeta = db_.folder() + "/" + caso;
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = crear(carpeta);
+        const auto antes = contenido(carpeta);
+        kv::resetSharedObjects();
+        ui::ScriptedInteraction operador;
+        const ui::ScopedInteraction alcance(operador);
+        kv::DB_Dll& db = prepared();
+        db.gDBName = ruta;
+        operador.queueMessageAnswer(core::kNo);
+        db.OpenServerADODB();
+        EXPECT_EQ(operador.messages().size(), 1);
+        EXPECT_FALSE(db.gOpenFlag);
+        kv::resetSharedObjects();
+        EXPECT_EQ(contenido(carpeta), antes);
     }
 }
 

@@ -3,15 +3,19 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteLiterals.h"
+#include "platform/ado/SqliteOpening.h"
+#include "platform/ado/SqliteStatementCache.h"
+#include "platform/core/FolderWalk.h"
 #include "platform/core/Text.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 // The pre-update hook (Debian's SQLite has it) lets every row a statement writes be checked against
 // its columns' defined sizes.
@@ -29,6 +33,8 @@
 
 namespace ado {
 
+QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
+
 namespace {
 
 using Step = sqlite_dialect::Step;
@@ -40,8 +46,6 @@ std::atomic<int> g_operationsBeforeLoss{0};
 std::atomic<int> g_refusalGeneration{0};
 QString g_refusedTable;
 std::function<bool(const QString&)> g_refusedWhere;
-
-QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
 
 bool takeInjectedLoss() {
     if (g_injectedLosses.load() <= 0) return false;
@@ -152,9 +156,6 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
             sqliteSource(), QStringLiteral("42000"), native::kMissingProcedure};
     return std::nullopt;
 }
-
-// How a column's stored values become QVariants.
-enum class Conv : unsigned char { Auto, Int, BigInt, Bool, Double, DateTime, Text, Blob };
 
 struct Declared {
     int type = adEmpty;
@@ -334,163 +335,6 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
-// What describe() found for a kept statement, kept beside it: the same statement describes itself the
-// same way until SQLite compiles it again (the schema changed), which its count of compilations tells.
-struct Description {
-    int compilations = -1; // -1: nothing kept
-    int visible = 0;
-    QString table;
-    bool writable = false;
-    std::vector<ColumnInfo> columns;
-    std::vector<QString> baseNames;
-    std::vector<Conv> conv;
-};
-
-std::atomic<unsigned long long> g_compilations{0};
-
-// Every statement the file database's connections compile goes through here, so that it is counted.
-int prepare(sqlite3* db, const char* sql, int bytes, unsigned flags, sqlite3_stmt** stmt, const char** tail) {
-    g_compilations.fetch_add(1, std::memory_order_relaxed);
-    return sqlite3_prepare_v3(db, sql, bytes, flags, stmt, tail);
-}
-
-bool blankText(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\f' && *p != '\v') return false;
-    return true;
-}
-
-} // namespace
-
-unsigned long long statementCompilations() { return g_compilations.load(std::memory_order_relaxed); }
-
-// Prepared statements kept for the texts a connection runs again and again: the schema questions of
-// every updatable open, the write-back statements (one UPDATE text per set of changed columns) and the
-// forms of single-row INSERTs (one per table and column list). Parsing is most of what such a statement
-// costs. A kept statement is reset after each use, so it
-// holds no transaction open, and SQLite prepares it again by itself when the schema changes.
-class SqliteBackend::StatementCache {
-public:
-    ~StatementCache() {
-        for (Entry& e : entries_) sqlite3_finalize(e.stmt);
-    }
-
-    // The statement for the text, ready to bind; nullptr with `rc` set when it does not prepare. A
-    // statement in use (a caller still reading it) is never handed out twice: the second gets its own.
-    sqlite3_stmt* take(sqlite3* db, const QByteArray& sql, int& rc) {
-        const char* tail = nullptr;
-        return takeFirst(db, sql.constData(), sql.constData() + sql.size(), tail, rc);
-    }
-
-    // The same for the first statement of a text that may hold several: `tail` receives where the next
-    // one starts. Only a statement that is the whole text is kept; one of several goes when given back.
-    // nullptr with `rc` SQLITE_OK: nothing but blanks or comments.
-    // `keepWrites` false: a statement that writes is not kept either.
-    sqlite3_stmt* takeFirst(sqlite3* db, const char* text, const char* end, const char*& tail, int& rc,
-                            bool keepWrites = true) {
-        const auto size = qsizetype(end - text);
-        for (Entry& e : entries_) {
-            if (!e.inUse && e.sql.size() == size && std::memcmp(e.sql.constData(), text, size_t(size)) == 0) {
-                e.inUse = true;
-                e.lastUse = ++clock_;
-                rc = SQLITE_OK;
-                tail = end;
-                return e.stmt;
-            }
-        }
-        sqlite3_stmt* stmt = nullptr;
-        tail = end;
-        rc = prepare(db, text, int(size), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-        if (rc != SQLITE_OK || !stmt) {
-            sqlite3_finalize(stmt);
-            return nullptr;
-        }
-        if (!blankText(tail, end) || (!keepWrites && !sqlite3_stmt_readonly(stmt))) return stmt;
-        tail = end;
-        if (entries_.size() >= kKept) evict();
-        if (entries_.size() < kKept)
-            entries_.push_back({QByteArray(text, size), stmt, true, ++clock_, 0, {}});
-        return stmt;
-    }
-
-    // After a change of the schema: the statements not in use are compiled afresh when next taken.
-    // SQLite would compile them again by itself at their next step, but their columns would be read
-    // before it, as they were.
-    void forgetIdle() {
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->inUse) {
-                ++it;
-                continue;
-            }
-            sqlite3_finalize(it->stmt);
-            it = entries_.erase(it);
-        }
-    }
-
-    // Where the description of a kept statement is kept; nullptr for a statement not kept.
-    Description* descriptionOf(sqlite3_stmt* stmt) {
-        for (Entry& e : entries_)
-            if (e.stmt == stmt) return &e.description;
-        return nullptr;
-    }
-
-    // Gives a statement back after use (finalizes it when it was not kept).
-    void give(sqlite3_stmt* stmt) {
-        for (Entry& e : entries_) {
-            if (e.stmt == stmt) {
-                sqlite3_reset(stmt);
-                sqlite3_clear_bindings(stmt);
-                e.inUse = false;
-                ++e.runs;
-                return;
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-
-    // A kept statement compiled before this use of it.
-    bool ranBefore(sqlite3_stmt* stmt) const {
-        for (const Entry& e : entries_)
-            if (e.stmt == stmt) return e.runs > 0;
-        return false;
-    }
-
-    // Finalizes a statement taken from the cache and forgets it.
-    void discard(sqlite3_stmt* stmt) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->stmt == stmt) {
-                entries_.erase(it);
-                break;
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-
-private:
-    static constexpr size_t kKept = 32;
-    struct Entry {
-        QByteArray sql;
-        sqlite3_stmt* stmt;
-        bool inUse;
-        quint64 lastUse;
-        unsigned runs; // given back after use so many times
-        Description description;
-    };
-    void evict() {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (!it->inUse && (oldest == entries_.end() || it->lastUse < oldest->lastUse)) oldest = it;
-        }
-        if (oldest == entries_.end()) return;
-        sqlite3_finalize(oldest->stmt);
-        entries_.erase(oldest);
-    }
-    std::vector<Entry> entries_;
-    quint64 clock_ = 0;
-};
-
-namespace {
-
 // Columns and reading rules of a prepared statement's first `visible`
 // columns. `table` is the FROM table of an updatable query: columns read from
 // it keep their names there as base names. Only a write-back uses base names:
@@ -611,69 +455,6 @@ void SqliteBackend::record(int code) {
     errors_.append(mapError(extended ? extended : code, message));
 }
 
-namespace {
-
-// Why a file database cannot be opened, told to the operator with what to do about it. Every reason
-// keeps the number of a database that refuses the login, so that the recovery treats them alike.
-ErrorItem cannotOpen(const QString& text) {
-    return {err::kProvider, text, sqliteSource(), QStringLiteral("42000"), native::kCannotOpenDatabase};
-}
-
-// What stands at the path, before SQLite is asked to open it: a missing file must not be created, and
-// a file or folder the program may not write to would only fail at the first save.
-std::optional<ErrorItem> refusalBeforeOpening(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return cannotOpen(
-            QStringLiteral("No existe el archivo de base de datos \"%1\". Verifique el nombre y "
-                           "la carpeta del archivo (una ruta relativa se toma desde la carpeta "
-                           "del programa) o elija otra conexión.")
-                .arg(path));
-    if (file.isDir())
-        return cannotOpen(QStringLiteral("\"%1\" es una carpeta, no un archivo de base de datos. Indique el "
-                                         "archivo de la base de datos.")
-                              .arg(path));
-    if (!file.isReadable())
-        return cannotOpen(QStringLiteral("El usuario no tiene permiso para leer el archivo de base de datos "
-                                         "\"%1\". Dé al usuario permiso de lectura y escritura sobre el "
-                                         "archivo.")
-                              .arg(path));
-    if (!file.isWritable())
-        return cannotOpen(QStringLiteral("El archivo de base de datos \"%1\" es de solo lectura para este "
-                                         "usuario, y el programa necesita grabar en él. Quite la marca de "
-                                         "solo lectura o dé al usuario permiso de lectura y escritura sobre "
-                                         "el archivo.")
-                              .arg(path));
-#ifndef Q_OS_WIN
-    // The database writes its journal beside the file. (Windows marks folders read-only for their own
-    // reasons and still lets files be created in them: there the first write says so.)
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isWritable())
-        return cannotOpen(QStringLiteral("La carpeta \"%1\" de la base de datos es de solo lectura para este "
-                                         "usuario, y la base de datos necesita crear en ella sus archivos de "
-                                         "trabajo para grabar. Dé al usuario permiso de escritura sobre la "
-                                         "carpeta o mueva la base de datos a una carpeta donde pueda "
-                                         "escribir.")
-                              .arg(folder.filePath()));
-#endif
-    return std::nullopt;
-}
-
-ErrorItem refusalOfSqlite(const QString& path, int rc, const QString& reason) {
-    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
-        return cannotOpen(
-            QStringLiteral("El archivo \"%1\" no es una base de datos: está dañado o es otro tipo "
-                           "de archivo. Elija el archivo de la base de datos de la empresa o "
-                           "recupérelo de una copia de seguridad.")
-                .arg(path));
-    return cannotOpen(QStringLiteral("No se pudo abrir el archivo de base de datos \"%1\". Verifique que el "
-                                     "usuario pueda leerlo y escribirlo, y que ningún otro programa lo tenga "
-                                     "tomado. Detalle: %2")
-                          .arg(path, reason));
-}
-
-} // namespace
-
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
     if (takeInjectedLoss()) fail(lostConnection());
     path_ = path;
@@ -703,11 +484,8 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
-    // Write-ahead logging: readers and the one writer never wait for each other (one instance reads
-    // while another saves), and a commit appends to the log without a disk sync; the log is synced
-    // when it is copied back into the database. A power cut may lose the last commits, never the
-    // database's consistency. A file that cannot change its mode (read-only) keeps the one it has.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // The journal mode is the file's own: it changes at the first write (settleJournalMode), so that
+    // opening a file the program then refuses writes nothing to it.
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
@@ -729,10 +507,24 @@ void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
     fileChecked_ = true;
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) fail(lostConnection());
+    settleJournalMode();
+}
+
+// Write-ahead logging: readers and the one writer never wait for each other (one instance reads while
+// another saves), and a commit appends to the log without a disk sync; the log is synced when it is
+// copied back into the database. A power cut may lose the last commits, never the database's
+// consistency. The mode is kept in the file, so it is set once, at the first write of a connection
+// (databases the program creates start in it): opening and reading a file write nothing to it. It
+// cannot change inside a transaction, which is why a transaction's start settles it too; a file that
+// cannot change its mode keeps the one it has.
+void SqliteBackend::settleJournalMode() {
+    if (journalSettled_ || !sqlite3_get_autocommit(db_)) return;
+    journalSettled_ = true;
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
 bool SqliteBackend::exec(const char* sql) {
-    g_compilations.fetch_add(1, std::memory_order_relaxed);
+    countCompilation();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     record(rc);
@@ -1188,6 +980,7 @@ void SqliteBackend::transaction(int tx) {
         case Step::Tx::Begin:
             // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
             // first could not wait for it later and would fail at its first write.
+            if (tranCount_ == 0) settleJournalMode();
             if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
             ++tranCount_;
             return;
@@ -1357,16 +1150,26 @@ int operationsBeforeInjectedLoss() { return g_operationsBeforeLoss.load(); }
 QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     // Built under a temporary name beside the target and renamed over it at
     // the end, so a failure never leaves a half-built database in its place.
+    // The new file gets the mode any new file gets, one replaced keeps its own: the suite's other users
+    // open it too.
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) return QStringLiteral("%1: cannot create the file").arg(path);
-    temp.close();
+    core::OpenFolder folder;
+    QString temporary;
+    if (!folder.open({}, target.absolutePath()) ||
+        !folder.createUnique(target.fileName(), folder.modeOf(target.fileName()), temporary))
+        return QStringLiteral("%1: cannot create the file").arg(path);
+    const auto cleanUp = qScopeGuard([&] {
+        if (!temporary.isEmpty()) folder.remove(temporary);
+    });
 
     sqlite3* db = nullptr;
     QString error;
-    int rc = sqlite3_open_v2(QFile::encodeName(temp.fileName()).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(QDir(target.absolutePath()).filePath(temporary)).constData(),
+                             &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db);
+    // Born in the mode every connection of the program gives it at its first write (a script may
+    // still choose another).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
     for (const QString& file : sqlFiles) {
         if (!error.isEmpty()) break;
@@ -1385,9 +1188,9 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     }
     sqlite3_close_v2(db);
     if (!error.isEmpty()) return error;
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (!folder.rename(temporary, target.fileName()))
         return QStringLiteral("%1: cannot replace the file").arg(path);
-    temp.setAutoRemove(false);
+    temporary.clear();
     return {};
 }
 

@@ -1,6 +1,15 @@
 #pragma once
 
 // Internal to platform/ado: the SQLite file database backend.
+//
+// Where its parts live:
+//   SqliteBackend.cpp          opening, running batches and statements, transactions, the test seams
+//   SqliteOpening.*            what the opening checks, and how each refusal reads
+//   SqliteStatementCache.*     the prepared statements a connection keeps, the count of compilations
+//   SqliteDialect.*, SqliteTokens.*, SqliteLiterals.*
+//                              T-SQL translated
+//   SqliteFunctions.*, SqliteProcedures.*
+//                              the SQL functions, collation and procedures registered on a connection
 
 #include "platform/ado/Backend.h"
 
@@ -13,6 +22,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ado {
+
+// The source that the file database's error entries name.
+QString sqliteSource();
 
 namespace sqlite_dialect {
 struct Step;
@@ -63,6 +75,7 @@ private:
     QStringList schemaTexts(const char* sql, const QString& parameter);
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);
+    void settleJournalMode(); // write-ahead logging, before the connection's first write
     bool rowExists(const QString& sql);
     void transaction(int tx); // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);
@@ -100,6 +113,8 @@ private:
     long long insertedRowid_ = 0;
     bool loneRowsUndoable_ = false; // no trigger, REPLACE conflict or WITHOUT ROWID table in the schema
     int schemaVersion_ = -1;
+    // The journal mode was set to write-ahead logging (or could not be): opening writes nothing.
+    bool journalSettled_ = false;
     int refusalGeneration_ = 0; // of the seam's setting the authorizer follows (0: never set)
     bool refusing_ = false;     // the current operation's reads of refusedTable_ are refused
     std::string refusedTable_;

@@ -1,18 +1,23 @@
 #include "platform/core/AtomicFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/FolderWalk.h"
 #include "platform/core/SharedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -29,16 +34,8 @@ QString injected(const char* step) {
     return hook ? hook(QString::fromLatin1(step)) : QString();
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 #ifdef Q_OS_UNIX
-// The rename is durable only once the folder entry itself reached the disk.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 #endif
 
 } // namespace
@@ -47,62 +44,110 @@ void setAtomicFaultHook(AtomicFaultHook hook) { faultHook() = std::move(hook); }
 
 namespace {
 
-// The steps of writeFileAtomically; empty when every step succeeded, else what failed.
+#ifdef Q_OS_UNIX
+
+// The mode bits of Qt's owner, group and other permissions.
+mode_t modeOf(QFileDevice::Permissions p) {
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH}};
+    for (const auto& [flag, bit] : bits)
+        if (p.testFlag(flag)) mode |= bit;
+    return mode;
+}
+
+// The steps of writeFileAtomically: the temporary file is made, written, synced and renamed relative to
+// the target's folder held open, so no link swapped in on the path meanwhile can move them.
+QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+    QString error;
+    QStringList names;
+    if (!options.root.isEmpty() && !namesBelow(options.root, path, names, &error)) return error;
+    const QFileInfo target(path);
+    OpenFolder folder;
+    // Without a shared folder to go down from, the target's folder is the installation's choice.
+    const QString folderPath = options.root.isEmpty()
+                                   ? target.absolutePath()
+                                   : QFileInfo(QDir::cleanPath(QDir::fromNativeSeparators(path))).path();
+    if (!folder.open(options.root, folderPath, &error)) return error;
+    const QString name = target.fileName();
+    // A new file gets the mode any new file gets; a rewritten one keeps the mode it had (only its mode
+    // bits); the caller may ask for another (key material is its owner's alone).
+    if (folder.isLink(name)) return symbolicLinkRefusal(path);
+    const int mode = options.permissions != QFileDevice::Permissions{} ? int(modeOf(options.permissions))
+                                                                       : folder.modeOf(name);
+    QString temporary;
+    Descriptor file;
+    if (!folder.createUnique(name, mode, temporary, &file, &error)) return error;
+    bool renamed = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!renamed) folder.remove(temporary);
+    });
+
+    error = injected("write");
+    for (qsizetype done = 0; error.isEmpty() && done < bytes.size();) {
+        const ssize_t n = ::write(file.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = systemError();
+        else
+            done += n;
+    }
+    if (error.isEmpty()) error = injected("flush");
+    if (error.isEmpty()) error = injected("sync");
+    if (error.isEmpty() && ::fsync(file.get()) != 0) error = systemError();
+    if (error.isEmpty() && ::close(file.release()) != 0) error = systemError();
+    if (!error.isEmpty()) return QStringLiteral("No se pudo escribir %1: %2").arg(path, error);
+
+    error = injected("rename");
+    if (error.isEmpty() && !folder.rename(temporary, name)) error = systemError();
+    if (!error.isEmpty()) return QStringLiteral("No se pudo reemplazar %1: %2").arg(path, error);
+    renamed = true;
+    folder.sync();
+    return {};
+}
+
+#else
+
+// Where the system has no descriptor-relative calls: the path is checked, then written by its name.
 QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
     if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
-    if (!options.root.isEmpty()) {
-        if (QString refusal = linkOnTheWay(options.root, path); !refusal.isEmpty()) return refusal;
-    }
+    if (QString refusal; !options.root.isEmpty() && !clearOfLinks(options.root, path, &refusal))
+        return refusal;
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    // A unique name beside the target: the rename stays on one file system, and nobody can plant the file.
     QTemporaryFile temp(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
         return QStringLiteral("No se pudo crear un archivo temporal en %1: %2")
             .arg(folder, temp.errorString());
-
     QFileDevice::Permissions permissions = options.permissions;
-    // Only the mode bits of the target: its "user" flags say what this process may do, and would add the
-    // owner's write access to a file that had none.
     if (permissions == QFileDevice::Permissions{} && target.exists())
         permissions = QFile(path).permissions() &
                       ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (permissions != QFileDevice::Permissions{} && !temp.setPermissions(permissions))
         return QStringLiteral("No se pudieron fijar los permisos de %1: %2").arg(path, temp.errorString());
-
     QString error = injected("write");
     if (error.isEmpty() && temp.write(bytes) != bytes.size()) error = temp.errorString();
     if (error.isEmpty()) error = injected("flush");
     if (error.isEmpty() && !temp.flush()) error = temp.errorString();
-#ifdef Q_OS_UNIX
-    if (error.isEmpty()) error = injected("sync");
-    if (error.isEmpty() && ::fsync(temp.handle()) != 0) error = systemError();
-#endif
     if (!error.isEmpty()) return QStringLiteral("No se pudo escribir %1: %2").arg(path, error);
-
     temp.close();
     if (temp.error() != QFileDevice::NoError)
         return QStringLiteral("No se pudo escribir %1: %2").arg(path, temp.errorString());
-
     error = injected("rename");
-    const QString tempPath = temp.fileName();
-#ifdef Q_OS_UNIX
-    if (error.isEmpty() &&
-        std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
-        error = systemError();
-#else
     if (error.isEmpty()) {
         QFile::remove(path);
-        if (!QFile::rename(tempPath, path)) error = QStringLiteral("no se pudo renombrar");
+        if (!QFile::rename(temp.fileName(), path)) error = QStringLiteral("no se pudo renombrar");
     }
-#endif
     if (!error.isEmpty()) return QStringLiteral("No se pudo reemplazar %1: %2").arg(path, error);
     temp.setAutoRemove(false);
-#ifdef Q_OS_UNIX
-    syncFolder(folder);
-#endif
     return {};
 }
+
+#endif
 
 } // namespace
 

@@ -3,7 +3,10 @@
 // Rewrites a file all at once: the bytes go to a new file beside the target, are flushed and synced, and
 // only then renamed over the target. A failure at any step leaves the target with its old bytes and is
 // reported, so a full disk or a crash never leaves a shared file empty or half written. A symbolic link in
-// the target's place is refused (SharedFile.h), neither written through nor replaced.
+// the target's place is refused (SharedFile.h), neither written through nor replaced. The new file is made
+// and renamed relative to its folder's descriptor (FolderWalk.h). Modes: a rewritten file keeps the mode
+// it had; a new one gets the mode any new file gets (0666 less the umask), since the suite's other users
+// read these files; a caller asks for another only for what is private (key material).
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -14,10 +17,11 @@
 namespace core {
 
 struct AtomicWriteOptions {
-    // Permissions of the new file; empty keeps those of the target it replaces (or the defaults).
+    // Permissions of the file, new or rewritten; empty keeps those of the target it replaces (or gives a new
+    // one 0666 less the umask).
     QFileDevice::Permissions permissions{};
-    // The shared folder the write goes down into: when set, the target must lie under it with no
-    // symbolic link on the way (linkOnTheWay of SharedFile.h), or the write is refused.
+    // The shared folder the write goes down into: when set, the target must lie under it, and the write
+    // goes down to the target's folder by descriptors, refused at any symbolic link on the way.
     QString root{};
 };
 

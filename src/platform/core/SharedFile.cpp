@@ -1,5 +1,8 @@
 #include "platform/core/SharedFile.h"
 
+#include "platform/core/AppError.h"
+#include "platform/core/FolderWalk.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -32,34 +35,71 @@ QString symbolicLinkFolderRefusal(const QString& path) {
     return QStringLiteral("La carpeta %1 es un enlace simbólico: no se escribe a través de ella.").arg(path);
 }
 
-QString linkOnTheWay(const QString& root, const QString& path) {
-    const QString base = QDir::cleanPath(QDir::fromNativeSeparators(root));
-    const QString target = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
-    if (base.isEmpty() || !target.startsWith(prefix) || target.size() == prefix.size())
-        return QStringLiteral("La ruta %1 no está dentro de la carpeta %2.").arg(path, root);
-    const QStringList parts = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
-    QString walked = base;
+bool clearOfLinks(const QString& root, const QString& path, QString* error) {
+    QStringList parts;
+    if (!namesBelow(root, path, parts, error)) return false;
+    QString walked = QDir::cleanPath(QDir::fromNativeSeparators(root));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         walked += u'/' + parts[i];
         if (isSymbolicLink(walked))
-            return i + 1 < parts.size() || QFileInfo(walked).isDir()
-                       ? symbolicLinkFolderRefusal(QDir::toNativeSeparators(walked))
-                       : symbolicLinkRefusal(QDir::toNativeSeparators(walked));
+            return failWith(error, i + 1 < parts.size() || QFileInfo(walked).isDir()
+                                       ? symbolicLinkFolderRefusal(QDir::toNativeSeparators(walked))
+                                       : symbolicLinkRefusal(QDir::toNativeSeparators(walked)));
     }
-    return {};
+    return true;
 }
 
-bool createFolderUnder(const QString& root, const QString& path, QString* error) {
-    QString refusal = linkOnTheWay(root, path);
-    if (refusal.isEmpty()) {
-        const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(path)));
-        // mkdir makes only the last level and never follows a link standing in its place.
-        if (QDir(info.path()).mkdir(info.fileName())) return true;
-        refusal = QStringLiteral("No se pudo crear la carpeta %1.").arg(path);
+bool createFolderUnder(const QString& root, const QString& path, QString* error, int mode) {
+    const QString failure = QStringLiteral("No se pudo crear la carpeta %1.").arg(path);
+#ifdef Q_OS_UNIX
+    QStringList names;
+    Descriptor parent;
+    if (!namesBelow(root, path, names, error) || !openFolderOnTheWay(root, names, parent, error))
+        return false;
+    const QByteArray name = QFile::encodeName(names.last());
+    if (::mkdirat(parent.get(), name.constData(), mode >= 0 ? mode_t(mode) : 0777) == 0) {
+        // The umask may take bits from an asked mode, never add them: asked is what it gets.
+        if (mode >= 0) {
+            Descriptor made(
+                ::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (made.valid()) ::fchmod(made.get(), mode_t(mode));
+        }
+        return true;
     }
-    if (error) *error = refusal;
-    return false;
+    struct stat info;
+    if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        return failWith(error, symbolicLinkFolderRefusal(
+                                   QDir::toNativeSeparators(walkedPath(root, names, names.size()))));
+    return failWith(error, failure);
+#else
+    if (!clearOfLinks(root, path, error)) return false;
+    const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+    // mkdir makes only the last level and never follows a link standing in its place.
+    // (The mode is the Unix one: elsewhere the folder takes its parent's access rules.)
+    Q_UNUSED(mode);
+    return QDir(info.path()).mkdir(info.fileName()) || failWith(error, failure);
+#endif
+}
+
+bool removeFileUnder(const QString& root, const QString& path, QString* error) {
+#ifdef Q_OS_UNIX
+    QStringList names;
+    Descriptor folder;
+    if (!namesBelow(root, path, names, error) || !openFolderOnTheWay(root, names, folder, error))
+        return false;
+    const QByteArray name = QFile::encodeName(names.last());
+    struct stat info;
+    if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return failWith(error, QStringLiteral("No existe el archivo %1.").arg(path));
+    if (S_ISLNK(info.st_mode)) return failWith(error, symbolicLinkRefusal(path));
+    if (!S_ISREG(info.st_mode) || ::unlinkat(folder.get(), name.constData(), 0) != 0)
+        return failWith(error, QStringLiteral("No se pudo borrar el archivo %1.").arg(path));
+    return true;
+#else
+    if (!clearOfLinks(root, path, error)) return false;
+    if (QFileInfo(path).isFile() && QFile::remove(path)) return true;
+    return failWith(error, QStringLiteral("No se pudo borrar el archivo %1.").arg(path));
+#endif
 }
 
 bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error) {
@@ -79,7 +119,7 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
         flags |= O_RDONLY;
     if (mode & QIODevice::Append) flags |= O_APPEND;
     if (mode & QIODevice::Truncate) flags |= O_TRUNC;
-    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
     if (fd < 0) {
         const int cause = errno;
         return fail(cause == ELOOP ? symbolicLinkRefusal(path)

@@ -21,16 +21,24 @@ QString symbolicLinkRefusal(const QString& path);
 // What a refusal of a linked folder (a link on the way, or one that leads to a folder) says.
 QString symbolicLinkFolderRefusal(const QString& path);
 
-// The refusal for the first symbolic link among the components of path below root: the folders on the
-// way and the path's last name (root itself, and what lies above it, are the installation's choice and
-// are not looked at). A path that does not lie under root is refused too. Empty when the path is clear.
-QString linkOnTheWay(const QString& root, const QString& path);
+// True when path lies under root with no symbolic link among its components below root: the folders on
+// the way and the path's last name (root itself, and what lies above it, are the installation's choice
+// and are not looked at). False with the refusal of the first link, or of a path outside root, in error.
+// A check only: the writers below go down by descriptors, which no swap between check and write fools.
+bool clearOfLinks(const QString& root, const QString& path, QString* error = nullptr);
 
-// Creates the folder path, one level (its parent must exist), under root, unless linkOnTheWay refuses
-// it. True when it was made; false with the reason in error otherwise (an existing folder included).
-bool createFolderUnder(const QString& root, const QString& path, QString* error = nullptr);
+// Creates the folder path, one level (its parent must exist), under root, going down to its parent by
+// descriptors (FolderWalk.h), so no link on the way can place it elsewhere. True when it was made;
+// false with the reason in error otherwise (an existing folder included). It gets the mode any new
+// folder gets (0777 less the umask), or `mode` when given (key material's folder: 0700).
+bool createFolderUnder(const QString& root, const QString& path, QString* error = nullptr, int mode = -1);
 
-// Opens the file for the mode (created when missing, when the mode writes) unless a symbolic link stands
+// Removes the file path under root, going down by descriptors as createFolderUnder does; only a file
+// (never a link or a folder) is removed. True when it was; false with the reason in error otherwise.
+bool removeFileUnder(const QString& root, const QString& path, QString* error = nullptr);
+
+// Opens the file for the mode (created when missing, when the mode writes, with the mode any new file gets:
+// 0666 less the umask, as the suite's other users read these files) unless a symbolic link stands
 // in its place. False with the reason in error (the refusal above for a link) when it cannot be opened.
 // The file is opened by its handle: keep the path, file.fileName() may be empty.
 bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);

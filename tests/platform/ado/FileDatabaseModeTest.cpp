@@ -6,9 +6,15 @@
 #include "ScratchDb.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -33,6 +39,61 @@ TEST(FileDatabaseMode, OneConnectionReadsWhileAnotherWrites) {
     writer.commitTrans();
     EXPECT_EQ(firstColumn(reader, QStringLiteral("SELECT ID FROM T ORDER BY ID")), (QVariantList{1, 2}));
 }
+
+// The file's own journal mode, as its header keeps it (bytes 18 and 19: 1 rollback journal, 2 write-ahead
+// log).
+QByteArray journalBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().mid(18, 2) : QByteArray();
+}
+
+// A database made elsewhere keeps its journal mode while the program only reads it, and takes the
+// program's at the first write, whether that write stands alone or opens a transaction.
+TEST(FileDatabaseMode, AFileTakesWriteAheadLoggingAtItsFirstWrite) {
+    const std::vector<std::pair<const char*, std::function<void(ado::Connection&)>>> writes = {
+        {"alone", [](ado::Connection& cn) { cn.execute(QStringLiteral("INSERT INTO T VALUES (2)")); }},
+        {"transaction",
+         [](ado::Connection& cn) {
+             cn.beginTrans();
+             cn.execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+             cn.commitTrans();
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        ScratchDb db(
+            QStringLiteral("PRAGMA journal_mode=DELETE;CREATE TABLE T (ID INT);INSERT INTO T VALUES (1);"));
+        ASSERT_EQ(journalBytes(db.path()), QByteArray("\x01\x01", 2));
+        ado::Connection cn;
+        cn.open(db.connectionString());
+        EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{1});
+        EXPECT_EQ(journalBytes(db.path()), QByteArray("\x01\x01", 2));
+        write(cn);
+        EXPECT_EQ(journalBytes(db.path()), QByteArray("\x02\x02", 2));
+        EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariantList{2});
+    }
+}
+
+#ifdef Q_OS_UNIX
+// A database built from the SQL files gets the mode any new file gets (the suite's other users open it
+// too); one built again over an existing file keeps that file's mode.
+TEST(FileDatabaseMode, ABuiltDatabaseGetsTheUmasksModeOrKeepsTheReplacedOnes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DEMO.db"));
+    const auto mode = [&] {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t before = ::umask(027);
+    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+    EXPECT_EQ(mode(), 0640);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+    EXPECT_EQ(mode(), 0604);
+    ::umask(before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DEMO.db")});
+}
+#endif
 
 TEST(FileDatabaseMode, AVanishedFileFailsAtTheFirstWriteAndAtCommit) {
     ScratchDb db(QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY);INSERT INTO T VALUES (1);"));

@@ -9,7 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -117,5 +129,157 @@ TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
         << error.toStdString();
     EXPECT_TRUE(QFileInfo::exists(real.filePath(QStringLiteral("IMAGENES/Web/thumbs0"))));
 }
+
+#ifdef Q_OS_UNIX
+
+// The umask of the process while a test runs, the one before it put back afterwards.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : before_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(before_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t before_;
+};
+
+int modeOf(const QString& path) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Every writer of the files the suite's other users read, under several umasks: a new file gets 0666
+// less the umask, a rewritten one keeps the mode it had, whatever the umask; only what the caller asks
+// to be private is 0600, new or rewritten; a new folder gets 0777 less the umask.
+TEST(SharedFile, ANewFileGetsTheUmasksModeARewrittenOneKeepsItsOwn) {
+    core::AtomicWriteOptions privada;
+    privada.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& root, const QString& path)> write;
+        int asked; // -1: none
+    } writers[] = {
+        {"atomic rewrite", [](const QString&, const QString& p) { return core::writeFileAtomically(p, "x"); },
+         -1},
+        {"rewrite if changed",
+         [](const QString&, const QString& p) {
+             static int n = 0;
+             return core::writeFileIfChanged(p, QByteArray::number(++n));
+         },
+         -1},
+        {"rewrite under a shared folder",
+         [](const QString& root, const QString& p) {
+             core::AtomicWriteOptions options;
+             options.root = root;
+             return core::writeFileAtomically(p, "x", options);
+         },
+         -1},
+        {"log append", [](const QString&, const QString& p) { return core::appendToLog(p, "x"); }, -1},
+        {"open for writing",
+         [](const QString&, const QString& p) { return openAndWrite(p, QIODevice::WriteOnly).isEmpty(); },
+         -1},
+        {"key material",
+         [privada](const QString&, const QString& p) { return core::writeFileAtomically(p, "x", privada); },
+         0600},
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        const ScopedUmask umask(mask);
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(w.name) + " umask " + std::to_string(mask));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("BASES.TXT"));
+            ASSERT_TRUE(w.write(dir.path(), path));
+            EXPECT_EQ(modeOf(path), w.asked >= 0 ? w.asked : int(0666 & ~mask));
+            for (const int before : {0640, 0604, 0664, 0440}) {
+                // A file its owner may not write is not opened for writing (as root it would be).
+                if (before == 0440 &&
+                    (w.name == std::string("log append") || w.name == std::string("open for writing")))
+                    continue;
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+                ASSERT_TRUE(w.write(dir.path(), path)) << before;
+                EXPECT_EQ(modeOf(path), w.asked >= 0 ? w.asked : before) << before;
+            }
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("thumbs0"));
+        ASSERT_TRUE(core::createFolderUnder(dir.path(), folder));
+        EXPECT_EQ(modeOf(folder), int(0777 & ~mask));
+        const QString own = dir.filePath(QStringLiteral("OpenSSL"));
+        ASSERT_TRUE(core::createFolderUnder(dir.path(), own, nullptr, 0700));
+        EXPECT_EQ(modeOf(own), 0700);
+    }
+}
+
+#endif
+
+#ifdef Q_OS_LINUX
+
+// Another user of the shared folder swaps the picture folder with a link to a folder elsewhere, over and
+// over (renameat2 RENAME_EXCHANGE), while pictures are written into it and its miniature folders made:
+// each picture reported written lies in the picture folder, nothing lands elsewhere, and no temporary
+// file is left in either. (On tmpfs where there is one: the syncs would only slow the loop down.)
+TEST(SharedFile, AFolderSwappedForALinkWhileWritingCarriesNothingElsewhere) {
+    const QString base =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/kv-XXXXXX") : QString();
+    QTemporaryDir shared(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/kv-XXXXXX") : base);
+    QTemporaryDir elsewhere(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/kv-XXXXXX") : base);
+    ASSERT_TRUE(shared.isValid() && elsewhere.isValid());
+    const QString root = shared.path();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("IMAGENES/FOTOS")));
+    const QString fotos = root + QStringLiteral("/IMAGENES/FOTOS");
+    const QString link = root + QStringLiteral("/IMAGENES/OTRA");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+    const QByteArray a = QFile::encodeName(fotos);
+    const QByteArray b = QFile::encodeName(link);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        QElapsedTimer clock;
+        clock.start();
+        // Bounded in count and time, whatever the writer does.
+        while (!stop.load() && swaps.load() < 2000000 && clock.elapsed() < 20000) {
+            if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) ==
+                0)
+                ++swaps;
+        }
+    });
+    constexpr int kPictures = 2000;
+    std::vector<bool> written(kPictures);
+    int refused = 0;
+    core::AtomicWriteOptions options;
+    options.root = root;
+    for (int i = 0; i < kPictures; ++i) {
+        written[size_t(i)] =
+            core::writeFileAtomically(fotos + QStringLiteral("/%1.bmp").arg(i), "BM", options);
+        if (!written[size_t(i)]) ++refused;
+        if (i % 100 == 0) core::createFolderUnder(root, fotos + QStringLiteral("/thumbs%1").arg(i / 100));
+    }
+    stop = true;
+    swapper.join();
+    // The picture folder back under its name.
+    if (core::isSymbolicLink(fotos)) {
+        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE),
+                  0);
+    }
+    ASSERT_TRUE(core::isSymbolicLink(link));
+    ASSERT_GT(swaps.load(), 0);
+
+    EXPECT_EQ(QDir(elsewhere.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    QStringList expected;
+    for (int i = 0; i < kPictures; ++i)
+        if (written[size_t(i)]) expected << QStringLiteral("%1.bmp").arg(i);
+    QStringList found = QDir(fotos).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    expected.sort();
+    found.sort();
+    EXPECT_EQ(found, expected) << swaps.load() << " swaps, " << refused << " refused";
+    for (const QString& folder : QDir(fotos).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(folder.startsWith(QStringLiteral("thumbs"))) << folder.toStdString();
+}
+
+#endif
 
 } // namespace

@@ -1,0 +1,201 @@
+#include "platform/core/FolderWalk.h"
+
+#include "platform/core/AppError.h"
+#include "platform/core/SharedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace core {
+
+bool namesBelow(const QString& root, const QString& path, QStringList& names, QString* error) {
+    const QString base = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    const QString target = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    if (base.isEmpty() || !target.startsWith(prefix) || target.size() == prefix.size())
+        return failWith(error, QStringLiteral("La ruta %1 no está dentro de la carpeta %2.").arg(path, root));
+    names = target.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    return true;
+}
+
+Descriptor::~Descriptor() {
+#ifdef Q_OS_UNIX
+    if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        Descriptor gone(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+#ifdef Q_OS_UNIX
+
+QString walkedPath(const QString& root, const QStringList& names, qsizetype count) {
+    QString walked = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    for (qsizetype i = 0; i < count; ++i) walked += u'/' + names[i];
+    return QDir::toNativeSeparators(walked);
+}
+
+bool openFolderOnTheWay(const QString& root, const QStringList& names, Descriptor& folder, QString* error) {
+    Descriptor at(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!at.valid())
+        return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
+                                   .arg(root, QString::fromLocal8Bit(std::strerror(errno))));
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        const QByteArray name = QFile::encodeName(names[i]);
+        Descriptor next(
+            ::openat(at.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            const int cause = errno;
+            struct stat info;
+            // ELOOP on Linux; other systems answer ENOTDIR for a link where a folder was asked for.
+            if (cause == ELOOP || (::fstatat(at.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                   S_ISLNK(info.st_mode)))
+                return failWith(error, symbolicLinkFolderRefusal(walkedPath(root, names, i + 1)));
+            return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
+                                       .arg(walkedPath(root, names, i + 1),
+                                            QString::fromLocal8Bit(std::strerror(cause))));
+        }
+        at = std::move(next);
+    }
+    folder = std::move(at);
+    return true;
+}
+
+#endif
+
+bool OpenFolder::open(const QString& root, const QString& folder, QString* error) {
+    path_ = folder;
+#ifdef Q_OS_UNIX
+    if (root.isEmpty()) {
+        fd_ = Descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd_.valid()) return true;
+        return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
+                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // The folder is walked as the parent of a name inside it.
+    QStringList names;
+    return namesBelow(root, QDir(folder).filePath(QStringLiteral("x")), names, error) &&
+           openFolderOnTheWay(root, names, fd_, error);
+#else
+    if (!root.isEmpty() && !clearOfLinks(root, folder, error)) return false;
+    return QDir(folder).exists() ||
+           failWith(error, QStringLiteral("No se pudo abrir la carpeta %1.").arg(folder));
+#endif
+}
+
+#ifdef Q_OS_UNIX
+
+bool OpenFolder::createUnique(const QString& name, int mode, QString& temporary, Descriptor* kept,
+                              QString* error) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = QFile::encodeName(name) + '.';
+        for (int i = 0; i < 6; ++i) candidate += kLetters[QRandomGenerator::global()->bounded(62)];
+        Descriptor file(::openat(fd_.get(), candidate.constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 mode < 0 ? 0666 : mode_t(mode)));
+        if (!file.valid() && errno == EEXIST) continue;
+        if (!file.valid()) break;
+        temporary = QFile::decodeName(candidate);
+        // The umask may take bits from an asked mode, never add them: asked is what it gets.
+        if (mode < 0 || ::fchmod(file.get(), mode_t(mode)) == 0) {
+            if (kept) *kept = std::move(file);
+            return true;
+        }
+        ::unlinkat(fd_.get(), candidate.constData(), 0);
+        break;
+    }
+    return failWith(error, QStringLiteral("No se pudo crear un archivo temporal en %1: %2")
+                               .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void OpenFolder::sync() const { ::fsync(fd_.get()); }
+
+int OpenFolder::modeOf(const QString& name) const {
+    struct stat info;
+    if (::fstatat(fd_.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    return int(info.st_mode & 0777);
+}
+
+bool OpenFolder::isLink(const QString& name) const {
+    struct stat info;
+    return ::fstatat(fd_.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode);
+}
+
+qint64 OpenFolder::sizeOf(const QString& name) const {
+    struct stat info;
+    if (::fstatat(fd_.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return -1;
+    return qint64(info.st_size);
+}
+
+bool OpenFolder::rename(const QString& from, const QString& to) {
+    return ::renameat(fd_.get(), QFile::encodeName(from).constData(), fd_.get(),
+                      QFile::encodeName(to).constData()) == 0;
+}
+
+bool OpenFolder::remove(const QString& name) {
+    return ::unlinkat(fd_.get(), QFile::encodeName(name).constData(), 0) == 0;
+}
+
+#else
+
+bool OpenFolder::createUnique(const QString& name, int mode, QString& temporary, Descriptor* kept,
+                              QString* error) {
+    Q_UNUSED(kept); // the writers without descriptors write by the name
+    QTemporaryFile file(QDir(path_).filePath(name + QStringLiteral(".XXXXXX")));
+    if (!file.open())
+        return failWith(
+            error,
+            QStringLiteral("No se pudo crear un archivo temporal en %1: %2").arg(path_, file.errorString()));
+    if (mode >= 0) file.setPermissions(QFileDevice::Permissions(mode));
+    file.setAutoRemove(false);
+    temporary = QFileInfo(file.fileName()).fileName();
+    return true;
+}
+
+int OpenFolder::modeOf(const QString& name) const {
+    const QFileInfo info(QDir(path_).filePath(name));
+    return info.exists() ? int(info.permissions()) : -1;
+}
+
+void OpenFolder::sync() const {}
+
+bool OpenFolder::isLink(const QString& name) const { return isSymbolicLink(QDir(path_).filePath(name)); }
+
+qint64 OpenFolder::sizeOf(const QString& name) const {
+    const QFileInfo info(QDir(path_).filePath(name));
+    return info.isFile() ? info.size() : -1;
+}
+
+bool OpenFolder::rename(const QString& from, const QString& to) {
+    const QDir folder(path_);
+    QFile::remove(folder.filePath(to));
+    return QFile::rename(folder.filePath(from), folder.filePath(to));
+}
+
+bool OpenFolder::remove(const QString& name) { return QFile::remove(QDir(path_).filePath(name)); }
+
+#endif
+
+} // namespace core

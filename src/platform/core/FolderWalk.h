@@ -1,0 +1,79 @@
+#pragma once
+
+// Going down from a shared folder to a folder below it one name at a time, by descriptors. Each folder on the
+// way is opened relative to the one above it and never through a symbolic link, and the file is then made and
+// renamed relative to the last one, so a folder that another user swaps for a link while the program writes
+// cannot carry the write elsewhere: the swap makes the opening fail instead. Where the system has no such
+// calls, the writers check the path with lstat before writing (clearOfLinks of SharedFile.h).
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace core {
+
+// The names of path below root, both cleaned; false with the refusal (the path does not lie under
+// root) otherwise.
+bool namesBelow(const QString& root, const QString& path, QStringList& names, QString* error);
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Hands the descriptor over (to close it and see the answer).
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+#ifdef Q_OS_UNIX
+// Opens the folder that holds the last of names (names as namesBelow gives them), going down from root:
+// root as it is (the installation's choice, a link included), each folder below it with O_NOFOLLOW |
+// O_DIRECTORY. False with the refusal of a linked folder, or with the reason it could not be opened.
+bool openFolderOnTheWay(const QString& root, const QStringList& names, Descriptor& folder, QString* error);
+
+// The path of the first `count` names below root, as the refusals name it.
+QString walkedPath(const QString& root, const QStringList& names, qsizetype count);
+#endif
+
+// A folder held open, in which files are made, looked at, renamed and removed by their names relative to
+// it: once open, a swap of the folder's path for a link cannot move them. Where the system has no such
+// calls, the names are joined to the folder's path.
+class OpenFolder {
+public:
+    // Opens folder: going down from root by descriptors when root is given (folder must lie under it),
+    // as the path names it otherwise (the installation's or the operator's choice). False with the reason.
+    bool open(const QString& root, const QString& folder, QString* error = nullptr);
+    const QString& path() const { return path_; }
+
+    // A new file (O_EXCL: nobody can have planted it) named `name`, a dot and six random letters, given
+    // in temporary; kept open for writing in *file when given. mode < 0: the mode any new file gets (0666
+    // less the umask); else exactly mode.
+    bool createUnique(const QString& name, int mode, QString& temporary, Descriptor* file = nullptr,
+                      QString* error = nullptr);
+    // Syncs the folder itself: a rename is durable once the folder's entry reached the disk.
+    void sync() const;
+    // The mode bits of the file named `name` (not followed when a link), or -1 when there is none; what
+    // createUnique takes back as `mode` (where there are no descriptors, Qt's permissions).
+    int modeOf(const QString& name) const;
+    bool isLink(const QString& name) const;
+    // The size of the regular file named `name`, or -1 when there is none.
+    qint64 sizeOf(const QString& name) const;
+    bool rename(const QString& from, const QString& to);
+    bool remove(const QString& name);
+
+private:
+    QString path_;
+    Descriptor fd_;
+};
+
+} // namespace core

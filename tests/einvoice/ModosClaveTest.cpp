@@ -1,0 +1,73 @@
+// The modes of the key generation's files under the umask of the moment: the key is its owner's alone,
+// new or rewritten; a new request gets the mode any new file gets, a rewritten one keeps its own.
+
+#include "einvoice/ClavePrivada.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+int modo(const QString& ruta) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+class Umask {
+public:
+    explicit Umask(mode_t mascara) : antes_(::umask(mascara)) {}
+    ~Umask() { ::umask(antes_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t antes_;
+};
+
+TEST(ModosClave, LaClaveEsDelDuenoYLaSolicitudTieneElModoDeTodoArchivoNuevoOElQueTenia) {
+    QTemporaryDir herramienta;
+    const QString openssl = herramienta.filePath(QStringLiteral("openssl"));
+    {
+        // A stand-in for the tool: writes a line into the file named after "-out".
+        QFile f(openssl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "#!/bin/sh\nprev=\nfor a in \"$@\"; do [ \"$prev\" = -out ] && out=$a; prev=$a; done\n"
+            "echo hecho > \"$out\"\n");
+        f.close();
+        ASSERT_TRUE(
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    for (const mode_t mascara : {mode_t(022), mode_t(027), mode_t(002)}) {
+        SCOPED_TRACE(std::to_string(mascara));
+        const Umask umask(mascara);
+        QTemporaryDir carpeta;
+        const QString clave = carpeta.filePath(QStringLiteral("privada.key"));
+        const QString solicitud = carpeta.filePath(QStringLiteral("clave.csr"));
+        const auto generar = [&] {
+            kv::efactura::GeneracionClave generacion(openssl, carpeta.path());
+            QString error;
+            return generacion.GenerarArchivoClave(&error) &&
+                   generacion.GenerarArchivoSolicitud(QStringLiteral("/C=AR"), &error) &&
+                   generacion.Reemplazar(&error);
+        };
+        ASSERT_TRUE(generar());
+        EXPECT_EQ(modo(clave), 0600);
+        EXPECT_EQ(modo(solicitud), int(0666 & ~mascara));
+        ASSERT_EQ(::chmod(QFile::encodeName(clave).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(solicitud).constData(), 0640), 0);
+        ASSERT_TRUE(generar());
+        EXPECT_EQ(modo(clave), 0600);
+        EXPECT_EQ(modo(solicitud), 0640);
+        // Nothing but the two files is left.
+        EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("clave.csr"), QStringLiteral("privada.key")}));
+    }
+}
+
+} // namespace
