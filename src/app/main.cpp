@@ -3,13 +3,17 @@
 #include "data/Globals.h"
 #include "data/frmReconectar.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayWatch.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Translations.h"
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort the process; the program says what it needs instead.
+    ui::DisplayWatch pantalla;
     ui::Application app(argc, argv);
+    pantalla.end();
     app.setApplicationName(kv::kExecutableName);
-    ui::loadQtTranslations(app);
+    ui::useArgentineSpanish(app);
 
     // The data layer's recovery form takes the theme of the configuration store above it.
     kv::frmReconectar::setThemer([](QWidget& form) { kv::AplicarEstilo(&form, true); });

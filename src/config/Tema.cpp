@@ -117,6 +117,13 @@ public:
         paleta_.setColor(rol, color);
         cambiada_ = true;
     }
+    // The colour while the control is enabled; disabled, it keeps the greyed colour it inherits, so
+    // that a button that cannot be pressed looks so.
+    void ponerHabilitado(QPalette::ColorRole rol, qint32 color) {
+        for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive})
+            paleta_.setColor(grupo, rol, ColorQt(color));
+        cambiada_ = true;
+    }
 
 private:
     QWidget* w_;
@@ -154,7 +161,7 @@ void colorearEtiqueta(QLabel* etiqueta, Colores& c, const Paleta& p) {
 
 void colorearBoton(QPushButton* boton, Colores& c, const Paleta& p, bool plano) {
     if (!plano) {
-        c.poner(QPalette::ButtonText, p.textoBoton);
+        c.ponerHabilitado(QPalette::ButtonText, p.textoBoton);
         return;
     }
     boton->setFlat(true);
@@ -166,7 +173,7 @@ void colorearBoton(QPushButton* boton, Colores& c, const Paleta& p, bool plano) 
         default: break;
     }
     c.poner(QPalette::Button, color);
-    c.poner(QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
+    c.ponerHabilitado(QPalette::ButtonText, EsColorOscuro(color) ? kBlanco : kNegro);
 }
 
 // The grid's GridColor, kept in the grid for the style that draws it.

@@ -148,15 +148,19 @@ const KeyNumber kNivelesConNombre[] = {
     {"digitos_subrubro", 4}, {"digitos_cuenta", 5},      {"digitos_subcuenta", 6},
 };
 
-// A numbered level: the key without its number, and the number; nothing for other keys.
+// A numbered level: the key with its number taken out (the kind of level) and the number; nothing for
+// other keys. The number is the key's last run of digits, wherever it stands ("Stock_Grupo4_nombre").
 std::optional<std::pair<QString, int>> nivel(const QString& key) {
     for (const KeyNumber& row : kNivelesConNombre)
         if (core::sameText(key, QLatin1String(row.key)))
-            return std::pair{QStringLiteral("digitos_"), row.number};
-    qsizetype digits = 0;
-    while (digits < key.size() && key[key.size() - 1 - digits].isDigit()) ++digits;
-    if (digits == 0 || digits == key.size()) return std::nullopt;
-    return std::pair{key.left(key.size() - digits).toLower(), key.right(digits).toInt()};
+            return std::pair{QStringLiteral("digitos_#"), row.number};
+    qsizetype fin = key.size();
+    while (fin > 0 && !key[fin - 1].isDigit()) --fin;
+    qsizetype inicio = fin;
+    while (inicio > 0 && key[inicio - 1].isDigit()) --inicio;
+    if (inicio == fin || (inicio == 0 && fin == key.size())) return std::nullopt;
+    return std::pair{(key.left(inicio) + u'#' + key.mid(fin)).toLower(),
+                     key.mid(inicio, fin - inicio).toInt()};
 }
 
 // The identity first, in the wizard's order.
@@ -171,35 +175,95 @@ void identidadPrimero(std::vector<const CatalogueEntry*>& lista) {
     });
 }
 
-// Numbered levels that are not already ascending: their places are refilled level by level, the boxes of
-// one level (its name, its digits) together in the order their kinds first appear.
-void nivelesAscendentes(std::vector<const CatalogueEntry*>& lista) {
-    QHash<QString, std::vector<size_t>> lugares; // places of each kind of level
-    QStringList tipos;                           // kinds in order of appearance
+// Numbered levels read level by level: the lower level first, and the boxes of one level (its name and
+// its digits; a database's server, name and user) beside each other, in the order their kinds first
+// appear. A key without a number whose numbered siblings share its container is their first level
+// ("DepositoDefault" before "DepositoDefault2"). Kinds whose boxes interleave or follow each other make
+// one run; a run whose kinds each ascend and do not interleave stays as the form defines it, any other
+// is gathered level by level at the place of its first box.
+void nivelesJuntos(std::vector<const CatalogueEntry*>& lista) {
+    struct Nivel {
+        QString tipo;
+        int numero = 0;
+    };
+    std::vector<std::optional<Nivel>> niveles(lista.size());
+    QHash<QString, QList<int>> numeros;
     for (size_t i = 0; i < lista.size(); ++i) {
         if (const auto n = nivel(lista[i]->key)) {
-            if (!lugares.contains(n->first)) tipos << n->first;
-            lugares[n->first].push_back(i);
+            niveles[i] = Nivel{n->first, n->second};
+            numeros[n->first] << n->second;
         }
     }
-    std::vector<size_t> lugaresDesordenados;
-    std::vector<std::pair<std::pair<int, int>, const CatalogueEntry*>> niveles; // (number, kind), entry
-    for (qsizetype t = 0; t < tipos.size(); ++t) {
-        const std::vector<size_t>& propios = lugares[tipos[t]];
+    for (size_t i = 0; i < lista.size(); ++i) {
+        const QString tipo = lista[i]->key.toLower() + u'#';
+        if (!niveles[i] && numeros.contains(tipo))
+            niveles[i] = Nivel{tipo, numeros[tipo].contains(1) ? 0 : 1};
+    }
+    // Each kind of two boxes or more: where its boxes begin and end, and whether its numbers ascend.
+    struct Tipo {
+        QString nombre;
+        size_t primero = 0, ultimo = 0;
+        int miembros = 0;
         bool ascendente = true;
-        for (size_t k = 1; k < propios.size(); ++k)
-            ascendente = ascendente &&
-                         nivel(lista[propios[k - 1]]->key)->second < nivel(lista[propios[k]]->key)->second;
-        if (propios.size() < 2 || ascendente) continue;
-        for (size_t i : propios) {
-            lugaresDesordenados.push_back(i);
-            niveles.push_back({{nivel(lista[i]->key)->second, int(t)}, lista[i]});
+        int numero = -1;
+    };
+    std::vector<Tipo> tipos;
+    QHash<QString, size_t> indice;
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (!niveles[i]) continue;
+        auto it = indice.constFind(niveles[i]->tipo);
+        if (it == indice.constEnd()) {
+            it = indice.insert(niveles[i]->tipo, tipos.size());
+            tipos.push_back({niveles[i]->tipo, i, i});
         }
+        Tipo& t = tipos[*it];
+        t.ultimo = i;
+        ++t.miembros;
+        t.ascendente = t.ascendente && niveles[i]->numero > t.numero;
+        t.numero = niveles[i]->numero;
     }
-    std::sort(lugaresDesordenados.begin(), lugaresDesordenados.end());
-    std::stable_sort(niveles.begin(), niveles.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < lugaresDesordenados.size(); ++k) lista[lugaresDesordenados[k]] = niveles[k].second;
+    // Runs of kinds, each gathered at the place of its first box: the first place -> the boxes in order.
+    std::map<size_t, std::vector<const CatalogueEntry*>> reunidos;
+    std::vector<bool> movido(lista.size(), false);
+    for (size_t k = 0; k < tipos.size();) {
+        if (tipos[k].miembros < 2) {
+            ++k;
+            continue;
+        }
+        std::vector<size_t> corrida{k};
+        size_t ultimo = tipos[k].ultimo;
+        bool ordenada = tipos[k].ascendente;
+        size_t j = k + 1;
+        for (; j < tipos.size() && tipos[j].primero <= ultimo + 1; ++j) {
+            if (tipos[j].miembros < 2) continue;
+            ordenada = ordenada && tipos[j].ascendente && tipos[j].primero > ultimo;
+            ultimo = std::max(ultimo, tipos[j].ultimo);
+            corrida.push_back(j);
+        }
+        k = j;
+        if (ordenada) continue;
+        std::vector<std::pair<std::pair<int, size_t>, size_t>> cajas; // (number, kind), place
+        for (size_t i = tipos[corrida.front()].primero; i <= ultimo; ++i) {
+            if (!niveles[i]) continue;
+            const size_t tipo = indice.value(niveles[i]->tipo);
+            if (std::find(corrida.begin(), corrida.end(), tipo) == corrida.end()) continue;
+            cajas.push_back({{niveles[i]->numero, tipo}, i});
+            movido[i] = true;
+        }
+        std::stable_sort(cajas.begin(), cajas.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const CatalogueEntry*>& destino = reunidos[tipos[corrida.front()].primero];
+        for (const auto& caja : cajas) destino.push_back(lista[caja.second]);
+    }
+    if (reunidos.empty()) return;
+    std::vector<const CatalogueEntry*> nueva;
+    nueva.reserve(lista.size());
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (const auto it = reunidos.find(i); it != reunidos.end())
+            nueva.insert(nueva.end(), it->second.begin(), it->second.end());
+        if (!movido[i]) nueva.push_back(lista[i]);
+    }
+    lista = std::move(nueva);
 }
 
 // A range's "desde" right before its "hasta" when the form defines it after.
@@ -266,7 +330,7 @@ void readingOrder(std::vector<CatalogueEntry>& entries) {
         std::vector<int> lugares;
         for (const CatalogueEntry* e : lista) lugares.push_back(e->order);
         if (std::get<0>(clave) == 0 && std::get<1>(clave) == QLatin1String("Datos")) identidadPrimero(lista);
-        nivelesAscendentes(lista);
+        nivelesJuntos(lista);
         desdeAntesQueHasta(lista);
         for (size_t i = 0; i < lista.size(); ++i) lectura[size_t(lista[i]->order)] = lugares[i];
     }

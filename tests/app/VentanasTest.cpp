@@ -6,6 +6,7 @@
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "app/frmAcceso.h"
+#include "data/Globals.h"
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmDir.h"
@@ -14,6 +15,7 @@
 #include "online/frmConfigPoint.h"
 #include "platform/qinw/LookupDialog.h"
 #include "platform/qinw/LookupRows.h"
+#include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
@@ -319,6 +321,78 @@ TEST_F(VentanasTest, MensajeLargoCentradoSobreSuVentana) {
                             << conMarco(caja).width() << "x" << conMarco(caja).height() << ", window centre "
                             << conMarco(f).center().x() << "," << conMarco(f).center().y();
     EXPECT_TRUE(caja.screen()->availableGeometry().contains(conMarco(caja)));
+}
+
+// A failed login's boxes, shown over the progress notice by the real message boxes, open centred like
+// every other box: on the window they belong to, else on the screen. The password is wrong, typed wrong
+// again in the login form, and the form is then cancelled, which ends the program. Before the second box
+// the notice is where a window manager reports it at times, at the screen's corner: the notice places
+// itself in the screen's centre, and a box over it opens there.
+TEST_F(VentanasTest, AvisosDeAccesoFallidoCentrados) {
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    gPassword = QStringLiteral("MAL");
+    QStringList vistas, descentradas;
+    int formularios = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* caja = qobject_cast<QMessageBox*>(modal)) {
+            if (!caja->isVisible() || caja->property("kvVista").toBool()) return;
+            caja->setProperty("kvVista", true);
+            vigia.stop();
+            const QWidget* padre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
+            const bool sobreVentana =
+                padre && padre->isVisible() && !padre->windowFlags().testFlag(Qt::FramelessWindowHint);
+            const auto centro = [&] {
+                return sobreVentana ? conMarco(*padre).center()
+                                    : caja->screen()->availableGeometry().center();
+            };
+            const auto centrada = [&] {
+                return (conMarco(*caja).center() - centro()).manhattanLength() <= 2;
+            };
+            (void)QTest::qWaitFor(centrada, conGestor() ? 20000 : 2000);
+            vistas << caja->text();
+            if (!centrada() || !caja->screen()->availableGeometry().contains(conMarco(*caja)))
+                descentradas << QStringLiteral("\"%1\" at %2,%3, centre %4,%5 (on %6)")
+                                    .arg(caja->text().section(u'\n', 0, 0))
+                                    .arg(conMarco(*caja).x())
+                                    .arg(conMarco(*caja).y())
+                                    .arg(centro().x())
+                                    .arg(centro().y())
+                                    .arg(padre ? padre->objectName() : QStringLiteral("the screen"));
+            caja->buttons().first()->click();
+            vigia.start();
+        } else if (auto* acceso = qobject_cast<frmAcceso*>(modal)) {
+            if (!acceso->isVisible()) return;
+            vigia.stop();
+            (void)QTest::qWaitForWindowExposed(acceso, 20000);
+            if (++formularios == 1) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowFlags().testFlag(Qt::FramelessWindowHint))
+                        w->move(w->screen()->availableGeometry().topLeft());
+                acceso->TxtUserPassword->setText(QStringLiteral("OTRA"));
+                acceso->bcAceptar->click();
+            } else {
+                acceso->bcCancelar->click();
+            }
+            vigia.start();
+        }
+    });
+    vigia.start(50);
+    bool terminado = false;
+    try {
+        QString cadena;
+        VerificaConexion(false, kDemo, cadena, 3);
+    } catch (const ui::ProgramEnded&) {
+        terminado = true;
+    }
+    vigia.stop();
+    ui::setInteraction(&anterior);
+    EXPECT_TRUE(terminado);
+    EXPECT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
+    EXPECT_TRUE(descentradas.isEmpty()) << descentradas.join(u'\n').toStdString();
 }
 
 TEST_F(VentanasTest, TerminalesDePago) {

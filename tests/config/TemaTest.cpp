@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 // Stands in for the navigation bar: the two members theming reaches by name.
@@ -188,6 +191,42 @@ TEST_F(Tema, SinPlanoLosBotonesSoloTomanElColorDeTexto) {
     EXPECT_EQ(color(boton, QPalette::ButtonText), kv::Rgb(28, 44, 60));
     EXPECT_EQ(color(boton, QPalette::Button), fondoAntes);
     EXPECT_FALSE(boton->isFlat());
+}
+
+// A button that cannot be pressed is drawn greyed in every style, flat or not, whatever its role, and
+// takes the style's colour again once it is enabled.
+TEST_F(Tema, UnBotonDeshabilitadoSeVeDeshabilitado) {
+    const char* const textos[] = {"Grabar", "Salir", "< Anterior"};
+    for (bool plano : {true, false}) {
+        for (int estilo = 0; estilo <= 4; ++estilo) {
+            QWidget forma;
+            std::vector<QPushButton*> botones;
+            for (const char* texto : textos) {
+                auto* b = agregar<QPushButton>(&forma, QStringLiteral("Cmd%1").arg(botones.size()));
+                b->setText(QString::fromUtf8(texto));
+                b->setEnabled(false);
+                botones.push_back(b);
+            }
+            kv::AplicarEstilo(&forma, plano, estilo);
+            for (QPushButton* b : botones) {
+                const QPalette& p = b->palette();
+                const QColor habilitado = p.color(QPalette::Active, QPalette::ButtonText);
+                const QColor deshabilitado = p.color(QPalette::Disabled, QPalette::ButtonText);
+                EXPECT_NE(deshabilitado, habilitado)
+                    << b->text().toStdString() << " style " << estilo << (plano ? " flat" : "");
+                // Drawn nearer its face than the enabled text is: greyed, not just another colour.
+                const QColor cara = p.color(QPalette::Disabled, QPalette::Button);
+                const auto distancia = [](const QColor& a, const QColor& b) {
+                    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                           std::abs(a.blue() - b.blue());
+                };
+                EXPECT_LT(distancia(deshabilitado, cara), distancia(habilitado, cara))
+                    << b->text().toStdString() << " style " << estilo << (plano ? " flat" : "");
+                b->setEnabled(true);
+                EXPECT_EQ(kv::ColorRgb(b->palette().color(QPalette::ButtonText)), kv::ColorRgb(habilitado));
+            }
+        }
+    }
 }
 
 TEST_F(Tema, LaVentanaPrincipalTomaLaVarianteOscuraSinTocarSusControles) {

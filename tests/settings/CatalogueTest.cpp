@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 
 using settings::CatalogueEntry;
@@ -494,4 +495,84 @@ TEST(CatalogueCaptions, ReadAsSpanishWithAccents) {
         EXPECT_FALSE(sinAcento.match(caption).hasMatch()) << "without its accent: " << donde;
     }
     EXPECT_FALSE(vistas.isEmpty());
+}
+
+namespace {
+
+// The keys of one container (a page or a frame) as the layout reads them.
+QStringList readingOf(const CatalogueEntry& any) {
+    std::vector<const CatalogueEntry*> entries;
+    for (const CatalogueEntry& e : settingsCatalogue())
+        if (e.tab == any.tab && e.innerTab == any.innerTab && e.parentFrame == any.parentFrame &&
+            e.frame == any.frame)
+            entries.push_back(&e);
+    std::sort(entries.begin(), entries.end(),
+              [](const CatalogueEntry* a, const CatalogueEntry* b) { return a->reading < b->reading; });
+    QStringList keys;
+    for (const CatalogueEntry* e : entries) keys << e->key;
+    return keys;
+}
+
+} // namespace
+
+// Boxes that differ only by a number read in that number's order, on every page and in every frame; a
+// key without a number comes before its numbered siblings ("DepositoDefault", "DepositoDefault2").
+TEST(CatalogueReading, NumberedBoxesReadInTheirOrderEverywhere) {
+    static const QRegularExpression lastNumber(QStringLiteral("^(.*\\D)?(\\d+)(\\D*)$"));
+    QSet<QString> seen;
+    for (const CatalogueEntry& e : settingsCatalogue()) {
+        const QString container =
+            QStringLiteral("%1/%2/%3/%4").arg(e.tab).arg(e.innerTab, e.parentFrame, e.frame);
+        if (seen.contains(container)) continue;
+        seen.insert(container);
+        const QStringList keys = readingOf(e);
+        // kind (the key with its last number taken out) and number of every numbered key
+        const auto numbered = [](const QString& k) -> std::pair<QString, int> {
+            const QRegularExpressionMatch m = lastNumber.match(k);
+            if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).isEmpty())) return {};
+            return {(m.captured(1) + u'#' + m.captured(3)).toLower(), m.captured(2).toInt()};
+        };
+        QSet<QString> kinds;
+        for (const QString& k : keys) kinds.insert(numbered(k).first);
+        std::map<QString, int> last; // kind -> last number read
+        for (const QString& k : keys) {
+            if (k.isEmpty()) continue;
+            auto [kind, number] = numbered(k);
+            if (kind.isEmpty() && kinds.contains(k.toLower() + u'#')) kind = k.toLower() + u'#';
+            if (kind.isEmpty()) continue;
+            const auto it = last.find(kind);
+            if (it != last.end()) {
+                EXPECT_GT(number, it->second) << container.toStdString() << ": " << k.toStdString();
+            }
+            last[kind] = number;
+        }
+    }
+}
+
+// The three places where the form defines them out of order: each reads as a person fills it.
+TEST(CatalogueReading, StockGroupsDefaultDepositsAndTheTwoIbxDatabases) {
+    const QStringList grupos = readingOf(only(QStringLiteral("Stock_Grupo1_nombre")));
+    EXPECT_EQ(grupos.filter(QStringLiteral("Stock_Grupo")),
+              QStringList({"Stock_Grupo1_nombre", "Stock_Grupo2_nombre", "Stock_Grupo3_nombre",
+                           "Stock_Grupo4_nombre"}));
+
+    const QStringList stock = readingOf(only(QStringLiteral("DepositoDefault")));
+    const qsizetype primero = stock.indexOf(QStringLiteral("DepositoDefault"));
+    ASSERT_GE(primero, 0);
+    EXPECT_EQ(stock.mid(primero, 3), QStringList({"DepositoDefault", "DepositoDefault2", "DepositoDefault3"}))
+        << stock.join(u',').toStdString();
+
+    // The first database's boxes, then the second's ("... 2"), in the same order.
+    const QStringList ibx = readingOf(only(QStringLiteral("IBX_Servidor"))).filter(QStringLiteral("IBX_"));
+    QStringList primera, segunda;
+    for (const QString& k : ibx) {
+        if (k.endsWith(u'2'))
+            segunda << k.chopped(1);
+        else if (ibx.contains(k + u'2'))
+            primera << k;
+    }
+    EXPECT_EQ(primera.size(), 6) << ibx.join(u',').toStdString();
+    EXPECT_EQ(primera, segunda) << ibx.join(u',').toStdString();
+    EXPECT_LT(ibx.indexOf(primera.last()), ibx.indexOf(segunda.first() + u'2'))
+        << ibx.join(u',').toStdString();
 }

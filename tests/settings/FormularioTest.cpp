@@ -497,4 +497,27 @@ TEST_F(FormularioTest, LasPaginasSeLeenEnElOrdenEnQueSeLlenan) {
     }
     ASSERT_NE(siguiente, nullptr);
     EXPECT_EQ(siguiente, f.txt("CALLE"));
+
+    // Tab goes through numbered boxes the form defines out of order in their order too: the stock
+    // groups, the default deposits, the first IBX database before the second.
+    const auto siguienteCaja = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n && n != w && n->property("DataField").toString().isEmpty()) n = n->nextInFocusChain();
+        return n;
+    };
+    const std::pair<const char*, const char*> pasos[] = {
+        {"Stock_Grupo1_nombre", "Stock_Grupo2_nombre"},
+        {"Stock_Grupo2_nombre", "Stock_Grupo3_nombre"},
+        {"Stock_Grupo3_nombre", "Stock_Grupo4_nombre"},
+        {"DepositoDefault", "DepositoDefault2"},
+        {"DepositoDefault2", "DepositoDefault3"},
+        {"IBX_Usuario", "IBX_Password"},
+        {"IBX_Servidor", "IBX_ULTIMAFECHA"},
+        {"IBX_Usuario2", "IBX_Password2"},
+    };
+    for (const auto& [desde, hacia] : pasos) {
+        QWidget* n = siguienteCaja(f.txt(QString::fromLatin1(desde)));
+        EXPECT_EQ(n, f.txt(QString::fromLatin1(hacia)))
+            << desde << " goes on to " << (n ? n->property("DataField").toString().toStdString() : "nothing");
+    }
 }

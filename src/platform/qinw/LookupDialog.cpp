@@ -30,7 +30,7 @@ LookupDialog::LookupDialog(LookupRows& rows, const QString& title, QWidget* pare
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    fitColumns();
 
     auto* aceptar = ui::named<QPushButton>(this, "cmdAceptar", QStringLiteral("&Aceptar"));
     auto* cancelar = ui::named<QPushButton>(this, "cmdCancelar", QStringLiteral("&Cancelar"));
@@ -61,6 +61,18 @@ LookupDialog::LookupDialog(LookupRows& rows, const QString& title, QWidget* pare
     table_->installEventFilter(this);
     if (rows_.rowCount() > 0) table_->selectRow(0);
     search_->setFocus();
+}
+
+void LookupDialog::fitColumns() {
+    // Each column as wide as its title and the rows it shows; the widest (the description, as a rule,
+    // whichever place it has) takes the room left, so a one-digit code keeps a narrow column.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setStretchLastSection(false);
+    table_->resizeColumnsToContents();
+    int widest = -1;
+    for (int column = 0; column < header->count(); ++column)
+        if (widest < 0 || header->sectionSize(column) > header->sectionSize(widest)) widest = column;
+    if (widest >= 0) header->setSectionResizeMode(widest, QHeaderView::Stretch);
 }
 
 bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Interaction.h"
+#include "platform/ui/WheelGuard.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QPointer>
@@ -8,7 +9,10 @@
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { placeWindowsOnScreen(*this); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    placeWindowsOnScreen(*this);
+    guardWheel(*this);
+}
 
 Application::~Application() { deleteWindows(); }
 

@@ -6,10 +6,14 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 namespace ui {
@@ -48,7 +52,34 @@ QMessageBox::Icon iconFor(int flags) {
     }
 }
 
-std::optional<QString> chosen(const QString& path) {
+// Folders named as the file types are: in the program's locale (Qt's catalogues leave "Folder" in English).
+class SpanishTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir() && !info.isRoot()) {
+            const QString comment =
+                QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+            if (!comment.isEmpty()) return comment;
+        }
+        return QFileIconProvider::type(info);
+    }
+};
+
+// Qt's own file dialog, never the desktop's: it speaks the program's Spanish whatever the workstation's
+// language (file types too, named in the program's locale). Qt gives its detail columns fixed widths
+// measured on English samples; each column but the name's takes the width of its title and of what it
+// shows instead.
+std::optional<QString> runFileDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SpanishTypes types;
+    dialog.setIconProvider(&types);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().first();
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
@@ -104,24 +135,31 @@ std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QStr
 
 std::optional<QString> QtInteraction::openFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    const QString path =
-        QFileDialog::getOpenFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    QFileDialog dialog(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const std::optional<QString> path = runFileDialog(dialog);
     throwIfEnded();
-    return chosen(path);
+    return path;
 }
 
 std::optional<QString> QtInteraction::saveFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    const QString path =
-        QFileDialog::getSaveFileName(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    QFileDialog dialog(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const std::optional<QString> path = runFileDialog(dialog);
     throwIfEnded();
-    return chosen(path);
+    return path;
 }
 
 std::optional<QString> QtInteraction::folder(const QString& title, const QString& initialPath) {
-    const QString path = QFileDialog::getExistingDirectory(dialogParent(), titleOr(title), initialPath);
+    QFileDialog dialog(dialogParent(), titleOr(title), initialPath);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const std::optional<QString> path = runFileDialog(dialog);
     throwIfEnded();
-    return chosen(path);
+    return path;
 }
 
 std::optional<QColor> QtInteraction::colour(const QColor& initial) {

@@ -50,9 +50,13 @@ std::optional<QRect> destino(const QWidget& window) {
         tamano = tamano.expandedTo(window.sizeHint());
     tamano = tamano.boundedTo(lugar).expandedTo(window.minimumSize());
     QRect conMarco = QRect(QPoint(), tamano).marginsAdded(marco);
-    // A dialog over a shown window of the program opens centred on that window; others on the screen.
+    // A dialog over a shown window of the program opens centred on that window; others on the screen. A
+    // frameless window (the progress notice) places itself, centred on the screen, and under a window
+    // manager the platform may report it at the screen's corner for a while: a box over it takes the
+    // screen's centre, where the notice is.
     const QWidget* sobre = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    const bool sobreVentana = sobre && sobre->isVisible() && window.windowType() == Qt::Dialog;
+    const bool sobreVentana = sobre && sobre->isVisible() && window.windowType() == Qt::Dialog &&
+                              !sobre->windowFlags().testFlag(Qt::FramelessWindowHint);
     conMarco.moveCenter(sobreVentana ? sobre->geometry().marginsAdded(frameOf(*sobre)).center()
                                      : sitio.center());
     // Inside the room: never beyond its right or bottom edge, and a window larger than the room even at

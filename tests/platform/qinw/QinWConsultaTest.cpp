@@ -7,12 +7,15 @@
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,52 @@ TEST_F(LookupDialogTest, EnterWithNothingShownChoosesNothing) {
     QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.chosenRow(), -1);
+}
+
+// Whatever place the description has, each column shows its title and its rows whole, a short code
+// keeps a narrow column, and the columns fill the table between them.
+TEST(LookupDialogColumns, FitTheirContentsAndTheWidestTakesTheRoomLeft) {
+    struct Caso {
+        const char* nombre;
+        QStringList titulos;
+        std::vector<QStringList> filas;
+        int codigo; // the short column
+    };
+    const Caso casos[] = {
+        {"code first",
+         {"CODIGO", "DESCRIPCION"},
+         {{"1", "RESPONSABLE INSCRIPTO"}, {"4", "CONSUMIDOR FINAL"}, {"6", "RESPONSABLE MONOTRIBUTO"}},
+         0},
+        {"description first",
+         {"DESCRIPCION", "CODIGO"},
+         {{"RESPONSABLE INSCRIPTO", "1"}, {"EXENTO", "3"}, {"SUJETO NO CATEGORIZADO", "7"}},
+         1},
+        {"three columns",
+         {"CODIGO", "DESCRIPCION", "TIPO"},
+         {{"111010001", "CAJA EFECTIVO EN PESOS DE LA CASA CENTRAL", "A"}, {"111010002", "CHEQUES", "A"}},
+         2},
+    };
+    for (const Caso& caso : casos) {
+        LookupRows filas;
+        filas.setData(caso.titulos, caso.filas);
+        LookupDialog dialog(filas, QStringLiteral("TA_CONDIVA"));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // The view's own measure of a column's texts (public on the item view).
+        QAbstractItemView* tabla = dialog.table();
+        QHeaderView* cabecera = dialog.table()->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < cabecera->count(); ++c) {
+            const int necesita = std::max(tabla->sizeHintForColumn(c), cabecera->sectionSizeHint(c));
+            EXPECT_GE(cabecera->sectionSize(c), necesita) << caso.nombre << ": column " << c << " is cut";
+            total += cabecera->sectionSize(c);
+        }
+        const int corta = caso.codigo;
+        EXPECT_LE(cabecera->sectionSize(corta),
+                  std::max(tabla->sizeHintForColumn(corta), cabecera->sectionSizeHint(corta)))
+            << caso.nombre << ": the short column took the room left";
+        EXPECT_EQ(total, tabla->viewport()->width()) << caso.nombre;
+    }
 }
 
 // A long list is searched as the view needs rows: the counts come out the same whichever way the

@@ -1,18 +1,28 @@
 #include "platform/ui/QtInteraction.h"
 
 #include "platform/core/AppError.h"
+#include "platform/ui/Translations.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -154,6 +164,60 @@ TEST(QtSleep, RunsPendingEventsWhileWaiting) {
 
 // The end leaves through the handlers to the event loop; a wait the procedure reaches on its way out
 // (a destructor's, a loop left by the end) leaves with the first code too.
+// Under any workstation locale (here Qt's "C") the file dialogs speak the program's Spanish, file types
+// too, and each detail column shows its title and its texts whole: a size in Spanish ("16,5 KiB"),
+// a type's Spanish name, a date.
+TEST(QtFileDialog, SpanishWhateverTheLocaleAndEveryColumnShowsItsTextsWhole) {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    ui::useArgentineSpanish(*qApp);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Imagenes")));
+    for (const auto& [name, size] : {std::pair{"notas.md", 20}, std::pair{"copia de seguridad.txt", 16896}}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'a'));
+    }
+
+    QStringList types, cut;
+    bool shown = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* model = details->model();
+        shown = QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 10000);
+        QTest::qWait(50);
+        QHeaderView* header = details->header();
+        for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
+            types << model->index(row, 2, details->rootIndex()).data().toString();
+        for (int column = 1; column < header->count(); ++column) {
+            const int needs = std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                                       header->sectionSizeHint(column));
+            if (header->sectionSize(column) < needs)
+                cut << QStringLiteral("%1: %2 px, needs %3")
+                           .arg(model->headerData(column, Qt::Horizontal).toString())
+                           .arg(header->sectionSize(column))
+                           .arg(needs);
+        }
+        dialog->reject();
+    });
+    QtInteraction ui;
+    EXPECT_FALSE(ui.openFileName(QStringLiteral("Elegir"), QString(), dir.path()));
+    QLocale::setDefault(before);
+
+    ASSERT_TRUE(shown) << "the folder's three entries never showed";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("Carpeta"), Qt::CaseInsensitive))
+        << types.join(u',').toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("documento Markdown"), Qt::CaseInsensitive))
+        << types.join(u',').toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("documento de texto sencillo"), Qt::CaseInsensitive))
+        << types.join(u',').toStdString();
+}
+
 TEST(QtEndProgram, ThrowsItsCodeAndEveryLaterWaitThrowsItAgain) {
     QtInteraction qt;
     const auto codigoDe = [](const std::function<void()>& paso) {

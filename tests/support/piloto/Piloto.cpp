@@ -11,6 +11,7 @@
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
 //   ausente NOMBRE         goes on once no window of that object name is shown
+//   ver NOMBRE TEXTO       goes on once the box named so (as for clic) shows exactly that text
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
 // A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
@@ -153,12 +154,21 @@ private:
                 return;
             }
         }
+        if (paso.accion == QLatin1String("ver")) {
+            auto* caja = qobject_cast<QLineEdit*>(buscar(paso.nombre));
+            visto_ = caja ? caja->text() : QStringLiteral("(no box)");
+            if (caja && caja->text() == paso.texto) {
+                ++siguiente_;
+                esperas_ = 0;
+                return;
+            }
+        }
         QWidget* destino = nullptr;
         if (paso.accion == QLatin1String("responder"))
             destino = botonDeMensaje(paso.texto);
         else if (paso.accion == QLatin1String("cerrar"))
             destino = ventanaVisible(paso.nombre);
-        else if (paso.accion != QLatin1String("ausente"))
+        else if (paso.accion != QLatin1String("ausente") && paso.accion != QLatin1String("ver"))
             destino = buscar(paso.nombre);
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
@@ -172,6 +182,8 @@ private:
         std::fprintf(stderr, "piloto: sin destino para el paso %lld: %s %s %s\n",
                      static_cast<long long>(siguiente_ + 1), qPrintable(paso.accion), qPrintable(paso.nombre),
                      qPrintable(paso.texto));
+        if (paso.accion == QLatin1String("ver"))
+            std::fprintf(stderr, "  la caja muestra: %s\n", qPrintable(visto_));
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
             QString detalle = w->windowTitle();
@@ -185,6 +197,7 @@ private:
     QList<Paso> pasos_;
     qsizetype siguiente_ = 0;
     int esperas_ = 0;
+    QString visto_; // what the box of a "ver" step showed last
     QTimer reloj_;
 };
 
