@@ -93,6 +93,15 @@ TEST_F(frmConfigAppIngresosTest, LaContrasenaSeMuestraEnmascarada) {
     EXPECT_EQ(clave->echoMode(), QLineEdit::Password);
 }
 
+// Without a stored password the masked box is empty: a masked blank would read as a password.
+TEST_F(frmConfigAppIngresosTest, SinContrasenaGuardadaLaCajaQuedaVacia) {
+    borrar(QStringLiteral("ING_CLAVEVaciarBase"));
+    borrar(QStringLiteral("HOTEL_CANTHAB"));
+    frmConfigAppIngresos f;
+    EXPECT_EQ(f.campo(QStringLiteral("ING_CLAVEVaciarBase"))->text(), QString());
+    EXPECT_EQ(f.campo(QStringLiteral("HOTEL_CANTHAB"))->text(), QStringLiteral(" ")) << "shown as read";
+}
+
 TEST_F(frmConfigAppIngresosTest, F5BuscaSoloEnLosCodigosDeArticulo) {
     frmConfigAppIngresos f;
     for (const char* clave : {"ING_MAYOR", "HOTEL_CANTHAB", "ingEmail_Parques", "ING_CLAVEVaciarBase"})
