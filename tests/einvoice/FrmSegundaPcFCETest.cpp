@@ -191,4 +191,3 @@ TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
 }
 
 } // namespace
-
