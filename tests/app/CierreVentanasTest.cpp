@@ -21,9 +21,11 @@
 #include "support/ProgramDb.h"
 #include "wizard/FrmAsistenteConfig.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -461,6 +463,26 @@ TEST_F(CierreVentanasTest, TerminarConCambiosEnOtraVentanaPreguntaAntes) {
         EXPECT_EQ(valor(QStringLiteral("PAIS")), pais);
         if (asistenteGraba) guardar(QStringLiteral("CALLE"), calle);
     }
+}
+
+// The payment-methods window, a window of its own that the settings form opens, counts as well.
+TEST_F(CierreVentanasTest, LosMediosDePagoConCodigosEscritosTambienCuentan) {
+    QDir(db_.folder()).mkpath(QStringLiteral("IMAGENES/MediosdePago"));
+    auto frm = formulario(QString());
+    frm->formulario().CmdAsignarMPMasUsados->click();
+    QPointer<images::FrmMPMasUsados> medios;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<images::FrmMPMasUsados*>(w)) medios = m;
+    ASSERT_TRUE(medios);
+    medios->TxtMp[3]->setText(QStringLiteral("CH"));
+    ui_.queueMessageAnswer(core::kNo);
+    EXPECT_NO_THROW(frm->cmdCancelar_Click());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
+    EXPECT_TRUE(frm->isVisible());
+    ui_.queueMessageAnswer(core::kYes);
+    EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
+    delete medios.data();
 }
 
 } // namespace
