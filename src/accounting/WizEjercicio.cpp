@@ -206,11 +206,16 @@ void WizEjercicio::Form_Load() {
             [&] { kv::AplicarEstilo(this, true, -1); },
         },
         [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Form_Load")); });
-    cargado_ = ui::editedValues(*this);
 }
 
-void WizEjercicio::reject() {
-    if (ui::mayLeave(*this, cargado_)) QDialog::reject();
+void WizEjercicio::keyPressEvent(QKeyEvent* event) {
+    // The wizard closes with "&Cerrar" or its close box: Esc leaves it, and what is typed in it, as
+    // they are.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WizEjercicio::Mostrar() {

@@ -12,7 +12,6 @@
 // before dropping what was typed.
 
 #include "platform/ado/Ado.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -71,9 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-public slots:
-    // The close box and Esc: ask first when a box was changed. "&Cerrar" hides without asking.
-    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Creates the fiscal year; true when it was created (and committed).
@@ -82,7 +79,6 @@ private:
 
     ado::RecordsetPtr rsEjercicios_;
     std::unique_ptr<Lbc_Asiento> asiento_;
-    ui::EditedValues cargado_; // the boxes as loaded
 };
 
 } // namespace accounting

@@ -220,7 +220,7 @@ void FrmConfiguracionPro::Form_Load() {
         [&f] { f.Text2->setText(kEjemploServicioArticulos); },
         // What the save compares with: the values as the form shows them after the whole start.
         [&f] { settings::RecordarValoresCargados(f); },
-        [this] { cargado_ = ui::editedValues(*this); },
+        [this] { ui::rememberLoaded(*this); },
     };
 
     const core::Reporter informar = [](const core::AppError& error) {
@@ -228,7 +228,7 @@ void FrmConfiguracionPro::Form_Load() {
         return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
     };
     otroModo_ = false;
-    cargado_.clear();
+    ui::forgetLoaded(*this);
     const bool iniciado = core::runSteps(inicio, informar);
     otroModo_ = modoTomado;
     if (iniciado && !modoTomado) core::runSteps(formularioCompleto, informar);
@@ -292,6 +292,8 @@ int FrmConfiguracionPro::FnLenDesc() {
 }
 
 void FrmConfiguracionPro::CmdAceptar_Click() {
+    // The Accept ends the program: work typed into another window is not dropped unasked.
+    if (!ui::mayEndProgram(this)) return;
     // A refused or failed Accept has said why and left the form as it was, for the operator to
     // correct and accept again; a stored one ends the program.
     if (settings::Aceptar(*formulario_)) Form_Unload();
@@ -305,7 +307,7 @@ void FrmConfiguracionPro::CmdEscaneo_Click() {
 }
 
 void FrmConfiguracionPro::cmdCancelar_Click() {
-    if (ui::mayLeave(*this, cargado_)) Form_Unload();
+    if (ui::mayEndProgram(this)) Form_Unload();
 }
 
 void FrmConfiguracionPro::Form_Unload() {
@@ -314,8 +316,8 @@ void FrmConfiguracionPro::Form_Unload() {
 }
 
 void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
-    // Work typed into the form is not dropped by a stray close: the operator confirms it.
-    if (!ui::mayLeave(*this, cargado_)) {
+    // Closing the form ends the program at once, unless another window holds work the operator keeps.
+    if (!ui::mayEndProgram(this)) {
         event->ignore();
         return;
     }

@@ -4,9 +4,8 @@
 // the user (ending the program when it cannot), then the form is themed, the image folders settled and
 // one of three modes chosen: the advanced editor, the setup wizard or the full tabbed form, whose
 // controls the generic load fills. Closing the form in any way ends the program; "&Aceptar" saves
-// every setting first, and leaving with changes not saved asks first.
-
-#include "platform/ui/UnsavedChanges.h"
+// every setting first, "&Cancelar" and the close box save nothing. Only when another window holds
+// changes not saved (the wizard, say) does the end ask first.
 
 #include <QMainWindow>
 #include <QString>
@@ -49,12 +48,13 @@ public:
     // its boxes not filled, until one of them comes back to it.
     bool OtroModo() const { return otroModo_; }
     // "&Aceptar": the settings editor's Accept (settings/Aceptar.h), then the program's end. When the
-    // Accept stored nothing the form stays open (the Accept has shown why).
+    // Accept stored nothing the form stays open (the Accept has shown why); while another window holds
+    // changes not saved, nothing is done unless the operator confirms leaving them.
     void CmdAceptar_Click();
     // "Configuración Escaneo": starts the suite's request-scanning program.
     void CmdEscaneo_Click();
-    // "&Cancelar": ends the program without saving; with changes not saved, after the operator confirms
-    // it ("Desea salir sin grabar?"), as closing the window does.
+    // "&Cancelar": ends the program at once without saving, as closing the window does; while another
+    // window holds changes not saved, once the operator confirms it ("Desea salir sin grabar?").
     void cmdCancelar_Click();
     // Every close of the form (once the operator may leave): hides it and ends the program.
     void Form_Unload();
@@ -80,8 +80,6 @@ private:
 
     settings::FormularioConfiguracion* formulario_;
     bool otroModo_ = false;
-    // What the boxes held when the full form was last loaded: leaving with other values asks first.
-    ui::EditedValues cargado_;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "app/frmAcceso.h"
 
+#include "app/Acceso.h"
 #include "app/Bases.h"
 #include "app/Lanzador.h"
 #include "app/Parametros.h"
@@ -347,16 +348,38 @@ void frmAcceso::CmdRegistrar_Click() {
         bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
                                       sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB"));
         // The typed values' failure is asked about with its detail, as the opening of the program's
-        // connection asks; Yes tries them again.
+        // connection asks, and Yes shows the login prompt as that opening does: what it confirms is
+        // tried with the suite's SQL login of the chosen database. Every try is a test connection of its
+        // own, so the program's connection stays as it is.
+        QString servidorPrueba = servidor;
+        QString basePrueba = base;
+        QString usuario = TxtUserId->text();
+        QString contrasena = TxtUserPassword->text();
         while (!abre) {
             ado::ErrorItem error;
-            abre = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
+            abre = ExisteBaseDeDatos(servidorPrueba, basePrueba, usuario, contrasena,
                                      QStringLiteral("SQLOLEDB"), &error);
             if (abre) break;
-            const int respuesta = ui.messageBox(connectionErrorText(error, servidor, TxtUserId->text(), base),
-                                                ui::kYesNo | ui::kCritical,
-                                                QStringLiteral(" Error de Conexion a Base de Datos"));
+            const int respuesta = ui.messageBox(
+                connectionErrorText(error, servidorPrueba, usuario, basePrueba), ui::kYesNo | ui::kCritical,
+                QStringLiteral(" Error de Conexion a Base de Datos"));
             if (respuesta != core::kYes) break;
+            LoginPrompt acceso;
+            acceso.TxtDbName = basePrueba;
+            acceso.TxtServidor = servidorPrueba;
+            acceso.TxtUserId = gUsuarioLogeado;
+            acceso.TxtUserPassword = gPassword;
+            MostrarAcceso(acceso);
+            if (!acceso.Aceptar) break;
+            // The prompt stands for this same form: the registration takes what was confirmed in it.
+            TxtServidor->setText(acceso.TxtServidor);
+            TxtDbName->setText(acceso.TxtDbName);
+            TxtUserId->setText(acceso.TxtUserId);
+            TxtUserPassword->setText(acceso.TxtUserPassword);
+            servidorPrueba = acceso.TxtServidor;
+            basePrueba = acceso.TxtDbName;
+            usuario = sqlLoginFor(basePrueba);
+            contrasena = sqlPasswordFor(basePrueba);
         }
         if (!abre) {
             ui.messageBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
@@ -364,7 +387,7 @@ void frmAcceso::CmdRegistrar_Click() {
                           ui::kInformation, QStringLiteral("AVISO AL OPERADOR"));
             return;
         }
-        AgregarBase(clave, base, base, base, servidor);
+        AgregarBase(clave, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), TxtServidor->text());
     } catch (const core::AppError& e) {
         const QString numero =
             (e.number() >= 0 ? QStringLiteral(" ") : QString()) + QString::number(e.number());

@@ -12,12 +12,14 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/TextFit.h"
+#include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -260,8 +262,8 @@ void FrmSegundaPcFCE::Form_Load() {
     if (carga.Externa()) carga.Avisar();
     AplicarEstilo(this, true);
     cargando_ = false;
-    saliendo_ = false;
-    cargado_ = ui::editedValues(*this);
+    // Only a program's end asks about what is typed here: "&Salir" and the close box drop it.
+    ui::rememberLoaded(*this);
 }
 
 void FrmSegundaPcFCE::ModoEFC() {
@@ -314,7 +316,6 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
         }
         grabar(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed());
     }
-    saliendo_ = true;
     close();
     // Whatever failed is told in one message.
     QStringList avisos;
@@ -344,15 +345,15 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
         ui::interaction().messageBox(avisos.join(core::kCrLf + core::kCrLf), ui::kExclamation, kAviso);
 }
 
-void FrmSegundaPcFCE::CmdSalir_Click() {
-    saliendo_ = true;
-    close();
-}
+void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
 
-void FrmSegundaPcFCE::reject() {
-    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) return;
-    saliendo_ = true;
-    QDialog::reject();
+void FrmSegundaPcFCE::keyPressEvent(QKeyEvent* evento) {
+    // "&Salir" and the close box close the form: Esc leaves it, and what is typed in it, as they are.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 } // namespace kv

@@ -11,7 +11,6 @@
 // GenerarClave.cpp the certificate guide and the private key and certificate request.
 
 #include "config/Cfg.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,10 +30,6 @@ class FrmSegundaPcFCE : public QDialog {
     Q_OBJECT
 
 public:
-    // The close box and Esc with boxes changed and not accepted ask before dropping them; "&Salir" leaves
-    // without asking.
-    void reject() override;
-
     // The setting keys of txtfields, in index order (the order of load and save).
     static const QStringList& ClavesCampos();
 
@@ -80,14 +75,13 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void construir();
     bool cargando_ = false;
-    bool generando_ = false;   // a key run is waiting for the tool
-    ui::EditedValues cargado_; // the boxes as loaded
-    bool saliendo_ = false;    // accepted, or left with "&Salir"
-    ClavesNoLeidas noLeidas_;  // what the last load could not read: Aceptar leaves it as stored
+    bool generando_ = false;  // a key run is waiting for the tool
+    ClavesNoLeidas noLeidas_; // what the last load could not read: Aceptar leaves it as stored
 };
 
 } // namespace kv

@@ -233,7 +233,10 @@ void frmConfigAppIngresos::CargarCfg() {
     CargaCfg carga;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        caja->setText(Cfg(caja->property(ui::kDataField).toString()));
+        QString valor = Cfg(caja->property(ui::kDataField).toString());
+        // A masked blank would read as a stored password.
+        if (caja->echoMode() == QLineEdit::Password && valor.trimmed().isEmpty()) valor.clear();
+        caja->setText(valor);
         const QString tag = caja->property(ui::kTag).toString();
         if (tag.isEmpty()) continue;
         if (tag == kPrecio) {
@@ -248,7 +251,7 @@ void frmConfigAppIngresos::CargarCfg() {
     }
     noLeidas_ = ClavesNoLeidas(carga);
     if (carga.Externa()) carga.Avisar();
-    cargado_ = ui::editedValues(*this);
+    cargado_ = true;
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
@@ -300,17 +303,10 @@ void frmConfigAppIngresos::BuscarArticulo() {
 }
 
 void frmConfigAppIngresos::showEvent(QShowEvent* evento) {
-    // Each opening shows the stored values, not what an earlier opening left unsaved.
-    if (!evento->spontaneous()) CargarCfg();
+    // Loaded on the first opening only: every way out hides the form, and a later opening shows the boxes
+    // as they were left, unsaved edits included.
+    if (!evento->spontaneous() && !cargado_) CargarCfg();
     QDialog::showEvent(evento);
-}
-
-void frmConfigAppIngresos::closeEvent(QCloseEvent* evento) {
-    if (!ui::mayLeave(*this, cargado_)) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
 }
 
 void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) {

@@ -7,7 +7,6 @@
 // the program's decimals; the password is shown masked.
 
 #include "config/Cfg.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -35,7 +34,7 @@ public:
 
     explicit frmConfigAppIngresos(QWidget* parent = nullptr);
 
-    // Loads every box from its setting (done again each time the form is shown).
+    // Loads every box from its setting (done when the form is first shown).
     void CargarCfg();
     void cmdGrabar_Click();
     void cmdCancelar_Click();
@@ -53,9 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    // The title bar's close box with boxes changed and not stored asks before dropping them; "&Cancelar"
-    // and Esc leave without asking.
-    void closeEvent(QCloseEvent* evento) override;
+    // Esc runs "&Cancelar"; F5 the article lookup.
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -63,8 +60,8 @@ private:
     void construir();
     void refrescarDescripcion(QLineEdit* caja);
 
-    ui::EditedValues cargado_; // the boxes as loaded
-    ClavesNoLeidas noLeidas_;  // what the last load could not read: the save leaves it as stored
+    bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
+    ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
 };
 
 } // namespace kv

@@ -1,6 +1,5 @@
 #include "images/FrmMPMasUsados.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,21 +139,8 @@ void FrmMPMasUsados::Form_Load() {
     }
     if (carga.Externa()) carga.Avisar();
     kv::AplicarEstilo(this, true);
-    cargado_ = ui::editedValues(*this);
-}
-
-void FrmMPMasUsados::cerrar() {
-    saliendo_ = true;
-    close();
-}
-
-void FrmMPMasUsados::closeEvent(QCloseEvent* event) {
-    if (!saliendo_ && !ui::mayLeave(*this, cargado_)) {
-        event->ignore();
-        return;
-    }
-    saliendo_ = true;
-    event->accept();
+    // Only a program's end asks about the codes typed here: the form's own exits do not.
+    ui::rememberLoaded(*this);
 }
 
 void FrmMPMasUsados::CampoValida(QLineEdit* caja) {
@@ -249,11 +235,11 @@ void FrmMPMasUsados::CmdAceptar_Click() {
                 claves.join(QStringLiteral(", ")) + u'.',
             ui::kExclamation | ui::kOkOnly, kTituloAviso);
     }
-    cerrar();
+    close();
 }
 
 void FrmMPMasUsados::CmdCerrar_Click() {
-    if (ui::leaveWithoutSaving()) cerrar();
+    if (ui::leaveWithoutSaving()) close();
 }
 
 void FrmMPMasUsados::CmdConsultar_Click() {

@@ -4,9 +4,8 @@
 // "MpMasUtilizados0" to "MpMasUtilizados9", each the short code of a payment-method account) and a
 // picture for each in "Imagenes\MediosdePago\". Pictures are written and deleted at once by Buscar,
 // PEGAR and Quitar; Aceptar stores the ten codes and closes, or says so and stays open when a code
-// could not be stored. A code the load could not read is said once and left as stored.
-
-#include "platform/ui/UnsavedChanges.h"
+// could not be stored. A code the load could not read is said once and left as stored. "Cerrar" asks
+// "Desea salir sin grabar?" before closing without saving; the title bar's close box closes at once.
 
 #include <QList>
 #include <QPixmap>
@@ -64,21 +63,16 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    // The title bar's close box with codes changed and not stored asks as "Cerrar" does.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
-    void cerrar();
     void TxtMp_GotFocus(int indice);
     void TxtMp_LostFocus(int indice);
 
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
-    ui::EditedValues cargado_; // the boxes as loaded
-    bool saliendo_ = false;    // stored, or leaving without saving confirmed
-    QSet<int> noLeidas_;       // rows whose code the load could not read: Aceptar leaves them as stored
+    QSet<int> noLeidas_; // rows whose code the load could not read: Aceptar leaves them as stored
 };
 
 } // namespace images

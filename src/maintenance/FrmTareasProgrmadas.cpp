@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,21 +172,15 @@ void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
         if (carga.Externa()) carga.Avisar();
     }
     chkJPHabilitar_Click();
-    // Another job's unsaved values are dropped without a question: only the chosen one's count.
-    RecordarTrabajo();
 }
 
-void FrmTareasProgrmadas::RecordarTrabajo() {
-    const ui::EditedValues todo = ui::editedValues(*this);
-    trabajoCargado_.clear();
-    QList<const QWidget*> cajas{chkJobProdSQLAgent, cajaHorario(), chkJPHabilitar};
-    for (QCheckBox* dia : chkJPDays) cajas << dia;
-    for (const QWidget* c : cajas)
-        if (c) trabajoCargado_.insert(c, todo.value(c));
-}
-
-void FrmTareasProgrmadas::reject() {
-    if (ui::mayLeave(*this, trabajoCargado_)) QDialog::reject();
+void FrmTareasProgrmadas::keyPressEvent(QKeyEvent* evento) {
+    // The form closes only with its close box: Esc leaves it, and what is typed in it, as they are.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void FrmTareasProgrmadas::chkJPHabilitar_Click() {
@@ -257,7 +252,6 @@ void FrmTareasProgrmadas::cmdGuardarJP_Click() {
                                      ui::kExclamation, kTitulo);
         return;
     }
-    RecordarTrabajo();
 
     const ResultadoCreacion r = CrearTrabajoProgramado(tag, datos);
     if (r.estado == ResultadoTrabajo::Instalado) {

@@ -8,13 +8,13 @@
 // nothing is stored or sent, and the form says so.
 
 #include "maintenance/TrabajosProgramados.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,16 +51,11 @@ public:
     // The job's values as the boxes hold them.
     DatosTrabajo Datos() const;
 
-public slots:
-    // The close box and Esc with the chosen job's values changed and not stored ask before dropping them.
-    void reject() override;
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QLineEdit* cajaHorario() const;
-    // The chosen job's days, Agent start, time and enabled boxes as loaded or stored.
-    void RecordarTrabajo();
-
-    ui::EditedValues trabajoCargado_;
     QStringList noLeidas_; // the chosen job's settings its load could not read: "Guardar" refuses
 };
 

@@ -7,7 +7,7 @@ namespace kv {
 
 QString UnirLineas(const QStringList& lineas) { return lineas.join(core::kCrLf); }
 
-QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) {
+QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas, const QString& propietario) {
     // The name reaches RAISERROR as an argument, never inside its format, so a "%" in it is harmless.
     QStringList l = {
         QStringLiteral("BEGIN TRANSACTION"),
@@ -41,10 +41,13 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas) 
         QString(),
         QStringLiteral(
             "EXECUTE @ReturnCode = msdb.dbo.sp_add_job @job_id = @JobID OUTPUT, @job_name = @JobName, "
-            "@owner_login_name = N'sa', @description = N'No hay ninguna descripción.', "
-            "@category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, "
-            "@notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, "
-            "@delete_level = 0"),
+            "@owner_login_name = ") +
+            propietario +
+            QStringLiteral(
+                ", @description = N'No hay ninguna descripción.', "
+                "@category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, "
+                "@notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, "
+                "@delete_level = 0"),
     };
     const QString prueba = QStringLiteral("IF (@@ERROR <> 0 OR @ReturnCode <> 0) GOTO QuitWithRollback");
     l << prueba;

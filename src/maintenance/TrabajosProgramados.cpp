@@ -33,6 +33,8 @@ struct Trabajo {
     const char* nombre;
     const char* paso;
     QString comando; // as written inside the step's N'...' literal
+    // The reindexing runs under the database's own SQL login, which the suite gives every database.
+    bool delPropioLogin = false;
 };
 
 const Trabajo* trabajoDe(const QString& tag) {
@@ -40,7 +42,7 @@ const Trabajo* trabajoDe(const QString& tag) {
         {"JPSaldosAplic", "Control de Saldos en Aplicaciones", "Ejecutar",
          QStringLiteral("EXEC QZ_CTROL_SALDOAPLICACION")},
         {"JPSaldosStock", "Control de Saldos de Stock", "Ejecutar", QStringLiteral("EXEC QZ_RECONS_STOCK")},
-        {"JPReindexacion", "CONTROL DE INDICES", "DBREINDEX", comandoReindexacion()},
+        {"JPReindexacion", "CONTROL DE INDICES", "DBREINDEX", comandoReindexacion(), true},
         {"JPAc_VentasFormTStock", "RECONS_AC_VENTASFORMTSTOCK", "Ejecutar",
          QStringLiteral("EXEC QZ_RECONS_ACVENTASFORMSTOCK")},
     };
@@ -66,7 +68,8 @@ QString plantilla(const Trabajo& t) {
              "@freq_relative_interval = 0, @freq_recurrence_factor = 1, @active_end_date = 99991231, "
              "@active_end_time = 235959"),
          QStringLiteral("msdb.dbo.sp_add_jobschedule @job_id = @JobID, @name = N'PROG_AUTOAGEN', "
-                        "@enabled = ###HABILITADO_AGENT###, @freq_type = 64")});
+                        "@enabled = ###HABILITADO_AGENT###, @freq_type = 64")},
+        t.delPropioLogin ? QStringLiteral("###DATABASE###") : QStringLiteral("N'sa'"));
 }
 
 QString bandera(bool valor) { return valor ? QStringLiteral("1") : QStringLiteral("0"); }

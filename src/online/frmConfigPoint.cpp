@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +91,6 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
     SSTab1->setCurrentIndex(0);
     ActualizarNavegacion();
     AplicarEstilo(this, true);
-    RecordarCargado();
     // The designed size, or larger where the themed captions and lists need it: nothing is squeezed.
     setFixedSize(size().expandedTo(layout()->totalMinimumSize()));
 }
@@ -497,10 +497,7 @@ void frmConfigPoint::PrepararTerminales() {
             const DB_Dll::RechazosCallados callados(gDB());
             grabado = grabar(QStringLiteral("Point_Token"), token);
         }
-        if (!grabado)
-            falla = kFalloAlGuardar;
-        else if (cargado_.contains(txtfields0))
-            cargado_.insert(txtfields0, txtfields0->text()); // stored: no longer lost by closing
+        if (!grabado) falla = kFalloAlGuardar;
     }
     {
         // The boxes and their terminal lists.
@@ -520,21 +517,13 @@ void frmConfigPoint::PrepararTerminales() {
     TerminalesPreparadas = true;
 }
 
-void frmConfigPoint::RecordarCargado() {
-    const ui::EditedValues todo = ui::editedValues(*this);
-    cargado_.clear();
-    for (const QWidget* c : std::initializer_list<const QWidget*>{txtfields0, chkObtenerAutomatico,
-                                                                  cboMedioQR, chkMismoMedio, cboMedioTarjeta})
-        cargado_.insert(c, todo.value(c));
-    mediosCargados_ = MediosMarcados();
-}
-
-bool frmConfigPoint::CambiadoDesdeLaCarga() const {
-    return ui::changedSince(*this, cargado_) || MediosMarcados() != mediosCargados_;
-}
-
-void frmConfigPoint::reject() {
-    if (!CambiadoDesdeLaCarga() || ui::leaveWithoutSaving()) QDialog::reject();
+void frmConfigPoint::keyPressEvent(QKeyEvent* evento) {
+    // Only the close box closes the form: Esc leaves it, and what is typed in it, as they are.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 QString frmConfigPoint::TokenConfigurado() const {

@@ -9,7 +9,6 @@
 // shown whenever the save needs them (automatic payment method off).
 
 #include "config/Cfg.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QHash>
@@ -17,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -87,16 +87,11 @@ public:
     QPushButton* cmdQuitar;
     QLabel* lblAyuda;
 
-public slots:
-    // The close box and Esc with a value that "Finalizar" stores changed ask before dropping it; what is
-    // written at once (the token on entering the last step, the terminal lists) is not asked about.
-    void reject() override;
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void construir();
-    // The boxes that "Finalizar" stores, and the marked payment methods, as they were loaded.
-    void RecordarCargado();
-    bool CambiadoDesdeLaCarga() const;
     void PrepararListas();
     void CargarMediosDePago();
     void CargarConfiguracion();
@@ -123,8 +118,6 @@ private:
 
     QHash<QString, QTreeWidgetItem*> clavesCajas_; // "C" + id in upper case
     ClavesNoLeidas noLeidas_; // what the load could not read: no save of the form writes it
-    ui::EditedValues cargado_;
-    QString mediosCargados_;
 };
 
 } // namespace kv

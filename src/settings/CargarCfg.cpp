@@ -19,7 +19,6 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CargaGrillas.h"
-#include "settings/CondicionIva.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GruposDepositos.h"
@@ -69,10 +68,6 @@ void cargarControl(QWidget* control) {
         if (const std::optional<int> valor = kv::LeerCasillaPuesto(kv::SeccionPuestoActual(), tag))
             setValorCasilla(casilla, *valor);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        if (control->objectName() == QLatin1String("CmbIva")) {
-            ElegirCondicionIva(combo, kv::Cfg(campo));
-            return;
-        }
         if (!core::sameText(control->objectName(), QLatin1String("cboIBXTC"))) return;
         const QString valor = kv::Cfg(campo);
         for (int i = 0; i < combo->count(); ++i) {
@@ -170,7 +165,6 @@ void FormularioConfiguracion::CargarCfg() {
     std::vector<core::Step> pasos;
     const QList<QWidget*> controles = controlesEnOrden();
     pasos.reserve(size_t(controles.size()) + 16);
-    pasos.push_back([this] { LlenarCondicionesIva(CmbIva); });
     for (QWidget* control : controles) {
         pasos.push_back([this, control, &cartel, &cancelado] {
             cartel.CartelMostrar(cancelado, QStringLiteral("Cargando datos"),

@@ -2,7 +2,6 @@
 
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
-#include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 
 #include <QComboBox>
@@ -13,13 +12,6 @@ namespace {
 
 constexpr int kAnchoCodigo = 4;
 const QString kSeparador = QStringLiteral("  -  ");
-
-// The code an item stands for: the text before the separator (a code kept from the settings alone has
-// none).
-QString codigoDe(const QString& item) {
-    const qsizetype separador = item.indexOf(kSeparador);
-    return (separador >= 0 ? item.left(separador) : item).trimmed();
-}
 
 } // namespace
 
@@ -40,28 +32,6 @@ void LlenarCondicionesIva(QComboBox* lista) {
     });
     db.CierraRecordset(rs);
     lista->setCurrentIndex(-1);
-}
-
-QString CodigoCondicionIva(const QComboBox* lista) {
-    if (!lista || lista->currentIndex() < 0) return QString();
-    return codigoDe(lista->currentText());
-}
-
-void ElegirCondicionIva(QComboBox* lista, const QString& codigo) {
-    if (!lista) return;
-    const QString buscado = codigo.trimmed();
-    if (buscado.isEmpty()) {
-        lista->setCurrentIndex(-1);
-        return;
-    }
-    for (int i = 0; i < lista->count(); ++i) {
-        if (core::sameText(codigoDe(lista->itemText(i)), buscado)) {
-            lista->setCurrentIndex(i);
-            return;
-        }
-    }
-    lista->addItem(buscado);
-    lista->setCurrentIndex(lista->count() - 1);
 }
 
 } // namespace settings

@@ -6,13 +6,11 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
-#include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/Selectores.h"
 #include "settings/ValidacionCampos.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +22,15 @@ namespace settings {
 namespace {
 
 QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
+
+// What F5 looks up for a box: its Tag. The company's IVA condition carries none (its row is filed under
+// "DATOS") and looks its code up in the IVA conditions.
+QString consultaDe(const QWidget* w) {
+    if (w &&
+        core::sameText(w->property(ui::kDataField).toString().trimmed(), QLatin1String("CONDIVAEMPRESA")))
+        return QStringLiteral("TA_CONDIVA");
+    return tagDe(w);
+}
 
 bool esCajaCuenta(const QWidget* w) {
     return w && core::sameText(w->objectName(), QLatin1String("TxtCtaCaja"));
@@ -57,7 +64,6 @@ EdicionCampos::EdicionCampos(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     for (QLineEdit* caja : f.txtfields) caja->installEventFilter(this);
     for (QTextEdit* caja : f.txtfields2) caja->installEventFilter(this);
     if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
-    if (f.CmbIva) f.CmbIva->installEventFilter(this);
     if (f.CmdConsulta) f.CmdConsulta->setVisible(false);
 }
 
@@ -74,10 +80,9 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         campoActual_ = widget;
-        if (f_.CmdConsulta && widget == f_.CmbIva) f_.CmdConsulta->setVisible(true);
         // The cash account box is only F5's target: its focus leaves the button as it stands.
         if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget) && !esCajaCuenta(widget))
-            f_.CmdConsulta->setVisible(TieneConsulta(tagDe(widget)));
+            f_.CmdConsulta->setVisible(TieneConsulta(consultaDe(widget)));
     } else if (event->type() == QEvent::KeyPress) {
         auto* caja = qobject_cast<QLineEdit*>(watched);
         const int tecla = static_cast<QKeyEvent*>(event)->key();
@@ -103,16 +108,9 @@ void EdicionCampos::avanzar(QLineEdit* caja) {
 }
 
 void EdicionCampos::CmdConsultar() {
-    if (f_.CmbIva && campoActual_ == f_.CmbIva) {
-        // The list of IVA conditions looks its code up in their table; its group stays "DATOS".
-        QString tabla = QStringLiteral("TA_CONDIVA"), descripcion, codigo, adicional;
-        ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
-        if (!codigo.trimmed().isEmpty()) ElegirCondicionIva(f_.CmbIva, codigo);
-        return;
-    }
     auto* caja = qobject_cast<QLineEdit*>(campoActual_.data());
     if (!caja) return;
-    const QString tag = tagDe(caja);
+    const QString tag = consultaDe(caja);
     if (core::sameText(tag.trimmed(), QLatin1String("FECHA"))) {
         if (!qinw::util().MostrarCalendario(FechaElegida)) return;
         caja->setText(FechaElegida);

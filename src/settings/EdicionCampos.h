@@ -4,7 +4,7 @@
 // account box checks its account first; the two focus-colour boxes "cfondo" and "cletra" then offer the
 // colour dialog, as their "..." buttons do), and F5 (or the "F5 Consultar" button) fills the box that last
 // had the focus from the lookup its Tag names, or from the calendar for "FECHA", then acts as Enter.
-// The button shows only while a box whose Tag can be looked up has the focus. The list of IVA conditions
+// The button shows only while a box whose Tag can be looked up has the focus. The company's IVA condition
 // looks its code up in TA_CONDIVA the same way.
 
 #include <QObject>

@@ -363,8 +363,6 @@ struct FormularioConfiguracion::Impl {
                     combo->setCurrentIndex(-1);
                     nombre = QStringLiteral("cboIBXTC2");
                     q->cboIBXTC2 = combo;
-                } else if (e.name == QLatin1String("CmbIva")) {
-                    q->CmbIva = combo;
                 } else if (e.name == QLatin1String("CmbImportaMov")) {
                     // Shows any stored text, but only the listed layouts can be chosen.
                     combo->setEditable(true);
@@ -604,8 +602,11 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
         mediosDePago->show();
     });
     connect(cmdConfigIngresos, &QPushButton::clicked, this, [this] {
-        kv::frmConfigAppIngresos ingresos(window());
-        ingresos.exec();
+        // Made on the first opening and kept: its exits only hide it.
+        auto* ingresos =
+            window()->findChild<kv::frmConfigAppIngresos*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!ingresos) ingresos = new kv::frmConfigAppIngresos(window());
+        ingresos->exec();
     });
     ConectarBotonesPantalla(*this);
     ConectarSelectores(*this);

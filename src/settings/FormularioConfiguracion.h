@@ -82,13 +82,12 @@ public:
     QList<QCheckBox*> ChkFields;  // check boxes with a key
     QList<QTextEdit*> txtfields2; // rich-text boxes: 0 "OBS_ENC", 1 "OBS_PP", 2 "TPV_MENSAJECAJERO"
     QList<QCheckBox*> ChkPuesto;  // workstation check boxes: Tag only, kept in the INI
-    QList<QComboBox*> combos;     // the bound combo boxes: CmbIva, cboIBXTC, cboIBXTC2, CmbImportaMov
+    QList<QComboBox*> combos;     // the bound combo boxes: cboIBXTC, cboIBXTC2, CmbImportaMov
 
     // ---- Named controls ----------------------------------------------------------------------------
 
     QComboBox* cboIBXTC = nullptr;               // "IBX_TC": "FC", "TK", "TKFC"
     QComboBox* cboIBXTC2 = nullptr;              // "IBX_TC2": same list; neither loaded nor saved generically
-    QComboBox* CmbIva = nullptr;                 // "CONDIVAEMPRESA": the IVA conditions, filled by the load
     QComboBox* CmbImportaMov = nullptr;          // "ImportaMov": the import layouts, filled by the start-up
     QLineEdit* TxtCtaCaja = nullptr;             // "CUENTA_CAJA"
     QList<QLineEdit*> TxtBilletes;               // twelve "Denominacion" boxes

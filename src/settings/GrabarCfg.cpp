@@ -15,7 +15,6 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
-#include "settings/CondicionIva.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
@@ -54,14 +53,9 @@ bool esCboIBXTC(const QWidget* w) {
     return qobject_cast<const QComboBox*>(w) && core::sameText(w->objectName(), QLatin1String("cboIBXTC"));
 }
 
-bool esListaIva(const QWidget* w) {
-    return qobject_cast<const QComboBox*>(w) && w->objectName() == QLatin1String("CmbIva");
-}
-
 // The controls the generic pass writes as TA_CONFIGURACION rows.
 bool escribeFila(const QWidget* w) {
-    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QLineEdit*>(w) || esCboIBXTC(w) ||
-        esListaIva(w))
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QLineEdit*>(w) || esCboIBXTC(w))
         return !campoDe(w).trimmed().isEmpty();
     return false;
 }
@@ -69,7 +63,6 @@ bool escribeFila(const QWidget* w) {
 QString valorActual(const QWidget* w) {
     if (const auto* c = qobject_cast<const QCheckBox*>(w)) return QString::number(valorCasilla(c));
     if (const auto* t = qobject_cast<const QLineEdit*>(w)) return t->text().trimmed();
-    if (esListaIva(w)) return CodigoCondicionIva(qobject_cast<const QComboBox*>(w));
     if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText().trimmed();
     return {};
 }
@@ -241,10 +234,6 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
             if (!clave.isEmpty()) grabarTexto(texto);
         } else if (esCboIBXTC(w)) {
             GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
-        } else if (esListaIva(w)) {
-            aviso(kActualizando, clave, QStringLiteral("ComboBox"));
-            GrabarFilaVinculada(clave, CodigoCondicionIva(qobject_cast<const QComboBox*>(w)),
-                                grupoDeTag(tagDe(w)), true);
         }
     }
     e_->controlActual = nullptr;
@@ -266,7 +255,7 @@ void Grabacion::casillasPuesto() {
 
 void Grabacion::clavesFijas() {
     if (!f_.NoLeida(QStringLiteral("CONDIVAEMPRESA")))
-        GrabaCfgOFallar(QStringLiteral("CONDIVA"), CodigoCondicionIva(f_.CmbIva));
+        GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
     if (f_.CmbImportaMov && !f_.NoLeida(QStringLiteral("ImportaMov")))
         GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.

@@ -61,10 +61,13 @@ struct NamedControl {
     const char* name;
 };
 const NamedControl kNamedControls[] = {
-    {"CUENTA_CAJA", "", "TxtCtaCaja"}, {"Denominacion", "", "TxtBilletes"},
-    {"Cantidad", "", "TxtCantidad"},   {"ValidaCantidadPañol", "", "ChkValidastkPañol"},
-    {"IBX_TC", "", "cboIBXTC"},        {"ImportaMov", "", "CmbImportaMov"},
-    {"CONDIVAEMPRESA", "", "CmbIva"},  {"", "EJERCICIO_CERRADO", "ChkCerrado"},
+    {"CUENTA_CAJA", "", "TxtCtaCaja"},
+    {"Denominacion", "", "TxtBilletes"},
+    {"Cantidad", "", "TxtCantidad"},
+    {"ValidaCantidadPañol", "", "ChkValidastkPañol"},
+    {"IBX_TC", "", "cboIBXTC"},
+    {"ImportaMov", "", "CmbImportaMov"},
+    {"", "EJERCICIO_CERRADO", "ChkCerrado"},
 };
 
 struct KeyNumber {

@@ -97,7 +97,7 @@ const Row kRows[] = {
     {0, "Datos", "", kDatosEmpresa, Txt, "NroIGJ"},
     {0, "Datos", "", kDatosEmpresa, Txt, "NroIngresosBrutos"},
     {0, "Datos", "", kDatosEmpresa, Txt, "NroGanancias"},
-    {0, "Datos", "", kDatosEmpresa, Cmb, "CONDIVAEMPRESA"},
+    {0, "Datos", "", kDatosEmpresa, Txt, "CONDIVAEMPRESA", "", "", "   1"},
     {0, "Datos", "", kDatosEmpresa, Txt, "pais"},
     {0, "Datos", "", kDatosEmpresa, Txt, "CUIT"},
     {0, "Datos", "", kDatosEmpresa, Txt, "TELEFONO"},

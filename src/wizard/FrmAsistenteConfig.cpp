@@ -395,12 +395,12 @@ void FrmAsistenteConfig::Form_Load() {
         },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
-    cargado_.clear();
+    ui::forgetLoaded(*this);
     const bool cargado = core::runSteps(pasos, [&u](const core::AppError& error) {
         return u.MostrarError(error, 0, QStringLiteral("Load"));
     });
     AnotarNoLeidas(carga);
-    if (cargado) cargado_ = ui::editedValues(*this);
+    if (cargado) ui::rememberLoaded(*this);
 }
 
 void FrmAsistenteConfig::AnotarNoLeidas(const kv::CargaCfg& carga) {
@@ -627,17 +627,20 @@ void FrmAsistenteConfig::CmdConsultar() {
 bool FrmAsistenteConfig::CmdAceptar_Click() {
     // F2 pressed again while a message of the accept is open starts nothing.
     if (aceptando_) return false;
+    // An accept that ends the program does not drop unasked what another window holds (the settings
+    // form that opened the wizard, say).
+    if (!ModoCompleto && !ui::mayEndProgram(this)) return false;
     aceptando_ = true;
     CampoInvalido = false;
     const bool hecho = GrabarCfg();
     aceptando_ = false;
-    if (hecho) cargado_ = ui::editedValues(*this);
+    if (hecho) ui::rememberLoaded(*this);
     if (hecho && !ModoCompleto) ui::interaction().endProgram(0);
     return hecho;
 }
 
 void FrmAsistenteConfig::cmdCancelar_Click() {
-    if (ui::mayLeave(*this, cargado_)) ui::interaction().endProgram(0);
+    if (ui::mayEndProgram(this)) ui::interaction().endProgram(0);
 }
 
 void FrmAsistenteConfig::CmdModoBasico_Click() {
@@ -663,7 +666,7 @@ void FrmAsistenteConfig::cmdConfigurara_Click() {
 void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
     // Closing the wizard that the program started in ends the program, unless the full form took over.
     const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto && !entregado_;
-    if (terminaPrograma && !ui::mayLeave(*this, cargado_)) {
+    if (terminaPrograma && !ui::mayEndProgram(this)) {
         event->ignore();
         return;
     }

@@ -16,7 +16,6 @@
 // PaginaMediosPago.
 
 #include "config/Cfg.h"
-#include "platform/ui/UnsavedChanges.h"
 
 #include <QDialog>
 #include <QList>
@@ -72,9 +71,11 @@ public:
 
     // "&Aceptar" (also F2 and the hand-over): the settings in one transaction, the payment methods,
     // the invoicing menu entries, then the end of the program unless ModoCompleto. False when the save
-    // or the registration failed: the wizard stays open with the message shown.
+    // or the registration failed: the wizard stays open with the message shown. An accept that would end
+    // the program while another window holds changes not saved first asks; No does nothing.
     bool CmdAceptar_Click();
-    // "&Cancelar": the program ends, nothing saved; with changes not saved, after the operator confirms.
+    // "&Cancelar": the program ends at once, nothing saved; while another window holds changes not
+    // saved, once the operator confirms it.
     void cmdCancelar_Click();
     // "&Configuracion Completa": accepts without ending the program, then shows the full settings form
     // and leaves the screen to it.
@@ -143,8 +144,7 @@ private:
     QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;
     bool aceptando_ = false;
-    bool entregado_ = false;   // the full form took over: closing the wizard no longer ends the program
-    ui::EditedValues cargado_; // the boxes as last loaded or saved: leaving with other values asks first
+    bool entregado_ = false; // the full form took over: closing the wizard no longer ends the program
 };
 
 // The additional start parameter asks for the wizard: "A" or "Logo" (any case).

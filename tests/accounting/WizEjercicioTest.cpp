@@ -3,7 +3,6 @@
 #include "ContabilidadFixture.h"
 
 #include "accounting/WizEjercicio.h"
-#include "support/PreguntaSalir.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -269,52 +268,6 @@ TEST_F(WizEjercicioTest, CerrarNoGrabaNada) {
     fijo.pNoHabilitarCancelar = true;
     fijo.Form_Load();
     EXPECT_FALSE(fijo.Cmdcancelar->isEnabled());
-}
-
-// The close box leaves an untouched wizard at once; with a box changed it asks: No keeps the wizard and
-// what was typed, Yes closes creating nothing. "&Cerrar" never asks.
-TEST_F(WizEjercicioTest, LaCruzConDatosEscritosPregunta) {
-    const struct {
-        const char* nombre;
-        std::optional<int> respuesta;
-        bool cierra;
-    } casos[] = {
-        {nullptr, std::nullopt, true},
-        {"EJERCICIO 2027", core::kNo, false},
-        {"EJERCICIO 2027", core::kYes, true},
-    };
-    for (const auto& c : casos) {
-        WizEjercicio w;
-        preparar(w);
-        const auto antes = ui_.messages().size();
-        if (c.nombre) escribir(w, "NOMBRE", QString::fromLatin1(c.nombre));
-        testsupport::cerrarConLaCruz(w, ui_, c.respuesta, c.cierra, (c.nombre ? c.nombre : "-"));
-        if (!c.cierra) {
-            EXPECT_EQ(w.caja("NOMBRE")->text(), QString::fromLatin1(c.nombre));
-            QTest::mouseClick(w.Cmdcancelar, Qt::LeftButton);
-            EXPECT_FALSE(w.isVisible());
-            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Cerrar asks nothing";
-        }
-        EXPECT_EQ(w.pNuevo_Ejercicio, 0);
-        EXPECT_EQ(ejercicios().size(), 2);
-    }
-}
-
-// Esc is closing too: with a name typed it asks, and No keeps the wizard on screen.
-TEST_F(WizEjercicioTest, EscConDatosEscritosPregunta) {
-    WizEjercicio w;
-    preparar(w);
-    escribir(w, "NOMBRE", "EJERCICIO 2027");
-    const auto antes = ui_.messages().size();
-    ui_.queueMessageAnswer(core::kNo);
-    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Escape);
-    EXPECT_TRUE(w.isVisible());
-    ASSERT_EQ(ui_.messages().size(), antes + 1);
-    EXPECT_EQ(ui_.messages().last().text, QStringLiteral("Desea salir sin grabar?"));
-    ui_.queueMessageAnswer(core::kYes);
-    QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(ejercicios().size(), 2);
 }
 
 // A failure in any step of the creation leaves nothing of the fiscal year behind.

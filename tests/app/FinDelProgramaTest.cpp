@@ -38,40 +38,41 @@ const Final kFinales[] = {
      "clic CmdCrearEjercicio\n"
      "clic Cmdcancelar\n"
      "clic cmdCancelar\n"},
-    // Closing a form with changes asks first; No keeps the form and what was typed in it.
-    {"FormularioCerrarConCambiosNoYAceptar", "",
+    // Cancelar and the close box end the program at once, what was typed dropped unasked.
+    {"FormularioCerrarConCambios", "",
      "escribir PAIS URUGUAY\n"
-     "cerrar FrmConfiguracionPro\n"
-     "responder No\n"
-     "clic CmdAceptar\n",
-     nullptr, "URUGUAY"},
-    {"FormularioCerrarConCambiosSinGrabar", "",
+     "cerrar FrmConfiguracionPro\n"},
+    {"FormularioCancelarConCambios", "",
      "escribir PAIS URUGUAY\n"
-     "cerrar FrmConfiguracionPro\n"
-     "responder Sí\n"},
-    {"FormularioCancelarConCambiosSinGrabar", "",
-     "escribir PAIS URUGUAY\n"
-     "clic cmdCancelar\n"
-     "responder Sí\n"},
+     "clic cmdCancelar\n"},
     // The full form takes over from the wizard: the wizard is gone, and the form keeps what is typed.
     {"AsistenteEntregaAlFormularioCompleto", "A",
      "clic CmdModoBasico\n"
      "ausente FrmAsistenteConfig\n"
      "escribir PAIS URUGUAY\n"
-     "cerrar FrmConfiguracionPro\n"
-     "responder No\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
-    {"AsistenteLogoEntregaYCancelarPregunta", "Logo",
+    {"AsistenteLogoEntregaYCancelar", "Logo",
      "clic CmdModoBasico\n"
      "ausente FrmAsistenteConfig\n"
      "escribir PAIS URUGUAY\n"
-     "clic cmdCancelar\n"
-     "responder Sí\n"},
+     "clic cmdCancelar\n"},
     {"AsistenteCerrarConCambios", "A",
      "escribir PISO 9\n"
-     "cerrar FrmAsistenteConfig\n"
+     "cerrar FrmAsistenteConfig\n"},
+    // The wizard opened by "Asistente" ends the program while the form holds what was typed: asked
+    // first; No keeps both, and the form's Aceptar then stores it.
+    {"AsistenteCancelarConCambiosEnElFormularioNoYAceptar", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic CmdCancelar\n"
      "responder No\n"
+     "cerrar FrmAsistenteConfig\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"AsistenteCancelarConCambiosEnElFormularioSinGrabar", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder Sí\n"},
 };

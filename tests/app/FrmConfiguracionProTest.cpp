@@ -345,56 +345,16 @@ TEST_F(FrmConfiguracionProTest, PantallaMuestraElLogoDeLaCarpetaGuardada) {
     EXPECT_FALSE(f.PicLogo->pixmap().isNull());
 }
 
+// Cancelar ends the program at once, what was typed in the form dropped unasked.
 TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
     frm.formulario().txt("NOMBRE")->setText("Otra");
     frm.show();
-    ui_.queueMessageAnswer(core::kYes);
     EXPECT_THROW(frm.cmdCancelar_Click(), ui::ProgramEnded);
+    EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(valor("NOMBRE"), QStringLiteral("EMPRESA DEMO S.A."));
-}
-
-// Leaving the form, by Cancelar or by its close box, goes at once when nothing was changed; after a
-// change (a box, a check box, a grid cell) the operator is asked, and No keeps the form as it was.
-TEST_F(FrmConfiguracionProTest, SalirConCambiosPregunta) {
-    const std::vector<std::pair<const char*, std::function<void(settings::FormularioConfiguracion&)>>>
-        cambios = {
-            {"caja", [](settings::FormularioConfiguracion& f) { f.txt("PAIS")->setText("URUGUAY"); }},
-            {"casilla", [](settings::FormularioConfiguracion& f) { f.chk("HabilitaGridTPV")->toggle(); }},
-            {"grilla",
-             [](settings::FormularioConfiguracion& f) {
-                 f.MSFlexGrid6->setRowCount(std::max(2, f.MSFlexGrid6->rowCount()));
-                 f.MSFlexGrid6->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Mi menu")));
-             }},
-        };
-    for (const bool porBoton : {true, false}) {
-        {
-            FrmConfiguracionPro frm;
-            frm.Form_Load();
-            frm.show();
-            ui_ = ui::ScriptedInteraction();
-            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded);
-            EXPECT_TRUE(ui_.messages().isEmpty()) << "unchanged, by button " << porBoton;
-        }
-        for (const auto& [nombre, cambiar] : cambios) {
-            FrmConfiguracionPro frm;
-            frm.Form_Load();
-            frm.show();
-            cambiar(frm.formulario());
-            ui_ = ui::ScriptedInteraction();
-            ui_.queueMessageAnswer(core::kNo);
-            EXPECT_NO_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close()) << nombre;
-            EXPECT_TRUE(frm.isVisible()) << nombre;
-            ASSERT_EQ(ui_.messages().size(), 1) << nombre << ", by button " << porBoton;
-            EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
-            EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
-            ui_.queueMessageAnswer(core::kYes);
-            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded) << nombre;
-        }
-    }
-    EXPECT_EQ(valor("PAIS"), QStringLiteral("ARGENTINA"));
 }
 
 } // namespace

@@ -177,11 +177,19 @@ TEST_F(FormularioAccesoTest, ConectarConArchivoNoRegistraNada) {
 }
 
 // A connection that does not open with the typed values is asked about with its detail first, as the
-// program's own opening asks: Yes tries again, No ends with the notice. The program's connection is
-// never touched.
+// program's own opening asks: Yes shows the login prompt, whose values are tried with the suite's SQL
+// login; No ends with the notice. The program's connection is never touched.
 TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
     const QByteArray antes = "DEMO.DB / SQLITE,DEMO.db,DEMO.db,00,sqlite\r\n";
     escribir(bases(), antes);
+    gUsuarioLogeado = QStringLiteral("ADMIN");
+    gPassword = QStringLiteral("clave-app");
+    QList<LoginPrompt> mostrados;
+    setPresentadorAcceso([&mostrados](LoginPrompt& acceso) {
+        mostrados << acceso;
+        acceso.TxtDbName = QStringLiteral("TAMPOCO.db");
+        acceso.Aceptar = true;
+    });
     frmAcceso f;
     llenar(f, QString(), QString(), QStringLiteral("demo.db"), QStringLiteral("SQLite:1433"));
     QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
@@ -194,14 +202,21 @@ TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
     ASSERT_EQ(vistos.size(), 4) << vistos.join(u'\n').toStdString();
     EXPECT_EQ(vistos[0], QStringLiteral("La conexion que intenta registrar ya existe "));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
+    // The prompt shows the connection being registered and the program's user, as the opening's does.
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(mostrados[0].TxtDbName, QStringLiteral("NOESTA.db"));
+    EXPECT_EQ(mostrados[0].TxtServidor, QStringLiteral("sqlite"));
+    EXPECT_EQ(mostrados[0].TxtUserId, QStringLiteral("ADMIN"));
+    EXPECT_EQ(mostrados[0].TxtUserPassword, QStringLiteral("clave-app"));
     for (int i : {1, 2}) {
         const ui::MessageShown& pregunta = ui_.messages()[i];
         EXPECT_TRUE(pregunta.text.startsWith(QStringLiteral(" Estado de Sql: ")))
             << pregunta.text.toStdString();
         EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rDescripcion: ")));
         EXPECT_TRUE(pregunta.text.contains(QStringLiteral("\rCodigo Nativo: ")));
-        // The file database has no instance and no SQL login: the hints name the typed file.
-        EXPECT_TRUE(pregunta.text.contains(QStringLiteral("el archivo de base de datos NOESTA.db exista")))
+        // The file database has no instance and no SQL login: the hints name the file tried.
+        EXPECT_TRUE(pregunta.text.contains(
+            QStringLiteral("el archivo de base de datos %1 exista").arg(i == 1 ? "NOESTA.db" : "TAMPOCO.db")))
             << pregunta.text.toStdString();
         EXPECT_FALSE(pregunta.text.contains(QStringLiteral("KOVOQIN")));
         EXPECT_TRUE(pregunta.text.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
@@ -213,9 +228,51 @@ TEST_F(FormularioAccesoTest, RegistrarUnaConexionExistenteOQueNoAbre) {
                                         "USUARIO Y PASSWORD INGRESADO"));
     EXPECT_EQ(ui_.messages()[3].title, QStringLiteral("AVISO AL OPERADOR"));
     EXPECT_EQ(leer(bases()), antes);
-    EXPECT_FALSE(QFile::exists(QDir(db_.folder()).filePath(QStringLiteral("NOESTA.db"))));
+    for (const char* archivo : {"NOESTA.db", "TAMPOCO.db"})
+        EXPECT_FALSE(QFile::exists(QDir(db_.folder()).filePath(QString::fromLatin1(archivo))));
     EXPECT_FALSE(f.Aceptar) << "Registrar leaves the form open";
     EXPECT_FALSE(gDB().gOpenFlag) << "the program's connection is not touched";
+}
+
+// Yes on the question and a confirmed prompt: the connection confirmed there is registered under the
+// name typed first, with the suite's SQL login; a refused prompt ends with the notice. Either way the
+// program's own connection stays open on its database.
+TEST_F(FormularioAccesoTest, RegistrarTrasElIndicadorDeAcceso) {
+    escribir(bases(), "");
+    abrir(gDB(), db_);
+    const QString conexion = gDB().gConnString;
+    const QString demo = QFileInfo(db_.path()).fileName();
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma);
+        const auto antes = ui_.messages().size();
+        setPresentadorAcceso([&](LoginPrompt& acceso) {
+            acceso.TxtDbName = demo;
+            acceso.Aceptar = confirma;
+        });
+        frmAcceso f;
+        llenar(f, QStringLiteral("ANA"), QStringLiteral("secreta"), QStringLiteral("NOESTA.db"),
+               QStringLiteral("sqlite"));
+        ui_.queueMessageAnswer(core::kYes);
+        QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+        const QStringList vistos = textos().mid(antes);
+        if (!confirma) {
+            ASSERT_EQ(vistos.size(), 2) << vistos.join(u'\n').toStdString();
+            EXPECT_TRUE(vistos[1].startsWith(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite")));
+            EXPECT_EQ(leer(bases()), QByteArray());
+        } else {
+            ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+            EXPECT_EQ(f.TxtDbName->text(), demo);
+            const QByteArray registro = leer(bases());
+            EXPECT_TRUE(
+                registro.startsWith("NOESTA.DB / SQLITE," + demo.toUtf8() + ',' + demo.toUtf8() + ','))
+                << registro.toStdString();
+            EXPECT_TRUE(registro.endsWith(",sqlite\r\n")) << registro.toStdString();
+            EXPECT_FALSE(registro.contains("secreta"));
+        }
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_EQ(gDB().gConnString, conexion) << "the program's connection is not touched";
+        EXPECT_EQ(gDB().gCnn->state(), ado::adStateOpen);
+    }
 }
 
 TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {

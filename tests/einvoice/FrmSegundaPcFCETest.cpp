@@ -1,7 +1,6 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "images/FrmDir.h"
 #include "platform/station/Station.h"
-#include "support/PreguntaSalir.h"
 
 #include "app/Bases.h"
 #include "config/Preload.h"
@@ -192,31 +191,3 @@ TEST_F(FrmSegundaPcFCETest, LosSelectoresCambianLaCajaSoloConUnaEleccion) {
 }
 
 } // namespace
-
-// The close box leaves an unchanged form at once; with a box changed it asks, No keeps the form and what
-// was typed, Yes closes storing nothing. "&Salir" never asks.
-TEST_F(FrmSegundaPcFCETest, CerrarLaVentanaConCambiosPregunta) {
-    const struct {
-        const char* cbu;
-        std::optional<int> respuesta;
-        bool cierra;
-    } casos[] = {
-        {nullptr, std::nullopt, true},
-        {"123", core::kNo, false},
-        {"123", core::kYes, true},
-    };
-    for (const auto& c : casos) {
-        const auto antes = ui_.messages().size();
-        const auto f = abrir();
-        f->show();
-        if (c.cbu) f->campo(QStringLiteral("CBU"))->setText(QString::fromLatin1(c.cbu));
-        testsupport::cerrarConLaCruz(*f, ui_, c.respuesta, c.cierra, (c.cbu ? c.cbu : "-"));
-        if (!c.cierra) {
-            EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral("123"));
-            f->CmdSalir_Click();
-            EXPECT_FALSE(f->isVisible());
-            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Salir asks nothing";
-        }
-        EXPECT_EQ(valor(QStringLiteral("CBU")), QStringLiteral("<ninguna>"));
-    }
-}

@@ -1,7 +1,6 @@
 #include "einvoice/frmConfigAppIngresos.h"
 
 #include "config/Preload.h"
-#include "support/PreguntaSalir.h"
 #include "support/ProgramDb.h"
 
 #include <QLabel>
@@ -94,6 +93,15 @@ TEST_F(frmConfigAppIngresosTest, LaContrasenaSeMuestraEnmascarada) {
     EXPECT_EQ(clave->echoMode(), QLineEdit::Password);
 }
 
+// Without a stored password the masked box is empty: a masked blank would read as a password.
+TEST_F(frmConfigAppIngresosTest, SinContrasenaGuardadaLaCajaQuedaVacia) {
+    borrar(QStringLiteral("ING_CLAVEVaciarBase"));
+    borrar(QStringLiteral("HOTEL_CANTHAB"));
+    frmConfigAppIngresos f;
+    EXPECT_EQ(f.campo(QStringLiteral("ING_CLAVEVaciarBase"))->text(), QString());
+    EXPECT_EQ(f.campo(QStringLiteral("HOTEL_CANTHAB"))->text(), QStringLiteral(" ")) << "shown as read";
+}
+
 TEST_F(frmConfigAppIngresosTest, F5BuscaSoloEnLosCodigosDeArticulo) {
     frmConfigAppIngresos f;
     for (const char* clave : {"ING_MAYOR", "HOTEL_CANTHAB", "ingEmail_Parques", "ING_CLAVEVaciarBase"})
@@ -113,45 +121,6 @@ TEST_F(frmConfigAppIngresosTest, F5BuscaSoloEnLosCodigosDeArticulo) {
     f5En(f, QStringLiteral("INGCod_MAYOR"));
     EXPECT_EQ(f.campo(QStringLiteral("INGCod_MAYOR"))->text(), QString());
     EXPECT_EQ(f.descripcion(QStringLiteral("INGCod_MAYOR"))->text(), QString());
-}
-
-TEST_F(frmConfigAppIngresosTest, CadaAperturaMuestraLoGuardadoYEscNoGraba) {
-    frmConfigAppIngresos f;
-    f.show();
-    f.campo(QStringLiteral("ING_MAYOR"))->setText(QStringLiteral("99"));
-    QTest::keyClick(&f, Qt::Key_Escape);
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500"));
-    f.show();
-    EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("1.500,00"));
-}
-
-// The close box leaves an unchanged form at once; with a box changed it asks: No keeps the form and what
-// was typed, Yes closes storing nothing. "&Cancelar" never asks.
-TEST_F(frmConfigAppIngresosTest, CerrarLaVentanaConCambiosPregunta) {
-    const struct {
-        const char* importe;
-        std::optional<int> respuesta;
-        bool cierra;
-    } casos[] = {
-        {nullptr, std::nullopt, true},
-        {"99", core::kNo, false},
-        {"99", core::kYes, true},
-    };
-    for (const auto& c : casos) {
-        const auto antes = ui_.messages().size();
-        frmConfigAppIngresos f;
-        f.show();
-        if (c.importe) f.campo(QStringLiteral("ING_MAYOR"))->setText(QString::fromLatin1(c.importe));
-        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, (c.importe ? c.importe : "-"));
-        if (!c.cierra) {
-            EXPECT_EQ(f.campo(QStringLiteral("ING_MAYOR"))->text(), QStringLiteral("99"));
-            f.cmdCancelar->click();
-            EXPECT_FALSE(f.isVisible());
-            EXPECT_EQ(ui_.messages().size(), antes + 1) << "Cancelar asks nothing";
-        }
-        EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500"));
-    }
 }
 
 } // namespace

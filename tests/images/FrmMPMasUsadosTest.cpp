@@ -140,25 +140,6 @@ TEST_F(FrmMPMasUsadosTest, CerrarPreguntaYNoGraba) {
     EXPECT_TRUE(filasConfig("MPMasUtilizados0").isEmpty());
 }
 
-// The close box leaves an unchanged form at once, and asks before dropping changed codes.
-TEST_F(FrmMPMasUsadosTest, CerrarLaVentanaConCambiosPregunta) {
-    auto form = abrir();
-    EXPECT_TRUE(form->close());
-    EXPECT_TRUE(ui_.messages().isEmpty()) << "nothing changed, nothing asked";
-
-    form = abrir();
-    form->TxtMp[3]->setText("CH");
-    ui_.queueMessageAnswer(core::kNo);
-    EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.messages()[0].text, "Desea salir sin grabar?");
-    ui_.queueMessageAnswer(core::kYes);
-    EXPECT_TRUE(form->close());
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(filasConfig("MPMasUtilizados3").isEmpty());
-}
-
 TEST_F(FrmMPMasUsadosTest, ConsultaConF5LlenaLaFilaActualYCancelarLaVacia) {
     auto form = abrir();
     QString sentencia;

@@ -7,7 +7,6 @@
 
 #include "config/Tema.h"
 #include "platform/ui/Interaction.h"
-#include "support/PreguntaSalir.h"
 
 #include "ServidorSimulado.h"
 
@@ -230,64 +229,6 @@ TEST_F(FrmTareasProgrmadasTest, UnErrorDelServidorNoSeInformaComoExito) {
                              "instalarlo.\r\n\r\nError 102: Incorrect syntax near 'GO'."));
     EXPECT_EQ(ui_.messages()[0].flags, ui::kCritical);
     EXPECT_EQ(guardados(QStringLiteral("JPSaldosStock"))[8], QStringLiteral("22:30"));
-}
-
-// The close box with the chosen job's values changed and not stored asks first: No keeps the form and
-// what was typed, Yes closes storing nothing. Nothing chosen, nothing changed, a job stored, or changes
-// left behind by choosing another job (dropped without a question) close at once.
-TEST_F(FrmTareasProgrmadasTest, CerrarConCambiosSinGuardarPregunta) {
-    const struct {
-        const char* caso;
-        std::function<void(FrmTareasProgrmadas&)> editar;
-        std::optional<int> respuesta;
-        bool cierra;
-        const char* guardado; // the stored time of the first job
-    } casos[] = {
-        {"sin trabajo", [](FrmTareasProgrmadas& f) { f.txtHorario->setText("01:00"); }, std::nullopt, true,
-         "<none>"},
-        {"sin cambios", [](FrmTareasProgrmadas& f) { f.OptJobProg[0]->click(); }, std::nullopt, true,
-         "<none>"},
-        {"dia, No",
-         [](FrmTareasProgrmadas& f) {
-             f.OptJobProg[0]->click();
-             f.chkJPDays[2]->setChecked(true);
-         },
-         core::kNo, false, "<none>"},
-        {"horario, Yes",
-         [](FrmTareasProgrmadas& f) {
-             f.OptJobProg[0]->click();
-             f.txtHorario->setText("04:15");
-         },
-         core::kYes, true, "<none>"},
-        {"otro trabajo elegido",
-         [](FrmTareasProgrmadas& f) {
-             f.OptJobProg[0]->click();
-             f.chkJPHabilitar->setChecked(true);
-             f.OptJobProg[1]->click();
-         },
-         std::nullopt, true, "<none>"},
-        {"guardado",
-         [](FrmTareasProgrmadas& f) {
-             f.OptJobProg[0]->click();
-             f.txtHorario->setText("05:00");
-             f.cmdGuardarJP->click();
-         },
-         std::nullopt, true, "05:00"},
-    };
-    for (const auto& c : casos) {
-        ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'JP%'");
-        FrmTareasProgrmadas f;
-        f.Form_Load();
-        f.show();
-        c.editar(f);
-        const ui::EditedValues escrito = ui::editedValues(f);
-        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, c.caso);
-        if (!c.cierra) {
-            EXPECT_FALSE(ui::changedSince(f, escrito)) << "what was typed stays: " << c.caso;
-        }
-        EXPECT_EQ(guardados(QString::fromLatin1(kTags[0])).value(8), QString::fromLatin1(c.guardado))
-            << c.caso;
-    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "platform/ado/Ado.h"
 #include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
-#include "support/PreguntaSalir.h"
 #include "support/ProgramDb.h"
 
 #include <QCheckBox>
@@ -219,60 +218,6 @@ TEST_F(frmConfigPointTest, ElTercerPasoGuardaElTokenYListaLasTerminales) {
     }
     EXPECT_EQ(valor(QStringLiteral("Point_Token")), QStringLiteral("TOKEN-1"));
     EXPECT_TRUE(vigia_.mensajes().isEmpty());
-}
-
-// The close box with something "Finalizar" stores changed asks first: No keeps the form and what was
-// chosen, Yes closes storing nothing. Unchanged, or changed only in what was already written (the token
-// on entering the terminals step), it closes without asking.
-TEST_F(frmConfigPointTest, CerrarLaVentanaConCambiosPregunta) {
-    const struct {
-        const char* caso;
-        std::function<void(frmConfigPoint&)> editar;
-        std::optional<int> respuesta;
-        bool cierra;
-    } casos[] = {
-        {"sin cambios", [](frmConfigPoint&) {}, std::nullopt, true},
-        {"token, No", [](frmConfigPoint& f) { f.txtfields0->setText(QStringLiteral("NUEVO")); }, core::kNo,
-         false},
-        {"medio marcado, No",
-         [](frmConfigPoint& f) { f.ListView1->topLevelItem(2)->setCheckState(0, Qt::Checked); }, core::kNo,
-         false},
-        {"medio QR, Yes", [](frmConfigPoint& f) { f.cboMedioQR->setCurrentIndex(1); }, core::kYes, true},
-        {"automatico, Yes", [](frmConfigPoint& f) { f.chkObtenerAutomatico->setChecked(true); }, core::kYes,
-         true},
-    };
-    for (const auto& c : casos) {
-        frmConfigPoint f;
-        f.show();
-        c.editar(f);
-        const ui::EditedValues elegido = ui::editedValues(f);
-        const QStringList medios = marcados(f.ListView1);
-        testsupport::cerrarConLaCruz(f, ui_, c.respuesta, c.cierra, c.caso);
-        if (!c.cierra) {
-            EXPECT_FALSE(ui::changedSince(f, elegido)) << "what was chosen stays: " << c.caso;
-            EXPECT_EQ(marcados(f.ListView1), medios) << c.caso;
-        }
-        for (const char* clave : {"Point_Token", "Point_Medios_Pago", "Point_Medio_Pago_QR",
-                                  "Point_Obtener_Medio_Pago_Automatico"})
-            EXPECT_EQ(valor(QString::fromLatin1(clave)), QStringLiteral("<ausente>")) << c.caso << clave;
-    }
-
-    // The token written on entering the terminals step is not lost by closing: nothing to ask.
-    auto f = enTerminales();
-    f->show();
-    const auto antes = ui_.messages().size();
-    EXPECT_TRUE(f->close());
-    EXPECT_EQ(ui_.messages().size(), antes);
-    EXPECT_EQ(valor(QStringLiteral("Point_Token")), QStringLiteral("TOKEN-1"));
-
-    // Finalizar stores and closes without asking.
-    auto g = enTerminales();
-    g->show();
-    g->cboMedioQR->setCurrentIndex(3);
-    g->CmdSiguiente_Click();
-    EXPECT_FALSE(g->isVisible());
-    EXPECT_EQ(ui_.messages().size(), antes);
-    EXPECT_EQ(valor(QStringLiteral("Point_Medio_Pago_QR")), QStringLiteral("QR"));
 }
 
 TEST_F(frmConfigPointTest, AsignarYQuitarTerminales) {

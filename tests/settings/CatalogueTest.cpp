@@ -58,10 +58,9 @@ TEST(Catalogue, HoldsTheFormsBoundControlsAndKeys) {
         keysIgnoringCase.insert(e.key.toLower());
     }
     EXPECT_EQ(bound, 732);
-    // The company's IVA condition is a list of the conditions, as on the wizard, not a text box.
-    EXPECT_EQ(byKind[ControlKind::TextBox], 431);
+    EXPECT_EQ(byKind[ControlKind::TextBox], 432);
     EXPECT_EQ(byKind[ControlKind::CheckBox], 294);
-    EXPECT_EQ(byKind[ControlKind::ComboBox], 4);
+    EXPECT_EQ(byKind[ControlKind::ComboBox], 3);
     EXPECT_EQ(byKind[ControlKind::RichText], 3);
     EXPECT_EQ(keys.size(), 707);
     EXPECT_EQ(keysIgnoringCase.size(), 707);

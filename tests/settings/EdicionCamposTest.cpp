@@ -5,8 +5,8 @@
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Widgets.h"
 #include "settings/ColoresFoco.h"
-#include "settings/CondicionIva.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 
@@ -71,6 +71,7 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
         bool boton;
     } casos[] = {{"ART_CuentaContable", true},
                  {"INICIOACTIVIDADES", true},
+                 {"CONDIVAEMPRESA", true},
                  {"LEYENDACOMPROBANTES", false},
                  {"PERIODO", false}};
     for (const auto& caso : casos) {
@@ -109,23 +110,25 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     EXPECT_EQ(sentencias.size(), 3);
 }
 
-// The list of IVA conditions takes F5 as the boxes do: the condition chosen in its table is selected.
-TEST_F(EdicionCamposTest, F5ChoosesTheIvaConditionInItsList) {
-    settings::LlenarCondicionesIva(f_.CmbIva);
-    foco(f_.CmbIva);
-    EXPECT_EQ(e_.campoActual(), f_.CmbIva);
+// The company's IVA condition is a text box without a Tag that F5 fills from the IVA conditions' table,
+// as the boxes with a lookup Tag are.
+TEST_F(EdicionCamposTest, F5LooksTheIvaConditionUpInItsTable) {
+    QLineEdit* caja = f_.txt(QStringLiteral("CONDIVAEMPRESA"));
+    ASSERT_NE(caja, nullptr);
+    EXPECT_EQ(caja->property(ui::kTag).toString(), QString()) << "its row stays under DATOS";
+    foco(caja);
+    ASSERT_EQ(e_.campoActual(), caja);
     EXPECT_FALSE(f_.CmdConsulta->isHidden());
     elegir_ = QStringLiteral("CONSUMIDOR FINAL");
     EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
     ASSERT_EQ(sentencias.size(), 1);
     EXPECT_TRUE(sentencias[0].contains(QStringLiteral("TA_CONDIVA"), Qt::CaseInsensitive))
         << sentencias[0].toStdString();
-    EXPECT_EQ(f_.CmbIva->currentText(), QStringLiteral("   4  -  CONSUMIDOR FINAL"));
-    EXPECT_EQ(settings::CodigoCondicionIva(f_.CmbIva), QStringLiteral("4"));
+    EXPECT_EQ(caja->text(), QStringLiteral("4"));
 
-    elegir_.clear(); // closed without a choice: the list keeps its condition
+    elegir_.clear(); // closed without a choice: the box keeps its condition
     e_.CmdConsultar();
-    EXPECT_EQ(f_.CmbIva->currentText(), QStringLiteral("   4  -  CONSUMIDOR FINAL"));
+    EXPECT_EQ(caja->text(), QStringLiteral("4"));
 }
 
 TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {

@@ -76,34 +76,45 @@ TEST_F(GrabarCfgTest, CadaClaseDeControlVaYVuelve) {
     EXPECT_EQ(fila("UsaPreFactura"), QStringList{"DATOS|USAPREFACTURA|NO"});
 }
 
-// The company's IVA condition is chosen from the conditions of TA_CONDIVA, as on the wizard, and stores
-// the condition's code (under its key and under "CONDIVA"); a code the table lacks is kept as it was.
-TEST_F(GrabarCfgTest, LaCondicionDeIvaSeEligeDeLaListaYGuardaElCodigo) {
+// The company's IVA condition is a text box, designed with "   1": the load shows the stored value
+// trimmed (empty when absent), and the save stores the trimmed text under its key, in DATOS, and under
+// "CONDIVA".
+TEST_F(GrabarCfgTest, LaCondicionDeIvaEsUnaCajaQueTambienGuardaCondiva) {
     const auto valor = [this](const char* clave) {
         return filas(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
     };
-    guardar("CONDIVAEMPRESA", "5");
     {
-        auto f = formulario();
-        ASSERT_NE(f->CmbIva, nullptr);
-        EXPECT_EQ(f->CmbIva, f->cbo("CONDIVAEMPRESA"));
-        EXPECT_EQ(f->CmbIva->count(), 8);
-        EXPECT_EQ(f->CmbIva->currentText(), "   5  -  RESPONSABLE MONOTRIBUTO");
-        f->CmbIva->setCurrentIndex(f->CmbIva->findText("   3  -  EXENTO"));
-        ASSERT_TRUE(settings::Aceptar(*f));
+        settings::FormularioConfiguracion diseno;
+        ASSERT_NE(diseno.txt("CONDIVAEMPRESA"), nullptr);
+        EXPECT_EQ(diseno.txt("CONDIVAEMPRESA")->text(), QStringLiteral("   1"));
+        EXPECT_EQ(diseno.cbo("CONDIVAEMPRESA"), nullptr);
     }
-    EXPECT_EQ(fila("CONDIVAEMPRESA"), QStringList{"DATOS|CONDIVAEMPRESA|3"});
-    EXPECT_EQ(valor("CONDIVA"), QStringList{"3"});
-
-    guardar("CONDIVAEMPRESA", "99");
-    {
+    const struct {
+        const char* guardado; // nullptr: absent
+        const char* escrito;  // nullptr: left as loaded
+        const char* mostrado;
+        const char* grabado;
+    } casos[] = {
+        {"5", nullptr, "5", "5"},
+        {" 3 ", " 6  ", "3", "6"},
+        {"99", nullptr, "99", "99"},
+        {nullptr, "4", "", "4"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostrado);
+        if (c.guardado)
+            guardar("CONDIVAEMPRESA", QString::fromLatin1(c.guardado));
+        else
+            borrar("CONDIVAEMPRESA");
+        borrar("CONDIVA");
         auto f = formulario();
-        EXPECT_EQ(f->CmbIva->currentText(), "99");
-        EXPECT_EQ(f->CmbIva->count(), 9);
+        QLineEdit* caja = f->txt("CONDIVAEMPRESA");
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.mostrado));
+        if (c.escrito) caja->setText(QString::fromLatin1(c.escrito));
         ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(fila("CONDIVAEMPRESA"), QStringList{QStringLiteral("DATOS|CONDIVAEMPRESA|") + c.grabado});
+        EXPECT_EQ(valor("CONDIVA"), QStringList{QString::fromLatin1(c.grabado)});
     }
-    EXPECT_EQ(valor("CONDIVAEMPRESA"), QStringList{"99"}) << "an unknown code is not lost";
-    EXPECT_EQ(valor("CONDIVA"), QStringList{"99"});
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 

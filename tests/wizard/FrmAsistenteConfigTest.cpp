@@ -251,23 +251,14 @@ TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {
     EXPECT_EQ(menuFactura(), std::optional<bool>(true));
 }
 
-// Cancelar ends the program at once when nothing was typed; after changes it asks first, and No keeps
-// the wizard with what was typed.
+// Cancelar ends the program at once, in every mode, what was typed in the wizard dropped unasked.
 TEST_F(FrmAsistenteConfigTest, CancelarTerminaSinGrabar) {
-    {
-        auto frm = asistente("");
-        EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
-        EXPECT_TRUE(ui_.messages().isEmpty());
+    for (const char* parametro : {"", "A", "Logo"}) {
+        auto frm = asistente(parametro);
+        frm->cajaDeClave("CALLE")->setText("Florida");
+        EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded) << parametro;
     }
-    ui_ = ui::ScriptedInteraction();
-    auto frm = asistente("");
-    frm->cajaDeClave("CALLE")->setText("Florida");
-    ui_.queueMessageAnswer(core::kNo);
-    EXPECT_NO_THROW(frm->cmdCancelar_Click());
-    EXPECT_EQ(textos(), QStringList{"Desea salir sin grabar?"});
-    EXPECT_EQ(frm->cajaDeClave("CALLE")->text(), "Florida");
-    ui_.queueMessageAnswer(core::kYes);
-    EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
+    EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(kv::Cfg("CALLE"), "AV. CORRIENTES");
 }
 
@@ -284,18 +275,12 @@ TEST_F(FrmAsistenteConfigTest, CerrarTerminaSoloEnLosModosDeInicio) {
         else
             EXPECT_NO_THROW(frm->close()) << c.parametro;
     }
-    EXPECT_TRUE(ui_.messages().isEmpty()) << "nothing typed, nothing asked";
-
-    // With something typed, closing the wizard that would end the program asks first.
+    // What was typed does not make the close ask.
     auto frm = asistente("A");
     frm->show();
     frm->cajaDeClave("CALLE")->setText("Florida");
-    ui_.queueMessageAnswer(core::kNo);
-    EXPECT_NO_THROW(EXPECT_FALSE(frm->close()));
-    EXPECT_TRUE(frm->isVisible());
-    EXPECT_EQ(textos(), QStringList{"Desea salir sin grabar?"});
-    ui_.queueMessageAnswer(core::kYes);
     EXPECT_THROW(frm->close(), ui::ProgramEnded);
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSinTerminar) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,9 +62,43 @@ bool changedSince(const QWidget& window, const EditedValues& loaded) {
     return false;
 }
 
-bool mayLeave(const QWidget& window, const EditedValues& loaded) {
-    if (loaded.isEmpty() || !changedSince(window, loaded)) return true;
-    return leaveWithoutSaving();
+namespace {
+
+// The values as loaded, kept as a child of the window so that they go with it.
+class LoadedValues : public QObject {
+public:
+    explicit LoadedValues(QWidget& window) : QObject(&window) {
+        setObjectName(QStringLiteral("ui::LoadedValues"));
+    }
+    EditedValues values;
+};
+
+LoadedValues* loadedOf(const QWidget& window) {
+    return window.findChild<LoadedValues*>(QStringLiteral("ui::LoadedValues"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void rememberLoaded(QWidget& window) {
+    LoadedValues* loaded = loadedOf(window);
+    if (!loaded) loaded = new LoadedValues(window);
+    loaded->values = editedValues(window);
+}
+
+void forgetLoaded(QWidget& window) { delete loadedOf(window); }
+
+bool hasUnsavedChanges(const QWidget& window) {
+    const LoadedValues* loaded = loadedOf(window);
+    return loaded && changedSince(window, loaded->values);
+}
+
+bool mayEndProgram(const QWidget* ending) {
+    const QWidget* own = ending ? ending->window() : nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == own || !w->isVisible()) continue;
+        if (hasUnsavedChanges(*w)) return leaveWithoutSaving();
+    }
+    return true;
 }
 
 } // namespace ui

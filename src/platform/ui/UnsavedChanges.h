@@ -1,8 +1,9 @@
 #pragma once
 
-// Whether the operator changed a window since it was loaded or saved, and the question asked before
-// such a window is left without saving. A window keeps the values of its boxes as loaded (or saved)
-// and, when it is closed, compares them with what the boxes hold now.
+// Whether the operator changed a window since it was loaded or saved, and the question asked before an
+// action ends the program while a window holds such changes. A window that can hold work remembers the
+// values of its boxes as loaded (or saved); whether it holds changes is what its boxes hold now compared
+// with them.
 
 #include <QHash>
 #include <QVariant>
@@ -24,8 +25,16 @@ bool leaveWithoutSaving();
 // filled by the program, not typed into since the load, and do not count.
 bool changedSince(const QWidget& window, const EditedValues& loaded);
 
-// True when the window may go: nothing was changed since loaded (an empty picture: the window never
-// loaded), or the operator chose to leave without saving.
-bool mayLeave(const QWidget& window, const EditedValues& loaded);
+// The window's values as loaded or saved: what its controls hold now (kept with the window itself).
+void rememberLoaded(QWidget& window);
+// The window holds nothing that could be lost (its load did not finish, or it was left).
+void forgetLoaded(QWidget& window);
+// True when the window remembered its values and one of its controls holds another value now.
+bool hasUnsavedChanges(const QWidget& window);
+
+// Before an action of `ending` ends the program: true when no other shown window holds unsaved
+// changes, else when the operator answers Yes to leaveWithoutSaving(). The windows the action ends
+// from say nothing here: ending as they do is what their operator asked for.
+bool mayEndProgram(const QWidget* ending);
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
 #include "settings/SettingsCatalogue.h"
 
@@ -219,11 +220,6 @@ void FrmConfigAvanzado::LstCfg_Click() {
         TxtCfgValorAux->setPlainText(texto(rs, "ValorAux"));
         typedDesc_ = false;
         TxtCfgDesc->setPlainText(texto(rs, "Descripcion")); // shown whole, whatever its length
-        // Only what "&Grabar" writes counts as a change: the search and the start flag are not lost.
-        filaCargada_.clear();
-        const ui::EditedValues todo = ui::editedValues(*this);
-        for (const QWidget* c : {TxtCfgValor, TxtCfgValorAux, TxtCfgDesc})
-            filaCargada_.insert(c, todo.value(c));
     }
     kv::gDB().CierraRecordset(rs);
 }
@@ -233,7 +229,6 @@ void FrmConfigAvanzado::BlanqueaCFG() {
     for (QPlainTextEdit* c : {TxtCfgClave, TxtCfgValor, TxtCfgValorAux, TxtCfgDesc}) c->clear();
     grupoCargado_.clear();
     valorSecreto_ = false;
-    filaCargada_.clear(); // no row: nothing that "&Grabar" would write
 }
 
 void FrmConfigAvanzado::TxtCfgDesc_Change() {
@@ -344,6 +339,8 @@ void FrmConfigAvanzado::CmdModoBasico_Click() {
 }
 
 void FrmConfigAvanzado::CmdSalir_Click() {
+    // Leaving ends the program: work typed into another window is not dropped unasked.
+    if (!ui::mayEndProgram(this)) return;
     saliendo_ = true;
     grabarInicio();
     hide();
@@ -353,16 +350,24 @@ void FrmConfigAvanzado::CmdSalir_Click() {
         ui::interaction().endProgram(0);
 }
 
-void FrmConfigAvanzado::reject() { close(); }
+void FrmConfigAvanzado::keyPressEvent(QKeyEvent* event) {
+    // Esc does not leave the editor: leaving it ends the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
-    // Closing the window is leaving the editor, as "&Salir", once a changed row may be dropped.
+    // Closing the window is leaving the editor, as "&Salir": hidden alone, the settings form would keep
+    // the program running with no window to end it.
     if (saliendo_) {
         event->accept();
         return;
     }
     event->ignore();
-    if (ui::mayLeave(*this, filaCargada_)) CmdSalir_Click();
+    CmdSalir_Click();
 }
 
 } // namespace settings

@@ -5,10 +5,7 @@
 // written back by its group and key. The values of password settings are shown as "******", are left out
 // of the search and are only written when something else was typed over the mask. Leaving the editor
 // ("&Salir" or the window's close button) stores whether the user starts here and ends the program;
-// the close box first asks when a row's boxes were changed and not saved. "&Configuracion Completa"
-// goes on to the full settings form.
-
-#include "platform/ui/UnsavedChanges.h"
+// Esc does not leave it. "&Configuracion Completa" goes on to the full settings form.
 
 #include <QDialog>
 #include <QString>
@@ -67,10 +64,8 @@ public:
     void CmdModoBasico_Click();
     void CmdSalir_Click();
 
-    // Esc is closing the window.
-    void reject() override;
-
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,8 +78,7 @@ private:
     bool typedDesc_ = false;    // the description box is being typed into (only typed input is limited)
     int largoPermitido_ = 50;   // the description's limit: 50, or a longer stored one's length
     bool saliendo_ = false;
-    bool inicioNoLeido_ = false;   // the load could not read the start flag: it is left as stored
-    ui::EditedValues filaCargada_; // the value, auxiliary value and description boxes as loaded
+    bool inicioNoLeido_ = false; // the load could not read the start flag: it is left as stored
 };
 
 } // namespace settings
