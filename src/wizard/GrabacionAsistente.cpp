@@ -136,12 +136,12 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         aviso(clave, QStringLiteral("TextBox"));
                         settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
                     } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-                        settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
+                        settings::GrabaCfgAparte(t, clave, combo->currentText().left(4).trimmed());
                     }
                 }
                 filaActual = nullptr;
-                const auto grabar = [this](const QString& clave, const QString& valor) {
-                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgOFallar(clave, valor);
+                const auto grabar = [&](const QString& clave, const QString& valor) {
+                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgAparte(t, clave, valor);
                 };
                 if (factura.conCertificado) {
                     grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));

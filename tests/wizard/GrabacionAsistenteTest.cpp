@@ -343,6 +343,29 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba
     EXPECT_EQ(avisos, 1);
 }
 
+// The invoicing entries are written and each grant alone: with a unique key on the grants and one of
+// them there already, that one statement is refused and named, and every other grant is written.
+TEST_F(AceptarAsistenteTest, UnPermisoRepetidoSeNombraYLasEntradasQuedan) {
+    esquema("CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, TAREA COLLATE BINARY)");
+    ejecutar("INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('ADMIN', 'KV000MN', 'D6001')");
+    ejecutar(
+        "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) "
+        "VALUES ('VENDEDOR', 'kv000mn', '', 0, 0)");
+    auto frm = asistente();
+    frm->casillaDeClave("UsaFCElectronica")->setChecked(true);
+    EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
+    EXPECT_EQ(menuFactura(), std::optional<bool>(true));
+    EXPECT_EQ(filas("SELECT CLAVE, (SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = CLAVE) FROM TA_MENU "
+                    "WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018' ORDER BY CLAVE"),
+              (QStringList{"D016018|2", "D6001|2", "D600101|2", "D600102|2"}));
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join("\n").toStdString();
+    const QString texto = ui_.messages()[0].text;
+    EXPECT_TRUE(texto.startsWith("La configuración quedó grabada")) << texto.toStdString();
+    const QStringList pasos = texto.section("\r\n\r\n", 1).split("\r\n");
+    ASSERT_EQ(pasos.size(), 1) << texto.toStdString();
+    EXPECT_TRUE(pasos[0].startsWith("Permiso de ADMIN para el menú D6001: ")) << texto.toStdString();
+}
+
 // A read refused inside the save (the settings rows, as a server refuses them without permission) fails
 // the save once: one message naming what was being done and the database's reason, no reconnection
 // question, nothing stored, the wizard open. The menu steps are no such read: refused, they are rolled
