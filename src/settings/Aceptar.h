@@ -38,11 +38,11 @@
 // | the invoicing batch (all or nothing), then each of its grants alone          | quiet, each    |
 // After the commit, each telling its own failure: the workstation files, the confidentiality view, the
 // statistics procedures and jobs.
-// Departures, each to keep data whole: the accounts of "Vales a Rendir" are rewritten whole or not at
-// all (a deletion refused alone would double every account); the user menu is rebuilt whole or kept as
-// stored (an entry refused alone would lose it after its deletion); the deposit groups' settings and the
-// deposits' groups are written together (one without the other would put deposits in groups the settings
-// no longer name).
+// Written whole or not at all, so that no refusal leaves data half changed: the accounts of "Vales a
+// Rendir" (a deletion refused alone would double every account); the user menu (an entry refused alone
+// would be lost after the deletions; refused, the stored menu stays and is named); the deposit groups'
+// settings and the deposits' groups (one without the other would put deposits in groups the settings no
+// longer name).
 
 namespace settings {
 
