@@ -213,7 +213,9 @@ TEST_F(MenusTest, SinFilasConNombreElMenuDelUsuarioQuedaComoEstaba) {
 // A grant the database refuses (a unique key on the grants, one of them there already) leaves the batch
 // and every other grant: inside a save it is the one step named, on its own nothing is said.
 TEST_F(MenusTest, UnPermisoRechazadoDejaLasEntradasYLosDemasPermisos) {
-    esquema("CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, TAREA COLLATE BINARY)");
+    esquema(
+        "CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, "
+        "TAREA COLLATE BINARY)");
     const QStringList claves = {"D016018", "D6001", "D600101", "D600102"};
     for (const bool dentroDeUnaGrabacion : {true, false}) {
         SCOPED_TRACE(dentroDeUnaGrabacion ? "en una grabación" : "sola");

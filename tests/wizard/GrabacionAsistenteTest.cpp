@@ -346,7 +346,9 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba
 // The invoicing entries are written and each grant alone: with a unique key on the grants and one of
 // them there already, that one statement is refused and named, and every other grant is written.
 TEST_F(AceptarAsistenteTest, UnPermisoRepetidoSeNombraYLasEntradasQuedan) {
-    esquema("CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, TAREA COLLATE BINARY)");
+    esquema(
+        "CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, "
+        "TAREA COLLATE BINARY)");
     ejecutar("INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('ADMIN', 'KV000MN', 'D6001')");
     ejecutar(
         "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) "
