@@ -136,7 +136,7 @@ bool Aceptar(FormularioConfiguracion& f) {
                 g.gruposDepositos();
                 g.cierreCaja(t);
                 g.mensajeCajero(t);
-                t.PasoAparte(QStringLiteral("Unidades de la maderera"), [&] { CrearUnidadesMaderera(f); });
+                CrearUnidadesMaderera(t, f);
                 AgregarMenusRubros(t, f);
                 // Entries already there are no failure; a refused batch is rolled back alone.
                 HabilitarFCElectronica(t, d.facturaElectronica);

@@ -19,7 +19,7 @@
 // |------------------------------------------------------------------------------|----------------|
 // | reads that decide the writes (stored settings compared with the boxes)       | fails the save |
 // | "ImgFondo", "RutaImagenes", "CuentaDifMercaderia", "CuentaDifMercaderiaIVA"  | quiet, each    |
-// | the business units' and deposits' stock-group renaming                       | quiet, as one  |
+// | the business units' stock-group renaming (one statement)                     | quiet          |
 // | "TRUNCATE TABLE AC_VentasFormTStock"                                         | quiet          |
 // | each bound box's TA_CONFIGURACION row (read by CLAVE, updated or added)      | fails the save |
 // | "cboIBXTC", stored by the configuration store                                | quiet          |
@@ -33,7 +33,7 @@
 // | the report list's rows                                                       | fails the save |
 // | the deposit groups' settings and the deposits' groups                        | fails the save |
 // | "Cantidad_0" to "Cantidad_11", "TPV_MENSAJECAJERO"                           | quiet, each    |
-// | the timber-yard units                                                        | quiet, as one  |
+// | each timber-yard unit (looked for, then added)                               | quiet, each    |
 // | per checked business type and key: each grant, then the entry, each alone   | quiet, each    |
 // | the invoicing batch (all or nothing), then each of its grants alone          | quiet, each    |
 // After the commit, each telling its own failure: the workstation files, the confidentiality view, the

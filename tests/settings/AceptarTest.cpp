@@ -190,19 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "Unidades cerradas",
                       "SELECT GRUPO FROM V_TA_UNIDADNEGOCIO",
                       {"Sur"}},
-        PasoRechazado{"UnidadesMaderera",
-                      [](AceptarTest& t, FormularioConfiguracion& f) {
-                          t.cambiarEsquema(
-                              "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD "
-                              "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
-                          f.chk("Maderera")->setChecked(true);
-                          f.txt("MAD_P2")->setText("P2");
-                          f.txt("MAD_ML")->setText("ML");
-                      },
-                      "Unidades de la maderera",
-                      "Unidades de solo lectura",
-                      "SELECT IDUNIDAD FROM V_TA_UNIDAD",
-                      {"UN"}},
+        PasoRechazado{
+            "UnidadesMaderera",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD WHEN NEW.IDUNIDAD LIKE '%P2' "
+                    "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
+                f.chk("Maderera")->setChecked(true);
+                f.txt("MAD_P2")->setText("P2");
+                f.txt("MAD_ML")->setText("ML");
+            },
+            "Unidad P2 de la maderera",
+            "Unidades de solo lectura",
+            "SELECT trim(IDUNIDAD) FROM V_TA_UNIDAD ORDER BY 1",
+            {"HJ", "M2", "ML", "T", "UN"}},
         // Each grant and each business-type entry is a statement of its own: one refused leaves the others.
         PasoRechazado{
             "PermisoDeRubro",
