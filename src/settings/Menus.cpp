@@ -4,8 +4,6 @@
 #include "data/Transaccion.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/ui/Interaction.h"
-#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QCheckBox>
