@@ -108,15 +108,17 @@ bool Aceptar(FormularioConfiguracion& f) {
                 if (!decisiones) decisiones = decidir(f);
                 const Decisiones& d = *decisiones;
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
-                GrabaCfgOFallar(QStringLiteral("ImgFondo"), QString());
+                GrabaCfgAparte(t, QStringLiteral("ImgFondo"), QString());
                 // Settings the load could not read keep their stored values (f.NoLeida).
-                if (!f.NoLeida(QStringLiteral("RutaImagenes")) &&
-                    !images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
-                    FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
+                if (!f.NoLeida(QStringLiteral("RutaImagenes")))
+                    t.PasoAparte(QStringLiteral("Opción RutaImagenes"), [&] {
+                        if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
+                            FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
+                    });
                 for (const auto& [clave, caja] :
                      {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},
                       std::pair{QStringLiteral("CuentaDifMercaderiaIVA"), f.TxtCtaDifMercaderiaIVA}}) {
-                    if (!f.NoLeida(clave)) GrabaCfgOFallar(clave, textoDe(caja));
+                    if (!f.NoLeida(clave)) GrabaCfgAparte(t, clave, textoDe(caja));
                 }
                 if (!d.renombrarGrupos.isEmpty())
                     t.PasoAparte(QStringLiteral("Renombrar los grupos de depósitos"),
@@ -126,16 +128,16 @@ bool Aceptar(FormularioConfiguracion& f) {
                         EjecutarOFallar(QStringLiteral("TRUNCATE TABLE AC_VentasFormTStock"));
                     });
                 g.pasadaGenerica(t);
-                g.clavesFijas();
+                g.clavesFijas(t);
                 g.cuentasValesARendir();
-                g.menuUsuario();
-                g.imputaciones();
+                g.menuUsuario(t);
+                g.imputaciones(t);
                 g.reportes();
                 g.gruposDepositos();
-                g.cierreCaja();
-                g.mensajeCajero();
-                t.PasoAparte(QStringLiteral("Unidades de la maderera"), [&] { CrearUnidadesMaderera(f); });
-                t.PasoAparte(QStringLiteral("Menús de los rubros"), [&] { AgregarMenusRubros(f); });
+                g.cierreCaja(t);
+                g.mensajeCajero(t);
+                CrearUnidadesMaderera(t, f);
+                AgregarMenusRubros(t, f);
                 // Entries already there are no failure; a refused batch is rolled back alone.
                 HabilitarFCElectronica(t, d.facturaElectronica);
             },

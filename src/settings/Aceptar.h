@@ -6,6 +6,44 @@
 // with nothing written); then the workstation files, each written at once and only when its content
 // changed; last the steps that no transaction can hold, each telling its own failure.
 
+// What a statement the database refuses does to the Accept, statement by statement:
+// - fails the save: the transaction is rolled back, one message says why, the form stays for the
+//   operator to correct and accept again;
+// - quiet: the statement (or the few that make one write) runs under a savepoint of its own
+//   (kv::Transaccion::PasoAparte); refused, it alone is rolled back, the rest is committed, and the one
+//   message after the commit names it with the database's reason;
+// - shown, the save goes on: as quiet, its reason named in that same message.
+// A lost link is none of these: the whole transaction is asked about and run again or left.
+//
+// | Statements (in the order they run)                                           | Refused        |
+// |------------------------------------------------------------------------------|----------------|
+// | reads that decide the writes (stored settings compared with the boxes)       | fails the save |
+// | "ImgFondo", "RutaImagenes", "CuentaDifMercaderia", "CuentaDifMercaderiaIVA"  | quiet, each    |
+// | the business units' stock-group renaming (one statement)                     | quiet          |
+// | "TRUNCATE TABLE AC_VentasFormTStock"                                         | quiet          |
+// | each bound box's TA_CONFIGURACION row (read by CLAVE, updated or added)      | fails the save |
+// | "cboIBXTC", stored by the configuration store                                | quiet          |
+// | each module switch "update ta_menu set habilitado = ... where titulo = ..."  | quiet, each    |
+// | the "Por Lote" switch "... where Nombre like '%Por Lote'"                    | quiet          |
+// | the tables program's entry "IF NOT EXISTS(... 'D6000') ... ELSE update ..."  | quiet          |
+// | "CONDIVA", "ImportaMov", "ValidaCantidadPañol"                               | quiet, each    |
+// | the accounts of "Vales a Rendir": the deletion and one insertion per account | fails the save |
+// | the user menu: its two deletions, its header and its entries                 | shown, as one  |
+// | each posting account's setting                                               | quiet, each    |
+// | the report list's rows                                                       | fails the save |
+// | the deposit groups' settings and the deposits' groups                        | fails the save |
+// | "Cantidad_0" to "Cantidad_11", "TPV_MENSAJECAJERO"                           | quiet, each    |
+// | each timber-yard unit (looked for, then added)                               | quiet, each    |
+// | per checked business type and key: each grant, then the entry, each alone   | quiet, each    |
+// | the invoicing batch (all or nothing), then each of its grants alone          | quiet, each    |
+// After the commit, each telling its own failure: the workstation files, the confidentiality view, the
+// statistics procedures and jobs.
+// Written whole or not at all, so that no refusal leaves data half changed: the accounts of "Vales a
+// Rendir" (a deletion refused alone would double every account); the user menu (an entry refused alone
+// would be lost after the deletions; refused, the stored menu stays and is named); the deposit groups'
+// settings and the deposits' groups (one without the other would put deposits in groups the settings no
+// longer name).
+
 namespace settings {
 
 class FormularioConfiguracion;

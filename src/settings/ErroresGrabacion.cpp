@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
@@ -18,6 +19,10 @@ void EjecutarOFallar(const QString& sql) { kv::gDB().EjecutarOLanzar(sql); }
 void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux) {
     if (!kv::GrabaCfg(clave, valor, valorAux))
         FallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
+}
+
+void GrabaCfgAparte(kv::Transaccion& t, const QString& clave, const QString& valor, const QString& valorAux) {
+    t.PasoAparte(QStringLiteral("Opción ") + clave, [&] { GrabaCfgOFallar(clave, valor, valorAux); });
 }
 
 bool EsErrorDeConversion(long nativo, const QString& descripcion) {

@@ -12,6 +12,9 @@
 namespace core {
 class AppError;
 }
+namespace kv {
+class Transaccion;
+}
 
 namespace settings {
 
@@ -26,6 +29,11 @@ void EjecutarOFallar(const QString& sql);
 // Stores the setting (kv::GrabaCfg), which keeps its failures to itself; a save needs to know, so a
 // setting not stored throws as FallarConErrorDeConexion.
 void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux = {});
+
+// A setting whose failure the save leaves quiet, as a step of its own in t ("Opción <key>"): refused, it
+// alone is rolled back, the rest of t goes on and the step is named after the commit.
+void GrabaCfgAparte(kv::Transaccion& t, const QString& clave, const QString& valor,
+                    const QString& valorAux = {});
 
 // A value the database could not convert to its column's type, by native number or by description.
 bool EsErrorDeConversion(long nativo, const QString& descripcion);

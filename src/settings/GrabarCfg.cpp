@@ -142,24 +142,23 @@ QString textoDe(const FormularioConfiguracion& f, const QString& clave) {
     return caja ? caja->text().trimmed() : QString();
 }
 
-// One bound check box's row, and the menu entries its key switches.
-void grabarCasilla(const QCheckBox* casilla, const QString& clave, const FormularioConfiguracion& f,
-                   bool& restaurante) {
+// One bound check box's row, and the menu entries its key switches: each switch a step of its own in
+// t, which a refusal rolls back alone.
+void grabarCasilla(kv::Transaccion& t, const QCheckBox* casilla, const QString& clave,
+                   const FormularioConfiguracion& f, bool& restaurante) {
     const int valor = valorCasilla(casilla);
     aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
     GrabarFilaVinculada(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"),
                         grupoDeTag(tagDe(casilla)), false);
 
-    bool sinError = true;
     const QString claveTitulo = ClaveTituloModulo(clave);
     if (!claveTitulo.isEmpty()) {
-        sinError = HabilitarModulo(valor, textoDe(f, claveTitulo));
+        HabilitarModulo(t, valor, textoDe(f, claveTitulo));
     } else if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) {
-        sinError = HabilitarMenusPorLote(valor);
+        HabilitarMenusPorLote(t, valor);
     } else if (core::sameText(clave, QLatin1String("UsaModuloRestaurante"))) {
         restaurante = true; // whichever way the box stands
     }
-    if (!sinError) FallarConErrorDeConexion(clave);
 }
 
 void grabarTexto(const QLineEdit* texto) {
@@ -227,13 +226,13 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
         const QString clave = campoDe(w).trimmed();
         if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
             if (!clave.isEmpty())
-                grabarCasilla(casilla, clave, f_, e_->restaurante);
+                grabarCasilla(t, casilla, clave, f_, e_->restaurante);
             else if (!tagDe(w).trimmed().isEmpty())
                 e_->casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
         } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
             if (!clave.isEmpty()) grabarTexto(texto);
         } else if (esCboIBXTC(w)) {
-            GrabaCfgOFallar(clave, qobject_cast<const QComboBox*>(w)->currentText());
+            GrabaCfgAparte(t, clave, qobject_cast<const QComboBox*>(w)->currentText());
         }
     }
     e_->controlActual = nullptr;
@@ -253,15 +252,15 @@ void Grabacion::casillasPuesto() {
                                      QStringLiteral(" en ") + kv::kArchivoIniPuesto + u'.');
 }
 
-void Grabacion::clavesFijas() {
+void Grabacion::clavesFijas(kv::Transaccion& t) {
     if (!f_.NoLeida(QStringLiteral("CONDIVAEMPRESA")))
-        GrabaCfgOFallar(QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
+        GrabaCfgAparte(t, QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
     if (f_.CmbImportaMov && !f_.NoLeida(QStringLiteral("ImportaMov")))
-        GrabaCfgOFallar(QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
+        GrabaCfgAparte(t, QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
     // A grayed box counts as checked here.
     if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol")); panol && !noLeido(panol)) {
-        GrabaCfgOFallar(QStringLiteral("ValidaCantidadPañol"),
-                        panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
+        GrabaCfgAparte(t, QStringLiteral("ValidaCantidadPañol"),
+                       panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 }
 
@@ -311,7 +310,7 @@ void Grabacion::cuentasValesARendir() {
     });
 }
 
-void Grabacion::menuUsuario() {
+void Grabacion::menuUsuario(kv::Transaccion& t) {
     // Rebuilt from the grid: a grid the load could not fill leaves the stored menu as it is.
     if (!f_.MSFlexGrid6 || f_.MenuNoLeido) return;
     // Rows without a name are left out; with none named the stored menu stays (GrabarMenuUsuario).
@@ -320,9 +319,9 @@ void Grabacion::menuUsuario() {
         const QString nombre = celda(f_.MSFlexGrid6, i, 0);
         if (!nombre.isEmpty()) filas.append({i, nombre, celda(f_.MSFlexGrid6, i, 1)});
     }
-    // Inside the Accept's transaction the rebuild is part of it: a refusal throws, a lost connection is
-    // the Accept's to settle.
-    GrabarMenuUsuario(filas, [](const FilaMenuUsuario& fila) { aviso(kActualizando, fila.nombre); });
+    // A row refused keeps the whole stored menu, named after the commit; a lost connection is the
+    // Accept's to settle.
+    GrabarMenuUsuario(t, filas, [](const FilaMenuUsuario& fila) { aviso(kActualizando, fila.nombre); });
 }
 
 void Grabacion::fondo() {
@@ -336,13 +335,13 @@ void Grabacion::fondo() {
 }
 
 // The sales grid and, so that an account typed there is kept too, the purchase grid.
-void Grabacion::imputaciones() {
+void Grabacion::imputaciones(kv::Transaccion& t) {
     for (const QTableWidget* grilla : {f_.MSFlexGrid3, f_.MSFlexGrid5}) {
         if (!grilla) continue;
         for (int i = 1; i < grilla->rowCount(); ++i) {
             aviso(kActualizando, celda(grilla, i, 2));
             if (!celda(grilla, i, 0).isEmpty() && !f_.NoLeida(celda(grilla, i, 0)))
-                GrabaCfgOFallar(celda(grilla, i, 0), celda(grilla, i, 2));
+                GrabaCfgAparte(t, celda(grilla, i, 0), celda(grilla, i, 2));
         }
     }
 }
@@ -362,24 +361,26 @@ void Grabacion::gruposDepositos() {
     for (const QString& sentencia : SentenciasGruposDepositos(f_)) EjecutarOFallar(sentencia);
 }
 
-void Grabacion::cierreCaja() {
+void Grabacion::cierreCaja(kv::Transaccion& t) {
     for (int i = 0; i < f_.TxtCantidad.size(); ++i) {
         const QLineEdit* caja = f_.TxtCantidad[i];
         if (noLeido(caja)) continue;
-        GrabaCfgOFallar(campoDe(caja) + u'_' + QString::number(i), caja->text());
+        GrabaCfgAparte(t, campoDe(caja) + u'_' + QString::number(i), caja->text());
     }
 }
 
-void Grabacion::mensajeCajero() {
+void Grabacion::mensajeCajero(kv::Transaccion& t) {
     const QString clave = QStringLiteral("TPV_MENSAJECAJERO");
     if (f_.NoLeida(clave)) return;
     const QTextEdit* caja = f_.rtf(clave);
     const QString mensaje = conCrLf(caja ? caja->toPlainText() : QString()).trimmed();
-    GrabaCfgOFallar(clave, QString(), mensaje);
+    GrabaCfgAparte(t, clave, QString(), mensaje);
     // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
     if (mensaje.isEmpty())
-        EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") +
-                        quoteLiteral(clave));
+        t.PasoAparte(QStringLiteral("Opción ") + clave, [&] {
+            EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") +
+                            quoteLiteral(clave));
+        });
 }
 
 void Grabacion::informar(const core::AppError& error) {

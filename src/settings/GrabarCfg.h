@@ -72,17 +72,19 @@ public:
     Grabacion& operator=(const Grabacion&) = delete;
 
     // ---- database rows (inside the transaction; each may run again after a reconnection) -------------
-    // The tables program's menu entry, which the pass creates or enables, is a step of its own in t:
-    // refused, it alone is rolled back and named after the commit.
+    // The module switches the pass runs and the tables program's menu entry it creates or enables are
+    // steps of their own in t: refused, each alone is rolled back and named after the commit.
     void pasadaGenerica(kv::Transaccion& t);
-    void clavesFijas();
+    // The settings the store writes (kv::GrabaCfg) are steps of their own in t, each named after its key.
+    void clavesFijas(kv::Transaccion& t);
     void cuentasValesARendir();
-    void menuUsuario();
-    void imputaciones();
+    // The user menu's rebuild is a step of its own in t (GrabarMenuUsuario).
+    void menuUsuario(kv::Transaccion& t);
+    void imputaciones(kv::Transaccion& t);
     void reportes();
     void gruposDepositos();
-    void cierreCaja();
-    void mensajeCajero();
+    void cierreCaja(kv::Transaccion& t);
+    void mensajeCajero(kv::Transaccion& t);
 
     // ---- workstation files (after the commit) ---------------------------------------------------------
     void casillasPuesto();

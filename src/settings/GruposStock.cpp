@@ -2,6 +2,7 @@
 
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -61,7 +62,10 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form) {
     if (!sentencia.isEmpty()) kv::gDB().EjecutaConsultaSQL(sentencia);
 }
 
-void CrearUnidadesMaderera(FormularioConfiguracion& form) {
+namespace {
+
+// Each unit is looked for and added on its own: inside t as a step of its own, else throwing.
+void crearUnidades(FormularioConfiguracion& form, kv::Transaccion* t) {
     const QCheckBox* maderera = form.chk(QStringLiteral("Maderera"));
     if (!maderera || maderera->checkState() != Qt::Checked) return;
     kv::DB_Dll& db = kv::gDB();
@@ -69,19 +73,32 @@ void CrearUnidadesMaderera(FormularioConfiguracion& form) {
         const QLineEdit* caja = form.txt(QString::fromLatin1(u.clave));
         if (!caja || caja->text().trimmed().isEmpty()) continue;
         const QString codigo = qinw::util().FormatoCodigo(caja->text(), 4);
-        bool existe = false;
-        {
-            // A lookup the database refuses fails the step once, as a refused insert does.
-            const kv::DB_Dll::RechazosCallados callados(db);
-            existe = db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"),
-                                      nullptr, 8);
-            if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
-        }
-        if (existe) continue;
-        db.EjecutarOLanzar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
-                           quoteLiteral(codigo) + QLatin1Char(',') +
-                           quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));
+        const auto crear = [&] {
+            bool existe = false;
+            {
+                // A lookup the database refuses fails the unit once, as a refused insert does.
+                const kv::DB_Dll::RechazosCallados callados(db);
+                existe = db.ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), codigo, QStringLiteral("IDUNIDAD"),
+                                          nullptr, 8);
+                if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
+            }
+            if (existe) return;
+            db.EjecutarOLanzar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IDUNIDAD,DESCRIPCION) VALUES(") +
+                               quoteLiteral(codigo) + QLatin1Char(',') +
+                               quoteLiteral(QString::fromUtf8(u.descripcion)) + QLatin1Char(')'));
+        };
+        if (t)
+            t->PasoAparte(QStringLiteral("Unidad ") + codigo.trimmed() + QStringLiteral(" de la maderera"),
+                          crear);
+        else
+            crear();
     }
 }
+
+} // namespace
+
+void CrearUnidadesMaderera(FormularioConfiguracion& form) { crearUnidades(form, nullptr); }
+
+void CrearUnidadesMaderera(kv::Transaccion& t, FormularioConfiguracion& form) { crearUnidades(form, &t); }
 
 } // namespace settings

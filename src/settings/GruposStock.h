@@ -5,6 +5,10 @@
 // Two side effects of the save that keep other tables in step with the stock tab: the names of the four
 // stock groups carried by the business units, and the timber-yard units.
 
+namespace kv {
+class Transaccion;
+}
+
 namespace settings {
 
 class FormularioConfiguracion;
@@ -23,5 +27,8 @@ void RenombrarGruposDepositos(FormularioConfiguracion& form);
 // V_TA_UNIDAD, in the code form the database stores, unless it exists; existing units stay as they
 // are. A statement the database refuses throws its error (the Accept's transaction then stores nothing).
 void CrearUnidadesMaderera(FormularioConfiguracion& form);
+// The same inside an owner's open transaction, each unit a step of its own ("Unidad <code> de la
+// maderera"): one refused leaves the others.
+void CrearUnidadesMaderera(kv::Transaccion& t, FormularioConfiguracion& form);
 
 } // namespace settings

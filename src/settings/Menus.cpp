@@ -2,11 +2,8 @@
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
-#include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/ui/Interaction.h"
-#include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 
 #include <QCheckBox>
@@ -21,13 +18,6 @@ const QString kMenu = QStringLiteral("KOVO");
 const QString kSistema = QStringLiteral("KV000MN");
 const QString kRestaurante = QStringLiteral("D6000");
 
-// Runs one statement; true when the database reported no error.
-bool ejecutar(const QString& sql) {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    return db.gCnn && db.gCnn->errors().empty();
-}
-
 EntradaMenu entradaRestaurante() {
     return {QStringLiteral("D60"), kRestaurante, QStringLiteral("Control de Mesas"),
             QStringLiteral("Factura"), QStringLiteral("SHELL:") + programa::kControlMesas};
@@ -37,10 +27,26 @@ bool existeEntrada(const QString& clave) {
     return kv::gDB().ExisteEnTabla(QStringLiteral("ta_menu"), clave, QStringLiteral("clave"));
 }
 
-// Grants the entry first, so that the menu never shows it to nobody, then inserts it.
-bool insertarConPermisos(const EntradaMenu& entrada) {
-    OtorgarTarea(entrada.clave);
-    return ejecutar(SentenciaEntradaMenu(entrada));
+QString nombreEntrada(const EntradaMenu& e) {
+    return QStringLiteral("Menú ") + e.clave + QStringLiteral(" (") + e.nombre.trimmed() + u')';
+}
+
+// The names of the users that are not groups, as read (untrimmed). A read the database refuses throws.
+QStringList usuariosSinGrupo() {
+    kv::DB_Dll& db = kv::gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios where esgrupo = 0"), rs);
+    if (!rs || rs->state() != ado::adStateOpen) db.LanzarPrimerError(QStringLiteral("TA_USUARIOS"));
+    QStringList usuarios;
+    for (; !rs->eof(); rs->moveNext())
+        usuarios << qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
+    db.CierraRecordset(rs);
+    return usuarios;
+}
+
+QString sentenciaPermiso(const QString& usuario, const QString& tarea) {
+    return QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + quoteLiteral(usuario) +
+           u',' + quoteLiteral(kSistema) + u',' + quoteLiteral(tarea) + u')';
 }
 
 } // namespace
@@ -90,33 +96,35 @@ QList<QString> OpcionesRubro() {
             QStringLiteral("SincronizaPrecios"), QStringLiteral("Encomiendas"), QStringLiteral("Corralon")};
 }
 
-void OtorgarTarea(const QString& tarea) {
-    kv::DB_Dll& db = kv::gDB();
-    ado::RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios where esgrupo = 0"), rs);
-    if (!rs || rs->state() != ado::adStateOpen) kv::gDB().LanzarPrimerError(QStringLiteral("TA_USUARIOS"));
-    QStringList sentencias;
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString usuario = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
-        sentencias << QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") +
-                          quoteLiteral(usuario) + u',' + quoteLiteral(kSistema) + u',' + quoteLiteral(tarea) +
-                          u')';
+void OtorgarTarea(kv::Transaccion& t, const QString& tarea) {
+    QStringList usuarios;
+    if (!t.PasoAparte(QStringLiteral("Permisos del menú ") + tarea, [&] { usuarios = usuariosSinGrupo(); }))
+        return;
+    // No grant is looked for first: one the database refuses (a repeated one under a unique key) leaves
+    // the others.
+    for (const QString& usuario : usuarios) {
+        t.PasoAparte(
+            QStringLiteral("Permiso de ") + usuario.trimmed() + QStringLiteral(" para el menú ") + tarea,
+            [&] { kv::gDB().EjecutarOLanzar(sentenciaPermiso(usuario, tarea)); });
     }
-    db.CierraRecordset(rs);
-    for (const QString& sql : sentencias) db.EjecutarOLanzar(sql);
 }
 
-void AgregarEntradasRubro(const QString& claveOpcion) {
+void AgregarEntradasRubro(kv::Transaccion& t, const QString& claveOpcion) {
     for (const EntradaMenu& entrada : EntradasRubro(claveOpcion)) {
-        if (!existeEntrada(entrada.clave) && !insertarConPermisos(entrada))
-            FallarConErrorDeConexion(entrada.clave);
+        const QString nombre = nombreEntrada(entrada);
+        bool presente = true;
+        if (!t.PasoAparte(nombre, [&] { presente = existeEntrada(entrada.clave); }) || presente) continue;
+        // Granted first, so that the menu never shows the entry to nobody; an entry the database
+        // refuses keeps its grants, and a refused grant keeps the entry.
+        OtorgarTarea(t, entrada.clave);
+        t.PasoAparte(nombre, [&] { kv::gDB().EjecutarOLanzar(SentenciaEntradaMenu(entrada)); });
     }
 }
 
-void AgregarMenusRubros(FormularioConfiguracion& form) {
+void AgregarMenusRubros(kv::Transaccion& t, FormularioConfiguracion& form) {
     for (const QString& opcion : OpcionesRubro()) {
         const QCheckBox* casilla = form.chk(opcion);
-        if (casilla && casilla->checkState() != Qt::Unchecked) AgregarEntradasRubro(opcion);
+        if (casilla && casilla->checkState() != Qt::Unchecked) AgregarEntradasRubro(t, opcion);
     }
 }
 
@@ -166,46 +174,48 @@ bool HabilitarFCElectronica(bool enUso) {
     if (algunaPresente(entradas)) return false;
     const QString apertura =
         enUso ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN TRANSACTION ");
-    kv::DB_Dll& db = kv::gDB();
-    bool confirmado = false;
     try {
-        confirmado = kv::EjecutarEnTransaccion(
-            db, QStringLiteral("Facturación electrónica"), [](kv::Transaccion&) {}, nullptr,
-            loteFC(entradas, apertura));
+        // The batch opens the transaction; each grant inside it is a step of its own.
+        return kv::EjecutarEnTransaccion(
+            kv::gDB(), QStringLiteral("Facturación electrónica"),
+            [&](kv::Transaccion& t) {
+                if (!enUso) return;
+                for (const EntradaMenu& e : entradas) OtorgarTarea(t, e.clave);
+            },
+            nullptr, loteFC(entradas, apertura));
     } catch (const core::AppError&) {
         // Refused: nothing of the batch stays, and its error is the connection's.
+        return false;
     }
-    if (!confirmado) return false;
-    if (enUso) {
-        // The grants are not part of the batch: one refused leaves the others.
-        for (const EntradaMenu& e : entradas) core::runIgnoringFailure([&] { OtorgarTarea(e.clave); });
-    }
-    return true;
 }
 
 bool HabilitarFCElectronica(kv::Transaccion& transaccion, bool enUso) {
-    bool escritas = false;
-    transaccion.PasoAparte(QStringLiteral("Facturación electrónica"), [&] {
-        const QList<EntradaMenu> entradas = entradasFC(enUso);
-        if (algunaPresente(entradas)) return;
-        QString lote = loteFC(entradas, QString());
-        kv::gDB().EjecutarOLanzar(lote.mid(core::kCrLf.size()));
-        if (enUso) {
-            for (const EntradaMenu& e : entradas) OtorgarTarea(e.clave);
-        }
-        escritas = true;
+    const QList<EntradaMenu> entradas = entradasFC(enUso);
+    bool presentes = false;
+    const bool hecho = transaccion.PasoAparte(QStringLiteral("Facturación electrónica"), [&] {
+        presentes = algunaPresente(entradas);
+        if (!presentes) kv::gDB().EjecutarOLanzar(loteFC(entradas, QString()).mid(core::kCrLf.size()));
     });
-    return escritas;
+    if (!hecho || presentes) return false;
+    if (!enUso) return true;
+    // Granted once the batch is in, each grant alone.
+    for (const EntradaMenu& e : entradas) OtorgarTarea(transaccion, e.clave);
+    return true;
 }
 
-bool HabilitarModulo(int valor, const QString& codigoModulo) {
-    return ejecutar(QStringLiteral("update ta_menu set habilitado = ") + QString::number(valor) +
-                    QStringLiteral(" where titulo = ") + quoteLiteral(codigoModulo));
+void HabilitarModulo(kv::Transaccion& t, int valor, const QString& codigoModulo) {
+    t.PasoAparte(QStringLiteral("Habilitación de los menús de ") + codigoModulo, [&] {
+        kv::gDB().EjecutarOLanzar(QStringLiteral("update ta_menu set habilitado = ") +
+                                  QString::number(valor) + QStringLiteral(" where titulo = ") +
+                                  quoteLiteral(codigoModulo));
+    });
 }
 
-bool HabilitarMenusPorLote(int valor) {
-    return ejecutar(QStringLiteral("update ta_menu set habilitado = ") + QString::number(valor) +
-                    QStringLiteral(" where Nombre like '%Por Lote'"));
+void HabilitarMenusPorLote(kv::Transaccion& t, int valor) {
+    t.PasoAparte(QStringLiteral("Habilitación de los menús Por Lote"), [&] {
+        kv::gDB().EjecutarOLanzar(QStringLiteral("update ta_menu set habilitado = ") +
+                                  QString::number(valor) + QStringLiteral(" where Nombre like '%Por Lote'"));
+    });
 }
 
 QString SentenciaMenuRestaurante() {
@@ -215,7 +225,11 @@ QString SentenciaMenuRestaurante() {
            quoteLiteral(kRestaurante);
 }
 
-bool MenuRestaurante() { return ejecutar(SentenciaMenuRestaurante()); }
+bool MenuRestaurante() {
+    kv::DB_Dll& db = kv::gDB();
+    db.EjecutaConsultaSQL(SentenciaMenuRestaurante());
+    return db.gCnn && db.gCnn->errors().empty();
+}
 
 const QList<InterruptorModulo>& InterruptoresModulo() {
     static const QList<InterruptorModulo> interruptores = {
@@ -240,10 +254,10 @@ QString ClaveTituloModulo(const QString& claveCasilla) {
     return {};
 }
 
-bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
-                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
-    // A grid with no named row may be one that failed to load: the stored menu is never wiped by it.
-    if (filas.isEmpty()) return true;
+namespace {
+
+// The rebuild's statements: the two deletions, the header, then one entry per row.
+QStringList sentenciasMenuUsuario(const QList<FilaMenuUsuario>& filas) {
     const QString columnas = QStringLiteral(
         "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO,ORDEN) VALUES(");
     QStringList sentencias = {
@@ -251,7 +265,6 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
         QStringLiteral("Delete from Ta_Menu Where Clave = 'D96'"),
     };
     sentencias << columnas + QStringLiteral("'KOVO','D','D96','Usuario','Utilidades','',1,'D96')");
-    const int primeraEntrada = int(sentencias.size());
     for (const FilaMenuUsuario& f : filas) {
         const QString clave =
             QStringLiteral("D96") + QStringLiteral("%1").arg(f.fila, 3, 10, QLatin1Char('0'));
@@ -259,12 +272,33 @@ bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                           u',' + quoteLiteral(f.nombre) + QStringLiteral(",'Utilidades',") +
                           quoteLiteral(f.proceso) + QStringLiteral(",1,'D9601')");
     }
-    kv::DB_Dll& db = kv::gDB();
-    return kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
-        kv::EjecutarSentencias(db, sentencias, [&](int i) {
-            if (antesDeFila && i >= primeraEntrada) antesDeFila(filas[i - primeraEntrada]);
-        });
+    return sentencias;
+}
+
+// The header and the deletions come first; a row's hook runs before its entry.
+constexpr int kPrimeraEntrada = 3;
+
+void escribirMenuUsuario(const QList<FilaMenuUsuario>& filas,
+                         const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
+    kv::EjecutarSentencias(kv::gDB(), sentenciasMenuUsuario(filas), [&](int i) {
+        if (antesDeFila && i >= kPrimeraEntrada) antesDeFila(filas[i - kPrimeraEntrada]);
     });
+}
+
+} // namespace
+
+bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
+                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
+    // A grid with no named row may be one that failed to load: the stored menu is never wiped by it.
+    if (filas.isEmpty()) return true;
+    return kv::EjecutarEnTransaccion(kv::gDB(), QStringLiteral("Grabar menús"),
+                                     [&](kv::Transaccion&) { escribirMenuUsuario(filas, antesDeFila); });
+}
+
+void GrabarMenuUsuario(kv::Transaccion& t, const QList<FilaMenuUsuario>& filas,
+                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila) {
+    if (filas.isEmpty()) return;
+    t.PasoAparte(kPasoMenuUsuario, [&] { escribirMenuUsuario(filas, antesDeFila); });
 }
 
 } // namespace settings

@@ -57,40 +57,46 @@ QList<EntradaMenu> EntradasRubro(const QString& claveOpcion);
 // The business-type check boxes, in the order the Accept action handles them.
 QList<QString> OpcionesRubro();
 
-// Grants the entry to every user that is not a group (TA_USUARIOS.esgrupo = 0). A grant or a read the
-// database refuses throws its error.
-void OtorgarTarea(const QString& tarea);
+// The statements below each run alone inside an owner's open transaction, under a savepoint of their
+// own (kv::Transaccion::PasoAparte): one the database refuses is rolled back by itself, the others stay,
+// and its step is named in the owner's Incompletos() for the operator to be told after the commit. A
+// lost link is the owner's to settle.
 
-// Inserts each entry of the option that TA_MENU does not hold yet, granting it first. Entries present
-// are left alone, grants included. An entry the database refuses throws its error.
-void AgregarEntradasRubro(const QString& claveOpcion);
+// Grants the entry to every user that is not a group (TA_USUARIOS.esgrupo = 0), each grant a step of
+// its own ("Permiso de <user> para el menú <entry>"); the read of the users is one more ("Permisos del
+// menú <entry>"), refused, no grant is written. No grant is looked for before it is inserted.
+void OtorgarTarea(kv::Transaccion& t, const QString& tarea);
+
+// For each entry of the option that TA_MENU does not hold yet: its grants, then the entry itself
+// ("Menú <entry> (<caption>)"), each alone. Entries present are left alone, grants included; the
+// existence check refused leaves that entry out.
+void AgregarEntradasRubro(kv::Transaccion& t, const QString& claveOpcion);
 
 // The Accept action's business-type step: AgregarEntradasRubro for every business-type box of the
-// form that is checked, in the order of OpcionesRubro().
-void AgregarMenusRubros(FormularioConfiguracion& form);
+// form that is checked (a grayed box counts), in the order of OpcionesRubro().
+void AgregarMenusRubros(kv::Transaccion& t, FormularioConfiguracion& form);
 
 // The invoicing entries, as one transaction: with electronic invoicing "Carga de Comprobantes" groups
 // "Facturación", "Facturación Electrónica" and the electronic duplicates' entry; without it
 // "Carga de Comprobantes" starts the sales program itself. Committed when the database reported no
-// error, else rolled back. After a commit with electronic invoicing the four entries are granted.
-// When one of the entries is in TA_MENU already nothing is written, as a repeated key would be
-// refused. A lost connection inside asks the operator: the batch runs again after a reconnection, or
-// nothing is written. True when committed.
+// error, else rolled back. With electronic invoicing the four entries are then granted, each grant
+// alone and unreported when refused. When one of the entries is in TA_MENU already nothing is written,
+// as a repeated key would be refused. A lost connection inside asks the operator: the whole runs again
+// after a reconnection, or nothing is written. True when the entries were written.
 bool HabilitarFCElectronica(bool enUso);
-// The same batch inside an owner's open transaction, as a step of its own (kv::Transaccion::PasoAparte,
-// named "Facturación electrónica"): refused, the batch and its grants are rolled back alone and the rest
-// of the transaction goes on. True when the entries were written.
+// The same inside an owner's open transaction: the batch is a step of its own ("Facturación
+// electrónica", all or nothing), and once it is in, with electronic invoicing, each grant is one more
+// (OtorgarTarea). True when the entries were written.
 bool HabilitarFCElectronica(kv::Transaccion& transaccion, bool enUso);
 
-// The switches below run while the settings are saved; each returns false when the database
-// reported an error, leaving the error in the shared connection's list.
+// The switches the settings' pass runs for the module check boxes, each a step of its own.
+// A module's switch ("Habilitación de los menús de <code>"): every entry directly under the module's
+// code gets the check box's value (0, 1 or 2) in HABILITADO; the module's own row is not touched.
+void HabilitarModulo(kv::Transaccion& t, int valor, const QString& codigoModulo);
 
-// A module's switch: every entry directly under the module's code gets the check box's value
-// (0, 1 or 2) in HABILITADO; the module's own row is not touched.
-bool HabilitarModulo(int valor, const QString& codigoModulo);
-
-// The batch-invoicing switch: the entries whose name ends with "Por Lote".
-bool HabilitarMenusPorLote(int valor);
+// The batch-invoicing switch ("Habilitación de los menús Por Lote"): the entries whose name ends with
+// "Por Lote".
+void HabilitarMenusPorLote(kv::Transaccion& t, int valor);
 
 // The restaurant tables entry "D6000", whichever way its box stands: one batch that creates it when
 // missing (without a grant) and otherwise enables it. No save disables it.
@@ -123,5 +129,11 @@ struct FilaMenuUsuario {
 // to leave when asked (nothing written).
 bool GrabarMenuUsuario(const QList<FilaMenuUsuario>& filas,
                        const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
+// The same rebuild as a step of its own in an owner's open transaction (kPasoMenuUsuario): a statement
+// refused rolls the whole rebuild back, so the stored user menu stays as it was, and the rest of the
+// transaction goes on.
+void GrabarMenuUsuario(kv::Transaccion& t, const QList<FilaMenuUsuario>& filas,
+                       const std::function<void(const FilaMenuUsuario&)>& antesDeFila = {});
+inline const QString kPasoMenuUsuario = QStringLiteral("Menú del usuario");
 
 } // namespace settings

@@ -2,8 +2,27 @@
 // rules, the restaurant tables menu entry, the electronic-invoicing settings settled from the
 // certificate path and the print format, the logo position, the payment methods and the invoicing menu
 // entries. All of it is one transaction: a failure leaves nothing written and the wizard open with the
-// message; a payment method that cannot be registered and the invoicing entries are steps of their own,
-// and the operator is told after the commit which did not complete.
+// message; the statements whose failure the save leaves quiet are steps of their own (a savepoint each,
+// kv::Transaccion::PasoAparte), and the operator is told after the commit which did not complete.
+//
+// What a statement the database refuses does, statement by statement (a lost link is none of these:
+// the whole transaction is asked about and run again or left):
+//
+// | Statements (in the order they run)                                          | Refused             |
+// |-----------------------------------------------------------------------------|---------------------|
+// | each bound check box's and text box's TA_CONFIGURACION row (read by CLAVE,  | fails the save      |
+// | updated or added)                                                           |                     |
+// | the tables program's entry "IF NOT EXISTS(... 'D6000') ... ELSE update ..." | quiet               |
+// | "CONDIVAEMPRESA" from its list, stored by the configuration store           | quiet               |
+// | "UsaFCElectronica", "WSAA_URL", "WSFE_URL", "RUTA_FORMULARIOS_EFACTURA",    | quiet, each         |
+// | "FormatoImpresionEfactura", "FORMULARIOS_LOGO_IZQUIERDA"                    |                     |
+// | each payment method's account, when it is not registered yet                | quiet, each         |
+// | "MpMasUtilizados0" to "MpMasUtilizados9"                                    | quiet, each         |
+// | the invoicing batch (all or nothing), then each of its grants alone         | quiet, each         |
+//
+// "Fails the save": rolled back whole, one message, the wizard stays open. "Quiet": that statement alone
+// is rolled back, the rest is committed, and the one message after the commit names it with the
+// database's reason.
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
@@ -136,12 +155,12 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         aviso(clave, QStringLiteral("TextBox"));
                         settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
                     } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-                        settings::GrabaCfgOFallar(clave, combo->currentText().left(4).trimmed());
+                        settings::GrabaCfgAparte(t, clave, combo->currentText().left(4).trimmed());
                     }
                 }
                 filaActual = nullptr;
-                const auto grabar = [this](const QString& clave, const QString& valor) {
-                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgOFallar(clave, valor);
+                const auto grabar = [&](const QString& clave, const QString& valor) {
+                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgAparte(t, clave, valor);
                 };
                 if (factura.conCertificado) {
                     grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));

@@ -445,7 +445,7 @@ void PaginaMediosPago::GrabarMediosDePago(kv::Transaccion& transaccion, const kv
             }
             valor = codigo;
         }
-        settings::GrabaCfgOFallar(clave, valor);
+        settings::GrabaCfgAparte(transaccion, clave, valor);
     }
 }
 

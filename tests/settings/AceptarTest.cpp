@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct PasoRechazado {
     const char* nombre;
     std::function<void(AceptarTest&, FormularioConfiguracion&)> preparar;
-    const char* paso;      // the step the message names
-    const char* motivo;    // the database's reason it carries
-    const char* consulta;  // what the step would have written
-    QStringList comoAntes; // ... and what that query gives after the Accept
+    const char* paso;     // the step the message names
+    const char* motivo;   // the database's reason it carries
+    const char* consulta; // what the step would have written, with what stays beside it
+    QStringList despues;  // ... and what that query gives after the Accept
 };
 
 class AceptarConPasoRechazado : public AceptarTest, public ::testing::WithParamInterface<PasoRechazado> {};
@@ -142,16 +142,24 @@ TEST_P(AceptarConPasoRechazado, GrabaLaConfiguracionYNombraElPaso) {
 
     EXPECT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PISO'"), QStringList{"9"});
-    EXPECT_EQ(filas(QString::fromUtf8(caso.consulta)), caso.comoAntes) << "the step left nothing";
-    int avisos = 0;
-    for (const ui::MessageShown& m : ui_.messages()) {
-        if (!m.text.startsWith("La configuración quedó grabada en la base de datos")) continue;
-        ++avisos;
-        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.paso))) << m.text.toStdString();
-        EXPECT_TRUE(m.text.contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive))
-            << m.text.toStdString();
-    }
-    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(filas(QString::fromUtf8(caso.consulta)), caso.despues);
+    // One message, naming the one step refused with the database's reason.
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join("\n").toStdString();
+    const QString texto = ui_.messages()[0].text;
+    EXPECT_TRUE(texto.startsWith("La configuración quedó grabada en la base de datos"))
+        << texto.toStdString();
+    const QStringList pasos = texto.section("\r\n\r\n", 1).split("\r\n");
+    ASSERT_EQ(pasos.size(), 1) << texto.toStdString();
+    EXPECT_TRUE(pasos[0].startsWith(QString::fromUtf8(caso.paso) + ": ")) << texto.toStdString();
+    EXPECT_TRUE(pasos[0].contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive))
+        << texto.toStdString();
+}
+
+// A second user that is not a group, so that a grant refused for one user shows beside the other's.
+void otroUsuario(AceptarTest& t) {
+    t.cambiarFilas(
+        "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) "
+        "VALUES ('VENDEDOR', 'kv000mn', '', 0, 0)");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,39 +190,158 @@ INSTANTIATE_TEST_SUITE_P(
                       "Unidades cerradas",
                       "SELECT GRUPO FROM V_TA_UNIDADNEGOCIO",
                       {"Sur"}},
-        PasoRechazado{"UnidadesMaderera",
+        PasoRechazado{
+            "UnidadesMaderera",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD WHEN NEW.IDUNIDAD LIKE '%P2' "
+                    "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
+                f.chk("Maderera")->setChecked(true);
+                f.txt("MAD_P2")->setText("P2");
+                f.txt("MAD_ML")->setText("ML");
+            },
+            "Unidad P2 de la maderera",
+            "Unidades de solo lectura",
+            "SELECT trim(IDUNIDAD) FROM V_TA_UNIDAD ORDER BY 1",
+            {"HJ", "M2", "ML", "T", "UN"}},
+        // Each grant and each business-type entry is a statement of its own: one refused leaves the others.
+        PasoRechazado{
+            "PermisoDeRubro",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                otroUsuario(t);
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS WHEN NEW.USUARIO = 'ADMIN' "
+                    "BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END");
+                f.chk("CutSystem")->setChecked(true);
+            },
+            "Permiso de ADMIN para el menú D6045",
+            "Permisos cerrados",
+            "SELECT 'menú ' || CLAVE FROM TA_MENU WHERE CLAVE = 'D6045' UNION ALL "
+            "SELECT 'permiso ' || USUARIO FROM TA_TAREAS WHERE TAREA = 'D6045' ORDER BY 1",
+            {"menú D6045", "permiso VENDEDOR"}},
+        PasoRechazado{"EntradaDeRubro",
                       [](AceptarTest& t, FormularioConfiguracion& f) {
                           t.cambiarEsquema(
-                              "CREATE TRIGGER SinUnidad BEFORE INSERT ON V_TA_UNIDAD "
-                              "BEGIN SELECT RAISE(ABORT, 'Unidades de solo lectura'); END");
-                          f.chk("Maderera")->setChecked(true);
-                          f.txt("MAD_P2")->setText("P2");
-                          f.txt("MAD_ML")->setText("ML");
+                              "CREATE TRIGGER SinEntrada BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D0160' "
+                              "BEGIN SELECT RAISE(ABORT, 'Entrada cerrada'); END");
+                          f.chk("SincronizaPrecios")->setChecked(true);
                       },
-                      "Unidades de la maderera",
-                      "Unidades de solo lectura",
-                      "SELECT IDUNIDAD FROM V_TA_UNIDAD",
-                      {"UN"}},
-        PasoRechazado{"PermisosDeRubro",
+                      "Menú D0160 (Interfaces)",
+                      "Entrada cerrada",
+                      "SELECT 'menú ' || CLAVE FROM TA_MENU WHERE CLAVE LIKE 'D0160%' UNION ALL "
+                      "SELECT 'permiso ' || TAREA FROM TA_TAREAS WHERE TAREA LIKE 'D0160%' ORDER BY 1",
+                      {"menú D016015", "permiso D0160", "permiso D016015"}},
+        // With a unique key on the grants and one of them there already, the invoicing entries and the
+        // other grants are written all the same.
+        PasoRechazado{"PermisoDeFacturaRepetido",
                       [](AceptarTest& t, FormularioConfiguracion& f) {
+                          otroUsuario(t);
                           t.cambiarEsquema(
-                              "CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS "
-                              "BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END");
-                          f.chk("CutSystem")->setChecked(true);
+                              "CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, "
+                              "SISTEMA COLLATE BINARY, TAREA COLLATE BINARY)");
+                          t.cambiarFilas(
+                              "INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) "
+                              "VALUES ('ADMIN', 'KV000MN', 'D600101')");
+                          f.chk("UsaFCElectronica")->setChecked(true);
                       },
-                      "Menús de los rubros",
-                      "Permisos cerrados",
-                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6045' UNION ALL "
-                      "SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D6045'",
+                      "Permiso de ADMIN para el menú D600101",
+                      "UNIQUE",
+                      "SELECT CLAVE, (SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = CLAVE) FROM TA_MENU "
+                      "WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018' ORDER BY CLAVE",
+                      {"D016018|2", "D6001|2", "D600101|2", "D600102|2"}},
+        // The module switches: the refused one leaves its entries as they were, the others switch.
+        PasoRechazado{
+            "InterruptorDeModulo",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinVentas BEFORE UPDATE ON TA_MENU WHEN NEW.CLAVE = 'D6002' "
+                    "BEGIN SELECT RAISE(ABORT, 'Ventas cerrado'); END");
+                f.txt("TitVentas")->setText("D60");
+                f.txt("TitStock")->setText("D80");
+                f.chk("ModuloVenta")->setChecked(false);
+                f.chk("ModuloStock")->setChecked(false);
+            },
+            "Habilitación de los menús de D60",
+            "Ventas cerrado",
+            "SELECT CLAVE, HABILITADO FROM TA_MENU WHERE CLAVE IN ('D6002', 'D8001') ORDER BY CLAVE",
+            {"D6002|1", "D8001|0"}},
+        // An entry "Por Lote" under no module, so that only the batch-invoicing switch reaches it.
+        PasoRechazado{
+            "InterruptorPorLote",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                t.cambiarFilas(
+                    "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO) "
+                    "VALUES ('KOVO', 'D01', 'D0199', 'Etiquetas Por Lote', 'Stock', 'SHELL:KV099.EXE', 1)");
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinLote BEFORE UPDATE ON TA_MENU WHEN NEW.CLAVE = 'D0199' "
+                    "BEGIN SELECT RAISE(ABORT, 'Lote cerrado'); END");
+                f.txt("TitStock")->setText("D80");
+                f.chk("ModuloStock")->setChecked(false);
+                f.chk("UsaFacturacionPorLote")->setChecked(false);
+            },
+            "Habilitación de los menús Por Lote",
+            "Lote cerrado",
+            "SELECT CLAVE, HABILITADO FROM TA_MENU WHERE CLAVE IN ('D0199', 'D8001') ORDER BY CLAVE",
+            {"D0199|1", "D8001|0"}},
+        // A setting the store writes on its own (not a bound box's row) keeps its stored value.
+        PasoRechazado{"OpcionDelAlmacen",
+                      [](AceptarTest& t, FormularioConfiguracion&) {
+                          t.cambiarFilas("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CONDIVA'");
+                          t.cambiarFilas(
+                              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                              "'CONDIVA', 'VIEJO')");
+                          for (const char* cuando : {"INSERT", "UPDATE"})
+                              t.cambiarEsquema(
+                                  QStringLiteral("CREATE TRIGGER SinCondiva%1 BEFORE %1 ON TA_CONFIGURACION "
+                                                 "WHEN upper(NEW.CLAVE) = 'CONDIVA' "
+                                                 "BEGIN SELECT RAISE(ABORT, 'Condición cerrada'); END")
+                                      .arg(cuando));
+                      },
+                      "Opción CONDIVA",
+                      "Condición cerrada",
+                      "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CONDIVA'",
+                      {"VIEJO"}},
+        // The user menu is rebuilt whole or not at all: one entry refused keeps the stored menu.
+        PasoRechazado{
+            "MenuDelUsuario",
+            [](AceptarTest& t, FormularioConfiguracion& f) {
+                t.cambiarFilas(
+                    "INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN) "
+                    "VALUES ('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'), "
+                    "('KOVO', 'D96', 'D96001', 'Viejo', 'Utilidades', 'viejo.exe', 1, 'D9601')");
+                t.cambiarEsquema(
+                    "CREATE TRIGGER SinMalo BEFORE INSERT ON TA_MENU WHEN NEW.NOMBRE = 'Malo' "
+                    "BEGIN SELECT RAISE(ABORT, 'Nombre no permitido'); END");
+                f.MSFlexGrid6->setRowCount(std::max(3, f.MSFlexGrid6->rowCount()));
+                const char* celdas[2][2] = {{"Uno", "u.exe"}, {"Malo", "m.exe"}};
+                for (int fila = 0; fila < 2; ++fila)
+                    for (int columna = 0; columna < 2; ++columna)
+                        f.MSFlexGrid6->setItem(fila + 1, columna,
+                                               new QTableWidgetItem(celdas[fila][columna]));
+            },
+            "Menú del usuario",
+            "Nombre no permitido",
+            "SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE",
+            {"D96|Usuario", "D96001|Viejo"}},
+        PasoRechazado{"MenuDeMesas",
+                      [](AceptarTest& t, FormularioConfiguracion&) {
+                          t.cambiarEsquema(
+                              "CREATE TRIGGER SinMesas BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D6000' "
+                              "BEGIN SELECT RAISE(ABORT, 'Mesas cerrado'); END");
+                      },
+                      "Menú Control de Mesas",
+                      "Mesas cerrado",
+                      "SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6000'",
                       {}},
         // The invoicing batch keeps its own all or nothing, and the rest is committed.
         PasoRechazado{"FacturacionElectronica",
-                      [](AceptarTest& t, FormularioConfiguracion&) {
+                      [](AceptarTest& t, FormularioConfiguracion& f) {
                           t.cambiarFilas(
                               "DELETE FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018'");
                           t.cambiarEsquema(
-                              "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU "
+                              "CREATE TRIGGER SinMenu BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D016018' "
                               "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END");
+                          f.chk("UsaFCElectronica")->setChecked(true);
                       },
                       "Facturación electrónica",
                       "Menú cerrado",

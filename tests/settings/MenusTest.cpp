@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,13 @@ protected:
     QStringList entradas(const QString& patron) {
         return filas("SELECT CLAVE FROM TA_MENU WHERE CLAVE LIKE " + ado::quoteLiteral(patron) +
                      " ORDER BY CLAVE");
+    }
+
+    // Runs the steps as a save does, inside one transaction; the steps that were refused alone.
+    QStringList enUnaGrabacion(const std::function<void(kv::Transaccion&)>& pasos) {
+        QStringList incompletos;
+        EXPECT_TRUE(kv::EjecutarEnTransaccion(kv::gDB(), "Grabar configuración", pasos, &incompletos));
+        return incompletos;
     }
 
     const QStringList kUsuarios = {"ADMIN|KV000MN", "O'BRIEN|KV000MN"};
@@ -87,7 +96,9 @@ TEST_F(MenusTest, LasEntradasDelRubroSeAgreganConSusPermisos) {
             ejecutar("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KOVO', 'D', '" + clave +
                      "', 'x')");
         const QStringList antes = filas("SELECT CLAVE FROM TA_MENU ORDER BY CLAVE");
-        settings::AgregarEntradasRubro(c.opcion);
+        EXPECT_TRUE(enUnaGrabacion([&](kv::Transaccion& t) {
+                        settings::AgregarEntradasRubro(t, c.opcion);
+                    }).isEmpty());
 
         QStringList nuevas = filas("SELECT CLAVE FROM TA_MENU ORDER BY CLAVE");
         for (const QString& clave : antes) nuevas.removeOne(clave);
@@ -112,7 +123,7 @@ TEST_F(MenusTest, ElPasoDelRubroSoloAtiendeLasCasillasMarcadas) {
     f.chk("CutSystem")->setChecked(true);
     f.chk("Corralon")->setCheckState(Qt::PartiallyChecked);
     f.chk("UsaModuloRestaurante")->setChecked(false);
-    settings::AgregarMenusRubros(f);
+    EXPECT_TRUE(enUnaGrabacion([&](kv::Transaccion& t) { settings::AgregarMenusRubros(t, f); }).isEmpty());
     EXPECT_EQ(entradas("D6045"), QStringList{"D6045"});
     EXPECT_EQ(filas("SELECT NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE = 'D8056'"),
               QStringList{"Pendientes de Entrega |Shell:" + settings::programa::kPendientesEntrega});
@@ -165,7 +176,7 @@ TEST_F(MenusTest, LaFacturacionElectronicaSeDeshaceAnteUnError) {
                     .isEmpty());
 
     // No transaction is left open: what runs next is committed at once.
-    EXPECT_TRUE(settings::HabilitarModulo(0, "D60"));
+    kv::gDB().EjecutaConsultaSQL("UPDATE TA_MENU SET HABILITADO = 0 WHERE TITULO = 'D60'");
     EXPECT_EQ(filas("SELECT DISTINCT HABILITADO FROM TA_MENU WHERE TITULO = 'D60'"), QStringList{"0"});
 }
 
@@ -199,24 +210,57 @@ TEST_F(MenusTest, SinFilasConNombreElMenuDelUsuarioQuedaComoEstaba) {
               (QStringList{"D96|Usuario", "D96001|Viejo"}));
 }
 
-// Inside a save's transaction the invoicing batch is all or nothing on its own: one entry refused takes the
-// batch and its grants back, and the save's other writes are committed.
+// A grant the database refuses (a unique key on the grants, one of them there already) leaves the batch
+// and every other grant: inside a save it is the one step named, on its own nothing is said.
+TEST_F(MenusTest, UnPermisoRechazadoDejaLasEntradasYLosDemasPermisos) {
+    esquema(
+        "CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, "
+        "TAREA COLLATE BINARY)");
+    const QStringList claves = {"D016018", "D6001", "D600101", "D600102"};
+    for (const bool dentroDeUnaGrabacion : {true, false}) {
+        SCOPED_TRACE(dentroDeUnaGrabacion ? "en una grabación" : "sola");
+        ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
+        ejecutar("INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('ADMIN', 'KV000MN', 'D600101')");
+        QStringList incompletos;
+        if (dentroDeUnaGrabacion) {
+            bool escritas = false;
+            incompletos = enUnaGrabacion([&](kv::Transaccion& t) {
+                kv::gDB().EjecutarOLanzar("UPDATE TA_MENU SET NOMBRE = 'Otro' WHERE CLAVE = 'D60'");
+                escritas = settings::HabilitarFCElectronica(t, true);
+            });
+            EXPECT_TRUE(escritas);
+            EXPECT_EQ(filas("SELECT NOMBRE FROM TA_MENU WHERE CLAVE = 'D60'"), QStringList{"Otro"});
+        } else {
+            EXPECT_TRUE(settings::HabilitarFCElectronica(true));
+        }
+        EXPECT_EQ(entradas("D6001%") + entradas("D016018"),
+                  (QStringList{"D6001", "D600101", "D600102", "D016018"}));
+        for (const QString& clave : claves) EXPECT_EQ(permisos(clave), kUsuarios) << clave.toStdString();
+        if (dentroDeUnaGrabacion) {
+            ASSERT_EQ(incompletos.size(), 1);
+            EXPECT_TRUE(incompletos[0].startsWith("Permiso de ADMIN para el menú D600101: "))
+                << incompletos[0].toStdString();
+            EXPECT_TRUE(incompletos[0].contains("UNIQUE", Qt::CaseInsensitive))
+                << incompletos[0].toStdString();
+        }
+        EXPECT_TRUE(ui_.messages().isEmpty());
+    }
+}
+
+// The invoicing batch stays all or nothing inside a save: one entry refused takes the batch back, no
+// grant is written, and the save's other writes are committed.
 TEST_F(MenusTest, LaFacturacionElectronicaDentroDeUnaGrabacionSeDeshaceSola) {
     ejecutar("DELETE FROM TA_MENU WHERE CLAVE IN ('D6001', 'D600101', 'D600102', 'D016018')");
     ejecutar("DELETE FROM TA_TAREAS WHERE TAREA IN ('D6001', 'D600101', 'D600102', 'D016018')");
     esquema(
-        "CREATE TRIGGER SinDuplicados BEFORE INSERT ON TA_TAREAS WHEN NEW.TAREA = 'D016018' "
+        "CREATE TRIGGER SinDuplicados BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D016018' "
         "BEGIN SELECT RAISE(ABORT, 'Entrada no permitida'); END");
-    kv::DB_Dll& db = kv::gDB();
-    QStringList incompletos;
     bool escritas = true;
-    ASSERT_TRUE(kv::EjecutarEnTransaccion(
-        db, "Grabar configuración",
-        [&](kv::Transaccion& t) {
-            db.EjecutarOLanzar("UPDATE TA_MENU SET NOMBRE = 'Otro' WHERE CLAVE = 'D60'");
-            escritas = settings::HabilitarFCElectronica(t, true);
-        },
-        &incompletos));
+    const QStringList incompletos = enUnaGrabacion([&](kv::Transaccion& t) {
+        kv::gDB().EjecutarOLanzar("UPDATE TA_MENU SET NOMBRE = 'Otro' WHERE CLAVE = 'D60'");
+        escritas = settings::HabilitarFCElectronica(t, true);
+    });
     EXPECT_FALSE(escritas);
     EXPECT_EQ(entradas("D6001%"), QStringList{});
     EXPECT_EQ(filas("SELECT TAREA FROM TA_TAREAS WHERE TAREA LIKE 'D6001%' OR TAREA = 'D016018'"),

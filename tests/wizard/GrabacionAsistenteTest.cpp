@@ -343,6 +343,117 @@ TEST_F(AceptarAsistenteTest, UnMedioQueNoSePuedeRegistrarSeNombraYElRestoSeGraba
     EXPECT_EQ(avisos, 1);
 }
 
+// One refusal per kind of statement the wizard's save leaves quiet: the rest of the save is stored, the
+// refused statement alone is rolled back, and the one message after the commit names it with the
+// database's reason.
+struct PasoRechazadoAsistente {
+    const char* nombre;
+    QStringList esquema; // schema changes (triggers, keys) made before the wizard loads
+    QStringList filas;   // rows put in before the wizard loads
+    bool factura;        // electronic invoicing ticked
+    const char* paso;    // the step the message names
+    const char* motivo;  // the database's reason it carries
+    const char* consulta;
+    QStringList despues; // what the query gives after the Accept
+};
+
+class AsistenteConPasoRechazado : public AceptarAsistenteTest,
+                                  public ::testing::WithParamInterface<PasoRechazadoAsistente> {};
+
+TEST_P(AsistenteConPasoRechazado, GrabaElRestoYNombraElPaso) {
+    const PasoRechazadoAsistente& caso = GetParam();
+    for (const QString& sql : caso.filas) ejecutar(sql);
+    for (const QString& sql : caso.esquema) esquema(sql);
+    auto frm = asistente();
+    frm->casillaDeClave("UsaFCElectronica")->setChecked(caso.factura);
+    frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
+    frm->findChild<QLineEdit*>("TxtDesc(9)")->setText("Qr MercadoPago");
+    EXPECT_THROW(frm->CmdAceptar_Click(), ui::ProgramEnded);
+
+    EXPECT_EQ(kv::Cfg("MpMasUtilizados9"), "QR") << "the rest of the save is stored";
+    EXPECT_EQ(filas(QString::fromUtf8(caso.consulta)), caso.despues);
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join("\n").toStdString();
+    const QString texto = ui_.messages()[0].text;
+    EXPECT_TRUE(texto.startsWith("La configuración quedó grabada")) << texto.toStdString();
+    const QStringList pasos = texto.section("\r\n\r\n", 1).split("\r\n");
+    ASSERT_EQ(pasos.size(), 1) << texto.toStdString();
+    EXPECT_TRUE(pasos[0].startsWith(QString::fromUtf8(caso.paso) + ": ")) << texto.toStdString();
+    EXPECT_TRUE(pasos[0].contains(QString::fromUtf8(caso.motivo), Qt::CaseInsensitive))
+        << texto.toStdString();
+}
+
+const QString kOtroUsuario =
+    "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, EsGrupo) "
+    "VALUES ('VENDEDOR', 'kv000mn', '', 0, 0)";
+const char* const kFacturaYPermisos =
+    "SELECT CLAVE, (SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA = CLAVE) "
+    "FROM TA_MENU WHERE CLAVE LIKE 'D6001%' OR CLAVE = 'D016018' ORDER BY CLAVE";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasos, AsistenteConPasoRechazado,
+    ::testing::Values(
+        // A unique key on the grants and one of them there already: the entries and every other grant
+        // are written.
+        PasoRechazadoAsistente{
+            "PermisoRepetido",
+            {"CREATE UNIQUE INDEX UX_TA_TAREAS ON TA_TAREAS (USUARIO COLLATE BINARY, SISTEMA COLLATE BINARY, "
+             "TAREA COLLATE BINARY)"},
+            {kOtroUsuario,
+             "INSERT INTO TA_TAREAS (USUARIO, SISTEMA, TAREA) VALUES ('ADMIN', 'KV000MN', 'D6001')"},
+            true,
+            "Permiso de ADMIN para el menú D6001",
+            "UNIQUE",
+            kFacturaYPermisos,
+            {"D016018|2", "D6001|2", "D600101|2", "D600102|2"}},
+        PasoRechazadoAsistente{
+            "PermisoDeUnUsuario",
+            {"CREATE TRIGGER SinPermiso BEFORE INSERT ON TA_TAREAS WHEN NEW.USUARIO = 'VENDEDOR' AND "
+             "NEW.TAREA = 'D016018' BEGIN SELECT RAISE(ABORT, 'Permisos cerrados'); END"},
+            {kOtroUsuario},
+            true,
+            "Permiso de VENDEDOR para el menú D016018",
+            "Permisos cerrados",
+            kFacturaYPermisos,
+            {"D016018|1", "D6001|2", "D600101|2", "D600102|2"}},
+        // The invoicing batch is all or nothing on its own.
+        PasoRechazadoAsistente{"LoteDeFactura",
+                               {"CREATE TRIGGER SinLote BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D016018' "
+                                "BEGIN SELECT RAISE(ABORT, 'Menú cerrado'); END"},
+                               {kOtroUsuario},
+                               true,
+                               "Facturación electrónica",
+                               "Menú cerrado",
+                               kFacturaYPermisos,
+                               {}},
+        PasoRechazadoAsistente{"MenuDeMesas",
+                               {"CREATE TRIGGER SinMesas BEFORE INSERT ON TA_MENU WHEN NEW.CLAVE = 'D6000' "
+                                "BEGIN SELECT RAISE(ABORT, 'Mesas cerrado'); END"},
+                               {},
+                               false,
+                               "Menú Control de Mesas",
+                               "Mesas cerrado",
+                               "SELECT CLAVE FROM TA_MENU WHERE CLAVE = 'D6000'",
+                               {}},
+        // A setting the store writes keeps its stored value.
+        PasoRechazadoAsistente{
+            "OpcionDelAlmacen",
+            {"CREATE TRIGGER SinLogoAlta BEFORE INSERT ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = "
+             "'FORMULARIOS_LOGO_IZQUIERDA' BEGIN SELECT RAISE(ABORT, 'Logo cerrado'); END",
+             "CREATE TRIGGER SinLogoCambio BEFORE UPDATE ON TA_CONFIGURACION WHEN upper(NEW.CLAVE) = "
+             "'FORMULARIOS_LOGO_IZQUIERDA' BEGIN SELECT RAISE(ABORT, 'Logo cerrado'); END"},
+            {"DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'FORMULARIOS_LOGO_IZQUIERDA'",
+             "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+             "'FORMULARIOS_LOGO_IZQUIERDA', "
+             "'VIEJO')"},
+            false,
+            "Opción FORMULARIOS_LOGO_IZQUIERDA",
+            "Logo cerrado",
+            "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FORMULARIOS_LOGO_IZQUIERDA'",
+            {"VIEJO"}}),
+    [](const ::testing::TestParamInfo<PasoRechazadoAsistente>& info) {
+        return std::string(info.param.nombre);
+    });
+
 // A read refused inside the save (the settings rows, as a server refuses them without permission) fails
 // the save once: one message naming what was being done and the database's reason, no reconnection
 // question, nothing stored, the wizard open. The menu steps are no such read: refused, they are rolled
