@@ -709,6 +709,10 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     // database's consistency. A file that cannot change its mode (read-only) keeps the one it has.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Statement journals (one under every savepoint of a save) and temporary tables stay in memory:
+    // on disk each save wrote thousands of times to a temporary file that nothing ever reads back
+    // after a crash.
+    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {
