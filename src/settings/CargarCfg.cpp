@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace settings {
 
 namespace {
@@ -161,8 +163,10 @@ void FormularioConfiguracion::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
-    // Hundreds of settings in a row: read from one read of the table while nothing else runs.
-    const kv::LecturaUnicaCfg lectura;
+    // Hundreds of settings in a row: read from one read of the table while nothing else runs. It is taken
+    // after the list of VAT conditions, whose statement would leave a read taken before it untrusted
+    // (any statement may change a setting) and every box to a statement of its own.
+    std::optional<kv::LecturaUnicaCfg> lectura;
     kv::Dll_Display& cartel = kv::gCartel();
     bool cancelado = false;
     cartel.CartelInicio(kTituloCartel, 0);
@@ -171,6 +175,7 @@ void FormularioConfiguracion::CargarCfg() {
     const QList<QWidget*> controles = controlesEnOrden();
     pasos.reserve(size_t(controles.size()) + 16);
     pasos.push_back([this] { LlenarCondicionesIva(CmbIva); });
+    pasos.push_back([&lectura] { lectura.emplace(); });
     for (QWidget* control : controles) {
         pasos.push_back([this, control, &cartel, &cancelado] {
             cartel.CartelMostrar(cancelado, QStringLiteral("Cargando datos"),
