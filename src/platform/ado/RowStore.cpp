@@ -11,6 +11,8 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,7 @@ private:
             auto* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHugePage - 1) &
                                                   ~uintptr_t(kHugePage - 1));
             madvise(start, kRegionBytes, MADV_HUGEPAGE);
+            prefault(start);
             next_ = start;
             end_ = start + kRegionBytes;
             regions_.push_back(start);
@@ -106,6 +109,19 @@ private:
         char* block = next_;
         next_ += bytes_;
         return block;
+    }
+    // The system clears every fresh page before it is first used, which cost a first large read a good
+    // part of its time: a helper thread has the region's pages made ready while the reader fills its
+    // first blocks (the pages are only mapped in, nothing is written to them). A system that cannot
+    // refuses, and the reader faults them in itself as before.
+    static void prefault(char* start) {
+#ifdef MADV_POPULATE_WRITE
+        try {
+            std::thread([start] { madvise(start, kRegionBytes, MADV_POPULATE_WRITE); }).detach();
+        } catch (const std::system_error&) {}
+#else
+        (void)start;
+#endif
     }
     bool fromRegion(const char* block) const {
         const std::less<const char*> before;
