@@ -4,7 +4,7 @@
 // benchmarks with their repetitions randomly interleaved (so a busy spell of
 // the machine falls on both sides alike) and ends with the ratio of each
 // measured median to its baseline's median; and a sqlite3 VFS that counts the
-// disk syncs of every database file the process opens.
+// disk syncs of every database file the process opens and the writes to SQLite's temporary files.
 
 #include <QString>
 
@@ -96,8 +96,10 @@ inline int runBenchmarks(int argc, char** argv, std::vector<Ratio> ratios) {
 }
 
 // A VFS over the default one that counts xSync calls (each is at least one
-// fsync or fdatasync of a database, journal or WAL file). install() makes it
-// the default VFS of the process, so every connection opened afterwards is
+// fsync or fdatasync of a database, journal or WAL file) and the writes to
+// SQLite's temporary files (statement journals, temporary tables and indexes,
+// sorter spills: every file it opens as temporary). install() makes it the
+// default VFS of the process, so every connection opened afterwards is
 // counted, whoever opens it.
 class SyncCounter {
 public:
@@ -114,11 +116,16 @@ public:
         sqlite3_vfs_register(&vfs_, 1);
     }
     static long long syncs() { return syncs_.load(); }
-    static void reset() { syncs_ = 0; }
+    static long long temporaryWrites() { return temporaryWrites_.load(); }
+    static void reset() {
+        syncs_ = 0;
+        temporaryWrites_ = 0;
+    }
 
 private:
     struct File {
         sqlite3_file base;
+        bool temporary;
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
     static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
@@ -126,6 +133,9 @@ private:
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
         File* file = reinterpret_cast<File*>(f);
         std::memset(file, 0, sizeof(File));
+        constexpr int kTemporary = SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB |
+                                   SQLITE_OPEN_SUBJOURNAL;
+        file->temporary = (flags & kTemporary) != 0;
         const int rc = base_->xOpen(base_, name, file->real(), flags, outFlags);
         file->base.pMethods = rc == SQLITE_OK && file->real()->pMethods ? &methods_ : nullptr;
         return rc;
@@ -136,6 +146,7 @@ private:
         return real(f)->pMethods->xRead(real(f), p, n, o);
     }
     static int write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+        if (reinterpret_cast<File*>(f)->temporary) ++temporaryWrites_;
         return real(f)->pMethods->xWrite(real(f), p, n, o);
     }
     static int truncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
@@ -176,6 +187,7 @@ private:
     static inline sqlite3_vfs* base_ = nullptr;
     static inline sqlite3_vfs vfs_{};
     static inline std::atomic<long long> syncs_{0};
+    static inline std::atomic<long long> temporaryWrites_{0};
     static inline const sqlite3_io_methods methods_{
         3,           close,      read,   write,  truncate, sync,       fileSize, lock,  unlock, checkReserved,
         fileControl, sectorSize, device, shmMap, shmLock,  shmBarrier, shmUnmap, fetch, unfetch};

@@ -4,22 +4,29 @@
 // A FloorForm is a description, taken once from the real window, of its widget tree (the same widget
 // kinds in the same containers and layouts, with the captions, list items and values the real window
 // shows once loaded); build() makes that tree again from plain Qt widgets, with none of the program's
-// walking, binding or theming. A Replay is the list of SQL statements SQLite ran for one operation of
-// the program, run again with raw sqlite3 (every row stepped, every text decoded as a hand-written
-// reader would).
+// walking, binding or theming. build(true) also gives each widget the colours and font the window's
+// own holds (its palette, a filled background, the grid line colour through one shared proxy style):
+// what any program showing this form in these colours must do at least. A Replay is the list of SQL
+// statements SQLite ran for one operation of the program, run again with raw sqlite3 (every row stepped,
+// every text decoded as a hand-written reader would).
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -29,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +47,45 @@ public:
     // Describes the window as it stands.
     explicit FloorForm(QWidget* window) : root_(describe(window)) {}
 
-    // The same tree, built, filled and not yet shown.
-    std::unique_ptr<QWidget> build() const { return std::unique_ptr<QWidget>(make(root_, nullptr)); }
+    // The same tree, built, filled and not yet shown; with `colours`, coloured as the window is.
+    std::unique_ptr<QWidget> build(bool colours = false) const {
+        return std::unique_ptr<QWidget>(make(root_, nullptr, colours, nullptr));
+    }
+    // The coloured tree, its widgets kept for colourDifferences (outside any timing).
+    std::unique_ptr<QWidget> buildToCompare() const {
+        made_.clear();
+        return std::unique_ptr<QWidget>(make(root_, nullptr, true, &made_));
+    }
+
+    // What the coloured floor gives its widgets: own palettes, filled backgrounds, own fonts, grids
+    // drawn with their line colour.
+    struct Colouring {
+        int palettes = 0, filled = 0, fonts = 0, grids = 0;
+    };
+    Colouring colouring() const {
+        Colouring c;
+        count(root_, c);
+        return c;
+    }
+
+    // Widgets of the last buildToCompare() whose palette or font (every colour of every role and group)
+    // differs from the window's widget it copies; 0 when the colours are the window's. `compared`
+    // receives how many were compared.
+    int colourDifferences(int* compared = nullptr) const {
+        int differences = 0;
+        if (compared) *compared = int(made_.size());
+        for (const auto& [node, widget] : made_) {
+            if (!widget) continue;
+            if (widget->palette() != node->look.resolved || widget->font() != node->look.resolvedFont)
+                ++differences;
+            if (node->look.gridColor.isValid() &&
+                widget->style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, widget) !=
+                    int(node->look.gridColor.rgba()))
+                ++differences;
+        }
+        made_.clear();
+        return differences;
+    }
 
 private:
     enum class Kind {
@@ -62,6 +107,16 @@ private:
         Widget
     };
     struct Item; // an entry of a layout
+    // A widget's colours and font as the window holds them: what it set itself (given again by the
+    // coloured floor) and what it ends with (compared after a coloured build).
+    struct Look {
+        std::optional<QPalette> own;
+        bool filled = false;
+        std::optional<QFont> ownFont;
+        QColor gridColor; // a grid's line colour, as its style answers it
+        QPalette resolved;
+        QFont resolvedFont;
+    };
     struct Layout {
         enum class Type { None, Grid, Box, Other } type = Type::None;
         QBoxLayout::Direction direction = QBoxLayout::TopToBottom;
@@ -86,8 +141,13 @@ private:
         bool popup = false;                                      // combos whose list was made
         int minimumValue = 0, maximumValue = 0, orientation = 0; // sliders
         int frameShape = -1;
+        Look look;
+        std::vector<Look> headers;  // a table's horizontal and vertical headers
         std::vector<Node> children; // tab pages, scroll content, or child widgets
         Layout layout;
+        Node() = default;
+        Node(Node&&) noexcept = default; // moved, never copied, when the vector grows
+        Node& operator=(Node&&) noexcept = default;
     };
     struct Item {
         int child = -1; // index into children, or -1
@@ -150,9 +210,20 @@ private:
         return out;
     }
 
+    static Look lookOf(const QWidget* w) {
+        Look l;
+        if (w->testAttribute(Qt::WA_SetPalette)) l.own = w->palette();
+        l.filled = w->autoFillBackground();
+        if (w->testAttribute(Qt::WA_SetFont)) l.ownFont = w->font();
+        l.resolved = w->palette();
+        l.resolvedFont = w->font();
+        return l;
+    }
+
     static Node describe(QWidget* w) {
         Node n;
         n.kind = kindOf(w);
+        n.look = lookOf(w);
         n.geometry = w->geometry();
         n.minimum = w->minimumSize();
         n.maximum = w->maximumSize();
@@ -179,6 +250,10 @@ private:
                 break;
             case Kind::Table: {
                 auto* t = static_cast<QTableWidget*>(w);
+                if (t->style() != QApplication::style())
+                    n.look.gridColor = QColor::fromRgba(
+                        uint(t->style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, t)));
+                n.headers = {lookOf(t->horizontalHeader()), lookOf(t->verticalHeader())};
                 n.rows = t->rowCount();
                 n.columns = t->columnCount();
                 for (int r = 0; r < n.rows; ++r)
@@ -265,7 +340,50 @@ private:
         return l;
     }
 
-    static QWidget* make(const Node& n, QWidget* parent) {
+    // The one style every coloured grid shares: the application's, answering each grid's line colour.
+    class GridStyle : public QProxyStyle {
+    public:
+        GridStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) { setParent(qApp); }
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* out) const override {
+            if (hint == SH_Table_GridLineColor && widget) {
+                const QVariant colour = widget->property("floorGridColor");
+                if (colour.isValid()) return int(colour.value<QColor>().rgba());
+            }
+            return QProxyStyle::styleHint(hint, option, widget, out);
+        }
+    };
+    static QStyle* gridStyle() {
+        static QPointer<GridStyle> style;
+        if (!style) style = new GridStyle;
+        return style;
+    }
+
+    static void applyLook(const Look& l, QWidget* w) {
+        if (l.own) w->setPalette(*l.own);
+        if (l.filled) w->setAutoFillBackground(true);
+        if (l.ownFont) w->setFont(*l.ownFont);
+        if (l.gridColor.isValid()) {
+            w->setProperty("floorGridColor", l.gridColor);
+            w->setStyle(gridStyle());
+        }
+    }
+
+    static void count(const Node& n, Colouring& c) {
+        auto add = [&c](const Look& l) {
+            c.palettes += l.own ? 1 : 0;
+            c.filled += l.filled ? 1 : 0;
+            c.fonts += l.ownFont ? 1 : 0;
+            c.grids += l.gridColor.isValid() ? 1 : 0;
+        };
+        add(n.look);
+        for (const Look& h : n.headers) add(h);
+        for (const Node& k : n.children) count(k, c);
+    }
+
+    using Made = std::vector<std::pair<const Node*, QPointer<QWidget>>>;
+
+    static QWidget* make(const Node& n, QWidget* parent, bool coloured, Made* made) {
         QWidget* w = nullptr;
         switch (n.kind) {
             case Kind::MainWindow: w = new QMainWindow(parent); break;
@@ -329,6 +447,14 @@ private:
         }
         if (auto* f = qobject_cast<QFrame*>(w); f && n.frameShape >= 0)
             f->setFrameShape(QFrame::Shape(n.frameShape));
+        if (coloured) {
+            applyLook(n.look, w);
+            if (auto* t = qobject_cast<QTableWidget*>(w); t && n.headers.size() == 2) {
+                applyLook(n.headers[0], t->horizontalHeader());
+                applyLook(n.headers[1], t->verticalHeader());
+            }
+            if (made) made->emplace_back(&n, w);
+        }
         if (n.minimum != QSize(0, 0)) w->setMinimumSize(n.minimum);
         if (n.maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) w->setMaximumSize(n.maximum);
 
@@ -336,13 +462,13 @@ private:
         switch (n.kind) {
             case Kind::MainWindow:
                 for (const Node& c : n.children)
-                    static_cast<QMainWindow*>(w)->setCentralWidget(make(c, nullptr));
+                    static_cast<QMainWindow*>(w)->setCentralWidget(make(c, nullptr, coloured, made));
                 w->resize(n.geometry.size());
                 break;
             case Kind::Tab: {
                 auto* t = static_cast<QTabWidget*>(w);
                 for (size_t i = 0; i < n.children.size(); ++i) {
-                    t->addTab(make(n.children[i], nullptr), n.items[qsizetype(i)]);
+                    t->addTab(make(n.children[i], nullptr, coloured, made), n.items[qsizetype(i)]);
                     t->setTabVisible(int(i), n.tabVisible[i]);
                 }
                 t->setCurrentIndex(n.current);
@@ -351,13 +477,13 @@ private:
             case Kind::Scroll: {
                 auto* s = static_cast<QScrollArea*>(w);
                 s->setWidgetResizable(n.resizable);
-                for (const Node& c : n.children) s->setWidget(make(c, nullptr));
+                for (const Node& c : n.children) s->setWidget(make(c, nullptr, coloured, made));
                 break;
             }
             case Kind::Group:
             case Kind::Frame:
             case Kind::Widget: {
-                for (const Node& c : n.children) kids.push_back(make(c, w));
+                for (const Node& c : n.children) kids.push_back(make(c, w, coloured, made));
                 std::vector<bool> placed(kids.size(), false);
                 if (n.layout.type != Layout::Type::None) makeLayout(n.layout, w, kids, placed);
                 for (size_t i = 0; i < kids.size(); ++i) {
@@ -372,6 +498,7 @@ private:
     }
 
     Node root_;
+    mutable Made made_; // the widgets of the last buildToCompare()
 };
 
 // The statements SQLite ran for one operation, as text with their values in place.

@@ -1,8 +1,11 @@
-// Reading settings rows: raw sqlite3 (the baseline) against ado::Recordset
-// (open, walk, read every field), at 10,000, 100,000, 300,000 and 1,000,000
-// rows. Target: the recordset's median at most 1.3 times the baseline's at
-// every size, measured in the same run, so that a row costs the same in a
-// small result and in a million ("s_por_fila" gives the cost of a row).
+// Reading settings rows: raw sqlite3 against ado::Recordset (open, walk, read every field), at 10,000,
+// 100,000, 300,000 and 1,000,000 rows, measured in the same run ("s_por_fila" gives the cost of a row).
+// Two floors: rawBytes steps every row and takes every column's value as SQLite holds it (the bytes of
+// a text, not decoded), rawSqlite also decodes every text to a QString, as a hand-written reader would.
+// Targets: the recordset at most 1.3 times rawBytes at every size (and so at most that against rawSqlite);
+// the first read of 1,000,000 rows in a fresh process (BM_PrimeraLectura: each repetition runs this
+// program again, which times its one read, the connection already open) at most 1.5 times raw bytes'
+// first read.
 //
 //   scripts/bench ado_read      (or build/bin/bench_ado_read)
 
@@ -11,12 +14,17 @@
 
 #include "BenchSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +52,14 @@ void check(bool ok, const char* what) {
     }
 }
 
+// The database a fresh process of this program reads (--base=PATH), built by the one that started it.
+QString gGivenPath;
+
 // The settings-like table, built once per run in a temporary folder.
 const QString& databasePath() {
     static QTemporaryDir dir;
     static QString path;
+    if (path.isEmpty() && !gGivenPath.isEmpty()) path = gGivenPath;
     if (!path.isEmpty()) return path;
     path = dir.filePath(QStringLiteral("bench.db"));
     const QString schema = dir.filePath(QStringLiteral("schema.sql"));
@@ -116,68 +128,146 @@ void perRow(benchmark::State& state, long rows) {
         double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Baseline: what a hand-written reader does with every column.
-void rawSqlite(benchmark::State& state) {
+sqlite3* openRaw() {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READWRITE,
                           nullptr) == SQLITE_OK,
           "cannot open the database");
     ado::sqlite_dialect::registerExtensions(db);
-    const long expected = long(state.range(0));
-    const QByteArray select = selectOf(expected);
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, select.constData(), -1, &stmt, nullptr);
-        long rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < kColumns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_NULL: break;
-                    case SQLITE_INTEGER: {
-                        const sqlite3_int64 value = sqlite3_column_int64(stmt, c);
+    return db;
+}
+
+// One read of the floors: every row stepped, every column's value taken; with `decode` each text made a
+// QString, as a hand-written reader does, without it the text's bytes as SQLite holds them.
+long readRaw(sqlite3* db, const QByteArray& select, bool decode) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, select.constData(), -1, &stmt, nullptr);
+    long rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < kColumns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: {
+                    const sqlite3_int64 value = sqlite3_column_int64(stmt, c);
+                    benchmark::DoNotOptimize(value);
+                    break;
+                }
+                default: {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    const int bytes = sqlite3_column_bytes(stmt, c);
+                    if (decode) {
+                        QString value = QString::fromUtf8(text, bytes);
                         benchmark::DoNotOptimize(value);
-                        break;
-                    }
-                    default: {
-                        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                        QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
-                        benchmark::DoNotOptimize(value);
+                    } else {
+                        benchmark::DoNotOptimize(text);
+                        benchmark::DoNotOptimize(bytes);
                     }
                 }
             }
-            ++rows;
         }
-        sqlite3_finalize(stmt);
-        check(rows == expected, "wrong row count");
+        ++rows;
     }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void rawFloor(benchmark::State& state, bool decode) {
+    sqlite3* db = openRaw();
+    const long expected = long(state.range(0));
+    const QByteArray select = selectOf(expected);
+    for (auto _ : state) check(readRaw(db, select, decode) == expected, "wrong row count");
     perRow(state, expected);
     sqlite3_close(db);
 }
 
+// The floor with every text decoded, as the program's values are.
+void rawSqlite(benchmark::State& state) { rawFloor(state, true); }
+// The floor reading bytes.
+void rawBytes(benchmark::State& state) { rawFloor(state, false); }
+
+QString connectionString() {
+    return QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(databasePath());
+}
+
+// One read through the recordset, every field read as the program reads it.
+long readAdo(ado::Connection& cn, const QString& sql) {
+    static const QString clave = QStringLiteral("clave");
+    ado::Recordset rs;
+    rs.open(sql, cn);
+    long rows = 0;
+    while (!rs.eof()) {
+        for (int c = 0; c < kColumns; ++c) {
+            QVariant value = rs.fields(c).value();
+            benchmark::DoNotOptimize(value);
+        }
+        QString byName = rs.fields(clave).toString();
+        benchmark::DoNotOptimize(byName);
+        rs.moveNext();
+        ++rows;
+    }
+    rs.close();
+    return rows;
+}
+
 void adoRecordset(benchmark::State& state) {
     ado::Connection cn;
-    cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(databasePath()));
+    cn.open(connectionString());
     const long expected = long(state.range(0));
     const QString sql = QString::fromLatin1(selectOf(expected));
-    const QString clave = QStringLiteral("clave");
-    for (auto _ : state) {
-        ado::Recordset rs;
-        rs.open(sql, cn);
-        long rows = 0;
-        while (!rs.eof()) {
-            for (int c = 0; c < kColumns; ++c) {
-                QVariant value = rs.fields(c).value();
-                benchmark::DoNotOptimize(value);
-            }
-            QString byName = rs.fields(clave).toString();
-            benchmark::DoNotOptimize(byName);
-            rs.moveNext();
-            ++rows;
-        }
-        rs.close();
-        check(rows == expected, "wrong row count");
-    }
+    for (auto _ : state) check(readAdo(cn, sql) == expected, "wrong row count");
     perRow(state, expected);
+}
+
+// In a fresh process (this program run with --primera=SIDE): the connection opened, then one read of the
+// 1,000,000 rows timed; writes its nanoseconds and the page faults it took.
+int firstRead(const QByteArray& side) {
+    const long expected = kRows;
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    QElapsedTimer clock;
+    long rows = 0;
+    long before = 0;
+    qint64 ns = 0;
+    if (side == "ado") {
+        ado::Connection cn;
+        cn.open(connectionString());
+        const QString sql = QString::fromLatin1(selectOf(expected));
+        before = faults();
+        clock.start();
+        rows = readAdo(cn, sql);
+        ns = clock.nsecsElapsed();
+    } else {
+        sqlite3* db = openRaw();
+        const QByteArray select = selectOf(expected);
+        before = faults();
+        clock.start();
+        rows = readRaw(db, select, side == "decoded");
+        ns = clock.nsecsElapsed();
+        sqlite3_close(db);
+    }
+    check(rows == expected, "wrong row count");
+    std::printf("%lld %ld\n", static_cast<long long>(ns), faults() - before);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The first read of a fresh process: ado (the recordset), bytes or decoded (the floors).
+void BM_PrimeraLectura(benchmark::State& state, const char* side) {
+    const QStringList arguments{QStringLiteral("--primera=") + QLatin1String(side),
+                                QStringLiteral("--base=") + databasePath()};
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        check(process.waitForFinished(300000) && process.exitCode() == 0, "the fresh process failed");
+        const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+        check(figures.size() == 2, "the fresh process wrote no figures");
+        state.SetIterationTime(double(figures[0].toLongLong()) / 1e9);
+        state.counters["fallos_de_pagina"] = figures[1].toDouble();
+    }
+    perRow(state, kRows);
 }
 
 } // namespace
@@ -187,14 +277,45 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(rawBytes)->Apply(sizes);
 BENCHMARK(rawSqlite)->Apply(sizes);
 BENCHMARK(adoRecordset)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_PrimeraLectura, ado, "ado")
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimeraLectura, bytes, "bytes")
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimeraLectura, decoded, "decoded")
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--base=")) gGivenPath = QString::fromLocal8Bit(arg.mid(7));
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--primera=")) return firstRead(arg.mid(10));
+    }
     std::vector<bench::Ratio> ratios;
     for (const int size : kSizes) {
         const std::string arg = "/" + std::to_string(size);
-        ratios.push_back({"adoRecordset" + arg, "rawSqlite" + arg, 1.3});
+        ratios.push_back({"adoRecordset" + arg, "rawBytes" + arg, 1.3});
+        ratios.push_back({"adoRecordset" + arg, "rawSqlite" + arg, 0});
     }
+    ratios.push_back({"BM_PrimeraLectura/ado", "BM_PrimeraLectura/bytes", 1.5, false});
+    ratios.push_back({"BM_PrimeraLectura/ado", "BM_PrimeraLectura/decoded", 0, false});
     return bench::runBenchmarks(argc, argv, ratios);
 }

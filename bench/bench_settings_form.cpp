@@ -6,9 +6,13 @@
 // The floors (FloorForm.h) are what any program showing this form must do at least: the same widget
 // tree (same widget kinds, containers, layouts, captions and values) built from plain Qt widgets, and
 // the very statements SQLite ran for the operation replayed with raw sqlite3 on a fresh copy of the
-// same database, opened with the same journal mode and sync level as the program's connections.
+// same database, opened with the same journal mode, sync level and temporary storage as the program's
+// connections.
 //
-//   BM_Arranque      the window built, Form_Load, shown and painted    floor: BM_ArranquePiso
+//   BM_Arranque      the window built, Form_Load, shown and painted    floor: BM_ArranquePiso, and
+//                    BM_ArranquePisoColoreado, the same floor with the window's own colours (each widget's
+//                    palette, filled background and font, the grid line colour through one proxy style;
+//                    checked equal to the window's, role by role, before the timing)
 //   BM_CargarFormulario  the form built and CargarCfg                   floor: BM_CargarPiso
 //   BM_GrabarCfg     the generic save after every bound control changed floor: BM_GrabarPiso
 //   BM_GrabarPisoUnaTransaccion  the save's floor as one transaction (what making the save one
@@ -26,7 +30,8 @@
 //   valgrind --tool=callgrind --collect-atstart=no build/bin/bench_settings_form ARG
 // collects that part only: --primer-aceptar=0|1 (the first Accept; with --instalacion=FOLDER on what
 // --guardar-instalacion=FOLDER left), --aceptar-tibio=0|1 (the warm one),
-// --arranque[=N] (the start-up, N times), --arranque-piso[=N] (its floor). Time samples of that part alone:
+// --arranque[=N] (the start-up, N times), --arranque-piso[=N] (its floor), --arranque-piso-coloreado[=N]
+// (the coloured floor). Time samples of that part alone:
 //   mkfifo /tmp/ctl; KV_PERF_CTL=/tmp/ctl perf record -D -1 --control=fifo:/tmp/ctl -g ARGS...
 //
 // Counters: "sentencias" is the number of statements SQLite ran (trigger programs not counted), "commits"
@@ -34,7 +39,9 @@
 // program's connections compiled, "pintados_cartel" the paintings of the progress notice,
 // "syncs" the number of xSync calls on database, journal and WAL files (each at least one fsync or
 // fdatasync), "syncs_archivos" the disk syncs of the other files the operation rewrote (the workstation's
-// INI and the like: two each, the file and its folder), "widgets" the widgets of the window built.
+// INI and the like: two each, the file and its folder), "escrituras_temporales" the writes to SQLite's
+// temporary files (statement journals under the savepoints, temporary tables: none is the aim, they
+// belong in memory), "widgets" the widgets of the window built.
 // Targets: start-up at most 1.3 times its floor; the save in at most 10 syncs (both counters) and under
 // 100 ms; the first Accept of one box at most 1.5 times the warm one, of every box at most 1.5 times the
 // first of one box.
@@ -99,7 +106,7 @@ void contarArchivos() {
         return QString();
     });
 }
-// The journal mode and sync level the program's connections run with, as pragmas to set.
+// The journal mode, sync level and temporary storage the program's connections run with, as pragmas to set.
 std::vector<std::string> gModoDelPrograma;
 std::vector<std::string>* gGrabacion = nullptr; // when set, receives each statement's text
 
@@ -214,8 +221,8 @@ private:
     ui::ScopedInteraction interaccion_;
 };
 
-// The copy opened with raw sqlite3, with the program's SQL functions and collation and the journal mode
-// and sync level the program's connections run with.
+// The copy opened with raw sqlite3, with the program's SQL functions and collation and the journal mode,
+// sync level and temporary storage the program's connections run with.
 class BaseCruda {
 public:
     BaseCruda() {
@@ -326,7 +333,7 @@ const Grabaciones& grabaciones() {
         Grabaciones out;
         {
             Base base;
-            for (const char* pragma : {"journal_mode", "synchronous"}) {
+            for (const char* pragma : {"journal_mode", "synchronous", "temp_store"}) {
                 ado::RecordsetPtr rs;
                 kv::gDB().AbrirRecordset(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)), rs);
                 comprobar(rs && rs->state() == ado::adStateOpen && !rs->eof(),
@@ -334,8 +341,8 @@ const Grabaciones& grabaciones() {
                 gModoDelPrograma.push_back(std::string("PRAGMA ") + pragma + "=" +
                                            rs->fields(0).toString().toStdString());
             }
-            std::fprintf(stderr, "program connection: %s; %s\n", gModoDelPrograma[0].c_str(),
-                         gModoDelPrograma[1].c_str());
+            std::fprintf(stderr, "program connection: %s; %s; %s\n", gModoDelPrograma[0].c_str(),
+                         gModoDelPrograma[1].c_str(), gModoDelPrograma[2].c_str());
         }
         {
             Base base;
@@ -345,6 +352,18 @@ const Grabaciones& grabaciones() {
             gGrabacion = nullptr;
             out.ventana.emplace(frm.get());
             compararArboles(*frm, *out.ventana->build(), "start-up");
+            {
+                std::unique_ptr<QWidget> coloreada = out.ventana->buildToCompare();
+                coloreada->show();
+                int comparados = 0;
+                const int distintos = out.ventana->colourDifferences(&comparados);
+                const bench::FloorForm::Colouring c = out.ventana->colouring();
+                std::fprintf(
+                    stderr,
+                    "coloured floor: %d own palettes, %d filled backgrounds, %d own fonts, %d grids; "
+                    "%d of %d widgets compared differ from the window's in a colour or the font\n",
+                    c.palettes, c.filled, c.fonts, c.grids, distintos, comparados);
+            }
         }
         {
             Base base;
@@ -392,6 +411,25 @@ void BM_ArranquePiso(benchmark::State& state) {
         state.ResumeTiming();
         g.arranque.run(base->db());
         std::unique_ptr<QWidget> ventana = g.ventana->build();
+        ventana->show();
+        ventana->repaint();
+        state.PauseTiming();
+        state.counters["sentencias"] = double(g.arranque.statements.size());
+        state.counters["widgets"] = contarWidgets(*ventana);
+        ventana.reset();
+        base.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ArranquePisoColoreado(benchmark::State& state) {
+    const Grabaciones& g = grabaciones();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<BaseCruda>();
+        state.ResumeTiming();
+        g.arranque.run(base->db());
+        std::unique_ptr<QWidget> ventana = g.ventana->build(true);
         ventana->show();
         ventana->repaint();
         state.PauseTiming();
@@ -465,6 +503,7 @@ void BM_GrabarCfg(benchmark::State& state) {
         state.counters["commits"] = double(gCommits);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
         state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
+        state.counters["escrituras_temporales"] = double(bench::SyncCounter::temporaryWrites());
         f.reset();
         base.reset();
         state.ResumeTiming();
@@ -482,6 +521,7 @@ void BM_GrabarPiso(benchmark::State& state) {
         state.PauseTiming();
         state.counters["sentencias"] = double(g.guardado.statements.size());
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
+        state.counters["escrituras_temporales"] = double(bench::SyncCounter::temporaryWrites());
         base.reset();
         state.ResumeTiming();
     }
@@ -554,6 +594,7 @@ void BM_Aceptar(benchmark::State& state) {
         state.counters["commits"] = double(gCommits);
         state.counters["syncs"] = double(bench::SyncCounter::syncs());
         state.counters["syncs_archivos"] = double(2 * gArchivosSincronizados);
+        state.counters["escrituras_temporales"] = double(bench::SyncCounter::temporaryWrites());
         frm.reset();
         base.reset();
         state.ResumeTiming();
@@ -608,6 +649,7 @@ int primerAceptar(bool todo, bool tibio = false) {
         frm->formulario().txt(QStringLiteral("PISO"))->setText(QStringLiteral("9"));
     gSentencias = 0;
     gCommits = 0;
+    bench::SyncCounter::reset();
     PintadosCartel::reiniciar();
     const unsigned long long compilaciones = ado::statementCompilations();
     bool termino = false;
@@ -622,9 +664,10 @@ int primerAceptar(bool todo, bool tibio = false) {
     terminarMedida();
     const qint64 ns = reloj.nsecsElapsed();
     comprobar(termino, "the Accept command did not end the program");
-    std::printf("%lld %llu %lld %lld %lld\n", static_cast<long long>(ns),
+    std::printf("%lld %llu %lld %lld %lld %lld %lld\n", static_cast<long long>(ns),
                 ado::statementCompilations() - compilaciones, gSentencias, gCommits,
-                PintadosCartel::cuantos());
+                PintadosCartel::cuantos(), bench::SyncCounter::syncs(),
+                bench::SyncCounter::temporaryWrites());
     std::fflush(stdout);
     frm.reset();
     return 0;
@@ -657,7 +700,7 @@ struct Uso {
 // Start-ups (--arranque) or their floor (--arranque-piso), for callgrind or perf: after the recordings, as
 // in the benchmarks (what a first start-up of the process sets up, such as the font database, is then
 // set up for both).
-int arranqueUnico(bool piso, int veces) {
+int arranqueUnico(bool piso, int veces, bool coloreado = false) {
     const Grabaciones& g = grabaciones();
     for (int i = 0; i < veces; ++i) {
         if (piso) {
@@ -665,7 +708,7 @@ int arranqueUnico(bool piso, int veces) {
             const Uso antes = Uso::ahora();
             empezarMedida();
             g.arranque.run(base->db());
-            std::unique_ptr<QWidget> ventana = g.ventana->build();
+            std::unique_ptr<QWidget> ventana = g.ventana->build(coloreado);
             ventana->show();
             ventana->repaint();
             terminarMedida();
@@ -721,12 +764,14 @@ void primerAceptarEnOtroProceso(benchmark::State& state, bool demo) {
         comprobar(proceso.waitForFinished(120000) && proceso.exitCode() == 0,
                   "the first Accept's run failed");
         const QList<QByteArray> cifras = proceso.readAllStandardOutput().trimmed().split(' ');
-        comprobar(cifras.size() == 5, "the first Accept's run wrote no figures");
+        comprobar(cifras.size() == 7, "the first Accept's run wrote no figures");
         state.SetIterationTime(double(cifras[0].toLongLong()) / 1e9);
         state.counters["compilaciones"] = cifras[1].toDouble();
         state.counters["sentencias"] = cifras[2].toDouble();
         state.counters["commits"] = cifras[3].toDouble();
         state.counters["pintados_cartel"] = cifras[4].toDouble();
+        state.counters["syncs"] = cifras[5].toDouble();
+        state.counters["escrituras_temporales"] = cifras[6].toDouble();
     }
 }
 
@@ -739,6 +784,7 @@ void configurar(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Arranque)->Apply(configurar);
 BENCHMARK(BM_ArranquePiso)->Apply(configurar);
+BENCHMARK(BM_ArranquePisoColoreado)->Apply(configurar);
 BENCHMARK(BM_ConstruirFormulario)->Apply(configurar);
 BENCHMARK(BM_CargarFormulario)->Apply(configurar);
 BENCHMARK(BM_CargarPiso)->Apply(configurar);
@@ -769,12 +815,15 @@ int main(int argc, char** argv) {
         if (arg.startsWith("--aceptar-tibio=")) return primerAceptar(arg.endsWith("=1"), true);
         if (arg.startsWith("--arranque")) {
             const QList<QByteArray> partes = arg.split('=');
-            return arranqueUnico(partes[0] == "--arranque-piso", partes.size() > 1 ? partes[1].toInt() : 1);
+            return arranqueUnico(partes[0] != "--arranque", partes.size() > 1 ? partes[1].toInt() : 1,
+                                 partes[0] == "--arranque-piso-coloreado");
         }
     }
     grabaciones(); // recorded before any timing, outside the measured runs
     return bench::runBenchmarks(argc, argv,
                                 {{"BM_Arranque", "BM_ArranquePiso", 1.3},
+                                 {"BM_Arranque", "BM_ArranquePisoColoreado", 0},
+                                 {"BM_ArranquePisoColoreado", "BM_ArranquePiso", 0},
                                  {"BM_CargarFormulario", "BM_CargarPiso", 0},
                                  {"BM_GrabarCfg", "BM_GrabarPiso", 0},
                                  {"BM_GrabarPisoUnaTransaccion", "BM_GrabarPiso", 0},

@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace settings {
 
 namespace {
@@ -156,7 +158,9 @@ void FormularioConfiguracion::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
-    // Hundreds of settings in a row: read from one read of the table while nothing else runs.
+    // Hundreds of settings in a row: read from one read of the table while nothing else runs. No statement
+    // may run between this read and the boxes: any statement may change a setting, which leaves the read
+    // untrusted and every box to a statement of its own.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();
     bool cancelado = false;

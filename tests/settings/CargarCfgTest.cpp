@@ -9,10 +9,12 @@
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/ado/Ado.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/ReglasOpciones.h"
 #include "support/ProgramDb.h"
@@ -69,6 +71,22 @@ TEST_F(CargarCfgTest, CajasDeTextoDesdeLaBase) {
     EXPECT_EQ(f.Text2->text(), QString()) << "a box without a key is emptied";
     EXPECT_EQ(f.txt("Supervisor_Activo")->text(), QStringLiteral("sqlite")) << "the current server";
     EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// Hundreds of boxes read their settings from one read of the table: the statements of the load do not
+// grow with the boxes (each box running a statement of its own made the start-up's load cost twice what
+// its statements cost).
+TEST_F(CargarCfgTest, LasCajasSeLeenDeUnaSolaLecturaDeLaTabla) {
+    int conClave = 0;
+    for (QWidget* w : f.controlesEnOrden())
+        if (!w->property(ui::kDataField).toString().trimmed().isEmpty()) ++conClave;
+    ASSERT_GT(conClave, 500);
+    const unsigned long long antes = ado::operationCount();
+    f.CargarCfg();
+    const unsigned long long operaciones = ado::operationCount() - antes;
+    EXPECT_LT(operaciones, static_cast<unsigned long long>(conClave / 4))
+        << operaciones << " operations for " << conClave << " boxes with a key";
+    EXPECT_EQ(f.txt("NOMBRE")->text(), kv::Cfg("NOMBRE").trimmed());
 }
 
 TEST_F(CargarCfgTest, CasillasMarcadasSoloConSi) {

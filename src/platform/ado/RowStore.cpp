@@ -5,11 +5,20 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace ado {
 
@@ -25,22 +34,30 @@ qint64 textPlace(size_t block, size_t offset) { return qint64(block) << 32 | qin
 // stay mapped, so filling a recordset does not fault in fresh memory each
 // time. The pool keeps as many blocks as the largest store has held (at least
 // kKept): a result read again, however large, takes back the pages it had, and
-// the pool never holds more than that one result needed. Blocks beyond that go
-// back to the system.
+// the pool never holds more than that one result needed. The memory of blocks
+// beyond that goes back to the system.
+//
+// Past the first few, fresh blocks are cut from large regions that the system may back with huge pages
+// where it gives them (Linux): the first read of a large result in a process then faults in one page for
+// every 2 MiB instead of one for every 4 KiB, which made that read cost several times what it cost the
+// second time. The first blocks stay ordinary memory: small results touch only the pages they fill.
 class BlockPool {
 public:
     explicit BlockPool(size_t blockBytes) : bytes_(blockBytes) {}
 
     char* take() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!free_.empty()) {
-                char* block = free_.back();
-                free_.pop_back();
-                return block;
-            }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty()) {
+            char* block = free_.back();
+            free_.pop_back();
+            return block;
         }
-        return static_cast<char*>(::operator new(bytes_));
+        if (!released_.empty()) {
+            char* block = released_.back();
+            released_.pop_back();
+            return block;
+        }
+        return fresh();
     }
 
     // A store that held `blocks` blocks is giving them back.
@@ -50,24 +67,90 @@ public:
     }
 
     void give(char* block) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (free_.size() < kept_) {
-                free_.push_back(block);
-                return;
-            }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < kept_) {
+            free_.push_back(block);
+            return;
         }
-        ::operator delete(block);
+        release(block);
     }
 
     size_t blockBytes() const { return bytes_; }
 
 private:
     static constexpr size_t kKept = 512; // 64 MiB of 128 KiB blocks
+
+#ifdef Q_OS_LINUX
+    static constexpr size_t kRegionBytes = size_t(32) << 20; // 16 huge pages
+    static constexpr size_t kHugePage = size_t(2) << 20;
+
+    // The next block of the current region, mapping a new region when it is used up. A region is
+    // never unmapped: a block it gave is reused by the pool, or its memory handed back (release).
+    static constexpr size_t kOrdinary = 32; // 4 MiB of 128 KiB blocks
+
+    char* fresh() {
+        if (ordinary_ < kOrdinary || bytes_ > kHugePage || kHugePage % bytes_ != 0) {
+            ++ordinary_;
+            return static_cast<char*>(::operator new(bytes_));
+        }
+        if (next_ == end_) {
+            // One huge page more than needed, so that the region starts on a huge page's edge.
+            const size_t mapped = kRegionBytes + kHugePage;
+            void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) return static_cast<char*>(::operator new(bytes_));
+            auto* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHugePage - 1) &
+                                                  ~uintptr_t(kHugePage - 1));
+            madvise(start, kRegionBytes, MADV_HUGEPAGE);
+            prefault(start);
+            next_ = start;
+            end_ = start + kRegionBytes;
+            regions_.push_back(start);
+        }
+        char* block = next_;
+        next_ += bytes_;
+        return block;
+    }
+    // The system clears every fresh page before it is first used, which cost a first large read a good
+    // part of its time: a helper thread has the region's pages made ready while the reader fills its
+    // first blocks (the pages are only mapped in, nothing is written to them). A system that cannot
+    // refuses, and the reader faults them in itself as before.
+    static void prefault(char* start) {
+#ifdef MADV_POPULATE_WRITE
+        try {
+            std::thread([start] { madvise(start, kRegionBytes, MADV_POPULATE_WRITE); }).detach();
+        } catch (const std::system_error&) {}
+#else
+        (void)start;
+#endif
+    }
+    bool fromRegion(const char* block) const {
+        const std::less<const char*> before;
+        return std::any_of(regions_.begin(), regions_.end(), [&](const char* start) {
+            return !before(block, start) && before(block, start + kRegionBytes);
+        });
+    }
+    void release(char* block) {
+        if (!fromRegion(block)) {
+            ::operator delete(block);
+            return;
+        }
+        madvise(block, bytes_, MADV_DONTNEED);
+        released_.push_back(block);
+    }
+    std::vector<char*> regions_; // where each region starts
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    size_t ordinary_ = 0;
+#else
+    char* fresh() { return static_cast<char*>(::operator new(bytes_)); }
+    void release(char* block) { ::operator delete(block); }
+#endif
+
     const size_t bytes_;
     size_t kept_ = kKept;
     std::mutex mutex_;
     std::vector<char*> free_;
+    std::vector<char*> released_; // blocks whose memory went back to the system, to be used again
 };
 
 BlockPool& pool(size_t blockBytes) {

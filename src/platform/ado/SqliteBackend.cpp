@@ -487,6 +487,10 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     // The journal mode is the file's own: it changes at the first write (settleJournalMode), so that
     // opening a file the program then refuses writes nothing to it.
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Statement journals (one under every savepoint of a save) and temporary tables stay in memory:
+    // on disk each save wrote thousands of times to a temporary file that nothing ever reads back
+    // after a crash.
+    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {

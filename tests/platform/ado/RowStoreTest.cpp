@@ -1,5 +1,7 @@
 #include "platform/ado/RowStore.h"
 
+#include <QFile>
+
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -25,9 +27,18 @@ long long fill(ado::RowStore& store, size_t cells) {
     return sum;
 }
 
+// Whether the system backs memory that asks for it with huge pages.
+bool hugePagesOnRequest() {
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!mode.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = mode.readAll();
+    return text.contains("[always]") || text.contains("[madvise]");
+}
+
 // A result larger than any before it, read again and again, takes back the memory it had: the second
 // reading of a result of about 1,000 blocks (128 MiB) faults in next to no fresh pages, and what it reads
-// is the same.
+// is the same. Where the system gives huge pages, the first reading faults in far fewer pages than the
+// 4 KiB pages of its memory would be.
 TEST(RowStore, AResultReadAgainReusesItsMemoryWhateverItsSize) {
     constexpr size_t kCells = size_t(1) << 23; // 8 Mi cells of 16 bytes, and their texts
     long long first = 0;
@@ -47,8 +58,12 @@ TEST(RowStore, AResultReadAgainReusesItsMemoryWhateverItsSize) {
     }
     const long secondFaults = pageFaults() - before;
     EXPECT_EQ(second, first);
-    ASSERT_GT(firstFaults, 10000) << "the first reading faults its memory in";
+    ASSERT_GT(firstFaults, 100) << "the first reading faults its memory in";
     EXPECT_LT(secondFaults, firstFaults / 10) << "the second takes back the pages of the first";
+    constexpr long kSmallPages = long(kCells * 16 / 4096);
+    if (hugePagesOnRequest()) {
+        EXPECT_LT(firstFaults, kSmallPages / 8) << "the first reading's memory comes in huge pages";
+    }
 }
 
 } // namespace
