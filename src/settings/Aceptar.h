@@ -6,9 +6,18 @@
 // with nothing written); then the workstation files, each written at once and only when its content
 // changed; last the steps that no transaction can hold, each telling its own failure.
 
+#include "settings/GrabarCfg.h"
+
+#include <QList>
+
 namespace settings {
 
 class FormularioConfiguracion;
+
+// The Accept's side effects and the settings each is decided from, in the order the Accept runs them:
+// a setting the load could not read leaves its effect undone, named in the message that names the
+// settings kept.
+const QList<EfectoDecidido>& EfectosDeAceptar();
 
 // True when the settings were stored (the window then ends the program). False when a check refused
 // or the database writes were not stored: the reason has been shown, nothing of the Accept is in the

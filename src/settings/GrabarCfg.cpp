@@ -19,6 +19,7 @@
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
+#include "settings/GruposStock.h"
 #include "settings/Menus.h"
 
 #include <QCheckBox>
@@ -160,13 +161,19 @@ void grabarCasilla(const QCheckBox* casilla, const QString& clave, const Formula
     bool sinError = true;
     const QString claveTitulo = ClaveTituloModulo(clave);
     if (!claveTitulo.isEmpty()) {
-        sinError = HabilitarModulo(valor, textoDe(f, claveTitulo));
+        // A module code the load could not read names no entries: its box is blank.
+        if (!f.NoLeida(claveTitulo)) sinError = HabilitarModulo(valor, textoDe(f, claveTitulo));
     } else if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) {
         sinError = HabilitarMenusPorLote(valor);
     } else if (core::sameText(clave, QLatin1String("UsaModuloRestaurante"))) {
         restaurante = true; // whichever way the box stands
     }
     if (!sinError) FallarConErrorDeConexion(clave);
+}
+
+void porLoteComoGuardado(const QString& clave) {
+    const bool si = core::sameText(kv::Cfg(clave).trimmed(), QLatin1String("SI"));
+    if (!HabilitarMenusPorLote(si ? 1 : 0)) FallarConErrorDeConexion(clave);
 }
 
 void grabarTexto(const QLineEdit* texto) {
@@ -228,10 +235,16 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     e_->casillasPuesto.clear();
     e_->restaurante = false;
     for (const QWidget* w : controles) {
-        // A setting the load could not read keeps its stored value: the box shows nothing of it.
-        if (omitidos.contains(w) || noLeido(w)) continue;
-        e_->controlActual = w;
+        if (omitidos.contains(w)) continue;
         const QString clave = campoDe(w).trimmed();
+        // A setting the load could not read keeps its stored value: the box shows nothing of it. The
+        // batch entries follow the setting kept, as stored: the sales module's switch, which the pass
+        // runs first, sets them too.
+        if (noLeido(w)) {
+            if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) porLoteComoGuardado(clave);
+            continue;
+        }
+        e_->controlActual = w;
         if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
             if (!clave.isEmpty())
                 grabarCasilla(casilla, clave, f_, e_->restaurante);
@@ -365,8 +378,9 @@ void Grabacion::reportes() {
 void Grabacion::gruposDepositos() {
     // The groups are written again as a whole: one group (or the deposit list) not read leaves them all
     // as stored.
+    // A group's name not read would stamp its deposits with the blank its box shows.
     if (f_.DepositosNoLeidos) return;
-    for (const QString& clave : ClavesGruposDepositos()) {
+    for (const QString& clave : ClavesGruposDepositos() + ClavesNombresGruposStock()) {
         if (f_.NoLeida(clave)) return;
     }
     aviso(QStringLiteral("Grabando Configuracion...."), QStringLiteral("Grabando Grupos de Depositos"));
@@ -438,7 +452,20 @@ void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga) {
     MarcarNoLeidos(form.controlesEnOrden(), form.ClavesNoLeidas);
 }
 
-void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves) {
+QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::ClavesNoLeidas& noLeidas) {
+    QStringList nombres;
+    if (noLeidas.Vacia()) return nombres;
+    for (const EfectoDecidido& efecto : efectos) {
+        for (const QString& clave : efecto.claves) {
+            if (!noLeidas.Contiene(clave)) continue;
+            if (!nombres.contains(efecto.nombre)) nombres << efecto.nombre;
+            break;
+        }
+    }
+    return nombres;
+}
+
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos) {
     if (claves.Vacia()) return;
     const QStringList lista = claves.Ordenadas();
     constexpr int kNombradas = 15;
@@ -452,7 +479,15 @@ void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves) {
                                       "guardado.")
                  : QStringLiteral("estas opciones, que no se pudieron leer al cargar y conservan "
                                   "el valor guardado: ") +
-                       nombres + u'.'),
+                       nombres + u'.') +
+            (efectosNoHechos.isEmpty()
+                 ? QString()
+                 : core::kCrLf + core::kCrLf +
+                       (lista.size() == 1 ? QStringLiteral("Por no haberse leído, tampoco se hizo lo que "
+                                                           "depende de ella: ")
+                                          : QStringLiteral("Por no haberse leído, tampoco se hizo lo que "
+                                                           "depende de ellas: ")) +
+                       efectosNoHechos.join(QStringLiteral(", ")) + u'.'),
         ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
 }
 

@@ -116,7 +116,9 @@ void AgregarEntradasRubro(const QString& claveOpcion) {
 void AgregarMenusRubros(FormularioConfiguracion& form) {
     for (const QString& opcion : OpcionesRubro()) {
         const QCheckBox* casilla = form.chk(opcion);
-        if (casilla && casilla->checkState() != Qt::Unchecked) AgregarEntradasRubro(opcion);
+        // A box the load could not read shows no choice of the operator's.
+        if (casilla && !form.NoLeida(opcion) && casilla->checkState() != Qt::Unchecked)
+            AgregarEntradasRubro(opcion);
     }
 }
 

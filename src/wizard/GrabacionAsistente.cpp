@@ -47,9 +47,11 @@ void aviso(const QString& l2, const QString& l3) {
 
 // What the save settles for electronic invoicing, decided before anything is written (the question
 // about the forms folder included), so that the transaction never waits on the operator.
+// A setting the load could not read decides nothing: its box shows a blank, not the setting.
 struct AjustesFactura {
     bool conCertificado = false;
     bool direccionesDeProduccion = false;
+    bool conCarpeta = false;
     QString carpetaFormularios;
     QString formato;
 };
@@ -66,10 +68,21 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return o && o->isChecked();
     };
 
+    auto leida = [this](const QString& clave) { return !ClavesNoLeidas.Contiene(clave); };
+
     AjustesFactura factura;
-    factura.conCertificado = !texto(QStringLiteral("RUTA_CRT")).isEmpty();
+    factura.conCertificado =
+        leida(QStringLiteral("RUTA_CRT")) && !texto(QStringLiteral("RUTA_CRT")).isEmpty();
+    // The folder follows the print format's options, which show the format only when it was read.
+    factura.conCarpeta = factura.conCertificado && leida(QStringLiteral("FormatoImpresionEfactura")) &&
+                         leida(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
     if (factura.conCertificado) {
-        factura.direccionesDeProduccion = texto(QStringLiteral("WSAA_URL")).isEmpty();
+        factura.direccionesDeProduccion =
+            leida(QStringLiteral("WSAA_URL")) && texto(QStringLiteral("WSAA_URL")).isEmpty();
+        factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
+                                                                            : QStringLiteral("OTROS");
+    }
+    if (factura.conCarpeta) {
         QString propuesta;
         if (marcada(QStringLiteral("optFormatoImpresion(2)")))
             propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
@@ -96,8 +109,6 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 ui::kYesNo | ui::kDefaultButton2, QStringLiteral("Atención"));
             factura.carpetaFormularios = respuesta == kSi ? propuesta : actual;
         }
-        factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
-                                                                            : QStringLiteral("OTROS");
     }
     const QString logoIzquierda =
         marcada(QStringLiteral("OptUbicacion(1)")) ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -151,14 +162,16 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         grabar(QStringLiteral("WSAA_URL"), prod.wsaa);
                         grabar(QStringLiteral("WSFE_URL"), prod.wsfe);
                     }
-                    grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    if (factura.conCarpeta)
+                        grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
                     grabar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
                 grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
                 // A payment method that cannot be registered, and the invoicing entries, are steps of
                 // their own: refused, they are rolled back alone and named after the commit.
                 paginaMedios->GrabarMediosDePago(t, ClavesNoLeidas);
-                settings::HabilitarFCElectronica(t, facturaElectronica());
+                if (leida(QStringLiteral("UsaFCElectronica")))
+                    settings::HabilitarFCElectronica(t, facturaElectronica());
             },
             &incompletos);
         kv::CfgCacheInvalidar({}, {});
@@ -182,7 +195,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return false;
     }
     cartel.CartelCerrar();
-    settings::AvisarNoGrabadas(ClavesNoLeidas);
+    settings::AvisarNoGrabadas(ClavesNoLeidas,
+                               settings::EfectosNoHechos(EfectosDeGrabarAsistente(), ClavesNoLeidas));
     return true;
 }
 
