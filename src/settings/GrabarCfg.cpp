@@ -465,14 +465,17 @@ QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::Clav
     return nombres;
 }
 
-void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos) {
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos,
+                      bool algoGrabado) {
     if (claves.Vacia()) return;
     const QStringList lista = claves.Ordenadas();
     constexpr int kNombradas = 15;
     QString nombres = lista.mid(0, kNombradas).join(QStringLiteral(", "));
     if (lista.size() > kNombradas) nombres += QStringLiteral(" y %1 más").arg(lista.size() - kNombradas);
+    const QString inicio = algoGrabado ? QStringLiteral("La configuración quedó grabada, salvo ")
+                                       : QStringLiteral("No se grabó nada de la configuración: ");
     ui::interaction().messageBox(
-        QStringLiteral("La configuración quedó grabada, salvo ") +
+        inicio +
             (lista.size() == 1
                  ? QStringLiteral("la opción ") + nombres +
                        QStringLiteral(", que no se pudo leer al cargar y conserva el valor "

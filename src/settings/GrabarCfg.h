@@ -65,8 +65,10 @@ struct EfectoDecidido {
 QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::ClavesNoLeidas& noLeidas);
 
 // After a save that left unread settings as stored: one message naming them and, in the same message,
-// the effects left undone because of them. Nothing when no setting was left unread.
-void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos = {});
+// the effects left undone because of them. Nothing when no setting was left unread. `algoGrabado` false:
+// the save wrote nothing else either, and the message says so.
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos = {},
+                      bool algoGrabado = true);
 
 // False, after its message, when a named item of the user menu has no process (the menu would load
 // it no more); the cell to fill becomes current.

@@ -117,6 +117,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
     cartel.CartelInicio(kActualizando, 0);
     const VinculoAsistente* filaActual = nullptr;
     kv::DB_Dll& db = kv::gDB();
+    // With every setting it would write unread, the save writes nothing and does not call it stored.
+    bool algoGrabado = false;
     try {
         if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
         QStringList incompletos;
@@ -125,12 +127,14 @@ bool FrmAsistenteConfig::GrabarCfg() {
             [&](kv::Transaccion& t) {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
+                algoGrabado = false;
                 for (const VinculoAsistente& fila : CatalogoAsistente()) {
                     const QWidget* w = control(fila);
                     const QString clave = fila.key.trimmed();
                     // A setting the load could not read keeps its stored value.
                     if (!w || clave.isEmpty() || ClavesNoLeidas.Contiene(clave)) continue;
                     filaActual = &fila;
+                    algoGrabado = true;
                     if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                         aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
                         const bool si = settings::valorCasilla(casilla) == 1;
@@ -151,8 +155,10 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     }
                 }
                 filaActual = nullptr;
-                const auto grabar = [this](const QString& clave, const QString& valor) {
-                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgOFallar(clave, valor);
+                const auto grabar = [this, &algoGrabado](const QString& clave, const QString& valor) {
+                    if (ClavesNoLeidas.Contiene(clave)) return;
+                    settings::GrabaCfgOFallar(clave, valor);
+                    algoGrabado = true;
                 };
                 if (factura.conCertificado) {
                     grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
@@ -169,9 +175,13 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
                 // A payment method that cannot be registered, and the invoicing entries, are steps of
                 // their own: refused, they are rolled back alone and named after the commit.
+                for (const QString& clave : PaginaMediosPago::ClavesFilas())
+                    if (leida(clave)) algoGrabado = true;
                 paginaMedios->GrabarMediosDePago(t, ClavesNoLeidas);
-                if (leida(QStringLiteral("UsaFCElectronica")))
+                if (leida(QStringLiteral("UsaFCElectronica"))) {
                     settings::HabilitarFCElectronica(t, facturaElectronica());
+                    algoGrabado = true;
+                }
             },
             &incompletos);
         kv::CfgCacheInvalidar({}, {});
@@ -195,8 +205,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return false;
     }
     cartel.CartelCerrar();
-    settings::AvisarNoGrabadas(ClavesNoLeidas,
-                               settings::EfectosNoHechos(EfectosDeGrabarAsistente(), ClavesNoLeidas));
+    settings::AvisarNoGrabadas(
+        ClavesNoLeidas, settings::EfectosNoHechos(EfectosDeGrabarAsistente(), ClavesNoLeidas), algoGrabado);
     return true;
 }
 
