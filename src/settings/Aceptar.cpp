@@ -14,6 +14,7 @@
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
+#include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/Menus.h"
 
@@ -45,16 +46,22 @@ int opcionImagen(const FormularioConfiguracion& f) {
     return elegida;
 }
 
+const QString kPeriodoAnalisis = QStringLiteral("STOCK_DIASANALISIS");
+const QString kFacturaElectronica = QStringLiteral("UsaFCElectronica");
+const QString kConfidencialidad = QStringLiteral("SS_Confidencialidad");
+
 // What the writes decide by comparing the form with the stored settings, read at the start of the
 // transaction before anything is written: a read the database refuses there fails the save once, as any
-// refused read of its body, instead of deciding from a blank; a run after a reconnection does exactly
-// what the first run would have done.
+// refused read of its body, instead of deciding from a blank. Each run decides anew: a run after a
+// reconnection reads the store as the rollback left it. A setting the load could not read decides
+// nothing (its box shows a blank, not the setting): the effect is left undone and named afterwards.
 struct Decisiones {
     bool estadisticasVentas = false;
     bool estadisticasCompras = false;
     QString renombrarGrupos;
     bool vaciarAnalisis = false;
     int opcionImagen = -1;
+    bool menusFactura = false;
     bool facturaElectronica = false;
 };
 
@@ -63,16 +70,20 @@ Decisiones decidir(FormularioConfiguracion& f) {
     d.estadisticasVentas = EvaluaEstadisticas(f);
     d.estadisticasCompras = EvaluaEstadisticasCpra(f);
     d.renombrarGrupos = SentenciaRenombrarGrupos(f);
-    const QLineEdit* periodo = f.txt(QStringLiteral("STOCK_DIASANALISIS"));
-    d.vaciarAnalisis = periodo && !sameText(kv::Cfg(QStringLiteral("STOCK_DIASANALISIS")), periodo->text());
+    const QLineEdit* periodo = f.txt(kPeriodoAnalisis);
+    d.vaciarAnalisis =
+        periodo && !f.NoLeida(kPeriodoAnalisis) && !sameText(kv::Cfg(kPeriodoAnalisis), periodo->text());
     d.opcionImagen = opcionImagen(f);
-    d.facturaElectronica = marcada(f.chk(QStringLiteral("UsaFCElectronica")));
+    d.menusFactura = !f.NoLeida(kFacturaElectronica);
+    d.facturaElectronica = marcada(f.chk(kFacturaElectronica));
     return d;
 }
 
-// The confidentiality view follows the stored setting when it changed from what the form loaded.
+// The confidentiality view follows the stored setting when it changed from what the form loaded; a
+// setting the load could not read was neither loaded nor written, so it changed nothing.
 void confidencialidad(const FormularioConfiguracion& f) {
-    const QString guardada = kv::Cfg(QStringLiteral("SS_Confidencialidad")).trimmed();
+    if (f.NoLeida(kConfidencialidad)) return;
+    const QString guardada = kv::Cfg(kConfidencialidad).trimmed();
     if (sameText(guardada, QStringLiteral("NO")) && f.ConfidencialidadAlCargar)
         Crear_SS(false, EjecutarSeccionVistas);
     if (sameText(guardada, QStringLiteral("SI")) && !f.ConfidencialidadAlCargar)
@@ -80,6 +91,30 @@ void confidencialidad(const FormularioConfiguracion& f) {
 }
 
 } // namespace
+
+const QList<EfectoDecidido>& EfectosDeAceptar() {
+    static const QList<EfectoDecidido> efectos = [] {
+        QList<EfectoDecidido> lista = {
+            {QStringLiteral("renombrar los grupos de stock en las unidades de negocio"),
+             ClavesNombresGruposStock()},
+            {QStringLiteral("vaciar el análisis de ventas para stock"), {kPeriodoAnalisis}},
+        };
+        for (const InterruptorModulo& m : InterruptoresModulo())
+            lista.append({QStringLiteral("habilitar los menús del módulo ") + m.claveCasilla,
+                          {m.claveCasilla, m.claveTitulo}});
+        lista.append({QStringLiteral("grabar la opción CONDIVA"), {QStringLiteral("CONDIVAEMPRESA")}});
+        lista.append({QStringLiteral("grabar los grupos de depósitos"),
+                      ClavesNombresGruposStock() + ClavesGruposDepositos()});
+        lista.append({QStringLiteral("crear las unidades de la maderera"), ClavesMaderera()});
+        for (const QString& opcion : OpcionesRubro())
+            lista.append({QStringLiteral("agregar los menús de ") + opcion, {opcion}});
+        lista.append({QStringLiteral("agregar los menús de facturación"), {kFacturaElectronica}});
+        lista.append(
+            {QStringLiteral("rehacer la vista de confidencialidad de cuentas"), {kConfidencialidad}});
+        return lista;
+    }();
+    return efectos;
+}
 
 bool Aceptar(FormularioConfiguracion& f) {
     kv::DB_Dll& db = kv::gDB();
@@ -105,7 +140,10 @@ bool Aceptar(FormularioConfiguracion& f) {
             [&](kv::Transaccion& t) {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
-                if (!decisiones) decisiones = decidir(f);
+                decisiones = decidir(f);
+                // Reads made after the link went down answer blanks: decisions taken from them are never
+                // used, the loss goes to the question and a reconnection decides again.
+                if (db.TransaccionFallida()) db.LanzarPrimerError(QStringLiteral("Grabar configuración"));
                 const Decisiones& d = *decisiones;
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgAparte(t, QStringLiteral("ImgFondo"), QString());
@@ -139,7 +177,7 @@ bool Aceptar(FormularioConfiguracion& f) {
                 CrearUnidadesMaderera(t, f);
                 AgregarMenusRubros(t, f);
                 // Entries already there are no failure; a refused batch is rolled back alone.
-                HabilitarFCElectronica(t, d.facturaElectronica);
+                if (d.menusFactura) HabilitarFCElectronica(t, d.facturaElectronica);
             },
             &pendientes);
         kv::CfgCacheInvalidar({}, {});
@@ -155,7 +193,7 @@ bool Aceptar(FormularioConfiguracion& f) {
         return false;
     }
     cartel.CartelCerrar();
-    AvisarNoGrabadas(f.ClavesNoLeidas);
+    AvisarNoGrabadas(f.ClavesNoLeidas, EfectosNoHechos(EfectosDeAceptar(), f.ClavesNoLeidas));
     const Decisiones& d = *decisiones;
 
     // ---- 3. The workstation files, once the rows are committed; then one word on what was left. -----

@@ -43,10 +43,18 @@
 // would be lost after the deletions; refused, the stored menu stays and is named); the deposit groups'
 // settings and the deposits' groups (one without the other would put deposits in groups the settings no
 // longer name).
+#include "settings/GrabarCfg.h"
+
+#include <QList>
 
 namespace settings {
 
 class FormularioConfiguracion;
+
+// The Accept's side effects and the settings each is decided from, in the order the Accept runs them:
+// a setting the load could not read leaves its effect undone, named in the message that names the
+// settings kept.
+const QList<EfectoDecidido>& EfectosDeAceptar();
 
 // True when the settings were stored (the window then ends the program). False when a check refused
 // or the database writes were not stored: the reason has been shown, nothing of the Accept is in the

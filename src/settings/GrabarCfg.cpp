@@ -18,6 +18,7 @@
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
+#include "settings/GruposStock.h"
 #include "settings/Menus.h"
 
 #include <QCheckBox>
@@ -153,12 +154,18 @@ void grabarCasilla(kv::Transaccion& t, const QCheckBox* casilla, const QString& 
 
     const QString claveTitulo = ClaveTituloModulo(clave);
     if (!claveTitulo.isEmpty()) {
-        HabilitarModulo(t, valor, textoDe(f, claveTitulo));
+        // A module code the load could not read names no entries: its box is blank.
+        if (!f.NoLeida(claveTitulo)) HabilitarModulo(t, valor, textoDe(f, claveTitulo));
     } else if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) {
         HabilitarMenusPorLote(t, valor);
     } else if (core::sameText(clave, QLatin1String("UsaModuloRestaurante"))) {
         restaurante = true; // whichever way the box stands
     }
+}
+
+void porLoteComoGuardado(kv::Transaccion& t, const QString& clave) {
+    const bool si = core::sameText(kv::Cfg(clave).trimmed(), QLatin1String("SI"));
+    HabilitarMenusPorLote(t, si ? 1 : 0);
 }
 
 void grabarTexto(const QLineEdit* texto) {
@@ -220,10 +227,16 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     e_->casillasPuesto.clear();
     e_->restaurante = false;
     for (const QWidget* w : controles) {
-        // A setting the load could not read keeps its stored value: the box shows nothing of it.
-        if (omitidos.contains(w) || noLeido(w)) continue;
-        e_->controlActual = w;
+        if (omitidos.contains(w)) continue;
         const QString clave = campoDe(w).trimmed();
+        // A setting the load could not read keeps its stored value: the box shows nothing of it. The
+        // batch entries follow the setting kept, as stored: the sales module's switch, which the pass
+        // runs first, sets them too.
+        if (noLeido(w)) {
+            if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) porLoteComoGuardado(t, clave);
+            continue;
+        }
+        e_->controlActual = w;
         if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
             if (!clave.isEmpty())
                 grabarCasilla(t, casilla, clave, f_, e_->restaurante);
@@ -353,8 +366,9 @@ void Grabacion::reportes() {
 void Grabacion::gruposDepositos() {
     // The groups are written again as a whole: one group (or the deposit list) not read leaves them all
     // as stored.
+    // A group's name not read would stamp its deposits with the blank its box shows.
     if (f_.DepositosNoLeidos) return;
-    for (const QString& clave : ClavesGruposDepositos()) {
+    for (const QString& clave : ClavesGruposDepositos() + ClavesNombresGruposStock()) {
         if (f_.NoLeida(clave)) return;
     }
     aviso(QStringLiteral("Grabando Configuracion...."), QStringLiteral("Grabando Grupos de Depositos"));
@@ -428,21 +442,45 @@ void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga) {
     MarcarNoLeidos(form.controlesEnOrden(), form.ClavesNoLeidas);
 }
 
-void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves) {
+QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::ClavesNoLeidas& noLeidas) {
+    QStringList nombres;
+    if (noLeidas.Vacia()) return nombres;
+    for (const EfectoDecidido& efecto : efectos) {
+        for (const QString& clave : efecto.claves) {
+            if (!noLeidas.Contiene(clave)) continue;
+            if (!nombres.contains(efecto.nombre)) nombres << efecto.nombre;
+            break;
+        }
+    }
+    return nombres;
+}
+
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos,
+                      bool algoGrabado) {
     if (claves.Vacia()) return;
     const QStringList lista = claves.Ordenadas();
     constexpr int kNombradas = 15;
     QString nombres = lista.mid(0, kNombradas).join(QStringLiteral(", "));
     if (lista.size() > kNombradas) nombres += QStringLiteral(" y %1 más").arg(lista.size() - kNombradas);
+    const QString inicio = algoGrabado ? QStringLiteral("La configuración quedó grabada, salvo ")
+                                       : QStringLiteral("No se grabó nada de la configuración: ");
     ui::interaction().messageBox(
-        QStringLiteral("La configuración quedó grabada, salvo ") +
+        inicio +
             (lista.size() == 1
                  ? QStringLiteral("la opción ") + nombres +
                        QStringLiteral(", que no se pudo leer al cargar y conserva el valor "
                                       "guardado.")
                  : QStringLiteral("estas opciones, que no se pudieron leer al cargar y conservan "
                                   "el valor guardado: ") +
-                       nombres + u'.'),
+                       nombres + u'.') +
+            (efectosNoHechos.isEmpty()
+                 ? QString()
+                 : core::kCrLf + core::kCrLf +
+                       (lista.size() == 1 ? QStringLiteral("Por no haberse leído, tampoco se hizo lo que "
+                                                           "depende de ella: ")
+                                          : QStringLiteral("Por no haberse leído, tampoco se hizo lo que "
+                                                           "depende de ellas: ")) +
+                       efectosNoHechos.join(QStringLiteral(", ")) + u'.'),
         ui::kOkOnly | ui::kExclamation, QStringLiteral("Aviso al operador"));
 }
 

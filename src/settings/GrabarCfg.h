@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -52,8 +53,22 @@ void MarcarNoLeidos(const QList<QWidget*>& controles, const kv::ClavesNoLeidas& 
 // After a load: adds what it could not read to the form's ClavesNoLeidas and marks those controls.
 void AnotarNoLeidas(FormularioConfiguracion& form, const kv::CargaCfg& carga);
 
-// After a save that left unread settings as stored: one message naming them. Nothing when none.
-void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves);
+// A side effect of a save and the settings it is decided from (compared with what is stored, or read
+// from their boxes). A setting the load could not read decides nothing: its box shows a blank, not the
+// setting, so the effect is left undone and named with the settings kept.
+struct EfectoDecidido {
+    QString nombre;
+    QStringList claves;
+};
+
+// The names of the effects that a setting not read leaves undone, in the order given.
+QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::ClavesNoLeidas& noLeidas);
+
+// After a save that left unread settings as stored: one message naming them and, in the same message,
+// the effects left undone because of them. Nothing when no setting was left unread. `algoGrabado` false:
+// the save wrote nothing else either, and the message says so.
+void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos = {},
+                      bool algoGrabado = true);
 
 // False, after its message, when a named item of the user menu has no process (the menu would load
 // it no more); the cell to fill becomes current.

@@ -31,16 +31,26 @@ const UnidadMadera kUnidades[] = {
 
 } // namespace
 
+QStringList ClavesNombresGruposStock() {
+    QStringList claves;
+    for (int grupo = 1; grupo <= 4; ++grupo) claves << QStringLiteral("Stock_Grupo%1_Nombre").arg(grupo);
+    return claves;
+}
+
 QString SentenciaRenombrarGrupos(const FormularioConfiguracion& form) {
     // Every renamed group maps its old name to its new one inside a single CASE, so a name that one
     // group gives up and another takes is never renamed twice.
     QStringList casos;
     QStringList anteriores;
+    const QStringList claves = ClavesNombresGruposStock();
+    // A stored name the database refuses to give now decides nothing either: the refusal ends the
+    // rename once, without a box of its own (inside the Accept's transaction it has ended the save).
+    const kv::DB_Dll::RechazosCallados callados(kv::gDB());
     for (int grupo = 1; grupo <= 4; ++grupo) {
-        const QString anterior = kv::Cfg(QStringLiteral("Stock_Grupo%1_Nombre").arg(grupo)).trimmed();
-        // A stored name the database refused to give (its box answered) decides no rename, and the
-        // other names are not asked for again.
-        if (kv::gDB().RechazoApertura()) return {};
+        const QString& clave = claves[grupo - 1];
+        if (form.NoLeida(clave)) continue;
+        const QString anterior = kv::Cfg(clave).trimmed();
+        if (const auto& rechazo = callados.Rechazo()) throw *rechazo;
         if (anterior.isEmpty()) continue;
         const QLineEdit* caja = form.txt(QStringLiteral("Stock_Grupo%1_nombre").arg(grupo));
         if (!caja) continue;
@@ -67,9 +77,11 @@ namespace {
 // Each unit is looked for and added on its own: inside t as a step of its own, else throwing.
 void crearUnidades(FormularioConfiguracion& form, kv::Transaccion* t) {
     const QCheckBox* maderera = form.chk(QStringLiteral("Maderera"));
-    if (!maderera || maderera->checkState() != Qt::Checked) return;
+    if (form.NoLeida(QStringLiteral("Maderera")) || !maderera || maderera->checkState() != Qt::Checked)
+        return;
     kv::DB_Dll& db = kv::gDB();
     for (const UnidadMadera& u : kUnidades) {
+        if (form.NoLeida(QString::fromLatin1(u.clave))) continue;
         const QLineEdit* caja = form.txt(QString::fromLatin1(u.clave));
         if (!caja || caja->text().trimmed().isEmpty()) continue;
         const QString codigo = qinw::util().FormatoCodigo(caja->text(), 4);
@@ -100,5 +112,11 @@ void crearUnidades(FormularioConfiguracion& form, kv::Transaccion* t) {
 void CrearUnidadesMaderera(FormularioConfiguracion& form) { crearUnidades(form, nullptr); }
 
 void CrearUnidadesMaderera(kv::Transaccion& t, FormularioConfiguracion& form) { crearUnidades(form, &t); }
+
+QStringList ClavesMaderera() {
+    QStringList claves{QStringLiteral("Maderera")};
+    for (const UnidadMadera& u : kUnidades) claves << QString::fromLatin1(u.clave);
+    return claves;
+}
 
 } // namespace settings

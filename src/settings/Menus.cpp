@@ -124,7 +124,9 @@ void AgregarEntradasRubro(kv::Transaccion& t, const QString& claveOpcion) {
 void AgregarMenusRubros(kv::Transaccion& t, FormularioConfiguracion& form) {
     for (const QString& opcion : OpcionesRubro()) {
         const QCheckBox* casilla = form.chk(opcion);
-        if (casilla && casilla->checkState() != Qt::Unchecked) AgregarEntradasRubro(t, opcion);
+        // A box the load could not read shows no choice of the operator's.
+        if (casilla && !form.NoLeida(opcion) && casilla->checkState() != Qt::Unchecked)
+            AgregarEntradasRubro(t, opcion);
     }
 }
 

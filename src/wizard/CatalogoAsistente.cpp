@@ -237,4 +237,17 @@ const std::vector<VinculoAsistente>& CatalogoAsistente() {
     return catalogo;
 }
 
+const QList<settings::EfectoDecidido>& EfectosDeGrabarAsistente() {
+    static const QList<settings::EfectoDecidido> efectos = {
+        {QStringLiteral("completar la factura electrónica a partir del certificado"),
+         {QStringLiteral("RUTA_CRT")}},
+        {QStringLiteral("poner las direcciones de producción de la factura electrónica"),
+         {QStringLiteral("WSAA_URL")}},
+        {QStringLiteral("elegir la carpeta de los formularios de la factura electrónica"),
+         {QStringLiteral("FormatoImpresionEfactura"), QStringLiteral("RUTA_FORMULARIOS_EFACTURA")}},
+        {QStringLiteral("agregar los menús de facturación"), {QStringLiteral("UsaFCElectronica")}},
+    };
+    return efectos;
+}
+
 } // namespace wizard

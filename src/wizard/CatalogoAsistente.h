@@ -6,8 +6,10 @@
 // rule as the settings form. Pages 0, 2 and 4 are built from their rows; the controls of pages 1, 3 and
 // 5 are built by their own page widgets and reached by object name.
 
+#include "settings/GrabarCfg.h"
 #include "settings/SettingsCatalogue.h"
 
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -38,5 +40,9 @@ const QStringList& TitulosPaginas();
 
 // Every bound control of the wizard, in the walking order.
 const std::vector<VinculoAsistente>& CatalogoAsistente();
+
+// The save's side effects and the settings each is decided from: a setting the load could not read
+// leaves its effect undone, named in the message that names the settings kept.
+const QList<settings::EfectoDecidido>& EfectosDeGrabarAsistente();
 
 } // namespace wizard

@@ -66,9 +66,11 @@ void aviso(const QString& l2, const QString& l3) {
 
 // What the save settles for electronic invoicing, decided before anything is written (the question
 // about the forms folder included), so that the transaction never waits on the operator.
+// A setting the load could not read decides nothing: its box shows a blank, not the setting.
 struct AjustesFactura {
     bool conCertificado = false;
     bool direccionesDeProduccion = false;
+    bool conCarpeta = false;
     QString carpetaFormularios;
     QString formato;
 };
@@ -85,10 +87,21 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return o && o->isChecked();
     };
 
+    auto leida = [this](const QString& clave) { return !ClavesNoLeidas.Contiene(clave); };
+
     AjustesFactura factura;
-    factura.conCertificado = !texto(QStringLiteral("RUTA_CRT")).isEmpty();
+    factura.conCertificado =
+        leida(QStringLiteral("RUTA_CRT")) && !texto(QStringLiteral("RUTA_CRT")).isEmpty();
+    // The folder follows the print format's options, which show the format only when it was read.
+    factura.conCarpeta = factura.conCertificado && leida(QStringLiteral("FormatoImpresionEfactura")) &&
+                         leida(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
     if (factura.conCertificado) {
-        factura.direccionesDeProduccion = texto(QStringLiteral("WSAA_URL")).isEmpty();
+        factura.direccionesDeProduccion =
+            leida(QStringLiteral("WSAA_URL")) && texto(QStringLiteral("WSAA_URL")).isEmpty();
+        factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
+                                                                            : QStringLiteral("OTROS");
+    }
+    if (factura.conCarpeta) {
         QString propuesta;
         if (marcada(QStringLiteral("optFormatoImpresion(2)")))
             propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
@@ -115,8 +128,6 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 ui::kYesNo | ui::kDefaultButton2, QStringLiteral("Atención"));
             factura.carpetaFormularios = respuesta == kSi ? propuesta : actual;
         }
-        factura.formato = marcada(QStringLiteral("optFormatoImpresion(3)")) ? QStringLiteral("PERSONALIZADO")
-                                                                            : QStringLiteral("OTROS");
     }
     const QString logoIzquierda =
         marcada(QStringLiteral("OptUbicacion(1)")) ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -125,6 +136,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
     cartel.CartelInicio(kActualizando, 0);
     const VinculoAsistente* filaActual = nullptr;
     kv::DB_Dll& db = kv::gDB();
+    // With every setting it would write unread, the save writes nothing and does not call it stored.
+    bool algoGrabado = false;
     try {
         if (!db.gOpenFlag) throw core::AppError(-1, QStringLiteral("No hay conexión con la base de datos."));
         QStringList incompletos;
@@ -133,12 +146,14 @@ bool FrmAsistenteConfig::GrabarCfg() {
             [&](kv::Transaccion& t) {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
+                algoGrabado = false;
                 for (const VinculoAsistente& fila : CatalogoAsistente()) {
                     const QWidget* w = control(fila);
                     const QString clave = fila.key.trimmed();
                     // A setting the load could not read keeps its stored value.
                     if (!w || clave.isEmpty() || ClavesNoLeidas.Contiene(clave)) continue;
                     filaActual = &fila;
+                    algoGrabado = true;
                     if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                         aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
                         const bool si = settings::valorCasilla(casilla) == 1;
@@ -159,8 +174,10 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     }
                 }
                 filaActual = nullptr;
-                const auto grabar = [&](const QString& clave, const QString& valor) {
-                    if (!ClavesNoLeidas.Contiene(clave)) settings::GrabaCfgAparte(t, clave, valor);
+                const auto grabar = [this, &t, &algoGrabado](const QString& clave, const QString& valor) {
+                    if (ClavesNoLeidas.Contiene(clave)) return;
+                    settings::GrabaCfgAparte(t, clave, valor);
+                    algoGrabado = true;
                 };
                 if (factura.conCertificado) {
                     grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
@@ -170,14 +187,20 @@ bool FrmAsistenteConfig::GrabarCfg() {
                         grabar(QStringLiteral("WSAA_URL"), prod.wsaa);
                         grabar(QStringLiteral("WSFE_URL"), prod.wsfe);
                     }
-                    grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
+                    if (factura.conCarpeta)
+                        grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
                     grabar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
                 }
                 grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
                 // A payment method that cannot be registered, and the invoicing entries, are steps of
                 // their own: refused, they are rolled back alone and named after the commit.
+                for (const QString& clave : PaginaMediosPago::ClavesFilas())
+                    if (leida(clave)) algoGrabado = true;
                 paginaMedios->GrabarMediosDePago(t, ClavesNoLeidas);
-                settings::HabilitarFCElectronica(t, facturaElectronica());
+                if (leida(QStringLiteral("UsaFCElectronica"))) {
+                    settings::HabilitarFCElectronica(t, facturaElectronica());
+                    algoGrabado = true;
+                }
             },
             &incompletos);
         kv::CfgCacheInvalidar({}, {});
@@ -201,7 +224,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
         return false;
     }
     cartel.CartelCerrar();
-    settings::AvisarNoGrabadas(ClavesNoLeidas);
+    settings::AvisarNoGrabadas(
+        ClavesNoLeidas, settings::EfectosNoHechos(EfectosDeGrabarAsistente(), ClavesNoLeidas), algoGrabado);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GruposDepositos.h"
+#include "support/Barridos.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -380,20 +382,38 @@ protected:
         return c;
     }
 
-    // The loss at operation 0, 1, 2 ... of the Accept (every `paso`-th one, and the last), each answered
-    // Yes and No: every run ends as before or as a clean Accept; answered No after the question, as before.
-    void perderEnCadaOperacion(FormularioConfiguracion& f, int paso) {
+    // Every operation from the first through the reads the Accept decides from and into its writes (the
+    // first `cabeza`), then every 37th and the last, to keep the suite's time; KV_PERDIDA_EXHAUSTIVA=1
+    // tries every one.
+    static QList<int> puntos(int total, int cabeza) {
+        QList<int> lista;
+        for (int k = 0; k < std::min(total, cabeza); ++k) lista << k;
+        for (int k : testsupport::puntosDePerdida(total, 37))
+            if (k >= cabeza) lista << k;
+        if (qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1)
+            return testsupport::puntosDePerdida(total, 1);
+        return lista;
+    }
+
+    // The loss at each of those operations of the Accept, answered Yes and No: answered Yes, the run after
+    // the reconnection decides again from what it reads then and ends exactly as a clean Accept, saying what
+    // a clean Accept says; answered No after the question, nothing of the Accept stays; a loss the operator
+    // is not asked about (after the commit) leaves the clean Accept.
+    void perderEnCadaOperacion(FormularioConfiguracion& f, int cabeza, const char* nombre) {
         guardarEstado();
         const QString antes = baseDeDatos();
+        const qsizetype alLimpiar = textos().size();
         const int total = testsupport::operacionesDe([&] { settings::Aceptar(f); });
+        const QStringList limpios = textos().mid(alLimpiar);
         const QString despues = baseDeDatos();
         ASSERT_NE(antes, despues);
         ASSERT_GT(total, 100);
 
+        int corridas = 0, parciales = 0, falsos = 0, deMas = 0;
         for (int respuesta : {core::kYes, core::kNo}) {
             int preguntadas = 0;
-            int corridas = 0;
-            for (int k : testsupport::puntosDePerdida(total, paso)) {
+            int corridasRespuesta = 0;
+            for (int k : puntos(total, cabeza)) {
                 SCOPED_TRACE(QStringLiteral("operación %1 de %2, respuesta %3")
                                  .arg(k)
                                  .arg(total)
@@ -402,33 +422,61 @@ protected:
                 restaurarEstado();
                 const Corrida c = correr(f, k, respuesta);
                 ++corridas;
+                ++corridasRespuesta;
+                if (c.preguntas > 1) deMas += c.preguntas - 1;
                 ASSERT_LE(c.preguntas, 1);
                 preguntadas += c.preguntas;
-                // After the commit, only the statistics' installer speaks (not SQL Server here).
+                const bool dejada = c.preguntas == 1 && respuesta == core::kNo;
+                const QString esperada = dejada ? antes : despues;
+                if (c.base != esperada) ++parciales;
+                EXPECT_TRUE(c.base == esperada)
+                    << (dejada ? "answered No, nothing of the Accept stays" : "the Accept is stored whole")
+                    << diferencia(c.base, esperada);
+                // Beside the question, what a clean Accept says (the statistics' installer, not SQL Server
+                // here) and nothing more; answered No, not even that.
+                const QStringList deMasAqui =
+                    testsupport::mensajesDeMas(c.otros, dejada ? QStringList() : limpios);
+                bool falso = !deMasAqui.isEmpty();
                 for (const QString& otro : c.otros)
-                    EXPECT_TRUE(otro.contains("El resto de la configuración se graba igual."))
-                        << otro.toStdString();
-                if (c.preguntas == 1 && respuesta == core::kNo)
-                    EXPECT_TRUE(c.base == antes) << "answered No, nothing of the Accept stays";
-                else
-                    EXPECT_TRUE(c.base == despues)
-                        << "the Accept is stored whole" << diferencia(c.base, despues);
+                    if (testsupport::hablaDeReconectar(otro)) falso = true;
+                if (falso) ++falsos;
+                EXPECT_FALSE(falso) << c.otros.join(" / ").toStdString();
                 if (k == total - 1) break;
             }
             // Nearly every operation of the Accept is inside its transaction.
-            EXPECT_GE(preguntadas, corridas * 9 / 10);
+            EXPECT_GE(preguntadas, corridasRespuesta * 9 / 10);
         }
         restaurarEstado();
+        std::printf(
+            "Conexión perdida en el Aceptar, %s: %d operaciones, %d corridas, %d grabaciones parciales, "
+            "%d mensajes falsos, %d preguntas de más\n",
+            nombre, total, corridas, parciales, falsos, deMas);
     }
 };
 
-// The stride keeps the run inside the suite's time; KV_PERDIDA_EXHAUSTIVA=1 tries every operation.
-int pasoDeMuestra() { return 37; }
-
+// What the Accept decides by comparing the form with the store must not change when the first run
+// read it while the link was down: the period of the stock analysis is unchanged (its rows stay), the
+// stock group is renamed on the form (its business units follow it), the statistics are unchanged.
 TEST_F(AceptarConPerdida, UnaCajaCambiada) {
+    guardar("Stock_Grupo1_Nombre", "NORTE");
+    guardar("STOCK_GRUPO1_DEPOSITOS", "1");
+    ejecutar("UPDATE V_TA_DEPOSITO SET grupo = 'NORTE'");
+    ejecutar("UPDATE V_TA_UNIDADNEGOCIO SET GRUPO = 'NORTE'");
+    guardar("STOCK_DIASANALISIS", "30");
+    {
+        // Saved once, so that the statistics' settings are stored and unchanged.
+        auto f = formulario();
+        ASSERT_TRUE(settings::Aceptar(*f));
+    }
+    ejecutar("INSERT INTO AC_VentasFormTStock (IDARTICULO, FECHA, CANTIDAD) VALUES ('A1', '2026-01-05', 3)");
     auto f = formulario();
     f->txt("PISO")->setText("9");
-    perderEnCadaOperacion(*f, pasoDeMuestra());
+    f->txt("Stock_Grupo1_nombre")->setText("SUR");
+    perderEnCadaOperacion(*f, 80, "una caja y un grupo cambiados");
+    // The clean Accept the sweep compared with.
+    settings::Aceptar(*f);
+    EXPECT_EQ(filas("SELECT DISTINCT GRUPO FROM V_TA_UNIDADNEGOCIO"), QStringList{"SUR"});
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM AC_VentasFormTStock"), QStringList{"1"});
 }
 
 TEST_F(AceptarConPerdida, TodasLasCajasCambiadas) {
@@ -451,7 +499,7 @@ TEST_F(AceptarConPerdida, TodasLasCajasCambiadas) {
             casilla->setChecked(!casilla->isChecked());
     }
     ASSERT_GT(n, 100);
-    perderEnCadaOperacion(*f, pasoDeMuestra());
+    perderEnCadaOperacion(*f, 0, "todas las cajas cambiadas");
 }
 
 } // namespace

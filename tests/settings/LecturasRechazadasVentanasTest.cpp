@@ -162,7 +162,9 @@ public:
             return kv::gDB().gCnn->errors().empty();
         });
         fases.fin();
-        return grabado;
+        // A setting the load could not read leaves the effects it decides undone: the Accept names them
+        // as not done.
+        return grabado && settings::EfectosNoHechos(settings::EfectosDeAceptar(), f.ClavesNoLeidas).isEmpty();
     }
 
     static bool avanzado(Fases& fases) {

@@ -668,7 +668,11 @@ TEST_F(GrabacionAsistenteTest, UnaLecturaRechazadaNoSeGrabaEnBlanco) {
         ASSERT_TRUE(frm->CmdAceptar_Click()) << textos().join(" / ").toStdString();
         const QStringList aceptar = textos().mid(alAceptar);
         ASSERT_EQ(aceptar.size(), 1) << aceptar.join(" / ").toStdString();
-        EXPECT_TRUE(aceptar[0].startsWith("La configuración quedó grabada, salvo"));
+        // With the whole table refused nothing the wizard writes was read, and nothing was written.
+        EXPECT_TRUE(aceptar[0].startsWith(std::string(nombre) == "toda la tabla"
+                                              ? "No se grabó nada de la configuración"
+                                              : "La configuración quedó grabada, salvo"))
+            << aceptar[0].toStdString();
 
         comprobarConservadas(antes, limpio, valoresConfig(),
                              [&frm](const QString& clave) { return frm->ClavesNoLeidas.Contiene(clave); });

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -269,6 +270,59 @@ TEST_F(FrmConfigAvanzadoTest, ATableThatCannotBeReadIsToldOnceAndTheFlagKept) {
     frm_.CmdSalir->click();
     EXPECT_EQ(filasConfig(QStringLiteral("INICIAMODOAVANZADO_ADMIN")),
               QStringList{"DATOS|INICIAMODOAVANZADO_ADMIN|NO|<null>"});
+}
+
+} // namespace
+
+namespace {
+
+// Each read of the editor's load refused in turn (the list, the start flag, both), then "&Grabar" on the
+// row the operator picks with nothing typed and "&Salir": the whole database ends as after the same
+// clean load and presses, the load speaks once and nobody is asked anything.
+TEST_F(FrmConfigAvanzadoTest, UnaLecturaRechazadaNoDecideNada) {
+    guardar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QStringLiteral("SI"));
+    const auto base = [this] {
+        QStringList todo;
+        for (const QString& tabla : filas("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                          "LIKE 'sqlite_%' ORDER BY name")) {
+            QStringList contenido = filas("SELECT * FROM \"" + tabla + "\"");
+            // The time of a write is no part of what it wrote.
+            static const QRegularExpression hora(
+                QStringLiteral("\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?"));
+            contenido.replaceInStrings(hora, QStringLiteral("<hora>"));
+            contenido.sort();
+            todo << "[" + tabla + "]" << contenido;
+        }
+        return todo.join('\n');
+    };
+    const auto grabarYSalir = [this] {
+        if (fila(QStringLiteral("ZZCLAVEA"))) elegir(QStringLiteral("ZZCLAVEA"));
+        frm_.CmdGrabar->click();
+        frm_.CmdSalir->click();
+    };
+    cargar();
+    grabarYSalir();
+    const QString limpio = base();
+
+    const auto marca = [](const QString& sql) {
+        return sql.contains(QLatin1String("INICIAMODOAVANZADO"), Qt::CaseInsensitive);
+    };
+    const auto lista = [](const QString& sql) { return sql.contains(QLatin1String("ORDER BY GRUPO")); };
+    for (const auto& [nombre, rechazadas] :
+         {std::pair{"la lista", std::function<bool(const QString&)>(lista)},
+          std::pair{"la marca de inicio", std::function<bool(const QString&)>(marca)},
+          std::pair{"las dos", std::function<bool(const QString&)>()}}) {
+        SCOPED_TRACE(nombre);
+        const qsizetype alCargar = ui_.messages().size();
+        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), rechazadas);
+        cargar();
+        ado::refuseReads({});
+        EXPECT_EQ(ui_.messages().size() - alCargar, 1) << textos().mid(alCargar).join(" / ").toStdString();
+        grabarYSalir();
+        EXPECT_EQ(base(), limpio);
+        for (const ui::MessageShown& m : ui_.messages().mid(alCargar))
+            EXPECT_EQ(m.flags & 0x7, ui::kOkOnly) << m.text.toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// A setting the wizard's load could not read decides nothing at its Accept. For every key the wizard
+// binds and every key its save decides an effect from, the load runs with that key's read refused (the
+// link up) and the Accept follows with nothing typed: the whole database ends as an Accept after a clean
+// load leaves it, the load speaks once, the Accept once (naming the settings kept and the effects they
+// leave undone), and nobody is asked anything.
+
+#include "AsistenteFixture.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
+#include "settings/GrabarCfg.h"
+#include "support/Barridos.h"
+#include "wizard/CatalogoAsistente.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+
+namespace {
+
+class DecisionesNoLeidasAsistente : public wizardtest::AsistenteFixture {
+protected:
+    DecisionesNoLeidasAsistente() {
+        core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+        // A certificate and the test services' addresses: what the save settles from them shows.
+        guardar("RUTA_CRT", "certificado.crt");
+        guardar("FormatoImpresionEfactura", "OTROS");
+        guardar("UsaFCElectronica", "SI");
+        // An installation saved twice (every row written and rewritten): a clean Accept then changes
+        // nothing, its times included.
+        aceptar(asistente());
+        aceptar(asistente());
+    }
+    ~DecisionesNoLeidasAsistente() override {
+        ado::refuseReads({});
+        core::setClock({});
+    }
+
+    static bool aceptar(std::unique_ptr<wizard::FrmAsistenteConfig> frm) {
+        frm->ModoCompleto = true; // the Accept answers instead of ending the program
+        return frm->CmdAceptar_Click();
+    }
+};
+
+TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
+    guardarEstado();
+    const qsizetype alEmpezar = ui_.messages().size();
+    ASSERT_TRUE(aceptar(asistente()));
+    const QString limpio = baseDeDatos();
+    ASSERT_EQ(ui_.messages().size(), alEmpezar) << textos().mid(alEmpezar).join(" / ").toStdString();
+
+    QStringList solas;
+    for (const settings::EfectoDecidido& efecto : wizard::EfectosDeGrabarAsistente())
+        for (const QString& clave : efecto.claves)
+            if (!solas.contains(clave, Qt::CaseInsensitive)) solas << clave;
+    QStringList resto;
+    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
+        const QString clave = fila.key.trimmed();
+        if (!clave.isEmpty() && !solas.contains(clave, Qt::CaseInsensitive) &&
+            !resto.contains(clave, Qt::CaseInsensitive))
+            resto << clave;
+    }
+    QList<QStringList> corridas;
+    for (const QString& clave : std::as_const(solas)) corridas << QStringList{clave};
+    constexpr int kGrupos = 4;
+    for (int g = 0; g < kGrupos; ++g) {
+        QStringList grupo;
+        for (qsizetype i = g; i < resto.size(); i += kGrupos) grupo << resto[i];
+        if (!grupo.isEmpty()) corridas << grupo;
+    }
+
+    int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
+    for (const QStringList& rechazadas : std::as_const(corridas)) {
+        SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
+        restaurarEstado();
+        const qsizetype alCargar = ui_.messages().size();
+        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&rechazadas](const QString& sql) {
+            if (sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"))) return true;
+            for (const QString& clave : rechazadas)
+                if (sql.contains(u'\'' + clave + u'\'', Qt::CaseInsensitive)) return true;
+            return false;
+        });
+        std::unique_ptr<wizard::FrmAsistenteConfig> frm = asistente();
+        ado::refuseReads({});
+        for (const QString& clave : rechazadas)
+            EXPECT_TRUE(frm->ClavesNoLeidas.Contiene(clave)) << clave.toStdString();
+        const qsizetype alAceptar = ui_.messages().size();
+        EXPECT_EQ(alAceptar - alCargar, 1) << textos().mid(alCargar).join(" / ").toStdString();
+        const kv::ClavesNoLeidas noLeidas = frm->ClavesNoLeidas;
+
+        EXPECT_TRUE(aceptar(std::move(frm)));
+        const QString despues = baseDeDatos();
+        if (despues != limpio) ++parciales;
+        EXPECT_TRUE(despues == limpio) << diferencia(limpio, despues);
+
+        for (const ui::MessageShown& m : ui_.messages().mid(alCargar))
+            if ((m.flags & 0x7) != ui::kOkOnly) ++preguntas;
+        const QList<ui::MessageShown> alFinal = ui_.messages().mid(alAceptar);
+        if (alFinal.size() != 1) deMas += int(alFinal.size()) - 1;
+        ASSERT_EQ(alFinal.size(), 1) << textos().mid(alAceptar).join(" / ").toStdString();
+        const QString aviso = alFinal[0].text;
+        bool falso = !aviso.startsWith(QStringLiteral("La configuración quedó grabada, salvo")) ||
+                     testsupport::hablaDeReconectar(aviso);
+        for (const QString& efecto : settings::EfectosNoHechos(wizard::EfectosDeGrabarAsistente(), noLeidas))
+            if (!aviso.contains(efecto)) falso = true;
+        if (falso) ++falsos;
+        EXPECT_FALSE(falso) << aviso.toStdString();
+    }
+    restaurarEstado();
+    EXPECT_EQ(preguntas, 0);
+    std::printf(
+        "Claves no leídas, asistente: %d corridas (%lld claves solas), %d grabaciones parciales, "
+        "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
+        int(corridas.size()), static_cast<long long>(solas.size()), parciales, falsos, preguntas, deMas);
+}
+
+} // namespace
