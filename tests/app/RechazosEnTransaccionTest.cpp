@@ -115,9 +115,11 @@ protected:
                          guardar(QStringLiteral("SS_Confidencialidad"), QStringLiteral("SI"));
                          return [] { settings::Crear_SS(true, [](const QString&, const QString&) {}); };
                      }});
-        d.push_back({"grupos de depósitos", [] {
+        d.push_back({"grupos de depósitos", [this] {
                          auto f = std::make_shared<settings::FormularioConfiguracion>();
                          f->CargarCfg();
+                         // Stored groups other than those the form shows: the save writes them back.
+                         ejecutar(QStringLiteral("UPDATE V_TA_DEPOSITO SET grupo = 'viejo'"));
                          return [f] { settings::GrabarGruposDepositos(*f); };
                      }});
         d.push_back({"ejercicio",
@@ -160,14 +162,15 @@ protected:
         EXPECT_GT(total, 0) << dueno.nombre;
         EXPECT_NE(antes, despuesLimpio) << dueno.nombre << ": the clean run stores something";
 
-        // Every operation meets every kind of refusal. The Accept, with its many hundred operations, meets
-        // them in turn at every 7th one (every one of its operations with KV_PERDIDA_EXHAUSTIVA=1), as its
-        // lost-connection sweep samples it, so that the sweep stays short.
-        constexpr int kTodasLasClases = 300;
+        // Every operation meets every kind of refusal. An owner of many operations meets them in turn,
+        // one kind per operation; the Accept, with its many hundred, at every 13th one (every one with
+        // KV_PERDIDA_EXHAUSTIVA=1), as its lost-connection sweep samples it: the sweep stays short.
+        constexpr int kTodasLasClases = 100;
+        constexpr int kMuestreo = 1000;
         const int clases = int(std::size(testsupport::kRechazosConEnlace));
         std::vector<std::pair<int, ado::InjectedFault>> puntos;
         if (total > kTodasLasClases) {
-            const QList<int> ks = testsupport::puntosDePerdida(total, 7);
+            const QList<int> ks = testsupport::puntosDePerdida(total, total > kMuestreo ? 13 : 1);
             for (int i = 0; i < ks.size(); ++i)
                 puntos.emplace_back(ks[i], testsupport::kRechazosConEnlace[i % clases]);
         } else {
