@@ -61,6 +61,11 @@ bool DB_Dll::isLostConnection(const core::AppError& error) {
            adoError->nativeError() == ado::native::kCannotOpenDatabase;
 }
 
+ado::Error DB_Dll::entero(const core::AppError& error) {
+    if (const auto* adoError = dynamic_cast<const ado::Error*>(&error)) return *adoError;
+    return ado::Error(error.number(), error.description(), error.source());
+}
+
 int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {
     if (CodErr.number() == 0) return 0;
     const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") +
