@@ -22,8 +22,10 @@ core::Reporter trampa(const QString& rutina) {
     return [rutina](const core::AppError& e) { return kv::gDB().TratamientoErrores(e, 18, rutina); };
 }
 
-// For a caller with its own transaction: the failure goes up as it is.
-int relanzar(const core::AppError& e) { throw e; }
+// For a caller with its own transaction: the failure goes up as it is. The step runner calls its reporter
+// while it handles the step's error, so the error rethrown is the one caught, of its own kind (a copy
+// would keep only the program's error and lose the database's state and native number).
+int relanzar(const core::AppError&) { throw; }
 
 bool llenar(QDate D0, QDate D1, const core::Reporter& reportar) {
     kv::DB_Dll& db = kv::gDB();

@@ -146,6 +146,9 @@ void FrmConfiguracionPro::Form_Load() {
     // From the connection step on (its preload included), the settings the database refuses to give are
     // noted and told once, at the end.
     std::optional<CargaCfg> carga;
+    // Once connected, a table the database refuses to give shows no box of its own either: one refusal is
+    // told once per load, in the same message, and what failed only because of it is no second failure.
+    std::optional<DB_Dll::RechazosCallados> callados;
 
     const std::vector<core::Step> inicio = {
         [&carga, &f] {
@@ -156,6 +159,7 @@ void FrmConfiguracionPro::Form_Load() {
             QString cadenaConexion;
             VerificaConexion(false, QString(), cadenaConexion, 3);
         },
+        [&callados] { callados.emplace(gDB()); },
         [this] { AplicarEstilo(this, true, -1); },
         [this] {
             RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
@@ -223,8 +227,10 @@ void FrmConfiguracionPro::Form_Load() {
         [this] { ui::rememberLoaded(*this); },
     };
 
-    const core::Reporter informar = [](const core::AppError& error) {
+    const core::Reporter informar = [&callados](const core::AppError& error) {
         if (error.number() == kRutaNoEncontrada) return int(core::kIgnore);
+        // A step that failed after a refusal kept quiet failed because of it: the refusal is told.
+        if (callados && callados->Rechazo()) return int(core::kIgnore);
         return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
     };
     otroModo_ = false;
@@ -234,6 +240,11 @@ void FrmConfiguracionPro::Form_Load() {
     if (iniciado && !modoTomado) core::runSteps(formularioCompleto, informar);
     if (!carga) return;
     settings::AnotarNoLeidas(f, *carga);
+    // A refusal no reader noted as a setting or a list is still told, with its reason.
+    if (callados && callados->Rechazo() && carga->Completa())
+        carga->Anotar(QStringLiteral("parte de los datos de la ventana"), callados->Rechazo()->description(),
+                      false);
+    callados.reset();
     if (carga->Externa()) carga->Avisar();
 }
 

@@ -422,6 +422,9 @@ void RegistraIngresoTarea(const QString& Programa) {
     QString tarea;
     ado::RecordsetPtr rs;
     core::runIgnoringFailure([&] {
+        // Read as part of the start-up's load, which says once what it could not read; on its own, the
+        // refusal has its box as any recordset's.
+        const DB_Dll::RechazosCallados callados(db);
         // The blank after the user is the suite's; the comparison ignores trailing blanks.
         db.AbrirRecordset(
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
@@ -431,6 +434,11 @@ void RegistraIngresoTarea(const QString& Programa) {
                 QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
                 ado::quoteLiteral(u'%' + ado::likeLiteral(programa) + u'%') + QStringLiteral(")"),
             rs);
+        if (const auto& rechazo = callados.Rechazo()) {
+            if (!AnotarNoLeido(QStringLiteral("la tarea del usuario para el registro de ingreso"),
+                               rechazo->description(), false))
+                qinw::util().MostrarError(*rechazo, 0, QStringLiteral("AbrirRecordset"));
+        }
         if (rs && rs->state() == ado::adStateOpen && !rs->eof()) {
             tarea = qinw::util().SinNulo(rs->fields(QStringLiteral("Nombre")).value());
         } else if (core::sameText(ejecutable, kProgramaMenuPrincipal)) {

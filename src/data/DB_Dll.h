@@ -179,10 +179,10 @@ public:
     // The failure that left closed the recordset of the last AbrirRecordset, when the database refused
     // it with the link up (the operator has answered its box, unless refusals are kept quiet); none
     // after an open that succeeded.
-    const std::optional<core::AppError>& RechazoApertura() const { return rechazoApertura_; }
+    const std::optional<ado::Error>& RechazoApertura() const { return rechazoApertura_; }
     // The refusal of the administrator check of the last OpenServerADODB, kept quiet there: the start-up's
     // load names it with whatever else it could not read (gEsAdmin is then false). None when it was read.
-    const std::optional<core::AppError>& RechazoAdministrador() const { return rechazoAdministrador_; }
+    const std::optional<ado::Error>& RechazoAdministrador() const { return rechazoAdministrador_; }
     // The operator's answer to that refusal's box (core::kAbort when it was kept quiet).
     int RespuestaRechazo() const { return respuestaRechazo_; }
     // Throws when the recordset is not open: the refusal that left it closed, so that the operator
@@ -204,11 +204,11 @@ public:
         }
         RechazosCallados(const RechazosCallados&) = delete;
         RechazosCallados& operator=(const RechazosCallados&) = delete;
-        const std::optional<core::AppError>& Rechazo() const { return db_.rechazoCallado_; }
+        const std::optional<ado::Error>& Rechazo() const { return db_.rechazoCallado_; }
 
     private:
         DB_Dll& db_;
-        std::optional<core::AppError> exterior_;
+        std::optional<ado::Error> exterior_;
     };
     // True while a RechazosCallados lives.
     bool CallandoRechazos() const { return rechazosCallados_ > 0; }
@@ -256,8 +256,11 @@ public:
     bool AsegurarConexion();
     // True when the error says the connection is gone (the link, or the database behind it).
     static bool isLostConnection(const core::AppError& error);
+    // The error as it was raised, the database's state and native number kept: what a refusal is stored as.
+    static ado::Error entero(const core::AppError& error);
     // isLostConnection, except that "the object is closed" and "the connection cannot be used" count
-    // only while the link itself is down: after a refused read they are its follow-up, not a loss.
+    // only while the link itself is down (after a refused read they are its follow-up, not a loss), and
+    // so does the provider's bare number without the database's state (also its generic failure).
     bool linkLost(const core::AppError& error) const;
     // Closes and opens the connection again. A transaction open on it fails
     // as a whole (see the transactions below): reopening never lets the rest
@@ -365,11 +368,13 @@ private:
     int perdidas_ = 0;                      // transactions failed by a lost connection, ever
     QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals
     std::optional<ado::ErrorItem> rechazo_; // a read refused inside an owner's body, still to be raised
-    std::optional<core::AppError> rechazoApertura_;
-    std::optional<core::AppError> rechazoAdministrador_;
+    // Refusals are kept whole, as the database gave them: thrown again later, a copy cut to core::AppError
+    // would have lost the state and native number that tell a refusal from a lost link.
+    std::optional<ado::Error> rechazoApertura_;
+    std::optional<ado::Error> rechazoAdministrador_;
     int respuestaRechazo_ = 0;
     int rechazosCallados_ = 0;
-    std::optional<core::AppError> rechazoCallado_; // the first refusal kept quiet (RechazosCallados)
+    std::optional<ado::Error> rechazoCallado_; // the first refusal kept quiet (RechazosCallados)
 };
 
 // The shared objects, created on first use and kept until the program ends.

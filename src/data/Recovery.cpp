@@ -52,11 +52,18 @@ int roundHalfEven(double value) { return int(std::nearbyint(value)); }
 bool DB_Dll::isLostConnection(const core::AppError& error) {
     if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable) return true;
     if (error.number() != ado::err::kProvider) return false;
+    // The provider's number alone is also its generic failure (a full disk, a statement it could not
+    // run): only the database's own state or native number tells a broken link.
     const auto* adoError = dynamic_cast<const ado::Error*>(&error);
-    if (!adoError) return true;
+    if (!adoError) return false;
     return adoError->sqlState().startsWith(QLatin1String("08")) ||
            adoError->nativeError() == ado::native::kLostConnection ||
            adoError->nativeError() == ado::native::kCannotOpenDatabase;
+}
+
+ado::Error DB_Dll::entero(const core::AppError& error) {
+    if (const auto* adoError = dynamic_cast<const ado::Error*>(&error)) return *adoError;
+    return ado::Error(error.number(), error.description(), error.source());
 }
 
 int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const QString& Rutina) {

@@ -331,8 +331,8 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::Terminar: ui::interaction().endProgram(0);
             case Perdida::NoManejada: break;
         }
-        rechazoApertura_ = e;
-        if (rechazosCallados_ > 0 && !rechazoCallado_) rechazoCallado_ = e;
+        rechazoApertura_ = entero(e);
+        if (rechazosCallados_ > 0 && !rechazoCallado_) rechazoCallado_ = rechazoApertura_;
         respuestaRechazo_ = rechazosCallados_ > 0 ? int(core::kAbort) : util_.MostrarError(e, 0, rutina);
         if (respuestaRechazo_ == core::kRetry) rechazoApertura_.reset();
         return respuestaRechazo_;

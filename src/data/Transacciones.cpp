@@ -161,9 +161,11 @@ void DB_Dll::endFailedTransaction() {
 
 bool DB_Dll::linkLost(const core::AppError& error) const {
     // "The object is closed" and "the connection cannot be used" follow a read that was refused too (the
-    // caller went on with the closed recordset): only a link that is really down makes them a loss.
-    if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable)
-        return !gCnn || gCnn->state() != ado::adStateOpen;
+    // caller went on with the closed recordset), and the provider's bare number is also its generic
+    // failure: only a link that is really down makes them a loss.
+    const bool caido = !gCnn || gCnn->state() != ado::adStateOpen;
+    if (error.number() == ado::err::kClosed || error.number() == ado::err::kConnectionUnusable) return caido;
+    if (error.number() == ado::err::kProvider && !dynamic_cast<const ado::Error*>(&error)) return caido;
     return isLostConnection(error);
 }
 

@@ -288,17 +288,17 @@ TEST_F(FrmConfiguracionProTest, GruposDeDepositosAlAceptar) {
     EXPECT_EQ(filas("SELECT grupo FROM V_TA_DEPOSITO"), QStringList{"Sur"});
 }
 
-// The change float has no error trap of its own: a table it cannot read fails the load step, whose box
-// names the routine "Form_Load".
-TEST_F(FrmConfiguracionProTest, UnaFallaDelCambioDeCajaLlegaAlPasoDeCarga) {
+// The change float has no error trap of its own: a table it cannot read fails its load step, and the load
+// says so once, with the database's reason, as it says whatever else it could not read; the steps after
+// it still run.
+TEST_F(FrmConfiguracionProTest, UnaFallaDelCambioDeCajaSeDiceUnaVezEnLaCarga) {
     esquema(QStringLiteral("DROP TABLE TA_MONEDAS_BILLETE"));
     FrmConfiguracionPro frm;
     frm.Form_Load();
-    QStringList deLaCarga;
-    for (const ui::MessageShown& m : ui_.messages())
-        if (m.text.endsWith(QStringLiteral("Rutina: Form_Load"))) deLaCarga << m.text;
-    ASSERT_EQ(deLaCarga.size(), 1) << textos().join(u'\n').toStdString();
-    EXPECT_TRUE(deLaCarga[0].contains(QStringLiteral("TA_MONEDAS_BILLETE"))) << deLaCarga[0].toStdString();
+    ASSERT_EQ(ui_.messages().size(), 1) << textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("TA_MONEDAS_BILLETE"), Qt::CaseInsensitive))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(frm.formulario().Text2->text().startsWith(QStringLiteral("http://servidor:5715/")));
 }
 
 // A save that fails leaves the form open: the later steps do not run and the program goes on.

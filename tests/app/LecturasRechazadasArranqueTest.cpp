@@ -1,10 +1,11 @@
-// Every table and view of the database refused, one at a time, while the start-up or one of the side
-// windows loads, and separately while it saves (loaded cleanly, one value changed); the boxes of a
-// refusal answered Abort or Ignore. Whatever was refused: every row is what it held before or what a
-// clean run stores (nothing unread is written back blank or as a default), no message says something that
-// did not happen, the load speaks at most once, a save at most once more than a clean save, and the
-// program does not end.
+// Every table and view of the database refused, one at a time, while the start-up, the settings window as
+// the program starts it or one of the side windows loads, and separately while it saves (loaded cleanly, one
+// value changed); the boxes of a refusal answered Abort or Ignore. Whatever was refused: every row is what it
+// held before or what a clean run stores (nothing unread is written back blank or as a default), no message
+// says something that did not happen, the load speaks at most once, a save at most once more than a clean
+// save, and the program does not end.
 
+#include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
@@ -162,6 +163,20 @@ protected:
                      false,
                      1,
                      {QStringLiteral("TA_USUARIOS")}});
+        v.push_back({"ventana",
+                     [] {
+                         // The window as the program starts it: its load connects (the link is open
+                         // already, as the start-up left it), reads the settings and whatever its frames
+                         // show, and says at its end, once, what it could not read.
+                         FrmConfiguracionPro ventana;
+                         ventana.Form_Load();
+                         return Guardar();
+                     },
+                     {},
+                     true,
+                     false,
+                     1,
+                     {QStringLiteral("TA_USUARIOS")}});
         v.push_back({"terminales",
                      [] {
                          auto f = std::make_shared<frmConfigPoint>();
@@ -271,6 +286,11 @@ protected:
             return t + vigia.textos();
         };
         try {
+            // Every window but the start-up's own finds the link open, as the start-up leaves it.
+            if (!gDB().gOpenFlag) {
+                QString cadena;
+                VerificaConexion(false, kInicio, cadena, 3);
+            }
             if (enLaCarga) ado::refuseReads(tabla);
             Guardar guardar = ventana.cargar();
             ado::refuseReads({});

@@ -451,6 +451,69 @@ INSTANTIATE_TEST_SUITE_P(
         LecturaRechazada{"BuscaMaximo", [](kv::DB_Dll& db) { db.BuscaMaximo("NO_EXISTE", "A"); }}),
     [](const ::testing::TestParamInfo<LecturaRechazada>& info) { return std::string(info.param.nombre); });
 
+// The provider's number alone is also its generic failure (a full disk, a statement it could not run): with
+// the link up, an error that carries it, whole or cut to the program's error, fails its owner once, with
+// nothing stored and nobody asked. Only the database's own state or number tells a lost link.
+TEST_F(RecoveryTest, ElErrorGenericoDelProveedorConElEnlaceArribaNoEsUnaPerdida) {
+    kv::DB_Dll& db = kv::gDB();
+    const struct {
+        const char* caso;
+        std::function<void()> lanzar;
+        bool perdida;
+    } casos[] = {
+        {"copia sin el estado", [] { throw core::AppError(ado::err::kProvider, "Unspecified error"); },
+         false},
+        {"falla genérica",
+         [] {
+             throw ado::Error(ado::err::kProvider, "SQL logic error", "x", ado::native::kSqliteBase + 1,
+                              "HY000");
+         },
+         false},
+        {"disco lleno",
+         [] {
+             throw ado::Error(ado::err::kProvider, "database or disk is full", "x",
+                              ado::native::kSqliteBase + 13, "HY000");
+         },
+         false},
+        {"enlace caído",
+         [] {
+             throw ado::Error(ado::err::kProvider, "Communication link failure", "x",
+                              ado::native::kLostConnection, "08S01");
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            c.lanzar();
+        } catch (const core::AppError& e) {
+            EXPECT_EQ(kv::DB_Dll::isLostConnection(e), c.perdida);
+            EXPECT_EQ(db.linkLost(e), c.perdida);
+        }
+        if (c.perdida) continue;
+        int corridas = 0;
+        bool fallo = false;
+        try {
+            kv::EjecutarEnTransaccion(db, "Crear ejercicio", [&](kv::Transaccion&) {
+                ++corridas;
+                db.EjecutarOLanzar(
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+                c.lanzar();
+            });
+        } catch (const core::AppError&) {
+            fallo = true;
+        }
+        EXPECT_TRUE(fallo);
+        EXPECT_EQ(corridas, 1);
+        EXPECT_TRUE(ui_.messages().isEmpty());
+        EXPECT_TRUE(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'").isEmpty());
+        EXPECT_EQ(db.ProfundidadTransaccion(), 0);
+    }
+    // A closed link makes the bare number a loss again.
+    db.gCnn->close();
+    EXPECT_TRUE(db.linkLost(core::AppError(ado::err::kProvider, "Unspecified error")));
+}
+
 // The transaction statements of a step: its savepoint and the way back to it leave the level as it is.
 struct Depth {
     const char* name;

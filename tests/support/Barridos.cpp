@@ -1,5 +1,9 @@
 #include "support/Barridos.h"
 
+#include "platform/ado/Ado.h"
+#include "platform/core/AppError.h"
+#include "platform/ui/ScriptedInteraction.h"
+
 namespace testsupport {
 
 bool hablaDeReconectar(const QString& mensaje) {
@@ -43,6 +47,46 @@ QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QStri
 
 QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues) {
     return filasMezcladas(filasPorTabla(antes), filasPorTabla(limpio), filasPorTabla(despues));
+}
+
+const char* nombreDeRechazo(ado::InjectedFault rechazo) {
+    switch (rechazo) {
+        case ado::InjectedFault::ProviderError: return "falla genérica";
+        case ado::InjectedFault::Constraint: return "restricción";
+        case ado::InjectedFault::DiskFull: return "disco lleno";
+        case ado::InjectedFault::LostConnection: break;
+    }
+    return "conexión perdida";
+}
+
+CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
+                               const std::function<void()>& accion) {
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction alcance(operador);
+    // Enough answers for a loop to show itself as many questions rather than as a hang.
+    for (int i = 0; i < 50; ++i) operador.queueMessageAnswer(respuesta);
+    CorridaConRechazo c;
+    ado::injectConnectionLoss(1, k, rechazo);
+    try {
+        accion();
+    } catch (const ui::ProgramEnded&) {
+        c.terminado = true;
+    } catch (const std::exception& e) {
+        c.escapado = core::describeFailure(e);
+    }
+    ado::injectConnectionLoss(0);
+    c.mensajes = operador.messages();
+    return c;
+}
+
+bool esPregunta(const ui::MessageShown& mensaje) {
+    switch (mensaje.flags & 0x7) {
+        case ui::kOkCancel:
+        case ui::kYesNoCancel:
+        case ui::kYesNo:
+        case ui::kRetryCancel: return true;
+        default: return false;
+    }
 }
 
 } // namespace testsupport

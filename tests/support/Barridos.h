@@ -4,11 +4,18 @@
 // row-by-row comparison of two states of the database (a save that leaves what it could not read as stored
 // keeps each row either as it was before or as a clean save stores it; the states are texts as the save
 // fixtures list a database, GrabacionFixture::baseDeDatos: a line "[table]" before each table's rows, one
-// line per row), and the messages that are untrue or one too many after a refusal.
+// line per row), and the messages that are untrue or one too many after a refusal. Also the refusal that
+// the sweeps over every operation of a transaction inject, the twin of the lost connection.
 
+#include "platform/ado/InjectedFault.h"
+#include "platform/ui/Interaction.h"
+
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -33,5 +40,25 @@ QMap<QString, QString> filasPorTabla(const QString& base);
 QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QString, QString>& limpio,
                            const QMap<QString, QString>& despues);
 QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues);
+
+// The refusals a database gives while the link stays up, each of another kind: its generic failure, a
+// constraint and a full disk.
+inline constexpr ado::InjectedFault kRechazosConEnlace[] = {
+    ado::InjectedFault::ProviderError, ado::InjectedFault::Constraint, ado::InjectedFault::DiskFull};
+const char* nombreDeRechazo(ado::InjectedFault rechazo);
+
+// What a run of `accion` showed with its operation k (0 the first) refused as `rechazo`, every box
+// answered `respuesta`; whether the program ended, and whether an error escaped the action.
+struct CorridaConRechazo {
+    QList<ui::MessageShown> mensajes;
+    bool terminado = false;
+    QString escapado; // the description of an error the action let out, empty when none
+};
+CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
+                               const std::function<void()>& accion);
+
+// A question the program asks the operator to decide (Yes/No, OK/Cancel, Retry/Cancel); the error box
+// with Abort, Retry and Ignore reports a failure.
+bool esPregunta(const ui::MessageShown& mensaje);
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteBackend.h"
 
+#include "platform/ado/InjectedFault.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteLiterals.h"
@@ -41,6 +42,7 @@ using Step = sqlite_dialect::Step;
 
 std::atomic<int> g_injectedLosses{0};
 std::atomic<int> g_operationsBeforeLoss{0};
+std::atomic<InjectedFault> g_injectedFault{InjectedFault::LostConnection};
 
 // The seam of refused reads (ado::refuseReads); each new setting has a new generation.
 std::atomic<int> g_refusalGeneration{0};
@@ -112,6 +114,19 @@ ErrorItem mapError(int extended, const QString& message) {
         default: break;
     }
     return item(err::kProvider, "HY000", native::kSqliteBase + extended);
+}
+
+// The failure the seam injects, as SQLite itself would report it.
+ErrorItem injectedFault() {
+    switch (g_injectedFault.load()) {
+        case InjectedFault::ProviderError: return mapError(SQLITE_ERROR, QStringLiteral("SQL logic error"));
+        case InjectedFault::Constraint:
+            return mapError(SQLITE_CONSTRAINT_CHECK, QStringLiteral("CHECK constraint failed"));
+        case InjectedFault::DiskFull:
+            return mapError(SQLITE_FULL, QStringLiteral("database or disk is full"));
+        case InjectedFault::LostConnection: break;
+    }
+    return lostConnection();
 }
 
 // T-SQL procedures, triggers and functions and the server's own procedures
@@ -456,7 +471,7 @@ void SqliteBackend::record(int code) {
 }
 
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
-    if (takeInjectedLoss()) fail(lostConnection());
+    if (takeInjectedLoss()) fail(injectedFault());
     path_ = path;
     file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path)) fail(*refusal);
@@ -498,7 +513,7 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 }
 
 void SqliteBackend::checkLink() {
-    if (takeInjectedLoss()) fail(lostConnection());
+    if (takeInjectedLoss()) fail(injectedFault());
     fileChecked_ = false;
     sizesChecked_ = false;
 }
@@ -1144,9 +1159,14 @@ void refuseReads(const QString& table, std::function<bool(const QString& sql)> o
     g_refusalGeneration.fetch_add(1);
 }
 
-void injectConnectionLoss(int operations, int after) {
+void injectConnectionLoss(int operations, int after, InjectedFault fault) {
+    g_injectedFault = fault;
     g_operationsBeforeLoss = after > 0 ? after : 0;
     g_injectedLosses = operations > 0 ? operations : 0;
+}
+
+void injectConnectionLoss(int operations, int after) {
+    injectConnectionLoss(operations, after, InjectedFault::LostConnection);
 }
 
 int operationsBeforeInjectedLoss() { return g_operationsBeforeLoss.load(); }

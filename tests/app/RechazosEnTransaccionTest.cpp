@@ -1,0 +1,254 @@
+// The twin of the lost-connection sweeps: every operation of every owner of a transaction refused, one at a
+// time, while the link stays up, by each kind of refusal the database gives (its generic failure, a
+// constraint, a full disk). A refusal is no lost link: the owner fails once with one message (its own, or
+// the error it raises for the caller that shows it; a step the program leaves quiet answers false),
+// stores nothing it did not commit, asks no question, and returns; nothing ends the program.
+
+#include "accounting/WizEjercicio.h"
+#include "config/Cfg.h"
+#include "data/DB_Dll.h"
+#include "data/Globals.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "settings/Aceptar.h"
+#include "settings/Confidencialidad.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/GruposDepositos.h"
+#include "settings/Menus.h"
+#include "support/Barridos.h"
+#include "support/TestDb.h"
+#include "wizard/AsistenteFixture.h"
+#include "wizard/FrmAsistenteConfig.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// An owner of a transaction as the sweep drives it: `preparar` readies what it needs once (a loaded form,
+// typed values) and hands back the action that runs the owner, which the sweep repeats.
+struct Dueno {
+    // How the owner tells a failure: it shows its one message; it raises its error for the caller that
+    // faces the operator (who shows it once); or it answers false to its caller, showing nothing, as its
+    // step is one the program leaves quiet.
+    enum class Aviso { Muestra, Lanza, Responde };
+    const char* nombre;
+    std::function<std::function<void()>()> preparar;
+    // Texts that say the work was done: untrue when nothing was stored.
+    QStringList exitos = {};
+    Aviso aviso = Aviso::Muestra;
+    // For an owner that answers: what it answered in the last run.
+    std::shared_ptr<bool> respuesta = {};
+};
+
+struct Cifras {
+    int corridas = 0;
+    int parciales = 0;
+    int falsos = 0;
+    int preguntasDeMas = 0;
+    int variosMensajes = 0;
+    int sinVolver = 0;
+    int operaciones = 0;
+    int segundos = 0;
+    void sumar(const Cifras& o) {
+        corridas += o.corridas;
+        parciales += o.parciales;
+        falsos += o.falsos;
+        preguntasDeMas += o.preguntasDeMas;
+        variosMensajes += o.variosMensajes;
+        sinVolver += o.sinVolver;
+    }
+};
+
+class RechazosEnTransaccion : public wizardtest::AsistenteFixture {
+protected:
+    RechazosEnTransaccion() {
+        core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
+        // The fiscal year writes its exchange-rate days too.
+        guardar(QStringLiteral("UsaMultilesMonedas"), QStringLiteral("SI"));
+    }
+    ~RechazosEnTransaccion() override { core::setClock({}); }
+
+    std::vector<Dueno> duenos() {
+        std::vector<Dueno> d;
+        d.push_back({"aceptar", [] {
+                         auto f = std::make_shared<settings::FormularioConfiguracion>();
+                         f->CargarCfg();
+                         f->txt(QStringLiteral("NOMBRE"))->setText(QStringLiteral("EMPRESA RECHAZADA"));
+                         return [f] { settings::Aceptar(*f); };
+                     }});
+        d.push_back({"asistente", [this] {
+                         std::shared_ptr<wizard::FrmAsistenteConfig> frm = asistente();
+                         frm->ModoCompleto = true;
+                         frm->cajaDeClave(QStringLiteral("NOMBRE"))->setText(QStringLiteral("Primera"));
+                         return [frm] { frm->CmdAceptar_Click(); };
+                     }});
+        d.push_back({"menú del usuario",
+                     [] {
+                         return [] {
+                             settings::GrabarMenuUsuario(
+                                 {{1, QStringLiteral("Uno"), QStringLiteral("u.exe")},
+                                  {2, QStringLiteral("Dos"), QStringLiteral("d.exe")}});
+                         };
+                     },
+                     {},
+                     Dueno::Aviso::Lanza});
+        auto habilitada = std::make_shared<bool>(false);
+        d.push_back(
+            {"factura electrónica",
+             [habilitada] { return [habilitada] { *habilitada = settings::HabilitarFCElectronica(true); }; },
+             {},
+             Dueno::Aviso::Responde,
+             habilitada});
+        d.push_back({"confidencialidad", [this] {
+                         // Answered anything but Yes, the setting goes back to what the view shows.
+                         guardar(QStringLiteral("SS_Confidencialidad"), QStringLiteral("SI"));
+                         return [] { settings::Crear_SS(true, [](const QString&, const QString&) {}); };
+                     }});
+        d.push_back({"grupos de depósitos", [this] {
+                         auto f = std::make_shared<settings::FormularioConfiguracion>();
+                         f->CargarCfg();
+                         // Stored groups other than those the form shows: the save writes them back.
+                         ejecutar(QStringLiteral("UPDATE V_TA_DEPOSITO SET grupo = 'viejo'"));
+                         return [f] { settings::GrabarGruposDepositos(*f); };
+                     }});
+        d.push_back({"ejercicio",
+                     [] {
+                         return [] {
+                             // The next year, as the settings form prepares the wizard.
+                             accounting::WizEjercicio w;
+                             w.pNoHabilitarFdesde = true;
+                             w.pFecha_Desde = QStringLiteral("01/01/2027");
+                             w.pFecha_Hasta = QStringLiteral("14/01/2027");
+                             w.Form_Load();
+                             w.show();
+                             w.caja(QStringLiteral("NOMBRE"))->setText(QStringLiteral("EJERCICIO 2027"));
+                             w.CmdSiguiente->click();
+                             w.CmdSiguiente->click();
+                         };
+                     },
+                     {QStringLiteral("se creó con éxito")}});
+        return d;
+    }
+
+    // Every operation of the owner refused by each kind in turn.
+    Cifras barrer(const Dueno& dueno) {
+        Cifras cifras;
+        QElapsedTimer reloj;
+        reloj.start();
+        const std::function<void()> accion = dueno.preparar();
+        guardarEstado();
+        const QString antes = baseDeDatos();
+        ui::ScriptedInteraction limpio;
+        int total = 0;
+        {
+            ui::ScopedInteraction alcance(limpio);
+            for (int i = 0; i < 50; ++i) limpio.queueMessageAnswer(core::kAbort);
+            total = testsupport::operacionesDe(accion);
+        }
+        QStringList mensajesLimpios;
+        for (const ui::MessageShown& m : limpio.messages()) mensajesLimpios << m.text;
+        const QString despuesLimpio = baseDeDatos();
+        EXPECT_GT(total, 0) << dueno.nombre;
+        EXPECT_NE(antes, despuesLimpio) << dueno.nombre << ": the clean run stores something";
+
+        // Every operation meets every kind of refusal. An owner of many operations meets them in turn,
+        // one kind per operation; the Accept, with its many hundred, at every 13th one (every one with
+        // KV_PERDIDA_EXHAUSTIVA=1), as its lost-connection sweep samples it: the sweep stays short.
+        constexpr int kTodasLasClases = 100;
+        constexpr int kMuestreo = 1000;
+        const int clases = int(std::size(testsupport::kRechazosConEnlace));
+        std::vector<std::pair<int, ado::InjectedFault>> puntos;
+        if (total > kTodasLasClases) {
+            const QList<int> ks = testsupport::puntosDePerdida(total, total > kMuestreo ? 13 : 1);
+            for (int i = 0; i < ks.size(); ++i)
+                puntos.emplace_back(ks[i], testsupport::kRechazosConEnlace[i % clases]);
+        } else {
+            for (const ado::InjectedFault rechazo : testsupport::kRechazosConEnlace)
+                for (int k = 0; k < total; ++k) puntos.emplace_back(k, rechazo);
+        }
+        for (const auto& [k, rechazo] : puntos) {
+            SCOPED_TRACE(std::string(dueno.nombre) + ", " + testsupport::nombreDeRechazo(rechazo) +
+                         ", operación " + std::to_string(k) + " de " + std::to_string(total));
+            restaurarEstado();
+            ++cifras.corridas;
+            const testsupport::CorridaConRechazo c =
+                testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
+            const QString despues = baseDeDatos();
+
+            // Each row as before or as the clean run left it, never a part of the transaction.
+            const QStringList mezcladas = testsupport::filasMezcladas(antes, despuesLimpio, despues);
+            if (!mezcladas.isEmpty()) ++cifras.parciales;
+            EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
+
+            QStringList textos;
+            int preguntas = 0;
+            bool falso = false;
+            const bool nadaGuardado = despues == antes;
+            for (const ui::MessageShown& m : c.mensajes) {
+                textos << m.text;
+                if (testsupport::esPregunta(m) && !mensajesLimpios.contains(m.text)) ++preguntas;
+                if (testsupport::hablaDeReconectar(m.text)) falso = true;
+                for (const QString& exito : dueno.exitos)
+                    if (nadaGuardado && m.text.contains(exito)) falso = true;
+            }
+            // An error raised for the caller is the one message the caller shows.
+            if (dueno.aviso == Dueno::Aviso::Lanza && !c.escapado.isEmpty()) textos << c.escapado;
+            // A refusal that stored nothing says so, or answers so to its caller.
+            if (nadaGuardado && textos.isEmpty() &&
+                (dueno.aviso != Dueno::Aviso::Responde || *dueno.respuesta))
+                falso = true;
+            const QStringList nuevos = testsupport::mensajesDeMas(textos, mensajesLimpios);
+            if (preguntas > 0) ++cifras.preguntasDeMas;
+            if (falso) ++cifras.falsos;
+            if (nuevos.size() > 1) ++cifras.variosMensajes;
+            const bool escapado = !c.escapado.isEmpty() && dueno.aviso != Dueno::Aviso::Lanza;
+            if (c.terminado || escapado) ++cifras.sinVolver;
+            EXPECT_EQ(preguntas, 0) << textos.join(" / ").toStdString();
+            EXPECT_FALSE(falso) << textos.join(" / ").toStdString();
+            EXPECT_LE(nuevos.size(), 1) << nuevos.join(" / ").toStdString();
+            EXPECT_FALSE(c.terminado);
+            EXPECT_FALSE(escapado) << c.escapado.toStdString();
+            // Whatever the owner did, no transaction is left open or failed behind it.
+            EXPECT_EQ(kv::gDB().ProfundidadTransaccion(), 0);
+            EXPECT_FALSE(kv::gDB().TransaccionFallida());
+        }
+        restaurarEstado();
+        cifras.operaciones = total;
+        cifras.segundos = int(reloj.elapsed() / 1000);
+        return cifras;
+    }
+};
+
+TEST_F(RechazosEnTransaccion, CadaOperacionDeCadaDuenoFallaUnaVezSinPreguntarNiGrabarAMedias) {
+    QElapsedTimer reloj;
+    reloj.start();
+    Cifras total;
+    for (const Dueno& dueno : duenos()) {
+        const Cifras c = barrer(dueno);
+        std::printf(
+            "%-20s %4d operaciones, %5d corridas, %3d grabaciones parciales, %3d mensajes falsos, "
+            "%3d preguntas de más, %3d con más de un mensaje, %3d sin volver (%d s)\n",
+            dueno.nombre, c.operaciones, c.corridas, c.parciales, c.falsos, c.preguntasDeMas,
+            c.variosMensajes, c.sinVolver, c.segundos);
+        std::fflush(stdout);
+        total.sumar(c);
+    }
+    std::printf(
+        "%-20s %5d corridas, %3d grabaciones parciales, %3d mensajes falsos, %3d preguntas de más, "
+        "%3d con más de un mensaje, %3d sin volver (%lld s)\n",
+        "total", total.corridas, total.parciales, total.falsos, total.preguntasDeMas, total.variosMensajes,
+        total.sinVolver, reloj.elapsed() / 1000);
+}
+
+} // namespace
