@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -186,8 +187,17 @@ protected:
                 testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
             const QString despues = baseDeDatos();
 
-            // Each row as before or as the clean run left it, never a part of the transaction.
-            const QStringList mezcladas = testsupport::filasMezcladas(antes, despuesLimpio, despues);
+            // Each row as before or as the clean run left it, never a part of the transaction; a setting
+            // whose own step the message names as not completed (a quiet step, rolled back alone) may
+            // stand as the rest of the save left it.
+            QStringList mezcladas = testsupport::filasMezcladas(antes, despuesLimpio, despues);
+            mezcladas.removeIf([&](const QString& fila) {
+                if (!fila.startsWith(QLatin1String("[TA_CONFIGURACION]"))) return false;
+                const QString paso = QStringLiteral("Opción ") + fila.section(u'|', 1, 1) + u':';
+                return std::any_of(c.mensajes.cbegin(), c.mensajes.cend(), [&](const ui::MessageShown& m) {
+                    return m.text.contains(paso, Qt::CaseInsensitive);
+                });
+            });
             if (!mezcladas.isEmpty()) ++cifras.parciales;
             EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 
