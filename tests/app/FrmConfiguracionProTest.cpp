@@ -370,12 +370,21 @@ TEST_F(FrmConfiguracionProTest, SalirConCambiosPregunta) {
              }},
         };
     for (const bool porBoton : {true, false}) {
+        // The button's procedure leaves as the end does; the close box's handler stops the end inside,
+        // and close() returns to Qt as any close does.
+        const auto salir = [porBoton](FrmConfiguracionPro& frm) {
+            if (porBoton)
+                ui::runHandler([&] { frm.cmdCancelar_Click(); });
+            else
+                frm.close();
+        };
         {
             FrmConfiguracionPro frm;
             frm.Form_Load();
             frm.show();
             ui_ = ui::ScriptedInteraction();
-            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded);
+            EXPECT_NO_THROW(salir(frm));
+            EXPECT_EQ(ui_.endedWith(), 0) << "unchanged, by button " << porBoton;
             EXPECT_TRUE(ui_.messages().isEmpty()) << "unchanged, by button " << porBoton;
         }
         for (const auto& [nombre, cambiar] : cambios) {
@@ -385,13 +394,15 @@ TEST_F(FrmConfiguracionProTest, SalirConCambiosPregunta) {
             cambiar(frm.formulario());
             ui_ = ui::ScriptedInteraction();
             ui_.queueMessageAnswer(core::kNo);
-            EXPECT_NO_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close()) << nombre;
+            EXPECT_NO_THROW(salir(frm)) << nombre;
+            EXPECT_FALSE(ui_.endedWith().has_value()) << nombre;
             EXPECT_TRUE(frm.isVisible()) << nombre;
             ASSERT_EQ(ui_.messages().size(), 1) << nombre << ", by button " << porBoton;
             EXPECT_EQ(ui_.messages()[0].text, QStringLiteral("Desea salir sin grabar?"));
             EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Atencion"));
             ui_.queueMessageAnswer(core::kYes);
-            EXPECT_THROW(porBoton ? frm.cmdCancelar_Click() : (void)frm.close(), ui::ProgramEnded) << nombre;
+            EXPECT_NO_THROW(salir(frm)) << nombre;
+            EXPECT_EQ(ui_.endedWith(), 0) << nombre << ", by button " << porBoton;
         }
     }
     EXPECT_EQ(valor("PAIS"), QStringLiteral("ARGENTINA"));
