@@ -31,11 +31,10 @@ void cerrar(ado::RecordsetPtr& rs) { kv::gDB().CierraRecordset(rs); }
 
 bool atrapar(const QString& rutina, const std::vector<core::Step>& pasos) {
     return core::runSteps(pasos, [&rutina](const core::AppError& e) {
-        // A refusal kept quiet for a caller that says it once is not asked about here either.
+        // A recordset refused while refusals are kept quiet for a caller that says them once
+        // (RechazoApertura) is not asked about here either: what fails after it is its consequence.
         const kv::DB_Dll& db = kv::gDB();
-        if (db.CallandoRechazos() && db.RechazoApertura() &&
-            db.RechazoApertura()->description() == e.description())
-            return int(core::kAbort);
+        if (db.CallandoRechazos() && db.RechazoApertura()) return int(core::kAbort);
         return kv::TratamientoErrores(e, 18, rutina);
     });
 }

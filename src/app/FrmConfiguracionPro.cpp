@@ -84,8 +84,10 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     resize(settings::kAnchoInicial, settings::kAltoInicial);
 
     conectarPasos();
-    connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(formulario_->cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(formulario_->CmdAceptar, &QPushButton::clicked, this,
+            ui::handler([this] { CmdAceptar_Click(); }));
+    connect(formulario_->cmdCancelar, &QPushButton::clicked, this,
+            ui::handler([this] { cmdCancelar_Click(); }));
     connect(formulario_->CmdEscaneo, &QPushButton::clicked, this, [this] { CmdEscaneo_Click(); });
     connect(formulario_->cmdAsisitente, &QPushButton::clicked, this, [this] {
         if (MostrarAsistente) MostrarAsistente(*this);
@@ -333,7 +335,7 @@ void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    Form_Unload();
+    ui::runHandler([this] { Form_Unload(); });
 }
 
 } // namespace kv

@@ -167,9 +167,10 @@ public:
     // keeps its picture and a timer paints the newest lines when the interval is over.
     void mostrarPaso(const std::array<const QString*, 3>& textos) {
         const qint64 ahora = core::now().toMSecsSinceEpoch();
-        const qint64 transcurrido = ahora - ultimoPintado;
+        // Never painted: no interval to measure (the difference from kNunca would overflow).
+        const qint64 transcurrido = ultimoPintado == kNunca ? kIntervaloPintado : ahora - ultimoPintado;
         // A clock set back counts as an interval over.
-        const bool aTiempo = ultimoPintado == kNunca || transcurrido >= kIntervaloPintado || transcurrido < 0;
+        const bool aTiempo = transcurrido >= kIntervaloPintado || transcurrido < 0;
         if (!aTiempo) setUpdatesEnabled(false); // the lines change, the picture waits
         for (int i = 0; i < 3; ++i) {
             if (textos[i] && lineas[i]->text() != *textos[i]) lineas[i]->setText(*textos[i]);

@@ -2,15 +2,16 @@
 
 namespace kv {
 
+// Defined empty; resetGlobals below is the one list of their start values, run once as the program loads.
 QString gUsuarioLogeado;
 QString gPassword;
-QString gCaja = QStringLiteral("1");
+QString gCaja;
 QString gParametroAdicional;
 QString gMenu;
 QString SeccionPuesto;
-int gFlatToolbars = 1;
+int gFlatToolbars = 0;
 QString gConexionReportes;
-int gTimeOut = 45;
+int gTimeOut = 0;
 bool gSSConfidencialidad = false;
 
 void resetGlobals() {
@@ -25,5 +26,11 @@ void resetGlobals() {
     gTimeOut = 45;
     gSSConfidencialidad = false;
 }
+
+namespace {
+// After the definitions above in this file, so they exist when it runs; nothing reads them while the
+// program loads.
+[[maybe_unused]] const bool kValoresIniciales = (resetGlobals(), true);
+} // namespace
 
 } // namespace kv

@@ -29,7 +29,7 @@ extern int gTimeOut;              // command time-out in seconds, 45 by default
 // restricted-object rewrite of the data-access layer.
 extern bool gSSConfidencialidad;
 
-// Puts every global back to its start value (tests).
+// Puts every global to its start value: run once as the program loads, and by the tests.
 void resetGlobals();
 
 } // namespace kv

@@ -48,8 +48,10 @@ public:
     // 0 opens the certificate guide, 1 produces the private key and the certificate request.
     void LblAyudaOnLine_Click(int index);
 
-    // Produces "privada.key" and "clave.csr"; on success RutaKey holds the key's full path. On failure
-    // *mensajeError holds the text to show, or stays empty when a message was shown already.
+    // Produces "privada.key" and "clave.csr"; on success RutaKey holds the key's full path. Otherwise
+    // *mensajeError holds why, for the caller to show; it stays empty only when the operator chose to
+    // install the tool first (told so by the run's own questions). A failure of the program's own
+    // (core::AppError) goes to the caller.
     bool GenerarClave(QString* mensajeError, QString& RutaKey);
     // Writes Dato as one CR LF line into the Windows-1252 file at ruta (emptied first when NoAgrega).
     void CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega);

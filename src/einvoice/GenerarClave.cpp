@@ -62,7 +62,14 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     QString rutaKey;
     generando_ = true;
     for (QLabel* l : LblAyudaOnLine) l->setEnabled(false);
-    const bool generado = GenerarClave(&mensajeError, rutaKey);
+    bool generado = false;
+    try {
+        generado = GenerarClave(&mensajeError, rutaKey);
+    } catch (const core::AppError& e) {
+        // A failure of the program's own on the way (a setting it could not store, say).
+        gCartel().CartelCerrar();
+        qinw::util().MostrarError(e);
+    }
     for (QLabel* l : LblAyudaOnLine) l->setEnabled(true);
     generando_ = false;
     if (generado) {
@@ -75,7 +82,6 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
         GrabaCfg(QStringLiteral("RUTA_ARCHIVOPRIVADA"), rutaKey, {}, false, QStringLiteral("DATOS"), true,
                  false);
     } else if (!mensajeError.isEmpty()) {
-        // A method that showed its own message leaves the text empty: no second, empty box.
         ui.messageBox(mensajeError, ui::kCritical, kAviso);
     }
 }
@@ -88,116 +94,100 @@ bool FrmSegundaPcFCE::GenerarClave(QString* mensajeError, QString& RutaKey) {
         cartel.CartelCerrar();
         return core::failWith(mensajeError, texto);
     };
-    try {
-        cartel.CartelInicio(QStringLiteral("Cargando"), 0);
-        const auto grabar = [](const QString& clave, const QString& valor) {
-            GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false);
-        };
-        QString cuit = Cfg(QStringLiteral("WSFE_CUIT"));
-        if (cuit.contains(u'-')) {
-            cuit.remove(u'-');
-            grabar(QStringLiteral("WSFE_CUIT"), cuit);
-        }
-        cartel.CartelMostrar(cancelado, QStringLiteral("Verificando datos..."), QStringLiteral("Procesando"));
+    cartel.CartelInicio(QStringLiteral("Cargando"), 0);
+    const auto grabar = [](const QString& clave, const QString& valor) {
+        GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false);
+    };
+    QString cuit = Cfg(QStringLiteral("WSFE_CUIT"));
+    if (cuit.contains(u'-')) {
+        cuit.remove(u'-');
+        grabar(QStringLiteral("WSFE_CUIT"), cuit);
+    }
+    cartel.CartelMostrar(cancelado, QStringLiteral("Verificando datos..."), QStringLiteral("Procesando"));
 
-        const auto valida = [](const QString& texto) {
-            QString copia = texto;
-            return ValidarCuit(copia);
-        };
-        if (cuit.trimmed().isEmpty()) {
-            const QString enCaja = campo(QStringLiteral("WSFE_CUIT"))->text().trimmed();
-            if (enCaja.isEmpty()) return informar(QStringLiteral("Debe informar el CUIT"));
-            if (!valida(enCaja)) return informar(QStringLiteral("El CUIT ingresado no es valido."));
-            grabar(QStringLiteral("WSFE_CUIT"), QString(enCaja).remove(u'-'));
-            cuit = Cfg(QStringLiteral("WSFE_CUIT"));
-        } else if (!valida(cuit.trimmed())) {
-            return informar(QStringLiteral("Debe informar el CUIT o CUIT Incorrecto"));
-        }
+    const auto valida = [](const QString& texto) {
+        QString copia = texto;
+        return ValidarCuit(copia);
+    };
+    if (cuit.trimmed().isEmpty()) {
+        const QString enCaja = campo(QStringLiteral("WSFE_CUIT"))->text().trimmed();
+        if (enCaja.isEmpty()) return informar(QStringLiteral("Debe informar el CUIT"));
+        if (!valida(enCaja)) return informar(QStringLiteral("El CUIT ingresado no es valido."));
+        grabar(QStringLiteral("WSFE_CUIT"), QString(enCaja).remove(u'-'));
+        cuit = Cfg(QStringLiteral("WSFE_CUIT"));
+    } else if (!valida(cuit.trimmed())) {
+        return informar(QStringLiteral("Debe informar el CUIT o CUIT Incorrecto"));
+    }
 
-        const struct {
-            const char* clave;
-            const char* mensaje;
-        } direcciones[] = {{"WSAA_URL", "Debe informar la URL WSAA"},
-                           {"WSFE_URL", "Debe informar la URL WSFE"}};
-        for (const auto& d : direcciones) {
-            const QString clave = QString::fromLatin1(d.clave);
-            if (!Cfg(clave).trimmed().isEmpty()) continue;
-            const QString enCaja = campo(clave)->text().trimmed();
-            if (enCaja.isEmpty()) return informar(QString::fromLatin1(d.mensaje));
-            grabar(clave, enCaja);
-        }
+    const struct {
+        const char* clave;
+        const char* mensaje;
+    } direcciones[] = {{"WSAA_URL", "Debe informar la URL WSAA"}, {"WSFE_URL", "Debe informar la URL WSFE"}};
+    for (const auto& d : direcciones) {
+        const QString clave = QString::fromLatin1(d.clave);
+        if (!Cfg(clave).trimmed().isEmpty()) continue;
+        const QString enCaja = campo(clave)->text().trimmed();
+        if (enCaja.isEmpty()) return informar(QString::fromLatin1(d.mensaje));
+        grabar(clave, enCaja);
+    }
 
-        QString openssl;
-        QString carpeta;
-        if (ExisteOpenssl(openssl)) {
-            QString motivo;
-            carpeta = CarpetaPropia(motivo);
-            if (!motivo.isEmpty()) return informar(motivo);
-        } else {
-            cartel.CartelCerrar();
-            const int r = ui.messageBox(
-                QStringLiteral(
-                    "No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
-                    "no lo instaló presione NO para Descargar.\r\nO Cancelar para anular el proceso. (Si "
-                    "cancela no podra obtener el certificado)."),
-                ui::kYesNoCancel | ui::kInformation, QStringLiteral("Aviso"));
-            if (r == 7) {
-                ui.messageBox(
-                    QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
-                    ui::kInformation, kAviso);
-                station::openWithShell(kPaginaDescarga);
-                return false;
-            }
-            if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));
-            const QString elegida = images::ElegirCarpeta(this);
-            openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
-            if (!elegida.trimmed().isEmpty() && openssl.isEmpty()) {
-                ui.messageBox(
-                    QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el "
-                                   "proceso."),
-                    ui::kCritical, kAviso);
-                return false;
-            }
-            // A folder the user chose for the tool is where its files go, as on the classic installations.
-            if (!openssl.isEmpty()) carpeta = QFileInfo(openssl).absolutePath();
-        }
-        if (carpeta.trimmed().isEmpty()) {
-            cartel.CartelCerrar();
-            ui.messageBox(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."),
-                          ui::kCritical, kAviso);
+    QString openssl;
+    QString carpeta;
+    if (ExisteOpenssl(openssl)) {
+        QString motivo;
+        carpeta = CarpetaPropia(motivo);
+        if (!motivo.isEmpty()) return informar(motivo);
+    } else {
+        cartel.CartelCerrar();
+        const int r = ui.messageBox(
+            QStringLiteral(
+                "No se encuentra OpenSSL instalado. Si lo instaló presione SI e indique la ruta. Si "
+                "no lo instaló presione NO para Descargar.\r\nO Cancelar para anular el proceso. (Si "
+                "cancela no podra obtener el certificado)."),
+            ui::kYesNoCancel | ui::kInformation, QStringLiteral("Aviso"));
+        if (r == 7) {
+            ui.messageBox(
+                QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
+                ui::kInformation, kAviso);
+            station::openWithShell(kPaginaDescarga);
             return false;
         }
-        const QString carpetaNativa = QDir::toNativeSeparators(carpeta);
-        const auto archivo = [&](const QString& nombre) { return QDir(carpeta).filePath(nombre); };
-
-        // Key step. The outputs of an earlier run stay as they are until both new ones are complete.
-        efactura::GeneracionClave generacion(openssl, carpeta);
-        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
-                             QStringLiteral("privada.key"));
-        CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
-        CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
-        QString error;
-        if (!generacion.GenerarArchivoClave(&error)) return informar(error);
-
-        // Request step; the subject's settings are read now, after the key step.
-        cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."),
-                             QStringLiteral("clave.csr"));
-        const QString sujeto = efactura::SujetoSolicitud(
-            efactura::OrganizacionSolicitud(Cfg(QStringLiteral("NOMBRE")), gDB().gDBName),
-            efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
-        CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
-        CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
-        if (!generacion.GenerarArchivoSolicitud(sujeto, &error) || !generacion.Reemplazar(&error))
-            return informar(error);
-        RutaKey = QDir::toNativeSeparators(generacion.RutaClave());
-
-        cartel.CartelCerrar();
-        return true;
-    } catch (const core::AppError& e) {
-        cartel.CartelCerrar();
-        qinw::util().MostrarError(e);
-        return false;
+        if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));
+        const QString elegida = images::ElegirCarpeta(this);
+        openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
+        if (!elegida.trimmed().isEmpty() && openssl.isEmpty())
+            return informar(
+                QStringLiteral("El archivo no existe en el directorio seleccionado. Se "
+                               "cancelara el proceso."));
+        // A folder the user chose for the tool is where its files go, as on the classic installations.
+        if (!openssl.isEmpty()) carpeta = QFileInfo(openssl).absolutePath();
     }
+    if (carpeta.trimmed().isEmpty())
+        return informar(QStringLiteral("No se indico la ruta del OpenSSL. Se cancelara el proceso."));
+    const QString carpetaNativa = QDir::toNativeSeparators(carpeta);
+    const auto archivo = [&](const QString& nombre) { return QDir(carpeta).filePath(nombre); };
+
+    // Key step. The outputs of an earlier run stay as they are until both new ones are complete.
+    efactura::GeneracionClave generacion(openssl, carpeta);
+    cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("privada.key"));
+    CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
+    CrearArchivo(archivo(QStringLiteral("GeneraKey.cmd")), efactura::LineaGeneraKey(), false);
+    QString error;
+    if (!generacion.GenerarArchivoClave(&error)) return informar(error);
+
+    // Request step; the subject's settings are read now, after the key step.
+    cartel.CartelMostrar(cancelado, QStringLiteral("Generando certificados."), QStringLiteral("clave.csr"));
+    const QString sujeto = efactura::SujetoSolicitud(
+        efactura::OrganizacionSolicitud(Cfg(QStringLiteral("NOMBRE")), gDB().gDBName),
+        efactura::NombreComunSolicitud(gDB().gUsuario), cuit.trimmed());
+    CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), QStringLiteral("cd ") + carpetaNativa, true);
+    CrearArchivo(archivo(QStringLiteral("GeneraCSR.cmd")), efactura::LineaGeneraCSR(sujeto), false);
+    if (!generacion.GenerarArchivoSolicitud(sujeto, &error) || !generacion.Reemplazar(&error))
+        return informar(error);
+    RutaKey = QDir::toNativeSeparators(generacion.RutaClave());
+
+    cartel.CartelCerrar();
+    return true;
 }
 
 void FrmSegundaPcFCE::CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega) {

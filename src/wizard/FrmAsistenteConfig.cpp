@@ -159,9 +159,9 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     connect(TabAsistente, &QTabWidget::currentChanged, this, [this](int) { TabAsistente_Click(-1); });
     connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
     connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
-    connect(CmdModoBasico, &QPushButton::clicked, this, [this] { CmdModoBasico_Click(); });
+    connect(cmdAceptar, &QPushButton::clicked, this, ui::handler([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, ui::handler([this] { cmdCancelar_Click(); }));
+    connect(CmdModoBasico, &QPushButton::clicked, this, ui::handler([this] { CmdModoBasico_Click(); }));
     connect(cmdConfigurara, &QPushButton::clicked, this, [this] { cmdConfigurara_Click(); });
 
     // The form sees these keys before the focused control.
@@ -170,7 +170,7 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     connect(f5, &QShortcut::activated, this, [this] { CmdConsultar(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
+    connect(f2, &QShortcut::activated, this, ui::handler([this] { CmdAceptar_Click(); }));
 }
 
 FrmAsistenteConfig::~FrmAsistenteConfig() = default;
@@ -671,7 +671,7 @@ void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (terminaPrograma) ui::interaction().endProgram(0);
+    if (terminaPrograma) ui::runHandler([] { ui::interaction().endProgram(0); });
 }
 
 void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) {

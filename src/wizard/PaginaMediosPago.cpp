@@ -350,8 +350,9 @@ void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& Co
     kv::DB_Dll& db = kv::gDB();
     db.EjecutaConsultaSQL(sql);
     if (db.gCnn && db.gCnn->errors().empty()) return;
-    // A transaction lost on the way keeps its own error, for its owner.
-    if (!db.gCnn || db.TransaccionFallida()) db.LanzarPrimerError(sql);
+    if (!db.gCnn) db.LanzarPrimerError(sql);
+    // The database's numbers stay with the error: whoever catches it tells a lost link or transaction by
+    // them and by the data layer's state, as a refused step's owner does.
     const ado::ErrorItem e = db.gCnn->errors().item(0);
     throw ado::Error(e.number,
                      QStringLiteral("No se pudo registrar el medio de pago ") + medio +

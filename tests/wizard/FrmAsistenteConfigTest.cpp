@@ -245,7 +245,8 @@ TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {
     QLineEdit* calle = frm->cajaDeClave("CALLE");
     calle->setFocus();
     calle->setText("Florida");
-    EXPECT_THROW(QTest::keyClick(calle, Qt::Key_F2), ui::ProgramEnded);
+    // The shortcut's handler stops the end: it never unwinds through Qt's key handling.
+    EXPECT_NO_THROW(QTest::keyClick(calle, Qt::Key_F2));
     EXPECT_EQ(ui_.endedWith(), std::optional<int>(0));
     EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
     EXPECT_EQ(menuFactura(), std::optional<bool>(true));
@@ -267,19 +268,23 @@ TEST_F(FrmAsistenteConfigTest, CerrarTerminaSoloEnLosModosDeInicio) {
         const char* parametro;
         bool termina;
     };
+    // The close handler stops the end: close() returns to Qt as any close does.
     for (const Caso& c : {Caso{"A", true}, Caso{"Logo", true}, Caso{"", false}, Caso{"Asistente", false}}) {
+        ui_ = ui::ScriptedInteraction();
         auto frm = asistente(c.parametro);
         frm->show();
-        if (c.termina)
-            EXPECT_THROW(frm->close(), ui::ProgramEnded) << c.parametro;
-        else
-            EXPECT_NO_THROW(frm->close()) << c.parametro;
+        EXPECT_NO_THROW(frm->close()) << c.parametro;
+        EXPECT_EQ(ui_.endedWith(), c.termina ? std::optional<int>(0) : std::nullopt) << c.parametro;
+        EXPECT_TRUE(ui_.messages().isEmpty()) << "nothing typed, nothing asked: " << c.parametro;
     }
+    ui_ = ui::ScriptedInteraction();
+
     // What was typed does not make the close ask.
     auto frm = asistente("A");
     frm->show();
     frm->cajaDeClave("CALLE")->setText("Florida");
-    EXPECT_THROW(frm->close(), ui::ProgramEnded);
+    EXPECT_NO_THROW(frm->close());
+    EXPECT_EQ(ui_.endedWith(), std::optional<int>(0));
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 

@@ -20,11 +20,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const ProgramEnded& ended) {
-        // The first end wins: a close handler run while leaving may end the program again.
-        if (!endCode_) endCode_ = ended.code;
-        QCoreApplication::exit(*endCode_);
+        // Last resort for a handler that did not stop the end itself (ui::runHandler): the exception
+        // has already unwound Qt's frames, but the program still ends with its code.
+        endProgram(ended.code);
         return true;
     }
+}
+
+void Application::endProgram(int code) {
+    if (!endCode_) endCode_ = code;
+    QCoreApplication::exit(*endCode_);
 }
 
 void deleteWindows() {

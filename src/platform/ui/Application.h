@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's application object. The program ends through its event loop: the interaction's
-// endProgram throws ProgramEnded, and whichever event handler it was thrown in hands the code to
-// the application here, which leaves every running loop with it. The windows still there when the
+// endProgram asks it here to leave every running loop with the code (the first end wins) and leaves the
+// procedure, which the handler Qt called stops (ui::runHandler). The windows still there when the
 // application goes are deleted first, while the platform they live on still exists.
 
 #include <QApplication>
@@ -18,7 +18,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The code of the program's end, once a handler has ended it.
+    // Leaves every running event loop with the code, and the next one before it starts. The first end
+    // wins: a close handler run while leaving may end the program again.
+    void endProgram(int code);
+
+    // The code of the program's end, once something has ended it.
     std::optional<int> endCode() const { return endCode_; }
 
 private:

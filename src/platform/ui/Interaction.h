@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -35,10 +36,33 @@ constexpr int kIconMask = 0xF0;
 constexpr int kDefaultMask = 0xF00;
 
 // Thrown by endProgram, real or scripted. Deliberately not derived from core::AppError (nor
-// std::exception), so no error trap swallows it on the way out to the event loop (see Application.h).
+// std::exception), so no error trap swallows it on its way out of the program's own frames; the handler
+// that Qt called stops it there (runHandler below).
 struct ProgramEnded {
     int code;
 };
+
+// What Qt calls into the program (a click's or a shortcut's slot, a close event) runs through
+// runHandler: a program end inside it leaves the procedure as ProgramEnded and stops here, so the
+// exception never unwinds through Qt's own frames (Qt does not support that, and what they hold leaks).
+// The end stays asked: the handler returns and the event loops then end with the code. Returns false
+// when the program ended inside.
+template <typename Body>
+bool runHandler(Body&& body) {
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+}
+
+// The slot of a connection that runs its body through runHandler (the signal's arguments are not passed):
+//   connect(boton, &QPushButton::clicked, this, ui::handler([this] { CmdAceptar_Click(); }));
+template <typename Body>
+auto handler(Body body) {
+    return [body = std::move(body)](auto&&...) { runHandler(body); };
+}
 
 // One message box as it was shown, with the answer it gave.
 struct MessageShown {
@@ -67,8 +91,9 @@ public:
     virtual void processEvents() = 0;
     // Lets the event loop run while waiting.
     virtual void sleep(int milliseconds) = 0;
-    // The program ends here: never returns. It throws ProgramEnded{code}, which leaves the procedure
-    // and the event handler that called it; the application then leaves its event loop with code.
+    // The program ends here: never returns. It asks the application to leave its event loops with the
+    // code and throws ProgramEnded{code}, which leaves the procedure up to the handler Qt called (see
+    // runHandler).
     [[noreturn]] virtual void endProgram(int code = 0) = 0;
 };
 

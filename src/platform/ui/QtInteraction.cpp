@@ -1,6 +1,7 @@
 #include "platform/ui/QtInteraction.h"
 
 #include "platform/core/AppError.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -187,6 +188,8 @@ void QtInteraction::sleep(int milliseconds) {
 
 void QtInteraction::endProgram(int code) {
     if (!ended_) ended_ = code;
+    // The program's own application leaves its loops; a test's plain one keeps running its own.
+    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance())) app->endProgram(*ended_);
     throw ProgramEnded{*ended_};
 }
 

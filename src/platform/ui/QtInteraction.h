@@ -19,7 +19,7 @@ public:
     std::optional<QColor> colour(const QColor& initial) override;
     void processEvents() override;
     void sleep(int milliseconds) override;
-    // Throws ProgramEnded{code}; the application leaves its loops with the code. A box, picker or
+    // The application leaves its loops with the code; throws ProgramEnded{code}. A box, picker or
     // wait whose loop was left that way throws it again, so the procedure that opened it goes no
     // further either.
     [[noreturn]] void endProgram(int code = 0) override;

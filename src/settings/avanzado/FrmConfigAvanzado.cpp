@@ -130,9 +130,9 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     resize(px(12500), 680);
 
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
-    connect(CmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });
-    connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
-    connect(CmdModoBasico, &QPushButton::clicked, this, [this] { CmdModoBasico_Click(); });
+    connect(CmdGrabar, &QPushButton::clicked, this, ui::handler([this] { cmdGrabar_Click(); }));
+    connect(CmdSalir, &QPushButton::clicked, this, ui::handler([this] { CmdSalir_Click(); }));
+    connect(CmdModoBasico, &QPushButton::clicked, this, ui::handler([this] { CmdModoBasico_Click(); }));
     connect(LstCfg, &QTreeWidget::itemClicked, this, [this] { LstCfg_Click(); });
     connect(TxtCfgDesc, &QPlainTextEdit::textChanged, this, [this] { TxtCfgDesc_Change(); });
     TxtBuscar->installEventFilter(this);
@@ -367,7 +367,7 @@ void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    CmdSalir_Click();
+    ui::runHandler([this] { CmdSalir_Click(); });
 }
 
 } // namespace settings

@@ -2,6 +2,9 @@
 
 #include "platform/core/AppError.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -146,6 +149,26 @@ TEST_F(ScriptedTest, EndProgramThrowsPastErrorTrapsAndRecordsTheCode) {
         EXPECT_EQ(ended.code, 0);
     }
     EXPECT_EQ(scripted.endedWith(), 0);
+}
+
+// A click whose handler ends the program: the procedure goes no further, the end stops at the handler
+// and Qt's own click code runs to its end (the next slot, the button let go).
+TEST_F(ScriptedTest, EndInAClickStopsAtTheHandler) {
+    QPushButton boton;
+    bool despuesDelFin = false;
+    bool siguiente = false;
+    QObject::connect(&boton, &QPushButton::clicked, &boton, handler([&] {
+        interaction().endProgram(4);
+        despuesDelFin = true;
+    }));
+    QObject::connect(&boton, &QPushButton::clicked, &boton, [&] { siguiente = true; });
+    EXPECT_NO_THROW(QTest::mouseClick(&boton, Qt::LeftButton));
+    EXPECT_EQ(scripted.endedWith(), 4);
+    EXPECT_FALSE(despuesDelFin);
+    EXPECT_TRUE(siguiente);
+    EXPECT_FALSE(boton.isDown());
+    EXPECT_TRUE(runHandler([] {}));
+    EXPECT_FALSE(runHandler([] { interaction().endProgram(1); }));
 }
 
 TEST(ScopedInteraction, RestoresThePreviousOneOnLeaving) {

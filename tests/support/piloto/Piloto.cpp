@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -132,8 +133,8 @@ void hacer(QWidget* destino, const Paso& paso) {
 
 class Piloto : public QObject {
 public:
-    // Never deleted: it works until the process ends, and its timer must not outlive the event loop's
-    // end in a destructor.
+    // Works until the application goes; deleted then by a post routine, which runs while the event
+    // dispatcher that its timer was registered with is still there.
     Piloto() : pasos_(leerPasos()) {
         reloj_.setInterval(50);
         connect(&reloj_, &QTimer::timeout, this, [this] { avanzar(); });
@@ -201,7 +202,14 @@ private:
     QTimer reloj_;
 };
 
-void arrancar() { new Piloto; }
+Piloto* gPiloto = nullptr;
+
+void soltar() { delete std::exchange(gPiloto, nullptr); }
+
+void arrancar() {
+    gPiloto = new Piloto;
+    qAddPostRoutine(soltar);
+}
 
 // The offscreen platform says of itself what it cannot do for a window ("This plugin does not support
 // raise()"): that is the platform's notice, not the program's, and the pilot keeps it off standard error.
