@@ -265,7 +265,9 @@ protected:
     }
 
     // Plays the ending; true when the program ended.
-    static bool terminar(Abierta& a, Final final) {
+    // A button's procedure leaves as the end does; a close box's handler stops the end inside and returns
+    // to Qt, the end asked for.
+    bool terminar(Abierta& a, Final final) {
         try {
             switch (final) {
                 case Final::Cancelar: a.cancelar(); break;
@@ -275,7 +277,7 @@ protected:
         } catch (const ui::ProgramEnded&) {
             return true;
         }
-        return false;
+        return ui_.endedWith().has_value();
     }
 };
 
@@ -442,6 +444,7 @@ TEST_F(CierreVentanasTest, TerminarConCambiosEnOtraVentanaPreguntaAntes) {
         } catch (const ui::ProgramEnded&) {
             termino = true;
         }
+        termino = termino || ui_.endedWith().has_value();
         EXPECT_EQ(termino, c.termina);
         QStringList preguntas;
         for (const ui::MessageShown& m : ui_.messages())
