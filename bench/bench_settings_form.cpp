@@ -403,14 +403,16 @@ void BM_Arranque(benchmark::State& state) {
     }
 }
 
-void BM_ArranquePiso(benchmark::State& state) {
+// The floor's start-up: the recorded statements replayed raw and the same widgets built, bare or with the
+// window's own colours.
+void arranquePiso(benchmark::State& state, bool coloreado) {
     const Grabaciones& g = grabaciones();
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<BaseCruda>();
         state.ResumeTiming();
         g.arranque.run(base->db());
-        std::unique_ptr<QWidget> ventana = g.ventana->build();
+        std::unique_ptr<QWidget> ventana = g.ventana->build(coloreado);
         ventana->show();
         ventana->repaint();
         state.PauseTiming();
@@ -422,24 +424,9 @@ void BM_ArranquePiso(benchmark::State& state) {
     }
 }
 
-void BM_ArranquePisoColoreado(benchmark::State& state) {
-    const Grabaciones& g = grabaciones();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto base = std::make_unique<BaseCruda>();
-        state.ResumeTiming();
-        g.arranque.run(base->db());
-        std::unique_ptr<QWidget> ventana = g.ventana->build(true);
-        ventana->show();
-        ventana->repaint();
-        state.PauseTiming();
-        state.counters["sentencias"] = double(g.arranque.statements.size());
-        state.counters["widgets"] = contarWidgets(*ventana);
-        ventana.reset();
-        base.reset();
-        state.ResumeTiming();
-    }
-}
+void BM_ArranquePiso(benchmark::State& state) { arranquePiso(state, false); }
+
+void BM_ArranquePisoColoreado(benchmark::State& state) { arranquePiso(state, true); }
 
 void BM_ConstruirFormulario(benchmark::State& state) {
     for (auto _ : state) {

@@ -110,29 +110,14 @@ TEST_F(DecisionesNoLeidas, UnaClaveNoLeidaNoDecideNada) {
     for (const settings::EfectoDecidido& efecto : settings::EfectosDeAceptar())
         for (const QString& clave : efecto.claves)
             if (!solas.contains(clave, Qt::CaseInsensitive)) solas << clave;
-    QList<QStringList> corridas;
-    for (const QString& clave : std::as_const(solas)) corridas << QStringList{clave};
-    QStringList resto;
-    for (const QString& clave : std::as_const(ligadas))
-        if (!solas.contains(clave, Qt::CaseInsensitive)) resto << clave;
-    constexpr int kGrupos = 6;
-    for (int g = 0; g < kGrupos; ++g) {
-        QStringList grupo;
-        for (qsizetype i = g; i < resto.size(); i += kGrupos) grupo << resto[i];
-        if (!grupo.isEmpty()) corridas << grupo;
-    }
+    const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, ligadas, 6);
 
     int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
     for (const QStringList& rechazadas : std::as_const(corridas)) {
         SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
         restaurarEstado();
         const qsizetype alCargar = ui_.messages().size();
-        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&rechazadas](const QString& sql) {
-            if (sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"))) return true;
-            for (const QString& clave : rechazadas)
-                if (sql.contains(u'\'' + clave + u'\'', Qt::CaseInsensitive)) return true;
-            return false;
-        });
+        testsupport::rechazarClaves(rechazadas);
         const auto frm = cargar();
         ado::refuseReads({});
         FormularioConfiguracion* f = &frm->formulario();

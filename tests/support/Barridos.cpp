@@ -30,6 +30,30 @@ QMap<QString, QString> filasPorTabla(const QString& base) {
     return tablas;
 }
 
+QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos) {
+    QList<QStringList> corridas;
+    for (const QString& clave : solas) corridas << QStringList{clave};
+    QStringList resto;
+    for (const QString& clave : otras)
+        if (!solas.contains(clave, Qt::CaseInsensitive) && !resto.contains(clave, Qt::CaseInsensitive))
+            resto << clave;
+    for (int g = 0; g < grupos; ++g) {
+        QStringList grupo;
+        for (qsizetype i = g; i < resto.size(); i += grupos) grupo << resto[i];
+        if (!grupo.isEmpty()) corridas << grupo;
+    }
+    return corridas;
+}
+
+void rechazarClaves(const QStringList& claves) {
+    ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [claves](const QString& sql) {
+        if (sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"))) return true;
+        for (const QString& clave : claves)
+            if (sql.contains(u'\'' + clave + u'\'', Qt::CaseInsensitive)) return true;
+        return false;
+    });
+}
+
 QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QString, QString>& limpio,
                            const QMap<QString, QString>& despues) {
     QStringList mezcladas;

@@ -31,6 +31,13 @@ bool hablaDeReconectar(const QString& mensaje);
 // The messages of a run beyond those the clean run showed (each of those taken away once).
 QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia);
 
+// The runs of a sweep over the settings a load could not read: each key of `solas` (those a side effect
+// is decided from) alone, then the keys of `otras` that are not among them, spread over `grupos` runs.
+QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos);
+
+// Refuses the settings table's whole read and every read of it that names one of `claves`.
+void rechazarClaves(const QStringList& claves);
+
 // "[table]" -> its rows, one per line, as `base` lists them.
 QMap<QString, QString> filasPorTabla(const QString& base);
 

@@ -54,32 +54,16 @@ TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
         for (const QString& clave : efecto.claves)
             if (!solas.contains(clave, Qt::CaseInsensitive)) solas << clave;
     QStringList resto;
-    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
-        const QString clave = fila.key.trimmed();
-        if (!clave.isEmpty() && !solas.contains(clave, Qt::CaseInsensitive) &&
-            !resto.contains(clave, Qt::CaseInsensitive))
-            resto << clave;
-    }
-    QList<QStringList> corridas;
-    for (const QString& clave : std::as_const(solas)) corridas << QStringList{clave};
-    constexpr int kGrupos = 4;
-    for (int g = 0; g < kGrupos; ++g) {
-        QStringList grupo;
-        for (qsizetype i = g; i < resto.size(); i += kGrupos) grupo << resto[i];
-        if (!grupo.isEmpty()) corridas << grupo;
-    }
+    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente())
+        if (!fila.key.trimmed().isEmpty()) resto << fila.key.trimmed();
+    const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, resto, 4);
 
     int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
     for (const QStringList& rechazadas : std::as_const(corridas)) {
         SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
         restaurarEstado();
         const qsizetype alCargar = ui_.messages().size();
-        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&rechazadas](const QString& sql) {
-            if (sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"))) return true;
-            for (const QString& clave : rechazadas)
-                if (sql.contains(u'\'' + clave + u'\'', Qt::CaseInsensitive)) return true;
-            return false;
-        });
+        testsupport::rechazarClaves(rechazadas);
         std::unique_ptr<wizard::FrmAsistenteConfig> frm = asistente();
         ado::refuseReads({});
         for (const QString& clave : rechazadas)
