@@ -1,7 +1,5 @@
 #include "platform/ado/RowStore.h"
 
-#include <QFile>
-
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -27,18 +25,10 @@ long long fill(ado::RowStore& store, size_t cells) {
     return sum;
 }
 
-// Whether the system backs memory that asks for it with huge pages.
-bool hugePagesOnRequest() {
-    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!mode.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = mode.readAll();
-    return text.contains("[always]") || text.contains("[madvise]");
-}
-
 // A result larger than any before it, read again and again, takes back the memory it had: the second
 // reading of a result of about 1,000 blocks (128 MiB) faults in next to no fresh pages, and what it reads
-// is the same. Where the system gives huge pages, the first reading faults in far fewer pages than the
-// 4 KiB pages of its memory would be.
+// is the same. (Whether the first reading's memory comes in huge pages depends on what the system has free
+// at the time: bench_ado_read counts its faults.)
 TEST(RowStore, AResultReadAgainReusesItsMemoryWhateverItsSize) {
     constexpr size_t kCells = size_t(1) << 23; // 8 Mi cells of 16 bytes, and their texts
     long long first = 0;
@@ -60,10 +50,6 @@ TEST(RowStore, AResultReadAgainReusesItsMemoryWhateverItsSize) {
     EXPECT_EQ(second, first);
     ASSERT_GT(firstFaults, 100) << "the first reading faults its memory in";
     EXPECT_LT(secondFaults, firstFaults / 10) << "the second takes back the pages of the first";
-    constexpr long kSmallPages = long(kCells * 16 / 4096);
-    if (hugePagesOnRequest()) {
-        EXPECT_LT(firstFaults, kSmallPages / 8) << "the first reading's memory comes in huge pages";
-    }
 }
 
 } // namespace
