@@ -27,6 +27,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -163,10 +164,11 @@ protected:
         EXPECT_GT(total, 0) << dueno.nombre;
         EXPECT_NE(antes, despuesLimpio) << dueno.nombre << ": the clean run stores something";
 
-        // Every operation meets every kind of refusal. An owner of many operations meets them in turn,
-        // one kind per operation; the Accept, with its many hundred, at every 13th one (every one with
-        // KV_PERDIDA_EXHAUSTIVA=1), as its lost-connection sweep samples it: the sweep stays short.
-        constexpr int kTodasLasClases = 100;
+        // Every operation meets every kind of refusal. In the suite's own run, to keep it short, an owner
+        // of many operations meets them in turn, one kind per operation, and the Accept, with its many
+        // hundred, at every 13th one; KV_PERDIDA_EXHAUSTIVA=1 gives every kind at every operation.
+        const int kTodasLasClases =
+            qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1 ? INT_MAX : 100;
         constexpr int kMuestreo = 1000;
         const int clases = int(std::size(testsupport::kRechazosConEnlace));
         std::vector<std::pair<int, ado::InjectedFault>> puntos;
