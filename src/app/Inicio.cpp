@@ -160,9 +160,7 @@ void prepararOracle(Conexion& c, bool cadenaDada, QString& cadenaConexion) {
     if (servidor.isEmpty() || !servidor.startsWith(u'#')) return;
     c.servidor = servidor.mid(1);
     if (cadenaDada) return;
-    cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + c.base +
-                     QStringLiteral(";User Id=") + c.usuario + QStringLiteral(";Password=") + c.password +
-                     u';';
+    cadenaConexion = oracleConnectionString(c.base, c.usuario, c.password);
 }
 
 // Opens the connection of this start (through the login form when the server or the SQL

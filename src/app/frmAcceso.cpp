@@ -73,16 +73,6 @@ QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto, 
     return b;
 }
 
-// A value of a connection text between double quotes when it could
-// otherwise end its item or start another.
-QString valorConexion(const QString& valor) {
-    if (!valor.contains(u';') && !valor.contains(u'"') && !valor.contains(u'\'') && valor == valor.trimmed())
-        return valor;
-    QString v = valor;
-    v.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + v + u'"';
-}
-
 // One argument of a desktop entry's Exec line: quoted, with its reserved
 // characters escaped, then escaped again as the entry's string values are.
 QString argumentoExec(const QString& argumento) {
@@ -281,10 +271,14 @@ void frmAcceso::AsignarDatosBase() {
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
                                   const QString& Password, const QString& Proveedor, ado::ErrorItem* error) {
-    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") +
-                          valorConexion(Servidor) + QStringLiteral(";Database =") + valorConexion(Dbname) +
-                          QStringLiteral(";UId=") + valorConexion(Usuario) + QStringLiteral(";Pwd=") +
-                          valorConexion(Password) + u';';
+    // Oracle names its database as the data source and has no server item.
+    const QString texto = Proveedor == kOracleProvider
+                              ? oracleConnectionString(Dbname, Usuario, Password)
+                              : QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") +
+                                    connectionValue(Servidor) + QStringLiteral(";Database =") +
+                                    connectionValue(Dbname) + QStringLiteral(";UId=") +
+                                    connectionValue(Usuario) + QStringLiteral(";Pwd=") +
+                                    connectionValue(Password) + u';';
     ado::Connection prueba;
     try {
         prueba.open(texto);
@@ -355,10 +349,10 @@ void frmAcceso::CmdRegistrar_Click() {
         QString basePrueba = base;
         QString usuario = TxtUserId->text();
         QString contrasena = TxtUserPassword->text();
+        QString proveedor = QStringLiteral("SQLOLEDB");
         while (!abre) {
             ado::ErrorItem error;
-            abre = ExisteBaseDeDatos(servidorPrueba, basePrueba, usuario, contrasena,
-                                     QStringLiteral("SQLOLEDB"), &error);
+            abre = ExisteBaseDeDatos(servidorPrueba, basePrueba, usuario, contrasena, proveedor, &error);
             if (abre) break;
             const int respuesta = ui.messageBox(
                 connectionErrorText(error, servidorPrueba, usuario, basePrueba), ui::kYesNo | ui::kCritical,
@@ -371,6 +365,13 @@ void frmAcceso::CmdRegistrar_Click() {
             acceso.TxtUserPassword = gPassword;
             MostrarAcceso(acceso);
             if (!acceso.Aceptar) break;
+            // The prompt's Oracle choice is tried as Oracle, and its server is written with the "#" that
+            // marks an Oracle connection wherever a registered one is read, as the program's opening does.
+            proveedor = QStringLiteral("SQLOLEDB");
+            if (acceso.CboPlataformaDB > 0) {
+                proveedor = kOracleProvider;
+                if (!acceso.TxtServidor.contains(u'#')) acceso.TxtServidor.prepend(u'#');
+            }
             // The prompt stands for this same form: the registration takes what was confirmed in it.
             TxtServidor->setText(acceso.TxtServidor);
             TxtDbName->setText(acceso.TxtDbName);

@@ -25,19 +25,6 @@ std::unique_ptr<DB_Dll>& sharedObject(int which) {
     return objects[which];
 }
 
-// A value of a built connection string. Ordinary values are written as they
-// are; one that holds ";" or a quote, or starts or ends with a blank, is
-// enclosed in double quotes (inner ones doubled) so that it can never add
-// or change an item of the string.
-QString connectionValue(const QString& value) {
-    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
-                       !value.contains(QLatin1Char('\'')) && value.trimmed() == value;
-    if (plain) return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // The file database has no server instance and no SQL login: its hints name the file.
 QString serverHints(const QString& server, const QString& user) {
     return QStringLiteral(
@@ -76,6 +63,20 @@ void requireSuiteDatabase(ado::Connection& cn) {
 }
 
 } // namespace
+
+QString connectionValue(const QString& value) {
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
+                       !value.contains(QLatin1Char('\'')) && value.trimmed() == value;
+    if (plain) return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString oracleConnectionString(const QString& dataSource, const QString& user, const QString& password) {
+    return QStringLiteral("Provider=%1;Data Source=%2;User Id=%3;Password=%4;")
+        .arg(kOracleProvider, connectionValue(dataSource), connectionValue(user), connectionValue(password));
+}
 
 QString connectionErrorText(const ado::ErrorItem& e, const QString& server, const QString& user,
                             const QString& database) {
@@ -136,9 +137,7 @@ bool DB_Dll::isOracleConnection() const { return gCnn && gCnn->isOracle(); }
 
 void DB_Dll::buildConnectionString() {
     if (gServidor.contains(QLatin1Char('#'))) {
-        gConnString =
-            QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=%1;User Id=%2;Password=%3;")
-                .arg(connectionValue(gDBName), connectionValue(gUsuario), connectionValue(gUserPassWord));
+        gConnString = oracleConnectionString(gDBName, gUsuario, gUserPassWord);
         return;
     }
     QString s = QStringLiteral("PROVIDER=%1;Server=%2;Database =%3;UId=%4;Pwd=%5;")
@@ -166,7 +165,7 @@ void DB_Dll::promptLogin() {
     gUsuario = sqlLoginFor(gDBName);
     gUserPassWord = sqlPasswordFor(gDBName);
     if (prompt.CboPlataformaDB > 0) {
-        gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+        gProveedor = kOracleProvider;
         if (!gServidor.contains(QLatin1Char('#'))) gServidor = QLatin1Char('#') + gServidor;
     } else {
         gProveedor = gDB().pSQLOLEDB();

@@ -64,6 +64,17 @@ void setLoginPromptHook(LoginPromptHook hook);
 QString sqlLoginFor(const QString& dbName);
 QString sqlPasswordFor(const QString& dbName);
 
+// The provider of an Oracle connection, as the login prompt's Oracle choice and a "#" server give it.
+inline const QString kOracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
+
+// A value of a built connection string. Ordinary values are written as they are; one that holds ";" or a
+// quote, or starts or ends with a blank, is enclosed in double quotes (inner ones doubled) so that it can
+// never add or change an item of the string.
+QString connectionValue(const QString& value);
+
+// The connection text of an Oracle connection: the data source is the database's name.
+QString oracleConnectionString(const QString& dataSource, const QString& user, const QString& password);
+
 // The text of the connection-error question (answered Yes to try again) for the first error of a failed
 // opening towards server as SQL login user: SQL state, error number, description (secrets masked),
 // native code and hints (on the file database they name the database's file).
@@ -81,7 +92,7 @@ public:
     bool gOpenFlag = false;       // the connection is taken as open
     bool gIgnoraPassWord = false; // a local file database that asks for a password gets gUserPassWord
     std::shared_ptr<ado::Connection> gCnn; // the object's connection; made again when a caller drops it
-    QString gProveedor;                    // "SQLOLEDB" or "OraOLEDB.Oracle.1"
+    QString gProveedor;                    // "SQLOLEDB" or kOracleProvider
     QString gServidor;                     // a "#" anywhere marks an Oracle connection
     QString gDBName;                       // database name (Oracle: the data source)
     QString gUsuario;                      // SQL login

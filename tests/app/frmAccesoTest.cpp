@@ -275,6 +275,36 @@ TEST_F(FormularioAccesoTest, RegistrarTrasElIndicadorDeAcceso) {
     }
 }
 
+// The prompt's Oracle choice is tried as an Oracle connection (its driver, the database as data source),
+// not again as SQL Server; a connection that still does not open registers nothing.
+TEST_F(FormularioAccesoTest, RegistrarConOracleElegidoEnElIndicador) {
+    escribir(bases(), "");
+    ado::setOdbcDrivers(QStringLiteral("KV-SQLSERVER-PRUEBA"), QStringLiteral("KV-ORACLE-PRUEBA"));
+    QList<LoginPrompt> mostrados;
+    setPresentadorAcceso([&](LoginPrompt& acceso) {
+        mostrados << acceso;
+        acceso.TxtServidor = QStringLiteral("ora1");
+        acceso.TxtDbName = QStringLiteral("ORCL");
+        acceso.CboPlataformaDB = 1;
+        acceso.Aceptar = true;
+    });
+    frmAcceso f;
+    llenar(f, QStringLiteral("ANA"), QStringLiteral("secreta"), QStringLiteral("NOESTA"),
+           QStringLiteral("srv1"));
+    ui_.queueMessageAnswer(core::kYes);
+    ui_.queueMessageAnswer(core::kNo);
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    ado::setOdbcDrivers(QStringLiteral("FreeTDS"), QStringLiteral("Oracle"));
+    const QStringList vistos = textos();
+    ASSERT_EQ(vistos.size(), 3) << vistos.join(u'\n').toStdString();
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("KV-SQLSERVER-PRUEBA"))) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("KV-ORACLE-PRUEBA"))) << vistos[1].toStdString();
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("KV-SQLSERVER-PRUEBA"))) << vistos[1].toStdString();
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("#ora1")) << "the server is marked as Oracle's";
+    EXPECT_EQ(leer(bases()), QByteArray());
+}
+
 TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
     QTemporaryDir casa;
     Entorno home("HOME", casa.path());
