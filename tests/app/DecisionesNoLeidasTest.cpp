@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,7 @@ TEST_F(DecisionesNoLeidas, UnaClaveNoLeidaNoDecideNada) {
 
     // Every key a side effect compares alone; the others in groups.
     QStringList solas = clavesEstadisticas();
-    for (const settings::EfectoDecidido& efecto : settings::EfectosDeAceptar())
-        for (const QString& clave : efecto.claves)
-            if (!solas.contains(clave, Qt::CaseInsensitive)) solas << clave;
+    for (const settings::EfectoDecidido& efecto : settings::EfectosDeAceptar()) solas << efecto.claves;
     const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, ligadas, 6);
 
     int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
@@ -161,7 +160,10 @@ TEST_F(DecisionesNoLeidas, UnaClaveNoLeidaNoDecideNada) {
     std::printf(
         "Claves no leídas, formulario: %d corridas (%lld claves solas), %d grabaciones parciales, "
         "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
-        int(corridas.size()), static_cast<long long>(solas.size()), parciales, falsos, preguntas, deMas);
+        int(corridas.size()),
+        static_cast<long long>(std::count_if(corridas.cbegin(), corridas.cend(),
+                                             [](const QStringList& c) { return c.size() == 1; })),
+        parciales, falsos, preguntas, deMas);
 }
 
 // The stock group's name and the stock analysis period not read: the business units and deposits keep

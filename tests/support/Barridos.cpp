@@ -32,7 +32,12 @@ QMap<QString, QString> filasPorTabla(const QString& base) {
 
 QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos) {
     QList<QStringList> corridas;
-    for (const QString& clave : solas) corridas << QStringList{clave};
+    QStringList vistas;
+    for (const QString& clave : solas) {
+        if (vistas.contains(clave, Qt::CaseInsensitive)) continue;
+        vistas << clave;
+        corridas << QStringList{clave};
+    }
     QStringList resto;
     for (const QString& clave : otras)
         if (!solas.contains(clave, Qt::CaseInsensitive) && !resto.contains(clave, Qt::CaseInsensitive))

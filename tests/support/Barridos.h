@@ -32,7 +32,8 @@ bool hablaDeReconectar(const QString& mensaje);
 QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia);
 
 // The runs of a sweep over the settings a load could not read: each key of `solas` (those a side effect
-// is decided from) alone, then the keys of `otras` that are not among them, spread over `grupos` runs.
+// is decided from; a key given twice, in any case, runs once) alone, then the keys of `otras` that are not
+// among them, spread over `grupos` runs.
 QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos);
 
 // Refuses the settings table's whole read and every read of it that names one of `claves`.

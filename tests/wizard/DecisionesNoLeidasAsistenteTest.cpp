@@ -13,6 +13,7 @@
 #include "wizard/CatalogoAsistente.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -50,9 +51,7 @@ TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
     ASSERT_EQ(ui_.messages().size(), alEmpezar) << textos().mid(alEmpezar).join(" / ").toStdString();
 
     QStringList solas;
-    for (const settings::EfectoDecidido& efecto : wizard::EfectosDeGrabarAsistente())
-        for (const QString& clave : efecto.claves)
-            if (!solas.contains(clave, Qt::CaseInsensitive)) solas << clave;
+    for (const settings::EfectoDecidido& efecto : wizard::EfectosDeGrabarAsistente()) solas << efecto.claves;
     QStringList resto;
     for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente())
         if (!fila.key.trimmed().isEmpty()) resto << fila.key.trimmed();
@@ -95,7 +94,10 @@ TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
     std::printf(
         "Claves no leídas, asistente: %d corridas (%lld claves solas), %d grabaciones parciales, "
         "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
-        int(corridas.size()), static_cast<long long>(solas.size()), parciales, falsos, preguntas, deMas);
+        int(corridas.size()),
+        static_cast<long long>(std::count_if(corridas.cbegin(), corridas.cend(),
+                                             [](const QStringList& c) { return c.size() == 1; })),
+        parciales, falsos, preguntas, deMas);
 }
 
 } // namespace
