@@ -35,9 +35,11 @@ QString FalloDeEjecucion(const station::RunResult& r, const QString& mensajeSinA
     return {};
 }
 
-station::RunResult Ejecutar(const QString& openssl, const QStringList& argumentos, const QString& carpeta) {
-    return station::runAndWait(openssl, argumentos, carpeta, gTiempoLimite,
-                               [] { ui::interaction().processEvents(); });
+station::RunResult Ejecutar(const QString& openssl, const QStringList& argumentos, const QString& carpeta,
+                            const QByteArray* entrada, QByteArray& salida) {
+    return station::runAndWait(
+        openssl, argumentos, carpeta, gTiempoLimite, [] { ui::interaction().processEvents(); }, entrada,
+        &salida);
 }
 
 // A Windows command-line argument in double quotes, as the C runtime reads it back.
@@ -154,6 +156,7 @@ GeneracionClave::GeneracionClave(QString openssl, QString carpeta)
 GeneracionClave::~GeneracionClave() {
     for (const QString& temporal : {clave_, solicitud_})
         if (!temporal.isEmpty()) abierta_.remove(temporal);
+    claveGenerada_.fill('\0');
 }
 
 QString GeneracionClave::RutaClave() const { return QDir(carpeta_).filePath(kClave); }
@@ -193,15 +196,22 @@ QString GeneracionClave::Falla(const QString& mensaje) const {
 }
 
 bool GeneracionClave::Producir(QString& salida, const QString& nombre, int modo, const QString& mensaje,
-                               const std::function<QStringList(const QString&)>& argumentos, QString* error) {
-    QString fallo = abierta_.createUnique(nombre, modo, salida)
-                        ? FalloDeEjecucion(Ejecutar(openssl_, argumentos(salida), carpeta_), mensaje)
-                        : mensaje;
-    // The tool writes its file by name: only what reached the file in the folder held open is taken.
-    if (fallo.isEmpty() && abierta_.sizeOf(salida) <= 0) fallo = mensaje;
+                               const QStringList& argumentos, const QByteArray* entrada,
+                               QByteArray& producido, QString* error) {
+    // The tool hands its file over on its standard output, which goes into a file made in the folder held
+    // open: a file the tool opened by name could land in whatever folder the name led to by then.
+    core::Descriptor archivo;
+    QString fallo =
+        abierta_.createUnique(nombre, modo, salida, &archivo)
+            ? FalloDeEjecucion(Ejecutar(openssl_, argumentos, carpeta_, entrada, producido), mensaje)
+            : mensaje;
+    if (fallo.isEmpty() && (producido.isEmpty() || !archivo.writeAll(producido) || !archivo.syncAndClose()))
+        fallo = mensaje;
     if (fallo.isEmpty()) return true;
     if (!salida.isEmpty()) abierta_.remove(salida);
     salida.clear();
+    producido.fill('\0');
+    producido.clear();
     return core::failWith(error, Falla(fallo));
 }
 
@@ -211,33 +221,19 @@ bool GeneracionClave::GenerarArchivoClave(QString* error) {
     // Nothing runs for files that could not take their names.
     if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
     // Key material: its owner's alone, whatever the umask.
-    return Producir(
-        clave_, kClave, 0600, kSinClave,
-        [](const QString& salida) {
-            return QStringList{QStringLiteral("genrsa"), QStringLiteral("-out"), salida,
-                               QStringLiteral("2048")};
-        },
-        error);
+    return Producir(clave_, kClave, 0600, kSinClave, {QStringLiteral("genrsa"), QStringLiteral("2048")},
+                    nullptr, claveGenerada_, error);
 }
 
 bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString* error) {
     if (clave_.isEmpty()) return core::failWith(error, Falla(kSinSolicitud));
-    const QString clave = clave_;
+    // The key goes to the tool as it was made, on its standard input, never read back by name.
+    QByteArray solicitud;
     // A request rewritten keeps the mode it had; a new one gets the mode any new file gets.
-    return Producir(
-        solicitud_, kSolicitud, abierta_.modeOf(kSolicitud), kSinSolicitud,
-        [&](const QString& salida) {
-            return QStringList{QStringLiteral("req"),
-                               QStringLiteral("-new"),
-                               QStringLiteral("-utf8"),
-                               QStringLiteral("-key"),
-                               clave,
-                               QStringLiteral("-subj"),
-                               sujeto,
-                               QStringLiteral("-out"),
-                               salida};
-        },
-        error);
+    return Producir(solicitud_, kSolicitud, abierta_.modeOf(kSolicitud), kSinSolicitud,
+                    {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-utf8"),
+                     QStringLiteral("-key"), QStringLiteral("/dev/stdin"), QStringLiteral("-subj"), sujeto},
+                    &claveGenerada_, solicitud, error);
 }
 
 bool GeneracionClave::Reemplazar(QString* error) {

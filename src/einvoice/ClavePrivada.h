@@ -75,11 +75,13 @@ private:
     // Opens the folder once, going down by descriptors from the program folder when it lies under it:
     // every file of the run is then made, looked at and renamed relative to the folder held open.
     bool AbrirCarpeta(QString* error);
-    // Runs the tool with the arguments for a new file (its temporary name given, made with mode `modo`,
-    // -1 for the mode any new file gets) kept in salida; false, with the message, when the tool failed
-    // or wrote nothing into that file.
+    // Runs the tool with the arguments, input on its standard input when given, and puts what it wrote on
+    // its standard output (kept in producido too) into a new file (its temporary name kept in salida, made
+    // with mode `modo`, -1 for the mode any new file gets); false, with the message, when the tool failed
+    // or wrote nothing.
     bool Producir(QString& salida, const QString& nombre, int modo, const QString& mensaje,
-                  const std::function<QStringList(const QString&)>& argumentos, QString* error);
+                  const QStringList& argumentos, const QByteArray* entrada, QByteArray& producido,
+                  QString* error);
 
     QString openssl_;
     QString carpeta_;
@@ -88,6 +90,8 @@ private:
     // The temporary names of the new key and request, empty until made and once in place.
     QString clave_;
     QString solicitud_;
+    // The new key as the tool made it, for the request it signs; wiped when the run ends.
+    QByteArray claveGenerada_;
 };
 
 } // namespace kv::efactura

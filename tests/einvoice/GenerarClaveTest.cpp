@@ -9,6 +9,7 @@
 #include "support/ProgramDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,8 +19,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#endif
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -174,9 +184,8 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
         bool solicitudEsCarpeta = false; // the request cannot take its name
     } casos[] = {
         {"sin salida", "exit 0", "No se genero el certificado privada.key"},
-        {"codigo no cero con salida", "echo x > \"$3\"; exit 1", "No se genero el certificado privada.key"},
-        {"solicitud fallida",
-         "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; exit 0; fi; echo x > \"$9\"; exit 2",
+        {"codigo no cero con salida", "echo x; exit 1", "No se genero el certificado privada.key"},
+        {"solicitud fallida", "if [ \"$1\" = genrsa ]; then echo clave; exit 0; fi; echo x; exit 2",
          "No se genero el certificado clave.csr"},
         {"la solicitud no toma su nombre", {}, "No se genero el certificado clave.csr", true},
     };
@@ -226,13 +235,68 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
     QDir(en(QStringLiteral("clave.csr"))).removeRecursively();
 }
 
+#ifdef Q_OS_LINUX
+// Another user swaps the run's folder with a link to a folder of theirs, over and over (renameat2
+// RENAME_EXCHANGE), while the real tool makes keys and requests: nothing lands in their folder, and every
+// request put in place is signed with the key put beside it (never with one found elsewhere).
+TEST_F(GenerarClaveTest, UnaCarpetaCambiadaPorUnEnlaceMientrasCorreLaHerramientaNoLlevaNadaAOtraParte) {
+    conOpensslReal();
+    QTemporaryDir ajena;
+    const QString enlace = programa_.ruta(QStringLiteral("OTRA"));
+    ASSERT_TRUE(QFile::link(ajena.path(), enlace));
+    const QByteArray a = QFile::encodeName(carpeta());
+    const QByteArray b = QFile::encodeName(enlace);
+    std::atomic<bool> parar{false};
+    std::atomic<int> cambios{0};
+    std::thread cambiador([&] {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!parar.load() && reloj.elapsed() < 20000) {
+            if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) ==
+                0)
+                ++cambios;
+        }
+    });
+    int hechas = 0;
+    for (int i = 0; i < 10; ++i) {
+        efactura::GeneracionClave generacion(herramienta_.filePath(QStringLiteral("openssl")), carpeta());
+        QString error;
+        if (generacion.GenerarArchivoClave(&error) &&
+            generacion.GenerarArchivoSolicitud(QStringLiteral("/C=AR/CN=prueba"), &error) &&
+            generacion.Reemplazar(&error))
+            ++hechas;
+    }
+    parar = true;
+    cambiador.join();
+    if (QFileInfo(carpeta()).isSymLink()) {
+        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE),
+                  0);
+    }
+    ASSERT_TRUE(QFileInfo(enlace).isSymLink());
+    ASSERT_GT(cambios.load(), 0);
+    EXPECT_EQ(QDir(ajena.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList())
+        << hechas << " runs done, " << cambios.load() << " swaps";
+    const QStringList quedan = QDir(carpeta()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(quedan.isEmpty() ||
+                quedan == (QStringList{QStringLiteral("clave.csr"), QStringLiteral("privada.key")}))
+        << quedan.join(u' ').toStdString();
+    if (hechas > 0) {
+        EXPECT_EQ(openssl({QStringLiteral("req"), QStringLiteral("-in"), en(QStringLiteral("clave.csr")),
+                           QStringLiteral("-noout"), QStringLiteral("-pubkey")}),
+                  openssl({QStringLiteral("pkey"), QStringLiteral("-in"), en(QStringLiteral("privada.key")),
+                           QStringLiteral("-pubout")}));
+    }
+}
+#endif
+
 // A symbolic link in the place of the key, of the request or of the run's folder is refused with a
 // message: nothing is written through it, renamed over it or run, and no path is stored.
 TEST_F(GenerarClaveTest, UnEnlaceEnLugarDeLaClaveLaSolicitudOLaCarpetaSeRechaza) {
     // The stand-in writes its output and notes each run beside the tool.
     conOpensslFalso(
         "echo \"$1\" >> \"$(dirname \"$0\")/corridas\"; "
-        "if [ \"$1\" = genrsa ]; then echo clave > \"$3\"; else echo csr > \"$9\"; fi");
+        "if [ \"$1\" = genrsa ]; then echo clave; else echo csr; fi");
     const struct {
         const char* enlace;
         const char* mensaje; // followed by the refusal

@@ -33,12 +33,10 @@ TEST(ModosClave, LaClaveEsDelDuenoYLaSolicitudTieneElModoDeTodoArchivoNuevoOElQu
     QTemporaryDir herramienta;
     const QString openssl = herramienta.filePath(QStringLiteral("openssl"));
     {
-        // A stand-in for the tool: writes a line into the file named after "-out".
+        // A stand-in for the tool: writes a line on its standard output.
         QFile f(openssl);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            "#!/bin/sh\nprev=\nfor a in \"$@\"; do [ \"$prev\" = -out ] && out=$a; prev=$a; done\n"
-            "echo hecho > \"$out\"\n");
+        f.write("#!/bin/sh\necho hecho\n");
         f.close();
         ASSERT_TRUE(
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));

@@ -88,14 +88,7 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
     });
 
     error = injected("write");
-    for (qsizetype done = 0; error.isEmpty() && done < bytes.size();) {
-        const ssize_t n = ::write(file.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            error = systemError();
-        else
-            done += n;
-    }
+    if (error.isEmpty() && !file.writeAll(bytes)) error = systemError();
     if (error.isEmpty()) error = injected("flush");
     if (error.isEmpty()) error = injected("sync");
     if (error.isEmpty() && ::fsync(file.get()) != 0) error = systemError();

@@ -45,6 +45,29 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
     return *this;
 }
 
+bool Descriptor::writeAll(const QByteArray& bytes) const {
+#ifdef Q_OS_UNIX
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+#else
+    return bytes.isEmpty();
+#endif
+}
+
+bool Descriptor::syncAndClose() {
+#ifdef Q_OS_UNIX
+    const bool synced = ::fsync(fd_) == 0;
+    return ::close(release()) == 0 && synced;
+#else
+    return false;
+#endif
+}
+
 #ifdef Q_OS_UNIX
 
 QString walkedPath(const QString& root, const QStringList& names, qsizetype count) {

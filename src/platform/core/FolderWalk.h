@@ -6,6 +6,7 @@
 // cannot carry the write elsewhere: the swap makes the opening fail instead. Where the system has no such
 // calls, the writers check the path with lstat before writing (clearOfLinks of SharedFile.h).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ public:
     bool valid() const { return fd_ >= 0; }
     // Hands the descriptor over (to close it and see the answer).
     int release() { return std::exchange(fd_, -1); }
+    // Writes all of bytes, going on after interruptions; false (errno set) when the system refused.
+    bool writeAll(const QByteArray& bytes) const;
+    // Syncs the file to the disk and closes it; false (errno set) when either was refused.
+    bool syncAndClose();
 
 private:
     int fd_;

@@ -204,20 +204,26 @@ void setLauncher(Launcher launcher) { launcherSlot() = std::move(launcher); }
 namespace station {
 
 RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
-                     int timeoutMs, const std::function<void()>& pump) {
+                     int timeoutMs, const std::function<void()>& pump, const QByteArray* input,
+                     QByteArray* output) {
     RunResult result;
+    if (output) output->clear();
     if (program.isEmpty()) return result;
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
     process.setWorkingDirectory(workingFolder);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!output) process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (!input) process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted()) {
         result.status = RunResult::FailedToStart;
         return result;
+    }
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
     }
     QElapsedTimer clock;
     clock.start();
@@ -238,6 +244,7 @@ RunResult runAndWait(const QString& program, const QStringList& args, const QStr
     }
     result.status = RunResult::Finished;
     result.exitCode = process.exitCode();
+    if (output) *output = process.readAllStandardOutput();
     return result;
 }
 

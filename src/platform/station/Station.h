@@ -68,9 +68,12 @@ struct RunResult {
 // Starts a program with an argument list (never through a shell) in the given
 // working folder and waits for its end, calling pump between short waits so
 // the user interface keeps running. A run that outlasts timeoutMs is killed
-// and reported as TimedOut. Output is discarded.
+// and reported as TimedOut. The program reads input on its standard input
+// (nothing when null); what it writes on its standard output is handed back
+// in output (discarded when null), its errors are discarded.
 RunResult runAndWait(const QString& program, const QStringList& args, const QString& workingFolder,
-                     int timeoutMs, const std::function<void()>& pump);
+                     int timeoutMs, const std::function<void()>& pump, const QByteArray* input = nullptr,
+                     QByteArray* output = nullptr);
 
 // Runs a short query program with an argument list (never through a shell) and hands back what it wrote
 // on its standard output; empty when it could not start, failed, or outlasted timeoutMs (then killed).
