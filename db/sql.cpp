@@ -1,20 +1,21 @@
 #include "platform/ado/Ado.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
-#include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // kv-sql DATABASE.db [STATEMENT...]
 //
@@ -38,7 +39,37 @@ QString celda(const ado::Field& f) {
     return f.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QString());
 }
 
-void imprimir(ado::Recordset& rs, QTextStream& out) {
+// Standard output as UTF-8, kept until flush(). (A text stream on standard output would be the one Qt
+// file object the tool creates, and its first use costs a short script as much as its statements.)
+class Salida {
+public:
+    Salida& operator<<(const QString& text) {
+        bytes_ += text.toUtf8();
+        return *this;
+    }
+    Salida& operator<<(const char* text) {
+        bytes_ += text;
+        return *this;
+    }
+    Salida& operator<<(char c) {
+        bytes_ += c;
+        return *this;
+    }
+    Salida& operator<<(long long n) {
+        bytes_ += QByteArray::number(n);
+        return *this;
+    }
+    void flush() {
+        if (!bytes_.isEmpty()) std::fwrite(bytes_.constData(), 1, size_t(bytes_.size()), stdout);
+        std::fflush(stdout);
+        bytes_.clear();
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+void imprimir(ado::Recordset& rs, Salida& out) {
     std::vector<QStringList> filas;
     QStringList titulos;
     for (int c = 0; c < rs.fieldCount(); ++c) titulos << rs.fields(c).name();
@@ -62,7 +93,8 @@ void imprimir(ado::Recordset& rs, QTextStream& out) {
     for (qsizetype ancho : anchos) raya << QString(ancho, QLatin1Char('-'));
     out << raya.join(QStringLiteral("-+-")) << '\n';
     for (size_t i = 1; i < filas.size(); ++i) linea(filas[i]);
-    out << "(" << (filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)") << '\n';
+    out << "(" << static_cast<long long>(filas.size() - 1) << (filas.size() == 2 ? " fila)" : " filas)")
+        << '\n';
 }
 
 // The text of a long script in memory of its own, in large pages where the system gives them: touching a
@@ -112,18 +144,65 @@ private:
     size_t size_ = 0;
 };
 
-} // namespace
+// Standard input whole. A script redirected from a file is mapped, not copied; a pipe is read in large
+// blocks. The input is read with the system's own calls: the tool has no use for Qt's file objects,
+// whose first use alone costs a good part of a short script's run.
+class Entrada {
+public:
+    Entrada() = default;
+    Entrada(const Entrada&) = delete;
+    Entrada& operator=(const Entrada&) = delete;
+    ~Entrada() {
+        if (mapa_) munmap(mapa_, largo_);
+    }
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
+    // False when standard input could not be read.
+    bool leer(QByteArray& bytes) {
+        struct stat st {};
+        if (fstat(0, &st) != 0) return false;
+        if (S_ISREG(st.st_mode)) {
+            const off_t desde = lseek(0, 0, SEEK_CUR);
+            if (desde >= 0 && st.st_size > desde) {
+                void* mapa = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, 0, 0);
+                if (mapa != MAP_FAILED) {
+                    mapa_ = mapa;
+                    largo_ = size_t(st.st_size);
+                    bytes = QByteArray::fromRawData(static_cast<const char*>(mapa) + desde,
+                                                    qsizetype(st.st_size - desde));
+                    return true;
+                }
+            }
+        }
+        for (;;) {
+            constexpr qsizetype kBloque = 1 << 16;
+            const qsizetype antes = bytes.size();
+            bytes.resize(antes + kBloque);
+            const ssize_t leidos = ::read(0, bytes.data() + antes, size_t(kBloque));
+            if (leidos < 0 && errno == EINTR) {
+                bytes.resize(antes);
+                continue;
+            }
+            bytes.resize(antes + qMax<qsizetype>(leidos, 0));
+            if (leidos <= 0) return leidos == 0;
+        }
+    }
+
+private:
+    void* mapa_ = nullptr;
+    size_t largo_ = 0;
+};
+
+// No application object: the arguments and the file need none, and creating it (with the locale and
+// event-loop set-up it brings) cost a short script more than its statements.
+int correr(int argc, char** argv) {
+    if (argc < 2) {
         std::fprintf(stderr, "usage: kv-sql DATABASE.db [STATEMENT...]\n");
         return 2;
     }
-    const QFileInfo archivo(args.at(1));
+    const QString nombre = QString::fromLocal8Bit(argv[1]);
+    const QFileInfo archivo(nombre);
     if (!archivo.isFile()) {
-        std::fprintf(stderr, "kv-sql: no database file %s\n", qPrintable(args.at(1)));
+        std::fprintf(stderr, "kv-sql: no database file %s\n", argv[1]);
         return 2;
     }
     // The path becomes an item of the connection string, where a ";" would end it.
@@ -131,24 +210,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kv-sql: the database path must not contain ';'\n");
         return 2;
     }
+    Entrada entrada;  // holds a mapped script for as long as it runs
     TextoLargo guion; // holds the text of a long script for as long as it runs
-    QStringList lotes = args.mid(2);
-    if (lotes.isEmpty()) {
-        // A script redirected from a file is mapped, not copied; a pipe is read unbuffered.
-        QFile entrada;
-        if (entrada.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            const qint64 size = entrada.isSequential() ? 0 : entrada.size() - entrada.pos();
-            const uchar* mapped = size > 0 ? entrada.map(entrada.pos(), size) : nullptr;
-            lotes << (mapped ? guion.leer(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                                                  qsizetype(size)))
-                             : guion.leer(entrada.readAll()));
-        }
+    QStringList lotes;
+    for (int i = 2; i < argc; ++i) lotes << QString::fromLocal8Bit(argv[i]);
+    if (argc == 2) {
+        QByteArray bytes;
+        if (entrada.leer(bytes)) lotes << guion.leer(bytes);
     }
     const auto enBlanco = [](const QString& lote) {
         return std::all_of(lote.cbegin(), lote.cend(), [](QChar c) { return c.isSpace(); });
     };
 
-    QTextStream out(stdout);
+    Salida out;
     int salida = 0;
     try {
         ado::Connection cn;
@@ -162,7 +236,8 @@ int main(int argc, char** argv) {
             if (rs && rs->state() == ado::adStateOpen) {
                 imprimir(*rs, out);
             } else if (afectadas > 0) {
-                out << "(" << afectadas << (afectadas == 1 ? " fila afectada)" : " filas afectadas)") << '\n';
+                out << "(" << static_cast<long long>(afectadas)
+                    << (afectadas == 1 ? " fila afectada)" : " filas afectadas)") << '\n';
             }
             out.flush();
             for (int i = 0; i < cn.errors().count(); ++i) {
@@ -176,4 +251,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return salida;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int codigo = correr(argc, argv);
+    // The connection is closed and the script's memory given back when correr returns: what is left
+    // are the libraries' static objects, whose destructors only tidy memory the system takes back
+    // anyway and cost a short script a good part of a millisecond.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(codigo);
 }

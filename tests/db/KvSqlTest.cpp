@@ -1,6 +1,7 @@
 // kv-sql, the tool behind scripts/sql: statements on a file database through the program's own
 // connection, rows printed as a table, failures on standard error with a non-zero exit.
 
+#include "support/SinBiblioteca.h"
 #include "support/TestDb.h"
 
 #include <QFile>
@@ -106,6 +107,43 @@ TEST(KvSql, RunsALongScriptWhole) {
     }
 }
 
+// Statements as arguments (as the locale's bytes), a script whose first line the shell has already read
+// from the file, and an empty standard input, which runs nothing.
+TEST(KvSql, TakesStatementsFromArgumentsOrFromWhereStandardInputStands) {
+    testsupport::TestDb db;
+    const QString guion = db.folder() + QStringLiteral("/guion.sql");
+    QFile f(guion);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SELECT 'primera línea, ya leída' AS X\nSELECT 'Señal' AS Y\n");
+    f.close();
+    struct Caso {
+        QStringList argumentos; // to sh -c when the first is "-c"
+        QString salida;
+    };
+    const QString exe = QStringLiteral(KV_SQL_EXE);
+    const Caso casos[] = {
+        {{exe, db.path(), QStringLiteral("SELECT 'Ñandú' AS Z")},
+         QStringLiteral("Z\n-----\nÑandú\n(1 fila)\n")},
+        {{QStringLiteral("-c"), QStringLiteral("read -r linea; exec \"$0\" \"$1\""), exe, db.path()},
+         QStringLiteral("Y\n-----\nSeñal\n(1 fila)\n")},
+        {{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" < /dev/null"), exe, db.path()}, QString()},
+    };
+    for (const Caso& c : casos) {
+        QProcess proceso;
+        if (c.argumentos.first() == QLatin1String("-c")) {
+            proceso.setStandardInputFile(guion);
+            proceso.start(QStringLiteral("sh"), c.argumentos);
+        } else {
+            proceso.start(c.argumentos.first(), c.argumentos.mid(1));
+            proceso.closeWriteChannel();
+        }
+        ASSERT_TRUE(proceso.waitForFinished(30000));
+        EXPECT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(proceso.readAllStandardOutput()), c.salida)
+            << c.argumentos.join(u' ').toStdString();
+    }
+}
+
 TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
     testsupport::TestDb db;
     const Salida fallida = correr({db.path(), QStringLiteral("SELECT * FROM NO_EXISTE")});
@@ -116,6 +154,22 @@ TEST(KvSql, FailuresGoToStandardErrorWithANonZeroExit) {
     const QString falta = db.folder() + QStringLiteral("/falta.db");
     EXPECT_EQ(correr({falta, QStringLiteral("SELECT 1")}).codigo, 2);
     EXPECT_FALSE(QFile::exists(falta));
+}
+
+// A file database needs no ODBC driver manager: kv-sql runs where the driver manager cannot be loaded.
+TEST(KvSql, RunsWhereTheOdbcDriverManagerIsMissing) {
+    const QString biblioteca = testsupport::archivoDeBiblioteca(QStringLiteral("odbc"), 2);
+    if (biblioteca.isEmpty()) GTEST_SKIP() << "the ODBC driver manager is not installed";
+    testsupport::TestDb db;
+    testsupport::Corrida corrida;
+    QString motivo;
+    if (!testsupport::correrSinBiblioteca(biblioteca, QStringLiteral(KV_SQL_EXE),
+                                          {db.path(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION "
+                                                                     "WHERE CLAVE = 'CUIT'")},
+                                          QProcessEnvironment::systemEnvironment(), &corrida, &motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    EXPECT_EQ(corrida.codigo, 0) << corrida.errores.toStdString();
+    EXPECT_EQ(corrida.salida, QStringLiteral("VALOR\n-------------\n30-71234567-1\n(1 fila)\n"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 //   SqliteBackend.*, Sqlite*.*
 //                          the file database: T-SQL translated, SQL functions, the suite's procedures
 //   OdbcBackend.*          SQL Server and Oracle through ODBC
+//   OdbcLibrary.*          the ODBC driver manager, loaded when the first server connection opens
 //   StatementHook.*        the seam through which a test stands in for a server
 
 #include "platform/core/AppError.h"

@@ -1,9 +1,8 @@
 #include "platform/ado/OdbcBackend.h"
 
-#include <QDateTime>
+#include "platform/ado/OdbcLibrary.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include <QDateTime>
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +18,9 @@ struct OdbcBackend::Handles {
 
 namespace {
 
+// The driver manager's functions: loaded by the first open (OdbcBackend::open), before any handle exists.
+const OdbcApi& odbc() { return *odbcApi(nullptr); }
+
 const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 
 QString fromWide(const SQLWCHAR* p, qsizetype length) {
@@ -28,7 +30,7 @@ QString fromWide(const SQLWCHAR* p, qsizetype length) {
 struct StmtGuard {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     ~StmtGuard() {
-        if (stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (stmt != SQL_NULL_HSTMT) odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     }
 };
 
@@ -58,12 +60,12 @@ int collect(Errors& errors, SQLSMALLINT type, SQLHANDLE handle, const QString& s
         SQLINTEGER nativeError = 0;
         SQLSMALLINT length = 0;
         std::vector<SQLWCHAR> message(1024);
-        SQLRETURN rc = SQLGetDiagRecW(type, handle, rec, state, &nativeError, message.data(),
-                                      SQLSMALLINT(message.size()), &length);
+        SQLRETURN rc = odbc().SQLGetDiagRecW(type, handle, rec, state, &nativeError, message.data(),
+                                             SQLSMALLINT(message.size()), &length);
         if (rc == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(message.size())) {
             message.resize(size_t(length) + 1);
-            rc = SQLGetDiagRecW(type, handle, rec, state, &nativeError, message.data(),
-                                SQLSMALLINT(message.size()), &length);
+            rc = odbc().SQLGetDiagRecW(type, handle, rec, state, &nativeError, message.data(),
+                                       SQLSMALLINT(message.size()), &length);
         }
         if (!SQL_SUCCEEDED(rc)) break;
         if (informational && isNoise(nativeError)) continue;
@@ -125,7 +127,7 @@ QVariant readPieces(SQLHSTMT st, SQLUSMALLINT c, bool text, bool* failed) {
     for (;;) {
         SQLLEN indicator = 0;
         const SQLRETURN rc =
-            SQLGetData(st, c, text ? SQL_C_WCHAR : SQL_C_BINARY, buffer, sizeof buffer, &indicator);
+            odbc().SQLGetData(st, c, text ? SQL_C_WCHAR : SQL_C_BINARY, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) {
             *failed = true;
@@ -143,7 +145,7 @@ QVariant readPieces(SQLHSTMT st, SQLUSMALLINT c, bool text, bool* failed) {
 template <typename T>
 bool readFixed(SQLHSTMT st, SQLUSMALLINT c, SQLSMALLINT cType, T& out, bool& isNull, bool* failed) {
     SQLLEN indicator = 0;
-    if (!SQL_SUCCEEDED(SQLGetData(st, c, cType, &out, sizeof out, &indicator))) {
+    if (!SQL_SUCCEEDED(odbc().SQLGetData(st, c, cType, &out, sizeof out, &indicator))) {
         *failed = true;
         return false;
     }
@@ -190,15 +192,15 @@ bool fetchAll(SQLHSTMT st, SQLSMALLINT count, ResultSet& rs) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
         SQLULEN size = 0;
-        SQLDescribeColW(st, c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable);
+        odbc().SQLDescribeColW(st, c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable);
         const OdbcType type = describeType(sqlType, size, digits);
         ColumnInfo info{fromWide(name, qMin<SQLSMALLINT>(nameLength, 255)), type.type, type.size,
                         nullable != SQL_NO_NULLS};
         SQLWCHAR base[256] = {};
         SQLSMALLINT baseBytes = 0;
         QString baseName;
-        if (SQL_SUCCEEDED(
-                SQLColAttributeW(st, c, SQL_DESC_BASE_COLUMN_NAME, base, sizeof base, &baseBytes, nullptr)))
+        if (SQL_SUCCEEDED(odbc().SQLColAttributeW(st, c, SQL_DESC_BASE_COLUMN_NAME, base, sizeof base,
+                                                  &baseBytes, nullptr)))
             baseName = fromWide(base, qMin<qsizetype>(baseBytes / qsizetype(sizeof(SQLWCHAR)), 255));
         rs.baseNames.push_back(baseName.isEmpty() ? info.name : baseName);
         rs.columns.push_back(std::move(info));
@@ -208,7 +210,7 @@ bool fetchAll(SQLHSTMT st, SQLSMALLINT count, ResultSet& rs) {
     rs.hasRows = true;
     bool failed = false;
     SQLRETURN rc;
-    while (!failed && SQL_SUCCEEDED(rc = SQLFetch(st))) {
+    while (!failed && SQL_SUCCEEDED(rc = odbc().SQLFetch(st))) {
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c)
             rs.values.append(readValue(st, c, kinds[c - 1], &failed));
     }
@@ -230,19 +232,20 @@ SQLRETURN bindParameter(SQLHSTMT st, SQLUSMALLINT n, const QVariant& v, ParamBuf
     switch (valueKind(v)) {
         case ValueKind::Null:
             b.indicator = SQL_NULL_DATA;
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
-                                    const_cast<ushort*>(b.text.utf16()), 0, &b.indicator);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
+                                           const_cast<ushort*>(b.text.utf16()), 0, &b.indicator);
         case ValueKind::Boolean:
             b.bit = v.toBool() ? 1 : 0;
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0, nullptr);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0,
+                                           nullptr);
         case ValueKind::Integer:
             b.integer = v.toLongLong();
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &b.integer, 0,
-                                    nullptr);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                           &b.integer, 0, nullptr);
         case ValueKind::Real:
             b.real = v.toDouble();
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real, 0,
-                                    nullptr);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.real,
+                                           0, nullptr);
         case ValueKind::DateTime: {
             const QDateTime dt =
                 v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
@@ -253,30 +256,30 @@ SQLRETURN bindParameter(SQLHSTMT st, SQLUSMALLINT n, const QVariant& v, ParamBuf
                            SQLUSMALLINT(t.minute()),        SQLUSMALLINT(t.second()),
                            SQLUINTEGER(t.msec()) * 1000000u};
             b.indicator = sizeof b.timestamp;
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                                    &b.timestamp, 0, &b.indicator);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP,
+                                           23, 3, &b.timestamp, 0, &b.indicator);
         }
         case ValueKind::Binary:
             b.bytes = v.toByteArray();
             b.indicator = SQLLEN(b.bytes.size());
-            return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY,
-                                    b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
-                                    SQLULEN(qMax<qsizetype>(b.bytes.size(), 1)), 0, b.bytes.data(),
-                                    b.indicator, &b.indicator);
+            return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY,
+                                           b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
+                                           SQLULEN(qMax<qsizetype>(b.bytes.size(), 1)), 0, b.bytes.data(),
+                                           b.indicator, &b.indicator);
         case ValueKind::Text: break;
     }
     b.text = v.toString();
     b.indicator = SQLLEN(b.text.size()) * SQLLEN(sizeof(SQLWCHAR));
-    return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                            b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
-                            SQLULEN(qMax<qsizetype>(b.text.size(), 1)), 0,
-                            const_cast<ushort*>(b.text.utf16()), b.indicator, &b.indicator);
+    return odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                   b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                                   SQLULEN(qMax<qsizetype>(b.text.size(), 1)), 0,
+                                   const_cast<ushort*>(b.text.utf16()), b.indicator, &b.indicator);
 }
 
 QString infoText(SQLHDBC dbc, SQLUSMALLINT what) {
     SQLWCHAR buffer[32] = {};
     SQLSMALLINT bytes = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, what, buffer, sizeof buffer, &bytes))) return {};
+    if (!SQL_SUCCEEDED(odbc().SQLGetInfoW(dbc, what, buffer, sizeof buffer, &bytes))) return {};
     return fromWide(buffer, qMin<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 31));
 }
 
@@ -302,11 +305,11 @@ OdbcBackend::OdbcBackend(Errors& errors) : Backend(errors), h_(std::make_unique<
 
 OdbcBackend::~OdbcBackend() {
     if (h_->connected) {
-        if (tranCount_ > 0) SQLEndTran(SQL_HANDLE_DBC, h_->dbc, SQL_ROLLBACK);
-        SQLDisconnect(h_->dbc);
+        if (tranCount_ > 0) odbc().SQLEndTran(SQL_HANDLE_DBC, h_->dbc, SQL_ROLLBACK);
+        odbc().SQLDisconnect(h_->dbc);
     }
-    if (h_->dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
-    if (h_->env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
+    if (h_->dbc != SQL_NULL_HDBC) odbc().SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
+    if (h_->env != SQL_NULL_HENV) odbc().SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
 }
 
 QString OdbcBackend::sourceName() const { return QStringLiteral("KVCONFIG ODBC"); }
@@ -319,18 +322,20 @@ void OdbcBackend::throwDiagnostics(SQLSMALLINT type, void* handle) {
 
 void OdbcBackend::open(const QString& odbcConnectionString, int loginTimeoutSeconds, bool oracle) {
     oracle_ = oracle;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env)) ||
-        !SQL_SUCCEEDED(
-            SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
-        !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h_->env, &h_->dbc)))
+    QString missing;
+    if (!odbcApi(&missing)) fail({err::kProvider, missing, sourceName(), QStringLiteral("HY000"), 0});
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env)) ||
+        !SQL_SUCCEEDED(odbc().SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION,
+                                            reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+        !SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_DBC, h_->env, &h_->dbc)))
         fail({err::kProvider, QStringLiteral("The ODBC driver manager could not be initialised."),
               sourceName(), QStringLiteral("HY000"), 0});
     if (loginTimeoutSeconds >= 0)
-        SQLSetConnectAttrW(h_->dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
+        odbc().SQLSetConnectAttrW(h_->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     const SQLRETURN rc =
-        SQLDriverConnectW(h_->dbc, nullptr, const_cast<SQLWCHAR*>(wide(odbcConnectionString)), SQL_NTS,
-                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        odbc().SQLDriverConnectW(h_->dbc, nullptr, const_cast<SQLWCHAR*>(wide(odbcConnectionString)), SQL_NTS,
+                                 nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
         fail({err::kProvider, QStringLiteral("The connection could not be opened."), sourceName(),
@@ -372,14 +377,14 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
     };
 
     StmtGuard guard;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt))) {
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt))) {
         failed(SQL_HANDLE_DBC, h_->dbc);
         throwEntry(firstError);
     }
     const SQLHSTMT st = guard.stmt;
     if (commandTimeout_ > 0)
-        SQLSetStmtAttrW(st, SQL_ATTR_QUERY_TIMEOUT,
-                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout_)), 0);
+        odbc().SQLSetStmtAttrW(st, SQL_ATTR_QUERY_TIMEOUT,
+                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout_)), 0);
     std::vector<ParamBuffer> buffers(params ? params->size() : 0);
     for (size_t i = 0; i < buffers.size(); ++i) {
         if (!SQL_SUCCEEDED(bindParameter(st, SQLUSMALLINT(i + 1), (*params)[i], buffers[i]))) {
@@ -389,7 +394,7 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
     }
 
     long total = 0;
-    SQLRETURN rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
+    SQLRETURN rc = odbc().SQLExecDirectW(st, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
     // A batch answers with one result per statement; a failing statement is
     // one failed result and the others still come.
     for (;;) {
@@ -399,7 +404,7 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
         } else if (SQL_SUCCEEDED(rc)) {
             if (rc == SQL_SUCCESS_WITH_INFO) collect(errors_, SQL_HANDLE_STMT, st, sourceName(), true);
             SQLSMALLINT count = 0;
-            SQLNumResultCols(st, &count);
+            odbc().SQLNumResultCols(st, &count);
             if (count > 0) {
                 ResultSet rs;
                 if (!fetchAll(st, count, rs)) failed(SQL_HANDLE_STMT, st);
@@ -409,12 +414,12 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
                 }
             } else {
                 SQLLEN n = 0;
-                if (SQL_SUCCEEDED(SQLRowCount(st, &n)) && n > 0) total += long(n);
+                if (SQL_SUCCEEDED(odbc().SQLRowCount(st, &n)) && n > 0) total += long(n);
             }
         } else if (rc != SQL_NO_DATA) {
             break;
         }
-        rc = SQLMoreResults(st);
+        rc = odbc().SQLMoreResults(st);
         if (rc == SQL_NO_DATA) break;
     }
     if (affected) *affected = total;
@@ -423,7 +428,7 @@ void OdbcBackend::run(const QString& sql, const std::vector<QVariant>* params, R
 
 bool OdbcBackend::catalog(const std::function<SQLRETURN(SQLHSTMT)>& call, bool report, ResultSet& rs) {
     StmtGuard guard;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt)) ||
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &guard.stmt)) ||
         !SQL_SUCCEEDED(call(guard.stmt))) {
         if (report) {
             if (guard.stmt != SQL_NULL_HSTMT)
@@ -434,7 +439,7 @@ bool OdbcBackend::catalog(const std::function<SQLRETURN(SQLHSTMT)>& call, bool r
         return false;
     }
     SQLSMALLINT count = 0;
-    SQLNumResultCols(guard.stmt, &count);
+    odbc().SQLNumResultCols(guard.stmt, &count);
     return fetchAll(guard.stmt, count, rs);
 }
 
@@ -461,8 +466,8 @@ QStringList OdbcBackend::primaryKey(const QStringList& table) {
     ResultSet rs;
     const bool complete = catalog(
         [&](SQLHSTMT st) {
-            return SQLPrimaryKeysW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
-                                   const_cast<SQLWCHAR*>(wide(name)), SQL_NTS);
+            return odbc().SQLPrimaryKeysW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
+                                          const_cast<SQLWCHAR*>(wide(name)), SQL_NTS);
         },
         false, rs);
     if (!complete || rs.stride < 5) return {};
@@ -480,16 +485,17 @@ QStringList OdbcBackend::primaryKey(const QStringList& table) {
 
 bool OdbcBackend::endTransaction(bool commit) {
     const int before = errors_.count();
-    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
+    if (!SQL_SUCCEEDED(odbc().SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
         collect(errors_, SQL_HANDLE_DBC, h_->dbc, sourceName(), false);
-    SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    odbc().SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                              0);
     return errors_.count() == before;
 }
 
 void OdbcBackend::beginTrans() {
     if (tranCount_ == 0 &&
-        !SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT,
-                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        !SQL_SUCCEEDED(odbc().SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
     ++tranCount_;
 }
@@ -513,8 +519,8 @@ QStringList OdbcBackend::tables() {
     ResultSet rs;
     catalog(
         [&](SQLHSTMT st) {
-            return SQLTablesW(st, nullptr, 0, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(wide(types)),
-                              SQL_NTS);
+            return odbc().SQLTablesW(st, nullptr, 0, nullptr, 0, nullptr, 0,
+                                     const_cast<SQLWCHAR*>(wide(types)), SQL_NTS);
         },
         true, rs);
     if (rs.stride < 3) return {};
@@ -543,8 +549,8 @@ std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
     ResultSet rs;
     catalog(
         [&](SQLHSTMT st) {
-            return SQLColumnsW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
-                               const_cast<SQLWCHAR*>(wide(name)), SQL_NTS, nullptr, 0);
+            return odbc().SQLColumnsW(st, nullptr, 0, schemaArg(schema), schema.isEmpty() ? 0 : SQL_NTS,
+                                      const_cast<SQLWCHAR*>(wide(name)), SQL_NTS, nullptr, 0);
         },
         true, rs);
     std::vector<ColumnInfo> out;
@@ -559,8 +565,8 @@ std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
 
 void OdbcBackend::setDefaultDatabase(const QString& name) {
     if (oracle_ || name.trimmed().isEmpty()) return; // an Oracle data source is not a catalog
-    if (!SQL_SUCCEEDED(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_CURRENT_CATALOG,
-                                          const_cast<SQLWCHAR*>(wide(name)), SQL_NTS)))
+    if (!SQL_SUCCEEDED(odbc().SQLSetConnectAttrW(h_->dbc, SQL_ATTR_CURRENT_CATALOG,
+                                                 const_cast<SQLWCHAR*>(wide(name)), SQL_NTS)))
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
 }
 
@@ -572,8 +578,8 @@ void OdbcBackend::setIsolationLevel(int adoLevel) {
         level = SQL_TXN_REPEATABLE_READ;
     else if (adoLevel == adXactSerializable)
         level = SQL_TXN_SERIALIZABLE;
-    if (!SQL_SUCCEEDED(
-            SQLSetConnectAttrW(h_->dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0)))
+    if (!SQL_SUCCEEDED(odbc().SQLSetConnectAttrW(h_->dbc, SQL_ATTR_TXN_ISOLATION,
+                                                 reinterpret_cast<SQLPOINTER>(level), 0)))
         throwDiagnostics(SQL_HANDLE_DBC, h_->dbc);
 }
 
