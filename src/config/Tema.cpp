@@ -36,6 +36,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace kv {
@@ -337,6 +338,26 @@ QVariant nombreDeTipo(const QWidget* control) {
     return {};
 }
 
+// For each name, the widget findChild<QWidget*>(name) gives, found in one walk of the tree instead of one
+// walk per name (a name no widget carries costs a walk of the whole form). findChild looks at an object's
+// direct children before the tree of each child in turn; the walk meets the widgets in that same order,
+// so the first it meets with a name is the one findChild gives. True once every name is found.
+template <size_t N>
+bool buscarPorNombre(const QObject* padre, const QString (&nombres)[N], QWidget* (&hallados)[N]) {
+    for (QObject* hijo : padre->children()) {
+        auto* w = qobject_cast<QWidget*>(hijo);
+        if (!w) continue;
+        const QString nombre = w->objectName();
+        for (size_t i = 0; i < N; ++i)
+            if (!hallados[i] && nombre == nombres[i]) hallados[i] = w;
+    }
+    if (std::all_of(std::begin(hallados), std::end(hallados), [](QWidget* w) { return w != nullptr; }))
+        return true;
+    for (QObject* hijo : padre->children())
+        if (buscarPorNombre(hijo, nombres, hallados)) return true;
+    return false;
+}
+
 } // namespace
 
 QString TipoControl(const QWidget* control) {
@@ -428,9 +449,11 @@ void AsignarIcono(QWidget* Frm) {
         Frm->setWindowIcon(QIcon(archivo));
 
     if (sameText(Frm->objectName(), QStringLiteral("FRMMDI"))) return;
-    for (const QString& nombre :
-         {QStringLiteral("UtilQin1"), QStringLiteral("TBarRep1"), QStringLiteral("Util0011")}) {
-        QWidget* barra = Frm->findChild<QWidget*>(nombre);
+    const QString nombres[] = {QStringLiteral("UtilQin1"), QStringLiteral("TBarRep1"),
+                               QStringLiteral("Util0011")};
+    QWidget* barras[std::size(nombres)] = {};
+    buscarPorNombre(Frm, nombres, barras);
+    for (QWidget* barra : barras) {
         if (barra && barra->metaObject()->indexOfProperty("StyleBar") >= 0)
             barra->setProperty("StyleBar", gFlatToolbars);
     }

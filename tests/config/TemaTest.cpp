@@ -396,6 +396,32 @@ TEST_F(Tema, AsignarIconoPoneElEstiloDeLasBarras) {
     EXPECT_EQ(forma_.windowIcon().cacheKey(), iconoAntes); // no icon file: the designed one stays
 }
 
+// Where a name is carried twice, the bar styled is the one findChild finds: a direct child of the form
+// before anything deeper, then the first child's whole tree before the next child's, however deep. Each of
+// the three names is found on its own: one found early does not stop the search for the others.
+TEST_F(Tema, AsignarIconoEligeLaBarraQueFindChildEncuentra) {
+    kv::gFlatToolbars = 1;
+    QWidget* primero = agregar<QWidget>(&forma_, "Primero");
+    QWidget* hondo = agregar<QWidget>(agregar<QWidget>(primero, "Medio"), "Hondo");
+    QWidget* segundo = agregar<QWidget>(&forma_, "Segundo");
+    // UtilQin1: deep in the first child's tree and shallow in the second's.
+    auto* utilHonda = agregar<BarraDePrueba>(hondo, "UtilQin1");
+    auto* utilSegunda = agregar<BarraDePrueba>(segundo, "UtilQin1");
+    // TBarRep1: a direct child of the form, made after a deeper one.
+    auto* repHonda = agregar<BarraDePrueba>(primero, "TBarRep1");
+    auto* repDirecta = agregar<BarraDePrueba>(&forma_, "TBarRep1");
+    // Util0011: only in the last child's tree.
+    auto* util0011 = agregar<BarraDePrueba>(agregar<QWidget>(segundo, "Tercero"), "Util0011");
+    kv::AsignarIcono(&forma_);
+    EXPECT_EQ(utilHonda->styleBar(), 1);
+    EXPECT_EQ(utilSegunda->styleBar(), -1);
+    EXPECT_EQ(repDirecta->styleBar(), 1);
+    EXPECT_EQ(repHonda->styleBar(), -1);
+    EXPECT_EQ(util0011->styleBar(), 1);
+    for (const char* nombre : {"UtilQin1", "TBarRep1", "Util0011"})
+        EXPECT_EQ(forma_.findChild<QWidget*>(nombre)->property("StyleBar").toInt(), 1) << nombre;
+}
+
 TEST(EstaEnSSTab, HastaQuinceContenedores) {
     QWidget forma;
     QTabWidget solapas(&forma);

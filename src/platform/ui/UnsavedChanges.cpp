@@ -16,35 +16,51 @@
 
 namespace ui {
 
+namespace {
+
+void addValue(const QWidget* w, EditedValues& values) {
+    if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+        // The edit box inside a list or a spin box is read through its owner.
+        if (!qobject_cast<const QComboBox*>(w->parentWidget()) &&
+            !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+            values.insert(w, box->text());
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (button->isCheckable()) values.insert(w, button->isChecked());
+    } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
+        values.insert(w, list->currentText());
+    } else if (const auto* area = qobject_cast<const QTextEdit*>(w)) {
+        values.insert(w, area->toPlainText());
+    } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        values.insert(w, plain->toPlainText());
+    } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+        values.insert(w, spin->text());
+    } else if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+        QStringList cells;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                cells << (item ? item->text() : QString());
+            }
+        values.insert(w, cells);
+    }
+}
+
+// The walk stops at each window inside: neither it nor what it holds belongs to the window walked.
+void addValuesBelow(const QWidget& parent, EditedValues& values) {
+    for (const QObject* child : parent.children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isWindow()) continue;
+        addValue(w, values);
+        addValuesBelow(*w, values);
+    }
+}
+
+} // namespace
+
 EditedValues editedValues(const QWidget& window) {
     EditedValues values;
-    for (const QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->window() != &window) continue;
-        if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
-            // The edit box inside a list or a spin box is read through its owner.
-            if (!qobject_cast<const QComboBox*>(w->parentWidget()) &&
-                !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
-                values.insert(w, box->text());
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-            if (button->isCheckable()) values.insert(w, button->isChecked());
-        } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
-            values.insert(w, list->currentText());
-        } else if (const auto* area = qobject_cast<const QTextEdit*>(w)) {
-            values.insert(w, area->toPlainText());
-        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
-            values.insert(w, plain->toPlainText());
-        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
-            values.insert(w, spin->text());
-        } else if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
-            QStringList cells;
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c) {
-                    const QTableWidgetItem* item = table->item(r, c);
-                    cells << (item ? item->text() : QString());
-                }
-            values.insert(w, cells);
-        }
-    }
+    // A widget that is not a window owns none of its controls: they belong to the window around it.
+    if (window.isWindow()) addValuesBelow(window, values);
     return values;
 }
 
