@@ -52,16 +52,23 @@ void check(bool ok, const char* what) {
     }
 }
 
-// The database a fresh process of this program reads (--base=PATH), built by the one that started it.
+// The database a fresh process of this program reads (--base=PATH), built by the one that started it;
+// given to a whole run, it is built there if missing and reused by the next run (a profiler then sees
+// only the reads).
 QString gGivenPath;
 
-// The settings-like table, built once per run in a temporary folder.
+// The settings-like table, built once per run in a temporary folder. Its rows: GRUPO "DATOS" in nine rows
+// of ten, else one of 37 groups; CLAVE different in every row; VALOR "SI" in one row of four, else a
+// number of its own; VALORAUX null in two rows of three, else "AUX"; DESCRIPCION different in every row,
+// with accented letters; PoliticaNegocio 0 or 1; the creation date in every row, the change date in every
+// other. Real settings repeat more than that (the demo database's descriptions are "." in 52 rows of 84,
+// its values SI, NO, 1, 2 or empty in one of three).
 const QString& databasePath() {
     static QTemporaryDir dir;
     static QString path;
-    if (path.isEmpty() && !gGivenPath.isEmpty()) path = gGivenPath;
     if (!path.isEmpty()) return path;
-    path = dir.filePath(QStringLiteral("bench.db"));
+    if (!gGivenPath.isEmpty() && QFile::exists(gGivenPath)) return path = gGivenPath;
+    path = gGivenPath.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : gGivenPath;
     const QString schema = dir.filePath(QStringLiteral("schema.sql"));
     QFile f(schema);
     check(f.open(QIODevice::WriteOnly), "cannot write the schema");
@@ -309,6 +316,10 @@ int main(int argc, char** argv) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--primera=")) return firstRead(arg.mid(10));
     }
+    // The benchmark library refuses flags it does not know.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i)
+        if (!QByteArray(argv[i]).startsWith("--base=")) rest.push_back(argv[i]);
     std::vector<bench::Ratio> ratios;
     for (const int size : kSizes) {
         const std::string arg = "/" + std::to_string(size);
@@ -317,5 +328,5 @@ int main(int argc, char** argv) {
     }
     ratios.push_back({"BM_PrimeraLectura/ado", "BM_PrimeraLectura/bytes", 1.5, false});
     ratios.push_back({"BM_PrimeraLectura/ado", "BM_PrimeraLectura/decoded", 0, false});
-    return bench::runBenchmarks(argc, argv, ratios);
+    return bench::runBenchmarks(int(rest.size()), rest.data(), ratios);
 }

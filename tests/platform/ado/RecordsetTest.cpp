@@ -63,6 +63,53 @@ TEST_F(RecordsetFixture, NavigatesAClientSideCopy) {
     EXPECT_EQ(rs->fields(0).toString(), QStringLiteral("A"));
 }
 
+// Values read, repeated texts among them, stay as read once the recordset is closed and gone and the
+// next one has taken its memory; an edit of a value read changes nothing else.
+TEST_F(RecordsetFixture, ValuesReadOutliveTheRecordset) {
+    const QString sql =
+        QStringLiteral("SELECT GRUPO, CLAVE, VALOR, ALTA, GRUPO AS OTRO FROM CFG ORDER BY CLAVE");
+    std::vector<QVariant> values;
+    std::vector<QString> texts;
+    {
+        auto rs = open(sql, ado::adLockReadOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            for (int c = 0; c < 5; ++c) {
+                values.push_back(rs->fields(c).value());
+                texts.push_back(rs->fields(c).toString());
+            }
+        }
+        QString edited = values[0].toString();
+        edited += u'!';
+        rs->moveFirst();
+        EXPECT_EQ(rs->fields(0).toString(), QStringLiteral("DATOS"));
+        rs->close();
+    }
+    ado::Recordset other;
+    other.open(QStringLiteral("SELECT 'XXXXX', 'YYYYY', CLAVE FROM CFG"), cn);
+    const QVariantList expected = {QStringLiteral("DATOS"),
+                                   QStringLiteral("A"),
+                                   QStringLiteral("uno"),
+                                   QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)),
+                                   QStringLiteral("DATOS"),
+                                   QStringLiteral("DATOS"),
+                                   QStringLiteral("B"),
+                                   QVariant(),
+                                   QDateTime(QDate(2024, 3, 2), QTime(0, 0, 0, 250)),
+                                   QStringLiteral("DATOS"),
+                                   QStringLiteral("DATOS"),
+                                   QStringLiteral("C"),
+                                   QStringLiteral("tres"),
+                                   QVariant(),
+                                   QStringLiteral("DATOS")};
+    ASSERT_EQ(values.size(), size_t(expected.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i], expected[qsizetype(i)]) << i;
+        EXPECT_EQ(values[i].isNull(), expected[qsizetype(i)].isNull()) << i;
+        EXPECT_EQ(texts[i], expected[qsizetype(i)].isNull() ? QString() : expected[qsizetype(i)].toString())
+            << i;
+    }
+}
+
 TEST_F(RecordsetFixture, AnEmptyResultIsBothBofAndEof) {
     auto rs = open(QStringLiteral("SELECT * FROM CFG WHERE 1 = 0"), ado::adLockReadOnly);
     EXPECT_TRUE(rs->bof());
