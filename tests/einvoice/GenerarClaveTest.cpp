@@ -6,10 +6,10 @@
 #include "platform/core/Windows1252.h"
 #include "platform/station/Station.h"
 #include "support/Entorno.h"
+#include "support/Intercambio.h"
 #include "support/ProgramDb.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,17 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
-
-#include <fcntl.h>
-#ifdef Q_OS_LINUX
-#include <linux/fs.h>
-#endif
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace kv;
 
@@ -244,19 +235,7 @@ TEST_F(GenerarClaveTest, UnaCarpetaCambiadaPorUnEnlaceMientrasCorreLaHerramienta
     QTemporaryDir ajena;
     const QString enlace = programa_.ruta(QStringLiteral("OTRA"));
     ASSERT_TRUE(QFile::link(ajena.path(), enlace));
-    const QByteArray a = QFile::encodeName(carpeta());
-    const QByteArray b = QFile::encodeName(enlace);
-    std::atomic<bool> parar{false};
-    std::atomic<int> cambios{0};
-    std::thread cambiador([&] {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!parar.load() && reloj.elapsed() < 20000) {
-            if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) ==
-                0)
-                ++cambios;
-        }
-    });
+    testsupport::Intercambio intercambio(carpeta(), enlace);
     int hechas = 0;
     for (int i = 0; i < 10; ++i) {
         efactura::GeneracionClave generacion(herramienta_.filePath(QStringLiteral("openssl")), carpeta());
@@ -266,17 +245,12 @@ TEST_F(GenerarClaveTest, UnaCarpetaCambiadaPorUnEnlaceMientrasCorreLaHerramienta
             generacion.Reemplazar(&error))
             ++hechas;
     }
-    parar = true;
-    cambiador.join();
-    if (QFileInfo(carpeta()).isSymLink()) {
-        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE),
-                  0);
-    }
+    const int cambios = intercambio.detener();
+    ASSERT_GT(cambios, 0);
     ASSERT_TRUE(QFileInfo(enlace).isSymLink());
-    ASSERT_GT(cambios.load(), 0);
     EXPECT_EQ(QDir(ajena.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList())
-        << hechas << " runs done, " << cambios.load() << " swaps";
+        << hechas << " runs done, " << cambios << " swaps";
     const QStringList quedan = QDir(carpeta()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(quedan.isEmpty() ||
                 quedan == (QStringList{QStringLiteral("clave.csr"), QStringLiteral("privada.key")}))

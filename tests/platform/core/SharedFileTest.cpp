@@ -7,19 +7,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/Intercambio.h"
+
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -230,21 +225,7 @@ TEST(SharedFile, AFolderSwappedForALinkWhileWritingCarriesNothingElsewhere) {
     const QString fotos = root + QStringLiteral("/IMAGENES/FOTOS");
     const QString link = root + QStringLiteral("/IMAGENES/OTRA");
     ASSERT_TRUE(QFile::link(elsewhere.path(), link));
-    const QByteArray a = QFile::encodeName(fotos);
-    const QByteArray b = QFile::encodeName(link);
-
-    std::atomic<bool> stop{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        QElapsedTimer clock;
-        clock.start();
-        // Bounded in count and time, whatever the writer does.
-        while (!stop.load() && swaps.load() < 2000000 && clock.elapsed() < 20000) {
-            if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) ==
-                0)
-                ++swaps;
-        }
-    });
+    testsupport::Intercambio intercambio(fotos, link);
     constexpr int kPictures = 2000;
     std::vector<bool> written(kPictures);
     int refused = 0;
@@ -256,15 +237,9 @@ TEST(SharedFile, AFolderSwappedForALinkWhileWritingCarriesNothingElsewhere) {
         if (!written[size_t(i)]) ++refused;
         if (i % 100 == 0) core::createFolderUnder(root, fotos + QStringLiteral("/thumbs%1").arg(i / 100));
     }
-    stop = true;
-    swapper.join();
-    // The picture folder back under its name.
-    if (core::isSymbolicLink(fotos)) {
-        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE),
-                  0);
-    }
+    const int swaps = intercambio.detener();
     ASSERT_TRUE(core::isSymbolicLink(link));
-    ASSERT_GT(swaps.load(), 0);
+    ASSERT_GT(swaps, 0);
 
     EXPECT_EQ(QDir(elsewhere.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -275,7 +250,7 @@ TEST(SharedFile, AFolderSwappedForALinkWhileWritingCarriesNothingElsewhere) {
     QStringList found = QDir(fotos).entryList(QDir::Files | QDir::Hidden | QDir::System);
     expected.sort();
     found.sort();
-    EXPECT_EQ(found, expected) << swaps.load() << " swaps, " << refused << " refused";
+    EXPECT_EQ(found, expected) << swaps << " swaps, " << refused << " refused";
     for (const QString& folder : QDir(fotos).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         EXPECT_TRUE(folder.startsWith(QStringLiteral("thumbs"))) << folder.toStdString();
 }
