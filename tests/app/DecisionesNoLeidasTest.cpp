@@ -18,11 +18,9 @@
 
 #include <QDateTime>
 #include <QSet>
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -40,11 +38,6 @@ QStringList clavesEstadisticas() {
              {"EstHorario", "EstAutoAgent", "EstMultiEmpresas", "EstBaseVinculada", "EstUnegVinculada"})
             claves << QString::fromLatin1(clave) + QString::fromLatin1(sufijo);
     return claves;
-}
-
-bool esPregunta(const ui::MessageShown& m) {
-    const int botones = m.flags & 0x7;
-    return botones != ui::kOkOnly;
 }
 
 class DecisionesNoLeidas : public settingstest::GrabacionFixture {
@@ -111,7 +104,7 @@ TEST_F(DecisionesNoLeidas, UnaClaveNoLeidaNoDecideNada) {
     for (const settings::EfectoDecidido& efecto : settings::EfectosDeAceptar()) solas << efecto.claves;
     const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, ligadas, 6);
 
-    int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
+    testsupport::CuentaNoLeidas cuenta;
     for (const QStringList& rechazadas : std::as_const(corridas)) {
         SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
         restaurarEstado();
@@ -133,37 +126,26 @@ TEST_F(DecisionesNoLeidas, UnaClaveNoLeidaNoDecideNada) {
         const bool aceptado = settings::Aceptar(*f);
         EXPECT_TRUE(aceptado);
         const QString despues = baseDeDatos();
-        if (despues != limpio) ++parciales;
+        if (despues != limpio) ++cuenta.parciales;
         EXPECT_TRUE(despues == limpio) << diferencia(limpio, despues);
 
-        const QList<ui::MessageShown> mensajes = ui_.messages().mid(alCargar);
-        for (const ui::MessageShown& m : mensajes)
-            if (esPregunta(m)) ++preguntas;
+        cuenta.contarPreguntas(ui_.messages().mid(alCargar));
         const QList<ui::MessageShown> alFinal = ui_.messages().mid(alAceptar);
-        if (alFinal.size() != 1) deMas += int(alFinal.size()) - 1;
+        if (alFinal.size() != 1) cuenta.deMas += int(alFinal.size()) - 1;
         ASSERT_EQ(alFinal.size(), 1) << textos().mid(alAceptar).join(" / ").toStdString();
         const QString aviso = alFinal[0].text;
-        bool falso = !aviso.startsWith(QStringLiteral("La configuración quedó grabada, salvo")) ||
-                     testsupport::hablaDeReconectar(aviso);
         // Each effect a refused key decides is named with the settings kept.
-        for (const QString& efecto :
-             settings::EfectosNoHechos(settings::EfectosDeAceptar(), f->ClavesNoLeidas))
-            if (!aviso.contains(efecto)) falso = true;
+        bool falso = testsupport::avisoNoLeidasFalso(
+            aviso, settings::EfectosNoHechos(settings::EfectosDeAceptar(), f->ClavesNoLeidas));
         if (rechazadas.size() == 1 && f->ClavesNoLeidas.Ordenadas().size() == 1 &&
             !aviso.contains(rechazadas[0].toUpper()))
             falso = true;
-        if (falso) ++falsos;
+        if (falso) ++cuenta.falsos;
         EXPECT_FALSE(falso) << aviso.toStdString();
     }
     restaurarEstado();
-    EXPECT_EQ(preguntas, 0);
-    std::printf(
-        "Claves no leídas, formulario: %d corridas (%lld claves solas), %d grabaciones parciales, "
-        "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
-        int(corridas.size()),
-        static_cast<long long>(std::count_if(corridas.cbegin(), corridas.cend(),
-                                             [](const QStringList& c) { return c.size() == 1; })),
-        parciales, falsos, preguntas, deMas);
+    EXPECT_EQ(cuenta.preguntas, 0);
+    cuenta.imprimir("formulario", corridas);
 }
 
 // The stock group's name and the stock analysis period not read: the business units and deposits keep

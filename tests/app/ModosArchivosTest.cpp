@@ -25,11 +25,6 @@ using namespace kv;
 
 namespace {
 
-int modo(const QString& ruta) {
-    struct stat info;
-    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
 TEST(ModosDeArchivos, UnoNuevoTieneElModoDeLaUmaskYUnoReescritoConservaElSuyo) {
     testsupport::CarpetaPrograma programa;
     const QString temporal = programa.ruta(QStringLiteral("tmp"));
@@ -69,17 +64,16 @@ TEST(ModosDeArchivos, UnoNuevoTieneElModoDeLaUmaskYUnoReescritoConservaElSuyo) {
          }},
     };
     for (const mode_t mascara : {mode_t(027), mode_t(002)}) {
-        const mode_t antes = ::umask(mascara);
+        const testsupport::Mascara umask(mascara);
         for (const auto& e : escritores) {
             SCOPED_TRACE(std::string(e.archivo) + " umask " + std::to_string(mascara));
             QFile::remove(e.ruta);
             e.escribir();
-            EXPECT_EQ(modo(e.ruta), int(0666 & ~mascara));
+            EXPECT_EQ(testsupport::modoDe(e.ruta), int(0666 & ~mascara));
             ASSERT_EQ(::chmod(QFile::encodeName(e.ruta).constData(), 0604), 0);
             e.escribir();
-            EXPECT_EQ(modo(e.ruta), 0604);
+            EXPECT_EQ(testsupport::modoDe(e.ruta), 0604);
         }
-        ::umask(antes);
     }
 }
 

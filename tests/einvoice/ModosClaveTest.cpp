@@ -3,6 +3,8 @@
 
 #include "einvoice/ClavePrivada.h"
 
+#include "support/Entorno.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,22 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-int modo(const QString& ruta) {
-    struct stat info;
-    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-class Umask {
-public:
-    explicit Umask(mode_t mascara) : antes_(::umask(mascara)) {}
-    ~Umask() { ::umask(antes_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t antes_;
-};
 
 TEST(ModosClave, LaClaveEsDelDuenoYLaSolicitudTieneElModoDeTodoArchivoNuevoOElQueTenia) {
     QTemporaryDir herramienta;
@@ -43,7 +29,7 @@ TEST(ModosClave, LaClaveEsDelDuenoYLaSolicitudTieneElModoDeTodoArchivoNuevoOElQu
     }
     for (const mode_t mascara : {mode_t(022), mode_t(027), mode_t(002)}) {
         SCOPED_TRACE(std::to_string(mascara));
-        const Umask umask(mascara);
+        const testsupport::Mascara umask(mascara);
         QTemporaryDir carpeta;
         const QString clave = carpeta.filePath(QStringLiteral("privada.key"));
         const QString solicitud = carpeta.filePath(QStringLiteral("clave.csr"));
@@ -55,13 +41,13 @@ TEST(ModosClave, LaClaveEsDelDuenoYLaSolicitudTieneElModoDeTodoArchivoNuevoOElQu
                    generacion.Reemplazar(&error);
         };
         ASSERT_TRUE(generar());
-        EXPECT_EQ(modo(clave), 0600);
-        EXPECT_EQ(modo(solicitud), int(0666 & ~mascara));
+        EXPECT_EQ(testsupport::modoDe(clave), 0600);
+        EXPECT_EQ(testsupport::modoDe(solicitud), int(0666 & ~mascara));
         ASSERT_EQ(::chmod(QFile::encodeName(clave).constData(), 0644), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(solicitud).constData(), 0640), 0);
         ASSERT_TRUE(generar());
-        EXPECT_EQ(modo(clave), 0600);
-        EXPECT_EQ(modo(solicitud), 0640);
+        EXPECT_EQ(testsupport::modoDe(clave), 0600);
+        EXPECT_EQ(testsupport::modoDe(solicitud), 0640);
         // Nothing but the two files is left.
         EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("clave.csr"), QStringLiteral("privada.key")}));

@@ -4,6 +4,9 @@
 #include "platform/core/AppError.h"
 #include "platform/ui/ScriptedInteraction.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace testsupport {
 
 bool hablaDeReconectar(const QString& mensaje) {
@@ -48,6 +51,28 @@ QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList&
         if (!grupo.isEmpty()) corridas << grupo;
     }
     return corridas;
+}
+
+void CuentaNoLeidas::contarPreguntas(const QList<ui::MessageShown>& mensajes) {
+    preguntas += int(std::count_if(mensajes.cbegin(), mensajes.cend(),
+                                   [](const ui::MessageShown& m) { return (m.flags & 0x7) != ui::kOkOnly; }));
+}
+
+void CuentaNoLeidas::imprimir(const char* ventana, const QList<QStringList>& corridas) const {
+    const auto solas =
+        std::count_if(corridas.cbegin(), corridas.cend(), [](const QStringList& c) { return c.size() == 1; });
+    std::printf(
+        "Claves no leídas, %s: %d corridas (%lld claves solas), %d grabaciones parciales, "
+        "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
+        ventana, int(corridas.size()), static_cast<long long>(solas), parciales, falsos, preguntas, deMas);
+}
+
+bool avisoNoLeidasFalso(const QString& aviso, const QStringList& efectosNoHechos) {
+    if (!aviso.startsWith(QStringLiteral("La configuración quedó grabada, salvo")) ||
+        hablaDeReconectar(aviso))
+        return true;
+    return std::any_of(efectosNoHechos.cbegin(), efectosNoHechos.cend(),
+                       [&](const QString& efecto) { return !aviso.contains(efecto); });
 }
 
 void rechazarClaves(const QStringList& claves) {

@@ -36,6 +36,21 @@ QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia);
 // among them, spread over `grupos` runs.
 QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos);
 
+// The tally of a sweep over unread settings, printed at its end beside its runs.
+struct CuentaNoLeidas {
+    int parciales = 0; // runs whose database is not the clean save's
+    int falsos = 0;    // runs whose closing message is untrue
+    int preguntas = 0; // boxes that asked the operator to choose
+    int deMas = 0;     // messages beyond the one the save gives
+    // Counts the boxes of `mensajes` that give the operator any button but OK alone.
+    void contarPreguntas(const QList<ui::MessageShown>& mensajes);
+    void imprimir(const char* ventana, const QList<QStringList>& corridas) const;
+};
+
+// Whether the one message of a save that left unread settings as stored is untrue: it does not say the
+// settings were saved but for some, speaks of reconnecting, or leaves out an effect not done.
+bool avisoNoLeidasFalso(const QString& aviso, const QStringList& efectosNoHechos);
+
 // Refuses the settings table's whole read and every read of it that names one of `claves`.
 void rechazarClaves(const QStringList& claves);
 

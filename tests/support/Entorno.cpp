@@ -1,5 +1,11 @@
 #include "support/Entorno.h"
 
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace testsupport {
 
 Entorno::Entorno(const char* nombre, const std::optional<QString>& valor)
@@ -18,5 +24,16 @@ Entorno::~Entorno() {
 }
 
 CarpetaPrograma::CarpetaPrograma() : variable_("KV000MN_DIR", dir_.path()) {}
+
+#ifdef Q_OS_UNIX
+Mascara::Mascara(unsigned mascara) : antes_(::umask(mode_t(mascara))) {}
+
+Mascara::~Mascara() { ::umask(mode_t(antes_)); }
+
+int modoDe(const QString& ruta) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+#endif
 
 } // namespace testsupport

@@ -36,4 +36,21 @@ private:
     Entorno variable_;
 };
 
+#ifdef Q_OS_UNIX
+// The process's umask set for the object's life, the one before put back afterwards.
+class Mascara {
+public:
+    explicit Mascara(unsigned mascara);
+    ~Mascara();
+    Mascara(const Mascara&) = delete;
+    Mascara& operator=(const Mascara&) = delete;
+
+private:
+    unsigned antes_;
+};
+
+// The mode bits of the file at ruta (a link's own, not followed), or -1 when there is none.
+int modoDe(const QString& ruta);
+#endif
+
 } // namespace testsupport

@@ -13,9 +13,6 @@
 #include "wizard/CatalogoAsistente.h"
 
 #include <QDateTime>
-#include <algorithm>
-
-#include <cstdio>
 
 namespace {
 
@@ -57,7 +54,7 @@ TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
         if (!fila.key.trimmed().isEmpty()) resto << fila.key.trimmed();
     const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, resto, 4);
 
-    int parciales = 0, falsos = 0, preguntas = 0, deMas = 0;
+    testsupport::CuentaNoLeidas cuenta;
     for (const QStringList& rechazadas : std::as_const(corridas)) {
         SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
         restaurarEstado();
@@ -73,31 +70,22 @@ TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
 
         EXPECT_TRUE(aceptar(std::move(frm)));
         const QString despues = baseDeDatos();
-        if (despues != limpio) ++parciales;
+        if (despues != limpio) ++cuenta.parciales;
         EXPECT_TRUE(despues == limpio) << diferencia(limpio, despues);
 
-        for (const ui::MessageShown& m : ui_.messages().mid(alCargar))
-            if ((m.flags & 0x7) != ui::kOkOnly) ++preguntas;
+        cuenta.contarPreguntas(ui_.messages().mid(alCargar));
         const QList<ui::MessageShown> alFinal = ui_.messages().mid(alAceptar);
-        if (alFinal.size() != 1) deMas += int(alFinal.size()) - 1;
+        if (alFinal.size() != 1) cuenta.deMas += int(alFinal.size()) - 1;
         ASSERT_EQ(alFinal.size(), 1) << textos().mid(alAceptar).join(" / ").toStdString();
         const QString aviso = alFinal[0].text;
-        bool falso = !aviso.startsWith(QStringLiteral("La configuración quedó grabada, salvo")) ||
-                     testsupport::hablaDeReconectar(aviso);
-        for (const QString& efecto : settings::EfectosNoHechos(wizard::EfectosDeGrabarAsistente(), noLeidas))
-            if (!aviso.contains(efecto)) falso = true;
-        if (falso) ++falsos;
+        const bool falso = testsupport::avisoNoLeidasFalso(
+            aviso, settings::EfectosNoHechos(wizard::EfectosDeGrabarAsistente(), noLeidas));
+        if (falso) ++cuenta.falsos;
         EXPECT_FALSE(falso) << aviso.toStdString();
     }
     restaurarEstado();
-    EXPECT_EQ(preguntas, 0);
-    std::printf(
-        "Claves no leídas, asistente: %d corridas (%lld claves solas), %d grabaciones parciales, "
-        "%d mensajes falsos, %d preguntas, %d mensajes de más\n",
-        int(corridas.size()),
-        static_cast<long long>(std::count_if(corridas.cbegin(), corridas.cend(),
-                                             [](const QStringList& c) { return c.size() == 1; })),
-        parciales, falsos, preguntas, deMas);
+    EXPECT_EQ(cuenta.preguntas, 0);
+    cuenta.imprimir("asistente", corridas);
 }
 
 } // namespace

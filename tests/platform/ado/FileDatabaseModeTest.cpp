@@ -4,6 +4,7 @@
 // however often recordsets are opened and closed.
 
 #include "ScratchDb.h"
+#include "support/Entorno.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,17 +81,14 @@ TEST(FileDatabaseMode, AFileTakesWriteAheadLoggingAtItsFirstWrite) {
 TEST(FileDatabaseMode, ABuiltDatabaseGetsTheUmasksModeOrKeepsTheReplacedOnes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DEMO.db"));
-    const auto mode = [&] {
-        struct stat info;
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-    };
-    const mode_t before = ::umask(027);
-    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
-    EXPECT_EQ(mode(), 0640);
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
-    EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
-    EXPECT_EQ(mode(), 0604);
-    ::umask(before);
+    {
+        const testsupport::Mascara umask(027);
+        EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+        EXPECT_EQ(testsupport::modoDe(path), 0640);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+        EXPECT_EQ(ado::createFileDatabase(path, {}), QString());
+        EXPECT_EQ(testsupport::modoDe(path), 0604);
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DEMO.db")});
 }
 #endif

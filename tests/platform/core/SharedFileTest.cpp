@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/Entorno.h"
 #include "support/Intercambio.h"
 
 #include <gtest/gtest.h>
@@ -127,23 +128,6 @@ TEST(SharedFile, ALinkedFolderOnTheWayIsRefusedAndTheRootMayBeALink) {
 
 #ifdef Q_OS_UNIX
 
-// The umask of the process while a test runs, the one before it put back afterwards.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : before_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(before_); }
-    ScopedUmask(const ScopedUmask&) = delete;
-    ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-private:
-    mode_t before_;
-};
-
-int modeOf(const QString& path) {
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
 // Every writer of the files the suite's other users read, under several umasks: a new file gets 0666
 // less the umask, a rewritten one keeps the mode it had, whatever the umask; only what the caller asks
 // to be private is 0600, new or rewritten; a new folder gets 0777 less the umask.
@@ -179,13 +163,13 @@ TEST(SharedFile, ANewFileGetsTheUmasksModeARewrittenOneKeepsItsOwn) {
          0600},
     };
     for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
-        const ScopedUmask umask(mask);
+        const testsupport::Mascara umask(mask);
         for (const auto& w : writers) {
             SCOPED_TRACE(std::string(w.name) + " umask " + std::to_string(mask));
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("BASES.TXT"));
             ASSERT_TRUE(w.write(dir.path(), path));
-            EXPECT_EQ(modeOf(path), w.asked >= 0 ? w.asked : int(0666 & ~mask));
+            EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : int(0666 & ~mask));
             for (const int before : {0640, 0604, 0664, 0440}) {
                 // A file its owner may not write is not opened for writing (as root it would be).
                 if (before == 0440 &&
@@ -193,16 +177,16 @@ TEST(SharedFile, ANewFileGetsTheUmasksModeARewrittenOneKeepsItsOwn) {
                     continue;
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
                 ASSERT_TRUE(w.write(dir.path(), path)) << before;
-                EXPECT_EQ(modeOf(path), w.asked >= 0 ? w.asked : before) << before;
+                EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : before) << before;
             }
         }
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("thumbs0"));
         ASSERT_TRUE(core::createFolderUnder(dir.path(), folder));
-        EXPECT_EQ(modeOf(folder), int(0777 & ~mask));
+        EXPECT_EQ(testsupport::modoDe(folder), int(0777 & ~mask));
         const QString own = dir.filePath(QStringLiteral("OpenSSL"));
         ASSERT_TRUE(core::createFolderUnder(dir.path(), own, nullptr, 0700));
-        EXPECT_EQ(modeOf(own), 0700);
+        EXPECT_EQ(testsupport::modoDe(own), 0700);
     }
 }
 
