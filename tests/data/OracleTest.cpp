@@ -1,10 +1,13 @@
 // The Oracle dialect: the translation rules and the script runner, tested as
 // text against a recording target (no Oracle server here).
 
+#include "data/DB_Dll.h"
 #include "data/OracleDialect.h"
 #include "data/SqlText.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
+
+#include "platform/ado/ConnectionString.h"
 
 #include <algorithm>
 
@@ -409,6 +412,35 @@ TEST_F(OracleStatementTest, StatementsOnAnOracleConnectionGoThroughTheScriptRunn
     EXPECT_EQ(executed, QStringList({"UPDATE T SET A = NVL(B,0) WHERE C  IS NULL ", "DELETE FROM U"}));
     EXPECT_EQ(affected, 2);
     EXPECT_EQ(sql, "SET NOCOUNT ON\r\nUPDATE T SET A = ISNULL(B,0) WHERE C = ''\r\nGO\r\nDELETE FROM U");
+}
+
+} // namespace
+
+namespace {
+
+// Every value of an Oracle connection text, each holding what could end its item or start another, reads
+// back whole from the text built for it, and the text names the Oracle provider and nothing more.
+TEST(OracleConnectionText, EveryValueReadsBackWhole) {
+    const QString peligrosos[] = {QStringLiteral("a;Password=robada"),
+                                  QStringLiteral("a\"b"),
+                                  QStringLiteral("a'b"),
+                                  QStringLiteral(" a"),
+                                  QStringLiteral("a "),
+                                  QStringLiteral("\";x=\""),
+                                  QStringLiteral("simple")};
+    for (int campo = 0; campo < 3; ++campo) {
+        for (const QString& valor : peligrosos) {
+            SCOPED_TRACE(std::to_string(campo) + " " + valor.toStdString());
+            QString partes[3] = {QStringLiteral("ORCL"), QStringLiteral("VENTAS"), QStringLiteral("clave")};
+            partes[campo] = valor;
+            const QString texto = kv::oracleConnectionString(partes[0], partes[1], partes[2]);
+            const ado::ConnectionTarget t = ado::parseConnectionString(texto);
+            EXPECT_EQ(t.kind, ado::ConnectionTarget::Kind::Oracle);
+            EXPECT_EQ(t.database, partes[0]);
+            EXPECT_EQ(t.user, partes[1]);
+            EXPECT_EQ(t.password, partes[2]);
+        }
+    }
 }
 
 } // namespace
