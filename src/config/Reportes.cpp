@@ -7,6 +7,7 @@
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -96,7 +97,8 @@ void CargarReportes(QTableWidget* grilla) {
     // as wide as the longest, never narrower than 3000 twips; the file column takes the rest.
     grilla->resizeColumnToContents(0);
     grilla->setColumnWidth(0, std::max(200, grilla->columnWidth(0)));
-    grilla->setColumnWidth(1, std::max(0, grilla->width() - grilla->columnWidth(0) - 24));
+    grilla->setColumnWidth(1, std::max(grilla->horizontalHeader()->minimumSectionSize(),
+                                       grilla->width() - grilla->columnWidth(0) - 24));
     grilla->setColumnHidden(2, true);
 }
 
