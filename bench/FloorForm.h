@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDataStream>
 #include <QComboBox>
+#include <QDataStream>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -384,7 +384,6 @@ private:
         return l;
     }
 
-
     // Serialisation of a description (save/load).
     struct Tables {
         QList<QPalette> palettes;
@@ -475,9 +474,9 @@ private:
     }
     static void write(QDataStream& o, const Node& n) {
         o << int(n.kind) << n.text << n.geometry << n.minimum << n.maximum << n.hidden << n.checked
-          << n.current << n.rows << n.columns << n.items << QList<bool>(n.tabVisible.begin(), n.tabVisible.end())
-          << n.resizable << n.editable << n.popup << n.minimumValue << n.maximumValue << n.orientation
-          << n.frameShape;
+          << n.current << n.rows << n.columns << n.items
+          << QList<bool>(n.tabVisible.begin(), n.tabVisible.end()) << n.resizable << n.editable << n.popup
+          << n.minimumValue << n.maximumValue << n.orientation << n.frameShape;
         write(o, n.look);
         o << quint32(n.headers.size());
         for (const Look& h : n.headers) write(o, h);
@@ -489,8 +488,8 @@ private:
         int kind = 0;
         QList<bool> tabs;
         i >> kind >> n.text >> n.geometry >> n.minimum >> n.maximum >> n.hidden >> n.checked >> n.current >>
-            n.rows >> n.columns >> n.items >> tabs >> n.resizable >> n.editable >> n.popup >> n.minimumValue >>
-            n.maximumValue >> n.orientation >> n.frameShape;
+            n.rows >> n.columns >> n.items >> tabs >> n.resizable >> n.editable >> n.popup >>
+            n.minimumValue >> n.maximumValue >> n.orientation >> n.frameShape;
         n.kind = Kind(kind);
         n.tabVisible.assign(tabs.begin(), tabs.end());
         read(i, n.look);

@@ -59,17 +59,19 @@ qint64 ahoraNs() {
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-QString binario(const char* nombre) { return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(nombre); }
+QString binario(const char* nombre) {
+    return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(nombre);
+}
 
 // The installation the program starts on, as scripts/run prepares the demo: the database built from db/,
 // the navigation bar's icons beside it; then started once (what its first start writes is there for every
 // timed one), and that start describes the window and records its statements for the floor.
 struct Instalacion {
     QTemporaryDir carpeta;
-    QString base;        // the database the program opens
-    QString guardada;    // the database as the first start left it, copied back before each run
-    QString descripcion; // the floor's file
-    QString paraPiso;    // the floor's copy of the database
+    QString base;              // the database the program opens
+    QString guardada;          // the database as the first start left it, copied back before each run
+    QString descripcion;       // the floor's file
+    QString paraPiso;          // the floor's copy of the database
     double cpuMs = 0;          // of the last process run: user and system CPU
     double fallosDePagina = 0; // and its page faults
 
@@ -79,8 +81,7 @@ struct Instalacion {
         // Saved once, as a user's installation is after its first Accept: its settings rows and workstation
         // files written (bench_settings_form leaves them so).
         const std::string guardar = "--guardar-instalacion=" + carpeta.path().toStdString();
-        comprobar(esperar(binario("bench_settings_form").toStdString(), {guardar}) &&
-                      QFile::exists(base),
+        comprobar(esperar(binario("bench_settings_form").toStdString(), {guardar}) && QFile::exists(base),
                   "cannot save the demo installation once (bench_settings_form --guardar-instalacion)");
         QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);
         QDir().mkpath(carpeta.filePath(QStringLiteral("img_menu")));
@@ -178,7 +179,8 @@ Instalacion& instalacion() {
 void arranque(benchmark::State& state, bool programa) {
     for (auto _ : state) {
         const qint64 ns = instalacion().correr(programa);
-        comprobar(ns > 0, programa ? "the program did not paint its window" : "the floor did not paint its window");
+        comprobar(ns > 0,
+                  programa ? "the program did not paint its window" : "the floor did not paint its window");
         state.SetIterationTime(double(ns) / 1e9);
         state.counters["cpu_ms"] = instalacion().cpuMs;
         state.counters["fallos_pagina"] = instalacion().fallosDePagina;
@@ -189,7 +191,10 @@ void BM_ArranqueProceso(benchmark::State& state) { arranque(state, true); }
 void BM_ArranqueProcesoPiso(benchmark::State& state) { arranque(state, false); }
 
 void configurar(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeticiones)->ReportAggregatesOnly(true)
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(kRepeticiones)
+        ->ReportAggregatesOnly(true)
         ->UseManualTime();
 }
 

@@ -90,7 +90,8 @@ protected:
         hecho_ = true;
         // The children paint in the same pass and the picture is flushed after it: the end is the next
         // turn of the event loop.
-        QMetaObject::invokeMethod(qApp, [w] { terminar(w); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [w] { terminar(w); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -103,7 +104,8 @@ void vigilar() { QCoreApplication::instance()->installEventFilter(new Vigia); }
 
 // Before main: every connection the program opens is traced.
 __attribute__((constructor)) void alCargar() {
-    if (std::getenv("KV_BENCH_DESCRIBIR")) sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
+    if (std::getenv("KV_BENCH_DESCRIBIR"))
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarTraza));
 }
 
 } // namespace
