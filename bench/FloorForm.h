@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,7 +32,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -46,6 +46,48 @@ class FloorForm {
 public:
     // Describes the window as it stands.
     explicit FloorForm(QWidget* window) : root_(describe(window)) {}
+
+    // The description written to a stream and read back, for a floor built in another process
+    // (bench_arranque_proceso): palettes and fonts keep which of their parts the widget set itself.
+    // Each distinct palette and font is written once (the window's thousands of widgets share a few).
+    void save(QDataStream& out) const {
+        Tables t;
+        tables() = &t;
+        collect(root_, t);
+        out << quint32(t.palettes.size());
+        for (const QPalette& p : t.palettes) out << p << quint64(p.resolveMask());
+        out << quint32(t.fonts.size());
+        for (const QFont& f : t.fonts) out << f.toString() << quint32(f.resolveMask());
+        write(out, root_);
+        tables() = nullptr;
+    }
+    static FloorForm load(QDataStream& in) {
+        Tables t;
+        tables() = &t;
+        quint32 n = 0;
+        in >> n;
+        for (quint32 k = 0; k < n && in.status() == QDataStream::Ok; ++k) {
+            QPalette p;
+            quint64 mask = 0;
+            in >> p >> mask;
+            p.setResolveMask(QPalette::ResolveMask(mask));
+            t.palettes.append(p);
+        }
+        in >> n;
+        for (quint32 k = 0; k < n && in.status() == QDataStream::Ok; ++k) {
+            QString text;
+            quint32 mask = 0;
+            in >> text >> mask;
+            QFont f;
+            f.fromString(text);
+            f.setResolveMask(mask);
+            t.fonts.append(f);
+        }
+        FloorForm f;
+        read(in, f.root_);
+        tables() = nullptr;
+        return f;
+    }
 
     // The same tree, built, filled and not yet shown; with `colours`, coloured as the window is.
     std::unique_ptr<QWidget> build(bool colours = false) const {
@@ -88,6 +130,8 @@ public:
     }
 
 private:
+    FloorForm() = default;
+
     enum class Kind {
         MainWindow,
         Tab,
@@ -340,6 +384,125 @@ private:
         return l;
     }
 
+    // Serialisation of a description (save/load).
+    struct Tables {
+        QList<QPalette> palettes;
+        QList<QFont> fonts;
+    };
+    static Tables*& tables() {
+        static Tables* current = nullptr;
+        return current;
+    }
+    static qsizetype indexOf(const QPalette& p) {
+        const QList<QPalette>& all = tables()->palettes;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i] == p && all[i].resolveMask() == p.resolveMask()) return i;
+        return -1;
+    }
+    static qsizetype indexOf(const QFont& f) {
+        const QList<QFont>& all = tables()->fonts;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i] == f && all[i].resolveMask() == f.resolveMask()) return i;
+        return -1;
+    }
+    static void collect(const Look& l, Tables& t) {
+        if (l.own && indexOf(*l.own) < 0) t.palettes.append(*l.own);
+        if (l.ownFont && indexOf(*l.ownFont) < 0) t.fonts.append(*l.ownFont);
+    }
+    static void collect(const Node& n, Tables& t) {
+        collect(n.look, t);
+        for (const Look& h : n.headers) collect(h, t);
+        for (const Node& c : n.children) collect(c, t);
+    }
+    static void write(QDataStream& o, const QPalette& p) { o << qint32(indexOf(p)); }
+    static void read(QDataStream& i, QPalette& p) {
+        qint32 k = 0;
+        i >> k;
+        p = tables()->palettes.value(k);
+    }
+    static void write(QDataStream& o, const QFont& f) { o << qint32(indexOf(f)); }
+    static void read(QDataStream& i, QFont& f) {
+        qint32 k = 0;
+        i >> k;
+        f = tables()->fonts.value(k);
+    }
+    static void write(QDataStream& o, const Look& l) {
+        o << bool(l.own);
+        if (l.own) write(o, *l.own);
+        o << l.filled << bool(l.ownFont);
+        if (l.ownFont) write(o, *l.ownFont);
+        o << l.gridColor; // what the widget ends with is for colourDifferences only, not written
+    }
+    static void read(QDataStream& i, Look& l) {
+        bool own = false, ownFont = false;
+        i >> own;
+        if (own) read(i, l.own.emplace());
+        i >> l.filled >> ownFont;
+        if (ownFont) read(i, l.ownFont.emplace());
+        i >> l.gridColor;
+    }
+    static void write(QDataStream& o, const Layout& l) {
+        o << int(l.type) << int(l.direction) << l.margins << l.spacing << int(l.alignment)
+          << quint32(l.items.size());
+        for (const Item& it : l.items) {
+            o << it.child << bool(it.sub);
+            if (it.sub) write(o, *it.sub);
+            o << it.spacer << int(it.h) << int(it.v) << it.row << it.column << it.rowSpan << it.columnSpan
+              << it.stretch;
+        }
+    }
+    static void read(QDataStream& i, Layout& l) {
+        int type = 0, direction = 0, alignment = 0;
+        quint32 n = 0;
+        i >> type >> direction >> l.margins >> l.spacing >> alignment >> n;
+        l.type = Layout::Type(type);
+        l.direction = QBoxLayout::Direction(direction);
+        l.alignment = Qt::Alignment(alignment);
+        l.items.resize(n);
+        for (Item& it : l.items) {
+            bool sub = false;
+            int h = 0, v = 0;
+            i >> it.child >> sub;
+            if (sub) {
+                it.sub = std::make_unique<Layout>();
+                read(i, *it.sub);
+            }
+            i >> it.spacer >> h >> v >> it.row >> it.column >> it.rowSpan >> it.columnSpan >> it.stretch;
+            it.h = QSizePolicy::Policy(h);
+            it.v = QSizePolicy::Policy(v);
+        }
+    }
+    static void write(QDataStream& o, const Node& n) {
+        o << int(n.kind) << n.text << n.geometry << n.minimum << n.maximum << n.hidden << n.checked
+          << n.current << n.rows << n.columns << n.items
+          << QList<bool>(n.tabVisible.begin(), n.tabVisible.end()) << n.resizable << n.editable << n.popup
+          << n.minimumValue << n.maximumValue << n.orientation << n.frameShape;
+        write(o, n.look);
+        o << quint32(n.headers.size());
+        for (const Look& h : n.headers) write(o, h);
+        o << quint32(n.children.size());
+        for (const Node& c : n.children) write(o, c);
+        write(o, n.layout);
+    }
+    static void read(QDataStream& i, Node& n) {
+        int kind = 0;
+        QList<bool> tabs;
+        i >> kind >> n.text >> n.geometry >> n.minimum >> n.maximum >> n.hidden >> n.checked >> n.current >>
+            n.rows >> n.columns >> n.items >> tabs >> n.resizable >> n.editable >> n.popup >>
+            n.minimumValue >> n.maximumValue >> n.orientation >> n.frameShape;
+        n.kind = Kind(kind);
+        n.tabVisible.assign(tabs.begin(), tabs.end());
+        read(i, n.look);
+        quint32 count = 0;
+        i >> count;
+        n.headers.resize(count);
+        for (Look& h : n.headers) read(i, h);
+        i >> count;
+        n.children.resize(count);
+        for (Node& c : n.children) read(i, c);
+        read(i, n.layout);
+    }
+
     // The one style every coloured grid shares: the application's, answering each grid's line colour.
     class GridStyle : public QProxyStyle {
     public:
@@ -501,6 +664,13 @@ private:
     mutable Made made_; // the widgets of the last buildToCompare()
 };
 
+// Keeps a value the compiler would otherwise drop as unused, as benchmark::DoNotOptimize does (whose
+// header a floor program without the benchmark library cannot include).
+template <class T>
+inline void keep(T&& value) {
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
 // The statements SQLite ran for one operation, as text with their values in place.
 struct Replay {
     std::vector<std::string> statements;
@@ -514,14 +684,14 @@ struct Replay {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int c = 0; c < columns; ++c) {
                     switch (sqlite3_column_type(st, c)) {
-                        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-                        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                        case SQLITE_INTEGER: keep(sqlite3_column_int64(st, c)); break;
+                        case SQLITE_FLOAT: keep(sqlite3_column_double(st, c)); break;
                         case SQLITE_NULL: break;
                         default: {
                             QString text =
                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                                   sqlite3_column_bytes(st, c));
-                            benchmark::DoNotOptimize(text);
+                            keep(text);
                         }
                     }
                 }

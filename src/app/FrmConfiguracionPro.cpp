@@ -11,6 +11,7 @@
 #include "images/CarpetasImagenes.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
+#include "platform/ini/Ini.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -144,6 +145,9 @@ void FrmConfiguracionPro::conectarPasos() {
 
 void FrmConfiguracionPro::Form_Load() {
     settings::FormularioConfiguracion& f = *formulario_;
+    // The start reads the workstation's files tens of times (style, fonts, check boxes, the last
+    // connection): each is read once, and what the start writes to them is read back as written.
+    const ini::ReadOnce lecturaUnica;
     bool modoTomado = false;
     // From the connection step on (its preload included), the settings the database refuses to give are
     // noted and told once, at the end.

@@ -165,8 +165,9 @@ public:
     // Takes the lines of a step at once (they are what the window holds from now on) and paints them
     // when the last painting is at least kIntervaloPintado old by the program's clock; otherwise the window
     // keeps its picture and a timer paints the newest lines when the interval is over.
-    void mostrarPaso(const std::array<const QString*, 3>& textos) {
-        const qint64 ahora = core::now().toMSecsSinceEpoch();
+    // True when the lines were painted now (and the event loop is due).
+    bool mostrarPaso(const std::array<const QString*, 3>& textos) {
+        const qint64 ahora = core::nowMSecs();
         // Never painted: no interval to measure (the difference from kNunca would overflow).
         const qint64 transcurrido = ultimoPintado == kNunca ? kIntervaloPintado : ahora - ultimoPintado;
         // A clock set back counts as an interval over.
@@ -179,13 +180,14 @@ public:
             pintar();
         else if (!pintado->isActive())
             pintado->start(int(qMax<qint64>(1, kIntervaloPintado - transcurrido)));
+        return aTiempo;
     }
 
     void pintar() {
         pintado->stop();
         setUpdatesEnabled(true);
         repaint();
-        ultimoPintado = core::now().toMSecsSinceEpoch();
+        ultimoPintado = core::nowMSecs();
     }
 
     void avanzarCuadro() {
@@ -251,9 +253,11 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
         textos[i] = ado::maskSecrets(VariantATexto(**dados[i]));
         dadas[i] = &textos[i];
     }
-    v->mostrarPaso(dadas);
+    // The event loop runs with the painting, at most every kIntervaloPintado: a pass over hundreds of
+    // items let it run once per item, which cost more than the items, and a click on "Cancelar" waits
+    // for it no longer than a person notices.
+    if (v->mostrarPaso(dadas)) ui::interaction().processEvents();
     Cancelado = v->cancelar->text() == kCaptionAbortado;
-    ui::interaction().processEvents();
 }
 
 // The window stays, hidden and idle, for the next notice (lines held back for painting are dropped

@@ -37,9 +37,10 @@ public:
     void CartelInicio(const QString& Titulo, int PermiteCancelar);
 
     // Sets each line given (a null value shows an empty line; lines not given
-    // keep their text), reports in Cancelado whether the cancel button has
-    // been pressed, and lets the event loop run once. The window repaints at
-    // most every 50 ms: lines given sooner are held by the labels at once and
+    // keep their text), lets the event loop run once when the window paints,
+    // and reports in Cancelado whether the cancel button has been pressed. The
+    // window repaints, and the event loop runs, at most every 50 ms by the
+    // program's clock: lines given sooner are held by the labels at once and
     // painted when the interval is over (the newest ones win).
     void CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1 = std::nullopt,
                        const std::optional<QVariant>& l2 = std::nullopt,

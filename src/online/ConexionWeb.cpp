@@ -9,10 +9,19 @@
 #include "platform/station/Station.h"
 
 #include <QDir>
-#include <QHostAddress>
 #include <QRegularExpression>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#endif
+
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 namespace kv {
@@ -57,6 +66,42 @@ bool EnRed(quint32 direccion, quint32 red, int bits) {
     return (direccion & mascara) == (red & mascara);
 }
 
+bool EsRedLocalIPv4(quint32 v4) {
+    return EnRed(v4, 0x7F000000, 8) ||  // 127/8
+           EnRed(v4, 0x0A000000, 8) ||  // 10/8
+           EnRed(v4, 0xAC100000, 12) || // 172.16/12
+           EnRed(v4, 0xC0A80000, 16) || // 192.168/16
+           EnRed(v4, 0xA9FE0000, 16);   // 169.254/16
+}
+
+// An IPv4 address in any form the name resolver reads as one: one to four numbers separated by dots,
+// each decimal, octal or hexadecimal, the last filling the bytes the others left.
+std::optional<quint32> DireccionIPv4(const QString& texto) {
+    const QByteArray bytes = texto.toLatin1();
+    if (bytes.isEmpty() || texto.size() != bytes.size() || bytes.contains(' ')) return std::nullopt;
+#ifdef Q_OS_WIN
+    const unsigned long red = inet_addr(bytes.constData());
+    if (red == INADDR_NONE && bytes != "255.255.255.255") return std::nullopt;
+    return quint32(ntohl(red));
+#else
+    in_addr direccion{};
+    if (inet_aton(bytes.constData(), &direccion) == 0) return std::nullopt;
+    return quint32(ntohl(direccion.s_addr));
+#endif
+}
+
+// An IPv6 address in its text forms (a "%zone" after it aside), as its 16 bytes.
+std::optional<std::array<quint8, 16>> DireccionIPv6(QString texto) {
+    if (const qsizetype zona = texto.indexOf(u'%'); zona >= 0) texto.truncate(zona);
+    const QByteArray bytes = texto.toLatin1();
+    if (texto.size() != bytes.size()) return std::nullopt;
+    in6_addr direccion{};
+    if (inet_pton(AF_INET6, bytes.constData(), &direccion) != 1) return std::nullopt;
+    std::array<quint8, 16> out{};
+    std::memcpy(out.data(), &direccion, out.size());
+    return out;
+}
+
 } // namespace
 
 http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
@@ -76,23 +121,23 @@ http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
 }
 
 bool EsHostDeRedLocal(const QString& host) {
-    QString h = host;
+    QString h = host.trimmed();
     const bool entreCorchetes = h.startsWith(u'[') && h.endsWith(u']');
     if (entreCorchetes) h = h.mid(1, h.size() - 2);
-    QHostAddress direccion;
     // An address in any form the name resolver reads as one ("10.1", "3232235777") is judged as the
     // address it is.
-    if (direccion.setAddress(h)) {
-        bool esV4 = false;
-        const quint32 v4 = direccion.toIPv4Address(&esV4);
-        if (esV4) {
-            return EnRed(v4, 0x7F000000, 8) ||  // 127/8
-                   EnRed(v4, 0x0A000000, 8) ||  // 10/8
-                   EnRed(v4, 0xAC100000, 12) || // 172.16/12
-                   EnRed(v4, 0xC0A80000, 16) || // 192.168/16
-                   EnRed(v4, 0xA9FE0000, 16);   // 169.254/16
-        }
-        return direccion.isLoopback() || direccion.isUniqueLocalUnicast() || direccion.isLinkLocal();
+    if (const std::optional<quint32> v4 = DireccionIPv4(h)) return EsRedLocalIPv4(*v4);
+    if (const std::optional<std::array<quint8, 16>> v6 = DireccionIPv6(h)) {
+        const std::array<quint8, 16>& b = *v6;
+        const bool ceros = std::all_of(b.begin(), b.begin() + 10, [](quint8 x) { return x == 0; });
+        if (ceros && b[10] == 0xFF && b[11] == 0xFF) // ::ffff:a.b.c.d, an IPv4 address
+            return EsRedLocalIPv4(quint32(b[12]) << 24 | quint32(b[13]) << 16 | quint32(b[14]) << 8 | b[15]);
+        const bool bucle = ceros &&
+                           std::all_of(b.begin() + 10, b.begin() + 15, [](quint8 x) { return x == 0; }) &&
+                           b[15] == 1;
+        return bucle ||                                 // ::1
+               (b[0] & 0xFE) == 0xFC ||                 // fc00::/7
+               (b[0] == 0xFE && (b[1] & 0xC0) == 0x80); // fe80::/10
     }
     if (entreCorchetes || h.isEmpty()) return false;
     // A name of one label is found in the installation's own network (its hosts file or its search

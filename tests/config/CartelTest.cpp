@@ -55,12 +55,11 @@ TEST_F(Cartel, MuestraLasLineasDadasYConservaLasDemas) {
 
     cartel_.CartelMostrar(cancelado);
     EXPECT_EQ(lineas(), (QStringList{"", "42", "1.5"}));
-    EXPECT_EQ(ui_.processEventsCalls() >= 4, true); // every call lets the event loop run
 }
 
 // A pass calls once per item, far more often than a person reads: the lines change at once, the window
-// paints them at most every 50 ms by the program's clock, and the newest lines are painted when the
-// interval is over, by the next step or by the timer that waits for it.
+// paints them and the event loop runs at most every 50 ms by the program's clock, and the newest lines
+// are painted when the interval is over, by the next step or by the timer that waits for it.
 TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
     QDateTime ahora(QDate(2026, 3, 2), QTime(10, 0));
     core::setClock([&] { return ahora; });
@@ -84,7 +83,9 @@ TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
     cartel_.ventana()->installEventFilter(&contador);
     cartel_.CartelMostrar(cancelado, "paso 1");
     EXPECT_GT(pintados, 0) << "the first step paints";
+    EXPECT_GE(ui_.processEventsCalls(), 1) << "and lets the event loop run";
     const int primero = pintados;
+    const int pasadas = ui_.processEventsCalls();
     for (int i = 2; i <= 10; ++i) {
         ahora = ahora.addMSecs(5);
         cartel_.CartelMostrar(cancelado, QStringLiteral("paso %1").arg(i));
@@ -92,10 +93,11 @@ TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
     EXPECT_EQ(lineas()[0], "paso 10");
     EXPECT_EQ(pintados, primero) << "45 ms later nothing more was painted";
     EXPECT_FALSE(cartel_.ventana()->updatesEnabled()) << "held until the interval is over";
-    EXPECT_GE(ui_.processEventsCalls(), 10) << "every call still lets the event loop run";
+    EXPECT_EQ(ui_.processEventsCalls(), pasadas) << "nor did the event loop run";
     ahora = ahora.addMSecs(5);
     cartel_.CartelMostrar(cancelado, "paso 11");
     EXPECT_GT(pintados, primero) << "50 ms after the last painting the next step paints";
+    EXPECT_EQ(ui_.processEventsCalls(), pasadas + 1) << "and lets the event loop run";
     EXPECT_TRUE(cartel_.ventana()->updatesEnabled());
 
     // The timer paints lines held at the end of a pass, when no step comes.

@@ -10,6 +10,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/Clock.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
@@ -269,6 +270,10 @@ TEST_F(CargarCfgTest, ElAvisoNuncaMuestraUnaClave) {
     guardar("COT_PASS", "secreto1");
     guardar("web_password", "secreto2");
     f.txt("COT_PASS")->setText("secreto0");
+    // The notice paints and lets the event loop run at most every 50 ms: a clock that moves 50 ms at each
+    // reading shows every line it is given.
+    QDateTime reloj = QDateTime::currentDateTime();
+    core::setClock([&reloj] { return reloj = reloj.addMSecs(50); });
     QStringList lineas;
     ui_.setProcessEventsHook([&] {
         if (QWidget* v = kv::gCartel().ventana())

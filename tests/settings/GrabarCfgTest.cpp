@@ -469,6 +469,10 @@ TEST_F(GrabarCfgTest, ElAvisoDeLaGrabacion) {
     auto f = formulario();
     escribir(f->txt("COT_PASS"), "secreto9");
     QStringList titulos;
+    // The notice paints and lets the event loop run at most every 50 ms: a clock that moves 50 ms at each
+    // reading shows every line it is given.
+    QDateTime reloj = QDateTime::currentDateTime();
+    core::setClock([&reloj] { return reloj = reloj.addMSecs(50); });
     QStringList lineas;
     ui_.setProcessEventsHook([&] {
         if (QWidget* v = kv::gCartel().ventana()) {

@@ -1,31 +1,11 @@
 #include "platform/ado/OdbcLibrary.h"
 
-#include <QLibrary>
+#include "platform/core/OnDemandLibrary.h"
 
 namespace ado {
 
 bool loadOdbcApi(const QString& library, int version, OdbcApi& api, QString* error) {
-    // Never unloaded: the driver manager and the drivers it loads stay for the life of the process.
-    QLibrary lib(library, version);
-    if (!lib.load()) {
-        if (error) *error = lib.errorString();
-        return false;
-    }
-    OdbcApi loaded;
-    bool complete = true;
-#define KV_ODBC_RESOLVE(name)                                                                          \
-    if (complete) {                                                                                    \
-        loaded.name = reinterpret_cast<decltype(loaded.name)>(lib.resolve(#name));                     \
-        if (!loaded.name) {                                                                            \
-            complete = false;                                                                          \
-            if (error)                                                                                 \
-                *error = QStringLiteral("%1: %2 not found").arg(lib.fileName(), QLatin1String(#name)); \
-        }                                                                                              \
-    }
-    KV_ODBC_FUNCTIONS(KV_ODBC_RESOLVE)
-#undef KV_ODBC_RESOLVE
-    if (complete) api = loaded;
-    return complete;
+    return KV_RESOLVE_LIBRARY(KV_ODBC_FUNCTIONS, library, version, api, error);
 }
 
 const OdbcApi* odbcApi(QString* error) {

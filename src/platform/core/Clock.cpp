@@ -15,6 +15,11 @@ QDateTime now() {
 
 QDate today() { return now().date(); }
 
+qint64 nowMSecs() {
+    const ClockSource& s = source();
+    return s ? s().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
 void setClock(ClockSource s) { source() = std::move(s); }
 
 } // namespace core

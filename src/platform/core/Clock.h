@@ -13,6 +13,9 @@ namespace core {
 QDateTime now();
 // The current date, from now().
 QDate today();
+// now() as milliseconds since the epoch; without a test's clock, read without the local time zone's
+// conversion, for callers that only measure intervals many times a second.
+qint64 nowMSecs();
 
 // Replaces the clock; an empty function puts the workstation's clock back.
 using ClockSource = std::function<QDateTime()>;

@@ -5,12 +5,11 @@
 
 #include <QUrl>
 
-#include <curl/curl.h>
+#include "platform/http/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace http {
@@ -22,10 +21,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPollMilliseconds = 20;
 constexpr int kMaxRedirects = 10;
 
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The library, once send() has loaded it.
+const CurlApi& curl() { return *curlApi(nullptr); }
 
 [[noreturn]] void fail(long number, const QString& description) {
     throw core::AppError(number, description, QStringLiteral("http"));
@@ -86,13 +83,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* e) const { curl_easy_cleanup(e); }
+    void operator()(CURL* e) const { curl().curl_easy_cleanup(e); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { curl().curl_multi_cleanup(m); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { curl().curl_slist_free_all(l); }
 };
 
 // The transfer library's own texts are English; the operator reads these instead.
@@ -119,7 +116,7 @@ QString certificateFailure(CURL* e, CURLcode code, const char* errorBuffer, cons
         return QStringLiteral("no se pudo leer el archivo de autoridades de certificación ") +
                QString::fromLocal8Bit(caFile) + u'.';
     long verify = 0;
-    curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verify);
+    curl().curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verify);
     // The library checks the name itself after a chain that verified, and says so only in its English
     // detail, which is read here and never shown.
     const QByteArray detail(errorBuffer);
@@ -201,8 +198,8 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
         fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(curl().curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl().curl_multi_init());
     if (!easy || !multi) fail(kConnectionError, QStringLiteral("No se pudo preparar la solicitud HTTP."));
     CURL* e = easy.get();
 
@@ -214,48 +211,48 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
 
     curl_slist* rawList = nullptr;
     for (const Header& h : headers)
-        rawList = curl_slist_append(rawList, (h.first + ": " + h.second).constData());
+        rawList = curl().curl_slist_append(rawList, (h.first + ": " + h.second).constData());
     // No "100-continue" handshake: the body goes with the request, as a Windows request object sends it.
-    rawList = curl_slist_append(rawList, "Expect:");
+    rawList = curl().curl_slist_append(rawList, "Expect:");
     std::unique_ptr<curl_slist, ListDeleter> list(rawList);
 
-    curl_easy_setopt(e, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().curl_easy_setopt(e, CURLOPT_URL, urlBytes.constData());
+    curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.constData());
-        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl().curl_easy_setopt(e, CURLOPT_CAINFO, caFile.constData());
+        curl().curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     long(request.timeouts.resolve) + long(request.timeouts.connect));
+    curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
+    curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                            long(request.timeouts.resolve) + long(request.timeouts.connect));
     // A length announced past the limit is refused before the body comes.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(exchange.limit));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &exchange);
+    curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(exchange.limit));
+    curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, &exchange);
+    curl().curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl().curl_easy_setopt(e, CURLOPT_HEADERDATA, &exchange);
     if (method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.constData());
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.constData());
+        if (method != "POST") curl().curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.constData());
+        curl().curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        curl().curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.constData());
     }
 
-    curl_multi_add_handle(multi.get(), e);
+    curl().curl_multi_add_handle(multi.get(), e);
     struct Detach {
         CURLM* m;
         CURL* e;
-        ~Detach() { curl_multi_remove_handle(m, e); }
+        ~Detach() { curl().curl_multi_remove_handle(m, e); }
     } detach{multi.get(), e};
     const Clock::time_point start = Clock::now();
     std::optional<Clock::time_point> lastSent;
@@ -265,15 +262,15 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
 
     for (;;) {
         int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        curl().curl_multi_perform(multi.get(), &running);
         if (running == 0) break;
 
         // Which wait are we in? The transfer's own clocks say what has been done.
         curl_off_t resolved = 0, connected = 0, ready = 0, up = 0;
-        curl_easy_getinfo(e, CURLINFO_NAMELOOKUP_TIME_T, &resolved);
-        curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connected);
-        curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
-        curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl().curl_easy_getinfo(e, CURLINFO_NAMELOOKUP_TIME_T, &resolved);
+        curl().curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connected);
+        curl().curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        curl().curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &up);
         const qint64 elapsed = millisecondsSince(start);
         if (Clock::now() > deadline)
             fail(kTimeout, QStringLiteral("Se superó el tiempo máximo de la solicitud a ") + url);
@@ -299,12 +296,12 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
             if (millisecondsSince(last) > request.timeouts.receive)
                 fail(kTimeout, QStringLiteral("Se agotó el tiempo de espera de la respuesta de ") + url);
         }
-        curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
+        curl().curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
 
     CURLcode result = CURLE_OK;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    while (CURLMsg* message = curl().curl_multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
     }
     if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(url, exchange.limit);
@@ -318,7 +315,7 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
 
     Response response;
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl().curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
     response.headers = std::move(exchange.headers);
     response.body = std::move(exchange.body);
@@ -364,7 +361,8 @@ void setTransport(Transport t) { transport() = std::move(t); }
 
 Response send(const Request& request) {
     if (const Transport& t = transport()) return t(request);
-    initialiseOnce();
+    QString missing;
+    if (!curlApi(&missing)) fail(kConnectionError, missing);
     // A line break in a header would let a value add headers or a body of its own.
     for (const Header& h : request.headers) {
         if (h.first.isEmpty() || h.first.contains(':') || (h.first + h.second).contains('\r') ||

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,13 +78,31 @@ std::vector<Line> splitLines(const QByteArray& data) {
     return lines;
 }
 
-// The file's lines; nullopt when it exists but cannot be read, so a write
+using Lines = std::vector<Line>;
+
+// The files read while a ReadOnce scope lives, by path: their lines, or null for a file that exists but
+// could not be read. Each thread has its own.
+struct ReadCache {
+    int scopes = 0;
+    std::map<QString, std::shared_ptr<const Lines>> files;
+    std::map<QString, QString> paths; // by name, as ReadOnce::path found them
+};
+thread_local ReadCache readCache;
+
+// The file's lines; null when it exists but cannot be read, so a write
 // never replaces a file it could not read.
-std::optional<std::vector<Line>> load(const QString& path) {
+std::shared_ptr<const Lines> load(const QString& path) {
+    if (readCache.scopes > 0) {
+        if (const auto at = readCache.files.find(path); at != readCache.files.end()) return at->second;
+    }
+    std::shared_ptr<const Lines> lines;
     QFile file(path);
-    if (!file.exists()) return std::vector<Line>{};
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return splitLines(file.readAll());
+    if (!file.exists())
+        lines = std::make_shared<const Lines>();
+    else if (file.open(QIODevice::ReadOnly))
+        lines = std::make_shared<const Lines>(splitLines(file.readAll()));
+    if (readCache.scopes > 0) readCache.files[path] = lines;
+    return lines;
 }
 
 using core::sameText;
@@ -176,19 +196,30 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
     return true;
 }
 
+// Within a ReadOnce scope the next read gets what was written, read as a fresh read would read it; a
+// failed write leaves the file unknown, read again next time.
 bool store(const QString& path, const std::vector<Line>& lines) {
     QByteArray bytes;
     for (const Line& line : lines) bytes += line.raw;
-    return core::writeFileIfChanged(path, bytes);
+    const bool written = core::writeFileIfChanged(path, bytes);
+    if (readCache.scopes > 0) {
+        if (written)
+            readCache.files[path] = std::make_shared<const Lines>(splitLines(bytes));
+        else
+            readCache.files.erase(path);
+    }
+    return written;
 }
 
 } // namespace
 
 bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
     if (!storable(storedName(section), storedName(key), value)) return false;
-    auto loaded = load(path);
-    if (!loaded || !applyKey(*loaded, section, key, value)) return false;
-    return store(path, *loaded);
+    const auto read = load(path);
+    if (!read) return false;
+    Lines loaded = *read;
+    if (!applyKey(loaded, section, key, value)) return false;
+    return store(path, loaded);
 }
 
 int writeKeys(const QString& path, const QString& section,
@@ -196,14 +227,30 @@ int writeKeys(const QString& path, const QString& section,
     if (keysAndValues.isEmpty() ||
         !storable(storedName(section), storedName(keysAndValues.first().first), keysAndValues.first().second))
         return 0;
-    auto loaded = load(path);
-    if (!loaded) return 0;
+    const auto read = load(path);
+    if (!read) return 0;
+    Lines loaded = *read;
     int written = 0;
     for (const auto& [key, value] : keysAndValues) {
-        if (!applyKey(*loaded, section, key, value)) break;
+        if (!applyKey(loaded, section, key, value)) break;
         ++written;
     }
-    return store(path, *loaded) ? written : 0;
+    return store(path, loaded) ? written : 0;
+}
+
+ReadOnce::ReadOnce() { ++readCache.scopes; }
+
+ReadOnce::~ReadOnce() {
+    if (--readCache.scopes > 0) return;
+    readCache.files.clear();
+    readCache.paths.clear();
+}
+
+QString ReadOnce::path(const QString& name, QString (*resolve)(const QString&)) {
+    if (readCache.scopes == 0) return resolve(name);
+    const auto at = readCache.paths.find(name);
+    if (at != readCache.paths.end()) return at->second;
+    return readCache.paths[name] = resolve(name);
 }
 
 QStringList sections(const QString& path) {

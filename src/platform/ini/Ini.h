@@ -34,4 +34,22 @@ int writeKeys(const QString& path, const QString& section,
 // The names of the file's sections in file order (empty when it is missing).
 QStringList sections(const QString& path);
 
+// While an object of this class lives (on this thread), each file is read once: later reads of it get the
+// lines of that read, and what this program writes to it through writeKey and writeKeys, without opening
+// it again (and the path of a name, through path()). What another program writes meanwhile is seen only after
+// the scope. The program's start reads the workstation's file tens of times within a fraction of a second;
+// that is the scope it is for.
+class ReadOnce {
+public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+    // Within a scope, the path a file's name stands for is found once (finding a name ignoring case
+    // looks at the disk): resolve(name) the first time, what it gave then afterwards. Outside a scope,
+    // resolve(name) every time.
+    static QString path(const QString& name, QString (*resolve)(const QString&));
+};
+
 } // namespace ini

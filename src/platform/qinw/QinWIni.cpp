@@ -6,8 +6,10 @@
 namespace qinw {
 
 QString QinWIni::resolve(const QString& file) {
-    if (!file.contains(u'\\') && !file.contains(u'/')) return station::programFile(file);
-    return station::nativePath(file);
+    return ini::ReadOnce::path(file, [](const QString& text) {
+        if (!text.contains(u'\\') && !text.contains(u'/')) return station::programFile(text);
+        return station::nativePath(text);
+    });
 }
 
 QString QinWIni::LeerClaveIni(const QString& file, const QString& section, const QString& key,

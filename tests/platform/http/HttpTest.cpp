@@ -1,7 +1,12 @@
 #include "platform/http/Http.h"
 #include "platform/http/HttpsTestServer.h"
+#include "support/SinBiblioteca.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QThread>
 
@@ -354,6 +359,59 @@ TEST(Http, Origin) {
     EXPECT_EQ(http::origin(QStringLiteral("http://ejemplo.com:8080")),
               QStringLiteral("http://ejemplo.com:8080"));
     EXPECT_EQ(http::origin(QStringLiteral("/relativa")), QString());
+}
+
+bool curlMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
+}
+
+// libcurl is loaded at the first request, not with the program: the same test runs three times. Here it
+// starts itself again twice: in a fresh process, where nothing maps libcurl until send() (KV_PRUEBA_CURL
+// "fresco"), and where libcurl's file cannot be loaded ("sin"), where a request fails with a description
+// that says what to install.
+TEST(Http, LibcurlIsLoadedAtTheFirstRequestAndItsAbsenceIsDescribed) {
+    const QString modo = qEnvironmentVariable("KV_PRUEBA_CURL");
+    const QString prueba =
+        QStringLiteral("--gtest_filter=Http.LibcurlIsLoadedAtTheFirstRequestAndItsAbsenceIsDescribed");
+    if (modo == u"fresco") {
+        EXPECT_FALSE(curlMapped()) << "mapped before any request";
+        EXPECT_EQ(failureOf(requestTo(QStringLiteral("http://"))), http::kInvalidUrl);
+        EXPECT_TRUE(curlMapped()) << "not mapped after a request";
+        return;
+    }
+    if (modo == u"sin") {
+        QString descripcion;
+        EXPECT_EQ(failureOf(requestTo(QStringLiteral("https://127.0.0.1:9/")), &descripcion),
+                  http::kConnectionError);
+        EXPECT_TRUE(descripcion.contains(QStringLiteral("Instale libcurl"))) << descripcion.toStdString();
+        return;
+    }
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* m : {"fresco", "sin"}) {
+        entorno.insert(QStringLiteral("KV_PRUEBA_CURL"), QString::fromLatin1(m));
+        testsupport::Corrida corrida;
+        if (std::string(m) == "fresco") {
+            QProcess proceso;
+            proceso.setProcessEnvironment(entorno);
+            proceso.start(QCoreApplication::applicationFilePath(), {prueba});
+            ASSERT_TRUE(proceso.waitForFinished(60000));
+            corrida.codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+            corrida.salida = QString::fromLocal8Bit(proceso.readAllStandardOutput());
+        } else {
+            const QString biblioteca = testsupport::archivoDeBiblioteca(QStringLiteral("curl"), 4);
+            ASSERT_FALSE(biblioteca.isEmpty()) << "libcurl is not installed";
+            QString motivo;
+            if (!testsupport::correrSinBiblioteca(biblioteca, QCoreApplication::applicationFilePath(),
+                                                  {prueba}, entorno, &corrida, &motivo)) {
+                std::printf("without libcurl not run: %s\n", qPrintable(motivo));
+                continue;
+            }
+        }
+        EXPECT_EQ(corrida.codigo, 0) << m << corrida.salida.toStdString() << corrida.errores.toStdString();
+        EXPECT_TRUE(corrida.salida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << m << corrida.salida.toStdString();
+    }
 }
 
 } // namespace

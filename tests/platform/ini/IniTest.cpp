@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,6 +226,79 @@ TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother) {
     EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", keys), 0);
     core::setAtomicFaultHook({});
     EXPECT_EQ(bytes(), start);
+}
+
+} // namespace
+
+namespace {
+
+// Within a ReadOnce scope each file is read once: what another program writes meanwhile is not seen until
+// the scope ends, and whatever this program writes (one key, several, a new section, a refused name, a
+// failed write) reads back exactly as a fresh read of the file would read it.
+TEST_F(IniFile, WithinAReadOnceScopeOneReadAndTheProgramsOwnWritesReadBackAsAFreshRead) {
+    put("[PC|ANA]\r\nA=0\r\nStyles=4\r\n\r\n[Fin]\r\nk=1\r\n");
+    // What a read that has not happened before gives: the same bytes under a path never read.
+    int copias = 0;
+    auto lecturaNueva = [&](const QString& seccion, const QString& clave) {
+        const QString copia = dir_.filePath(QStringLiteral("copia%1.INI").arg(++copias));
+        QFile::remove(copia);
+        if (QFile::exists(path())) QFile::copy(path(), copia);
+        return std::pair{ini::readKey(copia, seccion, clave, "?"), ini::sections(copia)};
+    };
+    const std::pair<const char*, const char*> leidas[] = {
+        {"PC|ANA", "A"}, {"pc|ana", "styles"}, {"Fin", "k"}, {"Nueva", "x"}, {"PC|ANA", "B"}};
+    const std::function<void()> pasos[] = {
+        [&] { EXPECT_TRUE(ini::writeKey(path(), "pc|ana", "a", "1")); },
+        [&] { EXPECT_TRUE(ini::writeKey(path(), "Nueva", "x", "ñ")); },
+        [&] {
+            EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", {{"B", "2"}, {"Styles", "\"3\""}}), 2);
+        },
+        [&] { EXPECT_FALSE(ini::writeKey(path(), "PC|ANA", "k=j", "2")); },
+        [&] {
+            core::setAtomicFaultHook(
+                [](const QString& s) { return s == u"rename" ? QStringLiteral("sin espacio") : QString(); });
+            EXPECT_FALSE(ini::writeKey(path(), "Fin", "k", "9"));
+            core::setAtomicFaultHook({});
+        },
+        [&] { EXPECT_TRUE(ini::writeKey(path(), "Fin", "k", "9")); },
+    };
+    {
+        const ini::ReadOnce lecturaUnica;
+        EXPECT_EQ(ini::readKey(path(), "PC|ANA", "A", "?"), "0");
+        for (const auto& paso : pasos) {
+            paso();
+            for (const auto& [seccion, clave] : leidas) {
+                const auto nueva = lecturaNueva(seccion, clave);
+                EXPECT_EQ(ini::readKey(path(), seccion, clave, "?"), nueva.first) << seccion << " " << clave;
+                EXPECT_EQ(ini::sections(path()), nueva.second);
+            }
+        }
+        const QByteArray escrito = bytes();
+        put("[Fin]\r\nk=otro programa\r\n");
+        EXPECT_EQ(ini::readKey(path(), "Fin", "k", "?"), "9") << "read once within the scope";
+        put(escrito);
+    }
+    put("[Fin]\r\nk=otro programa\r\n");
+    EXPECT_EQ(ini::readKey(path(), "Fin", "k", "?"), "otro programa") << "read again after the scope";
+}
+
+// A name's path is found once within a scope, and every time outside one.
+TEST(IniReadOnce, ANamesPathIsFoundOnceWithinAScope) {
+    static int buscadas = 0;
+    const auto buscar = [](const QString& nombre) {
+        ++buscadas;
+        return QStringLiteral("/carpeta/") + nombre;
+    };
+    {
+        const ini::ReadOnce lecturaUnica;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ini::ReadOnce::path("KV000mn.INI", buscar), "/carpeta/KV000mn.INI");
+            EXPECT_EQ(ini::ReadOnce::path("otro.ini", buscar), "/carpeta/otro.ini");
+        }
+        EXPECT_EQ(buscadas, 2);
+    }
+    EXPECT_EQ(ini::ReadOnce::path("KV000mn.INI", buscar), "/carpeta/KV000mn.INI");
+    EXPECT_EQ(buscadas, 3);
 }
 
 } // namespace
