@@ -7,7 +7,10 @@
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -88,11 +91,15 @@ void CargarReportes(QTableWidget* grilla) {
         PonerCelda(grilla, fila, 2, reporte.clave);
     }
     gDB().CierraRecordset(rs);
-    grilla->setColumnWidth(0, 200);
-    grilla->setColumnWidth(1, grilla->width() - 224);
-    grilla->setColumnHidden(2, true);
     grilla->setHorizontalHeaderLabels(
         {QStringLiteral("Nombre"), QStringLiteral("Archivo"), QStringLiteral("nombre")});
+    // The titles show whole ("Reporte de Stock (Ficha de Stock Agrupado por Lote)"): the title column is
+    // as wide as the longest, never narrower than 3000 twips; the file column takes the rest.
+    grilla->resizeColumnToContents(0);
+    grilla->setColumnWidth(0, std::max(200, grilla->columnWidth(0)));
+    grilla->setColumnWidth(1, std::max(grilla->horizontalHeader()->minimumSectionSize(),
+                                       grilla->width() - grilla->columnWidth(0) - 24));
+    grilla->setColumnHidden(2, true);
 }
 
 void GrabarReportes(QTableWidget* grilla) {

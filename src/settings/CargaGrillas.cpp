@@ -8,6 +8,8 @@
 
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -24,6 +26,9 @@ void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaV
         kv::PonerCelda(grilla, n, 2, kv::Cfg(fila.clave, QStringLiteral("DATOS")));
     }
     if (filaVacia) grilla->setRowCount(grilla->rowCount() + 1);
+    // The titles show whole, in a column never narrower than it was laid out.
+    const int titulos = static_cast<const QAbstractItemView*>(grilla)->sizeHintForColumn(1);
+    grilla->setColumnWidth(1, std::max(grilla->columnWidth(1), titulos));
 }
 
 } // namespace

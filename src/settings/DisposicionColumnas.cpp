@@ -123,6 +123,12 @@ void DisposicionColumnas::agregarFilaEntera(QWidget* w) {
     invalidate();
 }
 
+void DisposicionColumnas::agregarFilaQueCrece(QWidget* w) {
+    addChildWidget(w);
+    elementos_.append({new QWidgetItem(w), true, true});
+    invalidate();
+}
+
 void DisposicionColumnas::agregarCampo(QLayout* campo) {
     addChildLayout(campo);
     elementos_.append({campo, false});
@@ -214,7 +220,12 @@ QSize DisposicionColumnas::minimumSize() const {
 
 void DisposicionColumnas::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    disponer(rect, true);
+    // A page is at least as tall as its scrolling area shows: what its fields leave below goes to the
+    // growing rows.
+    const bool creciente =
+        std::any_of(elementos_.begin(), elementos_.end(), [](const Elemento& e) { return e.crece; });
+    disponer(rect, true, INT_MAX, Altura::Exacta,
+             creciente ? std::max(0, rect.height() - heightForWidth(rect.width())) : 0);
 }
 
 int DisposicionColumnas::columnasPara(int ancho) const {
@@ -222,8 +233,11 @@ int DisposicionColumnas::columnasPara(int ancho) const {
     return std::max(1, (ancho + spacing()) / std::max(1, paso));
 }
 
-int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope, Altura altura) const {
+int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope, Altura altura, int sobra) const {
     const QMargins m = contentsMargins();
+    int crecen = 0;
+    if (sobra > 0)
+        for (const Elemento& e : elementos_) crecen += e.crece && !e.item->isEmpty() ? 1 : 0;
     const QRect area = rect.marginsRemoved(m);
     const int hueco = std::max(0, spacing());
     const int columnas = columnasPara(area.width());
@@ -258,8 +272,14 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope, Alt
                 const int cota = cotaDeMarco(e.item, area.width(), tope - hecho);
                 if (cota > tope - hecho) return hecho + cota;
             }
-            const int alto = altura == Altura::Minima ? alturaMinimaDe(e.item, area.width(), tope - hecho)
-                                                      : alturaPara(e.item, area.width());
+            int alto = altura == Altura::Minima ? alturaMinimaDe(e.item, area.width(), tope - hecho)
+                                                : alturaPara(e.item, area.width());
+            if (e.crece && crecen > 0) {
+                // Shared out evenly, the last growing row taking what the division leaves.
+                const int parte = sobra / crecen--;
+                alto += parte;
+                sobra -= parte;
+            }
             if (aplicar) e.item->setGeometry(QRect(area.left(), y, area.width(), alto));
             y += alto + hueco;
             if (pasado()) break;

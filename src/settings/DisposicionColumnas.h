@@ -26,6 +26,9 @@ public:
 
     void agregarCampo(QWidget* campo);  // one cell
     void agregarFilaEntera(QWidget* w); // a row of its own, the whole width
+    // A row of its own that also takes the room the page leaves below its fields (a grid's list shows
+    // more of its rows); rows of this kind share that room.
+    void agregarFilaQueCrece(QWidget* w);
     // The same for a caption and its box: they stay children of the container's own widget.
     void agregarCampo(QLayout* campo);
     void agregarFilaEntera(QLayout* campo);
@@ -55,13 +58,16 @@ private:
     struct Elemento {
         QLayoutItem* item;
         bool filaEntera;
+        bool crece = false;
     };
     // How disponer() takes each item's height: as the layout will give it, or only as much as is
     // known without wrapping any caption (never more than the real height).
     enum class Altura { Exacta, Minima };
     int columnasPara(int ancho) const;
     // The height the items need; with a `tope`, stops once the height is past it.
-    int disponer(const QRect& rect, bool aplicar, int tope = INT_MAX, Altura altura = Altura::Exacta) const;
+    // `sobra`: the room below the fields that the growing rows share when the items are placed.
+    int disponer(const QRect& rect, bool aplicar, int tope = INT_MAX, Altura altura = Altura::Exacta,
+                 int sobra = 0) const;
 
     QList<Elemento> elementos_;
     int anchoColumna_;

@@ -66,6 +66,7 @@ struct Caja {
             columnas->agregarCampo(control);
     }
     void agregarFilaEntera(QWidget* control) { columnas->agregarFilaEntera(control); }
+    void agregarFilaQueCrece(QWidget* control) { columnas->agregarFilaQueCrece(control); }
     // A value as long as a path or an address: a row of its own, the box taking most of it.
     void agregarLargo(QWidget* control, QLabel* etiqueta) {
         columnas->agregarFilaEntera(campoConEtiqueta(etiqueta, control, 0, true));
@@ -421,9 +422,10 @@ struct FormularioConfiguracion::Impl {
 
     // The grids, lists, pictures and buttons that are not settings of their own.
     void construirComplementos() {
+        // A grid takes the room its page leaves below the fields, so that it shows as many rows as fit.
         auto grillaEn = [this](Caja& caja, const QString& nombre) {
             QTableWidget* grilla = nuevaGrilla(nombre, caja.widget);
-            caja.agregarFilaEntera(grilla);
+            caja.agregarFilaQueCrece(grilla);
             anotar(grilla);
             return grilla;
         };

@@ -2,6 +2,7 @@
 // for: no graphical display, and a system locale other than Argentina's.
 
 #include "platform/ado/Ado.h"
+#include "platform/ui/DisplayWatch.h"
 #include "support/TestDb.h"
 
 #include <QFileInfo>
@@ -30,7 +31,8 @@ QString parametros(const testsupport::TestDb& base) {
 
 // Started where there is no display to be had, the program says in Spanish that it needs one and how to
 // get one, and ends with code 1 (Qt alone would abort it). Nothing names a display, or a display that
-// does not answer is named.
+// does not answer is named. The Spanish message is all it says: Qt's own lines on its way there (in
+// English, about its platform plugins) are not shown after it.
 TEST(ProgramaSinPantalla, DiceQueNecesitaUnaYTerminaConUno) {
     struct Caso {
         const char* nombre;
@@ -54,6 +56,10 @@ TEST(ProgramaSinPantalla, DiceQueNecesitaUnaYTerminaConUno) {
         EXPECT_EQ(programa.exitCode(), 1) << caso.nombre << "\n" << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("necesita una pantalla gráfica"))) << caso.nombre << "\n"
                                                                                      << error.toStdString();
+        EXPECT_EQ(error,
+                  ui::noDisplayText(caso.display ? QStringLiteral("DISPLAY=") + QLatin1String(caso.display)
+                                                 : QString()))
+            << caso.nombre;
         EXPECT_TRUE(error.contains(QStringLiteral("xvfb-run"))) << caso.nombre << "\n" << error.toStdString();
         if (caso.display) {
             EXPECT_TRUE(error.contains(QString::fromLatin1(caso.display))) << caso.nombre << "\n"

@@ -15,6 +15,7 @@
 #include "online/frmConfigPoint.h"
 #include "platform/qinw/LookupDialog.h"
 #include "platform/qinw/LookupRows.h"
+#include "platform/station/Station.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
@@ -27,19 +28,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -66,7 +75,12 @@ protected:
     // Run under a window manager (support/con-pantalla --gestor): the frame is the manager's.
     static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
 
-    static QRect conMarco(const QWidget& w) { return w.geometry().marginsAdded(ui::frameOf(w)); }
+    // What a person sees of the window: on a real display without a window manager the bare window, under
+    // one the window in its frame. The offscreen platform draws no frame; the placement assumes a usual one.
+    static QRect conMarco(const QWidget& w) {
+        if (qEnvironmentVariableIsSet("KV_PANTALLA_REAL") && !conGestor()) return w.geometry();
+        return w.geometry().marginsAdded(ui::frameOf(w));
+    }
 
     // Shows the window and checks where it opened: on a real display once the window system has framed
     // and placed it (polled with a generous limit; the offscreen platform is there at once).
@@ -100,7 +114,8 @@ protected:
     }
 
     // What of a text the widget cannot show: empty when the whole text fits. Buttons and labels are
-    // measured by their caption, an empty box by its hint, an address box by its address.
+    // measured by their caption, an empty box by its hint, an address box by its address, a grid by each
+    // text of its shown columns (a grid that scrolls sideways hides some of them).
     static QString recorte(const QWidget* w) {
         const QFontMetrics fm = w->fontMetrics();
         auto falta = [](const QString& texto, int ancho, int lugar) {
@@ -152,6 +167,22 @@ protected:
             return falta(texto, ancho,
                          l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
         }
+        if (const auto* grilla = qobject_cast<const QTableWidget*>(w)) {
+            if (grilla->horizontalScrollBar()->isVisible()) return QStringLiteral("scrolls sideways");
+            for (int columna = 0; columna < grilla->columnCount(); ++columna) {
+                if (grilla->isColumnHidden(columna)) continue;
+                for (int fila = 0; fila < grilla->rowCount(); ++fila) {
+                    const QTableWidgetItem* celda = grilla->item(fila, columna);
+                    if (!celda || celda->text().isEmpty()) continue;
+                    // A cell keeps a few pixels each side of its text.
+                    const QString corte =
+                        falta(celda->text(), QFontMetrics(celda->font()).horizontalAdvance(celda->text()) + 8,
+                              grilla->columnWidth(columna));
+                    if (!corte.isEmpty()) return corte;
+                }
+            }
+            return {};
+        }
         if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
             const bool direccion = caja->text().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
             const QString texto = direccion                ? caja->text()
@@ -170,6 +201,16 @@ protected:
             return falta(texto, fm.horizontalAdvance(texto), lugar);
         }
         return {};
+    }
+
+    // Brings forward every tab page that holds the widget, as clicks on their tabs would.
+    static void aLaVista(QWidget* w) {
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+            auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+            auto* tabs = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+            if (tabs) tabs->setCurrentWidget(p);
+        }
+        QApplication::processEvents();
     }
 
     // Every caption of the window shows whole, on every page of every tab.
@@ -229,6 +270,42 @@ TEST_F(VentanasTest, FormularioDeConfiguracion) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
     cabe(frm);
+}
+
+// Each grid of the settings form uses the room its page gives it: a grid that cannot show all its rows
+// leaves no room unused below it on its page ("Reportes": thirty reports on a page of their own).
+TEST_F(VentanasTest, GrillasDelFormularioUsanElLugarDeSuPagina) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    cabe(frm);
+    const QList<QTableWidget*> grillas = frm.formulario().findChildren<QTableWidget*>();
+    ASSERT_GE(grillas.size(), 6);
+    QStringList sinLugar;
+    for (QTableWidget* grilla : grillas) {
+        aLaVista(grilla);
+        const QString nombre = grilla->objectName();
+        ASSERT_TRUE(grilla->isVisible()) << nombre.toStdString();
+        ASSERT_GT(grilla->rowCount(), 0) << nombre.toStdString();
+        const int ultima = grilla->rowCount() - 1;
+        const bool todas =
+            grilla->rowViewportPosition(ultima) + grilla->rowHeight(ultima) <= grilla->viewport()->height();
+        QWidget* pagina = nullptr;
+        for (QWidget* p = grilla->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                pagina = area->widget();
+                break;
+            }
+        ASSERT_NE(pagina, nullptr) << nombre.toStdString();
+        const int libre = pagina->height() - (pagina->childrenRect().bottom() + 1);
+        if (!todas && libre > 12) {
+            sinLugar << QStringLiteral("%1 shows %2 of %3 rows, %4 px free below")
+                            .arg(nombre)
+                            .arg(grilla->rowAt(grilla->viewport()->height() - 1) + 1)
+                            .arg(grilla->rowCount())
+                            .arg(libre);
+        }
+    }
+    EXPECT_TRUE(sinLugar.isEmpty()) << sinLugar.join(u'\n').toStdString();
 }
 
 TEST_F(VentanasTest, AsistenteConSusSeisPaginas) {
@@ -393,6 +470,61 @@ TEST_F(VentanasTest, AvisosDeAccesoFallidoCentrados) {
     EXPECT_TRUE(terminado);
     EXPECT_EQ(vistas.size(), 2) << vistas.join(u'\n').toStdString();
     EXPECT_TRUE(descentradas.isEmpty()) << descentradas.join(u'\n').toStdString();
+}
+
+// The logo's file dialog, opened by its button as the operator opens it: over the settings form, in the
+// program folder, every column of its detail view and every place beside it shown whole, with no sideways
+// scrolling.
+TEST_F(VentanasTest, DialogoDeArchivosDelLogo) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    cabe(frm);
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    bool visto = false;
+    QTimer::singleShot(0, &frm, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo) {
+            ADD_FAILURE() << "the dialog did not open";
+            return;
+        }
+        visto = true;
+        dialogo->setObjectName(QStringLiteral("DialogoDeArchivos"));
+        auto* detalle = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* lugares = dialogo->findChild<QListView*>(QStringLiteral("sidebar"));
+        if (!detalle || !lugares) {
+            ADD_FAILURE() << "the dialog has no detail view or no places";
+            dialogo->reject();
+            return;
+        }
+        EXPECT_EQ(QDir(dialogo->directory()).canonicalPath(), QDir(station::programFolder()).canonicalPath());
+        // The program folder's image folders are there.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return detalle->model()->rowCount(detalle->rootIndex()) > 0; }, 20000));
+        QTest::qWait(100);
+        cabe(*dialogo);
+        QHeaderView* cabecera = detalle->header();
+        int anchos = 0;
+        for (int columna = 0; columna < cabecera->count(); ++columna) {
+            if (cabecera->isSectionHidden(columna)) continue;
+            anchos += cabecera->sectionSize(columna);
+            if (columna == 0) continue;
+            const int necesita =
+                std::max(static_cast<QAbstractItemView*>(detalle)->sizeHintForColumn(columna),
+                         cabecera->sectionSizeHint(columna));
+            EXPECT_GE(cabecera->sectionSize(columna), necesita)
+                << detalle->model()->headerData(columna, Qt::Horizontal).toString().toStdString();
+        }
+        EXPECT_FALSE(detalle->horizontalScrollBar()->isVisible());
+        EXPECT_LE(anchos, detalle->viewport()->width());
+        EXPECT_LE(static_cast<QAbstractItemView*>(lugares)->sizeHintForColumn(0),
+                  lugares->viewport()->width());
+        dialogo->reject();
+    });
+    frm.formulario().CmdBuscarLogo->click();
+    ui::setInteraction(&anterior);
+    EXPECT_TRUE(visto);
 }
 
 TEST_F(VentanasTest, TerminalesDePago) {

@@ -39,10 +39,10 @@ bool otherPlatformAsked() {
     return false;
 }
 
-[[noreturn]] void endWithoutDisplay(const QString& detail) {
-    QString text = noDisplayText(namedDisplay());
-    if (!detail.isEmpty()) text += QStringLiteral("\nQt dice: ") + detail + u'\n';
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+// The program's message alone: what Qt said on its way there (in English, about its platform plugins)
+// stays held and goes nowhere.
+[[noreturn]] void endWithoutDisplay() {
+    std::fputs(noDisplayText(namedDisplay()).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -50,14 +50,7 @@ bool otherPlatformAsked() {
 // While the application object starts, Qt's lines are held: its fatal end for want of a display becomes
 // the program's own message, and anything else goes on once the application has started.
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        QString detail;
-        if (!namedDisplay().isEmpty() && held) {
-            for (const Held& h : *held) detail += h.text + u'\n';
-            detail += text;
-        }
-        endWithoutDisplay(detail);
-    }
+    if (type == QtFatalMsg) endWithoutDisplay();
     if (held) held->append({type, text, context.file, context.function, context.category, context.line});
 }
 
@@ -76,7 +69,7 @@ QString noDisplayText(const QString& display) {
 }
 
 DisplayWatch::DisplayWatch() {
-    if (namedDisplay().isEmpty() && !otherPlatformAsked()) endWithoutDisplay({});
+    if (namedDisplay().isEmpty() && !otherPlatformAsked()) endWithoutDisplay();
     held = new QList<Held>;
     previous = qInstallMessageHandler(hold);
     watching = true;

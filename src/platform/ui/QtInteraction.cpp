@@ -1,6 +1,7 @@
 #include "platform/ui/QtInteraction.h"
 
 #include "platform/core/AppError.h"
+#include "platform/station/Station.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
@@ -8,11 +9,18 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLayout>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -66,18 +74,80 @@ public:
     }
 };
 
+// Sizes and dates as the program shows numbers and dates to a person: Qt's file model writes them in the
+// workstation's locale, not in the program's.
+class ArgentineDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale argentina;
+        if (index.column() == 3)
+            return argentina.toString(files->lastModified(file), QStringLiteral("dd/MM/yyyy HH:mm"));
+        return files->isDir(file) ? QIdentityProxyModel::data(index, role)
+                                  : QVariant(argentina.formattedDataSize(files->size(file)));
+    }
+};
+
+// The detail view shows every column whole with no sideways scrolling: each column but the name's takes
+// the width of its title and of what it shows, and the name's takes the rest; the places beside it show
+// their names whole too. The dialog is widened, within the screen, until the name keeps a usual width
+// beside them. Measured again as a folder's entries arrive, while the dialog shows.
+void fitColumns(QFileDialog& dialog, QTreeView& details) {
+    QHeaderView* header = details.header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    int needed = details.fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x')));
+    for (int column = 1; column < header->count(); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        if (!header->isSectionHidden(column))
+            needed += std::max(header->sectionSizeHint(column),
+                               static_cast<QAbstractItemView&>(details).sizeHintForColumn(column));
+    }
+    needed += details.verticalScrollBar()->sizeHint().width() + 2 * details.frameWidth();
+    if (QLayout* layout = dialog.layout()) layout->activate();
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!places || !splitter || splitter->count() != 2 || splitter->widget(0) != places) {
+        const int lacking = needed - details.width();
+        if (lacking > 0) dialog.resize(dialog.width() + lacking, dialog.height());
+        return;
+    }
+    const int named = std::max(
+        places->width(), static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0) +
+                             2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width());
+    const int lacking = named + splitter->handleWidth() + needed - splitter->width();
+    if (lacking > 0) {
+        dialog.resize(dialog.width() + lacking, dialog.height());
+        if (QLayout* layout = dialog.layout()) layout->activate();
+    }
+    splitter->setSizes({named, splitter->width() - splitter->handleWidth() - named});
+}
+
 // Qt's own file dialog, never the desktop's: it speaks the program's Spanish whatever the workstation's
-// language (file types too, named in the program's locale). Qt gives its detail columns fixed widths
-// measured on English samples; each column but the name's takes the width of its title and of what it
-// shows instead.
+// language (file types too, named in the program's locale), with sizes and dates in the program's
+// conventions. Without a folder of its own (startIn) it opens in the program folder, where the program
+// keeps its files, and not in the folder the program was started from.
+QString startIn(const QString& initialPath) {
+    return initialPath.isEmpty() ? station::programFolder() : initialPath;
+}
+
 std::optional<QString> runFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     SpanishTypes types;
     dialog.setIconProvider(&types);
+    dialog.setProxyModel(new ArgentineDetails(&dialog));
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = details->header();
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        fitColumns(dialog, *details);
+        // The folder's entries arrive while the dialog shows: the columns measure them as they come.
+        if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, details,
+                             [&dialog, details] { fitColumns(dialog, *details); });
+        }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();
@@ -136,7 +206,7 @@ std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QStr
 
 std::optional<QString> QtInteraction::openFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath), qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const std::optional<QString> path = runFileDialog(dialog);
@@ -146,7 +216,7 @@ std::optional<QString> QtInteraction::openFileName(const QString& title, const Q
 
 std::optional<QString> QtInteraction::saveFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), initialPath, qtFilter(filter));
+    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath), qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const std::optional<QString> path = runFileDialog(dialog);
@@ -155,7 +225,7 @@ std::optional<QString> QtInteraction::saveFileName(const QString& title, const Q
 }
 
 std::optional<QString> QtInteraction::folder(const QString& title, const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), initialPath);
+    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     const std::optional<QString> path = runFileDialog(dialog);

@@ -9,7 +9,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace ui {
@@ -20,6 +27,8 @@ namespace {
 constexpr QMargins kMarcoHabitual(8, 38, 8, 8);
 
 const char* const kColocada = "kvColocada";
+// Set on a window when it first shows: no window manager runs on its display, so it never gets a frame.
+const char* const kSinMarco = "kvSinGestorDeVentanas";
 
 // How long after a window first shows its placement is watched: a window manager frames and maps a
 // window within a few round trips; without one, no frame is ever reported and the watch ends here.
@@ -35,6 +44,42 @@ QMargins marcoInformado(const QWidget& w) {
     return QMargins(
         w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
         w.frameGeometry().right() - w.geometry().right(), w.frameGeometry().bottom() - w.geometry().bottom());
+}
+
+#if QT_CONFIG(xcb)
+// The window with the id the property holds on `window`, or none.
+xcb_window_t windowIn(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property) {
+    xcb_window_t found = XCB_NONE;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+        std::memcpy(&found, xcb_get_property_value(reply), sizeof found);
+    std::free(reply);
+    return found;
+}
+#endif
+
+// Whether a window manager runs on an X display: one that follows the desktop's conventions names its
+// check window on the root window, and the check window names itself (a name left behind by a manager
+// that has ended names a window that is gone). True on any other window system, where the compositor
+// always frames the windows.
+bool windowManagerRuns() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    if (!x) return true;
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof kCheck - 1, kCheck), nullptr);
+    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_window_t manager = windowIn(x, root, check);
+    return manager != XCB_NONE && windowIn(x, manager, check) == manager;
+#else
+    return true;
+#endif
 }
 
 // Where the window's own area belongs: its size fitted to the room, placed as placeOnScreen says.
@@ -126,6 +171,7 @@ protected:
         if (!w->isWindow() || !ventana) return false;
         if (w->property(kColocada).toBool()) return false;
         w->setProperty(kColocada, true);
+        if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
         placeOnScreen(*w);
         new Revision(w);
         return false;
@@ -139,7 +185,9 @@ void placeWindowsOnScreen(QApplication& app) { app.installEventFilter(new Coloca
 QMargins frameOf(const QWidget& window) {
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
     const QMargins dado = marcoInformado(window);
-    return dado.isNull() ? kMarcoHabitual : dado;
+    if (!dado.isNull()) return dado;
+    // Without a window manager the window is what a person sees, and it is centred as it stands.
+    return window.property(kSinMarco).toBool() ? QMargins() : kMarcoHabitual;
 }
 
 void placeOnScreen(QWidget& window) {

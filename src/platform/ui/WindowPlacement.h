@@ -6,6 +6,8 @@
 // window, centred on that window. Until the window system reports the frame it puts around the window
 // (a window manager does so shortly after the window shows; without one it never does), a usual frame
 // is assumed, and the window is placed again once the real frame is known or the window settles its size.
+// Where no window manager runs (an X display without one), the bare window is what a person sees: it is
+// centred with no frame, as a framed window is under a manager.
 // The program's application object does it for every window; nothing else has to.
 
 #include <QMargins>
@@ -20,7 +22,8 @@ void placeWindowsOnScreen(QApplication& app);
 
 // The frame the window system puts around the window: what the platform reports once the window is
 // framed, else what a desktop's title bar and borders usually take (the platform says only after the
-// window is shown, and the offscreen platform never frames a window). None for a frameless window.
+// window is shown, and the offscreen platform never frames a window). None for a frameless window, and
+// none for a window shown where no window manager runs.
 QMargins frameOf(const QWidget& window);
 
 // Places one window as above, shown or not.

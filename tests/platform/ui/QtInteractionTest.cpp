@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -162,12 +167,10 @@ TEST(QtSleep, RunsPendingEventsWhileWaiting) {
     EXPECT_TRUE(pumped);
 }
 
-// The end leaves through the handlers to the event loop; a wait the procedure reaches on its way out
-// (a destructor's, a loop left by the end) leaves with the first code too.
 // Under any workstation locale (here Qt's "C") the file dialogs speak the program's Spanish, file types
-// too, and each detail column shows its title and its texts whole: a size in Spanish ("16,5 KiB"),
-// a type's Spanish name, a date.
-TEST(QtFileDialog, SpanishWhateverTheLocaleAndEveryColumnShowsItsTextsWhole) {
+// too, in Argentina's words, and each detail column shows its title and its texts whole, none beyond the
+// view's edge: a size as Argentina writes it ("16,50 KiB"), a type's Spanish name, a date as dd/mm/yyyy.
+TEST(QtFileDialog, ArgentineSpanishWhateverTheLocaleAndEveryColumnWholeInView) {
     const QLocale before;
     QLocale::setDefault(QLocale::c());
     ui::useArgentineSpanish(*qApp);
@@ -178,9 +181,15 @@ TEST(QtFileDialog, SpanishWhateverTheLocaleAndEveryColumnShowsItsTextsWhole) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(size, 'a'));
     }
+    const QDateTime modified(QDate(2024, 3, 7), QTime(9, 5));
+    {
+        QFile file(dir.filePath(QStringLiteral("notas.md")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 
-    QStringList types, cut;
-    bool shown = false;
+    QStringList types, sizes, dates, cut, texts;
+    bool shown = false, sideways = true;
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -193,7 +202,18 @@ TEST(QtFileDialog, SpanishWhateverTheLocaleAndEveryColumnShowsItsTextsWhole) {
         QHeaderView* header = details->header();
         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
             types << model->index(row, 2, details->rootIndex()).data().toString();
-        for (int column = 1; column < header->count(); ++column) {
+        for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+            const QModelIndex name = model->index(row, 0, details->rootIndex());
+            for (int column : {1, 3}) {
+                (column == 1 ? sizes : dates) << name.data().toString() + QStringLiteral(": ") +
+                                                     name.siblingAtColumn(column).data().toString();
+            }
+        }
+        int widths = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            widths += header->sectionSize(column);
+            if (column == 0) continue;
             const int needs = std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
                                        header->sectionSizeHint(column));
             if (header->sectionSize(column) < needs)
@@ -202,22 +222,79 @@ TEST(QtFileDialog, SpanishWhateverTheLocaleAndEveryColumnShowsItsTextsWhole) {
                            .arg(header->sectionSize(column))
                            .arg(needs);
         }
+        sideways = details->horizontalScrollBar()->isVisible() || widths > details->viewport()->width();
+        // The places beside the view ("Equipo", the home folder) show their names whole.
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(places, nullptr);
+        const int placesNeed = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0);
+        if (placesNeed > places->viewport()->width())
+            cut << QStringLiteral("places: %1 px, need %2").arg(places->viewport()->width()).arg(placesNeed);
+        for (int column = 0; column < header->count(); ++column)
+            texts << model->headerData(column, Qt::Horizontal).toString();
+        for (QLabel* l : dialog->findChildren<QLabel*>()) texts << l->text();
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            texts << b->text() << b->toolTip();
+        for (QComboBox* c : dialog->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        for (QAction* a : dialog->findChildren<QAction*>()) texts << a->text() << a->toolTip();
         dialog->reject();
     });
     QtInteraction ui;
-    EXPECT_FALSE(ui.openFileName(QStringLiteral("Elegir"), QString(), dir.path()));
+    EXPECT_FALSE(ui.openFileName(QStringLiteral("Elegir"), QStringLiteral("Todos|*.*"), dir.path()));
     QLocale::setDefault(before);
 
     ASSERT_TRUE(shown) << "the folder's three entries never showed";
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_FALSE(sideways) << "the detail view scrolls sideways";
     EXPECT_TRUE(types.contains(QStringLiteral("Carpeta"), Qt::CaseInsensitive))
         << types.join(u',').toStdString();
     EXPECT_TRUE(types.contains(QStringLiteral("documento Markdown"), Qt::CaseInsensitive))
         << types.join(u',').toStdString();
     EXPECT_TRUE(types.contains(QStringLiteral("documento de texto sencillo"), Qt::CaseInsensitive))
         << types.join(u',').toStdString();
+    EXPECT_TRUE(sizes.contains(QStringLiteral("copia de seguridad.txt: 16,50 KiB")))
+        << sizes.join(u',').toStdString();
+    EXPECT_TRUE(dates.contains(QStringLiteral("notas.md: 07/03/2024 09:05")))
+        << dates.join(u',').toStdString();
+    const QStringList spain = texts.filter(QStringLiteral("fichero"), Qt::CaseInsensitive);
+    EXPECT_TRUE(spain.isEmpty()) << spain.join(u'\n').toStdString();
+    EXPECT_FALSE(texts.filter(QStringLiteral("archivo"), Qt::CaseInsensitive).isEmpty())
+        << texts.join(u'\n').toStdString();
 }
 
+// Without a folder of their own the pickers open in the program folder, wherever the program was started.
+TEST(QtFileDialog, OpensInTheProgramFolder) {
+    QTemporaryDir program, started;
+    ASSERT_TRUE(program.isValid() && started.isValid());
+    const QByteArray before = qgetenv("KV000MN_DIR");
+    const QString workingBefore = QDir::currentPath();
+    qputenv("KV000MN_DIR", program.path().toLocal8Bit());
+    QDir::setCurrent(started.path());
+    QtInteraction ui;
+    QStringList opened;
+    const auto note = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened << QDir(dialog->directory()).canonicalPath();
+        dialog->reject();
+    };
+    onNextModal(note);
+    EXPECT_FALSE(ui.openFileName(QStringLiteral("Abrir"), QStringLiteral("Imágenes|*.jpg")));
+    onNextModal(note);
+    EXPECT_FALSE(ui.saveFileName(QStringLiteral("Grabar"), QStringLiteral("Texto|*.txt")));
+    onNextModal(note);
+    EXPECT_FALSE(ui.folder(QStringLiteral("Carpeta")));
+    QDir::setCurrent(workingBefore);
+    if (before.isNull())
+        qunsetenv("KV000MN_DIR");
+    else
+        qputenv("KV000MN_DIR", before);
+    const QString expected = QDir(program.path()).canonicalPath();
+    EXPECT_EQ(opened, QStringList({expected, expected, expected}));
+}
+
+// The end leaves through the handlers to the event loop; a wait the procedure reaches on its way out
+// (a destructor's, a loop left by the end) leaves with the first code too.
 TEST(QtEndProgram, ThrowsItsCodeAndEveryLaterWaitThrowsItAgain) {
     QtInteraction qt;
     const auto codigoDe = [](const std::function<void()>& paso) {
