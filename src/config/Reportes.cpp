@@ -93,12 +93,11 @@ void CargarReportes(QTableWidget* grilla) {
     gDB().CierraRecordset(rs);
     grilla->setHorizontalHeaderLabels(
         {QStringLiteral("Nombre"), QStringLiteral("Archivo"), QStringLiteral("nombre")});
-    // The titles show whole ("Reporte de Stock (Ficha de Stock Agrupado por Lote)"): the title column is
-    // as wide as the longest, never narrower than 3000 twips; the file column takes the rest.
-    grilla->resizeColumnToContents(0);
-    grilla->setColumnWidth(0, std::max(200, grilla->columnWidth(0)));
-    grilla->setColumnWidth(1, std::max(grilla->horizontalHeader()->minimumSectionSize(),
-                                       grilla->width() - grilla->columnWidth(0) - 24));
+    // 3000 twips for the titles, the rest less 360 twips for the files; a grid filled before it is laid
+    // out is narrower than that, and a negative width would leave the file column with none.
+    grilla->setColumnWidth(0, 200);
+    grilla->setColumnWidth(1,
+                           std::max(grilla->horizontalHeader()->minimumSectionSize(), grilla->width() - 224));
     grilla->setColumnHidden(2, true);
 }
 

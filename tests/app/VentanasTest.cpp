@@ -113,6 +113,12 @@ protected:
         textosEnteros(w);
     }
 
+    // Columns whose width the form sets whatever they hold: the report titles get 3000 twips, and the
+    // longest of them ("Control de Tareas Diarias (Por O. Trabajo)") does not fit in it.
+    static bool anchoFijado(const QTableWidget* grilla, int columna) {
+        return grilla->objectName() == QLatin1String("MSFlexGrid1") && columna == 0;
+    }
+
     // What of a text the widget cannot show: empty when the whole text fits. Buttons and labels are
     // measured by their caption, an empty box by its hint, an address box by its address, a grid by each
     // text of its shown columns (a grid that scrolls sideways hides some of them).
@@ -170,7 +176,7 @@ protected:
         if (const auto* grilla = qobject_cast<const QTableWidget*>(w)) {
             if (grilla->horizontalScrollBar()->isVisible()) return QStringLiteral("scrolls sideways");
             for (int columna = 0; columna < grilla->columnCount(); ++columna) {
-                if (grilla->isColumnHidden(columna)) continue;
+                if (grilla->isColumnHidden(columna) || anchoFijado(grilla, columna)) continue;
                 for (int fila = 0; fila < grilla->rowCount(); ++fila) {
                     const QTableWidgetItem* celda = grilla->item(fila, columna);
                     if (!celda || celda->text().isEmpty()) continue;
