@@ -10,6 +10,8 @@
 #include "accounting/MarcoEjercicio.h"
 #include "accounting/WizEjercicio.h"
 #include "data/DB_Dll.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
@@ -246,6 +248,32 @@ public:
         return creado;
     }
 
+    // The electronic invoicing of a second workstation: its boxes loaded by key, one changed, accepted.
+    static bool segundaPc(Fases& fases) {
+        fases.carga();
+        kv::FrmSegundaPcFCE f;
+        fases.cambio();
+        f.show();
+        f.campo(QStringLiteral("CBU"))->setText(QStringLiteral("0110599520000001234567"));
+        fases.grabacion();
+        f.CmdAceptar_Click();
+        fases.fin();
+        return !f.isVisible();
+    }
+
+    // The entrance-fees application's settings: loaded on creation, one fee changed, stored.
+    static bool appIngresos(Fases& fases) {
+        fases.carga();
+        kv::frmConfigAppIngresos f;
+        fases.cambio();
+        f.show();
+        f.campo(QStringLiteral("ING_MENOR"))->setText(QStringLiteral("2.000,5"));
+        fases.grabacion();
+        f.cmdGrabar_Click();
+        fases.fin();
+        return !f.isVisible();
+    }
+
     static bool mediosDePago(Fases& fases) {
         fases.carga();
         images::FrmMPMasUsados f;
@@ -414,6 +442,8 @@ TEST_F(LecturasRechazadasVentanas, CadaLecturaDeLaCargaSola) {
         {"configuración avanzada", &V::avanzado, {}, false},
         {"ejercicio contable", &V::ejercicio, {}, true},
         {"medios de pago", &V::mediosDePago, {}, false},
+        {"factura electrónica de la segunda PC", &V::segundaPc, {}, false},
+        {"aplicación de ingresos", &V::appIngresos, {}, false},
     };
     guardarEstado();
     const QString antes = baseDeDatos();
