@@ -383,8 +383,10 @@ QStringList ClavesNoLeidas::Ordenadas() const {
 }
 
 void LanzarLecturaRechazada(const core::AppError& rechazo, const QString& clave) {
-    const QString texto = QStringLiteral("No se pudo leer la opción ") + clave.trimmed().toUpper() +
-                          QStringLiteral(". ") + rechazo.description();
+    // The database's own words first, as every refusal the owner tells; the setting after them.
+    QString texto = rechazo.description().trimmed();
+    if (!texto.isEmpty() && !texto.endsWith(u'.')) texto += u'.';
+    texto += QStringLiteral(" No se pudo leer la opción ") + clave.trimmed().toUpper() + u'.';
     if (const auto* e = dynamic_cast<const ado::Error*>(&rechazo))
         throw ado::Error(e->number(), texto, e->source(), e->nativeError(), e->sqlState());
     throw core::AppError(rechazo.number(), texto, rechazo.source());

@@ -118,7 +118,8 @@ bool AnotarNoLeido(const QString& que, const QString& motivo, bool esClave = tru
 
 // A read of the setting `clave` that the database refused inside a transaction's body, raised for the
 // body's owner as the refusal itself (same numbers, so that it is told from a lost link as before) with
-// a text that names the setting first: the operator learns which setting could not be read again.
+// a text that names the setting after the database's words: the operator learns which setting could not
+// be read.
 [[noreturn]] void LanzarLecturaRechazada(const core::AppError& rechazo, const QString& clave);
 
 // The keys a load could not read, kept after it for the saves that must leave them as stored.

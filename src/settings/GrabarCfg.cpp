@@ -234,10 +234,10 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     for (const QWidget* w : controles) {
         if (omitidos.contains(w)) continue;
         const QString clave = campoDe(w).trimmed();
-        // A setting the load could not read keeps its stored value: the box shows nothing of it. The
-        // batch entries follow the setting kept, as stored: the sales module's switch, which the pass
-        // runs first, sets them too.
-        // A control filled from another setting may show nothing of its own key either.
+        // A setting the load could not read keeps its stored value: the box shows nothing of it. A box
+        // marked after another setting it shows (a cash-closing quantity) counts too: that setting not
+        // read, its blank is no value of this key either. The batch entries follow the setting kept, as
+        // stored: the sales module's switch, which the pass runs first, sets them too.
         if (noLeido(w) || (!clave.isEmpty() && f_.NoLeida(clave))) {
             if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) porLoteComoGuardado(t, clave);
             continue;

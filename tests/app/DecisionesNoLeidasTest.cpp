@@ -135,7 +135,10 @@ TEST_F(DecisionesNoLeidas, UnaLecturaRechazadaNoDecideNada) {
     for (const bool persistente : {false, true}) {
         testsupport::CuentaNoLeidas cuenta;
         int terminados = 0;
-        for (const QList<testsupport::Lectura>& rechazadas : std::as_const(corridas)) {
+        // The refusal kept for the Accept: a cut of the runs outside the full sweep.
+        const QList<QList<testsupport::Lectura>> estas =
+            persistente ? testsupport::cadaTantas(corridas, 3) : corridas;
+        for (const QList<testsupport::Lectura>& rechazadas : estas) {
             const QStringList claves = testsupport::clavesDe(rechazadas);
             SCOPED_TRACE((persistente ? "persistente: " : "al cargar: ") +
                          rechazadas[0].nombre().left(160).toStdString());
@@ -176,7 +179,7 @@ TEST_F(DecisionesNoLeidas, UnaLecturaRechazadaNoDecideNada) {
         restaurarEstado();
         EXPECT_EQ(cuenta.preguntas, 0);
         cuenta.imprimir(persistente ? "formulario, rechazo persistente" : "formulario, rechazo al cargar",
-                        corridas);
+                        estas);
         std::printf("  %d corridas en que el arranque terminó el programa\n", terminados);
     }
 }

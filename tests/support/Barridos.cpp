@@ -1,5 +1,7 @@
 #include "support/Barridos.h"
 
+#include "support/TestDb.h"
+
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Text.h"
@@ -272,6 +274,12 @@ QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const Q
         if (!grupo.isEmpty()) corridas << grupo;
     }
     return corridas;
+}
+
+QList<QList<Lectura>> cadaTantas(const QList<QList<Lectura>>& corridas, int paso) {
+    QList<QList<Lectura>> elegidas;
+    for (const int i : puntosDePerdida(int(corridas.size()), paso)) elegidas << corridas[i];
+    return elegidas;
 }
 
 void rechazarLecturas(const QList<Lectura>& lecturas) {

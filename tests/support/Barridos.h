@@ -94,6 +94,9 @@ bool barridoExhaustivo();
 QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const QStringList& agrupables,
                                          int grupos);
 
+// Every `paso`-th run and the last, as the lost-connection sweeps cut theirs; every run in the full sweep.
+QList<QList<Lectura>> cadaTantas(const QList<QList<Lectura>>& corridas, int paso);
+
 // Refuses the reads of one run: its settings as rechazarClaves does, or its one statement.
 void rechazarLecturas(const QList<Lectura>& lecturas);
 

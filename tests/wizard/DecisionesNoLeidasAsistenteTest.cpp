@@ -76,7 +76,10 @@ TEST_F(DecisionesNoLeidasAsistente, UnaLecturaRechazadaNoDecideNada) {
 
     for (const bool persistente : {false, true}) {
         testsupport::CuentaNoLeidas cuenta;
-        for (const QList<testsupport::Lectura>& rechazadas : std::as_const(corridas)) {
+        // The refusal kept for the Accept: a cut of the runs outside the full sweep.
+        const QList<QList<testsupport::Lectura>> estas =
+            persistente ? testsupport::cadaTantas(corridas, 3) : corridas;
+        for (const QList<testsupport::Lectura>& rechazadas : estas) {
             SCOPED_TRACE((persistente ? "persistente: " : "al cargar: ") +
                          rechazadas[0].nombre().left(160).toStdString());
             restaurarEstado();
@@ -105,7 +108,7 @@ TEST_F(DecisionesNoLeidasAsistente, UnaLecturaRechazadaNoDecideNada) {
         restaurarEstado();
         EXPECT_EQ(cuenta.preguntas, 0);
         cuenta.imprimir(persistente ? "asistente, rechazo persistente" : "asistente, rechazo al cargar",
-                        corridas);
+                        estas);
     }
 }
 
