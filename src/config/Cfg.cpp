@@ -97,7 +97,7 @@ core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
         if (db.TransaccionFallida()) return int(core::kAbort);
         // Inside an owner's body the refusal goes on to the owner, which tells it once: the body must not
         // go on with an empty value.
-        if (db.EnCuerpoDeTransaccion()) throw;
+        if (db.EnCuerpoDeTransaccion()) LanzarLecturaRechazada(e, clave);
         if (gCargaActiva) {
             anotarEn(*gCargaActiva, clave, e.description(), true);
             return int(core::kAbort);
@@ -380,6 +380,16 @@ QStringList ClavesNoLeidas::Ordenadas() const {
     QStringList lista(claves_.cbegin(), claves_.cend());
     lista.sort();
     return lista;
+}
+
+void LanzarLecturaRechazada(const core::AppError& rechazo, const QString& clave) {
+    // The database's own words first, as every refusal the owner tells; the setting after them.
+    QString texto = rechazo.description().trimmed();
+    if (!texto.isEmpty() && !texto.endsWith(u'.')) texto += u'.';
+    texto += QStringLiteral(" No se pudo leer la opción ") + clave.trimmed().toUpper() + u'.';
+    if (const auto* e = dynamic_cast<const ado::Error*>(&rechazo))
+        throw ado::Error(e->number(), texto, e->source(), e->nativeError(), e->sqlState());
+    throw core::AppError(rechazo.number(), texto, rechazo.source());
 }
 
 bool AnotarNoLeido(const QString& que, const QString& motivo, bool esClave) {

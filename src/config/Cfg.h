@@ -23,6 +23,10 @@
 
 #include <memory>
 
+namespace core {
+class AppError;
+}
+
 namespace kv {
 
 // The settings table the readers and GrabaCfg name. Empty at first; the
@@ -111,6 +115,12 @@ bool CfgNoLeida(const QString& clave);
 // Notes in the load that is running what it could not read, as CargaCfg::Anotar; false, noting nothing,
 // outside any load.
 bool AnotarNoLeido(const QString& que, const QString& motivo, bool esClave = true);
+
+// A read of the setting `clave` that the database refused inside a transaction's body, raised for the
+// body's owner as the refusal itself (same numbers, so that it is told from a lost link as before) with
+// a text that names the setting after the database's words: the operator learns which setting could not
+// be read.
+[[noreturn]] void LanzarLecturaRechazada(const core::AppError& rechazo, const QString& clave);
 
 // The keys a load could not read, kept after it for the saves that must leave them as stored.
 class ClavesNoLeidas {

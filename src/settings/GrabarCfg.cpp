@@ -15,6 +15,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "settings/CierreCaja.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
@@ -194,11 +195,15 @@ Grabacion::~Grabacion() = default;
 void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto) {
     kv::DB_Dll& db = kv::gDB();
     ado::RecordsetPtr rs;
-    db.AbrirRecordset(
-        QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) + u' ', rs,
-        db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
-    // Inside the owner's body a refused read has raised already; a closed recordset here means the link
-    // was lost, which the owner settles.
+    try {
+        db.AbrirRecordset(
+            QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + quoteLiteral(clave) + u' ', rs,
+            db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, !esTexto);
+    } catch (const core::AppError& rechazo) {
+        // Inside the owner's body a refused read raises here: named, for the owner's one message.
+        kv::LanzarLecturaRechazada(rechazo, clave);
+    }
+    // A closed recordset here means the link was lost, which the owner settles.
     db.ExigirAbierto(rs);
     try {
         const QDateTime ahora = core::now();
@@ -229,10 +234,11 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     for (const QWidget* w : controles) {
         if (omitidos.contains(w)) continue;
         const QString clave = campoDe(w).trimmed();
-        // A setting the load could not read keeps its stored value: the box shows nothing of it. The
-        // batch entries follow the setting kept, as stored: the sales module's switch, which the pass
-        // runs first, sets them too.
-        if (noLeido(w)) {
+        // A setting the load could not read keeps its stored value: the box shows nothing of it. A box
+        // marked after another setting it shows (a cash-closing quantity) counts too: that setting not
+        // read, its blank is no value of this key either. The batch entries follow the setting kept, as
+        // stored: the sales module's switch, which the pass runs first, sets them too.
+        if (noLeido(w) || (!clave.isEmpty() && f_.NoLeida(clave))) {
             if (core::sameText(clave, QLatin1String("UsaFacturacionPorLote"))) porLoteComoGuardado(t, clave);
             continue;
         }
@@ -376,10 +382,13 @@ void Grabacion::gruposDepositos() {
 }
 
 void Grabacion::cierreCaja(kv::Transaccion& t) {
+    // A quantity the load did not read (refused, or a read before it refused) keeps its stored value;
+    // a box the load left with the generic value follows that value's mark.
     for (int i = 0; i < f_.TxtCantidad.size(); ++i) {
         const QLineEdit* caja = f_.TxtCantidad[i];
-        if (noLeido(caja)) continue;
-        GrabaCfgAparte(t, campoDe(caja) + u'_' + QString::number(i), caja->text());
+        const QString clave = ClaveCantidad(f_, i);
+        if (noLeido(caja) || f_.NoLeida(clave)) continue;
+        GrabaCfgAparte(t, clave, caja->text());
     }
 }
 
@@ -427,7 +436,8 @@ void MarcarNoLeidos(const QList<QWidget*>& controles, const kv::ClavesNoLeidas& 
     static const QByteArray marca(kNoLeido);
     for (QWidget* w : controles) {
         const bool noLeido = !claves.Vacia() && [&] {
-            const QString clave = campoDe(w);
+            const QVariant leida = w->property(kClaveLeida);
+            const QString clave = leida.isValid() ? leida.toString() : campoDe(w);
             return !clave.trimmed().isEmpty() && claves.Contiene(clave);
         }();
         if (noLeido || w->dynamicPropertyNames().contains(marca))

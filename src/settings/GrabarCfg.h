@@ -47,6 +47,10 @@ void RecordarValoresCargados(FormularioConfiguracion& form);
 // leaves that setting as stored, whatever the control shows.
 inline constexpr char kNoLeido[] = "NoLeido";
 
+// Dynamic property of a bound control that the load filled from another setting than its DataField (a
+// cash-closing quantity, from "Cantidad_<i>"): the key whose read its mark follows.
+inline constexpr char kClaveLeida[] = "ClaveLeida";
+
 // Marks the controls whose setting could not be read, from the keys given.
 void MarcarNoLeidos(const QList<QWidget*>& controles, const kv::ClavesNoLeidas& claves);
 

@@ -96,7 +96,8 @@ TEST_F(Configuracion, UnaLecturaRechazadaSeInformaUnaVez) {
 }
 
 // A setting refused inside a transaction's body is no box of its own and no empty value the body goes
-// on with: the body stops there, nothing it wrote is kept, and its owner has the one refusal to tell.
+// on with: the body stops there, nothing it wrote is kept, and its owner has the one refusal to tell,
+// naming the setting.
 TEST_F(Configuracion, LecturaRechazadaEnUnaTransaccionLaDetieneSinPreguntar) {
     ado::refuseReads("TA_CONFIGURACION", [](const QString& sql) { return sql.contains("'CLAVEA'"); });
     bool siguio = false;
@@ -109,6 +110,9 @@ TEST_F(Configuracion, LecturaRechazadaEnUnaTransaccionLaDetieneSinPreguntar) {
         ADD_FAILURE() << "the refusal did not reach the owner";
     } catch (const core::AppError& e) {
         EXPECT_TRUE(e.description().startsWith("La base de datos rechazó una lectura durante Prueba"))
+            << e.description().toStdString();
+        // The setting it could not read is named.
+        EXPECT_TRUE(e.description().endsWith("No se pudo leer la opción CLAVEA."))
             << e.description().toStdString();
     }
     ado::refuseReads({});

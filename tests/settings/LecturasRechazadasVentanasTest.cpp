@@ -10,6 +10,8 @@
 #include "accounting/MarcoEjercicio.h"
 #include "accounting/WizEjercicio.h"
 #include "data/DB_Dll.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
@@ -39,41 +41,55 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// The phases of one run, marked by the window as it goes: the sweep refuses the table in one of them.
+// The phases of one run, marked by the window as it goes: the sweep refuses the table (or the reads it is
+// given) in one of them, or for good from the load on; or it traces what the load runs.
 class Fases {
 public:
-    enum Fase { Carga, Grabacion, Ninguna };
+    enum Fase { Carga, Grabacion, Ninguna, Persistente, Traza };
     Fases(Fase rechazada, QString tabla, std::function<qsizetype()> mensajes)
-        : rechazada_(rechazada), tabla_(std::move(tabla)), mensajes_(std::move(mensajes)) {}
+        : Fases(
+              rechazada, [tabla] { ado::refuseReads(tabla); }, std::move(mensajes)) {}
+    Fases(Fase rechazada, std::function<void()> rechazar, std::function<qsizetype()> mensajes)
+        : rechazada_(rechazada), rechazar_(std::move(rechazar)), mensajes_(std::move(mensajes)) {}
     ~Fases() { ado::refuseReads({}); }
 
     void carga() {
         alCargar_ = mensajes_();
-        if (rechazada_ == Carga) ado::refuseReads(tabla_);
+        if (rechazada_ == Carga || rechazada_ == Persistente) rechazar_();
+        if (rechazada_ == Traza) traza_.emplace();
     }
     // The load is over; the value changed by hand runs on a readable database.
     void cambio() {
-        ado::refuseReads({});
+        if (traza_) {
+            sentencias_ = traza_->sentencias();
+            traza_.reset();
+        }
+        if (rechazada_ != Persistente) ado::refuseReads({});
         alCambiar_ = mensajes_();
     }
     void grabacion() {
         alGrabar_ = mensajes_();
-        if (rechazada_ == Grabacion) ado::refuseReads(tabla_);
+        if (rechazada_ == Grabacion) rechazar_();
     }
     void fin() {
         ado::refuseReads({});
         alTerminar_ = mensajes_();
     }
+    // What the load ran, when traced.
+    const QStringList& sentencias() const { return sentencias_; }
 
     qsizetype alCargar_ = 0, alCambiar_ = 0, alGrabar_ = 0, alTerminar_ = 0;
 
 private:
     Fase rechazada_;
-    QString tabla_;
+    std::function<void()> rechazar_;
     std::function<qsizetype()> mensajes_;
+    std::optional<testsupport::TrazaDeSentencias> traza_;
+    QStringList sentencias_;
 };
 
 class LecturasRechazadasVentanas : public settingstest::GrabacionFixture {
@@ -232,6 +248,32 @@ public:
         return creado;
     }
 
+    // The electronic invoicing of a second workstation: its boxes loaded by key, one changed, accepted.
+    static bool segundaPc(Fases& fases) {
+        fases.carga();
+        kv::FrmSegundaPcFCE f;
+        fases.cambio();
+        f.show();
+        f.campo(QStringLiteral("CBU"))->setText(QStringLiteral("0110599520000001234567"));
+        fases.grabacion();
+        f.CmdAceptar_Click();
+        fases.fin();
+        return !f.isVisible();
+    }
+
+    // The entrance-fees application's settings: loaded on creation, one fee changed, stored.
+    static bool appIngresos(Fases& fases) {
+        fases.carga();
+        kv::frmConfigAppIngresos f;
+        fases.cambio();
+        f.show();
+        f.campo(QStringLiteral("ING_MENOR"))->setText(QStringLiteral("2.000,5"));
+        fases.grabacion();
+        f.cmdGrabar_Click();
+        fases.fin();
+        return !f.isVisible();
+    }
+
     static bool mediosDePago(Fases& fases) {
         fases.carga();
         images::FrmMPMasUsados f;
@@ -300,7 +342,7 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
         restaurarEstado();
         {
             if (!ventana.correr) cargado = formulario();
-            Fases limpia(Fases::Ninguna, {}, mensajes);
+            Fases limpia(Fases::Ninguna, QString(), mensajes);
             const qsizetype alEmpezar = mensajes();
             ASSERT_TRUE(correr(ventana, limpia))
                 << ventana.nombre << ": " << textos().join(" / ").toStdString();
@@ -387,6 +429,101 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
         "Lecturas rechazadas, en total: %d corridas, %d grabaciones parciales, %d mensajes falsos, "
         "%d cargas o grabaciones con más de un mensaje\n",
         total.corridas, total.parciales, total.falsos, total.variosMensajes);
+}
+
+// Each window of its own, with every read its load makes (a trace of its statements: each setting by key,
+// each other statement alone) refused in turn, at the load only and for good (its save refused the same
+// read again), the boxes answered Abort and then Ignore: no table holds anything but what it held before
+// or what a clean load and save store, no message says something that did not happen, and the load and
+// the save speak at most once each.
+TEST_F(LecturasRechazadasVentanas, CadaLecturaDeLaCargaSola) {
+    using V = LecturasRechazadasVentanas;
+    const Ventana ventanas[] = {
+        {"configuración avanzada", &V::avanzado, {}, false},
+        {"ejercicio contable", &V::ejercicio, {}, true},
+        {"medios de pago", &V::mediosDePago, {}, false},
+        {"factura electrónica de la segunda PC", &V::segundaPc, {}, false},
+        {"aplicación de ingresos", &V::appIngresos, {}, false},
+    };
+    guardarEstado();
+    const QString antes = baseDeDatos();
+    const QMap<QString, QString> tablasAntes = testsupport::filasPorTabla(antes);
+    const auto mensajes = [this] { return ui_.messages().size(); };
+    for (const Ventana& ventana : ventanas) {
+        restaurarEstado();
+        QStringList traza;
+        {
+            Fases limpia(Fases::Traza, QString(), mensajes);
+            ASSERT_TRUE(ventana.correr(limpia))
+                << ventana.nombre << ": " << textos().join(" / ").toStdString();
+            traza = limpia.sentencias();
+        }
+        const QString limpio = baseDeDatos();
+        const QMap<QString, QString> tablasLimpio = testsupport::filasPorTabla(limpio);
+        const QList<QList<testsupport::Lectura>> corridas = testsupport::corridasDeLecturas(
+            testsupport::lecturasDeLaTraza(traza, [this](const QString& sql) { return filas(sql); }), {}, 0);
+        ASSERT_FALSE(corridas.isEmpty()) << ventana.nombre;
+
+        Cuentas cuentas;
+        for (const Fases::Fase fase : {Fases::Carga, Fases::Persistente}) {
+            for (const QList<testsupport::Lectura>& rechazadas : corridas) {
+                bool preguntado = true;
+                for (const int respuesta : {int(core::kAbort), int(core::kIgnore)}) {
+                    if (!preguntado) break;
+                    SCOPED_TRACE(std::string(ventana.nombre) +
+                                 (fase == Fases::Carga ? " al cargar " : " persistente ") +
+                                 (respuesta == core::kAbort ? "Abort: " : "Ignore: ") +
+                                 rechazadas[0].nombre().left(160).toStdString());
+                    restaurarEstado();
+                    ++cuentas.corridas;
+                    for (int i = 0; i < 400; ++i) ui_.queueMessageAnswer(respuesta);
+                    Fases fases(
+                        fase, [rechazadas] { testsupport::rechazarLecturas(rechazadas); }, mensajes);
+                    const bool aceptado = ventana.correr(fases);
+                    const QStringList todos = textos();
+                    // A load that failed before the window came up reached neither the change nor the save.
+                    const qsizetype alCambiar = fases.alCambiar_ > 0 ? fases.alCambiar_ : fases.alTerminar_;
+                    const QStringList carga = todos.mid(fases.alCargar_, alCambiar - fases.alCargar_);
+                    const QStringList grabacion =
+                        fases.alGrabar_ > 0 ? todos.mid(fases.alGrabar_, fases.alTerminar_ - fases.alGrabar_)
+                                            : QStringList();
+                    const QStringList vistos = todos.mid(fases.alCargar_);
+                    preguntado = !vistos.isEmpty();
+
+                    const bool variosMensajes = carga.size() > 1 || grabacion.size() > 1;
+                    if (variosMensajes) ++cuentas.variosMensajes;
+                    EXPECT_FALSE(variosMensajes) << vistos.join(" / ").toStdString();
+
+                    const QString despues = baseDeDatos();
+                    QStringList mezcladas = testsupport::filasMezcladas(tablasAntes, tablasLimpio,
+                                                                        testsupport::filasPorTabla(despues));
+                    if (ventana.todoONada && despues != antes && despues != limpio)
+                        mezcladas << "una parte de la grabación:" +
+                                         QString::fromStdString(diferencia(limpio, despues));
+                    if (!mezcladas.isEmpty()) ++cuentas.parciales;
+                    EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
+
+                    bool falso = false;
+                    for (const QString& m : vistos) {
+                        if (testsupport::hablaDeReconectar(m)) falso = true;
+                        if ((m.contains("grabada") || m.contains("con éxito")) && despues == antes)
+                            falso = true;
+                        if (m.contains("conserva") && !mezcladas.isEmpty()) falso = true;
+                    }
+                    if (aceptado && grabacion.isEmpty() && despues == antes) falso = true;
+                    if (falso) ++cuentas.falsos;
+                    EXPECT_FALSE(falso) << vistos.join(" / ").toStdString();
+                    EXPECT_FALSE(ui_.endedWith().has_value());
+                }
+            }
+        }
+        std::printf(
+            "Lecturas de la carga rechazadas, %s: %d lecturas, %d corridas, %d grabaciones que cambiaron "
+            "valores guardados, %d mensajes falsos, %d cargas o grabaciones con más de un mensaje\n",
+            ventana.nombre, int(corridas.size()), cuentas.corridas, cuentas.parciales, cuentas.falsos,
+            cuentas.variosMensajes);
+    }
+    restaurarEstado();
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "support/Barridos.h"
 
+#include "support/TestDb.h"
+
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Text.h"
 #include "platform/ui/ScriptedInteraction.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,8 +60,7 @@ QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList&
 }
 
 void CuentaNoLeidas::contarPreguntas(const QList<ui::MessageShown>& mensajes) {
-    preguntas += int(std::count_if(mensajes.cbegin(), mensajes.cend(),
-                                   [](const ui::MessageShown& m) { return (m.flags & 0x7) != ui::kOkOnly; }));
+    preguntas += int(std::count_if(mensajes.cbegin(), mensajes.cend(), esPregunta));
 }
 
 void CuentaNoLeidas::imprimir(const char* ventana, const QList<QStringList>& corridas) const {
@@ -67,12 +72,75 @@ void CuentaNoLeidas::imprimir(const char* ventana, const QList<QStringList>& cor
         ventana, int(corridas.size()), static_cast<long long>(solas), parciales, falsos, preguntas, deMas);
 }
 
+void CuentaNoLeidas::imprimir(const char* ventana, const QList<QList<Lectura>>& corridas) const {
+    const auto solas = std::count_if(corridas.cbegin(), corridas.cend(),
+                                     [](const QList<Lectura>& c) { return c.size() == 1; });
+    std::printf(
+        "Lecturas no leídas, %s: %d corridas (%lld lecturas solas), %d grabaciones que cambiaron valores "
+        "guardados, %d mensajes falsos, %d preguntas, %d mensajes de más\n",
+        ventana, int(corridas.size()), static_cast<long long>(solas), parciales, falsos, preguntas, deMas);
+}
+
 bool avisoNoLeidasFalso(const QString& aviso, const QStringList& efectosNoHechos) {
     if (!aviso.startsWith(QStringLiteral("La configuración quedó grabada, salvo")) ||
         hablaDeReconectar(aviso))
         return true;
     return std::any_of(efectosNoHechos.cbegin(), efectosNoHechos.cend(),
                        [&](const QString& efecto) { return !aviso.contains(efecto); });
+}
+
+QStringList juzgarCorrida(CuentaNoLeidas& cuenta, const CorridaNoLeidas& c) {
+    QStringList mal;
+    cuenta.contarPreguntas(c.carga + c.aceptar);
+    if (c.carga.size() > 1) {
+        cuenta.deMas += int(c.carga.size()) - 1;
+        mal << QStringLiteral("la carga habló %1 veces").arg(c.carga.size());
+    }
+    if (c.cambiado) {
+        ++cuenta.parciales;
+        mal << QStringLiteral("la grabación cambió valores guardados");
+    }
+    for (const ui::MessageShown& m : c.carga + c.aceptar)
+        if (esPregunta(m)) mal << QStringLiteral("preguntó: ") + m.text;
+    bool falso = false;
+    for (const ui::MessageShown& m : c.carga + c.aceptar)
+        if (hablaDeReconectar(m.text)) falso = true;
+    for (const ui::MessageShown& m : c.aceptar)
+        if (c.cambiado && m.text.contains(QStringLiteral("conserva"))) falso = true;
+    const QString aviso = c.aceptar.isEmpty() ? QString() : c.aceptar.last().text;
+    const auto unaVez = [&] {
+        if (c.aceptar.size() == 1) return;
+        cuenta.deMas += std::max(int(c.aceptar.size()) - 1, 0);
+        mal << QStringLiteral("Aceptar habló %1 veces").arg(c.aceptar.size());
+    };
+    if (!c.aceptado) {
+        if (!c.persistente) mal << QStringLiteral("Aceptar falló sobre una base que se lee");
+        unaVez();
+        if (aviso.contains(QStringLiteral("quedó grabada")) || aviso.contains(QStringLiteral("conserva")))
+            falso = true;
+        if (c.claves.size() == 1 && !aviso.contains(c.claves[0], Qt::CaseInsensitive)) falso = true;
+    } else if (c.noLeidas.isEmpty()) {
+        if (!c.aceptar.isEmpty()) {
+            cuenta.deMas += int(c.aceptar.size());
+            mal << QStringLiteral("Aceptar habló sin nada no leído");
+        }
+    } else {
+        unaVez();
+        if (avisoNoLeidasFalso(aviso, c.efectosNoHechos)) falso = true;
+        if (c.claves.size() == 1 && c.noLeidas == QStringList{c.claves[0].toUpper()} &&
+            !aviso.contains(c.claves[0].toUpper()))
+            falso = true;
+    }
+    if (falso) {
+        ++cuenta.falsos;
+        mal << QStringLiteral("mensaje falso");
+    }
+    if (!mal.isEmpty()) {
+        QStringList textos;
+        for (const ui::MessageShown& m : c.carga + c.aceptar) textos << m.text;
+        mal << textos.join(QStringLiteral(" / "));
+    }
+    return mal;
 }
 
 void rechazarClaves(const QStringList& claves) {
@@ -101,6 +169,126 @@ QStringList filasMezcladas(const QMap<QString, QString>& antes, const QMap<QStri
 
 QStringList filasMezcladas(const QString& antes, const QString& limpio, const QString& despues) {
     return filasMezcladas(filasPorTabla(antes), filasPorTabla(limpio), filasPorTabla(despues));
+}
+
+TrazaDeSentencias::TrazaDeSentencias() : sentencias_(std::make_shared<QStringList>()) {
+    // The seam of refused reads sees every statement before it runs; it refuses only the whole read.
+    ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [s = sentencias_](const QString& sql) {
+        *s << sql;
+        return sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"));
+    });
+}
+
+TrazaDeSentencias::~TrazaDeSentencias() { ado::refuseReads({}); }
+
+namespace {
+
+// The names of `nombres` that `sql` names as a whole word, in the order of `nombres`.
+QStringList nombradas(const QString& sql, const QStringList& nombres) {
+    QStringList vistas;
+    for (const QString& n : nombres) {
+        const QRegularExpression palabra(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(n) +
+                                             QStringLiteral("(?![A-Za-z0-9_])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (palabra.match(sql).hasMatch()) vistas << n;
+    }
+    return vistas;
+}
+
+bool esLectura(const QString& sql) {
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QList<Lectura> lecturasDeLaTraza(const QStringList& sentencias,
+                                 const std::function<QStringList(const QString&)>& filas) {
+    const QStringList tablas =
+        filas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                             "'sqlite_%' ORDER BY length(name) DESC, name"));
+    // A view is refused at the first table it reads (through the views it reads).
+    QMap<QString, QString> tablaDeVista;
+    QMap<QString, QString> textoDeVista;
+    for (const QString& fila : filas(QStringLiteral("SELECT name || char(1) || sql FROM sqlite_master WHERE "
+                                                    "type = 'view'")))
+        textoDeVista.insert(fila.section(QChar(1), 0, 0).toUpper(), fila.section(QChar(1), 1));
+    const std::function<QString(const QString&, int)> tablaDe = [&](const QString& sql, int hondura) {
+        const QStringList t = nombradas(sql, tablas);
+        if (!t.isEmpty()) return t.first();
+        if (hondura > 8) return QString();
+        for (auto v = textoDeVista.cbegin(); v != textoDeVista.cend(); ++v) {
+            if (nombradas(sql, {v.key()}).isEmpty()) continue;
+            const QString base = tablaDe(v.value(), hondura + 1);
+            if (!base.isEmpty()) return base;
+        }
+        return QString();
+    };
+
+    static const QRegularExpression porClave(QStringLiteral("\\bCLAVE\\s*=\\s*'((?:[^']|'')*)'"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QList<Lectura> lecturas;
+    QSet<QString> vistas;
+    for (const QString& sql : sentencias) {
+        if (!esLectura(sql) || sql.contains(QLatin1String("ORDER BY CLAVE, GRUPO"))) continue;
+        const QString tabla = tablaDe(sql, 0);
+        if (tabla.isEmpty()) continue;
+        const QRegularExpressionMatch clave = porClave.match(sql);
+        if (clave.hasMatch() && core::sameText(tabla, QLatin1String("TA_CONFIGURACION"))) {
+            const QString k = clave.captured(1).replace(QLatin1String("''"), QLatin1String("'")).trimmed();
+            if (k.isEmpty() || vistas.contains(u'=' + k.toUpper())) continue;
+            vistas.insert(u'=' + k.toUpper());
+            lecturas << Lectura{k, {}, tabla};
+            continue;
+        }
+        if (vistas.contains(sql)) continue;
+        vistas.insert(sql);
+        lecturas << Lectura{{}, sql, tabla};
+    }
+    return lecturas;
+}
+
+QStringList clavesDe(const QList<Lectura>& lecturas) {
+    QStringList claves;
+    for (const Lectura& l : lecturas)
+        if (!l.clave.isEmpty()) claves << l.clave;
+    return claves;
+}
+
+bool barridoExhaustivo() { return qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1; }
+
+QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const QStringList& agrupables,
+                                         int grupos) {
+    QList<QList<Lectura>> corridas;
+    QList<Lectura> resto;
+    for (const Lectura& l : lecturas) {
+        if (!barridoExhaustivo() && !l.clave.isEmpty() && agrupables.contains(l.clave, Qt::CaseInsensitive))
+            resto << l;
+        else
+            corridas << QList<Lectura>{l};
+    }
+    for (int g = 0; g < grupos; ++g) {
+        QList<Lectura> grupo;
+        for (qsizetype i = g; i < resto.size(); i += grupos) grupo << resto[i];
+        if (!grupo.isEmpty()) corridas << grupo;
+    }
+    return corridas;
+}
+
+QList<QList<Lectura>> cadaTantas(const QList<QList<Lectura>>& corridas, int paso) {
+    QList<QList<Lectura>> elegidas;
+    for (const int i : puntosDePerdida(int(corridas.size()), paso)) elegidas << corridas[i];
+    return elegidas;
+}
+
+void rechazarLecturas(const QList<Lectura>& lecturas) {
+    if (lecturas.size() == 1 && lecturas[0].clave.isEmpty()) {
+        ado::refuseReads(lecturas[0].tabla,
+                         [s = lecturas[0].sentencia](const QString& sql) { return sql == s; });
+        return;
+    }
+    rechazarClaves(clavesDe(lecturas));
 }
 
 const char* nombreDeRechazo(ado::InjectedFault rechazo) {

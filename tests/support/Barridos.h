@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -36,16 +37,89 @@ QStringList mensajesDeMas(QStringList corrida, const QStringList& limpia);
 // among them, spread over `grupos` runs.
 QList<QStringList> corridasDeClaves(const QStringList& solas, const QStringList& otras, int grupos);
 
+struct Lectura;
+
 // The tally of a sweep over unread settings, printed at its end beside its runs.
 struct CuentaNoLeidas {
     int parciales = 0; // runs whose database is not the clean save's
     int falsos = 0;    // runs whose closing message is untrue
-    int preguntas = 0; // boxes that asked the operator to choose
+    int preguntas = 0; // boxes that asked the operator to decide (esPregunta)
     int deMas = 0;     // messages beyond the one the save gives
-    // Counts the boxes of `mensajes` that give the operator any button but OK alone.
+    // Counts the boxes of `mensajes` that ask the operator to decide.
     void contarPreguntas(const QList<ui::MessageShown>& mensajes);
     void imprimir(const char* ventana, const QList<QStringList>& corridas) const;
+    void imprimir(const char* ventana, const QList<QList<Lectura>>& corridas) const;
 };
+
+// ---- the reads a window makes, taken from a trace of what it runs ------------------------------------
+
+// While it lives, the text of every statement any connection of the file database runs (recordsets,
+// lookups and writes alike), in order. The settings table's whole read (kv::LecturaUnicaCfg) is refused
+// meanwhile, quietly, so that each setting is read by a statement of its own and shows in the trace.
+class TrazaDeSentencias {
+public:
+    TrazaDeSentencias();
+    ~TrazaDeSentencias();
+    TrazaDeSentencias(const TrazaDeSentencias&) = delete;
+    TrazaDeSentencias& operator=(const TrazaDeSentencias&) = delete;
+    QStringList sentencias() const { return *sentencias_; }
+
+private:
+    std::shared_ptr<QStringList> sentencias_;
+};
+
+// One read of a trace: a setting (every statement that names its key, as a refused key is refused), or
+// any other statement that reads a table, refused alone where it reads `tabla`.
+struct Lectura {
+    QString clave;     // the setting read; empty for another statement
+    QString sentencia; // the statement, for another statement
+    QString tabla;     // the table the statement is refused at
+    QString nombre() const { return clave.isEmpty() ? sentencia : clave; }
+};
+
+// The reads of a trace, each once, in the order first run: every setting read by its key and every
+// other read statement of a table. `filas` runs a query on the database (for the tables and what each
+// view reads: a statement on a view is refused at the view's first table).
+QList<Lectura> lecturasDeLaTraza(const QStringList& sentencias,
+                                 const std::function<QStringList(const QString&)>& filas);
+
+// The keys of the settings among the reads.
+QStringList clavesDe(const QList<Lectura>& lecturas);
+
+// Whether the sweeps run their full extent (KV_PERDIDA_EXHAUSTIVA=1).
+bool barridoExhaustivo();
+
+// The runs of a sweep over the reads: each alone, but for the settings of `agrupables` (any case),
+// which outside the full sweep are spread over `grupos` runs after the others.
+QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const QStringList& agrupables,
+                                         int grupos);
+
+// Every `paso`-th run and the last, as the lost-connection sweeps cut theirs; every run in the full sweep.
+QList<QList<Lectura>> cadaTantas(const QList<QList<Lectura>>& corridas, int paso);
+
+// Refuses the reads of one run: its settings as rechazarClaves does, or its one statement.
+void rechazarLecturas(const QList<Lectura>& lecturas);
+
+// One run of a sweep over refused reads, as the window loaded and accepted: what it refused and showed,
+// and whether its database ended as the clean save's.
+struct CorridaNoLeidas {
+    QStringList claves;       // the settings refused (empty for another statement)
+    bool persistente = false; // the refusal lasted through the Accept
+    bool aceptado = false;
+    bool cambiado = false; // a row is neither as before nor as the clean load and Accept left it
+    QList<ui::MessageShown> carga;
+    QList<ui::MessageShown> aceptar;
+    QStringList noLeidas;        // what the load noted as not read
+    QStringList efectosNoHechos; // the effects those leave undone
+};
+
+// Judges one run and adds it to the tally: no stored value changed; the load speaks at most once; an
+// Accept after a load that noted nothing is as silent as a clean one; after one that noted something it
+// speaks once, saying truly what was kept (avisoNoLeidasFalso, and the one key refused when it is the one
+// noted); an Accept refused (only where the refusal lasted) speaks once, names the setting it could not
+// read and says nothing was kept or stored; no message says the link was lost or that a value was kept
+// that the save changed. What is wrong, one line each; empty when nothing is.
+QStringList juzgarCorrida(CuentaNoLeidas& cuenta, const CorridaNoLeidas& corrida);
 
 // Whether the one message of a save that left unread settings as stored is untrue: it does not say the
 // settings were saved but for some, speaks of reconnecting, or leaves out an effect not done.

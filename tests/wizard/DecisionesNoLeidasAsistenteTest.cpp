@@ -1,8 +1,9 @@
-// A setting the wizard's load could not read decides nothing at its Accept. For every key the wizard
-// binds and every key its save decides an effect from, the load runs with that key's read refused (the
-// link up) and the Accept follows with nothing typed: the whole database ends as an Accept after a clean
-// load leaves it, the load speaks once, the Accept once (naming the settings kept and the effects they
-// leave undone), and nobody is asked anything.
+// A setting the wizard's load could not read decides nothing at its Accept. For every read its load makes
+// (a trace of its statements: each setting by key, each other statement alone), the load runs with that
+// read refused (the link up) and the Accept follows with nothing typed: the whole database ends as an
+// Accept after a clean load leaves it, the load speaks at most once, the Accept once when something was
+// not read (naming the settings kept and the effects they leave undone), and nobody is asked anything.
+// With the refusal kept for the Accept too, an Accept refused stores nothing and names the setting.
 
 #include "AsistenteFixture.h"
 
@@ -40,52 +41,75 @@ protected:
     }
 };
 
-TEST_F(DecisionesNoLeidasAsistente, UnaClaveNoLeidaNoDecideNada) {
+// The reads come from a trace of what the wizard's load runs (its bound settings, the payment methods'
+// rows and lookups, the pictures' and the logo's reads): each refused alone, at the load only and for good.
+TEST_F(DecisionesNoLeidasAsistente, UnaLecturaRechazadaNoDecideNada) {
     guardarEstado();
+    const QString antes = baseDeDatos();
     const qsizetype alEmpezar = ui_.messages().size();
-    ASSERT_TRUE(aceptar(asistente()));
+    QStringList traza;
+    {
+        std::unique_ptr<wizard::FrmAsistenteConfig> frm;
+        {
+            testsupport::TrazaDeSentencias sentencias;
+            frm = asistente();
+            traza = sentencias.sentencias();
+        }
+        ASSERT_TRUE(aceptar(std::move(frm)));
+    }
     const QString limpio = baseDeDatos();
     ASSERT_EQ(ui_.messages().size(), alEmpezar) << textos().mid(alEmpezar).join(" / ").toStdString();
 
+    const QList<testsupport::Lectura> lecturas =
+        testsupport::lecturasDeLaTraza(traza, [this](const QString& sql) { return filas(sql); });
+    // The trace holds what the catalogue does not list: the most used payment methods' settings.
+    ASSERT_TRUE(
+        testsupport::clavesDe(lecturas).contains(QStringLiteral("MpMasUtilizados0"), Qt::CaseInsensitive));
     QStringList solas;
     for (const settings::EfectoDecidido& efecto : wizard::EfectosDeGrabarAsistente()) solas << efecto.claves;
-    QStringList resto;
+    QStringList agrupables;
     for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente())
-        if (!fila.key.trimmed().isEmpty()) resto << fila.key.trimmed();
-    const QList<QStringList> corridas = testsupport::corridasDeClaves(solas, resto, 4);
+        if (!fila.key.trimmed().isEmpty() && !solas.contains(fila.key.trimmed(), Qt::CaseInsensitive))
+            agrupables << fila.key.trimmed();
+    const QList<QList<testsupport::Lectura>> corridas =
+        testsupport::corridasDeLecturas(lecturas, agrupables, 4);
 
-    testsupport::CuentaNoLeidas cuenta;
-    for (const QStringList& rechazadas : std::as_const(corridas)) {
-        SCOPED_TRACE(rechazadas.mid(0, 4).join(", ").toStdString());
+    for (const bool persistente : {false, true}) {
+        testsupport::CuentaNoLeidas cuenta;
+        // The refusal kept for the Accept: a cut of the runs outside the full sweep.
+        const QList<QList<testsupport::Lectura>> estas =
+            persistente ? testsupport::cadaTantas(corridas, 3) : corridas;
+        for (const QList<testsupport::Lectura>& rechazadas : estas) {
+            SCOPED_TRACE((persistente ? "persistente: " : "al cargar: ") +
+                         rechazadas[0].nombre().left(160).toStdString());
+            restaurarEstado();
+            const qsizetype alCargar = ui_.messages().size();
+            testsupport::rechazarLecturas(rechazadas);
+            std::unique_ptr<wizard::FrmAsistenteConfig> frm = asistente();
+            if (!persistente) ado::refuseReads({});
+            const qsizetype alAceptar = ui_.messages().size();
+            testsupport::CorridaNoLeidas corrida;
+            corrida.claves = testsupport::clavesDe(rechazadas);
+            corrida.persistente = persistente;
+            corrida.noLeidas = frm->ClavesNoLeidas.Ordenadas();
+            corrida.efectosNoHechos =
+                settings::EfectosNoHechos(wizard::EfectosDeGrabarAsistente(), frm->ClavesNoLeidas);
+            corrida.aceptado = aceptar(std::move(frm));
+            ado::refuseReads({});
+            const QString despues = baseDeDatos();
+            const QStringList mezcladas = testsupport::filasMezcladas(antes, limpio, despues);
+            corrida.cambiado = !mezcladas.isEmpty();
+            corrida.carga = ui_.messages().mid(alCargar, alAceptar - alCargar);
+            corrida.aceptar = ui_.messages().mid(alAceptar);
+            const QStringList mal = testsupport::juzgarCorrida(cuenta, corrida);
+            EXPECT_TRUE(mal.isEmpty())
+                << mal.join('\n').toStdString() << mezcladas.mid(0, 8).join('\n').toStdString();
+        }
         restaurarEstado();
-        const qsizetype alCargar = ui_.messages().size();
-        testsupport::rechazarClaves(rechazadas);
-        std::unique_ptr<wizard::FrmAsistenteConfig> frm = asistente();
-        ado::refuseReads({});
-        for (const QString& clave : rechazadas)
-            EXPECT_TRUE(frm->ClavesNoLeidas.Contiene(clave)) << clave.toStdString();
-        const qsizetype alAceptar = ui_.messages().size();
-        EXPECT_EQ(alAceptar - alCargar, 1) << textos().mid(alCargar).join(" / ").toStdString();
-        const kv::ClavesNoLeidas noLeidas = frm->ClavesNoLeidas;
-
-        EXPECT_TRUE(aceptar(std::move(frm)));
-        const QString despues = baseDeDatos();
-        if (despues != limpio) ++cuenta.parciales;
-        EXPECT_TRUE(despues == limpio) << diferencia(limpio, despues);
-
-        cuenta.contarPreguntas(ui_.messages().mid(alCargar));
-        const QList<ui::MessageShown> alFinal = ui_.messages().mid(alAceptar);
-        if (alFinal.size() != 1) cuenta.deMas += int(alFinal.size()) - 1;
-        ASSERT_EQ(alFinal.size(), 1) << textos().mid(alAceptar).join(" / ").toStdString();
-        const QString aviso = alFinal[0].text;
-        const bool falso = testsupport::avisoNoLeidasFalso(
-            aviso, settings::EfectosNoHechos(wizard::EfectosDeGrabarAsistente(), noLeidas));
-        if (falso) ++cuenta.falsos;
-        EXPECT_FALSE(falso) << aviso.toStdString();
+        EXPECT_EQ(cuenta.preguntas, 0);
+        cuenta.imprimir(persistente ? "asistente, rechazo persistente" : "asistente, rechazo al cargar",
+                        estas);
     }
-    restaurarEstado();
-    EXPECT_EQ(cuenta.preguntas, 0);
-    cuenta.imprimir("asistente", corridas);
 }
 
 } // namespace
