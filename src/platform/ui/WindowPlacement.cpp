@@ -127,6 +127,10 @@ protected:
         if (w->property(kColocada).toBool()) return false;
         w->setProperty(kColocada, true);
         placeOnScreen(*w);
+        // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
+        if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
+            w->minimumSize() != w->maximumSize())
+            w->setFixedSize(w->size());
         new Revision(w);
         return false;
     }

@@ -6,7 +6,9 @@
 // window, centred on that window. Until the window system reports the frame it puts around the window
 // (a window manager does so shortly after the window shows; without one it never does), a usual frame
 // is assumed, and the window is placed again once the real frame is known or the window settles its size.
-// The program's application object does it for every window; nothing else has to.
+// A window with a fixed border (Qt::MSWindowsFixedSizeDialogHint) keeps the size it opens at on every
+// platform: it cannot be resized or maximised. The program's application object does it for every window;
+// nothing else has to.
 
 #include <QMargins>
 
