@@ -100,6 +100,13 @@ TEST_F(BordeFijoTest, NoSeAgrandaNiSeMaximiza) {
         mostrar(*w);
         const QSize tamano = w->size();
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->minimumSize());
+        // Only a window manager maximises or resizes a window at a person's request, and it keeps to the
+        // sizes the window allows; without one nothing does.
+        if (!conGestor()) {
+            w->hide();
+            continue;
+        }
         w->showMaximized();
         QTest::qWait(conGestor() ? 500 : 20);
         EXPECT_EQ(w->size(), tamano) << "maximised to " << w->width() << "x" << w->height();
@@ -114,6 +121,7 @@ TEST_F(BordeFijoTest, NoSeAgrandaNiSeMaximiza) {
 
 // The settings form has a border that can be dragged: maximised, its tabs take the room it gets.
 TEST_F(BordeFijoTest, ElFormularioMaximizadoOcupaSuLugar) {
+    if (!conGestor()) GTEST_SKIP() << "only a window manager maximises a window";
     FrmConfiguracionPro frm;
     frm.Form_Load();
     mostrar(frm);
