@@ -233,17 +233,38 @@ void FrmConfiguracionPro::Form_Load() {
         [this] { ui::rememberLoaded(*this); },
     };
 
-    const core::Reporter informar = [&callados](const core::AppError& error) {
+    // A step that fails because of the refusal kept quiet (it raises that refusal, or the refusal came back
+    // in its own reads) stays quiet: the refusal is told at the end. A failure for another reason (another
+    // table refused, a lost link) shows its own box.
+    int calladosAlEmpezar = 0;
+    const auto mismoRechazo = [](const core::AppError& a, const core::AppError& b) {
+        return a.number() == b.number() && a.description() == b.description();
+    };
+    const core::Reporter informar = [&](const core::AppError& error) {
         if (error.number() == kRutaNoEncontrada) return int(core::kIgnore);
-        // A step that failed after a refusal kept quiet failed because of it: the refusal is told.
-        if (callados && callados->Rechazo()) return int(core::kIgnore);
+        if (callados && callados->Rechazo()) {
+            const ado::Error& nombrado = *callados->Rechazo();
+            const bool rechazoDelPaso = callados->Callados() > calladosAlEmpezar && callados->Ultimo();
+            if (rechazoDelPaso ? mismoRechazo(*callados->Ultimo(), nombrado) : mismoRechazo(error, nombrado))
+                return int(core::kIgnore);
+        }
         return qinw::util().MostrarError(error, 0, QStringLiteral("Form_Load"));
+    };
+    // Each step notes where the quiet refusals stood when it began.
+    const auto anotandoRechazos = [&](const std::vector<core::Step>& pasos) {
+        std::vector<core::Step> out;
+        for (const core::Step& paso : pasos)
+            out.push_back([&, paso] {
+                calladosAlEmpezar = callados ? callados->Callados() : 0;
+                paso();
+            });
+        return out;
     };
     otroModo_ = false;
     ui::forgetLoaded(*this);
-    const bool iniciado = core::runSteps(inicio, informar);
+    const bool iniciado = core::runSteps(anotandoRechazos(inicio), informar);
     otroModo_ = modoTomado;
-    if (iniciado && !modoTomado) core::runSteps(formularioCompleto, informar);
+    if (iniciado && !modoTomado) core::runSteps(anotandoRechazos(formularioCompleto), informar);
     if (!carga) return;
     settings::AnotarNoLeidas(f, *carga);
     // A refusal no reader noted as a setting or a list is still told, with its reason.

@@ -281,7 +281,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
                                     connectionValue(Password) + u';';
     ado::Connection prueba;
     try {
-        prueba.open(texto);
+        openSuiteDatabase(prueba, texto, Dbname);
         prueba.close();
         return true;
     } catch (const core::AppError& e) {
@@ -339,6 +339,8 @@ void frmAcceso::CmdRegistrar_Click() {
         const QString baseMayusculas = base.toUpper();
         // First with the suite's SQL login of the database, then with the
         // user and password typed in the form; both on a test connection.
+        // Mends corrupted data: tried on the program's own connection, a registration during the login
+        // attempts would leave the start-up on the typed database with the settings read from another.
         bool abre = ExisteBaseDeDatos(servidor, baseMayusculas, sqlLoginFor(baseMayusculas),
                                       sqlPasswordFor(baseMayusculas), QStringLiteral("SQLOLEDB"));
         // The typed values' failure is asked about with its detail, as the opening of the program's

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,14 @@ namespace kv {
 void FrmMsgBox::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (cierre_ && !cierre_->isActive()) cierre_->start();
+}
+
+void FrmMsgBox::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 int FrmMsgBox::ImagenDeEstilo(int Estilo) {

@@ -29,6 +29,8 @@ public:
 protected:
     // The wait starts when the box is shown.
     void showEvent(QShowEvent* evento) override;
+    // Aceptar, Enter, the close box or the clock close it; Esc does not.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QLabel* imagenes_[5] = {};

@@ -46,15 +46,15 @@ QString fileHints(const QString& database) {
 // A database without the settings table is not one of the suite's: everything the program does reads
 // that table, so it is refused once here, with the opening's own question, instead of failing at every
 // setting.
-void requireSuiteDatabase(ado::Connection& cn) {
-    for (const QString& name : cn.tables())
-        if (core::sameText(name.trimmed(), QLatin1String("TA_CONFIGURACION"))) return;
+[[noreturn]] void refuseNotSuite(ado::Connection& cn, const QString& database) {
     const QString text = QStringLiteral(
                              "La base de datos \"%1\" no es una base de datos del sistema: no tiene "
                              "la tabla de configuración TA_CONFIGURACION. Elija la base de datos "
                              "de la empresa.")
-                             .arg(cn.defaultDatabase());
-    core::runIgnoringFailure([&] { cn.close(); });
+                             .arg(database);
+    core::runIgnoringFailure([&] {
+        if (cn.state() == ado::adStateOpen) cn.close();
+    });
     cn.errors().clear();
     cn.errors().append(
         {ado::err::kProvider, text, kExecutableName, QStringLiteral("42S02"), ado::native::kMissingObject});
@@ -62,7 +62,27 @@ void requireSuiteDatabase(ado::Connection& cn) {
                      QStringLiteral("42S02"));
 }
 
+// A server's database is checked once open (opening wrote nothing to it); a file database was checked
+// by its opening, before anything could write to the file, its journal or its log.
+void requireSuiteDatabase(ado::Connection& cn) {
+    if (cn.isFileDatabase()) return;
+    for (const QString& name : cn.tables())
+        if (core::sameText(name.trimmed(), kTablaDeLaSuite)) return;
+    refuseNotSuite(cn, cn.defaultDatabase());
+}
+
 } // namespace
+
+void openSuiteDatabase(ado::Connection& cn, const QString& connectionString, const QString& database) {
+    cn.setRequiredTable(kTablaDeLaSuite);
+    try {
+        cn.open(connectionString);
+    } catch (const ado::Error& e) {
+        // Opening runs no statement: an object missing there is the required table.
+        if (e.nativeError() == ado::native::kMissingObject) refuseNotSuite(cn, database);
+        throw;
+    }
+}
 
 QString connectionValue(const QString& value) {
     const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
@@ -193,8 +213,13 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
             if (stage == Open) {
                 cnn().setConnectionTimeout(3);
                 cnn().setCursorLocation(lCursor);
-                cnn().open(gConnString);
                 // Only an opening that faces the operator is refused: the statistics database has its own.
+                if (MuestraError) {
+                    openSuiteDatabase(cnn(), gConnString, gDBName);
+                } else {
+                    cnn().setRequiredTable({});
+                    cnn().open(gConnString);
+                }
                 // A link that drops right after opening is opened once more, as any statement's would be.
                 if (MuestraError && !isOracleConnection()) {
                     try {

@@ -67,6 +67,10 @@ QString sqlPasswordFor(const QString& dbName);
 // The provider of an Oracle connection, as the login prompt's Oracle choice and a "#" server give it.
 inline const QString kOracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
 
+// The table every database of the suite holds: a file database without it is neither opened for writing
+// nor used.
+inline const QString kTablaDeLaSuite = QStringLiteral("TA_CONFIGURACION");
+
 // A value of a built connection string. Ordinary values are written as they are; one that holds ";" or a
 // quote, or starts or ends with a blank, is enclosed in double quotes (inner ones doubled) so that it can
 // never add or change an item of the string.
@@ -74,6 +78,10 @@ QString connectionValue(const QString& value);
 
 // The connection text of an Oracle connection: the data source is the database's name.
 QString oracleConnectionString(const QString& dataSource, const QString& user, const QString& password);
+
+// Opens cn on the suite's database. A file database that is not the suite's is refused as it stands (its
+// journal or log included), as the error the opening of the program's connection shows for it.
+void openSuiteDatabase(ado::Connection& cn, const QString& connectionString, const QString& database);
 
 // The text of the connection-error question (answered Yes to try again) for the first error of a failed
 // opening towards server as SQL login user: SQL state, error number, description (secrets masked),
@@ -216,6 +224,10 @@ public:
         RechazosCallados(const RechazosCallados&) = delete;
         RechazosCallados& operator=(const RechazosCallados&) = delete;
         const std::optional<ado::Error>& Rechazo() const { return db_.rechazoCallado_; }
+        // How many refusals were kept quiet so far, and the last of them: what a step refused in its own
+        // reads, compared before and after it.
+        int Callados() const { return db_.rechazosCalladosVistos_; }
+        const std::optional<ado::Error>& Ultimo() const { return db_.ultimoRechazoCallado_; }
 
     private:
         DB_Dll& db_;
@@ -385,7 +397,9 @@ private:
     std::optional<ado::Error> rechazoAdministrador_;
     int respuestaRechazo_ = 0;
     int rechazosCallados_ = 0;
-    std::optional<ado::Error> rechazoCallado_; // the first refusal kept quiet (RechazosCallados)
+    std::optional<ado::Error> rechazoCallado_;       // the first refusal kept quiet (RechazosCallados)
+    std::optional<ado::Error> ultimoRechazoCallado_; // the last one
+    int rechazosCalladosVistos_ = 0;
 };
 
 // The shared objects, created on first use and kept until the program ends.

@@ -39,7 +39,9 @@ int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& cont
     if (&ran == gCnn.get() && (lossInTransaction(e) || rechazoEnPropietario(e, ran))) return kLeave;
     if (lookupLostConnection(ran, contador, datosTabla)) return core::kRetry;
     if (rechazosCallados_ > 0) {
-        if (!rechazoCallado_) rechazoCallado_ = entero(e);
+        ultimoRechazoCallado_ = entero(e);
+        ++rechazosCalladosVistos_;
+        if (!rechazoCallado_) rechazoCallado_ = ultimoRechazoCallado_;
         return kLeave;
     }
     return ui::interaction().messageBox(ado::maskSecrets(e.description()),

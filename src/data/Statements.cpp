@@ -332,7 +332,11 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             case Perdida::NoManejada: break;
         }
         rechazoApertura_ = entero(e);
-        if (rechazosCallados_ > 0 && !rechazoCallado_) rechazoCallado_ = rechazoApertura_;
+        if (rechazosCallados_ > 0) {
+            ultimoRechazoCallado_ = rechazoApertura_;
+            ++rechazosCalladosVistos_;
+            if (!rechazoCallado_) rechazoCallado_ = rechazoApertura_;
+        }
         respuestaRechazo_ = rechazosCallados_ > 0 ? int(core::kAbort) : util_.MostrarError(e, 0, rutina);
         if (respuestaRechazo_ == core::kRetry) rechazoApertura_.reset();
         return respuestaRechazo_;

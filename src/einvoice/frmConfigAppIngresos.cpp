@@ -186,6 +186,7 @@ void frmConfigAppIngresos::construir() {
         caja->setProperty(ui::kDataField, texto(f.clave));
         caja->setProperty(ui::kTag, texto(f.tag));
         if (f.index < 26) caja->setAlignment(Qt::AlignRight);
+        // Safe form of a secret shown in the clear: the emptying password is masked as it is typed.
         if (f.index == 27) caja->setEchoMode(QLineEdit::Password);
         caja->installEventFilter(this);
         txtfields[f.index] = caja;

@@ -272,12 +272,12 @@ private:
 
     QString ReadKey() {
         SkipBlanks();
-        // The common shape, a quoted key without line breaks followed by ":", is taken at once.
+        // The common shape, a quoted key without blanks followed by ":", is taken at once.
         if (pos_ < n_ && (s_[pos_] == u'"' || s_[pos_] == u'\'')) {
             const char16_t q = s_[pos_];
             qsizetype fin = pos_ + 1;
             while (fin < n_ && s_[fin] != q && s_[fin] != u'"' && s_[fin] != u'\'' && s_[fin] != u':' &&
-                   s_[fin] != u'\r' && s_[fin] != u'\n')
+                   s_[fin] != u'\r' && s_[fin] != u'\n' && s_[fin] != u' ' && s_[fin] != u'\t')
                 ++fin;
             if (fin < n_ && s_[fin] == q) {
                 qsizetype dos = fin + 1;
@@ -310,9 +310,8 @@ private:
                 clave += QChar(c);
             } else {
                 ++pos_;
-                // Blanks belong to a quoted key; a bare key drops them.
-                const bool blanco = c == u'\r' || c == u'\n' || c == u'\t' || c == u' ';
-                if (!blanco || dobles || simples) clave += QChar(c);
+                // A key drops its blanks, between quotes too.
+                if (c != u'\r' && c != u'\n' && c != u'\t' && c != u' ') clave += QChar(c);
             }
         }
         return clave;
@@ -379,7 +378,8 @@ private:
         SkipBlanks();
         const qsizetype inicio = pos_;
         while (pos_ < n_ && esCaracterNumero(s_[pos_])) ++pos_;
-        if (pos_ == inicio && pos_ >= n_) return {};
+        // A number that runs to the end of the text is not converted: the empty value.
+        if (pos_ >= n_) return {};
         return ValorJson(convertirNumero(QStringView(s_ + inicio, pos_ - inicio)));
     }
 

@@ -97,7 +97,8 @@ frmConfigPoint::frmConfigPoint(QWidget* parent)
 
 void frmConfigPoint::construir() {
     setObjectName(QStringLiteral("frmConfigPoint"));
-    setWindowTitle(QString());
+    // No caption text. An empty title would have the window system show the program's name instead.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(8265 / kTwipsPorPixel, 5475 / kTwipsPorPixel);
 
     auto* raiz = new QVBoxLayout(this);
@@ -149,6 +150,11 @@ void frmConfigPoint::construir() {
     medios->addWidget(cboMedioTarjeta, 1);
     f2->addLayout(medios);
     f2->addWidget(chkMismoMedio);
+    // The QR and card methods are kept and saved, never shown: without the automatic method a save asks
+    // for them, and ticking it is the way to save.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblMedioQR, cboMedioQR, chkMismoMedio, lblMedioTarjeta,
+                                                      cboMedioTarjeta})
+        w->setVisible(false);
     l1->addWidget(Frame2);
     SSTab1->addTab(tab1, QStringLiteral("Medios de pago"));
 
@@ -219,7 +225,6 @@ void frmConfigPoint::construir() {
             al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
     connect(cboMedioQR, &QComboBox::currentIndexChanged, this,
             al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
-    connect(chkObtenerAutomatico, &QCheckBox::toggled, this, [this] { ActualizarMediosVisibles(); });
 }
 
 void frmConfigPoint::Aviso(const QString& Texto, int Estilo) {
@@ -329,7 +334,6 @@ void frmConfigPoint::CargarConfiguracion() {
     SeleccionarMedioEnCombo(cboMedioTarjeta, tarjeta);
     chkMismoMedio->setChecked(core::sameText(tarjeta, qr) || tarjeta.isEmpty());
     ActualizarMismoMedio();
-    ActualizarMediosVisibles();
 }
 
 void frmConfigPoint::MarcarMediosGuardados(const QString& Lista) {
@@ -376,15 +380,6 @@ void frmConfigPoint::ActualizarMismoMedio() {
     lblMedioTarjeta->setEnabled(!mismo);
     if (mismo && cboMedioQR->currentIndex() >= 0)
         cboMedioTarjeta->setCurrentIndex(cboMedioQR->currentIndex());
-}
-
-// The QR and card methods are asked for only when the method is not obtained automatically; then they
-// are shown, so that the save's request for them can be answered.
-void frmConfigPoint::ActualizarMediosVisibles() {
-    const bool pedidos = !chkObtenerAutomatico->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblMedioQR, cboMedioQR, chkMismoMedio, lblMedioTarjeta,
-                                                      cboMedioTarjeta})
-        w->setVisible(pedidos);
 }
 
 void frmConfigPoint::chkMismoMedio_Click() { ActualizarMismoMedio(); }

@@ -100,7 +100,6 @@ private:
     static QString CodigoDeCombo(const QComboBox* Combo);
     QString MediosMarcados() const;
     void ActualizarMismoMedio();
-    void ActualizarMediosVisibles();
     void GuardarConfiguracion();
     void PrepararTerminales();
     QString TokenConfigurado() const;

@@ -23,15 +23,6 @@ namespace {
 
 QString tagDe(const QWidget* w) { return w ? w->property(ui::kTag).toString() : QString(); }
 
-// What F5 looks up for a box: its Tag. The company's IVA condition carries none (its row is filed under
-// "DATOS") and looks its code up in the IVA conditions.
-QString consultaDe(const QWidget* w) {
-    if (w &&
-        core::sameText(w->property(ui::kDataField).toString().trimmed(), QLatin1String("CONDIVAEMPRESA")))
-        return QStringLiteral("TA_CONDIVA");
-    return tagDe(w);
-}
-
 bool esCajaCuenta(const QWidget* w) {
     return w && core::sameText(w->objectName(), QLatin1String("TxtCtaCaja"));
 }
@@ -82,7 +73,7 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
         campoActual_ = widget;
         // The cash account box is only F5's target: its focus leaves the button as it stands.
         if (f_.CmdConsulta && qobject_cast<QLineEdit*>(widget) && !esCajaCuenta(widget))
-            f_.CmdConsulta->setVisible(TieneConsulta(consultaDe(widget)));
+            f_.CmdConsulta->setVisible(TieneConsulta(tagDe(widget)));
     } else if (event->type() == QEvent::KeyPress) {
         auto* caja = qobject_cast<QLineEdit*>(watched);
         const int tecla = static_cast<QKeyEvent*>(event)->key();
@@ -110,7 +101,7 @@ void EdicionCampos::avanzar(QLineEdit* caja) {
 void EdicionCampos::CmdConsultar() {
     auto* caja = qobject_cast<QLineEdit*>(campoActual_.data());
     if (!caja) return;
-    const QString tag = consultaDe(caja);
+    const QString tag = tagDe(caja);
     if (core::sameText(tag.trimmed(), QLatin1String("FECHA"))) {
         if (!qinw::util().MostrarCalendario(FechaElegida)) return;
         caja->setText(FechaElegida);

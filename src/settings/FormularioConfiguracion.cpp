@@ -138,6 +138,7 @@ struct FormularioConfiguracion::Impl {
     };
     std::map<QString, std::vector<Pendiente>> pendientes; // by container path
     QHash<QString, int> lecturaDeMarco;                   // frame path: its first place in reading order
+    QHash<int, QLabel*> etiquetasCantidad;                // banknote row: its quantity's caption
 
     void anotar(QWidget* w) { orden << w; }
 
@@ -397,8 +398,21 @@ struct FormularioConfiguracion::Impl {
             etiqueta->setBuddy(control);
             etiqueta->setToolTip(control->toolTip());
         }
-        colocar(rutaDe(e), e.reading, [&e, destino, control, etiqueta] {
-            if (e.kind == ControlKind::RichText) {
+        // The quantity of a banknote row stands beside its denomination, in the denomination's row.
+        if (e.name == QLatin1String("TxtCantidad")) {
+            etiquetasCantidad.insert(e.index, etiqueta);
+            return control;
+        }
+        colocar(rutaDe(e), e.reading, [this, &e, destino, control, etiqueta] {
+            if (e.name == QLatin1String("TxtBilletes")) {
+                auto* fila = new QHBoxLayout;
+                fila->setContentsMargins(0, 0, 0, 0);
+                fila->addLayout(campoConEtiqueta(etiqueta, control, anchoDeValor(e)));
+                if (e.index >= 0 && e.index < q->TxtCantidad.size())
+                    fila->addLayout(campoConEtiqueta(etiquetasCantidad.value(e.index),
+                                                     q->TxtCantidad[e.index], anchoDeValor(e)));
+                destino->columnas->agregarFilaEntera(fila);
+            } else if (e.kind == ControlKind::RichText) {
                 if (etiqueta) destino->agregarFilaEntera(etiqueta);
                 destino->agregarFilaEntera(control);
             } else if (etiqueta && e.kind == ControlKind::TextBox && valorLargo(e)) {

@@ -37,8 +37,10 @@ void poner(FormularioConfiguracion& form, const char* clave, bool marcar) {
 void reglasSinGuarda(FormularioConfiguracion& form, const QString& clave, Qt::CheckState estado,
                      bool cargando) {
     if (es(clave, "CobranzaPFSoloEfectivo")) {
-        // The load runs the trigger step too, so that the stored option is enforced again; on the file
-        // database, where the trigger cannot exist, a load says nothing about it.
+        // The load runs the trigger step too, so that the stored option is enforced again, on SQL Server,
+        // the one back-end that can hold this T-SQL trigger. The file database cannot (it has neither the
+        // trigger's cursor and RAISERROR nor ENABLE/DISABLE TRIGGER), nor can Oracle: there a load says
+        // nothing about it, and only a change of the box runs the step and shows its failure.
         if (!cargando || kv::ConexionEsSqlServer()) CreaTriggerFPEF(estado == Qt::Checked);
         return;
     }

@@ -346,6 +346,47 @@ TEST_F(FrmConfiguracionProTest, PantallaMuestraElLogoDeLaCarpetaGuardada) {
 }
 
 // Cancelar ends the program at once, what was typed in the form dropped unasked.
+// After a table refused at the start, a later step that fails for another reason (here another table
+// refused) shows its own box with its choices; whatever failed only because of the first refusal stays
+// quiet, and that refusal is told once at the end.
+TEST_F(FrmConfiguracionProTest, TrasUnaTablaRechazadaOtraFallaMuestraSuCaja) {
+    bool logosRechazados = false;
+    bool segunda = false;
+    ado::refuseReads(QStringLiteral("TA_LOGOS"), [&](const QString& sql) {
+        if (sql.contains(QStringLiteral("TA_LOGOS"), Qt::CaseInsensitive)) logosRechazados = true;
+        return true;
+    });
+    // Between two reads of the load, once the logos were refused: the banknotes' table is refused too.
+    ui_.setProcessEventsHook([&] {
+        if (!logosRechazados || segunda) return;
+        segunda = true;
+        ado::refuseReads(QStringLiteral("TA_MONEDAS_BILLETE"));
+    });
+    for (int i = 0; i < 10; ++i) ui_.queueMessageAnswer(core::kIgnore);
+    {
+        FrmConfiguracionPro frm;
+        frm.Form_Load();
+    }
+    ado::refuseReads({});
+    ui_.setProcessEventsHook({});
+    ASSERT_TRUE(segunda);
+    QList<ui::MessageShown> cajasDeLaCarga;
+    QStringList otras;
+    for (const ui::MessageShown& m : ui_.messages()) {
+        if (m.text.contains(QStringLiteral("Rutina: Form_Load")))
+            cajasDeLaCarga << m;
+        else
+            otras << m.text;
+    }
+    ASSERT_EQ(cajasDeLaCarga.size(), 1) << otras.join(u'\n').toStdString();
+    EXPECT_TRUE(cajasDeLaCarga[0].text.contains(QStringLiteral("TA_MONEDAS_BILLETE")))
+        << cajasDeLaCarga[0].text.toStdString();
+    EXPECT_EQ(cajasDeLaCarga[0].flags & 0xF, ui::kAbortRetryIgnore);
+    // The logos' refusal is told in the load's one message, not as a failure of a step.
+    const QString todas = otras.join(u'\n');
+    EXPECT_TRUE(todas.contains(QStringLiteral("TA_LOGOS"))) << todas.toStdString();
+}
+
 TEST_F(FrmConfiguracionProTest, CancelarTerminaSinGuardar) {
     FrmConfiguracionPro frm;
     frm.Form_Load();

@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
+#include "support/BasesInterrumpidas.h"
 #include "support/ProgramDb.h"
 
 #include <QCryptographicHash>
@@ -264,10 +265,12 @@ TEST_F(OpeningTest, ADatabaseThatIsNotTheSuitesIsRefusedOnce) {
 }
 
 // Every file the opening refuses is left byte for byte as it was, with nothing left beside it: a database
-// of another program in each journal mode (the opening must not switch it to its own), a database
-// without tables, a 0-byte file (SQLite would make it a database at the first write) and a text file.
+// of another program in each journal mode (the opening must not switch it to its own) and with the
+// journal or the log of a writer that died, a database without tables, a 0-byte file (SQLite would make
+// it a database at the first write) and a text file.
 TEST_F(OpeningTest, ARefusedFileIsLeftAsItWas) {
     const auto otraBase = [&](const QString& carpeta, const QString& modo) {
+        EXPECT_TRUE(QDir().mkpath(carpeta));
         const QString esquema = carpeta + "/otra.sql";
         QFile f(esquema);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -300,13 +303,41 @@ TEST_F(OpeningTest, ARefusedFileIsLeftAsItWas) {
              EXPECT_EQ(ado::createFileDatabase(ruta, {}), QString());
              return ruta;
          }},
+        // A writer of the other program died in the middle of its work: the journal it left would be
+        // rolled back into the file, the log copied into it, by a connection that may write.
+        {"diario pendiente",
+         [&](const QString& c) {
+             const QString fuente = otraBase(c + "/fuente", "DELETE");
+             const QString ruta = c + "/OTRA.db";
+             EXPECT_TRUE(testsupport::copiarInterrumpida(
+                 fuente, ruta, testsupport::Interrupcion::Diario,
+                 {"CREATE TABLE PEDIDOS (N INTEGER, TEXTO TEXT)",
+                  "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) "
+                  "INSERT INTO PEDIDOS SELECT i, hex(randomblob(300)) FROM r",
+                  "UPDATE CLIENTES SET CODIGO = 'B'"}));
+             QDir(c + "/fuente").removeRecursively();
+             return ruta;
+         }},
+        {"registro pendiente",
+         [&](const QString& c) {
+             const QString fuente = otraBase(c + "/fuente", "DELETE");
+             const QString ruta = c + "/OTRA.db";
+             EXPECT_TRUE(testsupport::copiarInterrumpida(
+                 fuente, ruta, testsupport::Interrupcion::Registro,
+                 {"CREATE TABLE PEDIDOS (N INTEGER)", "INSERT INTO PEDIDOS VALUES (1)",
+                  "UPDATE CLIENTES SET CODIGO = 'B'"}));
+             QDir(c + "/fuente").removeRecursively();
+             return ruta;
+         }},
         {"0 bytes", [&](const QString& c) { return archivo(c, {}); }},
         {"texto", [&](const QString& c) { return archivo(c, "CODIGO;NOMBRE\r\n1;Uno\r\n"); }},
     };
-    // What the folder holds: each file's name and bytes.
+    // What the folder holds: each file's name and bytes. The index a reader of a log keeps beside it
+    // (its "-shm" file) is shared memory, not data.
     const auto contenido = [](const QString& carpeta) {
         std::map<QString, QByteArray> out;
         for (const QFileInfo& i : QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (i.fileName().endsWith("-shm")) continue;
             QFile f(i.filePath());
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
             out[i.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
@@ -330,6 +361,31 @@ TEST_F(OpeningTest, ARefusedFileIsLeftAsItWas) {
         EXPECT_FALSE(db.gOpenFlag);
         kv::resetSharedObjects();
         EXPECT_EQ(contenido(carpeta), antes);
+    }
+}
+
+// The suite's own database left by a writer that died opens as any database would after it: the
+// unfinished work rolled back, the logged work kept.
+TEST_F(OpeningTest, TheSuitesDatabaseLeftByADeadWriterOpensRecovered) {
+    const QStringList trabajo = {
+        "CREATE TABLE RELLENO (TEXTO TEXT)",
+        "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) "
+        "INSERT INTO RELLENO SELECT hex(randomblob(300)) FROM r"};
+    for (const auto& [interrupcion, queda] : {std::pair{testsupport::Interrupcion::Diario, 0},
+                                              std::pair{testsupport::Interrupcion::Registro, 1}}) {
+        SCOPED_TRACE(queda);
+        const QString ruta = db_.folder() + "/INTERRUMPIDA" + QString::number(queda) + ".db";
+        ASSERT_TRUE(testsupport::copiarInterrumpida(db_.path(), ruta, interrupcion, trabajo));
+        kv::resetSharedObjects();
+        ui::ScriptedInteraction operador;
+        const ui::ScopedInteraction alcance(operador);
+        kv::DB_Dll& db = prepared();
+        db.gDBName = ruta;
+        db.OpenServerADODB();
+        EXPECT_TRUE(operador.messages().empty());
+        ASSERT_TRUE(db.gOpenFlag);
+        EXPECT_EQ(db.gCnn->tables().contains("RELLENO", Qt::CaseInsensitive), queda == 1);
+        kv::resetSharedObjects();
     }
 }
 

@@ -65,15 +65,16 @@ TEST(Json, TablaDeEntradas) {
         // Separators and keys
         {"[1 2 3]", "[1,2,3]", ""},
         {"{a:1 b:2}", "{a:1,b:2}", ""},
-        {"{'x y': 'z'}", "{x y:\"z\"}", ""}, // blanks in a quoted key are kept
-        {"{x y: 'z'}", "{xy:\"z\"}", ""},    // and dropped in a bare one
+        {"{'x y': 'z'}", "{xy:\"z\"}", ""}, // a key drops its blanks, quoted
+        {"{x y: 'z'}", "{xy:\"z\"}", ""},   // or bare
         {"{\"a:b\":1}", "{a:b:1}", ""},
         {"{\"a\\n\":1}", "{a\\n:1}", ""},
         {"{\"a\" 1}", "{a:1}", "Invalid Key at position 6 : a\r\n"},
         // Duplicates, unfinished containers
         {"{\"a\":1,\"a\":2,\"b\":3}", "{a:1}", "%D: a\r\n"},
-        {"{\"a\":1", "{a:1}", "Missing '}': {\"a\":1\r\n"}, // the number keeps its value
-        {"[5", "[5]", "Missing ']': [5\r\n"},
+        // A number that runs to the end of the text is the empty value.
+        {"{\"a\":1", "{a:<vacio>}", "Missing '}': {\"a\":1\r\n"},
+        {"[5", "[<vacio>]", "Missing ']': [5\r\n"},
         {"[1,]", "[1]", "%T: ]\r\n"},
         {"{\"a\":[1,}", "{a:[1]}", "%T: }\r\n"},
         // Literals

@@ -110,12 +110,13 @@ TEST_F(frmConfigPointTest, CargaLosMediosYLaConfiguracionGuardada) {
     EXPECT_EQ(f.cboMedioTarjeta->currentText(), QStringLiteral("MP - MERCADO PAGO TARJETA"));
     EXPECT_TRUE(f.chkMismoMedio->isChecked());
     EXPECT_FALSE(f.cboMedioTarjeta->isEnabled());
-    // Automatic method off: the save needs the two methods, so they are shown.
-    EXPECT_FALSE(f.cboMedioQR->isHidden());
-    f.chkObtenerAutomatico->setChecked(true);
-    EXPECT_TRUE(f.cboMedioQR->isHidden());
-    EXPECT_TRUE(f.cboMedioTarjeta->isHidden());
-    f.chkObtenerAutomatico->setChecked(false);
+    // The QR and card methods are never shown, whether the method is obtained automatically or not.
+    for (const bool automatico : {false, true, false}) {
+        f.chkObtenerAutomatico->setChecked(automatico);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.lblMedioQR, f.cboMedioQR, f.chkMismoMedio,
+                                                          f.lblMedioTarjeta, f.cboMedioTarjeta})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString() << " " << automatico;
+    }
 
     EXPECT_EQ(f.SSTab1->currentIndex(), 0);
     EXPECT_FALSE(f.CmdAnterior->isEnabled());

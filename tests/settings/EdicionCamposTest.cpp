@@ -71,7 +71,7 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
         bool boton;
     } casos[] = {{"ART_CuentaContable", true},
                  {"INICIOACTIVIDADES", true},
-                 {"CONDIVAEMPRESA", true},
+                 {"CONDIVAEMPRESA", false},
                  {"LEYENDACOMPROBANTES", false},
                  {"PERIODO", false}};
     for (const auto& caso : casos) {
@@ -110,25 +110,20 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     EXPECT_EQ(sentencias.size(), 3);
 }
 
-// The company's IVA condition is a text box without a Tag that F5 fills from the IVA conditions' table,
-// as the boxes with a lookup Tag are.
-TEST_F(EdicionCamposTest, F5LooksTheIvaConditionUpInItsTable) {
+// The company's IVA condition is a text box without a Tag: F5 looks nothing up for it and leaves it as
+// it is.
+TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
     QLineEdit* caja = f_.txt(QStringLiteral("CONDIVAEMPRESA"));
     ASSERT_NE(caja, nullptr);
     EXPECT_EQ(caja->property(ui::kTag).toString(), QString()) << "its row stays under DATOS";
+    caja->setText(QStringLiteral("1"));
     foco(caja);
     ASSERT_EQ(e_.campoActual(), caja);
-    EXPECT_FALSE(f_.CmdConsulta->isHidden());
     elegir_ = QStringLiteral("CONSUMIDOR FINAL");
-    EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
-    ASSERT_EQ(sentencias.size(), 1);
-    EXPECT_TRUE(sentencias[0].contains(QStringLiteral("TA_CONDIVA"), Qt::CaseInsensitive))
-        << sentencias[0].toStdString();
-    EXPECT_EQ(caja->text(), QStringLiteral("4"));
-
-    elegir_.clear(); // closed without a choice: the box keeps its condition
+    e_.KeyAnalisis(Qt::Key_F5);
     e_.CmdConsultar();
-    EXPECT_EQ(caja->text(), QStringLiteral("4"));
+    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(u'\n').toStdString();
+    EXPECT_EQ(caja->text(), QStringLiteral("1"));
 }
 
 TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {

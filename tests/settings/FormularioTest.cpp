@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -387,6 +388,34 @@ TEST_F(FormularioTest, LasCasillasDeTextoLargoSeAjustanYResponden) {
 
 // A box that holds a name, an address, a path or an e-mail takes its row's width and shows such a value
 // whole; a box of a short value keeps its narrow width.
+// The change float reads row by row: each banknote's denomination with its quantity beside it.
+TEST_F(FormularioTest, CadaBilleteJuntoASuCantidad) {
+    const QSignalBlocker sinPasos(f.SSTab1);
+    f.resize(kAnchoInicial, kAltoInicial);
+    f.show();
+    f.SSTab1->setCurrentIndex(4);
+    QTabWidget* interno = f.tabInterno(4);
+    ASSERT_NE(interno, nullptr);
+    for (int i = 0; i < interno->count(); ++i)
+        if (interno->tabText(i) == QStringLiteral("Cierre de Caja")) interno->setCurrentIndex(i);
+    QApplication::processEvents();
+    ASSERT_EQ(f.TxtBilletes.size(), 12);
+    ASSERT_EQ(f.TxtCantidad.size(), 12);
+    const auto lugar = [&](const QWidget* w) { return QRect(w->mapTo(&f, QPoint()), w->size()); };
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(f.TxtBilletes[i]->isVisible());
+        ASSERT_TRUE(f.TxtCantidad[i]->isVisible());
+        const QRect billete = lugar(f.TxtBilletes[i]);
+        const QRect cantidad = lugar(f.TxtCantidad[i]);
+        EXPECT_LE(std::abs(billete.center().y() - cantidad.center().y()), 2);
+        EXPECT_GT(cantidad.left(), billete.right());
+        if (i > 0) {
+            EXPECT_GT(billete.top(), lugar(f.TxtBilletes[i - 1]).bottom());
+        }
+    }
+}
+
 TEST_F(FormularioTest, LasCajasDeNombresYDireccionesMuestranSuValor) {
     const QSignalBlocker sinPasos(f.SSTab1);
     f.resize(kAnchoInicial, kAltoInicial);

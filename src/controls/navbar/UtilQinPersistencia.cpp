@@ -46,7 +46,10 @@ constexpr Boton kBotones[] = {
     {"Caus", "Caus", "CAUS"},
 };
 
-constexpr float kAltoItem = 520; // written and read with the same default
+// A new bar's item height, and the default it is written with; an absent entry reads as kAltoItemLeido,
+// so a height of exactly kAltoItem is not stored and comes back as kAltoItemLeido.
+constexpr float kAltoItem = 520;
+constexpr float kAltoItemLeido = 600;
 constexpr float kSinEntrada = 32767;
 
 // Entries come only from WriteProperties; one that a damaged store cannot
@@ -132,7 +135,7 @@ void UtilQin::ReadProperties(const BolsaPropiedades& b) {
     e_.Horizontal = leerBool(b, QStringLiteral("ModoHorizontal"), horizontal);
     e_.AutoOrientacion = leerBool(b, QStringLiteral("AutoOrientacion"), true);
 
-    e_.ItemHeight = leerFloat(b, QStringLiteral("ItemHeight"), kAltoItem);
+    e_.ItemHeight = leerFloat(b, QStringLiteral("ItemHeight"), kAltoItemLeido);
 
     const float g1 = leerFloat(b, QStringLiteral("ItemGap"), 30);
     float g2 = leerFloat(b, QStringLiteral("ButtonGap"), kSinEntrada);

@@ -192,6 +192,12 @@ public:
     int isolationLevel() const;
     void setIsolationLevel(int level);
 
+    // A file database is opened for writing only once its file holds this table (or view): a file
+    // without it is refused (native::kMissingObject) as it stands, its journal or log included. Kept
+    // across closing and opening again; empty requires nothing. Opening a server connection writes
+    // nothing to its database, and its caller checks it.
+    void setRequiredTable(const QString& table);
+
     bool isFileDatabase() const; // open on the SQLite backend
     bool isOracle() const;       // string names the Oracle provider
     // Open on SQL Server: a server connection that is not Oracle, or a statement hook standing in for one.

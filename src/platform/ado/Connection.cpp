@@ -16,6 +16,7 @@ struct Connection::Impl {
     // when the string is given instead of parsing it on each question.
     bool oracle = false;
     QString defaultDatabase;
+    QString requiredTable;
     int connectionTimeout = 15; // ADO's defaults
     int commandTimeout = 30;
     int cursorLocation = adUseServer;
@@ -47,7 +48,7 @@ void Connection::open(const QString& connectionString) {
     d->oracle = target.kind == ConnectionTarget::Kind::Oracle;
     if (target.kind == ConnectionTarget::Kind::Sqlite) {
         auto backend = std::make_shared<SqliteBackend>(d->errors);
-        backend->open(station::nativePath(target.database), d->commandTimeout, target.user);
+        backend->open(station::nativePath(target.database), d->commandTimeout, target.user, d->requiredTable);
         d->backend = std::move(backend);
     } else {
         auto backend = std::make_shared<OdbcBackend>(d->errors);
@@ -106,6 +107,8 @@ void Connection::setIsolationLevel(int level) {
 
 int Connection::cursorLocation() const { return d->cursorLocation; }
 void Connection::setCursorLocation(int location) { d->cursorLocation = location; }
+
+void Connection::setRequiredTable(const QString& table) { d->requiredTable = table; }
 
 bool Connection::isFileDatabase() const { return d->backend && d->backend->isFileDatabase(); }
 

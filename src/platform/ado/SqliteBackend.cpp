@@ -88,10 +88,11 @@ ErrorItem mapError(int extended, const QString& message) {
         case SQLITE_AUTH: {
             static const QRegularExpression prohibited(QStringLiteral("^access to (.+) is prohibited$"));
             const QRegularExpressionMatch m = prohibited.match(message);
+            // SQLite names the column ("TABLE.COLUMN"); the server names the object refused, as here.
             return {err::kPermissionDenied,
-                    m.hasMatch()
-                        ? QStringLiteral("Se denegó el permiso de lectura de ") + m.captured(1) + u'.'
-                        : QStringLiteral("Se denegó el permiso: ") + message,
+                    m.hasMatch() ? QStringLiteral("Se denegó el permiso de lectura de ") +
+                                       m.captured(1).section(u'.', 0, -2) + u'.'
+                                 : QStringLiteral("Se denegó el permiso: ") + message,
                     sqliteSource(), QStringLiteral("42000"), native::kPermissionDenied};
         }
         case SQLITE_CONSTRAINT:
@@ -470,11 +471,26 @@ void SqliteBackend::record(int code) {
     errors_.append(mapError(extended ? extended : code, message));
 }
 
-void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login) {
+void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login,
+                         const QString& requiredTable) {
     if (takeInjectedLoss()) fail(injectedFault());
     path_ = path;
     file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path)) fail(*refusal);
+    // A connection that may write rolls a journal left beside the file back into it, or copies a log
+    // into it, as soon as it reads: such a file is checked untouched first. Without either, reading on
+    // the connection that may write writes nothing, and the check is made there.
+    const bool checkFirst = !requiredTable.isEmpty() && hasJournalOrLog(path);
+    if (checkFirst) {
+        const TableCheck check =
+            checkTableUntouched(path, requiredTable, busyMilliseconds(busyTimeoutSeconds));
+        switch (check.result) {
+            case TableCheck::Result::Holds: break;
+            case TableCheck::Result::Lacks: fail(missingRequiredTable(path, requiredTable));
+            case TableCheck::Result::Busy: fail(lockTimeoutError(sqliteSource()));
+            case TableCheck::Result::Refused: fail(refusalOfSqlite(path, check.rc, check.reason));
+        }
+    }
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
     // One connection serves one thread at a time: SQLite's per-call locking buys nothing.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
@@ -483,8 +499,11 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     setCommandTimeout(busyTimeoutSeconds);
     if (rc == SQLITE_OK) rc = sqlite_dialect::registerExtensions(db_, login);
     // Reading the schema proves the file is a database at all.
+    bool holds = true;
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = requiredTable.isEmpty() || checkFirst
+                 ? sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+                 : holdsTable(db_, requiredTable, holds);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -497,6 +516,11 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
         db_ = nullptr;
         fail(refusalOfSqlite(path, rc, reason));
     }
+    if (!holds) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fail(missingRequiredTable(path, requiredTable));
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
     // The journal mode is the file's own: it changes at the first write (settleJournalMode), so that
@@ -508,8 +532,12 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
 }
 
+int SqliteBackend::busyMilliseconds(int seconds) {
+    return seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX;
+}
+
 void SqliteBackend::setCommandTimeout(int seconds) {
-    if (db_) sqlite3_busy_timeout(db_, seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
+    if (db_) sqlite3_busy_timeout(db_, busyMilliseconds(seconds));
 }
 
 void SqliteBackend::checkLink() {

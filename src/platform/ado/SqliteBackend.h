@@ -36,8 +36,10 @@ public:
     ~SqliteBackend() override;
 
     // Opens an existing file (never creates one); records and throws on failure. login is the
-    // connection string's user, which SYSTEM_USER gives.
-    void open(const QString& path, int busyTimeoutSeconds, const QString& login = {});
+    // connection string's user, which SYSTEM_USER gives. A file without requiredTable (when given) is
+    // refused as it stands: nothing is written to it, its journal or its log.
+    void open(const QString& path, int busyTimeoutSeconds, const QString& login = {},
+              const QString& requiredTable = {});
 
     bool isFileDatabase() const override { return true; }
     QString sourceName() const override;
@@ -60,6 +62,7 @@ protected:
 private:
     struct Run;
     class StatementCache;
+    static int busyMilliseconds(int seconds); // SQLite's busy time-out for a command time-out
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
     void runSql(const QString& sql, Run& run);

@@ -2,7 +2,9 @@
 
 #include "platform/ado/SqliteBackend.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -67,6 +69,88 @@ ErrorItem refusalOfSqlite(const QString& path, int rc, const QString& reason) {
                                      "usuario pueda leerlo y escribirlo, y que ningún otro programa lo tenga "
                                      "tomado. Detalle: %2")
                           .arg(path, reason));
+}
+
+bool hasJournalOrLog(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("-journal")) ||
+           QFileInfo::exists(path + QStringLiteral("-wal"));
+}
+
+int holdsTable(sqlite3* db, const QString& table, bool& holds) {
+    holds = false;
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND "
+                                "trim(name) = ?1 COLLATE NOCASE",
+                                -1, &q, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(q, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(q);
+        if (rc == SQLITE_ROW) {
+            holds = sqlite3_column_int(q, 0) > 0;
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(q);
+    return rc;
+}
+
+namespace {
+
+TableCheck checkTable(const QString& path, int flags, const QString& table, int busyTimeoutMs) {
+    TableCheck check;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        // A reader that closes last would otherwise copy the log back into the file and delete it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        bool holds = false;
+        rc = holdsTable(db, table, holds);
+        check.result = holds ? TableCheck::Result::Holds : TableCheck::Result::Lacks;
+    }
+    if (rc != SQLITE_OK) {
+        check.result = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
+                           ? TableCheck::Result::Busy
+                           : TableCheck::Result::Refused;
+        check.rc = rc;
+        check.reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(db);
+    return check;
+}
+
+// The file with its journal and log, copied into a folder only this user can enter; the copy is what a
+// recovery may write to.
+TableCheck checkTableOnCopy(const QString& path, const QString& table, int busyTimeoutMs,
+                            const TableCheck& readOnly) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) return readOnly;
+    const QString copy = folder.filePath(QStringLiteral("copia.db"));
+    if (!QFile::copy(path, copy)) return readOnly;
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QString beside = path + QLatin1String(suffix);
+        if (QFileInfo::exists(beside) && !QFile::copy(beside, copy + QLatin1String(suffix))) return readOnly;
+    }
+    return checkTable(copy, SQLITE_OPEN_READWRITE, table, busyTimeoutMs);
+}
+
+} // namespace
+
+TableCheck checkTableUntouched(const QString& path, const QString& table, int busyTimeoutMs) {
+    const TableCheck readOnly = checkTable(path, SQLITE_OPEN_READONLY, table, busyTimeoutMs);
+    // SQLITE_READONLY_ROLLBACK, _RECOVERY, _CANTINIT...: only a connection that may write could read it.
+    if (readOnly.result == TableCheck::Result::Refused && (readOnly.rc & 0xff) == SQLITE_READONLY)
+        return checkTableOnCopy(path, table, busyTimeoutMs, readOnly);
+    return readOnly;
+}
+
+ErrorItem missingRequiredTable(const QString& path, const QString& table) {
+    return {err::kProvider,
+            QStringLiteral("El archivo de base de datos \"%1\" no tiene la tabla %2.").arg(path, table),
+            sqliteSource(), QStringLiteral("42S02"), native::kMissingObject};
 }
 
 } // namespace ado

@@ -173,6 +173,10 @@ protected:
         w->setProperty(kColocada, true);
         if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
         placeOnScreen(*w);
+        // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
+        if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
+            w->minimumSize() != w->maximumSize())
+            w->setFixedSize(w->size());
         new Revision(w);
         return false;
     }

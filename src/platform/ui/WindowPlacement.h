@@ -8,7 +8,9 @@
 // is assumed, and the window is placed again once the real frame is known or the window settles its size.
 // Where no window manager runs (an X display without one), the bare window is what a person sees: it is
 // centred with no frame, as a framed window is under a manager.
-// The program's application object does it for every window; nothing else has to.
+// A window with a fixed border (Qt::MSWindowsFixedSizeDialogHint) keeps the size it opens at on every
+// platform: it cannot be resized or maximised. The program's application object does it for every window;
+// nothing else has to.
 
 #include <QMargins>
 

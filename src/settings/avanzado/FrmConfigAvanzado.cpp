@@ -78,7 +78,8 @@ bool EsClaveSecreta(const QString& clave) {
 FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmConfigAvanzado"));
     setWindowTitle(QStringLiteral("Configuración Modo Avanzado"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Buscar"));
     TxtBuscar = ui::named<QLineEdit>(this, "TxtBuscar");

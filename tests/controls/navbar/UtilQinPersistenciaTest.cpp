@@ -60,9 +60,10 @@ TEST_F(PersistenciaTest, LoQueGuardaUnaBarraNueva) {
         EXPECT_EQ(bolsa.ReadProperty(ausente), QVariant(false)) << ausente;
     EXPECT_EQ(bolsa.ReadProperty("NuevoVisible"), QVariant(true));
 
-    // Loaded back, it keeps its height (the read and write defaults agree).
+    // Loaded back, its height of 520 (the write default, not stored) reads as the read default, 600.
+    EXPECT_FALSE(bolsa.nombres().contains(QStringLiteral("ItemHeight")));
     const auto b = cargada(bolsa.entradas());
-    EXPECT_EQ(b->ItemHeight(), 520);
+    EXPECT_EQ(b->ItemHeight(), 600);
     EXPECT_EQ(b->IconPx(), 42);
     EXPECT_EQ(b->IconSize(), 630);
     EXPECT_EQ(b->ItemGap(), 0);

@@ -1,0 +1,168 @@
+// How the windows answer what a person does to their frame and keys, on a virtual display with and
+// without a window manager (support/con-pantalla) as on the offscreen platform: a window with a fixed
+// border cannot be resized or maximised, the settings form lays its pages out again when maximised, and
+// the timed message box does not close on Esc.
+
+#include "accounting/WizEjercicio.h"
+#include "app/FrmConfiguracionPro.h"
+#include "app/Inicio.h"
+#include "config/MsgBoxTemporal.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
+#include "images/FrmDir.h"
+#include "images/FrmMPMasUsados.h"
+#include "online/frmConfigPoint.h"
+#include "platform/ui/WindowPlacement.h"
+#include "settings/FormularioConfiguracion.h"
+#include "settings/avanzado/FrmConfigAvanzado.h"
+#include "support/ProgramDb.h"
+#include "wizard/FrmAsistenteConfig.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace kv;
+
+namespace {
+
+const QString kDemo =
+    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
+
+class BordeFijoTest : public testsupport::ProgramDb {
+protected:
+    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
+
+    BordeFijoTest() : ProgramDb(Apertura::SoloLaBase) {
+        QString cadena;
+        VerificaConexion(false, kDemo, cadena, 3);
+    }
+
+    static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
+
+    // Shown and, under a window manager, framed and settled.
+    static void mostrar(QWidget& w) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000)) << w.objectName().toStdString();
+        if (conGestor())
+            (void)QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 20000);
+        QTest::qWait(conGestor() ? 300 : 20);
+    }
+};
+
+// Every window whose frame is fixed: maximising it, as its title bar's button or a double click on the
+// title would, or dragging its border leaves it the size it opened at.
+TEST_F(BordeFijoTest, NoSeAgrandaNiSeMaximiza) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> ventanas = {
+        {"frmConfigAppIngresos", [] { return std::make_unique<frmConfigAppIngresos>(); }},
+        {"FrmSegundaPcFCE",
+         [] {
+             auto f = std::make_unique<FrmSegundaPcFCE>();
+             f->Form_Load();
+             return f;
+         }},
+        {"FrmDir", [] { return std::make_unique<images::FrmDir>(); }},
+        {"FrmMPMasUsados", [] { return std::make_unique<images::FrmMPMasUsados>(); }},
+        {"frmConfigPoint", [] { return std::make_unique<frmConfigPoint>(); }},
+        {"FrmAsistenteConfig",
+         [] {
+             auto f = std::make_unique<wizard::FrmAsistenteConfig>();
+             f->Form_Load();
+             return f;
+         }},
+        {"FrmConfigAvanzado",
+         [] {
+             auto f = std::make_unique<settings::FrmConfigAvanzado>();
+             f->Form_Load();
+             return f;
+         }},
+        {"WizEjercicio",
+         [] {
+             auto f = std::make_unique<accounting::WizEjercicio>();
+             f->Form_Load();
+             return f;
+         }},
+        {"FrmMsgBox",
+         [] { return std::make_unique<FrmMsgBox>(QStringLiteral("Aviso"), QStringLiteral("Hola"), 0, 64); }},
+    };
+    for (const auto& [nombre, crear] : ventanas) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QWidget> w = crear();
+        mostrar(*w);
+        const QSize tamano = w->size();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->minimumSize());
+        // Only a window manager maximises or resizes a window at a person's request, and it keeps to the
+        // sizes the window allows; without one nothing does.
+        if (!conGestor()) {
+            w->hide();
+            continue;
+        }
+        w->showMaximized();
+        QTest::qWait(conGestor() ? 500 : 20);
+        EXPECT_EQ(w->size(), tamano) << "maximised to " << w->width() << "x" << w->height();
+        if (w->windowHandle()) {
+            w->windowHandle()->resize(tamano + QSize(120, 90));
+            QTest::qWait(conGestor() ? 300 : 20);
+        }
+        EXPECT_EQ(w->size(), tamano) << "resized to " << w->width() << "x" << w->height();
+        w->hide();
+    }
+}
+
+// The settings form has a border that can be dragged: maximised, its tabs take the room it gets.
+TEST_F(BordeFijoTest, ElFormularioMaximizadoOcupaSuLugar) {
+    if (!conGestor()) GTEST_SKIP() << "only a window manager maximises a window";
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    mostrar(frm);
+    frm.showMaximized();
+    const QRect sitio = frm.screen()->availableGeometry();
+    (void)QTest::qWaitFor([&] { return frm.width() >= sitio.width() - 40; }, conGestor() ? 20000 : 500);
+    QApplication::processEvents();
+    ASSERT_GE(frm.width(), sitio.width() - 40) << "not maximised";
+    QTabWidget* pestanas = frm.formulario().SSTab1;
+    const QRect lugar(pestanas->mapTo(&frm, QPoint()), pestanas->size());
+    EXPECT_GE(lugar.width(), frm.width() - 40) << "the tabs stay " << lugar.width() << " wide";
+    EXPECT_GE(lugar.bottom(), frm.height() - 120) << "the tabs end at " << lugar.bottom();
+    for (QPushButton* b : frm.findChildren<QPushButton*>()) {
+        if (!b->isVisible() || b->window() != &frm) continue;
+        EXPECT_TRUE(frm.rect().contains(QRect(b->mapTo(&frm, QPoint()), b->size())))
+            << b->objectName().toStdString();
+    }
+}
+
+// Esc leaves the timed box up; Enter presses its Aceptar.
+TEST_F(BordeFijoTest, LaCajaTemporalNoSeCierraConEsc) {
+    bool seguia = false;
+    bool cerrada = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!caja) return;
+        (void)QTest::qWaitForWindowExposed(caja, 20000);
+        QTest::keyClick(caja, Qt::Key_Escape);
+        QTest::qWait(50);
+        seguia = caja->isVisible();
+        QTest::keyClick(caja, Qt::Key_Return);
+        cerrada = true;
+    });
+    QTimer respaldo; // whatever happens, the box does not stay up
+    QObject::connect(&respaldo, &QTimer::timeout, qApp, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->accept();
+    });
+    respaldo.start(5000);
+    MostrarMensajeTemporal(QStringLiteral("Se registraron errores"), 64, QStringLiteral("Aviso"), 0);
+    EXPECT_TRUE(seguia) << "Esc closed it";
+    EXPECT_TRUE(cerrada);
+}
+
+} // namespace
