@@ -228,9 +228,7 @@ QString SentenciaMenuRestaurante() {
 }
 
 bool MenuRestaurante() {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(SentenciaMenuRestaurante());
-    return db.gCnn && db.gCnn->errors().empty();
+    return kv::gDB().EjecutaConsultaSQL(SentenciaMenuRestaurante());
 }
 
 const QList<InterruptorModulo>& InterruptoresModulo() {

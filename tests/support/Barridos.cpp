@@ -108,9 +108,21 @@ const char* nombreDeRechazo(ado::InjectedFault rechazo) {
         case ado::InjectedFault::ProviderError: return "falla genérica";
         case ado::InjectedFault::Constraint: return "restricción";
         case ado::InjectedFault::DiskFull: return "disco lleno";
+        case ado::InjectedFault::Truncation: return "valor más largo que su columna";
         case ado::InjectedFault::LostConnection: break;
     }
     return "conexión perdida";
+}
+
+QString motivoDeRechazo(ado::InjectedFault rechazo) {
+    switch (rechazo) {
+        case ado::InjectedFault::ProviderError: return QStringLiteral("SQL logic error");
+        case ado::InjectedFault::Constraint: return QStringLiteral("CHECK constraint failed");
+        case ado::InjectedFault::DiskFull: return QStringLiteral("database or disk is full");
+        case ado::InjectedFault::Truncation: return QStringLiteral("String or binary data would be truncated");
+        case ado::InjectedFault::LostConnection: break;
+    }
+    return QStringLiteral("Communication link failure");
 }
 
 CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,

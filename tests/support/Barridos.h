@@ -69,9 +69,12 @@ QStringList filasMezcladas(const QString& antes, const QString& limpio, const QS
 inline constexpr ado::InjectedFault kRechazosConEnlace[] = {
     ado::InjectedFault::ProviderError, ado::InjectedFault::Constraint, ado::InjectedFault::DiskFull};
 const char* nombreDeRechazo(ado::InjectedFault rechazo);
+// The database's words for the refusal, as the messages that tell it carry them.
+QString motivoDeRechazo(ado::InjectedFault rechazo);
 
-// What a run of `accion` showed with its operation k (0 the first) refused as `rechazo`, every box
-// answered `respuesta`; whether the program ended, and whether an error escaped the action.
+// What a run of `accion` showed with its operation k (0 the first) refused as `rechazo` (a truncation:
+// its k-th statement that writes), every box answered `respuesta`; whether the program ended, and
+// whether an error escaped the action.
 struct CorridaConRechazo {
     QList<ui::MessageShown> mensajes;
     bool terminado = false;

@@ -49,7 +49,7 @@ std::atomic<int> g_refusalGeneration{0};
 QString g_refusedTable;
 std::function<bool(const QString&)> g_refusedWhere;
 
-bool takeInjectedLoss() {
+bool takeInjected() {
     if (g_injectedLosses.load() <= 0) return false;
     int before = g_operationsBeforeLoss.load();
     while (before > 0) {
@@ -60,6 +60,13 @@ bool takeInjectedLoss() {
         if (g_injectedLosses.compare_exchange_weak(n, n - 1)) return true;
     }
     return false;
+}
+
+// The injection that counts operations; a truncation counts the statements that write instead
+// (runStatement).
+bool takeInjectedLoss() {
+    if (g_injectedFault.load() == InjectedFault::Truncation) return false;
+    return takeInjected();
 }
 
 ErrorItem lostConnection() {
@@ -124,6 +131,7 @@ ErrorItem injectedFault() {
             return mapError(SQLITE_CONSTRAINT_CHECK, QStringLiteral("CHECK constraint failed"));
         case InjectedFault::DiskFull:
             return mapError(SQLITE_FULL, QStringLiteral("database or disk is full"));
+        case InjectedFault::Truncation: return truncationError(sqliteSource());
         case InjectedFault::LostConnection: break;
     }
     return lostConnection();
@@ -741,8 +749,10 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         sizesChecked_ = !changesSchema(stmt);
         savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
         if (savepoint && !execKept("SAVEPOINT kv_statement")) return true;
-        tooLong_ = false;
         rowsWritten_ = 0;
+        // A truncation injected here is refused as a real one: the statement runs, is undone whole and
+        // reported.
+        tooLong_ = g_injectedFault.load() == InjectedFault::Truncation && takeInjected();
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
