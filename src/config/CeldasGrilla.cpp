@@ -21,7 +21,9 @@ void PonerCelda(QTableWidget* grilla, int fila, int columna, const QString& text
 
 namespace {
 
-QByteArray propiedadLargo(int columna) { return QByteArrayLiteral("LargoColumna") + QByteArray::number(columna); }
+QByteArray propiedadLargo(int columna) {
+    return QByteArrayLiteral("LargoColumna") + QByteArray::number(columna);
+}
 
 } // namespace
 

@@ -212,8 +212,7 @@ bool DB_Dll::askTransactionLost(const QString& rutina) const {
     const int answer = ui::interaction().messageBox(
         QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName +
             QStringLiteral(" (Servidor ") + gServidor + QStringLiteral(") durante: ") + rutina +
-            QLatin1Char('.') + core::kCrLf + core::kCrLf +
-            NadaGrabado() + core::kCrLf + core::kCrLf +
+            QLatin1Char('.') + core::kCrLf + core::kCrLf + NadaGrabado() + core::kCrLf + core::kCrLf +
             QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + core::kCrLf +
             // No leaves nothing written and returns to where the operator was: a window keeps its edits.
             QStringLiteral("Elija NO para volver sin grabar"),

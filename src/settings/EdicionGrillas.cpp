@@ -79,7 +79,8 @@ QList<ConfigGrilla> armarTabla() {
     reportes.botonBuscar = QStringLiteral("CmdBuscar2");
     reportes.botonSeOcultaAlDesplazar = true;
 
-    ConfigGrilla anticipos = grillaDeCuentas("MSFlexGrid2", "txtEdit2", QStringLiteral("Cuentas de Anticipos"));
+    ConfigGrilla anticipos =
+        grillaDeCuentas("MSFlexGrid2", "txtEdit2", QStringLiteral("Cuentas de Anticipos"));
     anticipos.insertarBorrar = true;
     ConfigGrilla gastos = grillaDeCuentas("MSFlexGrid4", "TxtEdit4", QStringLiteral("Cuentas de Gastos"));
     gastos.consultaConBotonDerecho = true;
@@ -255,7 +256,8 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
 bool EdicionGrilla::CampoValida() {
     const ColumnaGrilla* col = columna(columna_);
     // A text its database column cannot hold is never written into the cell.
-    if (const QString largo = MensajeLargoCelda(grilla_, fila_, columna_, editor_->text()); !largo.isEmpty()) {
+    if (const QString largo = MensajeLargoCelda(grilla_, fila_, columna_, editor_->text());
+        !largo.isEmpty()) {
         if (alRechazar) alRechazar();
         AvisarRechazo(largo);
         return false;

@@ -491,8 +491,9 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
     // The picture's name is only a note on the account: a refused update leaves the stored picture,
     // which the display finds by the code, and its error goes no further.
     kv::DB_Dll& db = kv::gDB();
-    if (!db.EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") + ado::quoteLiteral(imagen) +
-                               QStringLiteral(" WHERE codigo=") + ado::quoteLiteral(cuenta)) &&
+    if (!db.EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") +
+                               ado::quoteLiteral(imagen) + QStringLiteral(" WHERE codigo=") +
+                               ado::quoteLiteral(cuenta)) &&
         db.gCnn)
         db.gCnn->errors().clear();
 }

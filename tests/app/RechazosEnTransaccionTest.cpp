@@ -62,7 +62,7 @@ struct Cifras {
     int preguntasDeMas = 0;
     int variosMensajes = 0;
     int sinVolver = 0;
-    int exitosConFaltantes = 0; // a save told nothing, yet its database is not the clean run's
+    int exitosConFaltantes = 0;  // a save told nothing, yet its database is not the clean run's
     int sinDecirNadaGrabado = 0; // a save that stored nothing and did not say so beside the reason
     int operaciones = 0;
     int escrituras = 0;
@@ -113,12 +113,18 @@ protected:
                      {},
                      Dueno::Aviso::Lanza});
         auto habilitada = std::make_shared<bool>(false);
-        d.push_back(
-            {"factura electrónica",
-             [habilitada] { return [habilitada] { *habilitada = settings::HabilitarFCElectronica(true); }; },
-             {},
-             Dueno::Aviso::Responde,
-             habilitada});
+        d.push_back({"factura electrónica",
+                     [habilitada] {
+                         return [habilitada] {
+                             // A grant refused alone is told to the caller: it answers "not all done".
+                             QStringList incompletos;
+                             *habilitada = settings::HabilitarFCElectronica(true, &incompletos) &&
+                                           incompletos.isEmpty();
+                         };
+                     },
+                     {},
+                     Dueno::Aviso::Responde,
+                     habilitada});
         d.push_back({"confidencialidad", [this] {
                          // Answered anything but Yes, the setting goes back to what the view shows.
                          guardar(QStringLiteral("SS_Confidencialidad"), QStringLiteral("SI"));
@@ -190,10 +196,17 @@ protected:
         // Every statement that writes, refused as too long for its column; in the suite's own run, an owner
         // of many such statements meets it at every 13th one.
         restaurarEstado();
-        const int escrituras = testsupport::escriturasDe(accion);
+        int escrituras = 0;
+        {
+            // Answered as in the clean run.
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction alcance(operador);
+            for (int i = 0; i < 50; ++i) operador.queueMessageAnswer(core::kAbort);
+            escrituras = testsupport::escriturasDe(accion);
+        }
         EXPECT_EQ(baseDeDatos(), despuesLimpio) << dueno.nombre << ": counting writes changed nothing";
         const QList<int> ws = escrituras > kTodasLasClases ? testsupport::puntosDePerdida(escrituras, 13)
-                                                            : testsupport::puntosDePerdida(escrituras, 1);
+                                                           : testsupport::puntosDePerdida(escrituras, 1);
         for (const int w : ws) puntos.emplace_back(w, ado::InjectedFault::Truncation);
         for (const auto& [k, rechazo] : puntos) {
             SCOPED_TRACE(std::string(dueno.nombre) + ", " + testsupport::nombreDeRechazo(rechazo) +
@@ -245,9 +258,14 @@ protected:
             if (callado && despues != despuesLimpio) ++cifras.exitosConFaltantes;
             EXPECT_FALSE(callado && despues != despuesLimpio)
                 << "told nothing, yet the database is not the clean run's: "
-                << testsupport::filasMezcladas(despuesLimpio, despuesLimpio, despues).mid(0, 8).join('\n').toStdString();
-            // A save that stored nothing says so beside the database's words for the refusal.
-            if (nadaGuardado && !nuevos.isEmpty()) {
+                << testsupport::filasMezcladas(despuesLimpio, despuesLimpio, despues)
+                       .mid(0, 8)
+                       .join('\n')
+                       .toStdString();
+            // A save that stored nothing says so beside the database's words for the refusal: every
+            // statement it writes refused (a refused read before its transaction, such as a check of the
+            // fiscal year's dates, is no failed save).
+            if (rechazo == ado::InjectedFault::Truncation && nadaGuardado && !nuevos.isEmpty()) {
                 const QString dicho = nuevos.join(QStringLiteral(" / "));
                 const bool dice = dicho.contains(kv::NadaGrabado()) &&
                                   dicho.contains(testsupport::motivoDeRechazo(rechazo), Qt::CaseInsensitive);

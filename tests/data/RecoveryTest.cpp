@@ -408,7 +408,8 @@ TEST_F(RecoveryTest, UnDuenoRechazadoDiceQueNoGraboNada) {
     for (const bool anidado : {false, true}) {
         SCOPED_TRACE(anidado ? "nested owner" : "owner");
         const auto cuerpo = [&](kv::Transaccion&) {
-            db.EjecutarOLanzar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
             db.EjecutarOLanzar("INSERT INTO NO_EXISTE (A) VALUES (1)");
         };
         try {
@@ -421,7 +422,8 @@ TEST_F(RecoveryTest, UnDuenoRechazadoDiceQueNoGraboNada) {
             ADD_FAILURE() << "the refusal reaches the owner";
         } catch (const ado::Error& e) {
             EXPECT_EQ(e.nativeError(), ado::native::kMissingObject);
-            EXPECT_TRUE(e.description().contains("NO_EXISTE", Qt::CaseInsensitive)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("NO_EXISTE", Qt::CaseInsensitive))
+                << e.description().toStdString();
             EXPECT_TRUE(e.description().endsWith(kv::NadaGrabado())) << e.description().toStdString();
             EXPECT_EQ(e.description().count(kv::NadaGrabado()), 1);
         }
@@ -429,7 +431,8 @@ TEST_F(RecoveryTest, UnDuenoRechazadoDiceQueNoGraboNada) {
     }
     // An error of the program's own, not the database's, says the same.
     try {
-        kv::EjecutarEnTransaccion(db, "Prueba", [&](kv::Transaccion&) { throw core::AppError(-1, "Falta algo."); });
+        kv::EjecutarEnTransaccion(db, "Prueba",
+                                  [&](kv::Transaccion&) { throw core::AppError(-1, "Falta algo."); });
     } catch (const ado::Error&) {
         ADD_FAILURE() << "stays the program's error";
     } catch (const core::AppError& e) {

@@ -8,12 +8,12 @@
 
 #include "config/CeldasGrilla.h"
 #include "data/DB_Dll.h"
+#include "platform/core/Text.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrillasPrueba.h"
-#include "platform/core/Text.h"
-#include "platform/ui/ScriptedInteraction.h"
 #include "support/ProgramDb.h"
 
 #include <QDir>
@@ -124,7 +124,8 @@ protected:
             Objetivo o;
             o.caja = i;
             const QVariant indice = todas[i]->property("Index");
-            o.nombreCaja = todas[i]->objectName() + (indice.isValid() ? u'(' + indice.toString() + u')' : QString());
+            o.nombreCaja =
+                todas[i]->objectName() + (indice.isValid() ? u'(' + indice.toString() + u')' : QString());
             lista.append(o);
         }
         return lista;
@@ -136,7 +137,8 @@ protected:
             if (g->rowCount() <= o.fila) g->setRowCount(o.fila + 1);
             kv::PonerCelda(g, o.fila, o.columna, texto);
             // A named item of the user menu needs its process, and a process its name.
-            if (o.grilla == QLatin1String("MSFlexGrid6") && kv::TextoCelda(g, o.fila, 1 - o.columna).isEmpty())
+            if (o.grilla == QLatin1String("MSFlexGrid6") &&
+                kv::TextoCelda(g, o.fila, 1 - o.columna).isEmpty())
                 kv::PonerCelda(g, o.fila, 1 - o.columna, QStringLiteral("X"));
         } else {
             cajas(f).at(o.caja)->setText(texto);
@@ -244,7 +246,8 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
                                            .arg(c.destino.tabla, c.destino.columna, largo))
                                      .isEmpty();
             if (!entero) ++exitosConFaltantes;
-            EXPECT_TRUE(entero) << "reported stored with the value missing: " << mensajes.join(" / ").toStdString();
+            EXPECT_TRUE(entero) << "reported stored with the value missing: "
+                                << mensajes.join(" / ").toStdString();
             continue;
         }
         if (despues != antes) ++parciales;
@@ -259,21 +262,24 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
                 return nullptr;
             }();
             ASSERT_NE(config, nullptr);
-            const bool nombra = mensaje.contains(config->nombre) &&
-                                mensaje.contains(QStringLiteral("fila %1 ").arg(o.fila - config->filasFijas + 1)) &&
-                                mensaje.contains(QString::number(c.destino.largo));
+            const bool nombra =
+                mensaje.contains(config->nombre) &&
+                mensaje.contains(QStringLiteral("fila %1 ").arg(o.fila - config->filasFijas + 1)) &&
+                mensaje.contains(QString::number(c.destino.largo));
             if (!nombra) ++sinAviso;
             EXPECT_TRUE(nombra) << mensaje.toStdString();
         } else {
             // Refused by the database: its words, and that nothing was stored.
-            const bool dice = mensaje.contains(kv::NadaGrabado()) && mensaje.contains(QStringLiteral("truncated"));
+            const bool dice =
+                mensaje.contains(kv::NadaGrabado()) && mensaje.contains(QStringLiteral("truncated"));
             if (!dice) ++sinAviso;
             EXPECT_TRUE(dice) << mensaje.toStdString();
         }
     }
-    std::printf("%d celdas y cajas con columna limitada, %d corridas, %d éxitos con faltantes, %d grabaciones "
-                "parciales, %d celdas tecleadas de más, %d sin el aviso que corresponde\n",
-                int(casos.size()), corridas, exitosConFaltantes, parciales, tecleadasDeMas, sinAviso);
+    std::printf(
+        "%d celdas y cajas con columna limitada, %d corridas, %d éxitos con faltantes, %d grabaciones "
+        "parciales, %d celdas tecleadas de más, %d sin el aviso que corresponde\n",
+        int(casos.size()), corridas, exitosConFaltantes, parciales, tecleadasDeMas, sinAviso);
 }
 
 } // namespace

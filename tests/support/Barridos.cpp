@@ -119,7 +119,8 @@ QString motivoDeRechazo(ado::InjectedFault rechazo) {
         case ado::InjectedFault::ProviderError: return QStringLiteral("SQL logic error");
         case ado::InjectedFault::Constraint: return QStringLiteral("CHECK constraint failed");
         case ado::InjectedFault::DiskFull: return QStringLiteral("database or disk is full");
-        case ado::InjectedFault::Truncation: return QStringLiteral("String or binary data would be truncated");
+        case ado::InjectedFault::Truncation:
+            return QStringLiteral("String or binary data would be truncated");
         case ado::InjectedFault::LostConnection: break;
     }
     return QStringLiteral("Communication link failure");
