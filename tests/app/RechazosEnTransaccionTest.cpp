@@ -193,8 +193,9 @@ protected:
             for (const ado::InjectedFault rechazo : testsupport::kRechazosConEnlace)
                 for (int k = 0; k < total; ++k) puntos.emplace_back(k, rechazo);
         }
-        // Every statement that writes, refused as too long for its column; in the suite's own run, an owner
-        // of many such statements meets it at every 13th one.
+        // Every statement that writes, refused after it ran: as too long for its column, and by each kind
+        // of refusal. In the suite's own run an owner of many such statements meets them at every 13th
+        // one, one kind after the other.
         restaurarEstado();
         int escrituras = 0;
         {
@@ -205,18 +206,34 @@ protected:
             escrituras = testsupport::escriturasDe(accion);
         }
         EXPECT_EQ(baseDeDatos(), despuesLimpio) << dueno.nombre << ": counting writes changed nothing";
-        const QList<int> ws = escrituras > kTodasLasClases ? testsupport::puntosDePerdida(escrituras, 13)
-                                                           : testsupport::puntosDePerdida(escrituras, 1);
-        for (const int w : ws) puntos.emplace_back(w, ado::InjectedFault::Truncation);
-        for (const auto& [k, rechazo] : puntos) {
+        const ado::InjectedFault enEscrituras[] = {
+            ado::InjectedFault::Truncation, ado::InjectedFault::ProviderError, ado::InjectedFault::Constraint,
+            ado::InjectedFault::DiskFull};
+        const int clasesEscritura = int(std::size(enEscrituras));
+        // (index, kind, at a write)
+        std::vector<std::pair<int, ado::InjectedFault>> escritas;
+        if (escrituras > kTodasLasClases) {
+            const QList<int> ws = testsupport::puntosDePerdida(escrituras, 13);
+            for (int i = 0; i < ws.size(); ++i)
+                escritas.emplace_back(ws[i], enEscrituras[i % clasesEscritura]);
+        } else {
+            for (const ado::InjectedFault rechazo : enEscrituras)
+                for (int w = 0; w < escrituras; ++w) escritas.emplace_back(w, rechazo);
+        }
+        const size_t deOperaciones = puntos.size();
+        puntos.insert(puntos.end(), escritas.begin(), escritas.end());
+        for (size_t p = 0; p < puntos.size(); ++p) {
+            const auto& [k, rechazo] = puntos[p];
+            const bool enEscritura = p >= deOperaciones;
             SCOPED_TRACE(std::string(dueno.nombre) + ", " + testsupport::nombreDeRechazo(rechazo) +
-                         (rechazo == ado::InjectedFault::Truncation
+                         (enEscritura
                               ? ", escritura " + std::to_string(k) + " de " + std::to_string(escrituras)
                               : ", operación " + std::to_string(k) + " de " + std::to_string(total)));
             restaurarEstado();
             ++cifras.corridas;
             const testsupport::CorridaConRechazo c =
-                testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
+                enEscritura ? testsupport::conRechazoEnEscritura(k, rechazo, core::kAbort, accion)
+                            : testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
             const QString despues = baseDeDatos();
 
             // Each row as before or as the clean run left it, never a part of the transaction; a setting
@@ -265,7 +282,7 @@ protected:
             // A save that stored nothing says so beside the database's words for the refusal: every
             // statement it writes refused (a refused read before its transaction, such as a check of the
             // fiscal year's dates, is no failed save).
-            if (rechazo == ado::InjectedFault::Truncation && nadaGuardado && !nuevos.isEmpty()) {
+            if (enEscritura && nadaGuardado && !nuevos.isEmpty()) {
                 const QString dicho = nuevos.join(QStringLiteral(" / "));
                 const bool dice = dicho.contains(kv::NadaGrabado()) &&
                                   dicho.contains(testsupport::motivoDeRechazo(rechazo), Qt::CaseInsensitive);

@@ -126,14 +126,19 @@ QString motivoDeRechazo(ado::InjectedFault rechazo) {
     return QStringLiteral("Communication link failure");
 }
 
-CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
-                               const std::function<void()>& accion) {
+namespace {
+
+CorridaConRechazo correrConRechazo(int k, ado::InjectedFault rechazo, bool enEscrituras, int respuesta,
+                                   const std::function<void()>& accion) {
     ui::ScriptedInteraction operador;
     ui::ScopedInteraction alcance(operador);
     // Enough answers for a loop to show itself as many questions rather than as a hang.
     for (int i = 0; i < 50; ++i) operador.queueMessageAnswer(respuesta);
     CorridaConRechazo c;
-    ado::injectConnectionLoss(1, k, rechazo);
+    if (enEscrituras)
+        ado::injectAtWrites(1, k, rechazo);
+    else
+        ado::injectConnectionLoss(1, k, rechazo);
     try {
         accion();
     } catch (const ui::ProgramEnded&) {
@@ -144,6 +149,18 @@ CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
     ado::injectConnectionLoss(0);
     c.mensajes = operador.messages();
     return c;
+}
+
+} // namespace
+
+CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
+                               const std::function<void()>& accion) {
+    return correrConRechazo(k, rechazo, false, respuesta, accion);
+}
+
+CorridaConRechazo conRechazoEnEscritura(int w, ado::InjectedFault rechazo, int respuesta,
+                                        const std::function<void()>& accion) {
+    return correrConRechazo(w, rechazo, true, respuesta, accion);
 }
 
 bool esPregunta(const ui::MessageShown& mensaje) {

@@ -82,6 +82,10 @@ struct CorridaConRechazo {
 };
 CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
                                const std::function<void()>& accion);
+// The same with its w-th statement that writes (0 the first) refused as `rechazo` after it ran
+// (ado::injectAtWrites).
+CorridaConRechazo conRechazoEnEscritura(int w, ado::InjectedFault rechazo, int respuesta,
+                                        const std::function<void()>& accion);
 
 // A question the program asks the operator to decide (Yes/No, OK/Cancel, Retry/Cancel); the error box
 // with Abort, Retry and Ignore reports a failure.

@@ -17,4 +17,8 @@ enum class InjectedFault { LostConnection, ProviderError, Constraint, DiskFull, 
 // operationsBeforeInjectedLoss tells how many of those are still to run.
 void injectConnectionLoss(int operations, int after, InjectedFault fault);
 
+// The same, counting the statements that write whatever the kind: the k-th of them runs and is refused
+// whole, with the failure's own words, as the database refuses a statement it has begun.
+void injectAtWrites(int operations, int after, InjectedFault fault);
+
 } // namespace ado

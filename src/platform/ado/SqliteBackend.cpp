@@ -43,6 +43,8 @@ using Step = sqlite_dialect::Step;
 std::atomic<int> g_injectedLosses{0};
 std::atomic<int> g_operationsBeforeLoss{0};
 std::atomic<InjectedFault> g_injectedFault{InjectedFault::LostConnection};
+// The injection counts statements that write, not operations (a truncation always does).
+std::atomic<bool> g_injectedAtWrites{false};
 
 // The seam of refused reads (ado::refuseReads); each new setting has a new generation.
 std::atomic<int> g_refusalGeneration{0};
@@ -65,7 +67,7 @@ bool takeInjected() {
 // The injection that counts operations; a truncation counts the statements that write instead
 // (runStatement).
 bool takeInjectedLoss() {
-    if (g_injectedFault.load() == InjectedFault::Truncation) return false;
+    if (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) return false;
     return takeInjected();
 }
 
@@ -750,9 +752,11 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
         if (savepoint && !execKept("SAVEPOINT kv_statement")) return true;
         rowsWritten_ = 0;
-        // A truncation injected here is refused as a real one: the statement runs, is undone whole and
-        // reported.
-        tooLong_ = g_injectedFault.load() == InjectedFault::Truncation && takeInjected();
+        // A refusal injected here is given as a real truncation is: the statement runs, is undone whole
+        // and reported, with the injected failure's own words.
+        injectedHere_ = (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) &&
+                        takeInjected();
+        tooLong_ = injectedHere_;
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
@@ -796,7 +800,9 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
     if (sqlite3_get_autocommit(db_)) return true; // SQLite already rolled the transaction back
-    if (refused) errors_.append(truncationError(sqliteSource()));
+    if (refused)
+        errors_.append(std::exchange(injectedHere_, false) ? injectedFault()
+                                                           : truncationError(sqliteSource()));
     if (!savepoint) {
         // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
         // fails only with the file itself: the transaction then leaves nothing.
@@ -1170,9 +1176,15 @@ void refuseReads(const QString& table, std::function<bool(const QString& sql)> o
 }
 
 void injectConnectionLoss(int operations, int after, InjectedFault fault) {
+    g_injectedAtWrites = false;
     g_injectedFault = fault;
     g_operationsBeforeLoss = after > 0 ? after : 0;
     g_injectedLosses = operations > 0 ? operations : 0;
+}
+
+void injectAtWrites(int operations, int after, InjectedFault fault) {
+    injectConnectionLoss(operations, after, fault);
+    g_injectedAtWrites = operations > 0;
 }
 
 void injectConnectionLoss(int operations, int after) {
