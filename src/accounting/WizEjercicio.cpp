@@ -390,10 +390,9 @@ bool WizEjercicio::GrabarEjercicio() {
                     QSet<int> anios{desde.year(), hasta.year()};
                     for (int anio : {desde.year(), hasta.year()}) {
                         if (!anios.remove(anio)) continue;
-                        db.EjecutaConsultaSQL(
+                        db.EjecutarOLanzar(
                             QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
                             domingosDe(anio) + u')');
-                        exigirSinErrores(cn);
                     }
 
                     if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);

@@ -82,7 +82,11 @@ void CargarReportes(QTableWidget* grilla) {
         grilla->insertRow(fila);
         PonerCelda(grilla, fila, 0, reporte.titulo);
         QString archivo = reporte.clave;
-        if (buscarFila(NombreReporteGuardado(reporte.clave, porPcUsuario), rs, true, QStringLiteral("="))) {
+        const bool guardada =
+            buscarFila(NombreReporteGuardado(reporte.clave, porPcUsuario), rs, true, QStringLiteral("="));
+        // The save writes the file column back into this field: a cell holds no more than it does.
+        RecordarLargoColumna(grilla, 1, rs.get(), QStringLiteral("Archivo"));
+        if (guardada) {
             const QString guardado =
                 qinw::util().SinNulo(rs->fields(QStringLiteral("Archivo")).value()).trimmed();
             if (!guardado.isEmpty()) archivo = guardado;

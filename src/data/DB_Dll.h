@@ -6,9 +6,12 @@
 // gDBEstadisticas() for the statistics database.
 //
 // Statements never raise and show nothing but the lost-connection question:
-// a caller that must know whether a statement failed reads gCnn->errors()
-// right after it. Opening a recordset reports failures through the utility
-// class's error box after the lost-connection policy has had its say.
+// EjecutaConsultaSQL answers whether the statement ran with nothing recorded,
+// and its caller must read that answer (the compiler refuses one that drops
+// it); the entries stay in gCnn->errors() for the caller to tell or raise
+// (LanzarPrimerError, EjecutarOLanzar). Opening a recordset reports failures
+// through the utility class's error box after the lost-connection policy has
+// had its say.
 //
 // Every value that a lookup writes into a statement goes through
 // ado::quoteLiteral() (quotes doubled), so a quote in a value never breaks or
@@ -164,11 +167,16 @@ public:
 
     // ---- statements and recordsets ----------------------------------------------
     // The statement is handed back filtered and rewritten. LRCS, when given,
-    // receives the recordset the statement returns.
-    void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
-                            ado::RecordsetPtr* LRCS = nullptr);
-    void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
-                            ado::RecordsetPtr* LRCS = nullptr);
+    // receives the recordset the statement returns. True when the statement
+    // ran and the database recorded nothing for it; false when it failed or
+    // did not run, its errors left in gCnn->errors() for the caller. Every
+    // error the database records is one: a value too long for its column
+    // (8152) means the server refused the whole statement, and is no warning
+    // to clear.
+    [[nodiscard]] bool EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                                          ado::RecordsetPtr* LRCS = nullptr);
+    [[nodiscard]] bool EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                                          ado::RecordsetPtr* LRCS = nullptr);
     // For the owners of a transaction, whose body must stop at the first failure: EjecutaConsultaSQL
     // records a failed statement in Errors without raising, so the first recorded error is raised here
     // as the program's error (error -1 with porDefecto when there is no connection or no entry).
@@ -317,7 +325,9 @@ public:
     // leave with nothing written). Nested inside another owner's body, it
     // runs the body once and leaves the question to the outermost owner.
     // Errors the body throws that are not a lost connection go to the caller,
-    // after any level the body left open is rolled back. A statement or read
+    // after any level the body left open is rolled back; the outermost owner's
+    // error then ends with NadaGrabado(), so that the one message its owner
+    // shows says that nothing of the save was stored. A statement or read
     // the database refuses is no lost connection: inside the body a refused
     // read is not asked about but thrown (naming the routine and the
     // database's reason), so the body stops at it and runs once.
@@ -373,6 +383,10 @@ private:
     // to a transaction (now failed), which its owner settles; nothing is asked here.
     bool lossInTransaction(const core::AppError& error);
     bool askTransactionLost(const QString& rutina) const;
+    // The error that ended an owner's body with nothing committed, raised again with the database's
+    // reason followed by the words that nothing of it was stored (NadaGrabado); its number, state and
+    // native number stay as the database gave them.
+    [[noreturn]] static void lanzarSinGrabar(const core::AppError& error);
     // Inside an owner's open transaction a read the database refuses is not asked about: it is kept here
     // (true) and raised by lanzarRechazo once the read's steps have left, so that the owner's body stops
     // at it and the owner tells it once.
@@ -401,6 +415,9 @@ private:
     std::optional<ado::Error> ultimoRechazoCallado_; // the last one
     int rechazosCalladosVistos_ = 0;
 };
+
+// The words that end every failure of a transaction's owner, refused or lost: nothing of it was stored.
+QString NadaGrabado();
 
 // The shared objects, created on first use and kept until the program ends.
 DB_Dll& gDB();

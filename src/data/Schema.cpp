@@ -90,8 +90,10 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                               QLatin1Char(' ') + Tipo + nulos + defecto;
                     },
                     [&] {
+                        // A column the database refuses to add is this routine's failure too: its
+                        // reporter tells it, and Retry sends the statement again.
                         long affected = 0;
-                        EjecutaConsultaSQL(sql, &affected);
+                        if (!EjecutaConsultaSQL(sql, &affected)) LanzarPrimerError(sql);
                     }},
                    [&](const core::AppError& e) {
                        return gDB().TratamientoErrores(e, 18, QStringLiteral("errAddField"));

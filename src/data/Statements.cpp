@@ -79,15 +79,6 @@ bool isBareName(const QString& text) {
 
 bool isTransactionText(const QString& sql) { return containsCI(sql, QStringLiteral("TRANS")); }
 
-// A truncation warning (8152) is no failure for the program: the value was
-// stored cut to its column.
-void clearTruncationWarning(ado::Connection& cn, const QString& sql) {
-    ado::Errors& errors = cn.errors();
-    if ((errors.count() == 1 || errors.count() == 2) && !isTransactionText(sql) &&
-        errors[0].nativeError == ado::native::kTruncation)
-        errors.clear();
-}
-
 QString lostConnectionText(const DB_Dll& db) {
     return core::kCrLf + core::kCrLf + core::kCrLf +
            QStringLiteral("Se perdio la conexion con la base de datos ") + db.gDBName + core::kCrLf +
@@ -189,21 +180,22 @@ bool DB_Dll::askLostConnection() const {
     return answer == core::kYes;
 }
 
-void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+bool DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
     SentenciaSQL = filterStatement(SentenciaSQL);
     const std::vector<Tx> verbs = transactionVerbs(SentenciaSQL);
     const bool opens = std::find(verbs.begin(), verbs.end(), Tx::Begin) != verbs.end();
     int contador = 0;
     for (;;) {
-        if (refuseInFailedTransaction(verbs)) return;
+        if (refuseInFailedTransaction(verbs)) return cnn().errors().empty();
         // The file database gives the rows changed even when the batch fails.
         long propias = 0;
         long* hechas = RecordsAffected ? RecordsAffected : &propias;
         try {
             runStatement(SentenciaSQL, hechas, LRCS);
-            clearTruncationWarning(cnn(), SentenciaSQL);
             applyTransactionVerbs(verbs);
-            return;
+            // What the database recorded beside a statement that ran (a server's warning) is the caller's
+            // to read too.
+            return cnn().errors().empty();
         } catch (const core::AppError&) {
             ado::Errors& errors = cnn().errors();
             const bool lost = !errors.empty() && errors[0].nativeError == ado::native::kLostConnection;
@@ -214,20 +206,20 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ad
                 failTransaction(true, profundidad_);
                 cnn().errors().clear();
                 cnn().errors().append(loss);
-                return;
+                return false;
             }
             if (!errors.empty() && errors[0].nativeError == ado::native::kLockTimeout && *hechas == 0 &&
                 cnn().state() == ado::adStateOpen && cnn().isFileDatabase()) {
                 if (askLockedDatabase(errors[0].description)) continue;
-                return;
+                return false;
             }
             // The batch ran with its failures; its transaction statements took effect.
             if (!errors.empty() && !lost) applyTransactionVerbs(verbs);
-            if (errors.empty() || isTransactionText(SentenciaSQL)) return;
+            if (errors.empty() || isTransactionText(SentenciaSQL)) return false;
             if (lost) {
                 if (ReintentaConectar()) {
                     if (++contador < 3) continue;
-                    return;
+                    return false;
                 }
                 // Further silent attempts, then one attempt per "Sí" of the operator.
                 for (;;) {
@@ -237,15 +229,16 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ad
                 }
                 continue;
             }
-            if (errors[0].nativeError == ado::native::kTruncation) errors.clear();
-            return;
+            // Every other failure stays in Errors for the caller, a value too long for its column (8152)
+            // included: the server refused the whole statement, so nothing of it was stored.
+            return false;
         }
     }
 }
 
-void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
+bool DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
     QString sql = SentenciaSQL;
-    EjecutaConsultaSQL(sql, RecordsAffected, LRCS);
+    return EjecutaConsultaSQL(sql, RecordsAffected, LRCS);
 }
 
 void DB_Dll::LanzarPrimerError(const QString& porDefecto) const {
@@ -257,8 +250,7 @@ void DB_Dll::LanzarPrimerError(const QString& porDefecto) const {
 }
 
 void DB_Dll::EjecutarOLanzar(const QString& SentenciaSQL) {
-    EjecutaConsultaSQL(SentenciaSQL);
-    if (!gCnn || !gCnn->errors().empty()) LanzarPrimerError(SentenciaSQL);
+    if (!EjecutaConsultaSQL(SentenciaSQL)) LanzarPrimerError(SentenciaSQL);
 }
 
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS) {
@@ -271,14 +263,8 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, a
             return;
         }
         runStatement(SentenciaSQL, RecordsAffected, LRCS);
-        clearTruncationWarning(cnn(), SentenciaSQL);
     } catch (const core::AppError& e) {
         if (isTransactionText(SentenciaSQL)) return;
-        ado::Errors& errors = cnn().errors();
-        if (!errors.empty() && errors[0].nativeError == ado::native::kTruncation) {
-            errors.clear();
-            return;
-        }
         const long quiet[] = {ado::err::kProvider, ado::err::kSyntax, ado::err::kInvalidObject,
                               ado::err::kIntegrity};
         if (std::find(std::begin(quiet), std::end(quiet), e.number()) == std::end(quiet))

@@ -65,8 +65,9 @@ private:
 //   a reconnection) and chose to leave; nothing was written and the question said so;
 // - a refusal (a statement, read or commit the database refused outside a PasoAparte step, or any other
 //   error the body throws) rolls everything back and leaves as the thrown core::AppError, with the
-//   database's reason, for the owner to show. Nested inside another owner's body, the body runs once
-//   inside that owner's transaction and the outer owner settles a lost connection.
+//   database's reason followed by NadaGrabado() (DB_Dll.h), for the owner to show under its own title. Nested
+//   inside another owner's body, the body runs once inside that owner's transaction and the outer owner
+//   settles a lost connection.
 bool EjecutarEnTransaccion(DB_Dll& db, const QString& rutina, const std::function<void(Transaccion&)>& cuerpo,
                            QStringList* incompletos = nullptr,
                            const QString& apertura = QStringLiteral("BEGIN TRANSACTION"));

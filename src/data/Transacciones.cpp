@@ -196,12 +196,23 @@ bool DB_Dll::lossInTransaction(const core::AppError& error) {
     return true;
 }
 
+QString NadaGrabado() { return QStringLiteral("No se grabó ninguno de sus cambios."); }
+
+void DB_Dll::lanzarSinGrabar(const core::AppError& error) {
+    // The owner shows this one text under its own title: the database's reason, then what became of the
+    // save, so that the operator never has to guess whether part of it stayed.
+    QString texto = error.description().trimmed();
+    if (!texto.contains(NadaGrabado())) texto += core::kCrLf + core::kCrLf + NadaGrabado();
+    if (const auto* e = dynamic_cast<const ado::Error*>(&error))
+        throw ado::Error(e->number(), texto, e->source(), e->nativeError(), e->sqlState());
+    throw core::AppError(error.number(), texto, error.source());
+}
+
 bool DB_Dll::askTransactionLost(const QString& rutina) const {
     const int answer = ui::interaction().messageBox(
         QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName +
             QStringLiteral(" (Servidor ") + gServidor + QStringLiteral(") durante: ") + rutina +
-            QLatin1Char('.') + core::kCrLf + core::kCrLf +
-            QStringLiteral("No se grabó ninguno de sus cambios.") + core::kCrLf + core::kCrLf +
+            QLatin1Char('.') + core::kCrLf + core::kCrLf + NadaGrabado() + core::kCrLf + core::kCrLf +
             QStringLiteral("Elija SI para reconectar y grabar todo de nuevo") + core::kCrLf +
             // No leaves nothing written and returns to where the operator was: a window keeps its edits.
             QStringLiteral("Elija NO para volver sin grabar"),
@@ -238,7 +249,7 @@ DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina,
             if (!perdida) {
                 --propietarios_;
                 closeOwnerLevels();
-                throw;
+                lanzarSinGrabar(e);
             }
         } catch (...) {
             --propietarios_;
@@ -277,11 +288,12 @@ namespace kv {
 
 namespace {
 
-// Runs a closing text without disturbing the error list the caller is about to read.
+// Runs a closing text without disturbing the error list the caller is about to read; a closing refused
+// when the list held nothing keeps its own error there, for the caller to read instead.
 void cerrarConservandoErrores(DB_Dll& db, const QString& texto) {
     const ado::Errors antes = db.gCnn ? db.gCnn->errors() : ado::Errors();
-    db.EjecutaConsultaSQL(texto);
-    if (db.gCnn) db.gCnn->errors() = antes;
+    const bool cerrada = db.EjecutaConsultaSQL(texto);
+    if (db.gCnn && (cerrada || !antes.empty())) db.gCnn->errors() = antes;
 }
 
 } // namespace
@@ -289,11 +301,11 @@ void cerrarConservandoErrores(DB_Dll& db, const QString& texto) {
 Transaccion::Transaccion(DB_Dll& db, const QString& apertura) : db_(db) {
     const int profundidadAntes = db.ProfundidadTransaccion();
     const bool fallidaAntes = db.TransaccionFallida();
-    db.EjecutaConsultaSQL(apertura);
+    const bool abierto = db.EjecutaConsultaSQL(apertura);
     // What this text opened is this object's to close, even when the transaction failed on the way
     // (the failed transaction's owners close their levels with a rollback).
     abierta_ = db.ProfundidadTransaccion() > profundidadAntes || (!fallidaAntes && db.TransaccionFallida());
-    if (db.gCnn && db.gCnn->errors().empty()) return;
+    if (abierto) return;
     Deshacer();
     db.LanzarPrimerError(apertura);
 }
@@ -302,8 +314,7 @@ Transaccion::~Transaccion() { Deshacer(); }
 
 void Transaccion::Confirmar() {
     if (!abierta_) db_.LanzarPrimerError(QStringLiteral("COMMIT TRANSACTION"));
-    db_.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-    if (db_.gCnn && db_.gCnn->errors().empty()) {
+    if (db_.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"))) {
         abierta_ = false;
         return;
     }
@@ -325,9 +336,9 @@ bool Transaccion::PasoAparte(const QString& nombre, const std::function<void()>&
         return true;
     } catch (const core::AppError& e) {
         if (db_.TransaccionFallida() || db_.linkLost(e)) throw;
-        db_.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION ") + punto);
         // A transaction that cannot go back to the step's start keeps nothing of the step only as a whole.
-        if (!db_.gCnn || !db_.gCnn->errors().empty() || db_.TransaccionFallida())
+        if (!db_.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION ") + punto) ||
+            db_.TransaccionFallida())
             db_.LanzarPrimerError(QStringLiteral("ROLLBACK TRANSACTION ") + punto);
         incompletos_ << nombre + QStringLiteral(": ") + ado::maskSecrets(e.description()).trimmed();
         return false;

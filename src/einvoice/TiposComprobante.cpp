@@ -107,8 +107,7 @@ QList<int> CrearTiposComprobante(const QList<int>& puntosDeVenta) {
             const int nc = nuevoTalonario(QStringLiteral("NC")).toInt();
             const int nd = nuevoTalonario(QStringLiteral("ND")).toInt();
             DB_Dll& db = gDB();
-            db.EjecutaConsultaSQL(LoteTiposComprobante(pv, unegocio, fc, nc, nd));
-            if (!db.gCnn || db.gCnn->errors().count() > 0) fallidos << pv;
+            if (!db.EjecutaConsultaSQL(LoteTiposComprobante(pv, unegocio, fc, nc, nd))) fallidos << pv;
         } catch (const core::AppError&) {
             fallidos << pv;
         }

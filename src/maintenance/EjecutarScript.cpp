@@ -320,7 +320,7 @@ private:
     void registrarFalla(const QString& texto);
     bool insertarInmediato(const QString& linea);
     bool enviarPendiente(bool alFinal);
-    bool avisarErrorInsert();
+    bool avisarErrorInsert(bool enviada);
     void pasadas();
     void terminar();
 
@@ -395,9 +395,9 @@ void Corrida::registrarFalla(const QString& texto) {
 }
 
 // False when the operator chose to leave the run.
-bool Corrida::avisarErrorInsert() {
+bool Corrida::avisarErrorInsert(bool enviada) {
     ado::Errors& errs = errores();
-    if (errs.empty()) return true;
+    if (enviada || errs.empty()) return true;
     if (mostrarErrores_) {
         const int respuesta = ui::interaction().messageBox(
             QStringLiteral("Ocurrio el siguiente error ") + errs[0].description + kCrLf +
@@ -413,8 +413,7 @@ bool Corrida::avisarErrorInsert() {
 // operator chose to leave.
 bool Corrida::insertarInmediato(const QString& linea) {
     const qsizetype desde = linea.indexOf(QStringLiteral("INSERT INTO"), 0, Qt::CaseInsensitive);
-    gDB().EjecutaConsultaSQL(reemplazarMarcas(linea.mid(desde)));
-    return avisarErrorInsert();
+    return avisarErrorInsert(gDB().EjecutaConsultaSQL(reemplazarMarcas(linea.mid(desde))));
 }
 
 // Insert mode: the gathered lines go as one line, a blank between them, so
@@ -424,10 +423,10 @@ bool Corrida::enviarPendiente(bool alFinal) {
     const QString texto = pendiente_.join(u' ');
     pendiente_.clear();
     if (texto.trimmed().isEmpty()) return true;
-    gDB().EjecutaConsultaSQL(std::as_const(texto));
-    if (!alFinal) return avisarErrorInsert();
+    const bool enviada = gDB().EjecutaConsultaSQL(std::as_const(texto));
+    if (!alFinal) return avisarErrorInsert(enviada);
     ado::Errors& errs = errores();
-    if (!errs.empty()) {
+    if (!enviada && !errs.empty()) {
         MostrarMensajeTemporal(errs[0].description, 0, QStringLiteral("ATENCION"), 0);
         errs.clear();
     }
@@ -435,8 +434,7 @@ bool Corrida::enviarPendiente(bool alFinal) {
 }
 
 void Corrida::pasadas() {
-    gDB().EjecutaConsultaSQL(QStringLiteral("SET NOCOUNT ON"));
-    if (!errores().empty()) {
+    if (!gDB().EjecutaConsultaSQL(QStringLiteral("SET NOCOUNT ON")) && !errores().empty()) {
         MostrarMensajeTemporal(errores()[0].description, 0, QStringLiteral("ATENCION"), 0);
         errores().clear();
     }
@@ -461,10 +459,10 @@ void Corrida::pasadas() {
                 const bool unicode = texto.contains(QStringLiteral("\u00FF\u00FE"));
                 const bool retenido = pasada == 1 ? contiene(texto, QStringLiteral("FMT_ESTADISTICAFH"))
                                                   : contiene(texto, QStringLiteral("drop "));
-                if (!unicode && !retenido && !texto.trimmed().isEmpty())
-                    gDB().EjecutaConsultaSQL(std::as_const(texto));
+                const bool enviada = unicode || retenido || texto.trimmed().isEmpty() ||
+                                     gDB().EjecutaConsultaSQL(std::as_const(texto));
                 const ado::Errors& errs = errores();
-                if (!unicode && !errs.empty()) {
+                if (!unicode && !enviada && !errs.empty()) {
                     const long nativo = errs[0].nativeError;
                     if (std::find(std::begin(kToleradas), std::end(kToleradas), nativo) ==
                         std::end(kToleradas))

@@ -16,8 +16,10 @@ std::optional<FallaServidor> EnviarAlServidor(const QString& sql) {
     DB_Dll& db = gDB();
     if (db.gCnn) db.gCnn->errors().clear();
     long filas = 0;
-    db.EjecutaConsultaSQL(sql, &filas);
-    if (!db.gCnn || db.gCnn->errors().empty()) return std::nullopt;
+    if (db.EjecutaConsultaSQL(sql, &filas)) return std::nullopt;
+    // Not run, with nothing said (the link went and came back): a failure all the same.
+    if (!db.gCnn || db.gCnn->errors().empty())
+        return FallaServidor{0, QStringLiteral("No se pudo ejecutar la sentencia en el servidor.")};
     const ado::ErrorItem& primero = db.gCnn->errors()[0];
     FallaServidor falla{primero.nativeError, primero.description};
     db.gCnn->errors().clear();

@@ -157,7 +157,8 @@ void RegistraAccionCpte(const QString& TC, const QString& IdComprobante, QString
         };
         QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
         ArmarInsertValores(sentencia, ParesCampoValor, true);
-        gDB().EjecutaConsultaSQL(sentencia);
+        // Refused, the audit row is a failure of this step, which the runner above leaves quiet.
+        if (!gDB().EjecutaConsultaSQL(sentencia)) gDB().LanzarPrimerError(sentencia);
     });
 }
 

@@ -299,13 +299,14 @@ bool PedirIdBase() {
             return false;
         }
         const QString texto = QString::number(id);
-        gDB().EjecutaConsultaSQL(
+        // A statement the database refuses is no saved Id: it fails here, and the message says so.
+        gDB().EjecutarOLanzar(
             QStringLiteral(
                 "IF NOT EXISTS(SELECT 1 FROM TA_CONFIGURACION WHERE CLAVE = 'KOVOCORE_IDBASE') "
                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'KOVOCORE_IDBASE', '") +
             texto + QStringLiteral("')"));
-        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") + texto +
-                                 QStringLiteral("' WHERE CLAVE = 'KOVOCORE_IDBASE'"));
+        gDB().EjecutarOLanzar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") + texto +
+                              QStringLiteral("' WHERE CLAVE = 'KOVOCORE_IDBASE'"));
         return true;
     } catch (...) {
         ui::interaction().messageBox(QStringLiteral("No se pudo guardar el Id de base.") + kCrLf +

@@ -11,6 +11,7 @@
 #include "platform/ui/Interaction.h"
 #include "settings/CambiosEstadisticas.h"
 #include "settings/Confidencialidad.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -121,6 +122,8 @@ bool Aceptar(FormularioConfiguracion& f) {
 
     // ---- 1. The checks: nothing is written until every one passes. ----------------------------------
     if (!MenuUsuarioCompleto(f)) return false;
+    // A cell its column cannot hold would be refused by the database and fail the whole save.
+    if (!CeldasCabenEnSusColumnas(f)) return false;
     if (!db.gOpenFlag) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
         return false;

@@ -73,6 +73,9 @@ void CargarMenuUsuario(FormularioConfiguracion& f) {
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(
         QStringLiteral("Select * from Ta_Menu Where Titulo = 'D96' AND Proceso <> '' Order By Clave"), rs);
+    // The save writes the two columns back into these fields: a cell holds no more than they do.
+    kv::RecordarLargoColumna(grilla, 0, rs.get(), QStringLiteral("Nombre"));
+    kv::RecordarLargoColumna(grilla, 1, rs.get(), QStringLiteral("Proceso"));
     const qinw::QinWUtil& u = qinw::util();
     for (int fila = 1; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext(), ++fila) {
         kv::PonerCelda(grilla, fila, 0, u.SinNulo(rs->fields(QStringLiteral("Nombre")).value()));

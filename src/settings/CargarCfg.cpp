@@ -6,6 +6,7 @@
 #include "settings/FormularioConfiguracion.h"
 
 #include "config/Cartel.h"
+#include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "config/IniPuesto.h"
 #include "config/Reportes.h"
@@ -131,6 +132,9 @@ bool tieneFilas(const ado::RecordsetPtr& rs) { return rs && rs->state() == ado::
 bool llenarGrilla(QTableWidget* grilla, const QString& tipo) {
     ado::RecordsetPtr rs = cuentasComision(tipo);
     const bool leida = !kv::gDB().RechazoApertura();
+    // The save writes the two columns back into these fields: a cell holds no more than they do.
+    kv::RecordarLargoColumna(grilla, 0, rs.get(), QStringLiteral("Cuenta"));
+    kv::RecordarLargoColumna(grilla, 1, rs.get(), QStringLiteral("Descripcion"));
     const qinw::QinWUtil& u = qinw::util();
     for (bool primero = true; tieneFilas(rs); rs->moveNext(), primero = false) {
         if (!primero) grilla->setRowCount(grilla->rowCount() + 1);

@@ -46,9 +46,10 @@ ColumnaGrilla texto(bool editable, const char* campo = "", std::optional<QString
 }
 
 // The expense and advance grids: an account and its description, which only the account brings.
-ConfigGrilla grillaDeCuentas(const char* grilla, const char* editor) {
+ConfigGrilla grillaDeCuentas(const char* grilla, const char* editor, const QString& nombre) {
     ConfigGrilla g;
     g.grilla = QString::fromLatin1(grilla);
+    g.nombre = nombre;
     g.editor = QString::fromLatin1(editor);
     // The description column takes no lookup: F5 there would put a code where the name goes.
     g.columnas = {cuenta("CODIGO", 1), texto(false, "Descripcion", QString())};
@@ -57,9 +58,10 @@ ConfigGrilla grillaDeCuentas(const char* grilla, const char* editor) {
 }
 
 // The sales and purchase imputation grids: the setting key (hidden), its title and the account.
-ConfigGrilla grillaDeImputaciones(const char* grilla, const char* editor) {
+ConfigGrilla grillaDeImputaciones(const char* grilla, const char* editor, const QString& nombre) {
     ConfigGrilla g;
     g.grilla = QString::fromLatin1(grilla);
+    g.nombre = nombre;
     g.editor = QString::fromLatin1(editor);
     g.columnas = {texto(true), texto(false, "Descripcion", QString()), cuenta("Codigo")};
     return g;
@@ -68,6 +70,7 @@ ConfigGrilla grillaDeImputaciones(const char* grilla, const char* editor) {
 QList<ConfigGrilla> armarTabla() {
     ConfigGrilla reportes;
     reportes.grilla = QStringLiteral("MSFlexGrid1");
+    reportes.nombre = QStringLiteral("Reportes");
     reportes.editor = QStringLiteral("TxtEdit");
     reportes.filasFijas = 0; // its headers are the grid's own
     reportes.columnas = {texto(false), texto(true), texto(false)};
@@ -76,18 +79,22 @@ QList<ConfigGrilla> armarTabla() {
     reportes.botonBuscar = QStringLiteral("CmdBuscar2");
     reportes.botonSeOcultaAlDesplazar = true;
 
-    ConfigGrilla anticipos = grillaDeCuentas("MSFlexGrid2", "txtEdit2");
+    ConfigGrilla anticipos =
+        grillaDeCuentas("MSFlexGrid2", "txtEdit2", QStringLiteral("Cuentas de Anticipos"));
     anticipos.insertarBorrar = true;
-    ConfigGrilla gastos = grillaDeCuentas("MSFlexGrid4", "TxtEdit4");
+    ConfigGrilla gastos = grillaDeCuentas("MSFlexGrid4", "TxtEdit4", QStringLiteral("Cuentas de Gastos"));
     gastos.consultaConBotonDerecho = true;
 
-    ConfigGrilla ventas = grillaDeImputaciones("MSFlexGrid3", "txtedit3");
-    ConfigGrilla compras = grillaDeImputaciones("MSFlexGrid5", "txtedit5");
+    ConfigGrilla ventas =
+        grillaDeImputaciones("MSFlexGrid3", "txtedit3", QStringLiteral("Imputación de Cuentas de Ventas"));
+    ConfigGrilla compras =
+        grillaDeImputaciones("MSFlexGrid5", "txtedit5", QStringLiteral("Imputación de Cuentas de Compras"));
     compras.columnas[1].editable = true;
     compras.insertarBorrar = true;
 
     ConfigGrilla menu;
     menu.grilla = QStringLiteral("MSFlexGrid6");
+    menu.nombre = QStringLiteral("Menú del Usuario");
     menu.editor = QStringLiteral("TxtEdit6");
     menu.columnas = {texto(true, "NOMBRE", QString(), 100), texto(true, "PROCESO", QString(), 200)};
     menu.columnaAvance = 1;
@@ -114,6 +121,42 @@ constexpr int kMargenBoton = 40;
 const QList<ConfigGrilla>& TablaGrillas() {
     static const QList<ConfigGrilla> tabla = armarTabla();
     return tabla;
+}
+
+QString MensajeLargoCelda(const QTableWidget* grilla, int fila, int columna, const QString& texto) {
+    const int largo = kv::LargoColumna(grilla, columna);
+    const qsizetype tiene = texto.trimmed().size();
+    if (largo <= 0 || tiene <= largo) return {};
+    const EdicionGrilla* e = EdicionGrilla::de(grilla);
+    const int filasFijas = e ? e->config().filasFijas : 1;
+    const QString nombre = e && !e->config().nombre.isEmpty() ? e->config().nombre : grilla->objectName();
+    const QTableWidgetItem* cabecera =
+        filasFijas > 0 ? grilla->item(0, columna) : grilla->horizontalHeaderItem(columna);
+    const QString titulo = cabecera ? cabecera->text().trimmed() : QString();
+    return QStringLiteral("La fila %1 de \"%2\" tiene %3 caracteres en %4: la base de datos admite hasta %5.")
+        .arg(fila - filasFijas + 1)
+        .arg(nombre)
+        .arg(tiene)
+        .arg(titulo.isEmpty() ? QStringLiteral("la columna %1").arg(columna + 1) : titulo)
+        .arg(largo);
+}
+
+bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
+    for (const ConfigGrilla& config : TablaGrillas()) {
+        auto* grilla = form.findChild<QTableWidget*>(config.grilla);
+        if (!grilla) continue;
+        for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
+            for (int c = 0; c < grilla->columnCount(); ++c) {
+                const QString mensaje = MensajeLargoCelda(grilla, fila, c, kv::TextoCelda(grilla, fila, c));
+                if (mensaje.isEmpty()) continue;
+                form.CampoInvalido = true;
+                AvisarRechazo(mensaje);
+                grilla->setCurrentCell(fila, c);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 EdicionGrilla::EdicionGrilla(QTableWidget* grilla, ConfigGrilla config)
@@ -174,8 +217,13 @@ void EdicionGrilla::TextPropiedades(int c) {
     if (!col) return;
     if (!col->campo.isEmpty()) editor_->setProperty(ui::kDataField, col->campo);
     if (col->tag) editor_->setProperty(ui::kTag, *col->tag);
-    // The limit is for typing: a longer text already in the editor (a stored value) is never cut.
-    if (col->largoMaximo > 0) editor_->setMaxLength(std::max(col->largoMaximo, int(editor_->text().size())));
+    // No more than the database column takes, nor than the column's own limit.
+    int largo = col->largoMaximo;
+    const int enBase = kv::LargoColumna(grilla_, c);
+    if (enBase > 0 && (largo <= 0 || enBase < largo)) largo = enBase;
+    // The limit is for typing: a longer text already in the editor (a stored value) is never cut; it is
+    // refused when committed.
+    if (largo > 0) editor_->setMaxLength(std::max(largo, int(editor_->text().size())));
 }
 
 void EdicionGrilla::ponerEditorSobreCelda() {
@@ -207,6 +255,13 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
 
 bool EdicionGrilla::CampoValida() {
     const ColumnaGrilla* col = columna(columna_);
+    // A text its database column cannot hold is never written into the cell.
+    if (const QString largo = MensajeLargoCelda(grilla_, fila_, columna_, editor_->text());
+        !largo.isEmpty()) {
+        if (alRechazar) alRechazar();
+        AvisarRechazo(largo);
+        return false;
+    }
     if (!col || col->tipo != TipoColumna::Cuenta) return true;
     QString descripcion;
     const QString mensaje = MensajeCuenta(editor_->text(), &descripcion);

@@ -7,7 +7,9 @@
 // grid allows is a row of a table: which columns open the editor, where Enter moves, whether Insert and
 // Delete add and remove rows, which columns hold account codes (checked against the chart of accounts
 // before they are written) and which hold numbers (the only ones whose "," and "." become the
-// workstation's decimal separator).
+// workstation's decimal separator). A cell never takes more characters than the database column it is
+// saved into holds (kv::LargoColumna): typing stops there, and a longer text is refused on Enter and by
+// the Accept's checks.
 //
 // Rows below the grid's header rows are data rows; header rows are never edited nor made current.
 
@@ -51,6 +53,7 @@ struct ColumnaGrilla {
 
 struct ConfigGrilla {
     QString grilla; // objectName of the grid
+    QString nombre; // the grid as the operator knows it, for the messages that name it
     QString editor; // objectName of its cell editor
     int filasFijas = 1;
     QList<ColumnaGrilla> columnas;
@@ -68,6 +71,14 @@ struct ConfigGrilla {
 
 // The six grids of the settings form.
 const QList<ConfigGrilla>& TablaGrillas();
+
+// The refusal of a cell's text longer than its column (kv::LargoColumna), naming the grid, the row and
+// the limit; empty when it fits (its surrounding blanks, which the save drops, do not count).
+QString MensajeLargoCelda(const QTableWidget* grilla, int fila, int columna, const QString& texto);
+
+// The Accept's check of every grid: false, after one message naming the first cell that does not fit
+// its column (which becomes the current cell), when a cell holds more than its column takes.
+bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form);
 
 // The mechanism on one grid, owned by the grid.
 class EdicionGrilla : public QObject {

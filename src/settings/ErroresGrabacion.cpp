@@ -45,7 +45,11 @@ bool InformarErrorDeGrabacion(const core::AppError& error, const QString& campo)
             QStringLiteral("Verifique las siguientes opciones: ") + core::kCrLf + core::kCrLf +
                 QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + core::kCrLf +
                 core::kCrLf + QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") +
-                core::kCrLf + core::kCrLf + QStringLiteral("En el campo: ") + campo,
+                core::kCrLf + core::kCrLf + QStringLiteral("En el campo: ") + campo +
+                // The words of the transaction's owner that nothing of the save was stored.
+                (error.description().contains(kv::NadaGrabado())
+                     ? core::kCrLf + core::kCrLf + kv::NadaGrabado()
+                     : QString()),
             ui::kCritical | ui::kOkOnly, QStringLiteral("Error en conversion de datos "));
         if (db.gCnn) db.gCnn->errors().clear();
         return true;

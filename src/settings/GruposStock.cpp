@@ -67,9 +67,9 @@ QString SentenciaRenombrarGrupos(const FormularioConfiguracion& form) {
            anteriores.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-void RenombrarGruposDepositos(FormularioConfiguracion& form) {
+bool RenombrarGruposDepositos(FormularioConfiguracion& form) {
     const QString sentencia = SentenciaRenombrarGrupos(form);
-    if (!sentencia.isEmpty()) kv::gDB().EjecutaConsultaSQL(sentencia);
+    return sentencia.isEmpty() || kv::gDB().EjecutaConsultaSQL(sentencia);
 }
 
 namespace {

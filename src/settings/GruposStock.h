@@ -25,8 +25,9 @@ QStringList ClavesNombresGruposStock();
 // form's load could not read is not renamed: its box shows a blank, not a name the operator gave. A
 // stored name the database refuses to give now throws that refusal, with no box of its own.
 QString SentenciaRenombrarGrupos(const FormularioConfiguracion& form);
-// Sends that statement; failures show in the shared connection's error list; a refused read throws.
-void RenombrarGruposDepositos(FormularioConfiguracion& form);
+// Sends that statement: false when the database refused it, its error left in the shared connection's
+// error list; a refused read throws.
+[[nodiscard]] bool RenombrarGruposDepositos(FormularioConfiguracion& form);
 
 // After the generic save, when the box "Maderera" is checked (not grey): each unit code of the timber
 // fields "MAD_P2", "MAD_ML", "MAD_M2", "MAD_TIRAS" and "MAD_HOJAS" that is not blank is added to

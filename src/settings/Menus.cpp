@@ -171,7 +171,7 @@ QString loteFC(const QList<EntradaMenu>& entradas, const QString& apertura) {
 
 } // namespace
 
-bool HabilitarFCElectronica(bool enUso) {
+bool HabilitarFCElectronica(bool enUso, QStringList* incompletos) {
     const QList<EntradaMenu> entradas = entradasFC(enUso);
     if (algunaPresente(entradas)) return false;
     const QString apertura =
@@ -184,7 +184,7 @@ bool HabilitarFCElectronica(bool enUso) {
                 if (!enUso) return;
                 for (const EntradaMenu& e : entradas) OtorgarTarea(t, e.clave);
             },
-            nullptr, loteFC(entradas, apertura));
+            incompletos, loteFC(entradas, apertura));
     } catch (const core::AppError&) {
         // Refused: nothing of the batch stays, and its error is the connection's.
         return false;
@@ -227,11 +227,7 @@ QString SentenciaMenuRestaurante() {
            quoteLiteral(kRestaurante);
 }
 
-bool MenuRestaurante() {
-    kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(SentenciaMenuRestaurante());
-    return db.gCnn && db.gCnn->errors().empty();
-}
+bool MenuRestaurante() { return kv::gDB().EjecutaConsultaSQL(SentenciaMenuRestaurante()); }
 
 const QList<InterruptorModulo>& InterruptoresModulo() {
     static const QList<InterruptorModulo> interruptores = {

@@ -82,8 +82,9 @@ void AgregarMenusRubros(kv::Transaccion& t, FormularioConfiguracion& form);
 // error, else rolled back. With electronic invoicing the four entries are then granted, each grant
 // alone and unreported when refused. When one of the entries is in TA_MENU already nothing is written,
 // as a repeated key would be refused. A lost connection inside asks the operator: the whole runs again
-// after a reconnection, or nothing is written. True when the entries were written.
-bool HabilitarFCElectronica(bool enUso);
+// after a reconnection, or nothing is written. True when the entries were written; *incompletos (when
+// given) receives the grants refused, "name: reason" each, for the caller to tell.
+bool HabilitarFCElectronica(bool enUso, QStringList* incompletos = nullptr);
 // The same inside an owner's open transaction: the batch is a step of its own ("Facturación
 // electrónica", all or nothing), and once it is in, with electronic invoicing, each grant is one more
 // (OtorgarTarea). True when the entries were written.

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <tuple>
+
 namespace settings {
 
 namespace {
@@ -73,10 +75,11 @@ QString SentenciaActivarTriggerFPEF(const QString& baseDeDatos, bool activa) {
 
 void CreaTriggerFPEF(bool activa) {
     kv::DB_Dll& db = kv::gDB();
-    // Tried on every call: when the trigger exists the creation fails, and the switch below says all.
-    db.EjecutaConsultaSQL(SentenciaCrearTriggerFPEF());
-    db.EjecutaConsultaSQL(SentenciaActivarTriggerFPEF(db.gDBName, activa));
-    if (db.gCnn && !db.gCnn->errors().empty()) {
+    // Tried on every call: when the trigger exists the creation fails, and the switch, which needs the
+    // trigger, says all: switched, the trigger is there; refused, its own error is the one shown.
+    std::ignore = db.EjecutaConsultaSQL(SentenciaCrearTriggerFPEF());
+    if (!db.EjecutaConsultaSQL(SentenciaActivarTriggerFPEF(db.gDBName, activa)) && db.gCnn &&
+        !db.gCnn->errors().empty()) {
         ui::interaction().messageBox(db.gCnn->errors()[0].description, ui::kOkOnly | ui::kCritical,
                                      QStringLiteral("Aviso"));
     }

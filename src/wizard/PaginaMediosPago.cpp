@@ -348,9 +348,8 @@ void PaginaMediosPago::RegistrarMp(const QString& Descripcion, const QString& Co
         ado::quoteLiteral(tipo) + QStringLiteral(",'   1',") + QString::number(tarjeta) +
         QStringLiteral(",0,0)");
     kv::DB_Dll& db = kv::gDB();
-    db.EjecutaConsultaSQL(sql);
-    if (db.gCnn && db.gCnn->errors().empty()) return;
-    if (!db.gCnn) db.LanzarPrimerError(sql);
+    if (db.EjecutaConsultaSQL(sql)) return;
+    if (!db.gCnn || db.gCnn->errors().empty()) db.LanzarPrimerError(sql);
     // The database's numbers stay with the error: whoever catches it tells a lost link or transaction by
     // them and by the data layer's state, as a refused step's owner does.
     const ado::ErrorItem e = db.gCnn->errors().item(0);
@@ -490,10 +489,13 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
     const QString cuenta = qinw::util().SinNulo(rs->fields(QStringLiteral("CODIGO")).value());
     kv::gDB().CierraRecordset(rs);
     // The picture's name is only a note on the account: a refused update leaves the stored picture,
-    // which the display finds by the code.
-    kv::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") +
-                                 ado::quoteLiteral(imagen) + QStringLiteral(" WHERE codigo=") +
-                                 ado::quoteLiteral(cuenta));
+    // which the display finds by the code, and its error goes no further.
+    kv::DB_Dll& db = kv::gDB();
+    if (!db.EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET MANUAL_HABER=") +
+                               ado::quoteLiteral(imagen) + QStringLiteral(" WHERE codigo=") +
+                               ado::quoteLiteral(cuenta)) &&
+        db.gCnn)
+        db.gCnn->errors().clear();
 }
 
 void PaginaMediosPago::cmdBuscarImgMP_Click() {

@@ -1,8 +1,10 @@
 // The twin of the lost-connection sweeps: every operation of every owner of a transaction refused, one at a
 // time, while the link stays up, by each kind of refusal the database gives (its generic failure, a
-// constraint, a full disk). A refusal is no lost link: the owner fails once with one message (its own, or
-// the error it raises for the caller that shows it; a step the program leaves quiet answers false),
-// stores nothing it did not commit, asks no question, and returns; nothing ends the program.
+// constraint, a full disk), and every statement it writes refused as too long for its column. A refusal
+// is no lost link: the owner fails once with one message (its own, or the error it raises for the caller
+// that shows it; a step the program leaves quiet answers false), stores nothing it did not commit, asks
+// no question, and returns; nothing ends the program. A save that stored nothing says so beside the
+// database's reason, and no save reports success with a value missing.
 
 #include "accounting/WizEjercicio.h"
 #include "config/Cfg.h"
@@ -60,7 +62,10 @@ struct Cifras {
     int preguntasDeMas = 0;
     int variosMensajes = 0;
     int sinVolver = 0;
+    int exitosConFaltantes = 0;  // a save told nothing, yet its database is not the clean run's
+    int sinDecirNadaGrabado = 0; // a save that stored nothing and did not say so beside the reason
     int operaciones = 0;
+    int escrituras = 0;
     int segundos = 0;
     void sumar(const Cifras& o) {
         corridas += o.corridas;
@@ -69,6 +74,8 @@ struct Cifras {
         preguntasDeMas += o.preguntasDeMas;
         variosMensajes += o.variosMensajes;
         sinVolver += o.sinVolver;
+        exitosConFaltantes += o.exitosConFaltantes;
+        sinDecirNadaGrabado += o.sinDecirNadaGrabado;
     }
 };
 
@@ -106,12 +113,18 @@ protected:
                      {},
                      Dueno::Aviso::Lanza});
         auto habilitada = std::make_shared<bool>(false);
-        d.push_back(
-            {"factura electrónica",
-             [habilitada] { return [habilitada] { *habilitada = settings::HabilitarFCElectronica(true); }; },
-             {},
-             Dueno::Aviso::Responde,
-             habilitada});
+        d.push_back({"factura electrónica",
+                     [habilitada] {
+                         return [habilitada] {
+                             // A grant refused alone is told to the caller: it answers "not all done".
+                             QStringList incompletos;
+                             *habilitada = settings::HabilitarFCElectronica(true, &incompletos) &&
+                                           incompletos.isEmpty();
+                         };
+                     },
+                     {},
+                     Dueno::Aviso::Responde,
+                     habilitada});
         d.push_back({"confidencialidad", [this] {
                          // Answered anything but Yes, the setting goes back to what the view shows.
                          guardar(QStringLiteral("SS_Confidencialidad"), QStringLiteral("SI"));
@@ -180,13 +193,47 @@ protected:
             for (const ado::InjectedFault rechazo : testsupport::kRechazosConEnlace)
                 for (int k = 0; k < total; ++k) puntos.emplace_back(k, rechazo);
         }
-        for (const auto& [k, rechazo] : puntos) {
+        // Every statement that writes, refused after it ran: as too long for its column, and by each kind
+        // of refusal. In the suite's own run an owner of many such statements meets them at every 13th
+        // one, one kind after the other.
+        restaurarEstado();
+        int escrituras = 0;
+        {
+            // Answered as in the clean run.
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction alcance(operador);
+            for (int i = 0; i < 50; ++i) operador.queueMessageAnswer(core::kAbort);
+            escrituras = testsupport::escriturasDe(accion);
+        }
+        EXPECT_EQ(baseDeDatos(), despuesLimpio) << dueno.nombre << ": counting writes changed nothing";
+        const ado::InjectedFault enEscrituras[] = {
+            ado::InjectedFault::Truncation, ado::InjectedFault::ProviderError, ado::InjectedFault::Constraint,
+            ado::InjectedFault::DiskFull};
+        const int clasesEscritura = int(std::size(enEscrituras));
+        // (index, kind, at a write)
+        std::vector<std::pair<int, ado::InjectedFault>> escritas;
+        if (escrituras > kTodasLasClases) {
+            const QList<int> ws = testsupport::puntosDePerdida(escrituras, 13);
+            for (int i = 0; i < ws.size(); ++i)
+                escritas.emplace_back(ws[i], enEscrituras[i % clasesEscritura]);
+        } else {
+            for (const ado::InjectedFault rechazo : enEscrituras)
+                for (int w = 0; w < escrituras; ++w) escritas.emplace_back(w, rechazo);
+        }
+        const size_t deOperaciones = puntos.size();
+        puntos.insert(puntos.end(), escritas.begin(), escritas.end());
+        for (size_t p = 0; p < puntos.size(); ++p) {
+            const auto& [k, rechazo] = puntos[p];
+            const bool enEscritura = p >= deOperaciones;
             SCOPED_TRACE(std::string(dueno.nombre) + ", " + testsupport::nombreDeRechazo(rechazo) +
-                         ", operación " + std::to_string(k) + " de " + std::to_string(total));
+                         (enEscritura
+                              ? ", escritura " + std::to_string(k) + " de " + std::to_string(escrituras)
+                              : ", operación " + std::to_string(k) + " de " + std::to_string(total)));
             restaurarEstado();
             ++cifras.corridas;
             const testsupport::CorridaConRechazo c =
-                testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
+                enEscritura ? testsupport::conRechazoEnEscritura(k, rechazo, core::kAbort, accion)
+                            : testsupport::conRechazoEn(k, rechazo, core::kAbort, accion);
             const QString despues = baseDeDatos();
 
             // Each row as before or as the clean run left it, never a part of the transaction; a setting
@@ -221,6 +268,27 @@ protected:
                 (dueno.aviso != Dueno::Aviso::Responde || *dueno.respuesta))
                 falso = true;
             const QStringList nuevos = testsupport::mensajesDeMas(textos, mensajesLimpios);
+            // Told nothing (and, for an owner that answers, answered that it was done), the save must
+            // have stored what the clean run stored.
+            const bool callado =
+                nuevos.isEmpty() && (dueno.aviso != Dueno::Aviso::Responde || *dueno.respuesta);
+            if (callado && despues != despuesLimpio) ++cifras.exitosConFaltantes;
+            EXPECT_FALSE(callado && despues != despuesLimpio)
+                << "told nothing, yet the database is not the clean run's: "
+                << testsupport::filasMezcladas(despuesLimpio, despuesLimpio, despues)
+                       .mid(0, 8)
+                       .join('\n')
+                       .toStdString();
+            // A save that stored nothing says so beside the database's words for the refusal: every
+            // statement it writes refused (a refused read before its transaction, such as a check of the
+            // fiscal year's dates, is no failed save).
+            if (enEscritura && nadaGuardado && !nuevos.isEmpty()) {
+                const QString dicho = nuevos.join(QStringLiteral(" / "));
+                const bool dice = dicho.contains(kv::NadaGrabado()) &&
+                                  dicho.contains(testsupport::motivoDeRechazo(rechazo), Qt::CaseInsensitive);
+                if (!dice) ++cifras.sinDecirNadaGrabado;
+                EXPECT_TRUE(dice) << dicho.toStdString();
+            }
             if (preguntas > 0) ++cifras.preguntasDeMas;
             if (falso) ++cifras.falsos;
             if (nuevos.size() > 1) ++cifras.variosMensajes;
@@ -237,6 +305,7 @@ protected:
         }
         restaurarEstado();
         cifras.operaciones = total;
+        cifras.escrituras = escrituras;
         cifras.segundos = int(reloj.elapsed() / 1000);
         return cifras;
     }
@@ -249,18 +318,20 @@ TEST_F(RechazosEnTransaccion, CadaOperacionDeCadaDuenoFallaUnaVezSinPreguntarNiG
     for (const Dueno& dueno : duenos()) {
         const Cifras c = barrer(dueno);
         std::printf(
-            "%-20s %4d operaciones, %5d corridas, %3d grabaciones parciales, %3d mensajes falsos, "
-            "%3d preguntas de más, %3d con más de un mensaje, %3d sin volver (%d s)\n",
-            dueno.nombre, c.operaciones, c.corridas, c.parciales, c.falsos, c.preguntasDeMas,
-            c.variosMensajes, c.sinVolver, c.segundos);
+            "%-20s %4d operaciones, %4d escrituras, %5d corridas, %3d grabaciones parciales, %3d mensajes "
+            "falsos, %3d preguntas de más, %3d con más de un mensaje, %3d sin volver, %3d éxitos con "
+            "faltantes, %3d sin decir que no se grabó nada (%d s)\n",
+            dueno.nombre, c.operaciones, c.escrituras, c.corridas, c.parciales, c.falsos, c.preguntasDeMas,
+            c.variosMensajes, c.sinVolver, c.exitosConFaltantes, c.sinDecirNadaGrabado, c.segundos);
         std::fflush(stdout);
         total.sumar(c);
     }
     std::printf(
         "%-20s %5d corridas, %3d grabaciones parciales, %3d mensajes falsos, %3d preguntas de más, "
-        "%3d con más de un mensaje, %3d sin volver (%lld s)\n",
+        "%3d con más de un mensaje, %3d sin volver, %3d éxitos con faltantes, %3d sin decir que no se "
+        "grabó nada (%lld s)\n",
         "total", total.corridas, total.parciales, total.falsos, total.preguntasDeMas, total.variosMensajes,
-        total.sinVolver, reloj.elapsed() / 1000);
+        total.sinVolver, total.exitosConFaltantes, total.sinDecirNadaGrabado, reloj.elapsed() / 1000);
 }
 
 } // namespace

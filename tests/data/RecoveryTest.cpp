@@ -4,6 +4,7 @@
 
 #include "data/Transaccion.h"
 #include "data/frmReconectar.h"
+#include "platform/core/Text.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
 
@@ -397,6 +398,48 @@ TEST_F(RecoveryTest, UnaPerdidaDentroDeUnPasoEsDeTodaLaTransaccion) {
     // The words say what No does: the operator goes back, nothing is stored.
     EXPECT_TRUE(ui_.messages()[0].text.endsWith("Elija NO para volver sin grabar"))
         << ui_.messages()[0].text.toStdString();
+}
+
+// The one error a refused owner leaves with: the database's reason first, then the words that nothing of
+// it was stored, once, however deep the owner that raised it; its numbers stay the database's, so that
+// whoever shows it still tells a conversion or a constraint by them.
+TEST_F(RecoveryTest, UnDuenoRechazadoDiceQueNoGraboNada) {
+    kv::DB_Dll& db = kv::gDB();
+    for (const bool anidado : {false, true}) {
+        SCOPED_TRACE(anidado ? "nested owner" : "owner");
+        const auto cuerpo = [&](kv::Transaccion&) {
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+            db.EjecutarOLanzar("INSERT INTO NO_EXISTE (A) VALUES (1)");
+        };
+        try {
+            kv::EjecutarEnTransaccion(db, "Prueba", [&](kv::Transaccion& t) {
+                if (anidado)
+                    kv::EjecutarEnTransaccion(db, "Interno", cuerpo);
+                else
+                    cuerpo(t);
+            });
+            ADD_FAILURE() << "the refusal reaches the owner";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.nativeError(), ado::native::kMissingObject);
+            EXPECT_TRUE(e.description().contains("NO_EXISTE", Qt::CaseInsensitive))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().endsWith(kv::NadaGrabado())) << e.description().toStdString();
+            EXPECT_EQ(e.description().count(kv::NadaGrabado()), 1);
+        }
+        EXPECT_TRUE(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'").isEmpty());
+    }
+    // An error of the program's own, not the database's, says the same.
+    try {
+        kv::EjecutarEnTransaccion(db, "Prueba",
+                                  [&](kv::Transaccion&) { throw core::AppError(-1, "Falta algo."); });
+    } catch (const ado::Error&) {
+        ADD_FAILURE() << "stays the program's error";
+    } catch (const core::AppError& e) {
+        EXPECT_EQ(e.number(), -1);
+        EXPECT_EQ(e.description(), "Falta algo." + core::kCrLf + core::kCrLf + kv::NadaGrabado());
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
 struct LecturaRechazada {

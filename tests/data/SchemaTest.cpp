@@ -110,10 +110,13 @@ TEST_F(SchemaTest, ANotNullColumnWithADefaultFillsTheRows) {
     EXPECT_TRUE(db.gCnn->errors().empty());
     EXPECT_EQ(columna("SELECT Nivel FROM TA_USUARIOS WHERE NOMBRE = 'ADMIN'"), QStringList{"0"});
 
-    // Refused by the server: the failure stays in the error list.
+    // Refused by the server: the routine's reporter tells it once (Abort leaves), and the failure stays
+    // in the error list.
+    ui_.queueMessageAnswer(core::kAbort);
     db.AddField("TA_USUARIOS", "Nivel", "INT", true);
     EXPECT_FALSE(db.gCnn->errors().empty());
-    EXPECT_TRUE(ui_.messages().isEmpty());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].title.contains("errAddField")) << ui_.messages()[0].title.toStdString();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Statement execution and recordsets on the demo database: results, the
-// errors left for the caller, the truncation warning, closing recordsets, and
+// errors left for the caller and raised, a truncation as the failure it is, closing recordsets, and
 // the statements that the later subsystems run through gDB.
 
 #include "data/Globals.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
+
+#include <tuple>
 
 namespace {
 
@@ -46,26 +48,42 @@ TEST_F(StatementTest, AFailureStaysInTheErrorListAndShowsNothing) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(StatementTest, TruncationIsNoFailureOutsideTransactions) {
+// A value too long for its column is a statement the server refused: whatever the statement and
+// however many entries it left, the caller is told it failed and finds the entries to raise.
+TEST_F(StatementTest, ATruncationIsAFailureTheCallerReads) {
     struct Case {
         QString sql;
         long nativeError;
-        int entriesLeft;
     };
     const Case cases[] = {
-        {"UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kTruncation, 0},
-        {"BEGIN TRANSACTION UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kTruncation, 1},
-        {"UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kMissingColumn, 1},
+        {"UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kTruncation},
+        {"BEGIN TRANSACTION UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kTruncation},
+        {"UPDATE TA_USUARIOS SET Grupo = 'X'", ado::native::kMissingColumn},
     };
     for (const Case& c : cases) {
         failNextStatementsWith(c.nativeError);
-        kv::gDB().EjecutaConsultaSQL(c.sql);
-        EXPECT_EQ(kv::gDB().gCnn->errors().count(), c.entriesLeft) << qPrintable(c.sql);
+        EXPECT_FALSE(kv::gDB().EjecutaConsultaSQL(c.sql)) << qPrintable(c.sql);
+        ASSERT_EQ(kv::gDB().gCnn->errors().count(), 1) << qPrintable(c.sql);
+        EXPECT_EQ(kv::gDB().gCnn->errors()[0].nativeError, c.nativeError);
+        if (kv::gDB().ProfundidadTransaccion() > 0) {
+            // The level the text opened is closed again before the next case.
+            testsupport::interceptarSentencias({});
+            std::ignore = kv::gDB().EjecutaConsultaSQL("ROLLBACK TRANSACTION");
+            continue;
+        }
+        try {
+            kv::gDB().EjecutarOLanzar(c.sql);
+            ADD_FAILURE() << "not raised: " << qPrintable(c.sql);
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.nativeError(), c.nativeError);
+        }
     }
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(StatementTest, ATruncationWarningOfASuccessfulStatementIsCleared) {
+// Entries a server leaves beside a statement that ran (its warnings, a truncation among them) are the
+// caller's to read too.
+TEST_F(StatementTest, WarningsOfAStatementThatRanAreReadToo) {
     for (int entries : {1, 2, 3}) {
         testsupport::interceptarSentencias([=](ado::Connection& cn, const QString&, long*) {
             for (int i = 0; i < entries; ++i)
@@ -73,10 +91,25 @@ TEST_F(StatementTest, ATruncationWarningOfASuccessfulStatementIsCleared) {
                                     ado::native::kTruncation});
             return ado::RecordsetPtr();
         });
-        kv::gDB().EjecutaConsultaSQL("UPDATE TA_USUARIOS SET Grupo = 'X'");
-        EXPECT_EQ(kv::gDB().gCnn->errors().count(), entries == 3 ? 3 : 0);
+        EXPECT_FALSE(kv::gDB().EjecutaConsultaSQL("UPDATE TA_USUARIOS SET Grupo = 'X'"));
+        EXPECT_EQ(kv::gDB().gCnn->errors().count(), entries);
         kv::gDB().gCnn->errors().clear();
     }
+    testsupport::interceptarSentencias({});
+    EXPECT_TRUE(kv::gDB().EjecutaConsultaSQL("UPDATE TA_USUARIOS SET Grupo = 'X'"));
+}
+
+// The file database refuses a value longer than its column as the server does, and the statement's
+// answer and the raising helper both say so: the row is not written and no one is told otherwise.
+TEST_F(StatementTest, AnOverlongValueOnTheFileDatabaseFailsTheStatement) {
+    kv::DB_Dll& db = kv::gDB();
+    const QString sql = "INSERT INTO V_TA_CUENTASCOMISION (Tipo,Cuenta,Descripcion) VALUES ('GS'," +
+                        ado::quoteLiteral(QString(16, u'1')) + ",'X')";
+    EXPECT_FALSE(db.EjecutaConsultaSQL(sql));
+    ASSERT_FALSE(db.gCnn->errors().empty());
+    EXPECT_EQ(db.gCnn->errors()[0].nativeError, ado::native::kTruncation);
+    EXPECT_THROW(db.EjecutarOLanzar(sql), ado::Error);
+    EXPECT_TRUE(columna("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE Tipo = 'GS'").isEmpty());
 }
 
 TEST_F(StatementTest, ClosingRecordsets) {

@@ -530,7 +530,8 @@ TEST_F(GrabarCfgTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
     EXPECT_EQ(m.title, "Error en conversion de datos ");
     EXPECT_EQ(m.flags, ui::kCritical | ui::kOkOnly);
     EXPECT_TRUE(m.text.startsWith("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras"));
-    EXPECT_TRUE(m.text.endsWith("En el campo: /PISO"));
+    // Nothing of the save was stored, and the message says so.
+    EXPECT_TRUE(m.text.endsWith("En el campo: /PISO\r\n\r\n" + kv::NadaGrabado())) << m.text.toStdString();
     EXPECT_TRUE(f->CampoInvalido);
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
 }

@@ -289,7 +289,8 @@ TEST_F(MenusTest, ElMenuDelUsuarioSeDeshaceSiUnaFilaFalla) {
         error = e.description();
     }
     EXPECT_EQ(vistas, (QStringList{"Bueno", "Malo"}));
-    EXPECT_EQ(error, "Nombre no permitido") << "the refusal reaches the caller, who shows it";
+    EXPECT_EQ(error, "Nombre no permitido\r\n\r\n" + kv::NadaGrabado())
+        << "the refusal reaches the caller, who shows it with the words that nothing was stored";
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(filas("SELECT CLAVE, NOMBRE FROM TA_MENU WHERE CLAVE LIKE 'D96%' ORDER BY CLAVE"),
               (QStringList{"D96|Usuario", "D96001|Viejo"}));

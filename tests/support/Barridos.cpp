@@ -296,19 +296,37 @@ const char* nombreDeRechazo(ado::InjectedFault rechazo) {
         case ado::InjectedFault::ProviderError: return "falla genérica";
         case ado::InjectedFault::Constraint: return "restricción";
         case ado::InjectedFault::DiskFull: return "disco lleno";
+        case ado::InjectedFault::Truncation: return "valor más largo que su columna";
         case ado::InjectedFault::LostConnection: break;
     }
     return "conexión perdida";
 }
 
-CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
-                               const std::function<void()>& accion) {
+QString motivoDeRechazo(ado::InjectedFault rechazo) {
+    switch (rechazo) {
+        case ado::InjectedFault::ProviderError: return QStringLiteral("SQL logic error");
+        case ado::InjectedFault::Constraint: return QStringLiteral("CHECK constraint failed");
+        case ado::InjectedFault::DiskFull: return QStringLiteral("database or disk is full");
+        case ado::InjectedFault::Truncation:
+            return QStringLiteral("String or binary data would be truncated");
+        case ado::InjectedFault::LostConnection: break;
+    }
+    return QStringLiteral("Communication link failure");
+}
+
+namespace {
+
+CorridaConRechazo correrConRechazo(int k, ado::InjectedFault rechazo, bool enEscrituras, int respuesta,
+                                   const std::function<void()>& accion) {
     ui::ScriptedInteraction operador;
     ui::ScopedInteraction alcance(operador);
     // Enough answers for a loop to show itself as many questions rather than as a hang.
     for (int i = 0; i < 50; ++i) operador.queueMessageAnswer(respuesta);
     CorridaConRechazo c;
-    ado::injectConnectionLoss(1, k, rechazo);
+    if (enEscrituras)
+        ado::injectAtWrites(1, k, rechazo);
+    else
+        ado::injectConnectionLoss(1, k, rechazo);
     try {
         accion();
     } catch (const ui::ProgramEnded&) {
@@ -319,6 +337,18 @@ CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
     ado::injectConnectionLoss(0);
     c.mensajes = operador.messages();
     return c;
+}
+
+} // namespace
+
+CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
+                               const std::function<void()>& accion) {
+    return correrConRechazo(k, rechazo, false, respuesta, accion);
+}
+
+CorridaConRechazo conRechazoEnEscritura(int w, ado::InjectedFault rechazo, int respuesta,
+                                        const std::function<void()>& accion) {
+    return correrConRechazo(w, rechazo, true, respuesta, accion);
 }
 
 bool esPregunta(const ui::MessageShown& mensaje) {

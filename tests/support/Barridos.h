@@ -143,9 +143,12 @@ QStringList filasMezcladas(const QString& antes, const QString& limpio, const QS
 inline constexpr ado::InjectedFault kRechazosConEnlace[] = {
     ado::InjectedFault::ProviderError, ado::InjectedFault::Constraint, ado::InjectedFault::DiskFull};
 const char* nombreDeRechazo(ado::InjectedFault rechazo);
+// The database's words for the refusal, as the messages that tell it carry them.
+QString motivoDeRechazo(ado::InjectedFault rechazo);
 
-// What a run of `accion` showed with its operation k (0 the first) refused as `rechazo`, every box
-// answered `respuesta`; whether the program ended, and whether an error escaped the action.
+// What a run of `accion` showed with its operation k (0 the first) refused as `rechazo` (a truncation:
+// its k-th statement that writes), every box answered `respuesta`; whether the program ended, and
+// whether an error escaped the action.
 struct CorridaConRechazo {
     QList<ui::MessageShown> mensajes;
     bool terminado = false;
@@ -153,6 +156,10 @@ struct CorridaConRechazo {
 };
 CorridaConRechazo conRechazoEn(int k, ado::InjectedFault rechazo, int respuesta,
                                const std::function<void()>& accion);
+// The same with its w-th statement that writes (0 the first) refused as `rechazo` after it ran
+// (ado::injectAtWrites).
+CorridaConRechazo conRechazoEnEscritura(int w, ado::InjectedFault rechazo, int respuesta,
+                                        const std::function<void()>& accion);
 
 // A question the program asks the operator to decide (Yes/No, OK/Cancel, Retry/Cancel); the error box
 // with Abort, Retry and Ignore reports a failure.

@@ -5,6 +5,7 @@
 #include "config/Preload.h"
 #include "config/Programa.h"
 #include "data/Globals.h"
+#include "platform/ado/InjectedFault.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/http/Http.h"
@@ -49,6 +50,15 @@ void copiarBase(const QString& de, const QString& a) {
 int operacionesDe(const std::function<void()>& accion) {
     constexpr int kMuchas = 1 << 30;
     ado::injectConnectionLoss(1, kMuchas);
+    accion();
+    const int total = kMuchas - ado::operationsBeforeInjectedLoss();
+    ado::injectConnectionLoss(0);
+    return total;
+}
+
+int escriturasDe(const std::function<void()>& accion) {
+    constexpr int kMuchas = 1 << 30;
+    ado::injectConnectionLoss(1, kMuchas, ado::InjectedFault::Truncation);
     accion();
     const int total = kMuchas - ado::operationsBeforeInjectedLoss();
     ado::injectConnectionLoss(0);

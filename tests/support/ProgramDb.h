@@ -30,6 +30,9 @@ void copiarBase(const QString& de, const QString& a);
 
 // The operations of the data layer that `accion` takes: the length of a lost-connection sweep over it.
 int operacionesDe(const std::function<void()>& accion);
+// The statements that write (as text, by a command or by a recordset's write-back) that `accion` sends:
+// the length of a sweep that refuses each of them (ado::InjectedFault::Truncation).
+int escriturasDe(const std::function<void()>& accion);
 // `accion` with the connection lost at its operation k (0 the first) and the first question answered
 // with `respuesta`; the messages it showed.
 QList<ui::MessageShown> conPerdidaEn(int k, int respuesta, const std::function<void()>& accion);

@@ -284,10 +284,11 @@ TEST_F(GrabacionAsistenteTest, UnValorQueLaBaseNoConvierteNombraElCampo) {
     const ui::MessageShown& m = ui_.messages()[0];
     EXPECT_EQ(m.title, "Error en conversion de datos ");
     EXPECT_EQ(m.flags, ui::kCritical | ui::kOkOnly);
-    EXPECT_EQ(
-        m.text,
-        "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
-        "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: /PISO");
+    EXPECT_EQ(m.text,
+              "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
+              "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: "
+              "/PISO\r\n\r\n" +
+                  kv::NadaGrabado());
     EXPECT_TRUE(frm->CampoInvalido);
     EXPECT_EQ(fila("PISO"), QStringList{"DATOS|PISO|5"});
 }

@@ -43,13 +43,15 @@ using Step = sqlite_dialect::Step;
 std::atomic<int> g_injectedLosses{0};
 std::atomic<int> g_operationsBeforeLoss{0};
 std::atomic<InjectedFault> g_injectedFault{InjectedFault::LostConnection};
+// The injection counts statements that write, not operations (a truncation always does).
+std::atomic<bool> g_injectedAtWrites{false};
 
 // The seam of refused reads (ado::refuseReads); each new setting has a new generation.
 std::atomic<int> g_refusalGeneration{0};
 QString g_refusedTable;
 std::function<bool(const QString&)> g_refusedWhere;
 
-bool takeInjectedLoss() {
+bool takeInjected() {
     if (g_injectedLosses.load() <= 0) return false;
     int before = g_operationsBeforeLoss.load();
     while (before > 0) {
@@ -60,6 +62,13 @@ bool takeInjectedLoss() {
         if (g_injectedLosses.compare_exchange_weak(n, n - 1)) return true;
     }
     return false;
+}
+
+// The injection that counts operations; a truncation counts the statements that write instead
+// (runStatement).
+bool takeInjectedLoss() {
+    if (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) return false;
+    return takeInjected();
 }
 
 ErrorItem lostConnection() {
@@ -125,6 +134,7 @@ ErrorItem injectedFault() {
             return mapError(SQLITE_CONSTRAINT_CHECK, QStringLiteral("CHECK constraint failed"));
         case InjectedFault::DiskFull:
             return mapError(SQLITE_FULL, QStringLiteral("database or disk is full"));
+        case InjectedFault::Truncation: return truncationError(sqliteSource());
         case InjectedFault::LostConnection: break;
     }
     return lostConnection();
@@ -769,8 +779,12 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         sizesChecked_ = !changesSchema(stmt);
         savepoint = !(run.oneRow && loneRowsUndoable_ && !sqlite3_get_autocommit(db_));
         if (savepoint && !execKept("SAVEPOINT kv_statement")) return true;
-        tooLong_ = false;
         rowsWritten_ = 0;
+        // A refusal injected here is given as a real truncation is: the statement runs, is undone whole
+        // and reported, with the injected failure's own words.
+        injectedHere_ = (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) &&
+                        takeInjected();
+        tooLong_ = injectedHere_;
     }
     const int totalBefore = sqlite3_total_changes(db_);
     int rc = SQLITE_DONE;
@@ -814,7 +828,9 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     sqlite3_reset(guard.stmt);
     tooLong_ = false;
     if (sqlite3_get_autocommit(db_)) return true; // SQLite already rolled the transaction back
-    if (refused) errors_.append(truncationError(sqliteSource()));
+    if (refused)
+        errors_.append(std::exchange(injectedHere_, false) ? injectedFault()
+                                                           : truncationError(sqliteSource()));
     if (!savepoint) {
         // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
         // fails only with the file itself: the transaction then leaves nothing.
@@ -1188,9 +1204,15 @@ void refuseReads(const QString& table, std::function<bool(const QString& sql)> o
 }
 
 void injectConnectionLoss(int operations, int after, InjectedFault fault) {
+    g_injectedAtWrites = false;
     g_injectedFault = fault;
     g_operationsBeforeLoss = after > 0 ? after : 0;
     g_injectedLosses = operations > 0 ? operations : 0;
+}
+
+void injectAtWrites(int operations, int after, InjectedFault fault) {
+    injectConnectionLoss(operations, after, fault);
+    g_injectedAtWrites = operations > 0;
 }
 
 void injectConnectionLoss(int operations, int after) {

@@ -109,6 +109,7 @@ private:
     int tranCount_ = 0;          // as SQL Server's @@TRANCOUNT
     bool busy_ = false;          // a lock outlasted the time-out in this batch: the rest of it does not run
     bool tooLong_ = false;       // the running statement writes a text longer than its column
+    bool injectedHere_ = false;  // ... or the test seam refuses it (injectAtWrites)
     // The rows the running statement wrote, and the last one it inserted: a lone inserted row found too
     // long is taken out again by its rowid instead of undoing a savepoint.
     int rowsWritten_ = 0;

@@ -310,8 +310,7 @@ void FrmConfigAvanzado::cmdGrabar_Click() {
            QStringLiteral(" AND CLAVE=") + ado::quoteLiteral(clave);
     ado::Errors& errores = kv::gDB().gCnn->errors();
     errores.clear();
-    kv::gDB().EjecutaConsultaSQL(sql);
-    const bool fallo = !kv::gDB().gCnn->errors().empty();
+    const bool fallo = !kv::gDB().EjecutaConsultaSQL(sql);
     if (fallo) {
         ui::interaction().messageBox(kv::gDB().gCnn->errors()[0].description, ui::kOkOnly);
     } else {
