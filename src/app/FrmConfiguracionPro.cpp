@@ -267,8 +267,9 @@ void FrmConfiguracionPro::Form_Load() {
     if (iniciado && !modoTomado) core::runSteps(anotandoRechazos(formularioCompleto), informar);
     if (!carga) return;
     settings::AnotarNoLeidas(f, *carga);
-    // A refusal no reader noted as a setting or a list is still told, with its reason.
-    if (callados && callados->Rechazo() && carga->Completa())
+    // A refusal no reader noted as a setting or a list is still told, with its reason, also when other
+    // refusals were noted.
+    if (callados && callados->Rechazo() && !carga->Dicho(callados->Rechazo()->description()))
         carga->Anotar(QStringLiteral("parte de los datos de la ventana"), callados->Rechazo()->description(),
                       false);
     callados.reset();

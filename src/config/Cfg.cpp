@@ -66,7 +66,7 @@ struct CargaCfg::Datos {
     QStringList claves; // upper-cased, in the order first refused
     QSet<QString> conjunto;
     QStringList otros;
-    QString motivo; // the first refusal's
+    QStringList motivos; // each refusal's reason once, in the order first given
     Datos* anterior = nullptr;
 };
 
@@ -74,8 +74,13 @@ namespace {
 
 CargaCfg::Datos* gCargaActiva = nullptr;
 
+void anotarMotivo(CargaCfg::Datos& d, const QString& motivo) {
+    const QString m = motivo.trimmed();
+    if (!m.isEmpty() && !d.motivos.contains(m)) d.motivos << m;
+}
+
 void anotarEn(CargaCfg::Datos& d, const QString& que, const QString& motivo, bool esClave) {
-    if (d.motivo.isEmpty()) d.motivo = motivo.trimmed();
+    anotarMotivo(d, motivo);
     if (!esClave) {
         if (!d.otros.contains(que)) d.otros << que;
         return;
@@ -316,8 +321,9 @@ CargaCfg::CargaCfg() : d_(std::make_unique<Datos>()) {
 CargaCfg::~CargaCfg() {
     gCargaActiva = d_->anterior;
     if (!gCargaActiva) return;
-    for (const QString& clave : std::as_const(d_->claves)) anotarEn(*gCargaActiva, clave, d_->motivo, true);
-    for (const QString& otro : std::as_const(d_->otros)) anotarEn(*gCargaActiva, otro, d_->motivo, false);
+    for (const QString& motivo : std::as_const(d_->motivos)) anotarMotivo(*gCargaActiva, motivo);
+    for (const QString& clave : std::as_const(d_->claves)) anotarEn(*gCargaActiva, clave, {}, true);
+    for (const QString& otro : std::as_const(d_->otros)) anotarEn(*gCargaActiva, otro, {}, false);
 }
 
 bool CargaCfg::Externa() const { return !d_->anterior; }
@@ -334,7 +340,9 @@ bool CargaCfg::NoLeida(const QString& clave) const {
 
 bool CargaCfg::Completa() const { return d_->claves.isEmpty() && d_->otros.isEmpty(); }
 
-QString CargaCfg::Motivo() const { return d_->motivo; }
+QString CargaCfg::Motivo() const { return d_->motivos.join(core::kCrLf); }
+
+bool CargaCfg::Dicho(const QString& motivo) const { return d_->motivos.contains(motivo.trimmed()); }
 
 void CargaCfg::Avisar(const QString& antes) const {
     if (Completa()) return;
@@ -354,7 +362,7 @@ void CargaCfg::Avisar(const QString& antes) const {
     }
     if (!d_->otros.isEmpty())
         partes << QStringLiteral("No se pudo leer ") + d_->otros.join(QStringLiteral(", ")) + u'.';
-    if (!d_->motivo.isEmpty()) partes << QStringLiteral("Motivo: ") + d_->motivo;
+    if (!d_->motivos.isEmpty()) partes << QStringLiteral("Motivo: ") + Motivo();
     if (!claves.isEmpty())
         partes << (claves.size() == 1
                        ? QStringLiteral("La opción queda marcada como no leída: al aceptar no "

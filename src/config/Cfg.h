@@ -98,8 +98,11 @@ public:
     const QStringList& NoLeidas() const;
     bool NoLeida(const QString& clave) const;
     bool Completa() const;
-    // The first refusal's reason, as the database gave it; empty when everything was read.
+    // The refusals' reasons, as the database gave them, each once on a line of its own; empty when
+    // everything was read.
     QString Motivo() const;
+    // Whether this reason is already among those the load will tell.
+    bool Dicho(const QString& motivo) const;
     // One message naming what could not be read and why; nothing when everything was read. `antes`, when
     // given, is what else the same step could not do, told first in that message.
     void Avisar(const QString& antes = {}) const;

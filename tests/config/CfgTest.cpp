@@ -111,9 +111,10 @@ TEST_F(Configuracion, LecturaRechazadaEnUnaTransaccionLaDetieneSinPreguntar) {
     } catch (const core::AppError& e) {
         EXPECT_TRUE(e.description().startsWith("La base de datos rechazó una lectura durante Prueba"))
             << e.description().toStdString();
-        // The setting it could not read is named.
-        EXPECT_TRUE(e.description().endsWith("No se pudo leer la opción CLAVEA."))
+        // The setting it could not read is named, and the owner is told that nothing was stored.
+        EXPECT_TRUE(e.description().contains("No se pudo leer la opción CLAVEA."))
             << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(kv::NadaGrabado())) << e.description().toStdString();
     }
     ado::refuseReads({});
     EXPECT_FALSE(siguio);
