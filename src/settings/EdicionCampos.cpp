@@ -76,7 +76,7 @@ EdicionCampos* EdicionCampos::de(const FormularioConfiguracion& f) {
     return f.findChild<EdicionCampos*>(QStringLiteral("EdicionCampos"), Qt::FindDirectChildrenOnly);
 }
 
-bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
+bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) try {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         campoActual_ = widget;
@@ -94,6 +94,8 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void EdicionCampos::avanzar(QLineEdit* caja) {

@@ -5,11 +5,15 @@
 #include "platform/ado/Ado.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
+
+#include <deque>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +79,48 @@ const Final kFinales[] = {
      "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder Sí\n"},
+    // The link lost where a handler that Qt called reads: "No" to the question ends the program there,
+    // and the end stops at that handler, whatever window or tab it belongs to.
+    {"SinConexionPestanaPantalla", "",
+     "esperar FrmConfiguracionPro\n"
+     "perder\n"
+     "pestana - Pantalla\n"
+     "responder No\n"},
+    {"SinConexionAvanzado", "",
+     "esperar FrmConfiguracionPro\n"
+     "perder\n"
+     "clic CmdAvanzado\n"
+     "responder No\n"},
+    {"SinConexionConsultarMediosDePago", "",
+     "clic CmdAsignarMPMasUsados\n"
+     "esperar FrmMPMasUsados\n"
+     "perder\n"
+     "clic CmdConsultar\n"
+     "responder No\n"},
+    {"SinConexionAsistenteMediosDePago", "A",
+     "esperar FrmAsistenteConfig\n"
+     "perder\n"
+     "pestana TabAsistente Medios de pago\n"
+     // While the question waits, the page reads again and that failure is shown over it.
+     "responder Anular\n"
+     "responder No\n"},
+    {"SinConexionCrearEjercicioTrasElAsistente", "",
+     "clic CmdCrearEjercicio\n"
+     "clic Cmdcancelar\n"
+     "perder\n"
+     "clic CmdCrearEjercicio\n"
+     "responder No\n"},
 };
+
+// The steps the pilot carried out, as it notes them beside the steps' file.
+qsizetype pasosHechos(const QString& pasos) {
+    QFile registro(pasos + QStringLiteral(".ventanas"));
+    qsizetype hechos = 0;
+    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text)) return hechos;
+    for (const QByteArray& linea : registro.readAll().split('\n'))
+        if (linea.startsWith("paso\t")) hechos = linea.mid(5).toLongLong();
+    return hechos;
+}
 
 class FinDelPrograma : public ::testing::TestWithParam<Final> {};
 
@@ -87,14 +132,14 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
         conexion.open(base.connectionString());
         conexion.execute(QString::fromUtf8(f.sql));
     }
-    QTemporaryFile pasos;
-    ASSERT_TRUE(pasos.open());
-    pasos.write(f.pasos);
-    pasos.close();
-
-    // A desktop session gives every program its private runtime folder; without one Qt says so.
+    // A desktop session gives every program its private runtime folder; without one Qt says so. The
+    // pilot's steps and its record go there too.
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());
+    QFile pasos(sesion.filePath(QStringLiteral("pasos")));
+    ASSERT_TRUE(pasos.open(QIODevice::WriteOnly));
+    pasos.write(f.pasos);
+    pasos.close();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -117,6 +162,8 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()), QString());
+    // It ended at the last step, not before.
+    EXPECT_EQ(pasosHechos(pasos.fileName()), QString::fromUtf8(f.pasos).count(u'\n'));
     ado::Connection conexion;
     conexion.open(base.connectionString());
     const ado::RecordsetPtr rs =
@@ -126,6 +173,56 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finales, FinDelPrograma, ::testing::ValuesIn(kFinales),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The payment-method lookup of the wizard's "Medios de pago" closes and leaves the wizard as it was,
+// however it is closed and whichever way the wizard was started: on its own ("A", "Logo") or from the
+// settings form. Only the wizard's own Cancelar then ends the program.
+struct Inicio {
+    const char* nombre;
+    const char* parametroAdicional;
+    const char* pasos; // up to the wizard on screen
+};
+struct Cierre {
+    const char* nombre;
+    const char* pasos;
+};
+
+const Inicio kInicios[] = {
+    {"Asistente", "A", ""},
+    {"Logo", "Logo", ""},
+    {"DesdeElFormulario", "", "clic cmdAsisitente\n"},
+};
+const Cierre kCierres[] = {
+    {"Esc", "tecla - Escape\n"},
+    {"Cruz", "cruz -\n"},
+    {"Cancelar", "responder Cancelar\n"},
+    {"Enter", "tecla - Return\n"},
+};
+
+std::vector<Final> consultasCerradas() {
+    static std::deque<std::string> textos; // the cases keep pointers into these
+    std::vector<Final> casos;
+    for (const Inicio& inicio : kInicios) {
+        for (const Cierre& cierre : kCierres) {
+            textos.push_back(std::string("ConsultaDelAsistente") + inicio.nombre + cierre.nombre);
+            const char* nombre = textos.back().c_str();
+            textos.push_back(std::string(inicio.pasos) +
+                             "pestana TabAsistente Medios de pago\n"
+                             "escribir TxtMp(0) 1\n"
+                             "tecla TxtMp(0) F5\n"
+                             "esperar -\n" +
+                             cierre.pasos +
+                             "ausente -\n"
+                             "escribir TxtMp(1) 2\n"
+                             "clic CmdCancelar\n");
+            casos.push_back({nombre, inicio.parametroAdicional, textos.back().c_str()});
+        }
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultaDelAsistente, FinDelPrograma, ::testing::ValuesIn(consultasCerradas()),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <exception>
+
 namespace ui {
 
 namespace {
@@ -181,7 +183,10 @@ void QtInteraction::sleep(int milliseconds) {
         return;
     }
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer reloj;
+    reloj.setSingleShot(true);
+    ui::connect(&reloj, &QTimer::timeout, &loop, &QEventLoop::quit);
+    reloj.start(milliseconds);
     loop.exec();
     throwIfEnded();
 }
@@ -194,7 +199,9 @@ void QtInteraction::endProgram(int code) {
 }
 
 void QtInteraction::throwIfEnded() const {
-    if (ended_) throw ProgramEnded{*ended_};
+    // Once is enough: a box or a wait that a destructor runs while the end unwinds (a notice taken down,
+    // say) returns quietly instead of throwing over the end on its way out, which would abort.
+    if (ended_ && std::uncaught_exceptions() == 0) throw ProgramEnded{*ended_};
 }
 
 } // namespace ui
