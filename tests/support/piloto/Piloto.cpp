@@ -18,6 +18,14 @@
 //                          or on what has the focus in the window in front when NOMBRE is "-"
 //   pestana NOMBRE TEXTO   brings to the front the tab of that caption in the tab widget named so
 //   esperar NOMBRE         goes on once a window of that object name is shown (the modal in front: "-")
+//   explorar NOMBRE MODO [SALTAR,...]
+//                          sweeps the window named so: every enabled button on it (but those named in
+//                          SALTAR, the window's own ways out) is clicked, and F5 is pressed in every box
+//                          with a lookup, one after the other; every window that shows meanwhile is
+//                          closed the way MODO says (Esc, cruz: the close box, Cancelar: its button of
+//                          that caption, Enter), each as it shows, until none is left; one that stays
+//                          (a window that refuses that way) is closed with its close box. Each window
+//                          so closed is noted "cerrada<TAB>objectName<TAB>title<TAB>MODO".
 //   perder                 the link to the database is lost from here on: every statement and every
 //                          opening of the file database fails as a broken link does (disk I/O error),
 //                          in the SQLite library itself, so that the program meets it as it would
@@ -38,6 +46,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -286,12 +295,139 @@ private:
         ventanas_.flush();
     }
 
+    struct Barrido {
+        QPointer<QWidget> ventana;
+        QList<QPointer<QWidget>> objetivos;
+        qsizetype siguiente = 0;
+        QString modo;
+        QList<QPointer<QWidget>> antes; // windows shown before the current target was worked
+        QPointer<QWidget> cerrando;     // the window being closed, and since when
+        int esperasCierre = 0;
+        int quietos = 0; // ticks with no new window since the last action
+        bool iniciado = false;
+    };
+
+    void anotar(const QString& linea) {
+        ventanas_.write((linea + u'\n').toUtf8());
+        ventanas_.flush();
+    }
+
+    QWidgetList nuevas(const Barrido& b) const {
+        QWidgetList lista;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != b.ventana && !b.antes.contains(w)) lista << w;
+        return lista;
+    }
+
+    void cerrarAsi(QWidget* w, const QString& modo) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [w = QPointer<QWidget>(w), modo] {
+                if (!w) return;
+                if (modo == QLatin1String("cruz") || modo == QLatin1String("forzar")) {
+                    if (QWindow* ventana = w->windowHandle())
+                        ventana->close();
+                    else
+                        w->close();
+                    return;
+                }
+                if (modo == QLatin1String("Cancelar")) {
+                    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                        if (b->isVisible() && b->isEnabled() &&
+                            QStringList{QStringLiteral("Cancelar"), QStringLiteral("Cerrar"),
+                                        QStringLiteral("Salir"), QStringLiteral("Cancel")}
+                                .contains(sinAtajo(b->text()))) {
+                            b->click();
+                            return;
+                        }
+                }
+                QWidget* foco = w->focusWidget() ? w->focusWidget() : w.data();
+                QTest::keyClick(foco, modo == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // One tick of the sweep: true once it is over.
+    bool barrer(const Paso& paso) {
+        Barrido& b = barrido_;
+        if (!b.iniciado) {
+            b = Barrido{};
+            b.iniciado = true;
+            b.ventana = ventanaVisible(paso.nombre);
+            if (!b.ventana) {
+                b.iniciado = false;
+                return false;
+            }
+            b.modo = paso.texto.section(u' ', 0, 0);
+            const QStringList saltar = paso.texto.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+            for (QAbstractButton* boton : b.ventana->findChildren<QAbstractButton*>())
+                if (boton->isEnabled() && !saltar.contains(boton->objectName()) &&
+                    !qobject_cast<QTabBar*>(boton->parentWidget()))
+                    b.objetivos << boton;
+            for (QLineEdit* caja : b.ventana->findChildren<QLineEdit*>())
+                if (caja->isEnabled() && !caja->property("Tag").toString().trimmed().isEmpty())
+                    b.objetivos << caja;
+            anotar(QStringLiteral("barrido\t%1\t%2").arg(paso.nombre).arg(b.objetivos.size()));
+        }
+        // A window being closed: wait for it to go; one that stays is closed with its close box.
+        if (b.cerrando) {
+            if (b.cerrando->isVisible()) {
+                if (++b.esperasCierre == 20) cerrarAsi(b.cerrando, QStringLiteral("forzar"));
+                if (b.esperasCierre < 200) return false;
+            }
+            b.cerrando = nullptr;
+            b.quietos = 0;
+        }
+        const QWidgetList aparecidas = nuevas(b);
+        if (!aparecidas.isEmpty()) {
+            // The one in front first: the modal one, else the last shown.
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !aparecidas.contains(w)) w = aparecidas.last();
+            anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), b.modo));
+            b.cerrando = w;
+            b.esperasCierre = 0;
+            cerrarAsi(w, b.modo);
+            return false;
+        }
+        if (++b.quietos < 6) return false;
+        // Quiet: the next target.
+        while (b.siguiente < b.objetivos.size() && !b.objetivos[b.siguiente]) ++b.siguiente;
+        if (b.siguiente >= b.objetivos.size()) {
+            b.iniciado = false;
+            return true;
+        }
+        QWidget* objetivo = b.objetivos[b.siguiente++];
+        b.antes.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) b.antes << w;
+        b.quietos = 0;
+        anotar(QStringLiteral("objetivo\t%1").arg(objetivo->objectName()));
+        alFrente(objetivo);
+        QMetaObject::invokeMethod(
+            qApp,
+            [objetivo = QPointer<QWidget>(objetivo)] {
+                if (!objetivo || !objetivo->isVisible() || !objetivo->isEnabled()) return;
+                if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
+                    boton->click();
+                } else {
+                    objetivo->setFocus();
+                    QTest::keyClick(objetivo, Qt::Key_F5);
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
     void avanzar() {
         if (siguiente_ >= pasos_.size()) {
             reloj_.stop();
             return;
         }
         const Paso& paso = pasos_[siguiente_];
+        if (paso.accion == QLatin1String("explorar")) {
+            if (barrer(paso)) hecho();
+            return;
+        }
         if (paso.accion == QLatin1String("perder")) {
             gPerdido = true;
             hecho();
@@ -368,6 +504,7 @@ private:
     int esperas_ = 0;
     QString visto_; // what the box of a "ver" step showed last
     QFile ventanas_;
+    Barrido barrido_;
     QTimer reloj_;
 };
 
