@@ -371,6 +371,12 @@ private:
         }
         // A window being closed: wait for it to go; one that stays is closed with its close box.
         if (b.cerrando) {
+            // A question the closing asks comes first: a person cannot close a window a modal dialog
+            // blocks (QWindow::close could, deleting a window whose handler waits for that dialog).
+            QWidget* modal = QApplication::activeModalWidget();
+            if (b.cerrando->isVisible() && modal && modal != b.cerrando) b.cerrando = nullptr;
+        }
+        if (b.cerrando) {
             if (b.cerrando->isVisible()) {
                 if (++b.esperasCierre == 20) cerrarAsi(b.cerrando, QStringLiteral("forzar"));
                 if (b.esperasCierre < 200) return false;
