@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -305,6 +306,7 @@ private:
         int esperasCierre = 0;
         int quietos = 0; // ticks with no new window since the last action
         bool iniciado = false;
+        QHash<QWidget*, int> intentos; // closings tried on each window
     };
 
     void anotar(const QString& linea) {
@@ -389,10 +391,12 @@ private:
             // The one in front first: the modal one, else the last shown.
             QWidget* w = QApplication::activeModalWidget();
             if (!w || !aparecidas.contains(w)) w = aparecidas.last();
-            anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), b.modo));
+            // A window that refuses the way twice (its question answered No) goes by its close box.
+            const QString modo = ++b.intentos[w] > 2 ? QStringLiteral("forzar") : b.modo;
+            anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), modo));
             b.cerrando = w;
             b.esperasCierre = 0;
-            cerrarAsi(w, b.modo);
+            cerrarAsi(w, modo);
             return false;
         }
         if (++b.quietos < 6) return false;
