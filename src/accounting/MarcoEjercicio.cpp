@@ -46,8 +46,8 @@ MarcoEjercicio::MarcoEjercicio(const QList<QWidget*>& txtfields, QCheckBox* ChkC
       SldrEjercicio_(SldrEjercicio),
       CmdCrearEjercicio_(CmdCrearEjercicio) {
     SldrEjercicio_->setTickInterval(1);
-    connect(SldrEjercicio_, &QSlider::valueChanged, this, [this] { SldrEjercicio_Change(); });
-    connect(CmdCrearEjercicio_, &QPushButton::clicked, this, [this] {
+    ui::connect(SldrEjercicio_, &QSlider::valueChanged, this, [this] { SldrEjercicio_Change(); });
+    ui::connect(CmdCrearEjercicio_, &QPushButton::clicked, this, [this] {
         try {
             CmdCrearEjercicio_Click();
         } catch (const core::AppError& e) {

@@ -156,10 +156,10 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
             }
         };
     };
-    connect(CmdSiguiente, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdSiguiente_Click));
-    connect(CmdAnterior, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdAnterior_Click));
-    connect(Cmdcancelar, &QPushButton::clicked, this, protegido(&WizEjercicio::cmdCancelar_Click));
-    connect(SSTab1, &QTabWidget::currentChanged, this, &WizEjercicio::SSTab1_Click);
+    ui::connect(CmdSiguiente, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdSiguiente_Click));
+    ui::connect(CmdAnterior, &QPushButton::clicked, this, protegido(&WizEjercicio::CmdAnterior_Click));
+    ui::connect(Cmdcancelar, &QPushButton::clicked, this, protegido(&WizEjercicio::cmdCancelar_Click));
+    ui::connect(SSTab1, &QTabWidget::currentChanged, this, &WizEjercicio::SSTab1_Click);
 }
 
 WizEjercicio::~WizEjercicio() {
@@ -208,7 +208,7 @@ void WizEjercicio::Form_Load() {
         [](const core::AppError& e) { return qinw::util().MostrarError(e, 0, QStringLiteral("Form_Load")); });
 }
 
-void WizEjercicio::keyPressEvent(QKeyEvent* event) {
+void WizEjercicio::keyPressEvent(QKeyEvent* event) try {
     // The wizard closes with "&Cerrar" or its close box: Esc leaves it, and what is typed in it, as
     // they are.
     if (event->key() == Qt::Key_Escape) {
@@ -216,7 +216,7 @@ void WizEjercicio::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
+} catch (const ui::ProgramEnded&) {}
 
 void WizEjercicio::Mostrar() {
     Form_Load();
@@ -413,7 +413,7 @@ bool WizEjercicio::GrabarEjercicio() {
     }
 }
 
-bool WizEjercicio::eventFilter(QObject* watched, QEvent* event) {
+bool WizEjercicio::eventFilter(QObject* watched, QEvent* event) try {
     auto* caja = qobject_cast<QLineEdit*>(watched);
     if (!caja || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);
@@ -431,6 +431,8 @@ bool WizEjercicio::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace accounting

@@ -85,15 +85,13 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
     resize(settings::kAnchoInicial, settings::kAltoInicial);
 
     conectarPasos();
-    connect(formulario_->CmdAceptar, &QPushButton::clicked, this,
-            ui::handler([this] { CmdAceptar_Click(); }));
-    connect(formulario_->cmdCancelar, &QPushButton::clicked, this,
-            ui::handler([this] { cmdCancelar_Click(); }));
-    connect(formulario_->CmdEscaneo, &QPushButton::clicked, this, [this] { CmdEscaneo_Click(); });
-    connect(formulario_->cmdAsisitente, &QPushButton::clicked, this, [this] {
+    ui::connect(formulario_->CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    ui::connect(formulario_->cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    ui::connect(formulario_->CmdEscaneo, &QPushButton::clicked, this, [this] { CmdEscaneo_Click(); });
+    ui::connect(formulario_->cmdAsisitente, &QPushButton::clicked, this, [this] {
         if (MostrarAsistente) MostrarAsistente(*this);
     });
-    connect(formulario_->CmdAvanzado, &QPushButton::clicked, this, [this] {
+    ui::connect(formulario_->CmdAvanzado, &QPushButton::clicked, this, [this] {
         if (MostrarAvanzado && MostrarAvanzado(*this)) hide();
     });
 }
@@ -140,7 +138,7 @@ void FrmConfiguracionPro::conectarPasos() {
     };
     f.RenombrarBaseArchivo = RenombrarBaseArchivo;
     for (int i = 0; i < f.OptImagen.size(); ++i)
-        connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] { alElegirOpcionImagen(i); });
+        ui::connect(f.OptImagen[i], &QRadioButton::clicked, this, [this, i] { alElegirOpcionImagen(i); });
 }
 
 void FrmConfiguracionPro::Form_Load() {
@@ -354,14 +352,14 @@ void FrmConfiguracionPro::Form_Unload() {
     ui::interaction().endProgram(0);
 }
 
-void FrmConfiguracionPro::closeEvent(QCloseEvent* event) {
+void FrmConfiguracionPro::closeEvent(QCloseEvent* event) try {
     // Closing the form ends the program at once, unless another window holds work the operator keeps.
     if (!ui::mayEndProgram(this)) {
         event->ignore();
         return;
     }
     event->accept();
-    ui::runHandler([this] { Form_Unload(); });
-}
+    Form_Unload();
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace kv

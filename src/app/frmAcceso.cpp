@@ -114,7 +114,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
                       twips(0, 900, 8775, 255));
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setCursor(Qt::UpArrowCursor);
-    connect(Label8, &QLabel::linkActivated, this, [this] { Label8_Click(); });
+    ui::connect(Label8, &QLabel::linkActivated, this, [this] { Label8_Click(); });
     titulo(this, 0, QStringLiteral("AUTENTICACION"), twips(240, 1200, 4575, 255),
            QStringLiteral("rgb(35,95,185)"));
     titulo(this, 1, QStringLiteral("Conexiones registradas"), twips(5040, 1200, 3375, 255),
@@ -154,10 +154,10 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     lstBases->setGeometry(twips(5040, 1440, 3375, 1830));
     // A click, even on the entry already picked, and any key pressed in the
     // list copy the picked entry into the boxes again.
-    connect(lstBases, &QListWidget::currentRowChanged, this, [this] { AsignarDatosBase(); });
-    connect(lstBases, &QListWidget::itemClicked, this, [this] { AsignarDatosBase(); });
+    ui::connect(lstBases, &QListWidget::currentRowChanged, this, [this] { AsignarDatosBase(); });
+    ui::connect(lstBases, &QListWidget::itemClicked, this, [this] { AsignarDatosBase(); });
     lstBases->installEventFilter(this);
-    connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] {
+    ui::connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] {
         AsignarDatosBase();
         bcAceptar_Click();
     });
@@ -174,10 +174,10 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     bcCancelar = boton(this, QStringLiteral("bcCancelar"), QStringLiteral("Cancelar"),
                        twips(4567, 4200, 1590, 372), true);
     bcCancelar->setProperty("Cancel", true);
-    connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });
-    connect(CmdLineaComando, &QPushButton::clicked, this, [this] { CmdLineaComando_Click(); });
-    connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
-    connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
+    ui::connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });
+    ui::connect(CmdLineaComando, &QPushButton::clicked, this, [this] { CmdLineaComando_Click(); });
+    ui::connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
+    ui::connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
 
     // Load.
     qinw::util().PrepararFormulario(this);
@@ -189,7 +189,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     AplicarEstilo(this, true, -1);
 }
 
-bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
+bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) try {
     if (evento->type() == QEvent::KeyPress && objeto == lstBases) {
         AsignarDatosBase();
         return QDialog::eventFilter(objeto, evento);
@@ -211,6 +211,8 @@ bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 QString frmAcceso::claveDeCajas() const {
@@ -312,7 +314,8 @@ void frmAcceso::bcCancelar_Click() {
     QDialog::reject();
 }
 
-void frmAcceso::reject() { bcCancelar_Click(); }
+void frmAcceso::reject() try { bcCancelar_Click(); } catch (const ui::ProgramEnded&) {
+}
 
 void frmAcceso::RegistrarBases() {
     if (!QFile::exists(RutaBases())) CmdRegistrar_Click();

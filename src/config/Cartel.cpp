@@ -89,16 +89,15 @@ public:
         cuadros = *dibujados;
 
         reloj = ui::named<QTimer>(this, "Timer1");
-        QObject::connect(reloj, &QTimer::timeout, this, [this] { avanzarCuadro(); });
+        ui::connect(reloj, &QTimer::timeout, this, [this] { avanzarCuadro(); });
 
         pintado = new QTimer(this);
         pintado->setSingleShot(true);
-        QObject::connect(pintado, &QTimer::timeout, this, [this] { pintar(); });
+        ui::connect(pintado, &QTimer::timeout, this, [this] { pintar(); });
 
         cancelar = ui::named<QPushButton>(this, "CmdDisplayCancelar");
         cancelar->setGeometry(208, 160, 113, 25);
-        QObject::connect(cancelar, &QPushButton::clicked, this,
-                         [this] { cancelar->setText(kCaptionAbortado); });
+        ui::connect(cancelar, &QPushButton::clicked, this, [this] { cancelar->setText(kCaptionAbortado); });
         aspectoInicial();
     }
 

@@ -1,6 +1,7 @@
 #include "config/MsgBoxTemporal.h"
 
 #include "config/Tema.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -16,18 +17,18 @@
 
 namespace kv {
 
-void FrmMsgBox::showEvent(QShowEvent* evento) {
+void FrmMsgBox::showEvent(QShowEvent* evento) try {
     QDialog::showEvent(evento);
     if (cierre_ && !cierre_->isActive()) cierre_->start();
-}
+} catch (const ui::ProgramEnded&) {}
 
-void FrmMsgBox::keyPressEvent(QKeyEvent* evento) {
+void FrmMsgBox::keyPressEvent(QKeyEvent* evento) try {
     if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
         evento->accept();
         return;
     }
     QDialog::keyPressEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
 int FrmMsgBox::ImagenDeEstilo(int Estilo) {
     switch (Estilo) {
@@ -72,7 +73,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
     auto* aceptar = ui::named<QPushButton>(this, "CmdAceptar", QStringLiteral("&Aceptar"));
     aceptar->setGeometry(136, 96, 225, 33);
     aceptar->setDefault(true);
-    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    ui::connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
 
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->geometry();
@@ -85,7 +86,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
         cierre_ = ui::named<QTimer>(this, "TmrCierre");
         cierre_->setSingleShot(true);
         cierre_->setInterval(int(qMin<qint64>(qint64(Espera) * 1000, std::numeric_limits<int>::max())));
-        connect(cierre_, &QTimer::timeout, this, &QWidget::hide);
+        ui::connect(cierre_, &QTimer::timeout, this, &QWidget::hide);
     }
 }
 

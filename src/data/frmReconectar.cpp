@@ -1,5 +1,6 @@
 #include "data/frmReconectar.h"
 
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QFont>
@@ -50,8 +51,8 @@ frmReconectar::frmReconectar(QWidget* parent)
     cmdCancelar = ui::named<QPushButton>(this, "cmdCancelar", QStringLiteral("Cerrar Sistema"));
     cmdCancelar->setGeometry(px(2400), px(1440), px(1455), px(375));
 
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar = true; });
-    connect(CmdReintentar, &QPushButton::clicked, this, [this] { Reintentar = true; });
+    ui::connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar = true; });
+    ui::connect(CmdReintentar, &QPushButton::clicked, this, [this] { Reintentar = true; });
 
     // Load: centred on the screen, flags cleared, bar at 0, the program's theme.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -153,7 +153,7 @@ void FrmSegundaPcFCE::construir() {
     for (int i = 0; i < 2; ++i) {
         OptModo[i]->setProperty(ui::kIndex, i);
         capaModos->addWidget(OptModo[i]);
-        connect(OptModo[i], &QRadioButton::clicked, this, [this, i] { OptModo_Click(i); });
+        ui::connect(OptModo[i], &QRadioButton::clicked, this, [this, i] { OptModo_Click(i); });
     }
     OptModo[0]->setChecked(true);
     g1->addWidget(modos, fila++, 0, 1, 3);
@@ -169,13 +169,14 @@ void FrmSegundaPcFCE::construir() {
     CmdBuscarCRT[1] = botonBuscar(QStringLiteral("CmdBuscarCRT"), paginas[0]);
     for (int i = 0; i < 2; ++i) {
         CmdBuscarCRT[i]->setProperty(ui::kIndex, i);
-        connect(CmdBuscarCRT[i], &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
+        ui::connect(CmdBuscarCRT[i], &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
     }
     filaSimple(QStringLiteral("RUTA_CRT"), CmdBuscarCRT[0]);
     filaSimple(QStringLiteral("RUTA_ARCHIVOPRIVADA"), CmdBuscarCRT[1]);
     filaSimple(QStringLiteral("RUTA_CERTX509"));
     CmdRutaRPTElectronica = botonBuscar(QStringLiteral("CmdRutaRPTElectronica"), paginas[0]);
-    connect(CmdRutaRPTElectronica, &QPushButton::clicked, this, [this] { CmdRutaRPTElectronica_Click(); });
+    ui::connect(CmdRutaRPTElectronica, &QPushButton::clicked, this,
+                [this] { CmdRutaRPTElectronica_Click(); });
     filaSimple(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), CmdRutaRPTElectronica);
 
     g1->addWidget(new QLabel(texto(kCampos[11].etiqueta)), fila++, 0, 1, 3);
@@ -213,11 +214,11 @@ void FrmSegundaPcFCE::construir() {
     botones->addWidget(CmdAceptar);
     botones->addWidget(CmdSalir);
     capa->addLayout(botones);
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
+    ui::connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    ui::connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
 }
 
-bool FrmSegundaPcFCE::eventFilter(QObject* objeto, QEvent* evento) {
+bool FrmSegundaPcFCE::eventFilter(QObject* objeto, QEvent* evento) try {
     if (evento->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 2; ++i) {
             if (objeto == LblAyudaOnLine[i]) {
@@ -227,6 +228,8 @@ bool FrmSegundaPcFCE::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 QLineEdit* FrmSegundaPcFCE::campo(const QString& clave) const {
@@ -347,13 +350,13 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
 
 void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
 
-void FrmSegundaPcFCE::keyPressEvent(QKeyEvent* evento) {
+void FrmSegundaPcFCE::keyPressEvent(QKeyEvent* evento) try {
     // "&Salir" and the close box close the form: Esc leaves it, and what is typed in it, as they are.
     if (evento->key() == Qt::Key_Escape) {
         evento->accept();
         return;
     }
     QDialog::keyPressEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace kv

@@ -112,9 +112,9 @@ std::optional<QString> ListaArticulos(QWidget* padre, const QString& tabla, cons
     capa->addWidget(lista);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     capa->addWidget(botones);
-    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    QObject::connect(lista, &QListWidget::itemActivated, &dialogo, &QDialog::accept);
+    ui::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    ui::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    ui::connect(lista, &QListWidget::itemActivated, &dialogo, &QDialog::accept);
     ado::RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT ") + columnaClave + QStringLiteral(", DESCRIPCION FROM ") +
                              tabla + QStringLiteral(" WHERE") + condicion + QStringLiteral(" ORDER BY ") +
@@ -204,8 +204,8 @@ void frmConfigAppIngresos::construir() {
     botones->addWidget(cmdGrabar);
     botones->addWidget(cmdCancelar);
     capa->addLayout(botones);
-    connect(cmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    ui::connect(cmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });
+    ui::connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 }
 
 QLineEdit* frmConfigAppIngresos::campo(const QString& clave) const {
@@ -303,14 +303,14 @@ void frmConfigAppIngresos::BuscarArticulo() {
     qinw::controles().PasarAlSiguiente(caja);
 }
 
-void frmConfigAppIngresos::showEvent(QShowEvent* evento) {
+void frmConfigAppIngresos::showEvent(QShowEvent* evento) try {
     // Loaded on the first opening only: every way out hides the form, and a later opening shows the boxes
     // as they were left, unsaved edits included.
     if (!evento->spontaneous() && !cargado_) CargarCfg();
     QDialog::showEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
-void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) {
+void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) try {
     if (evento->key() == Qt::Key_Escape) {
         cmdCancelar_Click();
         return;
@@ -320,9 +320,9 @@ void frmConfigAppIngresos::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     QDialog::keyPressEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
-bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
+bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) try {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (caja && txtfields.contains(caja)) {
         if (evento->type() == QEvent::FocusIn) {
@@ -344,6 +344,8 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace kv

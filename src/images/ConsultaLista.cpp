@@ -8,6 +8,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 namespace images {
@@ -55,9 +56,9 @@ QString MostrarConsulta(const QString& sentencia, const QString& campoClave) {
     tabla->resizeColumnsToContents();
     if (tabla->rowCount() > 0) tabla->selectRow(0);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    QObject::connect(tabla, &QTableWidget::cellDoubleClicked, &dialogo, &QDialog::accept);
+    ui::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    ui::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    ui::connect(tabla, &QTableWidget::cellDoubleClicked, &dialogo, &QDialog::accept);
     capa->addWidget(tabla);
     capa->addWidget(botones);
     dialogo.resize(520, 400);

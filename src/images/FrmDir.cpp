@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "config/Tema.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 namespace images {
@@ -76,10 +77,11 @@ FrmDir::FrmDir(QWidget* parent) : QDialog(parent) {
     capa->addWidget(CmdAceptar, 3, 1);
     capa->addWidget(CmdCancelar, 3, 2);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Dir1_Change(); });
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    ui::connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    ui::connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { Dir1_Change(); });
+    ui::connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    ui::connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
 
     // Load: the folder list on the root of the current volume, then the program's look.
     Drive1_Change();
@@ -132,7 +134,8 @@ void FrmDir::CmdCancelar_Click() {
     done(QDialog::Rejected);
 }
 
-void FrmDir::reject() { CmdCancelar_Click(); }
+void FrmDir::reject() try { CmdCancelar_Click(); } catch (const ui::ProgramEnded&) {
+}
 
 QString ElegirCarpeta(QWidget* owner) {
     FrmDir picker(owner);

@@ -104,16 +104,16 @@ FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     cuerpo->addLayout(derecha);
     capa->addLayout(cuerpo);
 
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
-    connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
-    connect(CmdBuscarLogo, &QPushButton::clicked, this, [this] { CmdBuscarLogo_Click(); });
-    connect(CmdQuitarLogo, &QPushButton::clicked, this, [this] { CmdQuitarLogo_Click(); });
-    connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
+    ui::connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    ui::connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
+    ui::connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
+    ui::connect(CmdBuscarLogo, &QPushButton::clicked, this, [this] { CmdBuscarLogo_Click(); });
+    ui::connect(CmdQuitarLogo, &QPushButton::clicked, this, [this] { CmdQuitarLogo_Click(); });
+    ui::connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
     // F5 anywhere in the form, whatever has the focus.
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { CmdConsultar_Click(); });
+    ui::connect(f5, &QShortcut::activated, this, [this] { CmdConsultar_Click(); });
 
     Form_Load();
 }
@@ -277,7 +277,7 @@ void FrmMPMasUsados::TxtMp_LostFocus(int indice) {
     MostrarImagen(TxtMp[indice]->text());
 }
 
-bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) {
+bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) try {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     const int indice = caja ? int(TxtMp.indexOf(caja)) : -1;
     if (indice >= 0) {
@@ -298,6 +298,8 @@ bool FrmMPMasUsados::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QWidget::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace images

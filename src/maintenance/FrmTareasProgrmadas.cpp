@@ -90,7 +90,7 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
         b->setProperty("TypeName", QStringLiteral("OptionButton"));
         b->setCheckable(true);
         b->setAutoExclusive(true);
-        connect(b, &QPushButton::clicked, this, [this, i] { OptJobProg_Click(i); });
+        ui::connect(b, &QPushButton::clicked, this, [this, i] { OptJobProg_Click(i); });
         columnaTrabajos->addWidget(b);
         OptJobProg[i] = b;
     }
@@ -118,7 +118,7 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     rejilla->addWidget(txtHorario, 3, 2, 1, 2);
     chkJPHabilitar =
         casilla(QStringLiteral("Habilitar"), QStringLiteral("chkJPHabilitar"), kClaveHabilitado, ajustes);
-    connect(chkJPHabilitar, &QCheckBox::clicked, this, [this] { chkJPHabilitar_Click(); });
+    ui::connect(chkJPHabilitar, &QCheckBox::clicked, this, [this] { chkJPHabilitar_Click(); });
     rejilla->addWidget(chkJPHabilitar, 4, 0, 1, 4);
     lblJPMsn = ui::named<QLabel>(ajustes, "lblJPMsn", QStringLiteral("..."));
     QFont negrita = lblJPMsn->font();
@@ -131,7 +131,7 @@ FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     lblJPMsn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rejilla->addWidget(lblJPMsn, 5, 0, 1, 4);
     cmdGuardarJP = ui::named<QPushButton>(ajustes, "cmdGuardarJP", QStringLiteral("Guardar"));
-    connect(cmdGuardarJP, &QPushButton::clicked, this, [this] { cmdGuardarJP_Click(); });
+    ui::connect(cmdGuardarJP, &QPushButton::clicked, this, [this] { cmdGuardarJP_Click(); });
     rejilla->addWidget(cmdGuardarJP, 6, 3);
 
     auto* fila = new QHBoxLayout(this);
@@ -174,14 +174,14 @@ void FrmTareasProgrmadas::OptJobProg_Click(int Index) {
     chkJPHabilitar_Click();
 }
 
-void FrmTareasProgrmadas::keyPressEvent(QKeyEvent* evento) {
+void FrmTareasProgrmadas::keyPressEvent(QKeyEvent* evento) try {
     // The form closes only with its close box: Esc leaves it, and what is typed in it, as they are.
     if (evento->key() == Qt::Key_Escape) {
         evento->accept();
         return;
     }
     QDialog::keyPressEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
 void FrmTareasProgrmadas::chkJPHabilitar_Click() {
     QString texto = lblJPMsn->text();

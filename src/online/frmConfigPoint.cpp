@@ -8,6 +8,7 @@
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -206,25 +207,26 @@ void frmConfigPoint::construir() {
     const auto al = [](const char* rutina, std::function<void()> manejador) {
         return [rutina, manejador = std::move(manejador)] { evento(QString::fromLatin1(rutina), manejador); };
     };
-    connect(CmdSiguiente, &QPushButton::clicked, this,
-            al("CmdSiguiente_Click", [this] { CmdSiguiente_Click(); }));
-    connect(CmdAnterior, &QPushButton::clicked, this,
-            al("CmdAnterior_Click", [this] { CmdAnterior_Click(); }));
-    connect(SSTab1, &QTabWidget::currentChanged, this,
-            [this, al](int tab) { al("SSTab1_Click", [this, tab] { SSTab1_Click(tab); })(); });
-    connect(cmdActualizarTerminales, &QPushButton::clicked, this,
-            al("cmdActualizarTerminales_Click", [this] { cmdActualizarTerminales_Click(); }));
-    connect(cmdAsignar, &QPushButton::clicked, this, al("cmdAsignar_Click", [this] { cmdAsignar_Click(); }));
-    connect(cmdQuitar, &QPushButton::clicked, this, al("cmdQuitar_Click", [this] { cmdQuitar_Click(); }));
-    connect(lvCajas, &QTreeWidget::itemClicked, this, [this, al](QTreeWidgetItem* item) {
+    ui::connect(CmdSiguiente, &QPushButton::clicked, this,
+                al("CmdSiguiente_Click", [this] { CmdSiguiente_Click(); }));
+    ui::connect(CmdAnterior, &QPushButton::clicked, this,
+                al("CmdAnterior_Click", [this] { CmdAnterior_Click(); }));
+    ui::connect(SSTab1, &QTabWidget::currentChanged, this,
+                [this, al](int tab) { al("SSTab1_Click", [this, tab] { SSTab1_Click(tab); })(); });
+    ui::connect(cmdActualizarTerminales, &QPushButton::clicked, this,
+                al("cmdActualizarTerminales_Click", [this] { cmdActualizarTerminales_Click(); }));
+    ui::connect(cmdAsignar, &QPushButton::clicked, this,
+                al("cmdAsignar_Click", [this] { cmdAsignar_Click(); }));
+    ui::connect(cmdQuitar, &QPushButton::clicked, this, al("cmdQuitar_Click", [this] { cmdQuitar_Click(); }));
+    ui::connect(lvCajas, &QTreeWidget::itemClicked, this, [this, al](QTreeWidgetItem* item) {
         al("lvCajas_ItemClick", [this, item] { lvCajas_ItemClick(item); })();
     });
-    connect(lvPoint, &QTreeWidget::itemDoubleClicked, this,
-            al("lvPoint_DblClick", [this] { lvPoint_DblClick(); }));
-    connect(chkMismoMedio, &QCheckBox::toggled, this,
-            al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
-    connect(cboMedioQR, &QComboBox::currentIndexChanged, this,
-            al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
+    ui::connect(lvPoint, &QTreeWidget::itemDoubleClicked, this,
+                al("lvPoint_DblClick", [this] { lvPoint_DblClick(); }));
+    ui::connect(chkMismoMedio, &QCheckBox::toggled, this,
+                al("chkMismoMedio_Click", [this] { chkMismoMedio_Click(); }));
+    ui::connect(cboMedioQR, &QComboBox::currentIndexChanged, this,
+                al("cboMedioQR_Click", [this] { cboMedioQR_Click(); }));
 }
 
 void frmConfigPoint::Aviso(const QString& Texto, int Estilo) {
@@ -512,14 +514,14 @@ void frmConfigPoint::PrepararTerminales() {
     TerminalesPreparadas = true;
 }
 
-void frmConfigPoint::keyPressEvent(QKeyEvent* evento) {
+void frmConfigPoint::keyPressEvent(QKeyEvent* evento) try {
     // Only the close box closes the form: Esc leaves it, and what is typed in it, as they are.
     if (evento->key() == Qt::Key_Escape) {
         evento->accept();
         return;
     }
     QDialog::keyPressEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
 QString frmConfigPoint::TokenConfigurado() const {
     const CargaCfg lectura;

@@ -18,10 +18,10 @@ void ConectarBotonesLanzamiento(FormularioConfiguracion& f) {
     FormularioConfiguracion* form = &f;
     QPushButton* bases = botonAlFinal(f.txt(QStringLiteral("NOMBRE")), QStringLiteral("CmdBases"),
                                       QStringLiteral("&Cambiar Nombre a pantalla de acceso"));
-    QObject::connect(bases, &QPushButton::clicked, form, [form] { CmdBases_Click(*form); });
+    ui::connect(bases, &QPushButton::clicked, form, [form] { CmdBases_Click(*form); });
     QPushButton* imprimir = botonDebajoDe(f.txt(QStringLiteral("TPV_ClaveCancelar")),
                                           QStringLiteral("CmdImprimirTjt"), QStringLiteral("&Imprimir"));
-    QObject::connect(imprimir, &QPushButton::clicked, form, [form] { CmdImprimirTjt_Click(*form); });
+    ui::connect(imprimir, &QPushButton::clicked, form, [form] { CmdImprimirTjt_Click(*form); });
 }
 
 void CmdBases_Click(FormularioConfiguracion& f) {

@@ -3,6 +3,7 @@
 #include "config/Preload.h"
 #include "config/Tema.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -49,7 +50,7 @@ ColoresFoco& ColoresFoco::conectar(FormularioConfiguracion& f) {
 
 void ColoresFoco::agregar(QLineEdit* caja) { caja->installEventFilter(this); }
 
-bool ColoresFoco::eventFilter(QObject* watched, QEvent* event) {
+bool ColoresFoco::eventFilter(QObject* watched, QEvent* event) try {
     const bool entra = event->type() == QEvent::FocusIn;
     if (!entra && event->type() != QEvent::FocusOut) return QObject::eventFilter(watched, event);
     if (auto* rico = qobject_cast<QTextEdit*>(watched)) {
@@ -63,6 +64,8 @@ bool ColoresFoco::eventFilter(QObject* watched, QEvent* event) {
             pintar(caja, Qt::white, Qt::black);
     }
     return QObject::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace settings

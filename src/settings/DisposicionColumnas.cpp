@@ -1,5 +1,6 @@
 #include "settings/DisposicionColumnas.h"
 
+#include "platform/ui/Interaction.h"
 #include "settings/MedidaTexto.h"
 
 #include <QEvent>
@@ -332,7 +333,7 @@ void CasillaAjustable::vigentes() const {
     for (Alto& a : altos_) a.ancho = -1;
 }
 
-void CasillaAjustable::changeEvent(QEvent* evento) {
+void CasillaAjustable::changeEvent(QEvent* evento) try {
     if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) {
         indicador_ = -1;
         anchoNatural_ = -1;
@@ -340,7 +341,7 @@ void CasillaAjustable::changeEvent(QEvent* evento) {
         for (Alto& a : altos_) a.ancho = -1;
     }
     QCheckBox::changeEvent(evento);
-}
+} catch (const ui::ProgramEnded&) {}
 
 int CasillaAjustable::anchoIndicador() const {
     if (indicador_ >= 0) return indicador_;
@@ -392,7 +393,7 @@ QSize CasillaAjustable::minimumSizeHint() const {
     return {std::min(preferido.width(), anchoIndicador() + 80), preferido.height()};
 }
 
-void CasillaAjustable::paintEvent(QPaintEvent*) {
+void CasillaAjustable::paintEvent(QPaintEvent*) try {
     QStylePainter pintor(this);
     QStyleOptionButton opcion;
     initStyleOption(&opcion);
@@ -409,7 +410,7 @@ void CasillaAjustable::paintEvent(QPaintEvent*) {
         foco.rect = texto;
         pintor.drawPrimitive(QStyle::PE_FrameFocusRect, foco);
     }
-}
+} catch (const ui::ProgramEnded&) {}
 
 // The box and its caption answer a click, as with any check box; the empty rest of the cell does not.
 bool CasillaAjustable::hitButton(const QPoint& punto) const {

@@ -67,7 +67,7 @@ EdicionCampos* EdicionCampos::de(const FormularioConfiguracion& f) {
     return f.findChild<EdicionCampos*>(QStringLiteral("EdicionCampos"), Qt::FindDirectChildrenOnly);
 }
 
-bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
+bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) try {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         campoActual_ = widget;
@@ -85,6 +85,8 @@ bool EdicionCampos::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void EdicionCampos::avanzar(QLineEdit* caja) {

@@ -1,4 +1,5 @@
 #include "settings/EdicionGrillas.h"
+#include "platform/ui/Interaction.h"
 
 #include "config/CeldasGrilla.h"
 #include "platform/qinw/QinWControles.h"
@@ -177,12 +178,12 @@ EdicionGrilla::EdicionGrilla(QTableWidget* grilla, ConfigGrilla config)
     grilla_->installEventFilter(this);
     editor_->installEventFilter(this);
 
-    connect(grilla_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
+    ui::connect(grilla_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
         if (esFilaDeDatos(fila)) MsflexGridEdt(32);
     });
-    connect(grilla_, &QTableWidget::cellClicked, this, [this] { elegirCampo(); });
-    connect(grilla_, &QTableWidget::currentCellChanged, this, &EdicionGrilla::alCambiarCelda);
-    connect(grilla_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    ui::connect(grilla_, &QTableWidget::cellClicked, this, [this] { elegirCampo(); });
+    ui::connect(grilla_, &QTableWidget::currentCellChanged, this, &EdicionGrilla::alCambiarCelda);
+    ui::connect(grilla_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!config_.botonSeOcultaAlDesplazar) return;
         if (auto* boton = grilla_->window()->findChild<QPushButton*>(config_.botonBuscar)) boton->hide();
     });
@@ -425,7 +426,7 @@ bool EdicionGrilla::teclaDeGrilla(int tecla, const QString& texto) {
     return false;
 }
 
-bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
+bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
     if (watched == editor_) {
         switch (event->type()) {
             case QEvent::KeyPress: {
@@ -470,6 +471,8 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void InicializaGrids(FormularioConfiguracion& f) {

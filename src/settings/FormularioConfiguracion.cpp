@@ -1,4 +1,5 @@
 #include "settings/FormularioConfiguracion.h"
+#include "platform/ui/Interaction.h"
 
 #include "accounting/MarcoEjercicio.h"
 #include "config/Cfg.h"
@@ -346,8 +347,8 @@ struct FormularioConfiguracion::Impl {
                     registrar(casilla, e, e.name, indice);
                     q->ChkFields << casilla;
                     // A state set by code raises the rules exactly as a click does.
-                    QObject::connect(casilla, &QCheckBox::stateChanged, q,
-                                     [this, indice] { ChkFields_Click(*q, indice); });
+                    ui::connect(casilla, &QCheckBox::stateChanged, q,
+                                [this, indice] { ChkFields_Click(*q, indice); });
                 }
                 control = casilla;
                 if (!e.label.isEmpty()) etiqueta = new QLabel(e.label);
@@ -610,14 +611,15 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     CmdAceptar = boton(QStringLiteral("CmdAceptar"), QStringLiteral("&Aceptar"));
     capa->addLayout(botones);
 
-    connect(CmdConsulta, &QPushButton::clicked, this, [this] { EdicionCampos::de(*this)->CmdConsultar(); });
-    connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [] {
+    ui::connect(CmdConsulta, &QPushButton::clicked, this,
+                [this] { EdicionCampos::de(*this)->CmdConsultar(); });
+    ui::connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [] {
         // A window of its own, without owner and without waiting.
         auto* mediosDePago = new images::FrmMPMasUsados;
         mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
         mediosDePago->show();
     });
-    connect(cmdConfigIngresos, &QPushButton::clicked, this, [this] {
+    ui::connect(cmdConfigIngresos, &QPushButton::clicked, this, [this] {
         // Made on the first opening and kept: its exits only hide it.
         auto* ingresos =
             window()->findChild<kv::frmConfigAppIngresos*>(QString(), Qt::FindDirectChildrenOnly);
@@ -627,8 +629,8 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     ConectarBotonesPantalla(*this);
     ConectarSelectores(*this);
     ConectarBotonesLanzamiento(*this);
-    connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
-    connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
+    ui::connect(SSTab1, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab1_Click);
+    ui::connect(SSTab8, &QTabWidget::currentChanged, this, &FormularioConfiguracion::SSTab8_Click);
     // The editing of boxes and grids, F5's lookup and the box checks included; joined last, so that its
     // filters on the boxes see a key before any filter joined above.
     ConectarGrillas(*this);
@@ -739,11 +741,11 @@ void FormularioConfiguracion::quitarFondo() {
 
 bool FormularioConfiguracion::cargando() const { return cargando_; }
 
-void FormularioConfiguracion::keyPressEvent(QKeyEvent* event) {
+void FormularioConfiguracion::keyPressEvent(QKeyEvent* event) try {
     if (EdicionCampos::de(*this)->KeyAnalisis(event->key()))
         event->accept();
     else
         QWidget::keyPressEvent(event);
-}
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace settings

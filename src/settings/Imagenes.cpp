@@ -1,4 +1,5 @@
 #include "settings/Imagenes.h"
+#include "platform/ui/Interaction.h"
 
 #include "data/DB_Dll.h"
 #include "images/CarpetasImagenes.h"
@@ -29,15 +30,14 @@ void ConectarBotonesPantalla(FormularioConfiguracion& f) {
     const auto pantalla = [form] {
         return images::PantallaLogo{form->RutaImagenes, form->RsLogos, form->imglogo, form->PicLogo};
     };
-    QObject::connect(f.CmdBuscarLogo, &QPushButton::clicked, form,
-                     [pantalla] { images::CmdBuscarLogo_Click(pantalla()); });
-    QObject::connect(f.CmdPegar, &QPushButton::clicked, form,
-                     [pantalla] { images::CmdPegar_Click(pantalla()); });
-    QObject::connect(f.CmdQuitarLogo, &QPushButton::clicked, form,
-                     [pantalla] { images::CmdQuitarLogo_Click(pantalla()); });
-    QObject::connect(f.CmdExaminar, &QPushButton::clicked, form,
-                     [form] { images::CmdExaminar_Click(form->RsLogos, form->Imagen1); });
-    QObject::connect(f.CmdQuitar, &QPushButton::clicked, form, [form] { form->quitarFondo(); });
+    ui::connect(f.CmdBuscarLogo, &QPushButton::clicked, form,
+                [pantalla] { images::CmdBuscarLogo_Click(pantalla()); });
+    ui::connect(f.CmdPegar, &QPushButton::clicked, form, [pantalla] { images::CmdPegar_Click(pantalla()); });
+    ui::connect(f.CmdQuitarLogo, &QPushButton::clicked, form,
+                [pantalla] { images::CmdQuitarLogo_Click(pantalla()); });
+    ui::connect(f.CmdExaminar, &QPushButton::clicked, form,
+                [form] { images::CmdExaminar_Click(form->RsLogos, form->Imagen1); });
+    ui::connect(f.CmdQuitar, &QPushButton::clicked, form, [form] { form->quitarFondo(); });
 }
 
 } // namespace settings

@@ -1,4 +1,5 @@
 #include "settings/Selectores.h"
+#include "platform/ui/Interaction.h"
 
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
@@ -74,7 +75,7 @@ void ConectarSelectores(FormularioConfiguracion& f) {
     const auto junto = [form](const QString& clave, const QString& nombre, const QString& texto,
                               void (*accion)(FormularioConfiguracion&)) {
         QPushButton* boton = botonJuntoA(form->txt(clave), nombre, texto, kAnchoBoton + 8);
-        QObject::connect(boton, &QPushButton::clicked, form, [form, accion] { accion(*form); });
+        ui::connect(boton, &QPushButton::clicked, form, [form, accion] { accion(*form); });
     };
     junto(QStringLiteral("RUTA_PADRON_IIBB_PCIA_BSAS"), QStringLiteral("CmdBuscar4"), QStringLiteral(".."),
           CmdBuscar4_Click);
@@ -85,10 +86,10 @@ void ConectarSelectores(FormularioConfiguracion& f) {
     junto(QStringLiteral("SERVIDOR_DE_ACTUALIZACION"), QStringLiteral("CmdBuscar"), QStringLiteral("..."),
           CmdBuscar_Click);
 
-    QObject::connect(botonDeGrilla(f.MSFlexGrid1, QStringLiteral("CmdBuscar2")), &QPushButton::clicked, form,
-                     [form] { CmdBuscar2_Click(*form); });
-    QObject::connect(botonDeGrilla(f.MSFlexGrid6, QStringLiteral("CmdBuscar3")), &QPushButton::clicked, form,
-                     [form] { CmdBuscar3_Click(*form); });
+    ui::connect(botonDeGrilla(f.MSFlexGrid1, QStringLiteral("CmdBuscar2")), &QPushButton::clicked, form,
+                [form] { CmdBuscar2_Click(*form); });
+    ui::connect(botonDeGrilla(f.MSFlexGrid6, QStringLiteral("CmdBuscar3")), &QPushButton::clicked, form,
+                [form] { CmdBuscar3_Click(*form); });
 
     const QStringList botones = {QStringLiteral("Cmdcfondo"),     QStringLiteral("Cmdcletra"),
                                  QStringLiteral("cmdStk_Nivel1"), QStringLiteral("cmdStk_Nivel2"),
@@ -96,7 +97,7 @@ void ConectarSelectores(FormularioConfiguracion& f) {
     for (int i = 0; i < botones.size(); ++i) {
         const QString clave = ClavesDeColor()[i];
         QPushButton* boton = botonJuntoA(f.txt(clave), botones[i], QStringLiteral("..."), kAnchoBoton + 8);
-        QObject::connect(boton, &QPushButton::clicked, form, [form, clave] { ElegirColor(*form, clave); });
+        ui::connect(boton, &QPushButton::clicked, form, [form, clave] { ElegirColor(*form, clave); });
     }
 }
 

@@ -147,7 +147,7 @@ bool ValidacionCajas::revisar(QLineEdit* caja) {
     return mensaje.isEmpty();
 }
 
-bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) {
+bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) try {
     auto* caja = qobject_cast<QLineEdit*>(watched);
     if (!caja) return QObject::eventFilter(watched, event);
     switch (event->type()) {
@@ -168,6 +168,8 @@ bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) {
         default: break;
     }
     return QObject::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace settings

@@ -156,21 +156,21 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     construirPaginas();
     vincularControles();
 
-    connect(TabAsistente, &QTabWidget::currentChanged, this, [this](int) { TabAsistente_Click(-1); });
-    connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
-    connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
-    connect(cmdAceptar, &QPushButton::clicked, this, ui::handler([this] { CmdAceptar_Click(); }));
-    connect(CmdCancelar, &QPushButton::clicked, this, ui::handler([this] { cmdCancelar_Click(); }));
-    connect(CmdModoBasico, &QPushButton::clicked, this, ui::handler([this] { CmdModoBasico_Click(); }));
-    connect(cmdConfigurara, &QPushButton::clicked, this, [this] { cmdConfigurara_Click(); });
+    ui::connect(TabAsistente, &QTabWidget::currentChanged, this, [this](int) { TabAsistente_Click(-1); });
+    ui::connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
+    ui::connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
+    ui::connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    ui::connect(CmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    ui::connect(CmdModoBasico, &QPushButton::clicked, this, [this] { CmdModoBasico_Click(); });
+    ui::connect(cmdConfigurara, &QPushButton::clicked, this, [this] { cmdConfigurara_Click(); });
 
     // The form sees these keys before the focused control.
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { CmdConsultar(); });
+    ui::connect(f5, &QShortcut::activated, this, [this] { CmdConsultar(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, ui::handler([this] { CmdAceptar_Click(); }));
+    ui::connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
 }
 
 FrmAsistenteConfig::~FrmAsistenteConfig() = default;
@@ -309,17 +309,17 @@ void FrmAsistenteConfig::vincularControles() {
     CmbIva = findChild<QComboBox*>(QStringLiteral("CmbIva"));
     for (QLineEdit* caja : std::as_const(txtfields)) conectarCaja(caja);
     for (QCheckBox* casilla : std::as_const(ChkFields))
-        connect(casilla, &QCheckBox::stateChanged, this, [this](int) { ChkFields_Click(); });
+        ui::connect(casilla, &QCheckBox::stateChanged, this, [this](int) { ChkFields_Click(); });
     if (paginaMedios) {
-        connect(paginaMedios, &PaginaMediosPago::CampoActual, this,
-                [this](QLineEdit* caja) { CampoActual = caja; });
-        connect(paginaMedios, &PaginaMediosPago::ImgBusca_Click, this, [this] { CmdConsultar(); });
+        ui::connect(paginaMedios, &PaginaMediosPago::CampoActual, this,
+                    [this](QLineEdit* caja) { CampoActual = caja; });
+        ui::connect(paginaMedios, &PaginaMediosPago::ImgBusca_Click, this, [this] { CmdConsultar(); });
     }
 }
 
 void FrmAsistenteConfig::conectarCaja(QLineEdit* caja) {
     caja->installEventFilter(this);
-    connect(caja, &QLineEdit::textChanged, this, [this, caja] { txtfields_Change(caja); });
+    ui::connect(caja, &QLineEdit::textChanged, this, [this, caja] { txtfields_Change(caja); });
 }
 
 QWidget* FrmAsistenteConfig::control(const VinculoAsistente& fila) const {
@@ -502,7 +502,7 @@ void FrmAsistenteConfig::ChkFields_Click() {
 
 // ---- Text boxes, checks and lookups --------------------------------------------------------------
 
-bool FrmAsistenteConfig::eventFilter(QObject* objeto, QEvent* evento) {
+bool FrmAsistenteConfig::eventFilter(QObject* objeto, QEvent* evento) try {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (!caja) return QDialog::eventFilter(objeto, evento);
     switch (evento->type()) {
@@ -535,6 +535,8 @@ bool FrmAsistenteConfig::eventFilter(QObject* objeto, QEvent* evento) {
         default: break;
     }
     return QDialog::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void FrmAsistenteConfig::txtfields_KeyDown(QLineEdit* caja, int tecla) {
@@ -663,7 +665,7 @@ void FrmAsistenteConfig::cmdConfigurara_Click() {
         LanzarConfiguradorFiscal();
 }
 
-void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
+void FrmAsistenteConfig::closeEvent(QCloseEvent* event) try {
     // Closing the wizard that the program started in ends the program, unless the full form took over.
     const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto && !entregado_;
     if (terminaPrograma && !ui::mayEndProgram(this)) {
@@ -671,16 +673,16 @@ void FrmAsistenteConfig::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (terminaPrograma) ui::runHandler([] { ui::interaction().endProgram(0); });
-}
+    if (terminaPrograma) ui::interaction().endProgram(0);
+} catch (const ui::ProgramEnded&) {}
 
-void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) {
+void FrmAsistenteConfig::keyPressEvent(QKeyEvent* event) try {
     // Escape does not close the wizard: closing it may end the program.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
-}
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace wizard

@@ -65,7 +65,7 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
         linea->addWidget(caja(archivos[i]), 1);
         auto* boton = ui::named<QPushButton>(this, ui::indexedName("CmdBuscarCRT", i), QStringLiteral(">>>"));
         boton->setToolTip(QStringLiteral("Buscar"));
-        connect(boton, &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
+        ui::connect(boton, &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
         CmdBuscarCRT << boton;
         linea->addWidget(boton);
         rejilla->addLayout(linea, fila++, 1);
@@ -120,7 +120,7 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     OptModo[0]->setChecked(true);
     // Only a click that selects an option writes the addresses.
     for (int i = 0; i < 2; ++i)
-        connect(OptModo[i], &QRadioButton::toggled, this, [this, i](bool marcada) {
+        ui::connect(OptModo[i], &QRadioButton::toggled, this, [this, i](bool marcada) {
             if (marcada) OptModo_Click(i);
         });
     abajo->addWidget(marcoModo);

@@ -1,4 +1,5 @@
 #include "wizard/PaginaLogoEstilo.h"
+#include "platform/ui/Interaction.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -185,12 +186,12 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
     cuerpo->addLayout(derecha);
     capa->addLayout(cuerpo);
 
-    connect(CmdBuscarLogo, &QPushButton::clicked, this, [this] { CmdBuscarLogo_Click(); });
-    connect(CmdQuitarLogo, &QPushButton::clicked, this, [this] { CmdQuitarLogo_Click(); });
-    connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
+    ui::connect(CmdBuscarLogo, &QPushButton::clicked, this, [this] { CmdBuscarLogo_Click(); });
+    ui::connect(CmdQuitarLogo, &QPushButton::clicked, this, [this] { CmdQuitarLogo_Click(); });
+    ui::connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
     // Choosing a style, by a click or by the load, stores it and shows it.
     for (QRadioButton* opcion : Option)
-        connect(opcion, &QRadioButton::toggled, this, [this](bool marcada) {
+        ui::connect(opcion, &QRadioButton::toggled, this, [this](bool marcada) {
             if (marcada) ProbarEstilo();
         });
 }
@@ -256,12 +257,14 @@ void PaginaLogoEstilo::Image1_Click(int Index) {
     if (Index >= 0 && Index < OptUbicacion.size()) OptUbicacion[Index]->setChecked(true);
 }
 
-bool PaginaLogoEstilo::eventFilter(QObject* objeto, QEvent* evento) {
+bool PaginaLogoEstilo::eventFilter(QObject* objeto, QEvent* evento) try {
     if (evento->type() == QEvent::MouseButtonRelease) {
         const int indice = int(Image1.indexOf(qobject_cast<QLabel*>(objeto)));
         if (indice >= 0) Image1_Click(indice);
     }
     return QWidget::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace wizard

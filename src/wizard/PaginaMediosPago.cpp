@@ -202,10 +202,10 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     cuerpo->addLayout(derecha);
     capa->addLayout(cuerpo);
 
-    connect(cmdBuscarImgMP, &QPushButton::clicked, this, [this] { cmdBuscarImgMP_Click(); });
-    connect(cmdBorrarImgMP, &QPushButton::clicked, this, [this] { cmdBorrarImgMP_Click(); });
-    connect(cmdPegarImgMP, &QPushButton::clicked, this, [this] { cmdPegarImgMP_Click(); });
-    connect(cmdConfigPoint, &QPushButton::clicked, this, [this] { cmdConfigPoint_Click(); });
+    ui::connect(cmdBuscarImgMP, &QPushButton::clicked, this, [this] { cmdBuscarImgMP_Click(); });
+    ui::connect(cmdBorrarImgMP, &QPushButton::clicked, this, [this] { cmdBorrarImgMP_Click(); });
+    ui::connect(cmdPegarImgMP, &QPushButton::clicked, this, [this] { cmdPegarImgMP_Click(); });
+    ui::connect(cmdConfigPoint, &QPushButton::clicked, this, [this] { cmdConfigPoint_Click(); });
 }
 
 // ---------------------------------------------------------------- rows
@@ -555,7 +555,7 @@ void PaginaMediosPago::TxtMp_LostFocus(int Index) {
     MostrarImagen(TxtMp[Index]->text(), QString());
 }
 
-bool PaginaMediosPago::eventFilter(QObject* objeto, QEvent* evento) {
+bool PaginaMediosPago::eventFilter(QObject* objeto, QEvent* evento) try {
     const QEvent::Type tipo = evento->type();
     if (objeto == ImgBusca) {
         if (tipo == QEvent::MouseButtonRelease) emit ImgBusca_Click();
@@ -581,6 +581,8 @@ bool PaginaMediosPago::eventFilter(QObject* objeto, QEvent* evento) {
         if (tipo == QEvent::KeyPress && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab) return true;
     }
     return QWidget::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace wizard

@@ -5,11 +5,16 @@
 #include "platform/ado/Ado.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +26,9 @@ struct Final {
     const char* pasos;              // the pilot's steps, one a line
     const char* sql = nullptr;      // a change to the demo rows before the start
     const char* pais = "ARGENTINA"; // the company's country stored when the program has ended
+    enum class Corte { Siempre, Exhaustivo } corte = Corte::Siempre;
 };
+using Corte = Final::Corte;
 
 const Final kFinales[] = {
     {"LoginCancelar", nullptr, "clic bcCancelar\n"},
@@ -75,31 +82,89 @@ const Final kFinales[] = {
      "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder Sí\n"},
+    // The link lost where a handler that Qt called reads: "No" to the question ends the program there,
+    // and the end stops at that handler, whatever window or tab it belongs to.
+    {"SinConexionPestanaPantalla", "",
+     "esperar FrmConfiguracionPro\n"
+     "perder\n"
+     "pestana - Pantalla\n"
+     "responder No\n"},
+    {"SinConexionAvanzado", "",
+     "esperar FrmConfiguracionPro\n"
+     "perder\n"
+     "clic CmdAvanzado\n"
+     "responder No\n"},
+    {"SinConexionConsultarMediosDePago", "",
+     "clic CmdAsignarMPMasUsados\n"
+     "esperar FrmMPMasUsados\n"
+     "perder\n"
+     "clic CmdConsultar\n"
+     "responder No\n"},
+    {"SinConexionAsistenteMediosDePago", "A",
+     "esperar FrmAsistenteConfig\n"
+     "perder\n"
+     "pestana TabAsistente Medios de pago\n"
+     // While the question waits, the page reads again and that failure is shown over it.
+     "responder Anular\n"
+     "responder No\n"},
+    {"SinConexionCrearEjercicioTrasElAsistente", "",
+     "clic CmdCrearEjercicio\n"
+     "clic Cmdcancelar\n"
+     "perder\n"
+     "clic CmdCrearEjercicio\n"
+     "responder No\n"},
 };
+
+// The steps the pilot carried out, as it notes them beside the steps' file.
+qsizetype pasosHechos(const QString& pasos) {
+    QFile registro(pasos + QStringLiteral(".ventanas"));
+    qsizetype hechos = 0;
+    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text)) return hechos;
+    for (const QByteArray& linea : registro.readAll().split('\n'))
+        if (linea.startsWith("paso\t")) hechos = linea.mid(5).toLongLong();
+    return hechos;
+}
+
+// The record the pilot kept beside the steps' file, line by line.
+QList<QByteArray> registro(const QString& pasos) {
+    QFile archivo(pasos + QStringLiteral(".ventanas"));
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return archivo.readAll().split('\n');
+}
 
 class FinDelPrograma : public ::testing::TestWithParam<Final> {};
 
 TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
     const Final& f = GetParam();
+    // A sweep of every dialog is a test of the window manager's close box: it runs on a real display.
+    if (std::string(f.nombre).starts_with("Barrido") && !qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
+        GTEST_SKIP() << "runs under support/con-pantalla --gestor";
+    // The usual run sweeps each start one way, a different way each; KV_PERDIDA_EXHAUSTIVA=1 every way.
+    if (f.corte == Corte::Exhaustivo && qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") != 1)
+        GTEST_SKIP() << "KV_PERDIDA_EXHAUSTIVA=1 runs it";
     testsupport::TestDb base;
     if (f.sql) {
         ado::Connection conexion;
         conexion.open(base.connectionString());
         conexion.execute(QString::fromUtf8(f.sql));
     }
-    QTemporaryFile pasos;
-    ASSERT_TRUE(pasos.open());
-    pasos.write(f.pasos);
-    pasos.close();
-
-    // A desktop session gives every program its private runtime folder; without one Qt says so.
+    // A desktop session gives every program its private runtime folder; without one Qt says so. The
+    // pilot's steps and its record go there too.
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());
+    QFile pasos(sesion.filePath(QStringLiteral("pasos")));
+    ASSERT_TRUE(pasos.open(QIODevice::WriteOnly));
+    pasos.write(f.pasos);
+    pasos.close();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // On a real display (support/con-pantalla) the program takes it, with its window manager.
+    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
     entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
+    // A web page the program opens goes to no browser (the machine has none to say so on standard error).
+    entorno.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
     entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
     QProcess programa;
     programa.setProcessEnvironment(entorno);
@@ -113,10 +178,30 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
                                                      : QString());
     }
     programa.start(QStringLiteral(KV_PROGRAMA), argumentos);
-    ASSERT_TRUE(programa.waitForFinished(90000)) << "the program did not end";
+    const bool barrido = std::string(f.nombre).starts_with("Barrido");
+    ASSERT_TRUE(programa.waitForFinished(barrido ? 900000 : 90000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()), QString());
+    // It ended at the last step, not before.
+    EXPECT_EQ(pasosHechos(pasos.fileName()), QString::fromUtf8(f.pasos).count(u'\n'));
+    if (barrido) {
+        // What the sweep did, for the figures of the run; the last window it closed is the one the program
+        // ended after, if it ended early.
+        qsizetype objetivos = 0, cerradas = 0;
+        QByteArray ultima;
+        for (const QByteArray& linea : registro(pasos.fileName())) {
+            objetivos += linea.startsWith("objetivo\t");
+            if (linea.startsWith("cerrada\t")) {
+                ++cerradas;
+                ultima = linea;
+            }
+        }
+        std::printf("barrido %s: %lld objetivos, %lld ventanas cerradas\n", f.nombre,
+                    static_cast<long long>(objetivos), static_cast<long long>(cerradas));
+        EXPECT_GT(cerradas, 0);
+        if (HasFailure()) ADD_FAILURE() << "last closed: " << ultima.toStdString();
+    }
     ado::Connection conexion;
     conexion.open(base.connectionString());
     const ado::RecordsetPtr rs =
@@ -126,6 +211,97 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finales, FinDelPrograma, ::testing::ValuesIn(kFinales),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The payment-method lookup of the wizard's "Medios de pago" closes and leaves the wizard as it was,
+// however it is closed and whichever way the wizard was started: on its own ("A", "Logo") or from the
+// settings form. Only the wizard's own Cancelar then ends the program.
+struct Inicio {
+    const char* nombre;
+    const char* parametroAdicional;
+    const char* pasos; // up to the wizard on screen
+};
+struct Cierre {
+    const char* nombre;
+    const char* pasos;
+};
+
+const Inicio kInicios[] = {
+    {"Asistente", "A", ""},
+    {"Logo", "Logo", ""},
+    {"DesdeElFormulario", "", "clic cmdAsisitente\n"},
+};
+const Cierre kCierres[] = {
+    {"Esc", "tecla - Escape\n"},
+    {"Cruz", "cruz -\n"},
+    {"Cancelar", "responder Cancelar\n"},
+    {"Enter", "tecla - Return\n"},
+};
+
+std::vector<Final> consultasCerradas() {
+    static std::deque<std::string> textos; // the cases keep pointers into these
+    std::vector<Final> casos;
+    for (const Inicio& inicio : kInicios) {
+        for (const Cierre& cierre : kCierres) {
+            textos.push_back(std::string("ConsultaDelAsistente") + inicio.nombre + cierre.nombre);
+            const char* nombre = textos.back().c_str();
+            textos.push_back(std::string(inicio.pasos) +
+                             "pestana TabAsistente Medios de pago\n"
+                             "escribir TxtMp(0) 1\n"
+                             "tecla TxtMp(0) F5\n"
+                             "esperar -\n" +
+                             cierre.pasos +
+                             "ausente -\n"
+                             "escribir TxtMp(1) 2\n"
+                             "clic CmdCancelar\n");
+            casos.push_back({nombre, inicio.parametroAdicional, textos.back().c_str()});
+        }
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultaDelAsistente, FinDelPrograma, ::testing::ValuesIn(consultasCerradas()),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Every window that shows from each start, closed each way: the sweep clicks every button of the start
+// window but its own ways out (those end the program as their Parts say, and have cases above) and
+// presses F5 in every box with a lookup; whatever window shows is closed as the way says. The program
+// must live through it all and end only at the last step, by the start window's own Cancelar.
+struct Barrido {
+    const char* nombre;
+    const char* parametroAdicional;
+    const char* ventana;
+    const char* saltar; // the start window's ways out
+    const char* fin;    // its own Cancelar
+};
+const Barrido kBarridos[] = {
+    {"Acceso", nullptr, "frmAcceso", "bcAceptar,bcCancelar,CmdLineaComando", "clic bcCancelar\n"},
+    {"Formulario", "", "FrmConfiguracionPro",
+     "CmdAceptar,cmdCancelar,CmdAvanzado,cmdAsisitente,CmdModoBasico", "clic cmdCancelar\n"},
+    {"Asistente", "A", "FrmAsistenteConfig", "cmdAceptar,CmdCancelar,CmdModoBasico", "clic CmdCancelar\n"},
+    {"Logo", "Logo", "FrmAsistenteConfig", "cmdAceptar,CmdCancelar,CmdModoBasico", "clic CmdCancelar\n"},
+};
+const char* const kModos[] = {"Esc", "cruz", "Cancelar", "Enter"};
+
+std::vector<Final> barridos() {
+    static std::deque<std::string> textos;
+    std::vector<Final> casos;
+    for (size_t i = 0; i < std::size(kBarridos); ++i) {
+        const Barrido& b = kBarridos[i];
+        for (size_t m = 0; m < std::size(kModos); ++m) {
+            const char* modo = kModos[m];
+            textos.push_back(std::string("Barrido") + b.nombre + modo);
+            const char* nombre = textos.back().c_str();
+            textos.push_back(std::string("esperar ") + b.ventana + "\n" + "explorar " + b.ventana + " " +
+                             modo + " " + b.saltar + "\n" + b.fin);
+            casos.push_back({nombre, b.parametroAdicional, textos.back().c_str(), nullptr, "ARGENTINA",
+                             m == i % std::size(kModos) ? Corte::Siempre : Corte::Exhaustivo});
+        }
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Barridos, FinDelPrograma, ::testing::ValuesIn(barridos()),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

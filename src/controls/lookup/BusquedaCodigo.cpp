@@ -86,14 +86,14 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent)
     resize(tw(3930), tw(3780));
     AplicarAspecto();
 
-    connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { TxtBusqueda_Change(); });
-    connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this](int fila) {
+    ui::connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { TxtBusqueda_Change(); });
+    ui::connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (fila >= 0) LstBusqueda_Click();
     });
-    connect(LstBusqueda, &QListWidget::itemDoubleClicked, this, [this] { LstBusqueda_DblClick(); });
-    connect(ImgX, &QToolButton::clicked, this, [this] { ImgX_Click(); });
-    connect(imgMas, &QToolButton::clicked, this, [this] { imgMas_Click(); });
-    connect(IMGOK, &QToolButton::clicked, this, [this] { IMGOK_Click(); });
+    ui::connect(LstBusqueda, &QListWidget::itemDoubleClicked, this, [this] { LstBusqueda_DblClick(); });
+    ui::connect(ImgX, &QToolButton::clicked, this, [this] { ImgX_Click(); });
+    ui::connect(imgMas, &QToolButton::clicked, this, [this] { imgMas_Click(); });
+    ui::connect(IMGOK, &QToolButton::clicked, this, [this] { IMGOK_Click(); });
 
     // The box sees every key before its constituent controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -415,7 +415,7 @@ void BusquedaCodigo::Escape() {
 
 // ---- Keys, mouse, look and layout ---------------------------------------------------------------
 
-bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) {
+bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) try {
     switch (evento->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(evento);
@@ -463,6 +463,8 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) {
         default: break;
     }
     return QWidget::eventFilter(objeto, evento);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void BusquedaCodigo::AplicarAspecto() {
@@ -477,7 +479,7 @@ void BusquedaCodigo::AplicarAspecto() {
     TxtBusqueda->setPalette(caja);
 }
 
-void BusquedaCodigo::resizeEvent(QResizeEvent* evento) {
+void BusquedaCodigo::resizeEvent(QResizeEvent* evento) try {
     QWidget::resizeEvent(evento);
     if (acomodando_) return;
     acomodando_ = true;
@@ -497,6 +499,6 @@ void BusquedaCodigo::resizeEvent(QResizeEvent* evento) {
     LstBusqueda->setGeometry(tw(20), TxtBusqueda->y() + TxtBusqueda->height() + tw(20), width() - tw(40),
                              height());
     acomodando_ = false;
-}
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include "controls/lookup/BusquedaCodigo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -84,10 +85,10 @@ void BusquedaCodigo::construirCalendario() {
         celda->setGeometry(tw(120 + 360 * (i % 7)), tw(960 + 360 * (i / 7)), tw(360), tw(360));
         grupo->addButton(celda, i);
         OptDia[size_t(i)] = celda;
-        connect(celda, &QPushButton::clicked, this, [this, i] { OptDia_Click(i); });
+        ui::connect(celda, &QPushButton::clicked, this, [this, i] { OptDia_Click(i); });
     }
-    connect(CmbMes, &QComboBox::activated, this, [this] { CmbMes_Click(); });
-    connect(CmbAnio, &QComboBox::activated, this, [this] { CmbMes_Click(); });
+    ui::connect(CmbMes, &QComboBox::activated, this, [this] { CmbMes_Click(); });
+    ui::connect(CmbAnio, &QComboBox::activated, this, [this] { CmbMes_Click(); });
     Calendar->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/navbar/Twips.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
+#include "platform/ui/Interaction.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -429,44 +430,46 @@ int UtilQin::ItemEn(const QPoint& punto) const {
     return -1;
 }
 
-void UtilQin::paintEvent(QPaintEvent*) {
+void UtilQin::paintEvent(QPaintEvent*) try {
     QPainter p(this);
     barra::PintarBarra(p, d_, QRectF(rect()), barra::TwipsPorPixel());
-}
+} catch (const ui::ProgramEnded&) {}
 
-void UtilQin::resizeEvent(QResizeEvent* event) {
+void UtilQin::resizeEvent(QResizeEvent* event) try {
     QWidget::resizeEvent(event);
     Relayout();
-}
+} catch (const ui::ProgramEnded&) {}
 
-void UtilQin::focusOutEvent(QFocusEvent* event) {
+void UtilQin::focusOutEvent(QFocusEvent* event) try {
     QWidget::focusOutEvent(event);
     e_.HoverIndex = -1;
     e_.ActiveIndex = -1;
     Relayout();
-}
+} catch (const ui::ProgramEnded&) {}
 
-void UtilQin::mouseMoveEvent(QMouseEvent* event) { SetHover(ItemEn(event->position().toPoint())); }
+void UtilQin::mouseMoveEvent(QMouseEvent* event) try {
+    SetHover(ItemEn(event->position().toPoint()));
+} catch (const ui::ProgramEnded&) {}
 
-void UtilQin::mousePressEvent(QMouseEvent* event) {
+void UtilQin::mousePressEvent(QMouseEvent* event) try {
     if (event->button() == Qt::LeftButton) pulsado_ = ItemEn(event->position().toPoint());
-}
+} catch (const ui::ProgramEnded&) {}
 
 // A click is a press and a release on the same item, as a button takes it.
-void UtilQin::mouseReleaseEvent(QMouseEvent* event) {
+void UtilQin::mouseReleaseEvent(QMouseEvent* event) try {
     if (event->button() != Qt::LeftButton) return;
     const int i = ItemEn(event->position().toPoint());
     const int pulsado = pulsado_;
     pulsado_ = -1;
     if (i == pulsado) ItemClicked(i);
-}
+} catch (const ui::ProgramEnded&) {}
 
-void UtilQin::leaveEvent(QEvent* event) {
+void UtilQin::leaveEvent(QEvent* event) try {
     QWidget::leaveEvent(event);
     SetHover(-1);
-}
+} catch (const ui::ProgramEnded&) {}
 
-bool UtilQin::event(QEvent* event) {
+bool UtilQin::event(QEvent* event) try {
     if (event->type() == QEvent::ToolTip) {
         auto* ayuda = static_cast<QHelpEvent*>(event);
         const int i = ItemEn(ayuda->pos());
@@ -477,6 +480,8 @@ bool UtilQin::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "platform/qinw/LookupDialog.h"
 
 #include "platform/qinw/LookupRows.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -50,13 +51,13 @@ LookupDialog::LookupDialog(LookupRows& rows, const QString& title, QWidget* pare
     layout->addLayout(botones);
     resize(640, 420);
 
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    ui::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         rows_.setFilter(text);
         if (rows_.rowCount() > 0) table_->selectRow(0);
     });
-    connect(table_, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
-    connect(aceptar, &QPushButton::clicked, this, [this] { chooseCurrent(); });
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui::connect(table_, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
+    ui::connect(aceptar, &QPushButton::clicked, this, [this] { chooseCurrent(); });
+    ui::connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     search_->installEventFilter(this);
     table_->installEventFilter(this);
     if (rows_.rowCount() > 0) table_->selectRow(0);
@@ -75,7 +76,7 @@ void LookupDialog::fitColumns() {
     if (widest >= 0) header->setSectionResizeMode(widest, QHeaderView::Stretch);
 }
 
-bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+bool LookupDialog::eventFilter(QObject* watched, QEvent* event) try {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -88,6 +89,8 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void LookupDialog::chooseCurrent() {

@@ -92,9 +92,9 @@ std::optional<QDate> showCalendar(const QDate& initial) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    ui::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    ui::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    ui::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return calendar->selectedDate();
 }

@@ -7,9 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program ends where a window's own close says so (endProgram), never because the last window
+    // Qt counts went: a lookup opened over the wizard, which alone would be the last such window, would
+    // otherwise end the program when it closes.
+    setQuitOnLastWindowClosed(false);
     placeWindowsOnScreen(*this);
     guardWheel(*this);
 }
@@ -20,8 +26,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const ProgramEnded& ended) {
-        // Last resort for a handler that did not stop the end itself (ui::runHandler): the exception
-        // has already unwound Qt's frames, but the program still ends with its code.
+        // Last resort for a handler that did not stop the end itself (ui::connect, ui::runHandler): the
+        // exception has already unwound Qt's frames, but the program still ends with its code. Said on
+        // standard error, so that the tests of the program's ends fail on it.
+        std::fprintf(stderr,
+                     "KVCONFIG: the end of the program crossed Qt's frames (a handler not run "
+                     "through ui::runHandler)\n");
         endProgram(ended.code);
         return true;
     }

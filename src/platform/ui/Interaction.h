@@ -7,9 +7,14 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -42,7 +47,7 @@ struct ProgramEnded {
     int code;
 };
 
-// What Qt calls into the program (a click's or a shortcut's slot, a close event) runs through
+// What Qt calls into the program (a click's or a shortcut's slot, a timer, a close event) runs through
 // runHandler: a program end inside it leaves the procedure as ProgramEnded and stops here, so the
 // exception never unwinds through Qt's own frames (Qt does not support that, and what they hold leaks).
 // The end stays asked: the handler returns and the event loops then end with the code. Returns false
@@ -57,11 +62,71 @@ bool runHandler(Body&& body) {
     }
 }
 
-// The slot of a connection that runs its body through runHandler (the signal's arguments are not passed):
-//   connect(boton, &QPushButton::clicked, this, ui::handler([this] { CmdAceptar_Click(); }));
-template <typename Body>
-auto handler(Body body) {
-    return [body = std::move(body)](auto&&...) { runHandler(body); };
+// An event override (closeEvent, keyPressEvent, eventFilter, reject…) is Qt calling the program too: its
+// body is a function-try-block that stops the end the same way (one that returns a value returns it
+// from the handler as well):
+//   void Formulario::closeEvent(QCloseEvent* event) try {
+//       ...
+//   } catch (const ui::ProgramEnded&) {}
+
+namespace detail {
+
+// Whether the slot can be called with the first N of the signal's arguments.
+template <typename Slot, typename Args, std::size_t N>
+constexpr bool takesFirst() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::is_invocable_v<Slot&, std::tuple_element_t<I, Args>...>;
+    }
+    (std::make_index_sequence<N>{});
+}
+
+// The most of the signal's arguments the slot takes, as Qt gives a slot that takes fewer.
+template <typename Slot, typename Args, std::size_t N = std::tuple_size_v<Args>>
+constexpr std::size_t argumentsTaken() {
+    if constexpr (takesFirst<Slot, Args, N>())
+        return N;
+    else if constexpr (N == 0)
+        static_assert(N != 0, "the slot takes none of the signal's arguments");
+    else
+        return argumentsTaken<Slot, Args, N - 1>();
+}
+
+// The slot behind runHandler: called with the signal's arguments, it passes on those the slot takes.
+template <typename Slot>
+auto guarded(Slot slot) {
+    return [slot = std::move(slot)](auto&&... arguments) mutable {
+        using Args = std::tuple<decltype(arguments)...>;
+        Args all(std::forward<decltype(arguments)>(arguments)...);
+        runHandler([&] {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                std::invoke(slot, std::get<I>(std::move(all))...);
+            }
+            (std::make_index_sequence<argumentsTaken<Slot, Args>()>{});
+        });
+    };
+}
+
+} // namespace detail
+
+// The program's one way to connect a signal: QObject::connect with the slot run through runHandler, so
+// whatever a click, a shortcut, a timer or a change starts, the end of the program stops at the slot
+// (scripts/check-idioms refuses a plain connect). The slot is a function object or a member function of
+// `receiver`, and takes the first arguments of the signal, as many as it wants, as with Qt.
+//   ui::connect(boton, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+//   ui::connect(pestanas, &QTabWidget::currentChanged, this, &Formulario::SSTab1_Click);
+template <typename Sender, typename Signal, typename Receiver, typename Slot>
+QMetaObject::Connection connect(const Sender* sender, Signal signal, Receiver* receiver, Slot slot,
+                                Qt::ConnectionType type = Qt::AutoConnection) {
+    static_assert(std::is_base_of_v<QObject, std::remove_const_t<Receiver>>, "the receiver is a QObject");
+    if constexpr (std::is_member_function_pointer_v<Slot>) {
+        auto call = [receiver, slot](auto&&... arguments)
+            -> decltype(std::invoke(slot, receiver, std::forward<decltype(arguments)>(arguments)...)) {
+            return std::invoke(slot, receiver, std::forward<decltype(arguments)>(arguments)...);
+        };
+        return QObject::connect(sender, signal, receiver, detail::guarded(std::move(call)), type);
+    } else {
+        return QObject::connect(sender, signal, receiver, detail::guarded(std::move(slot)), type);
+    }
 }
 
 // One message box as it was shown, with the answer it gave.

@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <exception>
+
 namespace ui {
 
 namespace {
@@ -145,8 +147,8 @@ std::optional<QString> runFileDialog(QFileDialog& dialog) {
         fitColumns(dialog, *details);
         // The folder's entries arrive while the dialog shows: the columns measure them as they come.
         if (auto* files = dialog.findChild<QFileSystemModel*>()) {
-            QObject::connect(files, &QFileSystemModel::directoryLoaded, details,
-                             [&dialog, details] { fitColumns(dialog, *details); });
+            ui::connect(files, &QFileSystemModel::directoryLoaded, details,
+                        [&dialog, details] { fitColumns(dialog, *details); });
         }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -251,7 +253,10 @@ void QtInteraction::sleep(int milliseconds) {
         return;
     }
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer reloj;
+    reloj.setSingleShot(true);
+    ui::connect(&reloj, &QTimer::timeout, &loop, &QEventLoop::quit);
+    reloj.start(milliseconds);
     loop.exec();
     throwIfEnded();
 }
@@ -264,7 +269,9 @@ void QtInteraction::endProgram(int code) {
 }
 
 void QtInteraction::throwIfEnded() const {
-    if (ended_) throw ProgramEnded{*ended_};
+    // Once is enough: a box or a wait that a destructor runs while the end unwinds (a notice taken down,
+    // say) returns quietly instead of throwing over the end on its way out, which would abort.
+    if (ended_ && std::uncaught_exceptions() == 0) throw ProgramEnded{*ended_};
 }
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "platform/ui/TextFit.h"
+#include "platform/ui/Interaction.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -24,7 +25,7 @@ void showWholeText(QLineEdit& box, const QStringList& texts) {
     int width = box.minimumWidth();
     for (const QString& text : texts) width = std::max(width, widthForText(box, text));
     box.setMinimumWidth(width);
-    QObject::connect(&box, &QLineEdit::textChanged, &box, [&box] {
+    ui::connect(&box, &QLineEdit::textChanged, &box, [&box] {
         if (!box.hasFocus()) box.setCursorPosition(0);
     });
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/WheelGuard.h"
+#include "platform/ui/Interaction.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -30,7 +31,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override try {
         const QEvent::Type type = event->type();
         if ((type != QEvent::Wheel && type != QEvent::Polish) || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
@@ -44,6 +45,8 @@ protected:
         // Ignored and handled: the application hands the wheel on to the box's parent.
         event->ignore();
         return true;
+    } catch (const ProgramEnded&) {
+        return false;
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/ui/WindowPlacement.h"
+#include "platform/ui/Interaction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,7 +123,7 @@ class Revision : public QObject {
 public:
     explicit Revision(QWidget* w) : QObject(w), w_(w) {
         reloj_.setInterval(kIntervaloMs);
-        connect(&reloj_, &QTimer::timeout, this, [this] { revisar(); });
+        ui::connect(&reloj_, &QTimer::timeout, this, [this] { revisar(); });
         reloj_.start();
         inicio_.start();
     }
@@ -160,7 +161,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override try {
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         const Qt::WindowType tipo = w->windowType();
@@ -178,6 +179,8 @@ protected:
             w->minimumSize() != w->maximumSize())
             w->setFixedSize(w->size());
         new Revision(w);
+        return false;
+    } catch (const ProgramEnded&) {
         return false;
     }
 };

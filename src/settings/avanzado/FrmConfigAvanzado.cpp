@@ -130,18 +130,18 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     capa->addLayout(botones);
     resize(px(12500), 680);
 
-    connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
-    connect(CmdGrabar, &QPushButton::clicked, this, ui::handler([this] { cmdGrabar_Click(); }));
-    connect(CmdSalir, &QPushButton::clicked, this, ui::handler([this] { CmdSalir_Click(); }));
-    connect(CmdModoBasico, &QPushButton::clicked, this, ui::handler([this] { CmdModoBasico_Click(); }));
-    connect(LstCfg, &QTreeWidget::itemClicked, this, [this] { LstCfg_Click(); });
-    connect(TxtCfgDesc, &QPlainTextEdit::textChanged, this, [this] { TxtCfgDesc_Change(); });
+    ui::connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
+    ui::connect(CmdGrabar, &QPushButton::clicked, this, [this] { cmdGrabar_Click(); });
+    ui::connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
+    ui::connect(CmdModoBasico, &QPushButton::clicked, this, [this] { CmdModoBasico_Click(); });
+    ui::connect(LstCfg, &QTreeWidget::itemClicked, this, [this] { LstCfg_Click(); });
+    ui::connect(TxtCfgDesc, &QPlainTextEdit::textChanged, this, [this] { TxtCfgDesc_Change(); });
     TxtBuscar->installEventFilter(this);
     LstCfg->installEventFilter(this);
     TxtCfgDesc->installEventFilter(this);
 }
 
-bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) {
+bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) try {
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if ((watched == TxtBuscar || watched == LstCfg) &&
@@ -152,6 +152,8 @@ bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) {
         if (watched == TxtCfgDesc) typedDesc_ = true;
     }
     return QDialog::eventFilter(watched, event);
+} catch (const ui::ProgramEnded&) {
+    return true;
 }
 
 void FrmConfigAvanzado::Form_Load() {
@@ -350,16 +352,16 @@ void FrmConfigAvanzado::CmdSalir_Click() {
         ui::interaction().endProgram(0);
 }
 
-void FrmConfigAvanzado::keyPressEvent(QKeyEvent* event) {
+void FrmConfigAvanzado::keyPressEvent(QKeyEvent* event) try {
     // Esc does not leave the editor: leaving it ends the program.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
-}
+} catch (const ui::ProgramEnded&) {}
 
-void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
+void FrmConfigAvanzado::closeEvent(QCloseEvent* event) try {
     // Closing the window is leaving the editor, as "&Salir": hidden alone, the settings form would keep
     // the program running with no window to end it.
     if (saliendo_) {
@@ -367,7 +369,7 @@ void FrmConfigAvanzado::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    ui::runHandler([this] { CmdSalir_Click(); });
-}
+    CmdSalir_Click();
+} catch (const ui::ProgramEnded&) {}
 
 } // namespace settings

@@ -311,4 +311,30 @@ TEST(QtEndProgram, ThrowsItsCodeAndEveryLaterWaitThrowsItAgain) {
     EXPECT_EQ(codigoDe([&] { qt.endProgram(5); }), 3);
 }
 
+// A wait or a box that a destructor runs while the end unwinds (a notice taken down) returns quietly:
+// thrown again there, the end would abort the program.
+TEST(QtEndProgram, AWaitWhileTheEndUnwindsDoesNotThrowItTwice) {
+    QtInteraction qt;
+    struct Aviso {
+        QtInteraction& qt;
+        bool& esperado;
+        ~Aviso() {
+            qt.processEvents();
+            qt.sleep(1);
+            esperado = true;
+        }
+    };
+    bool esperado = false;
+    int codigo = -1;
+    try {
+        Aviso aviso{qt, esperado};
+        qt.endProgram(7);
+    } catch (const ProgramEnded& ended) {
+        codigo = ended.code;
+    }
+    EXPECT_EQ(codigo, 7);
+    EXPECT_TRUE(esperado);
+    EXPECT_THROW(qt.processEvents(), ProgramEnded);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -157,11 +158,11 @@ TEST_F(ScriptedTest, EndInAClickStopsAtTheHandler) {
     QPushButton boton;
     bool despuesDelFin = false;
     bool siguiente = false;
-    QObject::connect(&boton, &QPushButton::clicked, &boton, handler([&] {
+    ui::connect(&boton, &QPushButton::clicked, &boton, [&] {
         interaction().endProgram(4);
         despuesDelFin = true;
-    }));
-    QObject::connect(&boton, &QPushButton::clicked, &boton, [&] { siguiente = true; });
+    });
+    ui::connect(&boton, &QPushButton::clicked, &boton, [&] { siguiente = true; });
     EXPECT_NO_THROW(QTest::mouseClick(&boton, Qt::LeftButton));
     EXPECT_EQ(scripted.endedWith(), 4);
     EXPECT_FALSE(despuesDelFin);
@@ -169,6 +170,36 @@ TEST_F(ScriptedTest, EndInAClickStopsAtTheHandler) {
     EXPECT_FALSE(boton.isDown());
     EXPECT_TRUE(runHandler([] {}));
     EXPECT_FALSE(runHandler([] { interaction().endProgram(1); }));
+}
+
+// A slot takes as many of the signal's arguments as it names, as with Qt, a member function too, and an
+// end inside either stops at the slot.
+class Receptor : public QObject {
+public:
+    void alCambiar(const QString& texto) {
+        recibido = texto;
+        interaction().endProgram(6);
+    }
+    QString recibido;
+};
+
+TEST_F(ScriptedTest, ConnectPassesTheArgumentsTheSlotTakes) {
+    QComboBox lista;
+    lista.addItems({"uno", "dos"});
+    int indice = -1;
+    QString texto;
+    bool sinArgumentos = false;
+    ui::connect(&lista, &QComboBox::currentIndexChanged, &lista, [&](int i) { indice = i; });
+    ui::connect(&lista, &QComboBox::currentTextChanged, &lista, [&](const QString& t) { texto = t; });
+    ui::connect(&lista, &QComboBox::currentTextChanged, &lista, [&] { sinArgumentos = true; });
+    Receptor receptor;
+    ui::connect(&lista, &QComboBox::currentTextChanged, &receptor, &Receptor::alCambiar);
+    EXPECT_NO_THROW(lista.setCurrentIndex(1));
+    EXPECT_EQ(indice, 1);
+    EXPECT_EQ(texto, "dos");
+    EXPECT_TRUE(sinArgumentos);
+    EXPECT_EQ(receptor.recibido, "dos");
+    EXPECT_EQ(scripted.endedWith(), 6);
 }
 
 TEST(ScopedInteraction, RestoresThePreviousOneOnLeaving) {

@@ -7,11 +7,32 @@
 //   clic NOMBRE            clicks the button of that object name (or bound to that setting key) in
 //                          the window in front (the modal dialog when there is one), bringing its
 //                          tab to the front first
-//   responder TEXTO        clicks the button with that caption in the message box in front
+//   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
-//   ausente NOMBRE         goes on once no window of that object name is shown
+//   ausente NOMBRE         goes on once no window of that object name is shown (no modal dialog: "-")
 //   ver NOMBRE TEXTO       goes on once the box named so (as for clic) shows exactly that text
+//   cruz NOMBRE            closes the window of that object name through the window system, as a window
+//                          manager's close box does (the modal dialog in front, when NOMBRE is "-")
+//   tecla NOMBRE TECLA     presses the key (Escape, Return, F5 …) on the widget named so (as for clic),
+//                          or on what has the focus in the window in front when NOMBRE is "-"
+//   pestana NOMBRE TEXTO   brings to the front the tab of that caption in the tab widget named so
+//   esperar NOMBRE         goes on once a window of that object name is shown (the modal in front: "-")
+//   explorar NOMBRE MODO [SALTAR,...]
+//                          sweeps the window named so: every enabled button on it (but those named in
+//                          SALTAR, the window's own ways out) is clicked, and F5 is pressed in every box
+//                          with a lookup, one after the other; every window that shows meanwhile is
+//                          closed the way MODO says (Esc, cruz: the close box, Cancelar: its button of
+//                          that caption, Enter), each as it shows, until none is left; one that stays
+//                          (a window that refuses that way) is closed with its close box. Each window
+//                          so closed is noted "cerrada<TAB>objectName<TAB>title<TAB>MODO".
+//   perder                 the link to the database is lost from here on: every statement and every
+//                          opening of the file database fails as a broken link does (disk I/O error),
+//                          in the SQLite library itself, so that the program meets it as it would
+//
+// Every window the program shows is written, as it shows, to the file named as the steps' file with
+// ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window, and one line
+// "paso<TAB>N" as step N is done, so a test tells which step the program ended after.
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
 // A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
@@ -21,17 +42,89 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <dlfcn.h>
+
+// The lost link: the SQLite library's own entry points, as the program calls them, fail once `perder` ran.
+namespace {
+std::atomic<bool> gPerdido{false};
+constexpr int kSqliteIoErr = 10;    // SQLITE_IOERR
+constexpr int kSqliteCantOpen = 14; // SQLITE_CANTOPEN
+
+template <typename F>
+F real(const char* nombre) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+}
+} // namespace
+
+extern "C" {
+struct sqlite3;
+struct sqlite3_stmt;
+
+int sqlite3_open_v2(const char* archivo, sqlite3** db, int flags, const char* vfs) {
+    static const auto original = real<int (*)(const char*, sqlite3**, int, const char*)>("sqlite3_open_v2");
+    if (gPerdido) {
+        *db = nullptr;
+        return kSqliteCantOpen;
+    }
+    return original(archivo, db, flags, vfs);
+}
+
+int sqlite3_prepare_v3(sqlite3* db, const char* sql, int bytes, unsigned flags, sqlite3_stmt** stmt,
+                       const char** resto) {
+    static const auto original =
+        real<int (*)(sqlite3*, const char*, int, unsigned, sqlite3_stmt**, const char**)>(
+            "sqlite3_prepare_v3");
+    if (gPerdido) {
+        *stmt = nullptr;
+        if (resto) *resto = sql;
+        return kSqliteIoErr;
+    }
+    return original(db, sql, bytes, flags, stmt, resto);
+}
+
+int sqlite3_step(sqlite3_stmt* stmt) {
+    static const auto original = real<int (*)(sqlite3_stmt*)>("sqlite3_step");
+    return gPerdido ? kSqliteIoErr : original(stmt);
+}
+
+int sqlite3_exec(sqlite3* db, const char* sql, int (*llamada)(void*, int, char**, char**), void* dato,
+                 char** error) {
+    static const auto original =
+        real<int (*)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**)>(
+            "sqlite3_exec");
+    if (gPerdido) {
+        if (error) *error = nullptr;
+        return kSqliteIoErr;
+    }
+    return original(db, sql, llamada, dato, error);
+}
+
+int sqlite3_extended_errcode(sqlite3* db) {
+    static const auto original = real<int (*)(sqlite3*)>("sqlite3_extended_errcode");
+    return gPerdido ? kSqliteIoErr : original(db);
+}
+
+const char* sqlite3_errmsg(sqlite3* db) {
+    static const auto original = real<const char* (*)(sqlite3*)>("sqlite3_errmsg");
+    return gPerdido ? "disk I/O error" : original(db);
+}
+}
 
 namespace {
 
@@ -57,6 +150,32 @@ QList<Paso> leerPasos() {
 }
 
 QString sinAtajo(QString texto) { return texto.remove(u'&'); }
+
+int teclaDe(const QString& nombre) {
+    if (nombre == QLatin1String("Escape")) return Qt::Key_Escape;
+    if (nombre == QLatin1String("Return")) return Qt::Key_Return;
+    if (nombre == QLatin1String("F5")) return Qt::Key_F5;
+    if (nombre == QLatin1String("F2")) return Qt::Key_F2;
+    return 0;
+}
+
+// The window a person works in: the modal dialog in front, else the active window.
+QWidget* ventanaAlFrente() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+QTabWidget* pestanas(const QString& nombre, const QString& texto) {
+    for (QWidget* ventana : QApplication::topLevelWidgets()) {
+        if (!ventana->isVisible()) continue;
+        for (auto* t : ventana->findChildren<QTabWidget*>(nombre)) {
+            if (!t->isVisible() || !t->isEnabled()) continue;
+            for (int i = 0; i < t->count(); ++i)
+                if (sinAtajo(t->tabText(i)) == texto) return t;
+        }
+    }
+    return nullptr;
+}
 
 // The windows a user can reach: the modal dialog in front, else every shown window.
 QWidgetList ventanasAlAlcance() {
@@ -102,10 +221,10 @@ bool hayVentana(const QString& nombre) {
 }
 
 QAbstractButton* botonDeMensaje(const QString& texto) {
-    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!caja) return nullptr;
-    for (QAbstractButton* b : caja->buttons())
-        if (sinAtajo(b->text()) == texto) return b;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return nullptr;
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && sinAtajo(b->text()) == texto) return b;
     return nullptr;
 }
 
@@ -118,6 +237,16 @@ void hacer(QWidget* destino, const Paso& paso) {
             if (!destino) return;
             if (paso.accion == QLatin1String("cerrar")) {
                 destino->close();
+            } else if (paso.accion == QLatin1String("cruz")) {
+                destino->windowHandle()->close();
+            } else if (paso.accion == QLatin1String("tecla")) {
+                QWidget* foco =
+                    destino->isWindow() && destino->focusWidget() ? destino->focusWidget() : destino.data();
+                QTest::keyClick(foco, Qt::Key(teclaDe(paso.texto)));
+            } else if (paso.accion == QLatin1String("pestana")) {
+                auto* t = qobject_cast<QTabWidget*>(destino.data());
+                for (int i = 0; i < t->count(); ++i)
+                    if (sinAtajo(t->tabText(i)) == paso.texto) t->setCurrentIndex(i);
             } else if (paso.accion == QLatin1String("escribir")) {
                 auto* caja = qobject_cast<QLineEdit*>(destino.data());
                 caja->setFocus();
@@ -135,23 +264,198 @@ class Piloto : public QObject {
 public:
     // Works until the application goes; deleted then by a post routine, which runs while the event
     // dispatcher that its timer was registered with is still there.
-    Piloto() : pasos_(leerPasos()) {
+    Piloto()
+        : pasos_(leerPasos()), ventanas_(qEnvironmentVariable("KV_PILOTO") + QStringLiteral(".ventanas")) {
+        ventanas_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+        qApp->installEventFilter(this);
         reloj_.setInterval(50);
         connect(&reloj_, &QTimer::timeout, this, [this] { avanzar(); });
         reloj_.start();
     }
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (w->isWindow() && ventanas_.isOpen()) {
+                ventanas_.write(
+                    QStringLiteral("%1\t%2\t%3\n")
+                        .arg(w->objectName(), QLatin1String(w->metaObject()->className()), w->windowTitle())
+                        .toUtf8());
+                ventanas_.flush();
+            }
+        }
+        return false;
+    }
+
 private:
+    void hecho() {
+        ++siguiente_;
+        esperas_ = 0;
+        ventanas_.write(QStringLiteral("paso\t%1\n").arg(siguiente_).toUtf8());
+        ventanas_.flush();
+    }
+
+    struct Barrido {
+        QPointer<QWidget> ventana;
+        QList<QPointer<QWidget>> objetivos;
+        qsizetype siguiente = 0;
+        QString modo;
+        QList<QPointer<QWidget>> antes; // windows shown before the current target was worked
+        QPointer<QWidget> cerrando;     // the window being closed, and since when
+        int esperasCierre = 0;
+        int quietos = 0; // ticks with no new window since the last action
+        bool iniciado = false;
+        QHash<QWidget*, int> intentos; // closings tried on each window
+    };
+
+    void anotar(const QString& linea) {
+        ventanas_.write((linea + u'\n').toUtf8());
+        ventanas_.flush();
+    }
+
+    QWidgetList nuevas(const Barrido& b) const {
+        QWidgetList lista;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != b.ventana && !b.antes.contains(w)) lista << w;
+        return lista;
+    }
+
+    void cerrarAsi(QWidget* w, const QString& modo) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [w = QPointer<QWidget>(w), modo] {
+                if (!w) return;
+                if (modo == QLatin1String("cruz") || modo == QLatin1String("forzar")) {
+                    if (QWindow* ventana = w->windowHandle())
+                        ventana->close();
+                    else
+                        w->close();
+                    return;
+                }
+                if (modo == QLatin1String("Cancelar")) {
+                    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                        if (b->isVisible() && b->isEnabled() &&
+                            QStringList{QStringLiteral("Cancelar"), QStringLiteral("Cerrar"),
+                                        QStringLiteral("Salir"), QStringLiteral("Cancel")}
+                                .contains(sinAtajo(b->text()))) {
+                            b->click();
+                            return;
+                        }
+                }
+                QWidget* foco = w->focusWidget() ? w->focusWidget() : w.data();
+                QTest::keyClick(foco, modo == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // One tick of the sweep: true once it is over.
+    bool barrer(const Paso& paso) {
+        Barrido& b = barrido_;
+        if (!b.iniciado) {
+            b = Barrido{};
+            b.iniciado = true;
+            b.ventana = ventanaVisible(paso.nombre);
+            if (!b.ventana) {
+                b.iniciado = false;
+                return false;
+            }
+            b.modo = paso.texto.section(u' ', 0, 0);
+            const QStringList saltar = paso.texto.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+            for (QAbstractButton* boton : b.ventana->findChildren<QAbstractButton*>())
+                if (boton->isEnabled() && !saltar.contains(boton->objectName()) &&
+                    !qobject_cast<QTabBar*>(boton->parentWidget()))
+                    b.objetivos << boton;
+            for (QLineEdit* caja : b.ventana->findChildren<QLineEdit*>())
+                if (caja->isEnabled() && !caja->property("Tag").toString().trimmed().isEmpty())
+                    b.objetivos << caja;
+            anotar(QStringLiteral("barrido\t%1\t%2").arg(paso.nombre).arg(b.objetivos.size()));
+        }
+        // A window being closed: wait for it to go; one that stays is closed with its close box.
+        if (b.cerrando) {
+            // A question the closing asks comes first: a person cannot close a window a modal dialog
+            // blocks (QWindow::close could, deleting a window whose handler waits for that dialog).
+            QWidget* modal = QApplication::activeModalWidget();
+            if (b.cerrando->isVisible() && modal && modal != b.cerrando) b.cerrando = nullptr;
+        }
+        if (b.cerrando) {
+            if (b.cerrando->isVisible()) {
+                if (++b.esperasCierre == 20) cerrarAsi(b.cerrando, QStringLiteral("forzar"));
+                if (b.esperasCierre < 200) return false;
+            }
+            b.cerrando = nullptr;
+            b.quietos = 0;
+        }
+        const QWidgetList aparecidas = nuevas(b);
+        if (!aparecidas.isEmpty()) {
+            // The one in front first: the modal one, else the last shown.
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !aparecidas.contains(w)) w = aparecidas.last();
+            // A window that refuses the way twice (its question answered No) goes by its close box.
+            const QString modo = ++b.intentos[w] > 2 ? QStringLiteral("forzar") : b.modo;
+            anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), modo));
+            b.cerrando = w;
+            b.esperasCierre = 0;
+            cerrarAsi(w, modo);
+            return false;
+        }
+        if (++b.quietos < 6) return false;
+        // Quiet: the next target.
+        while (b.siguiente < b.objetivos.size() && !b.objetivos[b.siguiente]) ++b.siguiente;
+        if (b.siguiente >= b.objetivos.size()) {
+            b.iniciado = false;
+            return true;
+        }
+        QWidget* objetivo = b.objetivos[b.siguiente++];
+        b.antes.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) b.antes << w;
+        b.quietos = 0;
+        anotar(QStringLiteral("objetivo\t%1").arg(objetivo->objectName()));
+        alFrente(objetivo);
+        QMetaObject::invokeMethod(
+            qApp,
+            [objetivo = QPointer<QWidget>(objetivo)] {
+                if (!objetivo || !objetivo->isVisible() || !objetivo->isEnabled()) return;
+                if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
+                    boton->click();
+                } else {
+                    objetivo->setFocus();
+                    QTest::keyClick(objetivo, Qt::Key_F5);
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
     void avanzar() {
         if (siguiente_ >= pasos_.size()) {
             reloj_.stop();
             return;
         }
         const Paso& paso = pasos_[siguiente_];
+        if (paso.accion == QLatin1String("explorar")) {
+            if (barrer(paso)) hecho();
+            return;
+        }
+        if (paso.accion == QLatin1String("perder")) {
+            gPerdido = true;
+            hecho();
+            return;
+        }
+        if (paso.accion == QLatin1String("esperar")) {
+            const bool hay = paso.nombre == QLatin1String("-") ? QApplication::activeModalWidget() != nullptr
+                                                               : hayVentana(paso.nombre);
+            if (hay) {
+                hecho();
+                return;
+            }
+        }
         if (paso.accion == QLatin1String("ausente")) {
-            if (!hayVentana(paso.nombre)) {
-                ++siguiente_;
-                esperas_ = 0;
+            const bool hay = paso.nombre == QLatin1String("-") ? QApplication::activeModalWidget() != nullptr
+                                                               : hayVentana(paso.nombre);
+            if (!hay) {
+                hecho();
                 return;
             }
         }
@@ -159,8 +463,7 @@ private:
             auto* caja = qobject_cast<QLineEdit*>(buscar(paso.nombre));
             visto_ = caja ? caja->text() : QStringLiteral("(no box)");
             if (caja && caja->text() == paso.texto) {
-                ++siguiente_;
-                esperas_ = 0;
+                hecho();
                 return;
             }
         }
@@ -169,14 +472,21 @@ private:
             destino = botonDeMensaje(paso.texto);
         else if (paso.accion == QLatin1String("cerrar"))
             destino = ventanaVisible(paso.nombre);
-        else if (paso.accion != QLatin1String("ausente") && paso.accion != QLatin1String("ver"))
+        else if (paso.accion == QLatin1String("cruz"))
+            destino = paso.nombre == QLatin1String("-") ? QApplication::activeModalWidget()
+                                                        : ventanaVisible(paso.nombre);
+        else if (paso.accion == QLatin1String("tecla") && paso.nombre == QLatin1String("-"))
+            destino = ventanaAlFrente();
+        else if (paso.accion == QLatin1String("pestana"))
+            destino = pestanas(paso.nombre == QLatin1String("-") ? QString() : paso.nombre, paso.texto);
+        else if (paso.accion != QLatin1String("ausente") && paso.accion != QLatin1String("ver") &&
+                 paso.accion != QLatin1String("esperar"))
             destino = buscar(paso.nombre);
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
         if (destino) {
             hacer(destino, paso);
-            ++siguiente_;
-            esperas_ = 0;
+            hecho();
             return;
         }
         if (++esperas_ * reloj_.interval() < 30000) return;
@@ -188,7 +498,11 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
             QString detalle = w->windowTitle();
-            if (auto* caja = qobject_cast<QMessageBox*>(w)) detalle += QStringLiteral(" / ") + caja->text();
+            if (auto* caja = qobject_cast<QMessageBox*>(w)) {
+                detalle += QStringLiteral(" / ") + caja->text();
+                for (QAbstractButton* b : caja->buttons()) detalle += QStringLiteral(" [") + b->text() + u']';
+            }
+            if (w == QApplication::activeModalWidget()) detalle += QStringLiteral(" (en frente)");
             std::fprintf(stderr, "  ventana %s: %s\n", qPrintable(w->objectName()), qPrintable(detalle));
         }
         std::fflush(stderr);
@@ -199,6 +513,8 @@ private:
     qsizetype siguiente_ = 0;
     int esperas_ = 0;
     QString visto_; // what the box of a "ver" step showed last
+    QFile ventanas_;
+    Barrido barrido_;
     QTimer reloj_;
 };
 
