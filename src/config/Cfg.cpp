@@ -92,13 +92,15 @@ void anotarEn(CargaCfg::Datos& d, const QString& que, const QString& motivo, boo
 }
 
 // The box's answer as the readers take it: Ignore goes on, anything else leaves. A read inside a
-// transaction that failed leaves without a box: the transaction's owner asks the operator. During a
+// transaction that failed leaves without a box: the transaction's owner asks the operator, and inside
+// the owner's body the read raises the failure (DB_Dll::LanzarSiTransaccionFallida). During a
 // load the key is noted instead, and the load says so once. A recordset the database refused has shown
 // its refusal already (AbrirRecordset): what fails after it is its consequence, not a second question,
 // and the answer given there decides.
 core::Reporter lectorSinReintento(const QString& rutina, const QString& clave) {
     return [rutina, clave](const core::AppError& e) {
         DB_Dll& db = gDB();
+        db.LanzarSiTransaccionFallida();
         if (db.TransaccionFallida()) return int(core::kAbort);
         // Inside an owner's body the refusal goes on to the owner, which tells it once: the body must not
         // go on with an empty value.

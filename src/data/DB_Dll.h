@@ -336,6 +336,11 @@ public:
     // An owner's body is running with its transaction open: a refused read there stops the body.
     bool EnCuerpoDeTransaccion() const { return propietarios_ > 0 && profundidad_ > 0; }
     bool TransaccionFallida() const { return fallida_; }
+    // A read inside an owner's body that meets its transaction failed (by this read or before it) stops
+    // the body there, as a refused read does: it raises the failure, a lost link as a lost link (whoever
+    // catches it on the way tells it by the error alone), else SQL Server's error 3930. Nothing outside an
+    // owner's body or with the transaction whole. Every read of this object ends with it.
+    void LanzarSiTransaccionFallida() const;
 
 private:
     // Answer of the lost-connection policy to its caller.
@@ -401,6 +406,7 @@ private:
     int profundidad_ = 0;                   // open transaction levels on the connection
     bool fallida_ = false;                  // the transaction failed as a whole; its owners have yet to close
     int profundidadFallida_ = 0;            // levels of the failed transaction not closed yet
+    bool fallidaPorPerdida_ = false;        // the failed transaction was lost with its link
     int propietarios_ = 0;                  // owners' bodies running (EjecutarTransaccion)
     int perdidas_ = 0;                      // transactions failed by a lost connection, ever
     QString rutinaPropietario_;             // what the outermost owner's body is doing, for its refusals

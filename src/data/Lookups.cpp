@@ -54,7 +54,10 @@ int DB_Dll::lookupError(const core::AppError& e, ado::Connection& ran, int& cont
 bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::RecordsetPtr* LRCS, bool SoloLectura,
                            bool translate) {
     // A failed transaction reads nothing more: its owner is on the way out.
-    if (fallida_ && &cn == gCnn.get()) return false;
+    if (fallida_ && &cn == gCnn.get()) {
+        LanzarSiTransaccionFallida();
+        return false;
+    }
     bool found = false;
     int contador = 0;
     ado::RecordsetPtr own;

@@ -123,6 +123,7 @@ void DB_Dll::applyTransactionVerbs(const std::vector<Tx>& verbs) {
 void DB_Dll::failTransaction(bool lost, int ownersStillOpen) {
     if (!fallida_) profundidadFallida_ = ownersStillOpen;
     fallida_ = true;
+    fallidaPorPerdida_ = fallidaPorPerdida_ || lost;
     profundidad_ = 0;
     if (lost) {
         ++perdidas_;
@@ -157,6 +158,7 @@ bool DB_Dll::refuseInFailedTransaction(const std::vector<Tx>& verbs) {
 void DB_Dll::endFailedTransaction() {
     fallida_ = false;
     profundidadFallida_ = 0;
+    fallidaPorPerdida_ = false;
 }
 
 bool DB_Dll::linkLost(const core::AppError& error) const {
@@ -184,8 +186,21 @@ bool DB_Dll::rechazoEnPropietario(const core::AppError& error, const ado::Connec
 }
 
 void DB_Dll::lanzarRechazo() {
-    if (!rechazo_) return;
-    const ado::ErrorItem e = *std::exchange(rechazo_, std::nullopt);
+    if (rechazo_) {
+        const ado::ErrorItem e = *std::exchange(rechazo_, std::nullopt);
+        throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
+    }
+    LanzarSiTransaccionFallida();
+}
+
+void DB_Dll::LanzarSiTransaccionFallida() const {
+    // A read that answered blank there would let the body decide from values never read.
+    if (!fallida_ || propietarios_ == 0) return;
+    if (fallidaPorPerdida_)
+        throw ado::Error(ado::err::kProvider,
+                         QStringLiteral("Se perdió la conexión con la base de datos ") + gDBName + u'.',
+                         QStringLiteral("KVCONFIG"), ado::native::kLostConnection, QStringLiteral("08S01"));
+    const ado::ErrorItem e = uncommittable();
     throw ado::Error(e.number, e.description, e.source, e.nativeError, e.sqlState);
 }
 

@@ -143,10 +143,9 @@ bool Aceptar(FormularioConfiguracion& f) {
             [&](kv::Transaccion& t) {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
+                // A read that meets the transaction failed raises: no decision is taken from blanks, the
+                // loss goes to the question and a reconnection decides again.
                 decisiones = decidir(f);
-                // Reads made after the link went down answer blanks: decisions taken from them are never
-                // used, the loss goes to the question and a reconnection decides again.
-                if (db.TransaccionFallida()) db.LanzarPrimerError(QStringLiteral("Grabar configuración"));
                 const Decisiones& d = *decisiones;
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgAparte(t, QStringLiteral("ImgFondo"), QString());

@@ -317,8 +317,9 @@ bool PaginaMediosPago::AltaMpMasUsado(const QString& Descripcion, const QString&
         RegistrarMp(Descripcion, CodigoMP, Imagen);
         return true;
     } catch (const core::AppError& e) {
-        // A transaction lost on the way is its owner's to ask about, not a refusal of this account.
-        if (kv::gDB().TransaccionFallida() || kv::gDB().linkLost(e)) throw;
+        // A transaction lost on the way is its owner's to ask about, not a refusal of this account (a read
+        // in a lost transaction raises the loss).
+        if (kv::gDB().linkLost(e)) throw;
         // The account is missing now: say so, or the operator would take the payment method as registered.
         ui::interaction().messageBox(e.description(), ui::kCritical | ui::kOkOnly, kTituloAviso);
         return false;

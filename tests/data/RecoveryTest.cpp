@@ -494,6 +494,72 @@ INSTANTIATE_TEST_SUITE_P(
         LecturaRechazada{"BuscaMaximo", [](kv::DB_Dll& db) { db.BuscaMaximo("NO_EXISTE", "A"); }}),
     [](const ::testing::TestParamInfo<LecturaRechazada>& info) { return std::string(info.param.nombre); });
 
+class LecturaEnFallidaTest : public RecoveryTest, public ::testing::WithParamInterface<LecturaRechazada> {};
+
+// A read that meets its owner's transaction failed raises instead of answering blank, so that the body
+// decides nothing from values it never read: a lost link as a lost link (whoever catches it on the way
+// tells it by the error alone) and the owner asks; a transaction an inner rollback undid as SQL Server's
+// 3930, and nothing is stored.
+TEST_P(LecturaEnFallidaTest, LaLecturaDetieneElCuerpo) {
+    kv::DB_Dll& db = kv::gDB();
+    for (const bool perdida : {true, false}) {
+        SCOPED_TRACE(perdida ? "lost link" : "inner rollback");
+        const qsizetype antes = ui_.messages().size();
+        if (perdida) ui_.queueMessageAnswer(core::kNo); // the owner's question: leave
+        bool siguio = false;
+        bool enlacePerdido = false;
+        long nativo = 0;
+        try {
+            db.EjecutarTransaccion("Prueba", [&] {
+                db.EjecutarOLanzar("BEGIN TRANSACTION");
+                db.EjecutarOLanzar(
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+                if (perdida) {
+                    ado::injectConnectionLoss(1);
+                } else {
+                    db.EjecutarOLanzar("BEGIN TRANSACTION");
+                    db.EjecutarOLanzar("ROLLBACK TRANSACTION");
+                }
+                try {
+                    GetParam().leer(db);
+                } catch (const core::AppError& e) {
+                    enlacePerdido = db.linkLost(e);
+                    if (const auto* a = dynamic_cast<const ado::Error*>(&e)) nativo = a->nativeError();
+                    throw;
+                }
+                siguio = true;
+            });
+        } catch (const core::AppError& e) {
+            EXPECT_FALSE(perdida) << e.description().toStdString();
+        }
+        ado::injectConnectionLoss(0);
+        EXPECT_FALSE(siguio);
+        EXPECT_EQ(enlacePerdido, perdida);
+        if (!perdida) {
+            EXPECT_EQ(nativo, 3930);
+        }
+        EXPECT_EQ(ui_.messages().size() - antes, perdida ? 1 : 0);
+        EXPECT_TRUE(columna("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'REC%'").isEmpty());
+        EXPECT_FALSE(db.TransaccionFallida());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lecturas, LecturaEnFallidaTest,
+    ::testing::Values(LecturaRechazada{"Recordset",
+                                       [](kv::DB_Dll& db) {
+                                           ado::RecordsetPtr rs;
+                                           db.AbrirRecordset("SELECT * FROM TA_CONFIGURACION", rs);
+                                       }},
+                      LecturaRechazada{
+                          "ExisteEnTabla",
+                          [](kv::DB_Dll& db) { db.ExisteEnTabla("TA_CONFIGURACION", "REC_A", "CLAVE"); }},
+                      LecturaRechazada{"DatosTabla",
+                                       [](kv::DB_Dll& db) {
+                                           db.DatosTabla("TA_CONFIGURACION", "REC_A", "VALOR", "CLAVE");
+                                       }}),
+    [](const ::testing::TestParamInfo<LecturaRechazada>& info) { return std::string(info.param.nombre); });
+
 // The provider's number alone is also its generic failure (a full disk, a statement it could not run): with
 // the link up, an error that carries it, whole or cut to the program's error, fails its owner once, with
 // nothing stored and nobody asked. Only the database's own state or number tells a lost link.

@@ -1,10 +1,11 @@
 #include "platform/ado/SqliteBackend.h"
 
-#include "platform/ado/InjectedFault.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/ado/SqliteErrors.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteLiterals.h"
 #include "platform/ado/SqliteOpening.h"
+#include "platform/ado/SqliteSeams.h"
 #include "platform/ado/SqliteStatementCache.h"
 #include "platform/core/FolderWalk.h"
 #include "platform/core/Text.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringEncoder>
 
@@ -23,165 +23,18 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
-#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <utility>
 
 namespace ado {
 
-QString sqliteSource() { return QStringLiteral("KVCONFIG SQLite"); }
-
 namespace {
 
 using Step = sqlite_dialect::Step;
-
-std::atomic<int> g_injectedLosses{0};
-std::atomic<int> g_operationsBeforeLoss{0};
-std::atomic<InjectedFault> g_injectedFault{InjectedFault::LostConnection};
-// The injection counts statements that write, not operations (a truncation always does).
-std::atomic<bool> g_injectedAtWrites{false};
-
-// The seam of refused reads (ado::refuseReads); each new setting has a new generation.
-std::atomic<int> g_refusalGeneration{0};
-QString g_refusedTable;
-std::function<bool(const QString&)> g_refusedWhere;
-
-bool takeInjected() {
-    if (g_injectedLosses.load() <= 0) return false;
-    int before = g_operationsBeforeLoss.load();
-    while (before > 0) {
-        if (g_operationsBeforeLoss.compare_exchange_weak(before, before - 1)) return false;
-    }
-    int n = g_injectedLosses.load();
-    while (n > 0) {
-        if (g_injectedLosses.compare_exchange_weak(n, n - 1)) return true;
-    }
-    return false;
-}
-
-// The injection that counts operations; a truncation counts the statements that write instead
-// (runStatement).
-bool takeInjectedLoss() {
-    if (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) return false;
-    return takeInjected();
-}
-
-ErrorItem lostConnection() {
-    return {err::kProvider, QStringLiteral("Communication link failure"), sqliteSource(),
-            QStringLiteral("08S01"), native::kLostConnection};
-}
-
-// SQL Server's number for a text that does not read as a date.
-constexpr long kDateConversion = 241;
-
-// SQLite's failures under SQL Server's numbers where the meaning is the same,
-// so that the program's recovery logic runs unchanged. Anything without a
-// counterpart is reported as native::kSqliteBase + SQLite's extended code.
-ErrorItem mapError(int extended, const QString& message) {
-    auto item = [&](long number, const char* state, long nativeError) {
-        return ErrorItem{number, message, sqliteSource(), QString::fromLatin1(state), nativeError};
-    };
-    auto says = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
-    switch (extended & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return lockTimeoutError(sqliteSource());
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return item(err::kProvider, "08S01", native::kLostConnection);
-        case SQLITE_AUTH: {
-            static const QRegularExpression prohibited(QStringLiteral("^access to (.+) is prohibited$"));
-            const QRegularExpressionMatch m = prohibited.match(message);
-            // SQLite names the column ("TABLE.COLUMN"); the server names the object refused, as here.
-            return {err::kPermissionDenied,
-                    m.hasMatch() ? QStringLiteral("Se denegó el permiso de lectura de ") +
-                                       m.captured(1).section(u'.', 0, -2) + u'.'
-                                 : QStringLiteral("Se denegó el permiso: ") + message,
-                    sqliteSource(), QStringLiteral("42000"), native::kPermissionDenied};
-        }
-        case SQLITE_CONSTRAINT:
-            if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-                return item(err::kIntegrity, "23000", native::kDuplicateKey);
-            return item(err::kIntegrity, "23000", native::kConstraint);
-        case SQLITE_ERROR:
-            if (says("no such table") || says("no such view"))
-                return item(err::kInvalidObject, "42S02", native::kMissingObject);
-            if (says("no such column") || says("has no column named"))
-                return item(err::kSyntax, "42S22", native::kMissingColumn);
-            if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
-            if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
-                return item(err::kSyntax, "42000", native::kSyntax);
-            // The conversion functions fail with SQL Server's own messages.
-            if (says("Conversion failed when converting date and/or time"))
-                return item(err::kSyntax, "22007", kDateConversion);
-            if (says("Conversion failed")) return item(err::kSyntax, "22018", native::kConversion);
-            break;
-        default: break;
-    }
-    return item(err::kProvider, "HY000", native::kSqliteBase + extended);
-}
-
-// The failure the seam injects, as SQLite itself would report it.
-ErrorItem injectedFault() {
-    switch (g_injectedFault.load()) {
-        case InjectedFault::ProviderError: return mapError(SQLITE_ERROR, QStringLiteral("SQL logic error"));
-        case InjectedFault::Constraint:
-            return mapError(SQLITE_CONSTRAINT_CHECK, QStringLiteral("CHECK constraint failed"));
-        case InjectedFault::DiskFull:
-            return mapError(SQLITE_FULL, QStringLiteral("database or disk is full"));
-        case InjectedFault::Truncation: return truncationError(sqliteSource());
-        case InjectedFault::LostConnection: break;
-    }
-    return lostConnection();
-}
-
-// T-SQL procedures, triggers and functions and the server's own procedures
-// (Agent jobs, msdb) exist only on SQL Server. On the file database they fail
-// like any failed statement, with a description that says why.
-std::optional<ErrorItem> serverOnly(const QString& tsql) {
-    // Most statements start with another word: the patterns below need not run for them.
-    qsizetype first = 0;
-    while (first < tsql.size() && tsql.at(first).isSpace()) ++first;
-    if (first == tsql.size()) return std::nullopt;
-    switch (tsql.at(first).toUpper().unicode()) {
-        case 'C':
-        case 'A':
-        case 'E': break;
-        default: return std::nullopt;
-    }
-    static const QRegularExpression definition(
-        QStringLiteral(R"(^\s*(CREATE|ALTER)\s+(PROC|PROCEDURE|TRIGGER|FUNCTION)\b\s*([^\s(]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression call(
-        QStringLiteral(R"(^\s*EXEC(UTE)?\s+((\[?(msdb|master)\]?\.|\[?sp_)[^\s;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    // The operator reads these in the program's error boxes: they name the object and say where it lives.
-    const auto named = [](const QString& name) { return name.isEmpty() ? name : u' ' + name; };
-    if (const QRegularExpressionMatch m = definition.match(tsql); m.hasMatch()) {
-        const QString kind = m.captured(2).toUpper();
-        const QString object = kind == QLatin1String("TRIGGER") ? QStringLiteral("El trigger")
-                               : kind == QLatin1String("FUNCTION")
-                                   ? QStringLiteral("La función")
-                                   : QStringLiteral("El procedimiento almacenado");
-        return ErrorItem{
-            err::kSyntax,
-            object + named(m.captured(3)) +
-                QStringLiteral(" existe solo en SQL Server: no se crea en la base de datos de archivo."),
-            sqliteSource(), QStringLiteral("42000"), native::kSyntax};
-    }
-    if (const QRegularExpressionMatch m = call.match(tsql); m.hasMatch())
-        return ErrorItem{
-            err::kSyntax,
-            QStringLiteral("El procedimiento") + named(m.captured(2)) +
-                QStringLiteral(" existe solo en SQL Server: no se ejecuta en la base de datos de archivo."),
-            sqliteSource(), QStringLiteral("42000"), native::kMissingProcedure};
-    return std::nullopt;
-}
 
 struct Declared {
     int type = adEmpty;
@@ -483,7 +336,7 @@ void SqliteBackend::record(int code) {
 
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login,
                          const QString& requiredTable) {
-    if (takeInjectedLoss()) fail(injectedFault());
+    if (takeInjectedLoss()) fail(injectedFault(injectedKind()));
     path_ = path;
     file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path)) fail(*refusal);
@@ -551,7 +404,7 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 }
 
 void SqliteBackend::checkLink() {
-    if (takeInjectedLoss()) fail(injectedFault());
+    if (takeInjectedLoss()) fail(injectedFault(injectedKind()));
     fileChecked_ = false;
     sizesChecked_ = false;
 }
@@ -602,7 +455,7 @@ bool SqliteBackend::execKept(const char* sql) {
 
 void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* affected, bool forUpdate) {
     refuseNul(sql);
-    settleRefusals(sql);
+    refusal_.settle(db_, sql);
     const int before = errors_.count();
     busy_ = false;
     Run run;
@@ -782,8 +635,7 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
         rowsWritten_ = 0;
         // A refusal injected here is given as a real truncation is: the statement runs, is undone whole
         // and reported, with the injected failure's own words.
-        injectedHere_ = (g_injectedAtWrites.load() || g_injectedFault.load() == InjectedFault::Truncation) &&
-                        takeInjected();
+        injectedHere_ = takeInjectedAtWrite();
         tooLong_ = injectedHere_;
     }
     const int totalBefore = sqlite3_total_changes(db_);
@@ -829,7 +681,7 @@ bool SqliteBackend::runStatement(sqlite3_stmt* stmt, Run& run) {
     tooLong_ = false;
     if (sqlite3_get_autocommit(db_)) return true; // SQLite already rolled the transaction back
     if (refused)
-        errors_.append(std::exchange(injectedHere_, false) ? injectedFault()
+        errors_.append(std::exchange(injectedHere_, false) ? injectedFault(injectedKind())
                                                            : truncationError(sqliteSource()));
     if (!savepoint) {
         // A statement that failed was undone by SQLite; the row of one that ran is taken out again. That
@@ -1092,7 +944,7 @@ void SqliteBackend::executeStatement(const QString& sql, const std::vector<QVari
                                      ResultSet* result, long* affected, bool translate) {
     refuseNul(sql);
     refuseNul(params);
-    settleRefusals(sql);
+    refusal_.settle(db_, sql);
     const QString text = translate ? sqlite_dialect::translateStatement(sql) : sql;
     const int before = errors_.count();
     busy_ = false;
@@ -1174,52 +1026,6 @@ QString SqliteBackend::quoteIdentifier(const QString& name) const {
 }
 
 QVariant SqliteBackend::lastInsertRowid() { return QVariant(qlonglong(sqlite3_last_insert_rowid(db_))); }
-
-// Setting the authorizer again expires every prepared statement, the kept ones included: each is
-// prepared again, under the rule of the moment, when it next runs. Without the seam this costs one
-// comparison per operation.
-void SqliteBackend::settleRefusals(const QString& sql) {
-    const int generation = g_refusalGeneration.load(std::memory_order_relaxed);
-    if (generation == refusalGeneration_ && !g_refusedWhere) return;
-    const bool refusing = !g_refusedTable.isEmpty() && (!g_refusedWhere || g_refusedWhere(sql));
-    if (generation == refusalGeneration_ && refusing == refusing_) return;
-    refusalGeneration_ = generation;
-    refusing_ = refusing;
-    refusedTable_ = g_refusedTable.toStdString();
-    sqlite3_set_authorizer(db_, g_refusedTable.isEmpty() ? nullptr : &SqliteBackend::authorize, this);
-}
-
-int SqliteBackend::authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
-    const auto* backend = static_cast<const SqliteBackend*>(self);
-    if (action == SQLITE_READ && backend->refusing_ && a &&
-        sqlite3_stricmp(a, backend->refusedTable_.c_str()) == 0)
-        return SQLITE_DENY;
-    return SQLITE_OK;
-}
-
-void refuseReads(const QString& table, std::function<bool(const QString& sql)> onlyWhere) {
-    g_refusedTable = table.trimmed();
-    g_refusedWhere = g_refusedTable.isEmpty() ? nullptr : std::move(onlyWhere);
-    g_refusalGeneration.fetch_add(1);
-}
-
-void injectConnectionLoss(int operations, int after, InjectedFault fault) {
-    g_injectedAtWrites = false;
-    g_injectedFault = fault;
-    g_operationsBeforeLoss = after > 0 ? after : 0;
-    g_injectedLosses = operations > 0 ? operations : 0;
-}
-
-void injectAtWrites(int operations, int after, InjectedFault fault) {
-    injectConnectionLoss(operations, after, fault);
-    g_injectedAtWrites = operations > 0;
-}
-
-void injectConnectionLoss(int operations, int after) {
-    injectConnectionLoss(operations, after, InjectedFault::LostConnection);
-}
-
-int operationsBeforeInjectedLoss() { return g_operationsBeforeLoss.load(); }
 
 QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     // Built under a temporary name beside the target and renamed over it at

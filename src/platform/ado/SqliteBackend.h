@@ -3,7 +3,10 @@
 // Internal to platform/ado: the SQLite file database backend.
 //
 // Where its parts live:
-//   SqliteBackend.cpp          opening, running batches and statements, transactions, the test seams
+//   SqliteBackend.cpp          opening, running batches and statements, transactions
+//   SqliteErrors.*             SQLite's failures under the server's numbers, the statements only the
+//                              server has
+//   SqliteSeams.*              the test seams: injected failures and refused reads
 //   SqliteOpening.*            what the opening checks, and how each refusal reads
 //   SqliteStatementCache.*     the prepared statements a connection keeps, the count of compilations
 //   SqliteDialect.*, SqliteTokens.*, SqliteLiterals.*
@@ -12,6 +15,7 @@
 //                              the SQL functions, collation and procedures registered on a connection
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqliteSeams.h"
 
 #include <filesystem>
 #include <string>
@@ -22,9 +26,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ado {
-
-// The source that the file database's error entries name.
-QString sqliteSource();
 
 namespace sqlite_dialect {
 struct Step;
@@ -87,10 +88,6 @@ private:
     bool exec(const char* sql);
     bool execKept(const char* sql); // exec through the statement cache
     bool takeOutInsertedRow();
-    // The refused reads of the test seam (ado::refuseReads) as they stand for this operation's text.
-    void settleRefusals(const QString& sql);
-    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
-                         const char* view);
 
     // Text too long for its column (see SqliteBackend.cpp): the defined sizes of the text columns of
     // every table, by lower-case table name and column index, read again when the schema changes.
@@ -119,9 +116,7 @@ private:
     int schemaVersion_ = -1;
     // The journal mode was set to write-ahead logging (or could not be): opening writes nothing.
     bool journalSettled_ = false;
-    int refusalGeneration_ = 0; // of the seam's setting the authorizer follows (0: never set)
-    bool refusing_ = false;     // the current operation's reads of refusedTable_ are refused
-    std::string refusedTable_;
+    ReadRefusal refusal_; // the test seam's refused reads (ado::refuseReads) on this connection
     std::unordered_map<std::string, std::vector<long>> textSizes_;
     // What the write-back analysis asks of the schema for each source table, by name with ASCII letters
     // in lower case (as the schema's NOCASE compares): kept with textSizes_, read again when the schema

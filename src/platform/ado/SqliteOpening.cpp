@@ -1,6 +1,6 @@
 #include "platform/ado/SqliteOpening.h"
 
-#include "platform/ado/SqliteBackend.h"
+#include "platform/ado/SqliteErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
