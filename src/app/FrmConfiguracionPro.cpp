@@ -102,12 +102,17 @@ FrmConfiguracionPro::~FrmConfiguracionPro() = default;
 // this window), the login list's rename and the image folder's choice.
 void FrmConfiguracionPro::conectarPasos() {
     settings::FormularioConfiguracion& f = *formulario_;
-    // The advanced editor and the wizard hand back to the full form the same way.
+    // The advanced editor and the wizard hand back to the full form the same way. Loading the form again
+    // puts the stored values over what it shows: what the operator typed there since it was loaded goes
+    // only when he says so, and before the window handing over has done anything.
     static constexpr auto volverDelModo = [](FrmConfiguracionPro& frm) {
-        return [&frm] {
+        return [&frm](const std::function<bool()>& antes) {
+            if (ui::hasUnsavedChanges(frm) && !ui::leaveWithoutSaving()) return false;
+            if (antes && !antes()) return false;
             frm.formulario().VuelveDeModo = true;
             frm.Form_Load();
             frm.show();
+            return true;
         };
     };
     MostrarAvanzado = [](FrmConfiguracionPro& frm) {

@@ -42,7 +42,7 @@ public:
     settings::FormularioConfiguracion& formulario() const { return *formulario_; }
 
     // The load step; the program calls it before showing the form, the advanced editor and the wizard
-    // call it again after setting VuelveDeModo.
+    // call it again after setting VuelveDeModo (asking first while the form holds changes not saved).
     void Form_Load();
     // True when the last load handed over to the advanced editor or the wizard: the form stays hidden,
     // its boxes not filled, until one of them comes back to it.

@@ -649,15 +649,17 @@ void FrmAsistenteConfig::CmdModoBasico_Click() {
     // Without the full form to go to, nothing is accepted either.
     if (!ui::hookInstalled(bool(MostrarConfiguracionCompleta), QStringLiteral("La configuración completa")))
         return;
-    ModoCompleto = true;
-    const bool hecho = CmdAceptar_Click();
-    ModoCompleto = false;
-    if (!hecho) return;
-    // The full form takes over: the wizard leaves the screen, so that nothing left behind the form can
-    // end the program over what is typed there.
-    entregado_ = true;
-    MostrarConfiguracionCompleta();
-    hide();
+    // The full form first asks whether what is typed on it may go; kept, the wizard stores nothing.
+    const bool entregado = MostrarConfiguracionCompleta([this] {
+        ModoCompleto = true;
+        const bool hecho = CmdAceptar_Click();
+        ModoCompleto = false;
+        // The full form takes over: the wizard leaves the screen, so that nothing left behind the form
+        // can end the program over what is typed there.
+        if (hecho) entregado_ = true;
+        return hecho;
+    });
+    if (entregado) hide();
 }
 
 void FrmAsistenteConfig::cmdConfigurara_Click() {

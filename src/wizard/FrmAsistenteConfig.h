@@ -78,7 +78,8 @@ public:
     // saved, once the operator confirms it.
     void cmdCancelar_Click();
     // "&Configuracion Completa": accepts without ending the program, then shows the full settings form
-    // and leaves the screen to it.
+    // and leaves the screen to it. When the full form holds changes not saved and the operator keeps
+    // them, nothing is done.
     void CmdModoBasico_Click();
     // "Configurara en esta pc": starts the fiscal device set-up program.
     void cmdConfigurara_Click();
@@ -115,9 +116,11 @@ public:
     QString FechaCalendario;   // the last date chosen in the calendar
 
     // What app/ installs (the wizard comes before it); a button whose hook is unset refuses aloud.
-    // MostrarConfiguracionCompleta: the full settings form loaded again and shown.
+    // MostrarConfiguracionCompleta(antes): the full settings form loaded again and shown once `antes` (the
+    // wizard's accept) succeeded; false, with nothing done, when the form holds changes not saved that the
+    // operator keeps or `antes` failed.
     // LanzarConfiguradorFiscal: the fiscal device set-up program started with "Asistente".
-    std::function<void()> MostrarConfiguracionCompleta;
+    std::function<bool(const std::function<bool()>& antes)> MostrarConfiguracionCompleta;
     std::function<void()> LanzarConfiguradorFiscal;
 
 protected:

@@ -185,7 +185,7 @@ public:
 
     static bool avanzado(Fases& fases) {
         settings::FrmConfigAvanzado f;
-        f.MostrarConfiguracionCompleta = [] {};
+        f.MostrarConfiguracionCompleta = [](const std::function<bool()>&) { return true; };
         f.Salir = [] {};
         fases.carga();
         f.Form_Load();

@@ -291,9 +291,11 @@ TEST_F(FrmAsistenteConfigTest, CerrarTerminaSoloEnLosModosDeInicio) {
 TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSinTerminar) {
     auto frm = asistente();
     bool mostrado = false;
-    frm->MostrarConfiguracionCompleta = [&] {
+    frm->MostrarConfiguracionCompleta = [&](const std::function<bool()>& antes) {
+        if (!antes()) return false;
         mostrado = true;
         EXPECT_FALSE(frm->ModoCompleto);
+        return true;
     };
     frm->show();
     frm->cajaDeClave("CALLE")->setText("Florida");
@@ -308,6 +310,24 @@ TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSin
     frm->show();
     EXPECT_NO_THROW(frm->close());
     EXPECT_FALSE(ui_.endedWith().has_value());
+}
+
+// The full form keeps what is typed on it (the operator answered No): the wizard stores nothing, stays
+// on screen, and is still the window that the program started in.
+TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaRehusadaNoGrabaNiSeVa) {
+    auto frm = asistente("A");
+    int pedidos = 0;
+    frm->MostrarConfiguracionCompleta = [&](const std::function<bool()>&) { return ++pedidos, false; };
+    frm->show();
+    frm->cajaDeClave("CALLE")->setText("Florida");
+    EXPECT_NO_THROW(frm->CmdModoBasico->click());
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(frm->ModoCompleto);
+    EXPECT_EQ(kv::Cfg("CALLE"), "AV. CORRIENTES");
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_NO_THROW(frm->close());
+    EXPECT_EQ(ui_.endedWith(), std::optional<int>(0)) << "not handed over: closing still ends the program";
 }
 
 // What the program installs: a wizard without it says so; without the full form to go to, its

@@ -334,10 +334,13 @@ void FrmConfigAvanzado::CmdModoBasico_Click() {
     // Without the full form to go to, the editor stays: hidden, it would leave no window at all.
     if (!ui::hookInstalled(bool(MostrarConfiguracionCompleta), QStringLiteral("La configuración completa")))
         return;
-    saliendo_ = true;
-    hide();
-    MostrarConfiguracionCompleta();
-    deleteLater();
+    // The operator may keep what he typed on the full form: the editor then stays as it is.
+    const bool entregado = MostrarConfiguracionCompleta([this] {
+        saliendo_ = true;
+        hide();
+        return true;
+    });
+    if (entregado) deleteLater();
 }
 
 void FrmConfigAvanzado::CmdSalir_Click() {

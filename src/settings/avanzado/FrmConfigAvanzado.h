@@ -45,9 +45,10 @@ public:
     QPushButton* CmdModoBasico;
     QCheckBox* ChkModoAvanzado;
 
-    // "&Configuracion Completa": the full settings form takes over (set by whoever shows the editor;
-    // without it the button refuses aloud and the editor stays).
-    std::function<void()> MostrarConfiguracionCompleta;
+    // "&Configuracion Completa": the full settings form takes over once `antes` (the editor leaving the
+    // screen) has run; false, with nothing done, when the form holds changes not saved that the operator
+    // keeps (set by whoever shows the editor; without it the button refuses aloud and the editor stays).
+    std::function<bool(const std::function<bool()>& antes)> MostrarConfiguracionCompleta;
     // "&Salir": ends the program (set by whoever shows the editor; default: the program end).
     std::function<void()> Salir;
 

@@ -235,6 +235,20 @@ TEST_F(FrmConfigAvanzadoTest, WithoutTheFullFormConfiguracionCompletaSaysSoAndSt
     EXPECT_EQ(salidas_, 0);
 }
 
+// The full form keeps what is typed on it (the operator answered No): the editor stays as it was, and
+// closing it is still leaving with "&Salir".
+TEST_F(FrmConfigAvanzadoTest, ConfiguracionCompletaRefusedByTheFullFormKeepsTheEditor) {
+    cargar();
+    int pedidos = 0;
+    frm_.MostrarConfiguracionCompleta = [&](const std::function<bool()>&) { return ++pedidos, false; };
+    frm_.CmdModoBasico->click();
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_TRUE(frm_.isVisible());
+    EXPECT_EQ(salidas_, 0);
+    frm_.close();
+    EXPECT_EQ(salidas_, 1);
+}
+
 } // namespace
 
 namespace {
