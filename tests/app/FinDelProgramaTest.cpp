@@ -213,6 +213,77 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
 INSTANTIATE_TEST_SUITE_P(Finales, FinDelPrograma, ::testing::ValuesIn(kFinales),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// "&Configuracion Completa" of the wizard and of the advanced editor loads the settings form again: what
+// was typed on the form goes only after "Desea salir sin grabar?" is answered Sí; No leaves the form as
+// typed (the wizard then closed, the form's Aceptar stores it). Without changes, and from a start mode
+// whose form was never shown, nothing is asked. The same runs under support/con-pantalla.
+const Final kTraspasos[] = {
+    {"TraspasoAsistenteSinCambios", "",
+     "clic cmdAsisitente\n"
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"TraspasoAsistenteConCambiosNo", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic CmdModoBasico\n"
+     "responder No\n"
+     "esperar FrmAsistenteConfig\n"
+     "cerrar FrmAsistenteConfig\n"
+     "ver PAIS URUGUAY\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"TraspasoAsistenteConCambiosSi", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic CmdModoBasico\n"
+     "responder Sí\n"
+     "ausente FrmAsistenteConfig\n"
+     "ver PAIS ARGENTINA\n"
+     "clic CmdAceptar\n"},
+    {"TraspasoAvanzadoSinCambios", "",
+     "clic CmdAvanzado\n"
+     "clic CmdModoBasico\n"
+     "ausente FrmConfigAvanzado\n"
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    {"TraspasoAvanzadoConCambiosNoYSi", "",
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "clic CmdModoBasico\n"
+     "responder No\n"
+     "esperar FrmConfigAvanzado\n"
+     "clic CmdModoBasico\n"
+     "responder Sí\n"
+     "ausente FrmConfigAvanzado\n"
+     "ver PAIS ARGENTINA\n"
+     "clic CmdAceptar\n"},
+    {"TraspasoAvanzadoAlInicio", "",
+     "clic CmdModoBasico\n"
+     "ausente FrmConfigAvanzado\n"
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAceptar\n",
+     "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'INICIAMODOAVANZADO_ADMIN', 'SI')",
+     "URUGUAY"},
+    {"TraspasoAsistenteTrasEntregarConCambiosNo", "A",
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic CmdModoBasico\n"
+     "responder No\n"
+     "cerrar FrmAsistenteConfig\n"
+     "ver PAIS URUGUAY\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Traspasos, FinDelPrograma, ::testing::ValuesIn(kTraspasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 // The payment-method lookup of the wizard's "Medios de pago" closes and leaves the wizard as it was,
 // however it is closed and whichever way the wizard was started: on its own ("A", "Logo") or from the
 // settings form. Only the wizard's own Cancelar then ends the program.
