@@ -43,20 +43,29 @@ double valor(const QString& texto) { return kv::ValorNumerico(texto); }
 
 QString textoNumero(double numero) { return QString::number(numero, 'g', 15); }
 
+namespace {
+
+qint64 redondeado(double v, qint64 minimo, qint64 maximo, const QString& mostrado) {
+    if (v < double(minimo) - 0.5 || v > double(maximo) + 0.5)
+        throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(mostrado));
+    const qint64 n = kv::RedondearPar(v);
+    if (n < minimo || n > maximo) throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(mostrado));
+    return n;
+}
+
+} // namespace
+
 qint64 entero(const QString& texto, qint64 minimo, qint64 maximo) {
     static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
     const QString t = texto.trimmed();
     if (!numero.match(t).hasMatch())
         throw core::AppError(13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto));
-    const double v = t.toDouble();
-    if (v < double(minimo) - 0.5 || v > double(maximo) + 0.5)
-        throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(t));
-    const qint64 n = kv::RedondearPar(v);
-    if (n < minimo || n > maximo) throw core::AppError(6, QStringLiteral("Desbordamiento: %1").arg(t));
-    return n;
+    return redondeado(t.toDouble(), minimo, maximo, t);
 }
 
 qint16 entero16(const QString& texto) { return qint16(entero(texto, -32768, 32767)); }
+
+qint16 entero16(double numero) { return qint16(redondeado(numero, -32768, 32767, textoNumero(numero))); }
 
 QString sinNulo(const QVariant& valor) { return qinw::util().SinNulo(valor); }
 

@@ -33,6 +33,8 @@ QString textoNumero(double numero);
 // halves to the even one. Anything else is error 13; beyond the range [minimo, maximo] error 6.
 qint64 entero(const QString& texto, qint64 minimo, qint64 maximo);
 qint16 entero16(const QString& texto);
+// A number to the nearest whole 16-bit number, halves to the even one; beyond its range error 6.
+qint16 entero16(double numero);
 
 // A field's value as text, the empty text for a null.
 QString sinNulo(const QVariant& valor);

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
@@ -53,6 +52,15 @@ QString domingosDe(int anio) {
     dia = dia.addDays(7 - dia.dayOfWeek());
     for (; dia.year() == anio; dia = dia.addDays(7)) dias << literalFecha(dia);
     return dias.join(u',');
+}
+
+// The number typed for the first fiscal year, read as the step check reads it ("1,5" and "1.5" alike)
+// and taken to the nearest whole number, halves to the even one.
+qint16 numeroInicial(const QString& texto) {
+    const std::optional<double> numero = qinw::util().TextoANumero(texto.trimmed());
+    if (!numero)
+        throw core::AppError(13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto));
+    return comun::entero16(*numero);
 }
 
 // A statement the data layer ran without raising: its first recorded failure is raised here.
@@ -282,20 +290,10 @@ void WizEjercicio::cmdCancelar_Click() { hide(); }
 bool WizEjercicio::ValidaTab(int QueTab) {
     switch (QueTab) {
         case 0: {
-            const QString numero = caja(QStringLiteral("NRO_PERIODO"))->text().trimmed();
-            if (!qinw::util().EsNumerico(numero)) {
+            // Only numeric: the whole number is taken when the year is created, where a number out of
+            // range or one another year has is reported.
+            if (!qinw::util().EsNumerico(caja(QStringLiteral("NRO_PERIODO"))->text().trimmed())) {
                 avisar(QStringLiteral("El campo debe ser numérico!!!"));
-                return false;
-            }
-            // The number of a fiscal year: a whole number a year may carry, and no other year's.
-            static const QRegularExpression entero(QStringLiteral("^\\d{1,5}$"));
-            if (!entero.match(numero).hasMatch() || numero.toInt() < 1 || numero.toInt() > 32767) {
-                avisar(QStringLiteral("El número de Ejercicio debe ser un número entero entre 1 y 32767"));
-                return false;
-            }
-            if (kv::gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), numero, QStringLiteral("PERIODO"),
-                                        nullptr, 3)) {
-                avisar(QStringLiteral("Ya existe un Ejercicio con el número %1").arg(numero.toInt()));
                 return false;
             }
             return true;
@@ -356,7 +354,7 @@ bool WizEjercicio::GrabarEjercicio() {
                                       ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 
                     numero = pPedirNroEjercicioInicial
-                                 ? comun::entero16(caja(QStringLiteral("NRO_PERIODO"))->text())
+                                 ? numeroInicial(caja(QStringLiteral("NRO_PERIODO"))->text())
                                  : qint16(comun::entero16(comun::textoNumero(
                                               db.BuscaMaximo(QStringLiteral("MV_EJERCICIOS"),
                                                              QStringLiteral("PERIODO"), 3)

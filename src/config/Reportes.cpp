@@ -108,6 +108,9 @@ void CargarReportes(QTableWidget* grilla) {
 void GrabarReportes(QTableWidget* grilla) {
     const bool porPcUsuario = reportesPorPcUsuario();
     ado::RecordsetPtr rs;
+    // Opened updatable once: every lookup below reopens it with the same cursor and lock.
+    gDB().AbrirRecordset(QStringLiteral("TA_REPORTES"), rs, gDB().gCnn, ado::adOpenDynamic,
+                         ado::adLockOptimistic, -1, true);
     for (int fila = 0; fila < grilla->rowCount(); ++fila) {
         if (TextoCelda(grilla, fila, 0).trimmed().isEmpty()) continue;
         const QString clave = TextoCelda(grilla, fila, 2).trimmed();

@@ -126,8 +126,8 @@ public:
 
     // Data-type codes: 8 text, 7 date (a ready literal), 3/4/5 numbers, anything
     // else: the value written unchanged. LRCS, when given, is opened on the row
-    // found and left open for the caller: read-only, or updatable (keyset,
-    // optimistic) when SoloLectura is false. Failures are asked about here
+    // found and left open for the caller: read-only, or with the cursor and lock
+    // types it already carries when SoloLectura is false. Failures are asked about here
     // (lost connection: reconnect, then "AVISO AL OPERADOR"; others: Abort,
     // Retry, Ignore); Abort gives false.
     bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = "Codigo",

@@ -70,11 +70,12 @@ bool DB_Dll::existeEnTabla(const QString& sql, ado::Connection& cn, ado::Records
                 if (rs->state() != ado::adStateClosed) rs->close();
             },
             [&] {
-                // The caller's recordset opens read-only, or updatable when asked.
+                // Read-only, or else as the caller's recordset was last opened: a caller that writes
+                // through it opens it updatable first.
                 if (SoloLectura)
                     rs->open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
                 else
-                    rs->open(sql, cn, ado::adOpenKeyset, ado::adLockOptimistic);
+                    rs->open(sql, cn, rs->cursorType(), rs->lockType());
             },
             [&] { found = !rs->bof(); },
         };

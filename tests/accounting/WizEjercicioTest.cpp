@@ -144,10 +144,8 @@ TEST_F(WizEjercicioTest, ElPrimerEjercicioPideSuNumero) {
     } const casos[] = {
         {"", "El campo debe ser numérico!!!"},
         {"abc", "El campo debe ser numérico!!!"},
-        {"0", "El número de Ejercicio debe ser un número entero entre 1 y 32767"},
-        {"-3", "El número de Ejercicio debe ser un número entero entre 1 y 32767"},
-        {"2.5", "El número de Ejercicio debe ser un número entero entre 1 y 32767"},
-        {"40000", "El número de Ejercicio debe ser un número entero entre 1 y 32767"},
+        {"12abc", "El campo debe ser numérico!!!"},
+        {"1.2.3", "El campo debe ser numérico!!!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
@@ -189,13 +187,77 @@ TEST_F(WizEjercicioTest, SinElPasoDelNumeroElPrimerEjercicioEsElUno) {
     EXPECT_EQ(ejercicios().size(), 1);
 }
 
-TEST_F(WizEjercicioTest, ElNumeroDeOtroEjercicioNoSePuedeUsar) {
-    WizEjercicio w;
-    preparar(w, true);
-    escribir(w, "NRO_PERIODO", "2");
-    w.CmdSiguiente->click();
-    EXPECT_EQ(textos(), QStringList{"Ya existe un Ejercicio con el número 2"});
-    EXPECT_EQ(paso(w), 0);
+// The first number only has to be numeric; the year takes it to the nearest whole number, halves to the
+// even one, read as the step reads it.
+TEST_F(WizEjercicioTest, ElPrimerNumeroSeRedondeaAlEnteroMasCercano) {
+    guardar("UsaMultilesMonedas", "NO");
+    // Typed through the box's key filter, or pasted as it stands.
+    struct Caso {
+        const char* numero;
+        bool tecleado;
+        int periodo;
+    } const casos[] = {
+        {"1.5", true, 2},  {"1,5", true, 2}, {"2.5", false, 2},        {"3.49", false, 3},
+        {" 7 ", false, 7}, {"-3", true, -3}, {"1.234,5", false, 1234},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        sinEjercicios();
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction enUso(operador);
+        WizEjercicio w;
+        preparar(w, true);
+        if (c.tecleado)
+            escribir(w, "NRO_PERIODO", c.numero);
+        else
+            w.caja("NRO_PERIODO")->setText(c.numero);
+        w.CmdSiguiente->click();
+        ASSERT_EQ(paso(w), 1);
+        escribir(w, "NOMBRE", "PRIMERO");
+        w.CmdSiguiente->click();
+        escribir(w, "FECHA_DESDE", "01/01/2030");
+        escribir(w, "FECHA_HASTA", "31/12/2030");
+        w.CmdSiguiente->click();
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_EQ(operador.messages()[0].text, "El ejercicio se creó con éxito");
+        EXPECT_EQ(w.pNuevo_Ejercicio, c.periodo);
+        EXPECT_EQ(filas("SELECT PERIODO FROM MV_EJERCICIOS"), QStringList{QString::number(c.periodo)});
+    }
+}
+
+// A number beyond a year's range, or one another year has, passes the step and fails the creation, which
+// says so and writes nothing.
+TEST_F(WizEjercicioTest, UnPrimerNumeroQueNoSirvePasaElPasoYFallaAlCrear) {
+    guardar("UsaMultilesMonedas", "NO");
+    struct Caso {
+        const char* numero;
+        const char* causa;
+    } const casos[] = {{"40000", "Desbordamiento"}, {"2", "PERIODO"}, {"1,6", "PERIODO"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction enUso(operador);
+        operador.queueMessageAnswer(core::kAbort);
+        WizEjercicio w;
+        preparar(w, true);
+        escribir(w, "NRO_PERIODO", c.numero);
+        w.CmdSiguiente->click();
+        ASSERT_EQ(paso(w), 1);
+        EXPECT_TRUE(operador.messages().isEmpty());
+        escribir(w, "NOMBRE", "OTRO");
+        w.CmdSiguiente->click();
+        escribir(w, "FECHA_DESDE", "01/01/2030");
+        escribir(w, "FECHA_HASTA", "31/12/2030");
+        w.CmdSiguiente->click();
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages()[0].text.contains("Rutina: Actualizar_Datos"));
+        EXPECT_TRUE(operador.messages()[0].text.contains(c.causa, Qt::CaseInsensitive))
+            << operador.messages()[0].text.toStdString();
+        EXPECT_EQ(w.pNuevo_Ejercicio, 0);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(ejercicios().size(), 2);
+        EXPECT_EQ(calendario(), 0);
+    }
 }
 
 TEST_F(WizEjercicioTest, MensajesDeLasFechas) {

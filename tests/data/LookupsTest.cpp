@@ -110,6 +110,45 @@ TEST_F(LookupTest, TheCallersRecordsetStaysOnTheRowFound) {
     EXPECT_TRUE(rs->eof());
 }
 
+// Read-only when asked; otherwise the caller's recordset is opened again with the cursor and lock types it
+// carries, so it can be written through only when the caller opened it for that.
+TEST_F(LookupTest, TheCallersRecordsetKeepsItsOwnCursorAndLock) {
+    kv::DB_Dll& db = kv::gDB();
+    struct Caso {
+        const char* nombre;
+        int cursor, bloqueo; // of the caller's last open; -1: a recordset never opened
+        bool soloLectura;
+        int cursorAbierto, bloqueoAbierto;
+    } const casos[] = {
+        {"updatable, written through", ado::adOpenDynamic, ado::adLockOptimistic, false, ado::adOpenDynamic,
+         ado::adLockOptimistic},
+        {"keyset, pessimistic", ado::adOpenKeyset, ado::adLockPessimistic, false, ado::adOpenKeyset,
+         ado::adLockPessimistic},
+        {"never opened", -1, -1, false, ado::adOpenForwardOnly, ado::adLockReadOnly},
+        {"read-only asked", ado::adOpenDynamic, ado::adLockOptimistic, true, ado::adOpenForwardOnly,
+         ado::adLockReadOnly},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ado::RecordsetPtr rs = std::make_shared<ado::Recordset>();
+        if (c.cursor >= 0) db.AbrirRecordset("TA_USUARIOS", rs, db.gCnn, c.cursor, c.bloqueo);
+        ASSERT_TRUE(db.ExisteEnTabla("TA_USUARIOS", "ADMIN", "NOMBRE", &rs, 8, {}, c.soloLectura));
+        EXPECT_EQ(rs->cursorType(), c.cursorAbierto);
+        EXPECT_EQ(rs->lockType(), c.bloqueoAbierto);
+        const bool escribible = c.bloqueoAbierto != ado::adLockReadOnly;
+        const QString grupo = QStringLiteral("GRUPO %1").arg(c.cursorAbierto * 10 + c.bloqueoAbierto);
+        if (escribible) {
+            rs->fields("Grupo").setValue(grupo);
+            rs->update();
+        } else {
+            EXPECT_THROW(rs->fields("Grupo").setValue(grupo), ado::Error);
+        }
+        EXPECT_EQ(db.DatosTabla("ta_usuarios", "ADMIN", "Grupo", "nombre").toString() == grupo, escribible);
+        db.CierraRecordset(rs);
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
 TEST_F(LookupTest, DatosTablaReturnsTheColumnAsText) {
     kv::DB_Dll& db = kv::gDB();
     EXPECT_EQ(db.DatosTabla("ta_usuarios", " ADMIN ", "Grupo", "nombre"), QVariant("ADMINISTRADORES"));

@@ -337,9 +337,11 @@ void UtilQin::LoadItemIcon(int i) {
 
 void UtilQin::ResetToBuiltInPicture(int i) {
     if (i < 0 || i > e_.ItemUpperBound) return;
-    // A key without a built-in picture shows none (not the picture numbered
-    // like its slot).
-    e_.imagenCelda[size_t(i)] = barra::DefaultIconIndex(e_.items[size_t(i)].Key);
+    // A key without a built-in picture takes the one numbered like its slot; past the last one the
+    // cell keeps the picture it had.
+    int k = barra::DefaultIconIndex(e_.items[size_t(i)].Key);
+    if (k == -1) k = i;
+    if (k < barra::kImagenesIncorporadas) e_.imagenCelda[size_t(i)] = k;
     if (size_t(i) < d_.vistas.size()) {
         d_.vistas[size_t(i)].icono = QImage();
         d_.vistas[size_t(i)].destinoIcono = QRect();

@@ -272,6 +272,10 @@ public:
 
     int cursorLocation() const;
     void setCursorLocation(int location);
+    // The cursor and lock types of the last open (forward-only and read-only before any); they stay
+    // after a close, so the recordset can be opened again the same way.
+    int cursorType() const;
+    int lockType() const;
 
     bool eof() const;
     bool bof() const;

@@ -285,11 +285,13 @@ Recordset::Recordset() : d(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
 void Recordset::open(const QString& sql, Connection& connection, int cursorType, int lockType, long options) {
-    Q_UNUSED(cursorType); // client-side: every cursor is a static copy
     Q_UNUSED(options);
     if (d->state == adStateOpen) throw adoError(err::kAlreadyOpen, kSource);
     Backend* backend = connection.backend();
     if (!backend) throw adoError(err::kConnectionUnusable, kSource);
+    // Client-side, every cursor is a static copy: the type is only kept, for whoever reopens it.
+    d->cursorType = cursorType;
+    d->lockType = lockType;
     backend->beginOperation();
     ResultSet rs;
     backend->executeBatch(sql, &rs, nullptr, lockType != adLockReadOnly);
@@ -311,6 +313,8 @@ void Recordset::close() {
 }
 
 int Recordset::state() const { return d->state; }
+int Recordset::cursorType() const { return d->cursorType; }
+int Recordset::lockType() const { return d->lockType; }
 int Recordset::cursorLocation() const { return d->cursorLocation; }
 
 void Recordset::setCursorLocation(int location) {

@@ -13,6 +13,7 @@ namespace ado {
 struct Recordset::Impl {
     int state = adStateClosed;
     int cursorLocation = adUseServer;
+    int cursorType = adOpenForwardOnly;
     int lockType = adLockReadOnly;
     QString source;
     std::weak_ptr<Backend> backend; // gone once the connection closes

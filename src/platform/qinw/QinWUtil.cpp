@@ -137,6 +137,8 @@ qint64 QinWUtil::TextoAEntero(const QString& text) const {
     return static_cast<qint64>(rounded);
 }
 
+std::optional<double> QinWUtil::TextoANumero(const QString& text) const { return parseNumber(text); }
+
 bool QinWUtil::EsNumerico(const QString& text) const { return parseNumber(text).has_value(); }
 
 bool QinWUtil::EsNumerico(const QVariant& value) const {

@@ -41,6 +41,8 @@ public:
     // The whole number, rounded half away from zero; 0 when the text is not a
     // number or does not fit.
     qint64 TextoAEntero(const QString& text) const;
+    // The number the text reads as by the rule above; nothing when it is not a number.
+    std::optional<double> TextoANumero(const QString& text) const;
     // True when the text reads as a number by the rule above.
     bool EsNumerico(const QString& text) const;
     bool EsNumerico(const QVariant& value) const;

@@ -228,12 +228,22 @@ TEST_F(UtilQinTest, ElJuegoPorDefectoDespuesDelDeReportesTomaSusPropiosTitulos) 
     }
 }
 
-TEST_F(UtilQinTest, UnaClaveSinImagenIncorporadaNoMuestraNinguna) {
-    barra_.ClearItems();
-    for (const char* clave : {"A", "B", "C", "XYZ"}) barra_.AddItem(clave, clave);
-    EXPECT_EQ(barra_.estado().imagenCelda[3], -1);
+// A key without a built-in picture takes the one numbered like its index; past the last built-in
+// picture (18) the cell keeps the picture it had.
+TEST_F(UtilQinTest, UnaClaveSinImagenIncorporadaMuestraLaDeSuIndice) {
+    const auto cargar = [this](int conCaja) {
+        barra_.ClearItems();
+        for (int n = 0; n < 26; ++n)
+            barra_.AddItem(n == conCaja ? QStringLiteral("CAJA") : QStringLiteral("K%1").arg(n), "x");
+    };
+    cargar(25);
+    EXPECT_EQ(barra_.estado().imagenCelda[25], 11);
+    cargar(-1);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(barra_.estado().imagenCelda[size_t(i)], i) << i;
+    for (int i = 19; i < 25; ++i) EXPECT_EQ(barra_.estado().imagenCelda[size_t(i)], -1) << i;
+    EXPECT_EQ(barra_.estado().imagenCelda[25], 11);
     barra_.AddItem("CAJA", "Caja");
-    EXPECT_EQ(barra_.estado().imagenCelda[4], 11);
+    EXPECT_EQ(barra_.estado().imagenCelda[26], 11);
 }
 
 TEST_F(UtilQinTest, MuestraDeEstiloOscuro) {
