@@ -9,6 +9,7 @@
 #include "online/ModKovoCore.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -73,8 +74,9 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
             Resultado = 1;
             return;
         }
-        ui::interaction().messageBox(QStringLiteral("No se pudo abrir Microsoft Edge.\n") + comando,
-                                     ui::kCritical, QStringLiteral("Atencion"));
+        ui::interaction().messageBox(
+            QStringLiteral("No se pudo abrir Microsoft Edge.\n") + station::maskedTarget(comando),
+            ui::kCritical, QStringLiteral("Atencion"));
         return;
     }
 
@@ -112,29 +114,32 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
         pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("MenuExes")); });
 }
 
-bool AbrirConEdge(const QString& Comando) {
+bool AbrirConEdge(const QString& Comando, std::source_location origen) {
     const QString comando = Comando.trimmed();
     const QString argumentos = comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)
                                    ? comando.mid(7).trimmed()
                                    : QString();
     const QStringList lista = station::splitCommandLine(argumentos);
 #ifdef Q_OS_WIN
-    if (station::startProcess(QStringLiteral("msedge.exe"), lista)) return true;
+    if (station::showWith(QStringLiteral("msedge.exe"), lista, origen).opened) return true;
 #endif
     const QString ruta = RutaEdge();
-    return !ruta.isEmpty() && station::startProcess(ruta, lista);
+    return !ruta.isEmpty() && station::showWith(ruta, lista, origen).opened;
 }
 
-void AbrirURL(const QString& URL) {
+void AbrirURL(const QString& URL, std::source_location origen) {
     const QString url = URL.trimmed();
     if (url.isEmpty()) {
         ui::interaction().messageBox(QStringLiteral("URL vacia"), ui::kExclamation);
         return;
     }
-    if (!station::openWithShell(url)) {
-        // The desktop's opener gives no code of its own.
-        ui::interaction().messageBox(
-            QStringLiteral("No se pudo abrir la URL: ") + url + QStringLiteral("\nCodigo: 0"), ui::kCritical);
+    const station::Shown shown = station::openWithShell(url, origen);
+    if (!shown.opened) {
+        // The opener's own exit code; 0 when it could not be started.
+        ui::interaction().messageBox(QStringLiteral("No se pudo abrir la URL: ") +
+                                         station::maskedTarget(url) + QStringLiteral("\nCodigo: ") +
+                                         QString::number(shown.code),
+                                     ui::kCritical);
     }
 }
 

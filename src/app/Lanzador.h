@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <source_location>
 
 namespace kv {
 
@@ -37,12 +38,13 @@ QString ParametrosTraspaso(const QString& ParametroAdicional);
 void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado);
 
 // Opens the browser in application mode with the arguments after "msedge ";
-// false when no browser could be started.
-bool AbrirConEdge(const QString& Comando);
+// false when no browser could be started or it said it could not open them.
+bool AbrirConEdge(const QString& Comando, std::source_location origen = std::source_location::current());
 
 // Opens an address with its default handler; a message when it is blank or
-// could not be opened.
-void AbrirURL(const QString& URL);
+// could not be opened (the address with its credentials masked, and the
+// opener's code).
+void AbrirURL(const QString& URL, std::source_location origen = std::source_location::current());
 
 // The web modules of the suite's back-end: given the command and the
 // show-errors flag, true when the hook took it. Without a hook (the

@@ -27,11 +27,11 @@ QString RutaEdge() {
 #endif
 }
 
-void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado) {
+void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado, std::source_location origen) {
     QString archivo = Archivo.trimmed();
     if (archivo.size() >= 2 && archivo.startsWith(u'"') && archivo.endsWith(u'"'))
         archivo = archivo.mid(1, archivo.size() - 2);
-    qinw::estacion().Ejecutar(archivo);
+    qinw::estacion().EjecutarShell(archivo, origen);
 }
 
 } // namespace kv

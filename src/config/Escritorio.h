@@ -1,11 +1,13 @@
 #pragma once
 
 // What the workstation's desktop offers every layer: the browser that takes Edge's place in application
-// mode, and the desktop's opener for documents. Pure lookups and process starts (through
-// platform/station), with no message of their own, so the script runner and the back-end's module
-// launch use them as directly as the launcher does.
+// mode, and the desktop's opener for documents. The browser lookup has no message of its own, so the
+// back-end's module launch uses it as directly as the launcher does; a document the opener could not
+// show is said to the operator by the maker's workstation class.
 
 #include <QString>
+
+#include <source_location>
 
 namespace kv {
 
@@ -14,9 +16,11 @@ namespace kv {
 // of Edge, Chrome and Chromium found on the PATH. Empty when none.
 QString RutaEdge();
 
-// Opens a document or program with the desktop's opener. A path between
-// double quotes loses them (the opener takes it as one argument). Minimizado
-// is accepted for the callers' sake: the desktop's opener decides the window.
-void EjecutarArchivo(const QString& Archivo, bool Minimizado);
+// Opens a document, folder or address with the desktop's opener. A path
+// between double quotes loses them (the opener takes it as one argument).
+// Minimizado is accepted for the callers' sake: the desktop's opener decides
+// the window. What could not be shown is said to the operator, with its path.
+void EjecutarArchivo(const QString& Archivo, bool Minimizado,
+                     std::source_location origen = std::source_location::current());
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
+#include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -53,7 +54,7 @@ QString CarpetaPropia(QString& motivo) {
 void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
     ui::Interaction& ui = ui::interaction();
     if (index == 0) {
-        station::openWithShell(kPaginaGuia);
+        qinw::estacion().EjecutarShell(kPaginaGuia);
         return;
     }
     // The wait lets the event loop run, so a second click must not start a second run over the first.
@@ -77,7 +78,7 @@ void FrmSegundaPcFCE::LblAyudaOnLine_Click(int index) {
             ui.messageBox(QStringLiteral("Se han generado los archivos CLAVE.CSR Y PRIVADA.KEY\r\n"
                                          "¿Desea ver el instructivo para obtener el Certificado CRT?"),
                           ui::kYesNo | ui::kInformation, QStringLiteral("Aviso al operador"));
-        if (r == 6) station::openWithShell(kPaginaGuia);
+        if (r == 6) qinw::estacion().EjecutarShell(kPaginaGuia);
         campo(QStringLiteral("RUTA_ARCHIVOPRIVADA"))->setText(rutaKey);
         GrabaCfg(QStringLiteral("RUTA_ARCHIVOPRIVADA"), rutaKey, {}, false, QStringLiteral("DATOS"), true,
                  false);
@@ -149,7 +150,7 @@ bool FrmSegundaPcFCE::GenerarClave(QString* mensajeError, QString& RutaKey) {
             ui.messageBox(
                 QStringLiteral("Luego de descargar, instale el programa y vuelva a ejecutar el proceso."),
                 ui::kInformation, kAviso);
-            station::openWithShell(kPaginaDescarga);
+            qinw::estacion().EjecutarShell(kPaginaDescarga);
             return false;
         }
         if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));

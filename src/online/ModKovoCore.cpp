@@ -8,6 +8,7 @@
 #include "online/ConexionWeb.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Text.h"
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -174,9 +175,11 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
         const QString direccion = base + QStringLiteral("/qpx/consume?t=") + UrlEncode(ticket);
         const int codigo = AbrirAppEdge(direccion);
         if (codigo > 32) return true;
+        // The ticket lets anyone who reads it in: the message shows the address without it.
+        const QString mostrada = station::maskedTarget(direccion);
         return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") +
-                                           kCrLf + QStringLiteral("URL: ") + direccion + kCrLf +
-                                           QStringLiteral("Comando: msedge --app=") + direccion + kCrLf +
+                                           kCrLf + QStringLiteral("URL: ") + mostrada + kCrLf +
+                                           QStringLiteral("Comando: msedge --app=") + mostrada + kCrLf +
                                            QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo));
     } catch (...) {
         return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore.") + kCrLf +
@@ -316,13 +319,15 @@ bool PedirIdBase() {
     }
 }
 
-int AbrirAppEdge(const QString& Direccion) {
+int AbrirAppEdge(const QString& Direccion, std::source_location origen) {
     constexpr int kIniciado = 42;
     constexpr int kNoEncontrado = 2;
+    constexpr int kNoLaAbrio = 31;
     const QString programa = RutaEdge();
     if (programa.isEmpty()) return kNoEncontrado;
-    return station::startProcess(programa, {QStringLiteral("--app=") + Direccion}) ? kIniciado
-                                                                                   : kNoEncontrado;
+    const station::Shown shown = station::showWith(programa, {QStringLiteral("--app=") + Direccion}, origen);
+    if (shown.opened) return kIniciado;
+    return shown.started ? kNoLaAbrio : kNoEncontrado;
 }
 
 QString UrlEncode(const QString& Texto) {

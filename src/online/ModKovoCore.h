@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <source_location>
+
 namespace kv {
 
 // True when the command was a direct launch (then it has been handled, whether the module opened or
@@ -45,8 +47,8 @@ bool PedirIdBase();
 // Starts the browser in application mode (RutaEdge) on the address, given as one argument "--app=" +
 // address.
 // Above 32 means it started (the codes of a Windows shell opening); 2 when no browser was found or it
-// could not start.
-int AbrirAppEdge(const QString& Direccion);
+// could not start, 31 when it started and said it could not open the address.
+int AbrirAppEdge(const QString& Direccion, std::source_location origen = std::source_location::current());
 
 // Percent-encoding of the text's UTF-8 bytes; letters, digits and "-._~" stay as they are.
 QString UrlEncode(const QString& Texto);

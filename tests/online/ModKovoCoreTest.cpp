@@ -394,11 +394,12 @@ TEST_F(KovoCoreTest, UnServidorDeCertificadoDesconocidoNoRecibeCredenciales) {
     EXPECT_TRUE(lanzados_.isEmpty());
 }
 
+// The address is shown without the ticket, which would let anyone who reads it in.
 TEST_F(KovoCoreTest, SinNavegadorMuestraLaDireccionYElCodigo) {
-    HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "T1"}; });
+    HttpsTestServer servidor([](const ReceivedRequest&) { return Reply{200, {}, "TICKET-SECRETO"}; });
     arranca_ = false;
     EXPECT_TRUE(AbrirModuloKovoCore(comando(servidor), true));
-    const QString direccion = servidor.url() + QStringLiteral("/qpx/consume?t=T1");
+    const QString direccion = servidor.url() + QStringLiteral("/qpx/consume?t=****");
     EXPECT_EQ(mensajes(),
               QStringList{QStringLiteral("KovoCore | No se pudo abrir KovoCore en modo app de Edge.\r\n"
                                          "URL: ") +

@@ -11,6 +11,7 @@
 #include "platform/http/Http.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
 #include "support/ServidorDePrueba.h"
 
@@ -85,6 +86,7 @@ void reiniciarPrograma() {
     core::setAtomicFaultHook({});
     core::setClock({});
     station::setLauncher({});
+    station::setHandOverWatch({});
     http::setTransport({});
     qinw::QinWUtil::setCalendarPicker({});
     kv::gCartel().CartelCerrar();

@@ -1,8 +1,11 @@
 #include "platform/qinw/QinWEstacion.h"
 
+#include "platform/core/Text.h"
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 
-#include <QRegularExpression>
+#include <QFileInfo>
 
 namespace qinw {
 
@@ -12,13 +15,20 @@ QString QinWEstacion::UsuarioWindows() const { return station::userName(); }
 
 QString QinWEstacion::CarpetaTemporal() const { return station::tempFolder(); }
 
-bool QinWEstacion::Ejecutar(const QString& target) const {
+bool QinWEstacion::EjecutarShell(const QString& target, std::source_location origen) const {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty()) return false;
-    // "scheme:" of two letters or more is an address; one letter is a drive.
-    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
-    if (address.match(trimmed).hasMatch()) return station::openWithShell(trimmed);
-    return station::openWithShell(station::nativePath(trimmed));
+    const bool esDireccion = station::isAddress(trimmed);
+    const QString destino = esDireccion ? trimmed : station::nativePath(trimmed);
+    const station::Shown shown = station::openWithShell(destino, origen);
+    if (shown.opened) return true;
+    const QString que = esDireccion                  ? QStringLiteral("No se pudo abrir la dirección:")
+                        : QFileInfo(destino).isDir() ? QStringLiteral("No se pudo abrir la carpeta:")
+                                                     : QStringLiteral("No se pudo abrir el archivo:");
+    ui::interaction().messageBox(
+        que + core::kCrLf + station::maskedTarget(destino) + core::kCrLf + station::whyNotShown(shown),
+        ui::kExclamation);
+    return false;
 }
 
 QinWEstacion& estacion() {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <source_location>
+
 namespace qinw {
 
 class QinWEstacion {
@@ -11,10 +13,13 @@ public:
     QString NombrePC() const;        // the computer name
     QString UsuarioWindows() const;  // the logged-in user's name
     QString CarpetaTemporal() const; // the temporary folder
-    // Opens a document, program or address with the desktop's opener. A
+    // Opens a document, folder or address with the desktop's opener. A
     // Windows path text is mapped to a native path first unless it is an
-    // address ("http:", "mailto:"...). False when it could not be started.
-    bool Ejecutar(const QString& target) const;
+    // address ("http:", "mailto:"...). When it could not be shown, the
+    // operator reads so, with the file's path or the address (its credentials
+    // masked) and why, and the result is false.
+    bool EjecutarShell(const QString& target,
+                       std::source_location origen = std::source_location::current()) const;
 };
 
 // The program's shared instance, created on first use.

@@ -3,6 +3,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/BuiltInReports.h"
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
@@ -41,8 +42,11 @@ bool showPdf(const QByteArray& pdf, const QString& fileName) {
     QString error;
     if (!core::writeFileAtomically(path, pdf, {QFileDevice::ReadOwner | QFileDevice::WriteOwner}, &error))
         return refuse(QStringLiteral("No se pudo generar el reporte:\r\n") + error);
-    if (!station::openWithShell(path))
-        return refuse(QStringLiteral("No se pudo abrir el reporte generado:\r\n") + path);
+    const station::Shown shown = station::openWithShell(path);
+    // The card stays where it was written, for the operator to open or print by other means.
+    if (!shown.opened)
+        return refuse(QStringLiteral("No se pudo abrir el reporte generado:\r\n") + path + core::kCrLf +
+                      station::whyNotShown(shown));
     return true;
 }
 

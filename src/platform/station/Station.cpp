@@ -192,12 +192,9 @@ bool runProcess(const QString& program, const QStringList& args, const std::func
 
 QStringList splitCommandLine(const QString& commandLine) { return QProcess::splitCommand(commandLine); }
 
-bool openWithShell(const QString& target) {
-    if (target.isEmpty()) return false;
-    return startProcess(QStringLiteral("xdg-open"), {target});
-}
-
 void setLauncher(Launcher launcher) { launcherSlot() = std::move(launcher); }
+
+const Launcher& launcher() { return launcherSlot(); }
 
 } // namespace station
 

@@ -49,10 +49,10 @@ bool runProcess(const QString& program, const QStringList& args, const std::func
 // A command line split into program and arguments as a shell would split it
 // (quotes group, never interpreted by one); empty for an empty line.
 QStringList splitCommandLine(const QString& commandLine);
-// Opens a document or address with the desktop's opener (xdg-open on Linux).
-bool openWithShell(const QString& target);
 // Tests record launches instead of starting anything; pass {} to restore.
 void setLauncher(Launcher launcher);
+// The launcher tests set; empty when none.
+const Launcher& launcher();
 
 } // namespace station
 

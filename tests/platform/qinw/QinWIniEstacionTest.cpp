@@ -1,7 +1,9 @@
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
 
+#include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -77,21 +79,53 @@ TEST(QinWEstacion, NamesComeFromTheWorkstation) {
     EXPECT_FALSE(qinw::estacion().NombrePC().isEmpty());
 }
 
-TEST_F(ProgramFolder, EjecutarOpensDocumentsAndAddressesWithTheDesktopOpener) {
+TEST_F(ProgramFolder, EjecutarShellOpensDocumentsAndAddressesWithTheDesktopOpener) {
     QList<QStringList> started;
     station::setLauncher([&](const QString& program, const QStringList& args) {
         started << (QStringList{program} + args);
         return true;
     });
     writeFile("Manual.pdf", "%PDF");
-    EXPECT_TRUE(qinw::estacion().Ejecutar("https://example.com/a?b=1&c=2"));
-    EXPECT_TRUE(qinw::estacion().Ejecutar("manual.PDF"));
-    EXPECT_FALSE(qinw::estacion().Ejecutar("  "));
+    EXPECT_TRUE(qinw::estacion().EjecutarShell("https://example.com/a?b=1&c=2"));
+    EXPECT_TRUE(qinw::estacion().EjecutarShell("manual.PDF"));
+    EXPECT_FALSE(qinw::estacion().EjecutarShell("  "));
     station::setLauncher({});
 
     ASSERT_EQ(started.size(), 2);
     EXPECT_EQ(started[0], QStringList({"xdg-open", "https://example.com/a?b=1&c=2"}));
     EXPECT_EQ(started[1], QStringList({"xdg-open", dir.filePath("Manual.pdf")}));
+}
+
+// What the desktop could not show is said: the file's or folder's path, or the address without its
+// credentials, and why.
+TEST_F(ProgramFolder, EjecutarShellSaysWhatCouldNotBeShownAndWhere) {
+    station::setLauncher([](const QString&, const QStringList&) { return false; });
+    ui::ScriptedInteraction ui;
+    ui::ScopedInteraction scope(ui);
+    writeFile("Manual.pdf", "%PDF");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Docs"));
+    const struct {
+        const char* target;
+        QString first;  // the message's first line
+        QString second; // where it is
+    } cases[] = {
+        {"manual.PDF", "No se pudo abrir el archivo:", dir.filePath("Manual.pdf")},
+        {"docs", "No se pudo abrir la carpeta:", dir.filePath("Docs")},
+        {"https://ana:s3creto@kc.example.com/consume?t=TK1&m=2",
+         "No se pudo abrir la dirección:", "https://ana:****@kc.example.com/consume?t=****&m=2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(qinw::estacion().EjecutarShell(c.target)) << c.target;
+        ASSERT_FALSE(ui.messages().isEmpty());
+        const QStringList lines = ui.messages().last().text.split("\r\n");
+        ASSERT_EQ(lines.size(), 3) << ui.messages().last().text.toStdString();
+        EXPECT_EQ(lines[0], c.first);
+        EXPECT_EQ(QDir::cleanPath(lines[1]), QDir::cleanPath(c.second));
+        EXPECT_EQ(lines[2], station::whyNotShown({"xdg-open", false, false, 0}));
+        EXPECT_EQ(ui.messages().last().flags, ui::kExclamation);
+    }
+    EXPECT_EQ(ui.messages().size(), 3);
+    station::setLauncher({});
 }
 
 } // namespace

@@ -224,18 +224,14 @@ protected:
 
 TEST_F(Launches, ArgumentsPassedAsGiven) {
     EXPECT_TRUE(station::startProcess("kv000mn", {"@dbname=DEMO; x", "a \"b\" & c"}));
-    EXPECT_TRUE(station::openWithShell("https://example.com/?a=1&b=2"));
-    EXPECT_EQ(calls_, (QList<QStringList>{{"kv000mn", "@dbname=DEMO; x", "a \"b\" & c"},
-                                          {"xdg-open", "https://example.com/?a=1&b=2"}}));
+    EXPECT_EQ(calls_, (QList<QStringList>{{"kv000mn", "@dbname=DEMO; x", "a \"b\" & c"}}));
 }
 
 TEST_F(Launches, FailureReportedAndEmptyNamesRefused) {
     answer_ = false;
     EXPECT_FALSE(station::startProcess("kv000mn", {}));
-    EXPECT_FALSE(station::openWithShell("/x.pdf"));
     EXPECT_FALSE(station::startProcess("", {"x"}));
-    EXPECT_FALSE(station::openWithShell(""));
-    EXPECT_EQ(calls_.size(), 2);
+    EXPECT_EQ(calls_.size(), 1);
 }
 
 TEST(Launch, MissingProgramIsNotStarted) {

@@ -31,8 +31,9 @@
 //                          in the SQLite library itself, so that the program meets it as it would
 //
 // Every window the program shows is written, as it shows, to the file named as the steps' file with
-// ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window, and one line
-// "paso<TAB>N" as step N is done, so a test tells which step the program ended after.
+// ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window (a message box adds
+// "mensaje<TAB>text", its line ends written as \n), and one line "paso<TAB>N" as step N is done, so a
+// test tells which step the program ended after.
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
 // A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
@@ -282,6 +283,12 @@ protected:
                     QStringLiteral("%1\t%2\t%3\n")
                         .arg(w->objectName(), QLatin1String(w->metaObject()->className()), w->windowTitle())
                         .toUtf8());
+                // What a message box says, on one line: its line ends written as \n.
+                if (auto* caja = qobject_cast<QMessageBox*>(w))
+                    ventanas_.write(
+                        QStringLiteral("mensaje\t%1\n")
+                            .arg(QString(caja->text()).remove(u'\r').replace(u'\n', QStringLiteral("\\n")))
+                            .toUtf8());
                 ventanas_.flush();
             }
         }
