@@ -393,6 +393,7 @@ void FrmAsistenteConfig::Form_Load() {
             for (const QString& clave : wizard::PaginaMediosPago::ClavesFilas())
                 carga.Anotar(clave, callados.Rechazo()->description());
         },
+        [this] { LimitarCajas(); },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
     ui::forgetLoaded(*this);
