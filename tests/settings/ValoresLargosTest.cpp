@@ -24,7 +24,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -350,6 +349,30 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         int(casos.size()), corridas, exitosConFaltantes, parciales, tecleadasDeMas, sinAviso);
 }
 
+// The text literals of an SQL expression, their doubled quotes undone (a marker may be far longer than a
+// regular expression's backtracking takes).
+QStringList literales(const QString& expresion) {
+    QStringList out;
+    for (qsizetype i = expresion.indexOf(u'\''); i >= 0 && i < expresion.size();
+         i = expresion.indexOf(u'\'', i + 1)) {
+        QString valor;
+        qsizetype j = i + 1;
+        for (; j < expresion.size(); ++j) {
+            if (expresion[j] != u'\'') {
+                valor += expresion[j];
+            } else if (j + 1 < expresion.size() && expresion[j + 1] == u'\'') {
+                valor += u'\'';
+                ++j;
+            } else {
+                break;
+            }
+        }
+        out << valor;
+        i = j;
+    }
+    return out;
+}
+
 // Every value the Accept writes anywhere, directly or through a side step, with every box and cell holding
 // a unique marker as long as it lets the operator make it, and the data the side steps act on present: a
 // unit and the deposits in the first stock group (the deposits chosen in it, then none), every business
@@ -359,8 +382,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
 // longer than a column it is written into, no step is refused for a value too long, and the Accept stores
 // every value it reports stored, whole.
 TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
-    static const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
-    int corridas = 0, trazados = 0, sobrepasados = 0, rechazadosPorLargo = 0, faltantes = 0;
+    int corridas = 0, trazados = 0, sobrepasados = 0, callados = 0, fallidas = 0, faltantes = 0;
     QSet<QString> destinos;
     for (const bool conDepositos : {true, false}) {
         SCOPED_TRACE(conDepositos ? "deposits chosen in the group" : "no deposit chosen");
@@ -394,8 +416,10 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
             // The markers changed the statistics' settings: their rebuild needs SQL Server, and says so.
             if (m.text.startsWith(QStringLiteral("No se instalaron las estadísticas"))) continue;
             mensajes << m.text;
+            // A step left undone after the commit, or the whole save refused.
+            const bool grabada = m.text.contains(QStringLiteral("quedó grabada"));
             for (const QString& linea : m.text.split(u'\n'))
-                if (linea.contains(QStringLiteral("truncated"))) ++rechazadosPorLargo;
+                if (linea.contains(QStringLiteral("truncated"))) ++(grabada ? callados : fallidas);
         }
         EXPECT_TRUE(aceptado) << mensajes.join(" / ").toStdString();
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(" / ").toStdString();
@@ -408,9 +432,7 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
                 destinos.insert(e.tabla.toUpper() + u'.' + columna.toUpper());
                 const long largo = tamano(e.tabla, columna);
                 if (expresion.contains(u'?')) ligados.insert({e.tabla, columna});
-                for (auto l = literal.globalMatch(expresion); l.hasNext();) {
-                    const QString valor =
-                        l.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+                for (const QString& valor : literales(expresion)) {
                     if (!marcas.contains(valor)) continue;
                     SCOPED_TRACE(lista[marcas.value(valor)].nombre().toStdString() + " -> " +
                                  e.tabla.toStdString() + "." + columna.toStdString());
@@ -451,8 +473,10 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
                 qPrintable(QStringList(destinos.cbegin(), destinos.cend()).join(QStringLiteral(", "))));
     std::printf(
         "%d corridas, %d valores trazados, %d destinos, %d valores más largos que su columna, %d pasos "
-        "rechazados por largo, %d éxitos con un valor cortado o faltante\n",
-        corridas, trazados, int(destinos.size()), sobrepasados, rechazadosPorLargo, faltantes);
+        "callados rechazados por largo, %d grabaciones rechazadas por largo, %d éxitos con un valor cortado "
+        "o "
+        "faltante\n",
+        corridas, trazados, int(destinos.size()), sobrepasados, callados, fallidas, faltantes);
 }
 
 } // namespace
