@@ -157,17 +157,6 @@ protected:
 
     static QString marca(int i) { return QStringLiteral("Q%1Z").arg(i, 4, 10, QLatin1Char('0')); }
 
-    // A marker unique to `i` and exactly `largo` characters long: "Q", five digits and "Z" filled up with
-    // "Y" from 7 characters on (found anywhere by its first 7), "K" and `i` in base 36 below (found only
-    // whole). Empty when `largo` is too short to tell `i` apart.
-    static QString marcaDeLargo(int i, int largo) {
-        if (largo >= 7)
-            return QStringLiteral("Q%1Z").arg(i, 5, 10, QLatin1Char('0')) + QString(largo - 7, u'Y');
-        const QString numero = QString::number(i, 36).toUpper();
-        if (largo < 2 || numero.size() > largo - 1) return {};
-        return u'K' + numero.rightJustified(largo - 1, u'0');
-    }
-
     // The most a cell or box may hold: a box its own limit; a cell its column's and its editor's.
     static int limite(const FormularioConfiguracion& f, const Objetivo& o) {
         if (o.grilla.isEmpty()) return cajas(f).at(o.caja)->maxLength();
@@ -228,7 +217,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         // A box shorter than the marker gets one of its own length.
         for (int i = 0; i < lista.size(); ++i) {
             const int largo = limite(*f, lista[i]);
-            marcas << (largo < 6 ? marcaDeLargo(i, largo) : marca(i));
+            marcas << (largo < 6 ? testsupport::marcaDeLargo(i, largo) : marca(i));
             poner(*f, lista[i], marcas.last());
         }
         ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
@@ -349,30 +338,6 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         int(casos.size()), corridas, exitosConFaltantes, parciales, tecleadasDeMas, sinAviso);
 }
 
-// The text literals of an SQL expression, their doubled quotes undone (a marker may be far longer than a
-// regular expression's backtracking takes).
-QStringList literales(const QString& expresion) {
-    QStringList out;
-    for (qsizetype i = expresion.indexOf(u'\''); i >= 0 && i < expresion.size();
-         i = expresion.indexOf(u'\'', i + 1)) {
-        QString valor;
-        qsizetype j = i + 1;
-        for (; j < expresion.size(); ++j) {
-            if (expresion[j] != u'\'') {
-                valor += expresion[j];
-            } else if (j + 1 < expresion.size() && expresion[j + 1] == u'\'') {
-                valor += u'\'';
-                ++j;
-            } else {
-                break;
-            }
-        }
-        out << valor;
-        i = j;
-    }
-    return out;
-}
-
 // Every value the Accept writes anywhere, directly or through a side step, with every box and cell holding
 // a unique marker as long as it lets the operator make it, and the data the side steps act on present: a
 // unit and the deposits in the first stock group (the deposits chosen in it, then none), every business
@@ -396,7 +361,7 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
         const QList<Objetivo> lista = objetivos(*f);
         QHash<QString, int> marcas;
         for (int i = 0; i < lista.size(); ++i) {
-            const QString m = marcaDeLargo(i, limite(*f, lista[i]));
+            const QString m = testsupport::marcaDeLargo(i, limite(*f, lista[i]));
             if (m.isEmpty()) continue;
             poner(*f, lista[i], m);
             marcas.insert(m, i);
@@ -432,7 +397,7 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
                 destinos.insert(e.tabla.toUpper() + u'.' + columna.toUpper());
                 const long largo = tamano(e.tabla, columna);
                 if (expresion.contains(u'?')) ligados.insert({e.tabla, columna});
-                for (const QString& valor : literales(expresion)) {
+                for (const QString& valor : testsupport::literales(expresion)) {
                     if (!marcas.contains(valor)) continue;
                     SCOPED_TRACE(lista[marcas.value(valor)].nombre().toStdString() + " -> " +
                                  e.tabla.toStdString() + "." + columna.toStdString());

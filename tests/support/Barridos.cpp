@@ -361,6 +361,36 @@ QList<Escritura> escriturasDeLaTraza(const QStringList& sentencias) {
     return escrituras;
 }
 
+QStringList literales(const QString& expresion) {
+    // Scanned by hand: a marker may be far longer than a regular expression's backtracking takes.
+    QStringList out;
+    for (qsizetype i = expresion.indexOf(u'\''); i >= 0 && i < expresion.size();
+         i = expresion.indexOf(u'\'', i + 1)) {
+        QString valor;
+        qsizetype j = i + 1;
+        for (; j < expresion.size(); ++j) {
+            if (expresion[j] != u'\'') {
+                valor += expresion[j];
+            } else if (j + 1 < expresion.size() && expresion[j + 1] == u'\'') {
+                valor += u'\'';
+                ++j;
+            } else {
+                break;
+            }
+        }
+        out << valor;
+        i = j;
+    }
+    return out;
+}
+
+QString marcaDeLargo(int i, int largo) {
+    if (largo >= 7) return QStringLiteral("Q%1Z").arg(i, 5, 10, QLatin1Char('0')) + QString(largo - 7, u'Y');
+    const QString numero = QString::number(i, 36).toUpper();
+    if (largo < 2 || numero.size() > largo - 1) return {};
+    return u'K' + numero.rightJustified(largo - 1, u'0');
+}
+
 bool barridoExhaustivo() { return qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1; }
 
 QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const QStringList& agrupables,

@@ -99,6 +99,14 @@ struct Escritura {
 // Every INSERT (with its column list) and UPDATE among the statements of a trace, a batch's included.
 QList<Escritura> escriturasDeLaTraza(const QStringList& sentencias);
 
+// The text literals of an SQL expression, their doubled quotes undone.
+QStringList literales(const QString& expresion);
+
+// A marker unique to `i` and exactly `largo` characters long, to find where a value went: "Q", five
+// digits and "Z" filled up with "Y" from 7 characters on (its first 7 tell it anywhere); "K" and `i` in
+// base 36 below (told only whole). Empty when `largo` is too short to tell `i` apart.
+QString marcaDeLargo(int i, int largo);
+
 // Whether the sweeps run their full extent (KV_PERDIDA_EXHAUSTIVA=1).
 bool barridoExhaustivo();
 
