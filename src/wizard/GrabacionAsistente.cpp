@@ -3,7 +3,9 @@
 // certificate path and the print format, the logo position, the payment methods and the invoicing menu
 // entries. All of it is one transaction: a failure leaves nothing written and the wizard open with the
 // message; the statements whose failure the save leaves quiet are steps of their own (a savepoint each,
-// kv::Transaccion::PasoAparte), and the operator is told after the commit which did not complete.
+// kv::Transaccion::PasoAparte), and the operator is told after the commit which did not complete. Before
+// any of it, each value is checked against every column it goes to (settings/DestinosValores.h): one that
+// does not fit is named and nothing is written or asked.
 //
 // What a statement the database refuses does, statement by statement (a lost link is none of these:
 // the whole transaction is asked about and run again or left):
