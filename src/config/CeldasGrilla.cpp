@@ -40,6 +40,11 @@ void RecordarLargoColumna(QTableWidget* grilla, int columna, const ado::Recordse
     }
 }
 
+void FijarLargoColumna(QTableWidget* grilla, int columna, int largo) {
+    if (grilla)
+        grilla->setProperty(propiedadLargo(columna).constData(), largo > 0 ? QVariant(largo) : QVariant());
+}
+
 int LargoColumna(const QTableWidget* grilla, int columna) {
     return grilla ? grilla->property(propiedadLargo(columna).constData()).toInt() : 0;
 }

@@ -23,6 +23,8 @@ void PonerCelda(QTableWidget* grilla, int fila, int columna, const QString& text
 // Keeps on the grid the defined size of the recordset's field `campo`, the database column the grid's
 // column is saved into (a recordset that is not open, or a field of unlimited size, leaves what was kept).
 void RecordarLargoColumna(QTableWidget* grilla, int columna, const ado::Recordset* rs, const QString& campo);
+// Keeps on the grid the characters its column's cells may hold, known otherwise (0 forgets the limit).
+void FijarLargoColumna(QTableWidget* grilla, int columna, int largo);
 // The characters a cell of the column may hold; 0 when no limit is known.
 int LargoColumna(const QTableWidget* grilla, int columna);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Interaction.h"
 #include "settings/CambiosEstadisticas.h"
 #include "settings/Confidencialidad.h"
+#include "settings/DestinosValores.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
@@ -124,6 +125,8 @@ bool Aceptar(FormularioConfiguracion& f) {
     if (!MenuUsuarioCompleto(f)) return false;
     // A cell its column cannot hold would be refused by the database and fail the whole save.
     if (!CeldasCabenEnSusColumnas(f)) return false;
+    // So would a box's value, or a side step writing it elsewhere would leave it half stored.
+    if (!CajasCabenEnSusColumnas(f)) return false;
     if (!db.gOpenFlag) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
         return false;

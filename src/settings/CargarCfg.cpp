@@ -20,6 +20,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CargaGrillas.h"
+#include "settings/DestinosValores.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GruposDepositos.h"
@@ -159,6 +160,8 @@ QString textoConCrLf(const QTextEdit* caja) {
 
 void FormularioConfiguracion::CargarCfg() {
     const QScopedValueRollback<bool> enCarga(cargando_, true);
+    // A stored value longer than the columns it is written into is shown whole, for the Accept to refuse.
+    SoltarLimites(*this);
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
@@ -262,6 +265,7 @@ void FormularioConfiguracion::CargarCfg() {
     });
     // Also when the operator left the load early: a notice left open would stay over the form for good.
     cartel.CartelCerrar();
+    LimitarControles(*this);
     RecordarValoresCargados(*this);
     AnotarNoLeidas(*this, carga);
     if (carga.Externa()) carga.Avisar();

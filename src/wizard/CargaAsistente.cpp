@@ -4,6 +4,7 @@
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "data/DB_Dll.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
@@ -63,6 +64,8 @@ void FrmAsistenteConfig::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
+    // A stored value longer than the columns it is written into is shown whole, for the save to refuse.
+    for (QLineEdit* caja : findChildren<QLineEdit*>()) kv::SoltarLimite(caja);
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -393,6 +394,7 @@ void FrmAsistenteConfig::Form_Load() {
             for (const QString& clave : wizard::PaginaMediosPago::ClavesFilas())
                 carga.Anotar(clave, callados.Rechazo()->description());
         },
+        [this] { LimitarCajas(); },
         [this] { kv::AplicarEstilo(this, true, -1); },
     };
     ui::forgetLoaded(*this);
@@ -554,7 +556,14 @@ void FrmAsistenteConfig::txtfields_Change(QLineEdit* caja) {
     CampoInvalido = false;
     if (!esPuntoDeVenta(campoDe(caja)) || caja->text().isEmpty()) return;
     if (!esNumero(caja->text())) {
-        caja->setText(caja->text().chopped(1)); // runs this handler again on the shorter text
+        // The last character goes until what is left reads as a number: in one change, so that a long
+        // text pasted or stored there does not run this handler once per character it loses.
+        // No text holding a character that no number has reads as a number.
+        static const QRegularExpression ajeno(QStringLiteral("[^0-9.,+\\-eEinfatyINFATY \\t]"));
+        QString numero = caja->text().chopped(1);
+        if (const qsizetype p = numero.indexOf(ajeno); p >= 0) numero.truncate(p);
+        while (!numero.isEmpty() && !esNumero(numero)) numero.chop(1);
+        caja->setText(numero);
         if (caja->isVisible()) caja->setFocus();
     }
 }

@@ -143,6 +143,12 @@ private:
     // other load is running around it, tells the operator once.
     void AnotarNoLeidas(const kv::CargaCfg& carga);
     bool GrabarCfg();
+    // Each box the save writes stops at the shortest column its value reaches (settings/DestinosValores.h);
+    // a payment method's code and description also reach the account the save registers.
+    void LimitarCajas();
+    // The save's check of those values, before anything is written: false after one message naming the
+    // first box that does not fit, which is shown and takes the focus.
+    bool CajasCaben();
 
     QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;

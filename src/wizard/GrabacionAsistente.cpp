@@ -3,7 +3,9 @@
 // certificate path and the print format, the logo position, the payment methods and the invoicing menu
 // entries. All of it is one transaction: a failure leaves nothing written and the wizard open with the
 // message; the statements whose failure the save leaves quiet are steps of their own (a savepoint each,
-// kv::Transaccion::PasoAparte), and the operator is told after the commit which did not complete.
+// kv::Transaccion::PasoAparte), and the operator is told after the commit which did not complete. Before
+// any of it, each value is checked against every column it goes to (settings/DestinosValores.h): one that
+// does not fit is named and nothing is written or asked.
 //
 // What a statement the database refuses does, statement by statement (a lost link is none of these:
 // the whole transaction is asked about and run again or left):
@@ -26,6 +28,7 @@
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "einvoice/ServiciosFiscales.h"
@@ -34,10 +37,12 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
+#include "settings/DestinosValores.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/Menus.h"
+#include "settings/ValidacionCampos.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/FrmAsistenteConfig.h"
 #include "wizard/PaginaMediosPago.h"
@@ -75,9 +80,66 @@ struct AjustesFactura {
     QString formato;
 };
 
+// What a payment method's row writes besides its setting: the account the save registers.
+const QList<settings::DestinoValor>& destinosCodigoMp() {
+    static const QList<settings::DestinoValor> destinos =
+        settings::DestinosDeClave(PaginaMediosPago::ClavesFilas().value(0)) +
+        QList<settings::DestinoValor>{{QStringLiteral("MA_CUENTAS"), QStringLiteral("CodigoOpcional")}};
+    return destinos;
+}
+
 } // namespace
 
+void FrmAsistenteConfig::LimitarCajas() {
+    kv::LargosEnBase largos;
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        auto* caja = qobject_cast<QLineEdit*>(control(fila));
+        if (caja && !fila.key.trimmed().isEmpty())
+            kv::LimitarControl(caja, settings::LargoDeDestinos(largos, settings::DestinosDeClave(fila.key)));
+    }
+    const int codigo = settings::LargoDeDestinos(largos, destinosCodigoMp());
+    const int descripcion = largos.De(QStringLiteral("MA_CUENTAS"), QStringLiteral("DESCRIPCION"));
+    for (QLineEdit* caja : std::as_const(paginaMedios->TxtMp)) kv::LimitarControl(caja, codigo);
+    for (QLineEdit* caja : std::as_const(paginaMedios->TxtDesc)) kv::LimitarControl(caja, descripcion);
+}
+
+bool FrmAsistenteConfig::CajasCaben() {
+    const auto rechazar = [this](QLineEdit* caja, int pagina, const QString& mensaje) {
+        CampoInvalido = true;
+        settings::AvisarRechazo(mensaje);
+        irA(pagina);
+        caja->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    for (const VinculoAsistente& fila : CatalogoAsistente()) {
+        auto* caja = qobject_cast<QLineEdit*>(control(fila));
+        if (!caja || fila.key.trimmed().isEmpty() || ClavesNoLeidas.Contiene(fila.key.trimmed())) continue;
+        const QString mensaje = settings::MensajeLargoCampo(
+            caja, caja->text(),
+            fila.caption.trimmed().isEmpty() ? fila.key.trimmed() : fila.caption.trimmed(),
+            TitulosPaginas().value(fila.tab));
+        if (!mensaje.isEmpty()) return rechazar(caja, fila.tab, mensaje);
+    }
+    // A row's code and description are written when it has a description.
+    const QStringList claves = PaginaMediosPago::ClavesFilas();
+    for (int i = 0; i < paginaMedios->TxtDesc.size() && i < paginaMedios->TxtMp.size(); ++i) {
+        if (ClavesNoLeidas.Contiene(claves.value(i)) || paginaMedios->TxtDesc[i]->text().trimmed().isEmpty())
+            continue;
+        const std::pair<QLineEdit*, QString> cajas[] = {
+            {paginaMedios->TxtMp[i], QStringLiteral("Código del medio de pago %1").arg(i + 1)},
+            {paginaMedios->TxtDesc[i], QStringLiteral("Descripción del medio de pago %1").arg(i + 1)}};
+        for (const auto& [caja, campo] : cajas) {
+            const QString mensaje =
+                settings::MensajeLargoCampo(caja, caja->text(), campo, TitulosPaginas().value(kMediosPago));
+            if (!mensaje.isEmpty()) return rechazar(caja, kMediosPago, mensaje);
+        }
+    }
+    return true;
+}
+
 bool FrmAsistenteConfig::GrabarCfg() {
+    // Nothing is written, nor asked, while a value does not fit where it goes.
+    if (!CajasCaben()) return false;
     auto texto = [this](const QString& clave) {
         const QLineEdit* caja = cajaDeClave(clave);
         return caja ? caja->text().trimmed() : kv::Cfg(clave).trimmed();

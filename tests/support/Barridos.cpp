@@ -256,6 +256,141 @@ QStringList clavesDe(const QList<Lectura>& lecturas) {
     return claves;
 }
 
+namespace {
+
+// The pieces of `texto` separated by `separador` outside quotes and brackets, each trimmed.
+QStringList piezas(const QString& texto, QChar separador) {
+    QStringList out;
+    QString actual;
+    int hondura = 0;
+    bool enComillas = false;
+    for (const QChar c : texto) {
+        if (c == u'\'') enComillas = !enComillas;
+        if (!enComillas) {
+            if (c == u'(') ++hondura;
+            if (c == u')') --hondura;
+            if (c == separador && hondura == 0) {
+                out << actual.trimmed();
+                actual.clear();
+                continue;
+            }
+        }
+        actual += c;
+    }
+    out << actual.trimmed();
+    return out;
+}
+
+// The position of the keyword `palabra` in `texto` outside quotes and brackets, from `desde`; -1 when none.
+qsizetype palabraAfuera(const QString& texto, const QString& palabra, qsizetype desde = 0) {
+    int hondura = 0;
+    bool enComillas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u'\'') enComillas = !enComillas;
+        if (enComillas) continue;
+        if (c == u'(') ++hondura;
+        if (c == u')') --hondura;
+        if (i < desde || hondura != 0) continue;
+        const bool inicio = i == 0 || !(texto[i - 1].isLetterOrNumber() || texto[i - 1] == u'_');
+        const qsizetype fin = i + palabra.size();
+        const bool final = fin >= texto.size() || !(texto[fin].isLetterOrNumber() || texto[fin] == u'_');
+        if (inicio && final &&
+            QStringView(texto).mid(i, palabra.size()).compare(palabra, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString sinCorchetes(QString nombre) {
+    nombre = nombre.trimmed();
+    nombre = nombre.mid(nombre.lastIndexOf(u'.') + 1);
+    if (nombre.startsWith(u'[') || nombre.startsWith(u'"')) nombre = nombre.mid(1, nombre.size() - 2);
+    return nombre;
+}
+
+} // namespace
+
+QList<Escritura> escriturasDeLaTraza(const QStringList& sentencias) {
+    static const QRegularExpression insercion(
+        QStringLiteral("\\bINSERT\\s+INTO\\s+([\\w\\.\\[\\]\"]+)\\s*\\(([^)]*)\\)\\s*VALUES\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cambio(QStringLiteral("\\bUPDATE\\s+([\\w\\.\\[\\]\"]+)\\s+SET\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<Escritura> escrituras;
+    for (const QString& sql : sentencias) {
+        for (auto m = insercion.globalMatch(sql); m.hasNext();) {
+            const QRegularExpressionMatch i = m.next();
+            // The values up to the bracket that closes the list.
+            qsizetype fin = i.capturedEnd();
+            int hondura = 1;
+            bool enComillas = false;
+            for (; fin < sql.size() && hondura > 0; ++fin) {
+                if (sql[fin] == u'\'') enComillas = !enComillas;
+                if (enComillas) continue;
+                if (sql[fin] == u'(') ++hondura;
+                if (sql[fin] == u')') --hondura;
+            }
+            const QStringList columnas = piezas(i.captured(2), u',');
+            const QStringList valores = piezas(sql.mid(i.capturedEnd(), fin - 1 - i.capturedEnd()), u',');
+            Escritura e{sql, sinCorchetes(i.captured(1)), {}};
+            for (qsizetype c = 0; c < columnas.size() && c < valores.size(); ++c)
+                e.columnas.append({sinCorchetes(columnas[c]), valores[c]});
+            escrituras << e;
+        }
+        for (auto m = cambio.globalMatch(sql); m.hasNext();) {
+            const QRegularExpressionMatch u = m.next();
+            // The assignments end at the statement's WHERE, or at the next statement of a batch.
+            QString resto = sql.mid(u.capturedEnd());
+            for (const QChar corte : {QChar(u'\n'), QChar(u';')}) {
+                const qsizetype p = resto.indexOf(corte);
+                if (p >= 0) resto = resto.left(p);
+            }
+            const qsizetype donde = palabraAfuera(resto, QStringLiteral("WHERE"));
+            if (donde >= 0) resto = resto.left(donde);
+            Escritura e{sql, sinCorchetes(u.captured(1)), {}};
+            for (const QString& asignacion : piezas(resto, u',')) {
+                const qsizetype igual = asignacion.indexOf(u'=');
+                if (igual > 0)
+                    e.columnas.append(
+                        {sinCorchetes(asignacion.left(igual)), asignacion.mid(igual + 1).trimmed()});
+            }
+            escrituras << e;
+        }
+    }
+    return escrituras;
+}
+
+QStringList literales(const QString& expresion) {
+    // Scanned by hand: a marker may be far longer than a regular expression's backtracking takes.
+    QStringList out;
+    for (qsizetype i = expresion.indexOf(u'\''); i >= 0 && i < expresion.size();
+         i = expresion.indexOf(u'\'', i + 1)) {
+        QString valor;
+        qsizetype j = i + 1;
+        for (; j < expresion.size(); ++j) {
+            if (expresion[j] != u'\'') {
+                valor += expresion[j];
+            } else if (j + 1 < expresion.size() && expresion[j + 1] == u'\'') {
+                valor += u'\'';
+                ++j;
+            } else {
+                break;
+            }
+        }
+        out << valor;
+        i = j;
+    }
+    return out;
+}
+
+QString marcaDeLargo(int i, int largo) {
+    if (largo >= 7) return QStringLiteral("Q%1Z").arg(i, 5, 10, QLatin1Char('0')) + QString(largo - 7, u'Y');
+    const QString numero = QString::number(i, 36).toUpper();
+    if (largo < 2 || numero.size() > largo - 1) return {};
+    return u'K' + numero.rightJustified(largo - 1, u'0');
+}
+
 bool barridoExhaustivo() { return qEnvironmentVariableIntValue("KV_PERDIDA_EXHAUSTIVA") == 1; }
 
 QList<QList<Lectura>> corridasDeLecturas(const QList<Lectura>& lecturas, const QStringList& agrupables,

@@ -86,6 +86,27 @@ QList<Lectura> lecturasDeLaTraza(const QStringList& sentencias,
 // The keys of the settings among the reads.
 QStringList clavesDe(const QList<Lectura>& lecturas);
 
+// ---- the writes a save makes, taken from a trace of what it runs --------------------------------------
+
+// One write of a trace: the table an INSERT or UPDATE writes and, per column it assigns, the expression
+// it assigns (a literal, "?" for a bound value, a CASE ...). What a WHERE compares is no write.
+struct Escritura {
+    QString sentencia;
+    QString tabla;
+    QList<std::pair<QString, QString>> columnas; // column -> the expression assigned to it
+};
+
+// Every INSERT (with its column list) and UPDATE among the statements of a trace, a batch's included.
+QList<Escritura> escriturasDeLaTraza(const QStringList& sentencias);
+
+// The text literals of an SQL expression, their doubled quotes undone.
+QStringList literales(const QString& expresion);
+
+// A marker unique to `i` and exactly `largo` characters long, to find where a value went: "Q", five
+// digits and "Z" filled up with "Y" from 7 characters on (its first 7 tell it anywhere); "K" and `i` in
+// base 36 below (told only whole). Empty when `largo` is too short to tell `i` apart.
+QString marcaDeLargo(int i, int largo);
+
 // Whether the sweeps run their full extent (KV_PERDIDA_EXHAUSTIVA=1).
 bool barridoExhaustivo();
 

@@ -173,12 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCampo{"OtroCampoNoSeValida", "CALLE", "", "", "", false}),
     [](const ::testing::TestParamInfo<CasoCampo>& i) { return std::string(i.param.nombre); });
 
+// What is not a number leaves the box from its end until a number is left: a letter typed, and a long text
+// pasted or stored there, which once took the handler as deep as its length.
 TEST_F(FrmAsistenteConfigTest, UnaLetraEnUnPuntoDeVentaDesaparece) {
     auto frm = asistente();
     QLineEdit* pv = frm->cajaDeClave("PV_eFactura4");
     pv->setText("1");
     QTest::keyClicks(pv, "2a");
     EXPECT_EQ(pv->text(), "12");
+    for (const auto& [puesto, queda] : {std::pair{"12" + QString(30000, u'x') + "9", QStringLiteral("12")},
+                                        std::pair{QString(32767, u'Q'), QString()},
+                                        std::pair{QStringLiteral("3e5x"), QStringLiteral("3e5")}}) {
+        pv->setText(puesto);
+        EXPECT_EQ(pv->text(), queda);
+    }
 }
 
 TEST_F(FrmAsistenteConfigTest, SalirDeUnNombreVacioAvisaYDejaSeguir) {

@@ -1,0 +1,142 @@
+// The wizard's save checks each value it writes against every column it goes to: a payment method's
+// description and code reach the account it registers as well as the row's setting. A box stops typing at
+// the shortest of its columns; a longer value is refused before anything is written or asked, naming the
+// box and its page. With every box holding a marker as long as it lets the operator make it, the save
+// stores every value whole and no step of it is refused for a value too long.
+
+#include "AsistenteFixture.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/Barridos.h"
+#include "wizard/CatalogoAsistente.h"
+#include "wizard/PaginaMediosPago.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {};
+
+// A new payment method whose description does not fit the accounts' column: refused with the page shown,
+// before the save writes anything; typed, the box stops at the column.
+TEST_F(DestinosValoresAsistenteTest, UnaDescripcionDeMedioDePagoMasLargaSeRechazaAntesDeGrabar) {
+    auto frm = asistente();
+    frm->ModoCompleto = true; // the Accept does not end the program
+    QLineEdit* descripcion = frm->findChild<QLineEdit*>("TxtDesc(9)");
+    ASSERT_NE(descripcion, nullptr);
+    escribir(descripcion, QString(60, u'D'));
+    EXPECT_EQ(descripcion->text().size(), 50);
+    EXPECT_EQ(frm->findChild<QLineEdit*>("TxtMp(9)")->maxLength(), 4);
+
+    frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
+    descripcion->setMaxLength(100);
+    descripcion->setText(QString(51, u'D'));
+    const QString antes = baseDeDatos();
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction alcance(operador);
+    EXPECT_FALSE(frm->CmdAceptar_Click());
+    ASSERT_EQ(operador.messages().size(), 1);
+    EXPECT_EQ(operador.messages().first().title, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(operador.messages().first().text,
+              QStringLiteral("El campo \"Descripción del medio de pago 10\" de \"Medios de pago\" tiene 51 "
+                             "caracteres: la base de datos admite hasta 50."));
+    EXPECT_EQ(frm->findChild<QTabWidget*>()->currentIndex(), int(wizard::kMediosPago));
+    EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
+
+    // Shortened to fit, it is registered whole.
+    descripcion->setText(QString(50, u'D'));
+    EXPECT_TRUE(frm->CmdAceptar_Click());
+    EXPECT_EQ(operador.messages().size(), 1);
+    EXPECT_EQ(filas("SELECT DESCRIPCION FROM MA_CUENTAS WHERE DESCRIPCION LIKE 'DDD%'"),
+              QStringList{QString(50, u'D')});
+}
+
+// Every box of the wizard and every payment-method row with a marker as long as the box takes; the
+// destinations are the columns the save's write statements assign.
+TEST_F(DestinosValoresAsistenteTest, CadaValorQueEscribeLaGrabacionCabeEnSuColumna) {
+    auto frm = asistente();
+    frm->ModoCompleto = true;
+    QList<QLineEdit*> cajas;
+    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
+        auto* caja = frm->findChild<QLineEdit*>(fila.nombreObjeto());
+        if (caja && !fila.key.trimmed().isEmpty() && !cajas.contains(caja)) cajas << caja;
+    }
+    for (int i = 0; i < 10; ++i) {
+        cajas << frm->findChild<QLineEdit*>(QStringLiteral("TxtMp(%1)").arg(i))
+              << frm->findChild<QLineEdit*>(QStringLiteral("TxtDesc(%1)").arg(i));
+    }
+    QHash<QString, QLineEdit*> marcas;
+    for (int i = 0; i < cajas.size(); ++i) {
+        ASSERT_NE(cajas[i], nullptr);
+        const QString m = testsupport::marcaDeLargo(i, cajas[i]->maxLength());
+        if (m.isEmpty()) continue;
+        cajas[i]->setText(m);
+        marcas.insert(m, cajas[i]);
+    }
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction alcance(operador);
+    QStringList sentencias;
+    bool grabado = false;
+    {
+        testsupport::TrazaDeSentencias traza;
+        grabado = frm->CmdAceptar_Click();
+        sentencias = traza.sentencias();
+    }
+    int callados = 0, sobrepasados = 0, faltantes = 0;
+    QStringList mensajes;
+    for (const ui::MessageShown& m : operador.messages()) {
+        mensajes << m.text;
+        for (const QString& linea : m.text.split(u'\n'))
+            if (linea.contains(QStringLiteral("truncated"))) ++callados;
+    }
+    EXPECT_TRUE(grabado) << mensajes.join(" / ").toStdString();
+    EXPECT_EQ(callados, 0) << mensajes.join(" / ").toStdString();
+
+    QSet<QString> destinos;
+    QSet<QString> trazados;
+    for (const testsupport::Escritura& e : testsupport::escriturasDeLaTraza(sentencias)) {
+        for (const auto& [columna, expresion] : e.columnas) {
+            destinos.insert(e.tabla.toUpper() + u'.' + columna.toUpper());
+            long largo = 0;
+            for (const ado::ColumnInfo& c : mirada_.columns(e.tabla))
+                if (c.name.compare(columna, Qt::CaseInsensitive) == 0 && c.definedSize < 100000)
+                    largo = c.definedSize;
+            for (const QString& valor : testsupport::literales(expresion)) {
+                if (!marcas.contains(valor)) continue;
+                SCOPED_TRACE(marcas.value(valor)->objectName().toStdString() + " -> " +
+                             e.tabla.toStdString() + "." + columna.toStdString());
+                trazados.insert(valor);
+                if (largo > 0 && valor.size() > largo) ++sobrepasados;
+                EXPECT_FALSE(largo > 0 && valor.size() > largo) << valor.size() << " > " << largo;
+                const bool entero = !filas(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = %3")
+                                               .arg(e.tabla, columna, ado::quoteLiteral(valor)))
+                                         .isEmpty();
+                if (!entero) ++faltantes;
+                EXPECT_TRUE(entero) << "reported stored without the value it wrote";
+            }
+        }
+    }
+    // The settings the bound values wrote hold every marker whole.
+    for (auto m = marcas.cbegin(); m != marcas.cend(); ++m) {
+        if (trazados.contains(m.key())) continue;
+        if (!filas(QStringLiteral("SELECT 1 FROM TA_CONFIGURACION WHERE VALOR = %1")
+                       .arg(ado::quoteLiteral(m.key())))
+                 .isEmpty())
+            trazados.insert(m.key());
+    }
+    std::printf(
+        "%d cajas marcadas, %d valores trazados, %d destinos, %d valores más largos que su columna, %d pasos "
+        "rechazados por largo, %d éxitos con un valor cortado o faltante\n",
+        int(marcas.size()), int(trazados.size()), int(destinos.size()), sobrepasados, callados, faltantes);
+    EXPECT_GT(trazados.size(), marcas.size() / 2);
+}
+
+} // namespace
