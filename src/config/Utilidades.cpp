@@ -1,6 +1,7 @@
 #include "config/Utilidades.h"
 
 #include "config/Preload.h"
+#include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -21,6 +22,21 @@ bool legible(const QString& nativa) {
     if (QFileInfo(nativa).isDir()) return false;
     QFile archivo(nativa);
     return archivo.open(QIODevice::ReadOnly);
+}
+
+// The amount as the currency type holds it: a whole number of ten-thousandths. A blank text is 0, as an
+// emptied amount box always was; any other text that is not a number, or an amount beyond the currency's
+// range, is an error for the caller, never an amount of 0 or a wrapped one.
+qint64 DiezMilesimos(const QString& Valor) {
+    if (Valor.trimmed().isEmpty()) return 0;
+    if (!qinw::util().EsNumerico(Valor))
+        throw core::AppError(13,
+                             QStringLiteral("No coinciden los tipos: \"%1\" no es un importe").arg(Valor));
+    const double diezMilesimos = qinw::util().TextoAMoneda(Valor) * 10000.0;
+    // 2^63 ten-thousandths is the first amount the currency type cannot hold.
+    if (!(std::fabs(diezMilesimos) < 9223372036854775808.0))
+        throw core::AppError(6, QStringLiteral("Desbordamiento: \"%1\" no cabe en un importe").arg(Valor));
+    return RedondearPar(diezMilesimos);
 }
 
 } // namespace
@@ -84,8 +100,7 @@ QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
     if (n == 0) n = DecimalesMonedaLocal();
     if (n < 0) n = 0;
 
-    // The amount as the currency type holds it: a whole number of ten-thousandths.
-    const qint64 diezMilesimos = RedondearPar(qinw::util().TextoAMoneda(Valor) * 10000.0);
+    const qint64 diezMilesimos = DiezMilesimos(Valor);
     double importe = double(diezMilesimos) / 10000.0;
     if (n < 4) {
         const qint64 paso = qint64(std::pow(10.0, 4 - n));

@@ -45,7 +45,9 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // values: none). The amount is read by TextoAMoneda, rounded half to even and
 // grouped in thousands when Miles is set, with the locale's separators. When
 // Ancho is above 0 it is capped at 25 (also in the caller's variable) and the
-// text is fitted to that width.
+// text is fitted to that width. A blank Valor is the amount 0; any other
+// Valor that is not a number throws core::AppError 13, and one beyond the
+// currency's range (922.337.203.685.477,5807) error 6: the caller decides.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
 
 // The number of currency decimals of the current locale (QLocale()).

@@ -6,6 +6,7 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
+#include "platform/core/AppError.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
@@ -15,9 +16,11 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,14 +86,42 @@ const char* const kDescripciones[6] = {"INGCod_MAYOR",        "INGCod_MENOR",   
 
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
-QString FormatoMostrado(const QString& valor) {
+// The amount in a format of FmtMoneda; nothing for a text that is no amount, which the box then keeps as
+// typed instead of turning it into 0.
+std::optional<QString> Importe(const QString& valor, int decimales, bool miles) {
     int ancho = 0;
-    return FmtMoneda(valor, 2, true, ancho);
+    try {
+        return FmtMoneda(valor, decimales, miles, ancho);
+    } catch (const core::AppError&) {
+        return std::nullopt;
+    }
 }
 
-QString FormatoGuardado(const QString& valor) {
-    int ancho = 0;
-    return FmtMoneda(valor, -1, false, ancho);
+std::optional<QString> FormatoMostrado(const QString& valor) { return Importe(valor, 2, true); }
+std::optional<QString> FormatoGuardado(const QString& valor) { return Importe(valor, -1, false); }
+
+// The box as the operator finds it on the form: its label and its frames ("JUBILADOS (LOCALES  - ACAMPE,
+// Diurno)"); the same label stands in several frames.
+QString NombreDeCaja(const QLineEdit* caja) {
+    const int indice = caja->property(ui::kIndex).toInt();
+    for (const FilaIngreso& f : kFilas) {
+        if (f.index != indice) continue;
+        QString etiqueta = texto(f.etiqueta);
+        if (etiqueta.endsWith(u':')) etiqueta.chop(1);
+        return etiqueta + QStringLiteral(" (") + texto(f.marco).replace(u'|', QStringLiteral(", ")) + u')';
+    }
+    return caja->property(ui::kDataField).toString();
+}
+
+// A focus that leaves for another window (a message box included) is not the operator leaving the box.
+bool SalidaVerdadera(const QEvent* evento) {
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(evento)->reason();
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+void AvisarAlOperador(const QString& mensaje) {
+    ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kExclamation,
+                                 QStringLiteral("Aviso al Operador"));
 }
 
 QColor ColorDe(qint32 rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
@@ -241,7 +272,8 @@ void frmConfigAppIngresos::CargarCfg() {
         const QString tag = caja->property(ui::kTag).toString();
         if (tag.isEmpty()) continue;
         if (tag == kPrecio) {
-            caja->setText(FormatoMostrado(caja->text()));
+            // A stored value that is no amount is shown as stored: leaving the box or saving says so.
+            if (const auto mostrado = FormatoMostrado(caja->text())) caja->setText(*mostrado);
         } else {
             const DB_Dll::RechazosCallados callados(gDB());
             refrescarDescripcion(caja);
@@ -256,6 +288,25 @@ void frmConfigAppIngresos::CargarCfg() {
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
+    // Every amount is read before anything is written: one that is not an amount stores nothing at all.
+    QHash<QLineEdit*, QString> guardados;
+    QStringList noSonImportes;
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        if (caja->property(ui::kTag).toString() != kPrecio ||
+            noLeidas_.Contiene(caja->property(ui::kDataField).toString()))
+            continue;
+        if (const auto guardado = FormatoGuardado(caja->text()))
+            guardados.insert(caja, *guardado);
+        else
+            noSonImportes << NombreDeCaja(caja) + QStringLiteral(": ") + caja->text();
+    }
+    if (!noSonImportes.isEmpty()) {
+        AvisarAlOperador(QStringLiteral("No se grabó ningún dato. Estos valores no son importes:") +
+                         core::kCrLf + noSonImportes.join(core::kCrLf));
+        return;
+    }
+
     QStringList sinGrabar;
     {
         // A refused write is told once, below, not in a box of its own.
@@ -264,7 +315,7 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
             auto* caja = static_cast<QLineEdit*>(w);
             const QString clave = caja->property(ui::kDataField).toString();
             if (noLeidas_.Contiene(clave)) continue;
-            if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoGuardado(caja->text()));
+            if (guardados.contains(caja)) caja->setText(guardados.value(caja));
             if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
                 sinGrabar << clave;
         }
@@ -330,7 +381,14 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) try {
             Pintar(caja, ColorDe(gPrecarga.CFondo), ColorDe(gPrecarga.CLetra));
         } else if (evento->type() == QEvent::FocusOut) {
             Pintar(caja, Qt::white, Qt::black);
-            if (caja->property(ui::kTag).toString() == kPrecio) caja->setText(FormatoMostrado(caja->text()));
+            if (caja->property(ui::kTag).toString() == kPrecio) {
+                if (const auto mostrado = FormatoMostrado(caja->text()))
+                    caja->setText(*mostrado);
+                else if (SalidaVerdadera(evento))
+                    AvisarAlOperador(u'"' + caja->text() +
+                                     QStringLiteral("\" no es un importe válido para ") + NombreDeCaja(caja) +
+                                     u'.');
+            }
         } else if (evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
             if (tecla->key() == Qt::Key_F5 || tecla->key() == Qt::Key_Escape) {

@@ -4,7 +4,8 @@
 // and campers), the parking fee, the number of plots, the article codes each fee is sold under, an e-mail
 // address for national parks and the password the application asks before emptying its data. All are
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
-// the program's decimals; the password is shown masked.
+// the program's decimals; a text that is no amount stays as typed, is named when its box is left, and makes
+// the save refuse before it writes anything. The password is shown masked.
 
 #include "config/Cfg.h"
 

@@ -1,5 +1,6 @@
 #include "config/Preload.h"
 #include "config/Utilidades.h"
+#include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 
 #include <QDir>
@@ -97,6 +98,51 @@ TEST_F(LocaleArgentino, FmtMonedaSegunDecimalesYMiles) {
         int ancho = 0;
         EXPECT_EQ(kv::FmtMoneda(c.valor, c.decimales, c.miles, ancho), c.esperado)
             << c.valor.toStdString() << " con " << c.decimales;
+    }
+}
+
+// A text that is no amount reaches the caller as an error, never as the amount 0; a blank one is 0, as an
+// emptied amount box has always been.
+TEST_F(LocaleArgentino, FmtMonedaDevuelveElErrorDeLoQueNoEsUnImporte) {
+    struct Caso {
+        QString valor;
+        long error; // 0: formatted
+        QString esperado = {};
+    };
+    const Caso casos[] = {
+        {"", 0, "0,00"},
+        {"   ", 0, "0,00"},
+        {" 1.234,5 ", 0, "1.234,50"},
+        {"922337203685477", 0, "922.337.203.685.477,00"},
+        {"12abc,5", 13},
+        {"abc", 13},
+        {"12,,5", 13}, // two separators
+        {"1.234,5,6", 13},
+        {"-", 13}, // a lone sign
+        {"+", 13},
+        {"$", 13},
+        {"--5", 13},
+        {"1 500", 13}, // a blank inside
+        {"1e5", 13},
+        {"99999999999999999999", 6}, // beyond the currency's range
+        {"-922337203685478", 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.toStdString());
+        int ancho = 0;
+        if (c.error == 0) {
+            EXPECT_EQ(kv::FmtMoneda(c.valor, 2, true, ancho), c.esperado);
+            continue;
+        }
+        try {
+            const QString texto = kv::FmtMoneda(c.valor, 2, true, ancho);
+            ADD_FAILURE() << "formatted as " << texto.toStdString();
+        } catch (const core::AppError& e) {
+            EXPECT_EQ(e.number(), c.error);
+            EXPECT_TRUE(e.description().contains(c.valor)) << e.description().toStdString();
+        }
+        // -3 hands any text back as it is.
+        EXPECT_EQ(kv::FmtMoneda(c.valor, -3, true, ancho), c.valor);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "config/Preload.h"
 #include "support/ProgramDb.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -55,6 +57,27 @@ protected:
         caja->setFocus();
         QApplication::processEvents();
         QTest::keyClick(caja, Qt::Key_F5);
+    }
+
+    // Every settings row as stored: a refused save leaves it byte for byte.
+    QStringList configuracion() {
+        return filas(
+            QStringLiteral("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION ORDER BY "
+                           "GRUPO, CLAVE, VALOR"));
+    }
+    // Shows the form in front with the focus in the box, as a person clicking into it leaves it.
+    static QLineEdit* enfocar(frmConfigAppIngresos& f, const QString& clave) {
+        f.show();
+        f.activateWindow();
+        QLineEdit* caja = f.campo(clave);
+        caja->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        return caja;
+    }
+    static void escribirEn(QLineEdit* caja, const QString& texto) {
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Delete);
+        QTest::keyClicks(caja, texto);
     }
 
     QLocale localeAnterior_;
@@ -121,6 +144,76 @@ TEST_F(frmConfigAppIngresosTest, F5BuscaSoloEnLosCodigosDeArticulo) {
     f5En(f, QStringLiteral("INGCod_MAYOR"));
     EXPECT_EQ(f.campo(QStringLiteral("INGCod_MAYOR"))->text(), QString());
     EXPECT_EQ(f.descripcion(QStringLiteral("INGCod_MAYOR"))->text(), QString());
+}
+
+// Text typed where an amount goes stays as typed and is named on leaving; the save then writes nothing at
+// all until it is an amount.
+TEST_F(frmConfigAppIngresosTest, LoQueNoEsUnImporteSeRechazaSinGrabarNada) {
+    guardar(QStringLiteral("ING_JUBILADO"), QStringLiteral("500"));
+    guardar(QStringLiteral("ING_MENOR"), QStringLiteral("750"));
+    frmConfigAppIngresos f;
+    QLineEdit* jubilados = enfocar(f, QStringLiteral("ING_JUBILADO"));
+    ASSERT_EQ(jubilados->text(), QStringLiteral("500,00"));
+    const QStringList antes = configuracion();
+
+    escribirEn(jubilados, QStringLiteral("12abc,5"));
+    QTest::keyClick(jubilados, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), jubilados);
+    EXPECT_EQ(jubilados->text(), QStringLiteral("12abc,5"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(ui_.messages()[0].text,
+              QStringLiteral("\"12abc,5\" no es un importe válido para JUBILADOS (VISITANTES)."));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
+
+    // Enter leaves a box too; a valid amount in the next box is formatted as usual.
+    QLineEdit* menores = enfocar(f, QStringLiteral("ING_MENOR"));
+    escribirEn(menores, QStringLiteral("--750"));
+    QTest::keyClick(menores, Qt::Key_Return);
+    EXPECT_EQ(menores->text(), QStringLiteral("--750"));
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_TRUE(ui_.messages()[1].text.contains(QStringLiteral("MENORES (VISITANTES)")));
+
+    f.cmdGrabar_Click();
+    EXPECT_TRUE(f.isVisible()) << "a refused save keeps the form open";
+    ASSERT_EQ(ui_.messages().size(), 3);
+    EXPECT_EQ(ui_.messages()[2].text,
+              QStringLiteral("No se grabó ningún dato. Estos valores no son importes:\r\n"
+                             "JUBILADOS (VISITANTES): 12abc,5\r\n"
+                             "MENORES (VISITANTES): --750"));
+    EXPECT_EQ(configuracion(), antes);
+    EXPECT_EQ(jubilados->text(), QStringLiteral("12abc,5"));
+
+    escribirEn(jubilados, QStringLiteral("1.234,5"));
+    escribirEn(menores, QString());
+    f.cmdGrabar_Click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(valor(QStringLiteral("ING_JUBILADO")), QStringLiteral("1234,50"));
+    EXPECT_EQ(valor(QStringLiteral("ING_MENOR")), QStringLiteral("0,00")) << "an emptied box is 0, as ever";
+    EXPECT_EQ(ui_.messages().size(), 3);
+}
+
+// A stored value that is no amount is shown as stored, not as 0,00, and the save refuses it as typed text;
+// an absent one shows 0,00. The focus leaving for another window (a message box) says nothing.
+TEST_F(frmConfigAppIngresosTest, UnValorGuardadoQueNoEsImporteSeMuestraComoEsta) {
+    guardar(QStringLiteral("INGLD_MENOR"), QStringLiteral("ver lista"));
+    borrar(QStringLiteral("ING_ESTACIONAMIENTO"));
+    frmConfigAppIngresos f;
+    EXPECT_EQ(f.campo(QStringLiteral("INGLD_MENOR"))->text(), QStringLiteral("ver lista"));
+    EXPECT_EQ(f.campo(QStringLiteral("ING_ESTACIONAMIENTO"))->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << "the load says nothing";
+
+    QLineEdit* caja = enfocar(f, QStringLiteral("INGLD_MENOR"));
+    QFocusEvent aOtraVentana(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(caja, &aOtraVentana);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(caja->text(), QStringLiteral("ver lista"));
+
+    const QStringList antes = configuracion();
+    f.cmdGrabar_Click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(
+        ui_.messages()[0].text.endsWith(QStringLiteral("MENORES (LOCALES  - ACAMPE, Diurno): ver lista")));
+    EXPECT_EQ(configuracion(), antes);
 }
 
 } // namespace

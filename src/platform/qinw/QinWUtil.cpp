@@ -26,12 +26,15 @@ namespace {
 // Reads a number written with either decimal convention (see the header).
 std::optional<double> parseNumber(const QString& input) {
     QString t = input.trimmed();
-    bool negative = false;
+    // One sign and one "$", in either order: "-+5" or "--5" is no number.
+    bool negative = false, hadSign = false, hadDollar = false;
     for (int round = 0; round < 2 && !t.isEmpty(); ++round) {
-        if (t.front() == u'-' || t.front() == u'+') {
+        if ((t.front() == u'-' || t.front() == u'+') && !hadSign) {
             negative = t.front() == u'-';
+            hadSign = true;
             t = t.mid(1).trimmed();
-        } else if (t.front() == u'$') {
+        } else if (t.front() == u'$' && !hadDollar) {
+            hadDollar = true;
             t = t.mid(1).trimmed();
         }
     }

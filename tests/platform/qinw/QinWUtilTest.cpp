@@ -40,6 +40,12 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
         {"", false, 0, 0},
         {"   ", false, 0, 0},
         {"-", false, 0, 0},
+        {"$", false, 0, 0},
+        {"--5", false, 0, 0}, // one sign at most
+        {"-+5", false, 0, 0},
+        {"$$5", false, 0, 0},
+        {"$-5", true, -5, -5},
+        {"1 500", false, 0, 0}, // a blank inside
         {"abc", false, 0, 0},
         {"12a", false, 0, 0},
         {"1,2,3", false, 0, 0},     // groups of thousands have three digits

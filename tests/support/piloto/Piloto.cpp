@@ -14,7 +14,7 @@
 //   ver NOMBRE TEXTO       goes on once the box named so (as for clic) shows exactly that text
 //   cruz NOMBRE            closes the window of that object name through the window system, as a window
 //                          manager's close box does (the modal dialog in front, when NOMBRE is "-")
-//   tecla NOMBRE TECLA     presses the key (Escape, Return, F5 …) on the widget named so (as for clic),
+//   tecla NOMBRE TECLA     presses the key (Escape, Return, Tab, F5 …) on the widget named so (as for clic),
 //                          or on what has the focus in the window in front when NOMBRE is "-"
 //   pestana NOMBRE TEXTO   brings to the front the tab of that caption in the tab widget named so
 //   esperar NOMBRE         goes on once a window of that object name is shown (the modal in front: "-")
@@ -155,6 +155,7 @@ QString sinAtajo(QString texto) { return texto.remove(u'&'); }
 int teclaDe(const QString& nombre) {
     if (nombre == QLatin1String("Escape")) return Qt::Key_Escape;
     if (nombre == QLatin1String("Return")) return Qt::Key_Return;
+    if (nombre == QLatin1String("Tab")) return Qt::Key_Tab;
     if (nombre == QLatin1String("F5")) return Qt::Key_F5;
     if (nombre == QLatin1String("F2")) return Qt::Key_F2;
     return 0;
