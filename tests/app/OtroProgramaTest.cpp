@@ -72,6 +72,9 @@ struct Ventana {
     const char* ventana;
     const char* saltar; // its ways out, and what would end the program
     const char* vuelta; // back to the start window from the swept one
+    // A setting the window's own steps store, and a part of the value they store.
+    const char* clave = nullptr;
+    const char* contiene = nullptr;
 };
 
 // The windows that hold file and folder dialogs or folder searches, each swept whole.
@@ -196,6 +199,9 @@ TEST_P(OtroPrograma, NadaSePierdeConLosDialogosDeArchivos) {
     EXPECT_EQ(valor(conexion, "OTRO_PROCESO"), QStringLiteral("OTRO-PROCESO"));
     EXPECT_EQ(valor(conexion, "MPMasUtilizados0"), QStringLiteral("MARCA1"));
     EXPECT_EQ(valor(conexion, "PAIS"), QStringLiteral("URUGUAY"));
+    if (v.clave) {
+        EXPECT_TRUE(valor(conexion, v.clave).contains(QLatin1String(v.contiene))) << v.clave;
+    }
     const ado::RecordsetPtr sana = conexion.execute(QStringLiteral("PRAGMA integrity_check"));
     ASSERT_FALSE(sana->eof());
     EXPECT_EQ(sana->fields(0).value().toString(), QStringLiteral("ok"));

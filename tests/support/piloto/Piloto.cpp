@@ -6,7 +6,8 @@
 //
 //   clic NOMBRE            clicks the button of that object name (or bound to that setting key) in
 //                          the window in front (the modal dialog when there is one), bringing its
-//                          tab to the front first
+//                          tab to the front first; anything else that answers a click (a label) gets
+//                          the mouse's. NOMBRE(N) names the one of that name whose Index is N.
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
@@ -26,8 +27,9 @@
 //                          that caption, Enter), each as it shows, until none is left; one that stays
 //                          (a window that refuses that way) is closed with its close box. Each window
 //                          so closed is noted "cerrada<TAB>objectName<TAB>title<TAB>MODO". MODO followed
-//                          by "/botones" (Esc/botones) clicks push buttons only: no box is ticked and no
-//                          lookup is asked for.
+//                          by "/botones" (Esc/botones) clicks push buttons only, hidden ones too (a grid's
+//                          button shows only while a cell is edited): no box is ticked and no lookup is
+//                          asked for.
 //   perder                 the link to the database is lost from here on: every statement and every
 //                          opening of the file database fails as a broken link does (disk I/O error),
 //                          in the SQLite library itself, so that the program meets it as it would
@@ -427,6 +429,7 @@ QWidget* buscar(const QString& nombre) {
     for (QWidget* ventana : ventanasAlAlcance()) {
         for (QWidget* w : ventana->findChildren<QWidget*>()) {
             const bool es = w->objectName() == nombre ||
+                            nombre == w->objectName() + u'(' + w->property("Index").toString() + u')' ||
                             w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0;
             if (!es || w->window() != ventana || !w->isEnabled()) continue;
             alFrente(w);
@@ -483,6 +486,8 @@ void hacer(QWidget* destino, const Paso& paso) {
                 QTest::keyClicks(caja, paso.texto);
             } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
                 boton->click();
+            } else if (paso.accion == QLatin1String("clic")) {
+                QTest::mouseClick(destino, Qt::LeftButton);
             }
         },
         Qt::QueuedConnection);
@@ -556,7 +561,8 @@ private:
         QHash<QWidget*, int> intentos; // closings tried on each window
         QPointer<QWidget> listando;    // the window whose folder views are listing the folder
         int esperasListado = 0;
-        QSet<QWidget*> listadas;
+        QList<QPointer<QWidget>> listadas; // (a dialog made anew may take a gone one's address)
+        bool ocultos = false;              // hidden buttons are clicked too
     };
 
     void anotar(const QString& linea) {
@@ -614,6 +620,7 @@ private:
             // "/botones": push buttons only (what opens a file or folder dialog); no box is ticked.
             const bool soloBotones = b.modo.endsWith(QLatin1String("/botones"));
             if (soloBotones) b.modo.chop(8);
+            b.ocultos = soloBotones;
             const QStringList saltar = paso.texto.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
             for (QAbstractButton* boton : b.ventana->findChildren<QAbstractButton*>())
                 if (boton->isEnabled() && !saltar.contains(boton->objectName()) &&
@@ -651,7 +658,7 @@ private:
             if (!w || !aparecidas.contains(w)) w = aparecidas.last();
             // A window that shows folders lists the chosen one first.
             const QList<QFileSystemModel*> modelos = w->findChildren<QFileSystemModel*>();
-            if (!carpeta_.isEmpty() && !modelos.isEmpty() && !b.listadas.contains(w)) {
+            if (!carpeta_.isEmpty() && !modelos.isEmpty() && !b.listadas.contains(QPointer<QWidget>(w))) {
                 if (b.listando != w) {
                     b.listando = w;
                     b.esperasListado = 0;
@@ -664,7 +671,7 @@ private:
                 anotar(QStringLiteral("listada\t%1\t%2\t%3")
                            .arg(w->objectName(), w->windowTitle(),
                                 todas ? QStringLiteral("si") : QStringLiteral("no")));
-                b.listadas.insert(w);
+                b.listadas << w;
                 b.listando = nullptr;
             }
             // A window that refuses the way twice (its question answered No) goes by its close box.
@@ -691,8 +698,8 @@ private:
         alFrente(objetivo);
         QMetaObject::invokeMethod(
             qApp,
-            [objetivo = QPointer<QWidget>(objetivo)] {
-                if (!objetivo || !objetivo->isVisible() || !objetivo->isEnabled()) return;
+            [objetivo = QPointer<QWidget>(objetivo), ocultos = b.ocultos] {
+                if (!objetivo || (!ocultos && !objetivo->isVisible()) || !objetivo->isEnabled()) return;
                 if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
                     boton->click();
                 } else {
