@@ -167,11 +167,25 @@ TEST_P(OtroPrograma, NadaSePierdeConLosDialogosDeArchivos) {
     ASSERT_EQ(otro->errors().count(), 0);
     marcarPaso(sesion, "otro-escribio");
 
-    // The dialogs come and go, the program saves; then the other program leaves.
+    // The dialogs come and go, the program saves; the other program commits once more, as a script run
+    // after the program's save, and leaves.
     ASSERT_TRUE(esperarPaso(programa, pasos.fileName(), trasGuardar)) << diagnostico();
+    otro->execute(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                       "'OTRO_PROCESO_2', 'OTRO-PROCESO-2')"));
+    ASSERT_EQ(otro->errors().count(), 0);
     otro.reset();
     EXPECT_TRUE(QFileInfo::exists(db + QStringLiteral("-wal")))
         << "the other program, leaving, took itself for the last one and deleted the log";
+    // Another run of it (each scripts/sql is one) commits and leaves while the program still runs.
+    {
+        ado::Connection otraVez;
+        otraVez.open(base.connectionString());
+        otraVez.execute(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                           "'OTRO_PROCESO_3', 'OTRO-PROCESO-3')"));
+        ASSERT_EQ(otraVez.errors().count(), 0);
+    }
     marcarPaso(sesion, "otro-salio");
 
     ASSERT_TRUE(programa.waitForFinished(300000)) << "the program did not end";
@@ -197,6 +211,8 @@ TEST_P(OtroPrograma, NadaSePierdeConLosDialogosDeArchivos) {
     ado::Connection conexion;
     conexion.open(base.connectionString());
     EXPECT_EQ(valor(conexion, "OTRO_PROCESO"), QStringLiteral("OTRO-PROCESO"));
+    EXPECT_EQ(valor(conexion, "OTRO_PROCESO_2"), QStringLiteral("OTRO-PROCESO-2"));
+    EXPECT_EQ(valor(conexion, "OTRO_PROCESO_3"), QStringLiteral("OTRO-PROCESO-3"));
     EXPECT_EQ(valor(conexion, "MPMasUtilizados0"), QStringLiteral("MARCA1"));
     EXPECT_EQ(valor(conexion, "PAIS"), QStringLiteral("URUGUAY"));
     if (v.clave) {
