@@ -167,14 +167,15 @@ struct Archivo {
     bool operator==(const Archivo&) const = default;
 };
 
+// Never destroyed: descriptors are closed until the process's very end, after the statics have gone.
 std::mutex& candado() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::unordered_map<int, Archivo>& deSqlite() {
-    static std::unordered_map<int, Archivo> descriptores;
-    return descriptores;
+    static auto* descriptores = new std::unordered_map<int, Archivo>;
+    return *descriptores;
 }
 
 const void* baseDeSqlite() {
