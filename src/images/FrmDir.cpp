@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QTreeView>
 
 #include "config/Tema.h"
+#include "platform/ui/FileTypes.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
@@ -50,7 +50,7 @@ FrmDir::FrmDir(QWidget* parent) : QDialog(parent) {
     Drive1 = ui::named<QComboBox>(this, "Drive1");
     Drive1->addItems(unidades());
 
-    modelo_ = new QFileSystemModel(this);
+    modelo_ = new ui::FileSystemModel(this);
     modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     modelo_->setReadOnly(true);
     Dir1 = ui::named<QTreeView>(this, "Dir1");

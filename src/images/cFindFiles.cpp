@@ -1,10 +1,8 @@
 #include "images/cFindFiles.h"
 
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QStorageInfo>
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "platform/station/DefaultApplication.h"
 #include "platform/station/Mounts.h"
 #include "platform/station/Station.h"
+#include "platform/ui/FileTypes.h"
 #include "platform/ui/Interaction.h"
 
 namespace images {
@@ -241,7 +240,7 @@ QString cFindFiles::CompactPath(const QString& sPath, int lMaxChar) const {
 bool cFindFiles::DrawIcon(const QString& SpathFile, QPainter* painter, int X, int Y, int lWidth,
                           int lHeight) const {
     if (!painter || !QFileInfo::exists(nativa(SpathFile))) return false;
-    const QIcon icono = QFileIconProvider().icon(QFileInfo(nativa(SpathFile)));
+    const QIcon icono = ui::FileTypes().icon(QFileInfo(nativa(SpathFile)));
     if (icono.isNull()) return false;
     icono.paint(painter, QRect(X, Y, lWidth, lHeight));
     return true;
@@ -284,7 +283,7 @@ bool cFindFiles::DriveIsReady(const QString& sDrive) const {
 }
 
 QPixmap cFindFiles::LoadIcon(int lIconSize, const QString& sFileName) const {
-    const QIcon icono = QFileIconProvider().icon(QFileInfo(nativa(sFileName)));
+    const QIcon icono = ui::FileTypes().icon(QFileInfo(nativa(sFileName)));
     return icono.pixmap(lIconSize > 0 ? lIconSize : 32);
 }
 
@@ -319,7 +318,7 @@ QString cFindFiles::GetFormatSize(double n_bytes) const {
 }
 
 QString cFindFiles::GetFileType(const QString& sPath) const {
-    return QMimeDatabase().mimeTypeForFile(nativa(sPath)).comment();
+    return ui::FileTypes().type(QFileInfo(nativa(sPath)));
 }
 
 QString cFindFiles::BrowseForFolder(QWidget*, const QString& sTitle) const {

@@ -45,7 +45,7 @@ public:
     int GetDiskFreeSpace(const QString& sDrive, qint64& FreeSpace, qint64& TotalSpace) const;
     // The path shortened with an ellipsis in its middle to fit lMaxChar characters, terminator included.
     QString CompactPath(const QString& sPath, int lMaxChar) const;
-    // Draws the file's icon at X, Y in lWidth x lHeight; false when it could not.
+    // Draws the file's icon (by its name and kind) at X, Y in lWidth x lHeight; false when it could not.
     bool DrawIcon(const QString& SpathFile, QPainter* painter, int X, int Y, int lWidth, int lHeight) const;
     // Serial number (the file system's identifier), label and file-system type of the volume holding the
     // drive or folder; when it cannot be read, both texts are 255 NUL characters and the serial is left.
@@ -55,7 +55,7 @@ public:
     // when there is none.
     QString GetExecutable(const QString& sPath) const;
     bool DriveIsReady(const QString& sDrive) const;
-    // The file's icon at the given size in pixels.
+    // The file's icon at the given size in pixels, chosen by its name and kind.
     QPixmap LoadIcon(int lIconSize, const QString& sFileName) const;
     // "DRIVE_FIXED", "DRIVE_REMOTE", "DRIVE_CDROM", "DRIVE_RAMDISK", "DRIVE_REMOVABLE" for a volume's root,
     // "DRIVE_NO_ROOT_DIR" for anything else (":\" is appended unless the text ends in it).
@@ -64,7 +64,7 @@ public:
     bool FileExist(const QString& strFile) const;
     // "1023 bytes", "1,50 KB", "1,00 GB": the locale's decimal separator.
     QString GetFormatSize(double n_bytes) const;
-    // The file type's description from its content type.
+    // The file type's description, as its name (extension) says: the file is not opened.
     QString GetFileType(const QString& sPath) const;
     // The folder picker of the interaction service; empty when cancelled.
     QString BrowseForFolder(QWidget* owner, const QString& sTitle) const;

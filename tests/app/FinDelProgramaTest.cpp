@@ -185,6 +185,11 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
     EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()), QString());
     // It ended at the last step, not before.
     EXPECT_EQ(pasosHechos(pasos.fileName()), QString::fromUtf8(f.pasos).count(u'\n'));
+    // Nothing but SQLite opened the database's files (closing such a descriptor drops the program's
+    // locks on them: see OtroProgramaTest.cpp), whatever window or dialog showed on the way.
+    QFile aperturas(pasos.fileName() + QStringLiteral(".aperturas"));
+    EXPECT_FALSE(aperturas.exists() && aperturas.size() > 0)
+        << (aperturas.open(QIODevice::ReadOnly) ? aperturas.readAll().toStdString() : std::string());
     if (barrido) {
         // What the sweep did, for the figures of the run; the last window it closed is the one the program
         // ended after, if it ended early.

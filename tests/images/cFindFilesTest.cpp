@@ -202,6 +202,15 @@ TEST(FindFilesFunciones, UnidadesRutasYExtensiones) {
     EXPECT_FALSE(ff.FileExist("/tmp/no-existe-esto"));
 }
 
+// The type's name and the icon come from the file's name: what it holds is never read (reading the
+// program's own database would drop the process's locks on it).
+TEST_F(FindFilesTest, TipoEIconoPorElNombreSinLeerElArchivo) {
+    testsupport::escribir(ruta("base.db"), QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+    testsupport::escribir(ruta("otra.db"), "hola\n");
+    EXPECT_EQ(ff_.GetFileType(ruta("base.db")), ff_.GetFileType(ruta("otra.db")));
+    EXPECT_EQ(ff_.LoadIcon(16, ruta("base.db")).toImage(), ff_.LoadIcon(16, ruta("otra.db")).toImage());
+}
+
 // A desktop of its own: applications and associations in a temporary home, none from the system (only
 // its MIME types), and no desktop session for xdg-mime to ask instead.
 class ProgramaAsociadoTest : public ::testing::Test {

@@ -3,12 +3,12 @@
 #include "platform/core/AppError.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FileTypes.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -62,19 +61,6 @@ QMessageBox::Icon iconFor(int flags) {
         default: return QMessageBox::NoIcon;
     }
 }
-
-// Folders named as the file types are: in the program's locale (Qt's catalogues leave "Folder" in English).
-class SpanishTypes : public QFileIconProvider {
-public:
-    QString type(const QFileInfo& info) const override {
-        if (info.isDir() && !info.isRoot()) {
-            const QString comment =
-                QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
-            if (!comment.isEmpty()) return comment;
-        }
-        return QFileIconProvider::type(info);
-    }
-};
 
 // Sizes and dates as the program shows numbers and dates to a person: Qt's file model writes them in the
 // workstation's locale, not in the program's.
@@ -138,10 +124,21 @@ QString startIn(const QString& initialPath) {
     return initialPath.isEmpty() ? station::programFolder() : initialPath;
 }
 
-std::optional<QString> runFileDialog(QFileDialog& dialog) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SpanishTypes types;
-    dialog.setIconProvider(&types);
+// The dialog with the provider that names its entries from their names alone (FileTypes.h), given to
+// it before the folder's entries arrive and kept until the dialog is gone.
+struct FileDialog {
+    FileDialog(const QString& title, const QString& initialPath, const QString& filter = {})
+        : dialog(dialogParent(), titleOr(title), startIn(initialPath), filter) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        useFileTypes(dialog, types);
+    }
+
+    FileTypes types;
+    QFileDialog dialog;
+};
+
+std::optional<QString> runFileDialog(FileDialog& made) {
+    QFileDialog& dialog = made.dialog;
     dialog.setProxyModel(new ArgentineDetails(&dialog));
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         fitColumns(dialog, *details);
@@ -208,29 +205,29 @@ std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QStr
 
 std::optional<QString> QtInteraction::openFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath), qtFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const std::optional<QString> path = runFileDialog(dialog);
+    FileDialog made(title, initialPath, qtFilter(filter));
+    made.dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    made.dialog.setFileMode(QFileDialog::ExistingFile);
+    const std::optional<QString> path = runFileDialog(made);
     throwIfEnded();
     return path;
 }
 
 std::optional<QString> QtInteraction::saveFileName(const QString& title, const QString& filter,
                                                    const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath), qtFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const std::optional<QString> path = runFileDialog(dialog);
+    FileDialog made(title, initialPath, qtFilter(filter));
+    made.dialog.setAcceptMode(QFileDialog::AcceptSave);
+    made.dialog.setFileMode(QFileDialog::AnyFile);
+    const std::optional<QString> path = runFileDialog(made);
     throwIfEnded();
     return path;
 }
 
 std::optional<QString> QtInteraction::folder(const QString& title, const QString& initialPath) {
-    QFileDialog dialog(dialogParent(), titleOr(title), startIn(initialPath));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    const std::optional<QString> path = runFileDialog(dialog);
+    FileDialog made(title, initialPath);
+    made.dialog.setFileMode(QFileDialog::Directory);
+    made.dialog.setOption(QFileDialog::ShowDirsOnly);
+    const std::optional<QString> path = runFileDialog(made);
     throwIfEnded();
     return path;
 }

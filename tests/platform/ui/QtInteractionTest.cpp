@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMap>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -260,6 +262,42 @@ TEST(QtFileDialog, ArgentineSpanishWhateverTheLocaleAndEveryColumnWholeInView) {
     EXPECT_TRUE(spain.isEmpty()) << spain.join(u'\n').toStdString();
     EXPECT_FALSE(texts.filter(QStringLiteral("archivo"), Qt::CaseInsensitive).isEmpty())
         << texts.join(u'\n').toStdString();
+}
+
+// The dialog names each entry's type from its name and kind, never from what the file holds: reading a
+// file to name it would open the program's own database too, and closing that descriptor drops the
+// process's locks on it. Two files of one extension, one holding a picture's bytes and one text, read as
+// the same type; a name that says picture reads as one, whatever it holds.
+TEST(QtFileDialog, TypesComeFromTheNamesNotTheContents) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    for (const auto& [name, bytes] : {std::pair{"base.db", png}, std::pair{"otra.db", QByteArray("hola\n")},
+                                      std::pair{"foto.png", QByteArray("hola\n")}}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QMap<QString, QString> types;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* model = details->model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 10000));
+        for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
+            types.insert(model->index(row, 0, details->rootIndex()).data().toString(),
+                         model->index(row, 2, details->rootIndex()).data().toString());
+        dialog->reject();
+    });
+    QtInteraction ui;
+    EXPECT_FALSE(ui.openFileName(QStringLiteral("Elegir"), QStringLiteral("Todos|*"), dir.path()));
+    ASSERT_EQ(types.size(), 3);
+    EXPECT_EQ(types.value(QStringLiteral("base.db")), types.value(QStringLiteral("otra.db")));
+    EXPECT_EQ(types.value(QStringLiteral("foto.png")),
+              QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).comment());
 }
 
 // Without a folder of their own the pickers open in the program folder, wherever the program was started.

@@ -6,7 +6,8 @@
 //
 //   clic NOMBRE            clicks the button of that object name (or bound to that setting key) in
 //                          the window in front (the modal dialog when there is one), bringing its
-//                          tab to the front first
+//                          tab to the front first; anything else that answers a click (a label) gets
+//                          the mouse's. NOMBRE(N) names the one of that name whose Index is N.
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
@@ -25,15 +26,30 @@
 //                          closed the way MODO says (Esc, cruz: the close box, Cancelar: its button of
 //                          that caption, Enter), each as it shows, until none is left; one that stays
 //                          (a window that refuses that way) is closed with its close box. Each window
-//                          so closed is noted "cerrada<TAB>objectName<TAB>title<TAB>MODO".
+//                          so closed is noted "cerrada<TAB>objectName<TAB>title<TAB>MODO". MODO followed
+//                          by "/botones" (Esc/botones) clicks push buttons only, hidden ones too (a grid's
+//                          button shows only while a cell is edited): no box is ticked and no lookup is
+//                          asked for.
 //   perder                 the link to the database is lost from here on: every statement and every
 //                          opening of the file database fails as a broken link does (disk I/O error),
 //                          in the SQLite library itself, so that the program meets it as it would
+//   archivo NOMBRE         goes on once a file of that name is beside the steps' file (the test's way of
+//                          saying that what it does alongside the program is done)
+//   carpeta RUTA           from here on, every window a sweep closes that shows folders (a file or folder
+//                          dialog) first lists the folder RUTA, as a person browsing there would; each
+//                          such window is noted "listada<TAB>objectName<TAB>title<TAB>si|no" (no: the
+//                          folder did not arrive)
 //
 // Every window the program shows is written, as it shows, to the file named as the steps' file with
 // ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window (a message box adds
 // "mensaje<TAB>text", its line ends written as \n), and one line "paso<TAB>N" as step N is done, so a
 // test tells which step the program ended after.
+//
+// Every opening, from outside the SQLite library, of a file that SQLite holds open in the process (a
+// database, its -wal, -shm or -journal) is written to the file named as the steps' file with
+// ".aperturas" added, one line "fuera<TAB>path<TAB>module that opened it" each; a descriptor of SQLite's
+// closed by someone else, "cierre<TAB>fd<TAB>module". Closing such a descriptor drops every lock SQLite
+// holds on that file, since POSIX locks belong to the process: the record is how the tests see it.
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
 // A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
@@ -42,24 +58,38 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The lost link: the SQLite library's own entry points, as the program calls them, fail once `perder` ran.
 namespace {
@@ -124,6 +154,207 @@ int sqlite3_extended_errcode(sqlite3* db) {
 const char* sqlite3_errmsg(sqlite3* db) {
     static const auto original = real<const char* (*)(sqlite3*)>("sqlite3_errmsg");
     return gPerdido ? "disk I/O error" : original(db);
+}
+}
+
+// Who opens SQLite's files besides SQLite. The library's own openings and closings are told from the
+// rest by the module the call came from; SQLite's descriptors are kept by number with the file they
+// name (device and inode), so that an opening of the same file through any path is recognised.
+namespace {
+
+struct Archivo {
+    dev_t dispositivo;
+    ino_t nodo;
+    bool operator==(const Archivo&) const = default;
+};
+
+// Never destroyed: descriptors are closed until the process's very end, after the statics have gone.
+std::mutex& candado() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::unordered_map<int, Archivo>& deSqlite() {
+    static auto* descriptores = new std::unordered_map<int, Archivo>;
+    return *descriptores;
+}
+
+const void* baseDeSqlite() {
+    static const void* base = [] {
+        Dl_info info{};
+        void* simbolo = dlsym(RTLD_NEXT, "sqlite3_libversion");
+        return simbolo && dladdr(simbolo, &info) ? info.dli_fbase : nullptr;
+    }();
+    return base;
+}
+
+struct Llamador {
+    bool esSqlite = false;
+    const char* modulo = "?";
+};
+
+Llamador llamador(const void* retorno) {
+    Llamador l;
+    Dl_info info{};
+    if (dladdr(retorno, &info)) {
+        l.esSqlite = baseDeSqlite() && info.dli_fbase == baseDeSqlite();
+        if (info.dli_fname) l.modulo = info.dli_fname;
+    }
+    return l;
+}
+
+using OpenFn = int (*)(const char*, int, ...);
+using OpenAtFn = int (*)(int, const char*, int, ...);
+using CloseFn = int (*)(int);
+
+int abrirCrudo(const char* ruta) {
+    static const auto original = real<OpenFn>("open");
+    return original(ruta, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+// Written with the system's own calls: nothing here may come back into the interposed ones.
+void anotarApertura(const std::string& linea) {
+    static int destino = -1;
+    if (destino < 0) {
+        const char* pasos = std::getenv("KV_PILOTO");
+        if (!pasos) return;
+        destino = abrirCrudo((std::string(pasos) + ".aperturas").c_str());
+        if (destino < 0) return;
+    }
+    const ssize_t escrito = ::write(destino, linea.data(), linea.size());
+    (void)escrito;
+}
+
+void abierto(int fd, const char* ruta, const void* retorno) {
+    if (fd < 0) return;
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return;
+    const Llamador quien = llamador(retorno); // outside the lock: it takes the loader's
+    const Archivo archivo{info.st_dev, info.st_ino};
+    const std::lock_guard<std::mutex> bloqueo(candado());
+    if (quien.esSqlite) {
+        deSqlite()[fd] = archivo;
+        return;
+    }
+    for (const auto& [descriptor, suyo] : deSqlite()) {
+        if (suyo == archivo) {
+            anotarApertura(std::string("fuera\t") + (ruta ? ruta : "?") + '\t' + quien.modulo + '\n');
+            return;
+        }
+    }
+}
+
+void cerrado(int fd, const void* retorno) {
+    {
+        const std::lock_guard<std::mutex> bloqueo(candado());
+        if (!deSqlite().contains(fd)) return;
+    }
+    const Llamador quien = llamador(retorno);
+    const std::lock_guard<std::mutex> bloqueo(candado());
+    if (deSqlite().erase(fd) && !quien.esSqlite)
+        anotarApertura("cierre\t" + std::to_string(fd) + '\t' + quien.modulo + '\n');
+}
+
+mode_t modoDe(int flags, va_list& resto) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(resto, int)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char* ruta, int flags, ...) {
+    static const auto original = real<OpenFn>("open");
+    va_list resto;
+    va_start(resto, flags);
+    const mode_t modo = modoDe(flags, resto);
+    va_end(resto);
+    const int fd = original(ruta, flags, modo);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int open64(const char* ruta, int flags, ...) {
+    static const auto original = real<OpenFn>("open64");
+    va_list resto;
+    va_start(resto, flags);
+    const mode_t modo = modoDe(flags, resto);
+    va_end(resto);
+    const int fd = original(ruta, flags, modo);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int openat(int carpeta, const char* ruta, int flags, ...) {
+    static const auto original = real<OpenAtFn>("openat");
+    va_list resto;
+    va_start(resto, flags);
+    const mode_t modo = modoDe(flags, resto);
+    va_end(resto);
+    const int fd = original(carpeta, ruta, flags, modo);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int openat64(int carpeta, const char* ruta, int flags, ...) {
+    static const auto original = real<OpenAtFn>("openat64");
+    va_list resto;
+    va_start(resto, flags);
+    const mode_t modo = modoDe(flags, resto);
+    va_end(resto);
+    const int fd = original(carpeta, ruta, flags, modo);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+// The checked variants that fortified callers reach.
+int __open_2(const char* ruta, int flags) {
+    static const auto original = real<int (*)(const char*, int)>("__open_2");
+    const int fd = original(ruta, flags);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int __open64_2(const char* ruta, int flags) {
+    static const auto original = real<int (*)(const char*, int)>("__open64_2");
+    const int fd = original(ruta, flags);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int __openat_2(int carpeta, const char* ruta, int flags) {
+    static const auto original = real<int (*)(int, const char*, int)>("__openat_2");
+    const int fd = original(carpeta, ruta, flags);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+int __openat64_2(int carpeta, const char* ruta, int flags) {
+    static const auto original = real<int (*)(int, const char*, int)>("__openat64_2");
+    const int fd = original(carpeta, ruta, flags);
+    abierto(fd, ruta, __builtin_return_address(0));
+    return fd;
+}
+
+// The C library's streams open through its own inner calls, not through open.
+FILE* fopen(const char* ruta, const char* modo) {
+    static const auto original = real<FILE* (*)(const char*, const char*)>("fopen");
+    FILE* f = original(ruta, modo);
+    if (f) abierto(fileno(f), ruta, __builtin_return_address(0));
+    return f;
+}
+
+FILE* fopen64(const char* ruta, const char* modo) {
+    static const auto original = real<FILE* (*)(const char*, const char*)>("fopen64");
+    FILE* f = original(ruta, modo);
+    if (f) abierto(fileno(f), ruta, __builtin_return_address(0));
+    return f;
+}
+
+int close(int fd) {
+    static const auto original = real<CloseFn>("close");
+    cerrado(fd, __builtin_return_address(0));
+    return original(fd);
 }
 }
 
@@ -201,6 +432,7 @@ QWidget* buscar(const QString& nombre) {
     for (QWidget* ventana : ventanasAlAlcance()) {
         for (QWidget* w : ventana->findChildren<QWidget*>()) {
             const bool es = w->objectName() == nombre ||
+                            nombre == w->objectName() + u'(' + w->property("Index").toString() + u')' ||
                             w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0;
             if (!es || w->window() != ventana || !w->isEnabled()) continue;
             alFrente(w);
@@ -257,6 +489,8 @@ void hacer(QWidget* destino, const Paso& paso) {
                 QTest::keyClicks(caja, paso.texto);
             } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
                 boton->click();
+            } else if (paso.accion == QLatin1String("clic")) {
+                QTest::mouseClick(destino, Qt::LeftButton);
             }
         },
         Qt::QueuedConnection);
@@ -279,6 +513,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(objeto);
+            if (w->isWindow()) escucharCarpetas(w);
             if (w->isWindow() && ventanas_.isOpen()) {
                 ventanas_.write(
                     QStringLiteral("%1\t%2\t%3\n")
@@ -297,6 +532,24 @@ protected:
     }
 
 private:
+    // The folders each folder model of a window has listed, as it says so.
+    void escucharCarpetas(QWidget* ventana) {
+        for (QFileSystemModel* modelo : ventana->findChildren<QFileSystemModel*>()) {
+            if (cargadas_.contains(modelo)) continue;
+            cargadas_.insert(modelo, {});
+            connect(modelo, &QFileSystemModel::directoryLoaded, this,
+                    [this, modelo](const QString& ruta) { cargadas_[modelo].insert(QDir::cleanPath(ruta)); });
+            connect(modelo, &QObject::destroyed, this, [this, modelo] { cargadas_.remove(modelo); });
+        }
+    }
+
+    // The model has listed the folder: it said so, or the folder's entries are in it (listed before the
+    // pilot could listen).
+    bool listada(QFileSystemModel* modelo, const QString& ruta) const {
+        if (cargadas_.value(modelo).contains(QDir::cleanPath(ruta))) return true;
+        return modelo->rowCount(modelo->index(ruta)) > 0;
+    }
+
     void hecho() {
         ++siguiente_;
         esperas_ = 0;
@@ -315,6 +568,10 @@ private:
         int quietos = 0; // ticks with no new window since the last action
         bool iniciado = false;
         QHash<QWidget*, int> intentos; // closings tried on each window
+        QPointer<QWidget> listando;    // the window whose folder views are listing the folder
+        int esperasListado = 0;
+        QList<QPointer<QWidget>> listadas; // (a dialog made anew may take a gone one's address)
+        bool ocultos = false;              // hidden buttons are clicked too
     };
 
     void anotar(const QString& linea) {
@@ -369,14 +626,23 @@ private:
                 return false;
             }
             b.modo = paso.texto.section(u' ', 0, 0);
+            // "/botones": push buttons only (what opens a file or folder dialog); no box is ticked.
+            const bool soloBotones = b.modo.endsWith(QLatin1String("/botones"));
+            if (soloBotones) b.modo.chop(8);
+            b.ocultos = soloBotones;
             const QStringList saltar = paso.texto.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
             for (QAbstractButton* boton : b.ventana->findChildren<QAbstractButton*>())
                 if (boton->isEnabled() && !saltar.contains(boton->objectName()) &&
-                    !qobject_cast<QTabBar*>(boton->parentWidget()))
+                    !qobject_cast<QTabBar*>(boton->parentWidget()) &&
+                    (!soloBotones || qobject_cast<QPushButton*>(boton) || qobject_cast<QToolButton*>(boton)))
                     b.objetivos << boton;
             for (QLineEdit* caja : b.ventana->findChildren<QLineEdit*>())
-                if (caja->isEnabled() && !caja->property("Tag").toString().trimmed().isEmpty())
+                if (!soloBotones && caja->isEnabled() &&
+                    !caja->property("Tag").toString().trimmed().isEmpty())
                     b.objetivos << caja;
+            // The windows already open (the one that opened the swept window) are not the sweep's to close.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) b.antes << w;
             anotar(QStringLiteral("barrido\t%1\t%2").arg(paso.nombre).arg(b.objetivos.size()));
         }
         // A window being closed: wait for it to go; one that stays is closed with its close box.
@@ -399,6 +665,24 @@ private:
             // The one in front first: the modal one, else the last shown.
             QWidget* w = QApplication::activeModalWidget();
             if (!w || !aparecidas.contains(w)) w = aparecidas.last();
+            // A window that shows folders lists the chosen one first.
+            const QList<QFileSystemModel*> modelos = w->findChildren<QFileSystemModel*>();
+            if (!carpeta_.isEmpty() && !modelos.isEmpty() && !b.listadas.contains(QPointer<QWidget>(w))) {
+                if (b.listando != w) {
+                    b.listando = w;
+                    b.esperasListado = 0;
+                    escucharCarpetas(w);
+                    for (QFileSystemModel* modelo : modelos) modelo->fetchMore(modelo->index(carpeta_));
+                }
+                const bool todas = std::all_of(modelos.begin(), modelos.end(),
+                                               [&](QFileSystemModel* m) { return listada(m, carpeta_); });
+                if (!todas && ++b.esperasListado < 200) return false;
+                anotar(QStringLiteral("listada\t%1\t%2\t%3")
+                           .arg(w->objectName(), w->windowTitle(),
+                                todas ? QStringLiteral("si") : QStringLiteral("no")));
+                b.listadas << w;
+                b.listando = nullptr;
+            }
             // A window that refuses the way twice (its question answered No) goes by its close box.
             const QString modo = ++b.intentos[w] > 2 ? QStringLiteral("forzar") : b.modo;
             anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), modo));
@@ -423,8 +707,8 @@ private:
         alFrente(objetivo);
         QMetaObject::invokeMethod(
             qApp,
-            [objetivo = QPointer<QWidget>(objetivo)] {
-                if (!objetivo || !objetivo->isVisible() || !objetivo->isEnabled()) return;
+            [objetivo = QPointer<QWidget>(objetivo), ocultos = b.ocultos] {
+                if (!objetivo || (!ocultos && !objetivo->isVisible()) || !objetivo->isEnabled()) return;
                 if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
                     boton->click();
                 } else {
@@ -445,6 +729,18 @@ private:
         if (paso.accion == QLatin1String("explorar")) {
             if (barrer(paso)) hecho();
             return;
+        }
+        if (paso.accion == QLatin1String("carpeta")) {
+            carpeta_ = paso.nombre;
+            hecho();
+            return;
+        }
+        if (paso.accion == QLatin1String("archivo")) {
+            const QString senal = QFileInfo(qEnvironmentVariable("KV_PILOTO")).dir().filePath(paso.nombre);
+            if (QFileInfo::exists(senal)) {
+                hecho();
+                return;
+            }
         }
         if (paso.accion == QLatin1String("perder")) {
             gPerdido = true;
@@ -488,7 +784,7 @@ private:
         else if (paso.accion == QLatin1String("pestana"))
             destino = pestanas(paso.nombre == QLatin1String("-") ? QString() : paso.nombre, paso.texto);
         else if (paso.accion != QLatin1String("ausente") && paso.accion != QLatin1String("ver") &&
-                 paso.accion != QLatin1String("esperar"))
+                 paso.accion != QLatin1String("esperar") && paso.accion != QLatin1String("archivo"))
             destino = buscar(paso.nombre);
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
@@ -523,6 +819,8 @@ private:
     QString visto_; // what the box of a "ver" step showed last
     QFile ventanas_;
     Barrido barrido_;
+    QString carpeta_; // the folder every folder view that a sweep closes lists first
+    QHash<QFileSystemModel*, QSet<QString>> cargadas_;
     QTimer reloj_;
 };
 
