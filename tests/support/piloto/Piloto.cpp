@@ -4,7 +4,8 @@
 // variable; the program knows nothing of it) and works them one after the other, each as soon as its
 // target shows:
 //
-//   clic NOMBRE            clicks the button of that object name (or bound to that setting key) in
+//   clic NOMBRE            clicks the button of that object name (or bound to that setting key, or
+//                          "Name(i)": element i of an array whose elements are all named Name) in
 //                          the window in front (the modal dialog when there is one), bringing its
 //                          tab to the front first
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
@@ -195,11 +196,18 @@ void alFrente(QWidget* w) {
     }
 }
 
+// An element of a control array whose elements share the array's name, told by its index: "Name(i)".
+bool esElemento(const QWidget* w, const QString& nombre) {
+    const QVariant indice = w->property("Index");
+    return indice.isValid() && nombre == w->objectName() + u'(' + indice.toString() + u')';
+}
+
 QWidget* buscar(const QString& nombre) {
     for (QWidget* ventana : ventanasAlAlcance()) {
         for (QWidget* w : ventana->findChildren<QWidget*>()) {
             const bool es = w->objectName() == nombre ||
-                            w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0;
+                            w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0 ||
+                            esElemento(w, nombre);
             if (!es || w->window() != ventana || !w->isEnabled()) continue;
             alFrente(w);
             if (w->isVisible()) return w;
