@@ -92,7 +92,8 @@ FrmConfiguracionPro::FrmConfiguracionPro(QWidget* parent)
         if (MostrarAsistente) MostrarAsistente(*this);
     });
     ui::connect(formulario_->CmdAvanzado, &QPushButton::clicked, this, [this] {
-        if (MostrarAvanzado && MostrarAvanzado(*this)) hide();
+        // The editor comes back to this form: until then, what is typed here is still the operator's work.
+        if (MostrarAvanzado && MostrarAvanzado(*this)) ui::setAside(*this);
     });
 }
 
@@ -294,10 +295,12 @@ void FrmConfiguracionPro::elegirOpcionImagen() {
     alElegirOpcionImagen(elegida);
 }
 
-// A chosen image-folder option is stored at once, and the logo of that folder shown.
+// A chosen image-folder option is stored at once, and the logo of that folder shown. Once stored, the
+// choice is no change that leaving the form would lose.
 void FrmConfiguracionPro::alElegirOpcionImagen(int opcion) {
     settings::FormularioConfiguracion& f = *formulario_;
-    images::GrabarRutaImagen(opcion, gDB().gDBName);
+    if (images::GrabarRutaImagen(opcion, gDB().gDBName))
+        for (const QRadioButton* o : std::as_const(f.OptImagen)) ui::rememberStored(*o);
     RutaImagenesActual = Cfg(QStringLiteral("RutaImagenes")).trimmed();
     f.RutaImagenes = RutaImagenesActual;
     f.imglogo = images::LogoDeCarpeta(f.RutaImagenes);

@@ -14,6 +14,8 @@
 #include "images/FrmMPMasUsados.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "online/frmConfigPoint.h"
+#include "platform/ado/Ado.h"
+#include "platform/ado/InjectedFault.h"
 #include "platform/core/AppError.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -486,6 +489,161 @@ TEST_F(CierreVentanasTest, LosMediosDePagoConCodigosEscritosTambienCuentan) {
     ui_.queueMessageAnswer(core::kYes);
     EXPECT_THROW(frm->cmdCancelar_Click(), ui::ProgramEnded);
     delete medios.data();
+}
+
+} // namespace
+
+namespace {
+
+settings::FrmConfigAvanzado* editorEnPantalla(FrmConfiguracionPro& frm) {
+    for (auto* e : frm.findChildren<settings::FrmConfigAvanzado*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+// The settings form hidden behind the advanced editor still holds what was typed on it: the editor's
+// "&Salir" and close box, which end the program, ask first; No keeps the program, the editor and the
+// typed value, Yes ends with nothing stored. Nothing typed, or the form loaded again by the editor's
+// hand-over, asks nothing.
+TEST_F(CierreVentanasTest, ElFormularioTrasElEditorAvanzadoCuentaAlTerminar) {
+    const struct {
+        const char* caso;
+        bool escribe; // "URUGUAY" typed into PAIS before "Avanzado"
+        bool vuelve;  // the editor handed back (Yes) and "Avanzado" pressed again before leaving
+        Final final;
+        std::optional<int> respuesta; // none when no question is expected
+    } casos[] = {
+        {"Salir con cambios, No", true, false, Final::Cancelar, core::kNo},
+        {"Salir con cambios, Si", true, false, Final::Cancelar, core::kYes},
+        {"cruz con cambios, No", true, false, Final::Cruz, core::kNo},
+        {"cruz con cambios, Si", true, false, Final::Cruz, core::kYes},
+        {"Salir sin cambios", false, false, Final::Cancelar, std::nullopt},
+        {"cruz sin cambios", false, false, Final::Cruz, std::nullopt},
+        {"Salir tras volver al formulario", true, true, Final::Cancelar, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_ = ui::ScriptedInteraction();
+        auto frm = formulario(QString());
+        QLineEdit* pais = frm->formulario().txt(QStringLiteral("PAIS"));
+        if (c.escribe) escribir(pais, QStringLiteral("URUGUAY"));
+        frm->formulario().CmdAvanzado->click();
+        if (c.vuelve) {
+            ui_.queueMessageAnswer(core::kYes);
+            editorEnPantalla(*frm)->CmdModoBasico->click();
+            ASSERT_TRUE(frm->isVisible());
+            frm->formulario().CmdAvanzado->click();
+        }
+        settings::FrmConfigAvanzado* editor = editorEnPantalla(*frm);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(frm->isVisible());
+        const QString escrito = pais->text();
+        const QString guardado = valor(QStringLiteral("PAIS"));
+        const qsizetype antes = ui_.messages().size();
+        if (c.respuesta) ui_.queueMessageAnswer(*c.respuesta);
+        bool termino = false;
+        try {
+            if (c.final == Final::Cruz)
+                editor->close();
+            else
+                editor->CmdSalir_Click();
+        } catch (const ui::ProgramEnded&) {
+            termino = true;
+        }
+        termino = termino || ui_.endedWith().has_value();
+        const QList<ui::MessageShown> vistos = ui_.messages().mid(antes);
+        ASSERT_EQ(vistos.size(), c.respuesta ? 1 : 0);
+        for (const ui::MessageShown& m : vistos) {
+            EXPECT_EQ(m.text, QStringLiteral("Desea salir sin grabar?"));
+            EXPECT_EQ(m.title, QStringLiteral("Atencion"));
+        }
+        EXPECT_EQ(termino, c.respuesta != core::kNo);
+        if (!termino) {
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_FALSE(frm->isVisible());
+            EXPECT_EQ(pais->text(), escrito) << "the form keeps what was typed";
+            // Kept once, still the operator's work: the next way out asks again.
+            ui_.queueMessageAnswer(core::kYes);
+            EXPECT_THROW(editor->CmdSalir_Click(), ui::ProgramEnded);
+            EXPECT_EQ(ui_.messages().size(), antes + 2);
+        }
+        EXPECT_EQ(valor(QStringLiteral("PAIS")), guardado) << "nothing typed is stored";
+    }
+}
+
+// An image-folder option is stored as it is clicked: neither the hand-overs nor the ends of the program
+// ask for it, each option of the frame alike. A choice the database refused to store is still unsaved,
+// and so is anything typed beside it.
+TEST_F(CierreVentanasTest, LaCarpetaDeImagenesElegidaNoEsUnCambioSinGrabar) {
+    enum class Salida { VueltaDelEditor, SalirDelEditor, CancelarDelAsistente };
+    const struct {
+        const char* nombre;
+        Salida salida;
+    } salidas[] = {
+        {"vuelta del editor", Salida::VueltaDelEditor},
+        {"Salir del editor", Salida::SalirDelEditor},
+        {"Cancelar del asistente", Salida::CancelarDelAsistente},
+    };
+    const struct {
+        const char* caso;
+        bool rechazada; // the database refuses the store
+        bool escribe;   // PAIS typed as well
+    } casos[] = {
+        {"grabada", false, false},
+        {"no grabada", true, false},
+        {"grabada con otro cambio", false, true},
+    };
+    const int opciones = int(formulario(QString())->formulario().OptImagen.size());
+    ASSERT_EQ(opciones, 5);
+    for (const auto& s : salidas) {
+        for (const auto& c : casos) {
+            for (int i = 1; i < opciones; ++i) {
+                SCOPED_TRACE(std::string(s.nombre) + ", " + c.caso + ", opcion " + std::to_string(i));
+                ui_ = ui::ScriptedInteraction();
+                guardar(QStringLiteral("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
+                auto frm = formulario(QString());
+                settings::FormularioConfiguracion& f = frm->formulario();
+                ASSERT_TRUE(f.OptImagen[0]->isChecked());
+                if (c.rechazada) ado::injectAtWrites(1, 0, ado::InjectedFault::DiskFull);
+                f.OptImagen[i]->click();
+                ado::injectConnectionLoss(0, 0, ado::InjectedFault::LostConnection);
+                const QString ruta = valor(QStringLiteral("RutaImagenes"));
+                EXPECT_EQ(ruta == QStringLiteral("Imagenes\\ImagenesWeb\\"), c.rechazada)
+                    << ruta.toStdString();
+                if (c.escribe) escribir(f.txt(QStringLiteral("PAIS")), QStringLiteral("URUGUAY"));
+                const bool pregunta = c.rechazada || c.escribe;
+                const qsizetype antes = ui_.messages().size();
+                ui_.queueMessageAnswer(core::kNo);
+                bool termino = false;
+                try {
+                    switch (s.salida) {
+                        case Salida::VueltaDelEditor:
+                            f.CmdAvanzado->click();
+                            editorEnPantalla(*frm)->CmdModoBasico->click();
+                            break;
+                        case Salida::SalirDelEditor:
+                            f.CmdAvanzado->click();
+                            editorEnPantalla(*frm)->CmdSalir_Click();
+                            break;
+                        case Salida::CancelarDelAsistente:
+                            f.cmdAsisitente->click();
+                            asistenteDe(*frm)->cmdCancelar_Click();
+                            break;
+                    }
+                } catch (const ui::ProgramEnded&) {
+                    termino = true;
+                }
+                QStringList preguntas;
+                for (const ui::MessageShown& m : ui_.messages().mid(antes))
+                    if (m.text == QLatin1String("Desea salir sin grabar?")) preguntas << m.title;
+                EXPECT_EQ(preguntas.size(), pregunta ? 1 : 0) << ui_.messages().size() - antes;
+                termino = termino || ui_.endedWith().has_value();
+                const bool hecho = s.salida == Salida::VueltaDelEditor ? frm->isVisible() : termino;
+                EXPECT_EQ(hecho, !pregunta) << "No keeps everything as it was";
+                delete editorEnPantalla(*frm);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -284,6 +284,96 @@ const Final kTraspasos[] = {
      "ver PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
+    // The program ends from the advanced editor ("&Salir", its close box) while the settings form that it
+    // hid holds what was typed: asked first; No keeps the program running with the edit (the next way out
+    // asks again), Sí ends it, nothing stored. Without changes, or once the form was loaded again, nothing
+    // is asked.
+    {"SalirDelAvanzadoConCambiosNoYSi", "",
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"
+     "responder No\n"
+     "esperar FrmConfigAvanzado\n"
+     "clic CmdSalir\n"
+     "responder Sí\n"},
+    {"CruzDelAvanzadoConCambiosNoYSi", "",
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "cruz FrmConfigAvanzado\n"
+     "responder No\n"
+     "esperar FrmConfigAvanzado\n"
+     "cruz FrmConfigAvanzado\n"
+     "responder Sí\n"},
+    {"SalirDelAvanzadoConCambiosNoYVuelta", "",
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"
+     "responder No\n"
+     "clic CmdModoBasico\n"
+     "responder Sí\n"
+     "ausente FrmConfigAvanzado\n"
+     "ver PAIS ARGENTINA\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"},
+    {"SalirDelAvanzadoSinCambios", "",
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"},
+    {"CruzDelAvanzadoSinCambios", "",
+     "clic CmdAvanzado\n"
+     "cruz FrmConfigAvanzado\n"},
+    // Started in a mode, handed over, typed on the form, then left from a window that ends the program.
+    {"SalirDelAvanzadoTrasEntregarConCambios", "",
+     "clic CmdModoBasico\n"
+     "ausente FrmConfigAvanzado\n"
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"
+     "responder No\n"
+     "cruz FrmConfigAvanzado\n"
+     "responder Sí\n",
+     "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'INICIAMODOAVANZADO_ADMIN', 'SI')"},
+    {"AsistenteEntregaYSalirDelAvanzadoConCambios", "A",
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"
+     "responder No\n"
+     "clic CmdSalir\n"
+     "responder Sí\n"},
+    {"AsistenteEntregaYCancelarDelAsistenteConCambiosNoYSi", "Logo",
+     "clic CmdModoBasico\n"
+     "ausente FrmAsistenteConfig\n"
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic CmdCancelar\n"
+     "responder No\n"
+     "esperar FrmAsistenteConfig\n"
+     "clic CmdCancelar\n"
+     "responder Sí\n"},
+    {"AceptarDelAsistenteConCambiosNo", "",
+     "escribir PAIS URUGUAY\n"
+     "clic cmdAsisitente\n"
+     "clic cmdAceptar\n"
+     "responder No\n"
+     "cerrar FrmAsistenteConfig\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    // An image-folder option is stored as it is clicked: nothing of it is lost, nothing is asked.
+    {"ImagenesYVueltaDelAvanzado", "",
+     "clic OptImagen(2)\n"
+     "clic CmdAvanzado\n"
+     "clic CmdModoBasico\n"
+     "ausente FrmConfigAvanzado\n"
+     "clic cmdCancelar\n"},
+    {"ImagenesYSalirDelAvanzado", "",
+     "clic OptImagen(2)\n"
+     "clic CmdAvanzado\n"
+     "clic CmdSalir\n"},
+    {"ImagenesYCancelarDelAsistente", "",
+     "clic OptImagen(3)\n"
+     "clic cmdAsisitente\n"
+     "clic CmdCancelar\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Traspasos, FinDelPrograma, ::testing::ValuesIn(kTraspasos),

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -108,10 +109,56 @@ bool hasUnsavedChanges(const QWidget& window) {
     return loaded && changedSince(window, loaded->values);
 }
 
+void rememberStored(const QWidget& control) {
+    LoadedValues* loaded = loadedOf(*control.window());
+    if (!loaded || !loaded->values.contains(&control)) return;
+    EditedValues now;
+    addValue(&control, now);
+    if (now.contains(&control)) loaded->values.insert(&control, now.value(&control));
+}
+
+namespace {
+
+// Marks a window set aside until it shows again: a window shown and then closed is left, not set aside.
+class SetAside : public QObject {
+public:
+    explicit SetAside(QWidget& window) : QObject(&window) {
+        setObjectName(QStringLiteral("ui::SetAside"));
+        window.installEventFilter(this);
+    }
+    bool aside = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override try {
+        if (watched == parent() && event->type() == QEvent::Show) aside = false;
+        return false;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+};
+
+SetAside* setAsideOf(const QWidget& window) {
+    return window.findChild<SetAside*>(QStringLiteral("ui::SetAside"), Qt::FindDirectChildrenOnly);
+}
+
+bool isSetAside(const QWidget& window) {
+    const SetAside* mark = setAsideOf(window);
+    return mark && mark->aside && !window.isVisible();
+}
+
+} // namespace
+
+void setAside(QWidget& window) {
+    SetAside* mark = setAsideOf(window);
+    if (!mark) mark = new SetAside(window);
+    window.hide();
+    mark->aside = true;
+}
+
 bool mayEndProgram(const QWidget* ending) {
     const QWidget* own = ending ? ending->window() : nullptr;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == own || !w->isVisible()) continue;
+        if (w == own || !(w->isVisible() || isSetAside(*w))) continue;
         if (hasUnsavedChanges(*w)) return leaveWithoutSaving();
     }
     return true;

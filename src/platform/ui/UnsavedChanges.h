@@ -32,9 +32,18 @@ void forgetLoaded(QWidget& window);
 // True when the window remembered its values and one of its controls holds another value now.
 bool hasUnsavedChanges(const QWidget& window);
 
-// Before an action of `ending` ends the program: true when no other shown window holds unsaved
-// changes, else when the operator answers Yes to leaveWithoutSaving(). The windows the action ends
-// from say nothing here: ending as they do is what their operator asked for.
+// What the control holds now is stored already (a choice written as it is made): leaving its window
+// without saving loses nothing of it, and it no longer counts as a change.
+void rememberStored(const QWidget& control);
+
+// The window leaves the screen to another that takes over for a while and comes back to it (the
+// settings form behind the advanced editor): what it holds is not left, and counts for mayEndProgram
+// until it is shown again. A window hidden otherwise (closed, or never filled) does not count.
+void setAside(QWidget& window);
+
+// Before an action of `ending` ends the program: true when no other window on screen or set aside
+// holds unsaved changes, else when the operator answers Yes to leaveWithoutSaving(). The windows the
+// action ends from say nothing here: ending as they do is what their operator asked for.
 bool mayEndProgram(const QWidget* ending);
 
 } // namespace ui

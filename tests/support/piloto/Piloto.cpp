@@ -4,10 +4,11 @@
 // variable; the program knows nothing of it) and works them one after the other, each as soon as its
 // target shows:
 //
-//   clic NOMBRE            clicks the button of that object name (or bound to that setting key) in
+//   clic NOMBRE            clicks the button of that object name (or bound to that setting key, or
+//                          "Name(i)": element i of an array whose elements are all named Name) in
 //                          the window in front (the modal dialog when there is one), bringing its
 //                          tab to the front first; anything else that answers a click (a label) gets
-//                          the mouse's. NOMBRE(N) names the one of that name whose Index is N.
+//                          the mouse's.
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
@@ -428,12 +429,18 @@ void alFrente(QWidget* w) {
     }
 }
 
+// An element of a control array whose elements share the array's name, told by its index: "Name(i)".
+bool esElemento(const QWidget* w, const QString& nombre) {
+    const QVariant indice = w->property("Index");
+    return indice.isValid() && nombre == w->objectName() + u'(' + indice.toString() + u')';
+}
+
 QWidget* buscar(const QString& nombre) {
     for (QWidget* ventana : ventanasAlAlcance()) {
         for (QWidget* w : ventana->findChildren<QWidget*>()) {
             const bool es = w->objectName() == nombre ||
-                            nombre == w->objectName() + u'(' + w->property("Index").toString() + u')' ||
-                            w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0;
+                            w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0 ||
+                            esElemento(w, nombre);
             if (!es || w->window() != ventana || !w->isEnabled()) continue;
             alFrente(w);
             if (w->isVisible()) return w;
@@ -835,11 +842,14 @@ void arrancar() {
 
 // The offscreen platform says of itself what it cannot do for a window ("This plugin does not support
 // raise()"): that is the platform's notice, not the program's, and the pilot keeps it off standard error.
-// Everything else passes as it came.
+// So is the X11 platform's note of a window state it set while the window manager was still mapping the
+// window ("setNetWmStateOnUnmappedWindow() called on mapped window"): a race in its own bookkeeping that
+// the window manager's timing decides. Everything else passes as it came.
 QtMessageHandler gAnterior = nullptr;
 
 void filtrar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje) {
     if (mensaje.startsWith(QLatin1String("This plugin does not support "))) return;
+    if (mensaje.contains(QLatin1String("setNetWmStateOnUnmappedWindow() called on mapped window"))) return;
     gAnterior(tipo, contexto, mensaje);
 }
 
