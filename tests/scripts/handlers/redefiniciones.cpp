@@ -67,3 +67,11 @@ class Derivada : public Base {
 protected:
     void closeEvent(QCloseEvent*) override { registrar(); } // refused: override
 };
+
+template <typename T>
+class Envoltura : public QWidget {
+protected:
+    void closeEvent(QCloseEvent*) override { registrar(); } // refused: override
+};
+
+Envoltura<int>* envolver() { return new Envoltura<int>; }

@@ -16,3 +16,11 @@ void temporizadores(QObject* contexto, QTimer& reloj) {
     QThread* hilo = QThread::create([] { tarea(); }); // refused: thread
     hilo->start();
 }
+
+// A template of the program's own hides nothing once it is used.
+template <typename Tarea>
+void despues(QObject* contexto, Tarea tarea) {
+    QTimer::singleShot(0, contexto, tarea); // refused: timer
+}
+
+void usarDespues(QObject* contexto) { despues(contexto, [] { tarea(); }); }
