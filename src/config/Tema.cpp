@@ -278,10 +278,11 @@ void cambiarFuente(QWidget* w, const QString& tipo, const QString& fuente, doubl
     w->setFont(f);
 }
 
-// A member of a navigation bar reached by name at run time; a bar that lacks it is left alone.
+// A member of a navigation bar reached by name at run time, called at once; a bar that lacks it is left
+// alone.
 void temaDeBarra(QWidget* barra, int tema) {
     if (barra->metaObject()->indexOfProperty("Theme") >= 0) barra->setProperty("Theme", tema);
-    QMetaObject::invokeMethod(barra, "ApplyColorStyle", Q_ARG(int, tema));
+    QMetaObject::invokeMethod(barra, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, tema));
 }
 
 } // namespace

@@ -118,8 +118,8 @@ void RegistraErrorSQL(const QString& SentenciaSQL, QString& Rutina, long NumeroE
             {QStringLiteral("PC"), qinw::estacion().NombrePC()},
             {QStringLiteral("Usuario"), gUsuarioLogeado},
         };
-        for (const auto& [campo, valor] : valores)
-            core::runIgnoringFailure([&] { rs->fields(campo).setValue(valor); });
+        for (const auto& campoValor : valores)
+            core::runIgnoringFailure([&] { rs->fields(campoValor.first).setValue(campoValor.second); });
         core::runIgnoringFailure([&] { rs->update(); });
     }
     db.CierraRecordset(rs);

@@ -159,7 +159,7 @@ Qt::Orientations DisposicionColumnas::expandingDirections() const { return {}; }
 
 bool DisposicionColumnas::hasHeightForWidth() const { return true; }
 
-int DisposicionColumnas::heightForWidth(int ancho) const {
+int DisposicionColumnas::heightForWidth(int ancho) const try {
     // Asked again and again for the same widths while a page settles: kept until the layout changes.
     for (const Medida& m : medidas_)
         if (m.ancho == ancho) return m.alto;
@@ -168,6 +168,8 @@ int DisposicionColumnas::heightForWidth(int ancho) const {
     nueva.alto = disponer(QRect(0, 0, ancho, 0), false);
     nueva.ancho = ancho;
     return nueva.alto;
+} catch (const ui::ProgramEnded&) {
+    return -1;
 }
 
 void DisposicionColumnas::invalidate() {
@@ -181,9 +183,11 @@ int DisposicionColumnas::anchoPreferido() const {
     return 2 * anchoColumna_ + spacing() + m.left() + m.right();
 }
 
-QSize DisposicionColumnas::sizeHint() const {
+QSize DisposicionColumnas::sizeHint() const try {
     const int ancho = anchoPreferido();
     return {ancho, heightForWidth(ancho)};
+} catch (const ui::ProgramEnded&) {
+    return {};
 }
 
 int DisposicionColumnas::alturaHasta(int ancho, int tope) const {
@@ -219,7 +223,7 @@ QSize DisposicionColumnas::minimumSize() const {
     return {ancho, m.top() + m.bottom()};
 }
 
-void DisposicionColumnas::setGeometry(const QRect& rect) {
+void DisposicionColumnas::setGeometry(const QRect& rect) try {
     QLayout::setGeometry(rect);
     // A page is at least as tall as its scrolling area shows: what its fields leave below goes to the
     // growing rows.
@@ -227,7 +231,7 @@ void DisposicionColumnas::setGeometry(const QRect& rect) {
         std::any_of(elementos_.begin(), elementos_.end(), [](const Elemento& e) { return e.crece; });
     disponer(rect, true, INT_MAX, Altura::Exacta,
              creciente ? std::max(0, rect.height() - heightForWidth(rect.width())) : 0);
-}
+} catch (const ui::ProgramEnded&) {}
 
 int DisposicionColumnas::columnasPara(int ancho) const {
     const int paso = anchoColumna_ + spacing();
@@ -301,7 +305,7 @@ int DisposicionColumnas::disponer(const QRect& rect, bool aplicar, int tope, Alt
     return y - rect.top() + m.bottom();
 }
 
-QSize AreaDePagina::sizeHint() const {
+QSize AreaDePagina::sizeHint() const try {
     QWidget* contenido = widget();
     auto* columnas = contenido ? dynamic_cast<DisposicionColumnas*>(contenido->layout()) : nullptr;
     if (!columnas || !widgetResizable() || verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
@@ -317,6 +321,8 @@ QSize AreaDePagina::sizeHint() const {
     const int verticales = margenes.top() + margenes.bottom();
     const int alto = columnas->alturaHasta(ancho, 24 * linea - marco - verticales);
     return QSize(marco + ancho, marco + alto + verticales).boundedTo(QSize(36 * linea, 24 * linea));
+} catch (const ui::ProgramEnded&) {
+    return {};
 }
 
 CasillaAjustable::CasillaAjustable(const QString& texto, QWidget* padre) : QCheckBox(texto, padre) {
@@ -354,7 +360,7 @@ int CasillaAjustable::anchoIndicador() const {
 
 bool CasillaAjustable::hasHeightForWidth() const { return true; }
 
-int CasillaAjustable::heightForWidth(int ancho) const {
+int CasillaAjustable::heightForWidth(int ancho) const try {
     vigentes();
     for (const Alto& a : altos_)
         if (a.ancho == ancho) return a.alto;
@@ -363,6 +369,8 @@ int CasillaAjustable::heightForWidth(int ancho) const {
     nuevo.alto = medirAlto(ancho);
     nuevo.ancho = ancho;
     return nuevo.alto;
+} catch (const ui::ProgramEnded&) {
+    return -1;
 }
 
 int CasillaAjustable::alturaMinima() const {
@@ -380,17 +388,21 @@ int CasillaAjustable::medirAlto(int ancho) const {
     return std::max(alturaMinima(), texto.height() + 2);
 }
 
-QSize CasillaAjustable::sizeHint() const {
+QSize CasillaAjustable::sizeHint() const try {
     vigentes();
     if (anchoNatural_ < 0) anchoNatural_ = fontMetrics().horizontalAdvance(text());
     const int ancho = anchoIndicador() + anchoNatural_ + 2;
     return {ancho, heightForWidth(ancho)};
+} catch (const ui::ProgramEnded&) {
+    return {};
 }
 
-QSize CasillaAjustable::minimumSizeHint() const {
+QSize CasillaAjustable::minimumSizeHint() const try {
     // The height of one line: the layout asks heightForWidth for the height at the width it gives.
     const QSize preferido = sizeHint();
     return {std::min(preferido.width(), anchoIndicador() + 80), preferido.height()};
+} catch (const ui::ProgramEnded&) {
+    return {};
 }
 
 void CasillaAjustable::paintEvent(QPaintEvent*) try {
@@ -413,10 +425,12 @@ void CasillaAjustable::paintEvent(QPaintEvent*) try {
 } catch (const ui::ProgramEnded&) {}
 
 // The box and its caption answer a click, as with any check box; the empty rest of the cell does not.
-bool CasillaAjustable::hitButton(const QPoint& punto) const {
+bool CasillaAjustable::hitButton(const QPoint& punto) const try {
     const QRect area = rect().adjusted(anchoIndicador(), 0, 0, 0);
     const QRect texto = fontMetrics().boundingRect(area, kFlagsTexto, text());
     return QRect(0, 0, anchoIndicador(), height()).contains(punto) || texto.contains(punto);
+} catch (const ui::ProgramEnded&) {
+    return false;
 }
 
 namespace {
@@ -465,7 +479,7 @@ class ItemEtiqueta : public QWidgetItemV2 {
 public:
     explicit ItemEtiqueta(QLabel* etiqueta) : QWidgetItemV2(etiqueta) {}
 
-    QSize sizeHint() const override {
+    QSize sizeHint() const override try {
         if (isEmpty()) return QSize(0, 0);
         const std::optional<Pistas> p = pistas();
         if (!p) return QWidgetItemV2::sizeHint();
@@ -474,24 +488,32 @@ public:
         if (w.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) s.setWidth(0);
         if (w.sizePolicy().verticalPolicy() == QSizePolicy::Ignored) s.setHeight(0);
         return s;
+    } catch (const ui::ProgramEnded&) {
+        return {};
     }
-    QSize minimumSize() const override {
+    QSize minimumSize() const override try {
         if (isEmpty()) return QSize(0, 0);
         const std::optional<Pistas> p = pistas();
         return p ? tamanoMinimo(p->preferida, p->minima, *widget()) : QWidgetItemV2::minimumSize();
+    } catch (const ui::ProgramEnded&) {
+        return {};
     }
-    QSize maximumSize() const override {
+    QSize maximumSize() const override try {
         if (isEmpty()) return QSize(0, 0);
         const std::optional<Pistas> p = pistas();
         return p ? tamanoMaximo(p->preferida.expandedTo(p->minima), *widget(), alignment())
                  : QWidgetItemV2::maximumSize();
+    } catch (const ui::ProgramEnded&) {
+        return {};
     }
-    int heightForWidth(int ancho) const override {
+    int heightForWidth(int ancho) const override try {
         if (isEmpty()) return -1;
         const std::optional<int> alto = altoPara(ancho);
         return alto ? *alto : QWidgetItemV2::heightForWidth(ancho);
+    } catch (const ui::ProgramEnded&) {
+        return -1;
     }
-    int minimumHeightForWidth(int ancho) const override {
+    int minimumHeightForWidth(int ancho) const override try {
         if (isEmpty()) return -1;
         if (const std::optional<int> alto = altoPara(ancho)) return *alto;
         // A caption without a layout answers one height for both: Qt's item keeps the first.
@@ -499,6 +521,8 @@ public:
         if (!w->layout() && w->minimumHeight() == 0 && w->maximumHeight() == QWIDGETSIZE_MAX)
             return QWidgetItemV2::heightForWidth(ancho);
         return QWidgetItemV2::minimumHeightForWidth(ancho);
+    } catch (const ui::ProgramEnded&) {
+        return -1;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Interaction.h"
 
 #include <QStringMatcher>
 
@@ -124,11 +125,13 @@ void LookupRows::fetchAll() {
     while (canFetchMore({})) fetchMore({});
 }
 
-bool LookupRows::canFetchMore(const QModelIndex& parent) const {
+bool LookupRows::canFetchMore(const QModelIndex& parent) const try {
     return !parent.isValid() && scanned_ < candidateCount();
+} catch (const ui::ProgramEnded&) {
+    return false;
 }
 
-void LookupRows::fetchMore(const QModelIndex& parent) {
+void LookupRows::fetchMore(const QModelIndex& parent) try {
     if (parent.isValid()) return;
     const std::vector<int> found = scan(kBatch);
     if (found.empty()) return;
@@ -136,7 +139,7 @@ void LookupRows::fetchMore(const QModelIndex& parent) {
     beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
     visible_.insert(visible_.end(), found.begin(), found.end());
     endInsertRows();
-}
+} catch (const ui::ProgramEnded&) {}
 
 int LookupRows::sourceRowAt(int visibleRow) const {
     if (visibleRow < 0 || visibleRow >= static_cast<int>(visible_.size())) return -1;
@@ -151,12 +154,14 @@ int LookupRows::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_.size();
 }
 
-QVariant LookupRows::data(const QModelIndex& index, int role) const {
+QVariant LookupRows::data(const QModelIndex& index, int role) const try {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const int row = sourceRowAt(index.row());
     if (row < 0) return {};
     if (index.column() >= stride_) return QString();
     return cell(row, index.column()).toString();
+} catch (const ui::ProgramEnded&) {
+    return {};
 }
 
 QVariant LookupRows::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -24,7 +24,7 @@ QString mimeTypeOf(const QString& path) {
         firstLine(outputOf(QStringLiteral("xdg-mime"),
                            {QStringLiteral("query"), QStringLiteral("filetype"), path}, kQueryTimeoutMs));
     if (type.contains(u'/')) return type.section(u';', 0, 0).trimmed();
-    return QMimeDatabase().mimeTypeForFile(path).name();
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
 }
 
 // The desktop entry's file among the applications folders; "vendor-app.desktop" may also be kept as

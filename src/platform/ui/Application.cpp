@@ -22,19 +22,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 Application::~Application() { deleteWindows(); }
 
-bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const ProgramEnded& ended) {
-        // Last resort for a handler that did not stop the end itself (ui::connect, ui::runHandler): the
-        // exception has already unwound Qt's frames, but the program still ends with its code. Said on
-        // standard error, so that the tests of the program's ends fail on it.
-        std::fprintf(stderr,
-                     "KVCONFIG: the end of the program crossed Qt's frames (a handler not run "
-                     "through ui::runHandler)\n");
-        endProgram(ended.code);
-        return true;
-    }
+bool Application::notify(QObject* receiver, QEvent* event) try {
+    return QApplication::notify(receiver, event);
+} catch (const ProgramEnded& ended) {
+    // Last resort for a handler that did not stop the end itself (ui::connect, ui::runHandler): the
+    // exception has already unwound Qt's frames, but the program still ends with its code. Said on
+    // standard error, so that the tests of the program's ends fail on it.
+    std::fprintf(stderr,
+                 "KVCONFIG: the end of the program crossed Qt's frames (a handler not run "
+                 "through ui::runHandler)\n");
+    endProgram(ended.code);
+    return true;
 }
 
 void Application::endProgram(int code) {

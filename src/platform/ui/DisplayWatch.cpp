@@ -1,5 +1,7 @@
 #include "platform/ui/DisplayWatch.h"
 
+#include "platform/ui/Interaction.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -49,10 +51,10 @@ bool otherPlatformAsked() {
 
 // While the application object starts, Qt's lines are held: its fatal end for want of a display becomes
 // the program's own message, and anything else goes on once the application has started.
-void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) try {
     if (type == QtFatalMsg) endWithoutDisplay();
     if (held) held->append({type, text, context.file, context.function, context.category, context.line});
-}
+} catch (const ProgramEnded&) {}
 
 } // namespace
 

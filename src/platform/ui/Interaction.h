@@ -62,9 +62,9 @@ bool runHandler(Body&& body) {
     }
 }
 
-// An event override (closeEvent, keyPressEvent, eventFilter, reject…) is Qt calling the program too: its
-// body is a function-try-block that stops the end the same way (one that returns a value returns it
-// from the handler as well):
+// An override of Qt's (an event, eventFilter, reject, a model's data, a validator's validate…) that reaches
+// the program's own code is Qt calling the program too: its body is a function-try-block that stops the end
+// the same way, and no handler throws (one that returns a value returns one from the handler as well):
 //   void Formulario::closeEvent(QCloseEvent* event) try {
 //       ...
 //   } catch (const ui::ProgramEnded&) {}
@@ -110,7 +110,7 @@ auto guarded(Slot slot) {
 
 // The program's one way to connect a signal: QObject::connect with the slot run through runHandler, so
 // whatever a click, a shortcut, a timer or a change starts, the end of the program stops at the slot
-// (scripts/check-idioms refuses a plain connect). The slot is a function object or a member function of
+// (scripts/check-handlers refuses any other). The slot is a function object or a member function of
 // `receiver`, and takes the first arguments of the signal, as many as it wants, as with Qt.
 //   ui::connect(boton, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
 //   ui::connect(pestanas, &QTabWidget::currentChanged, this, &Formulario::SSTab1_Click);

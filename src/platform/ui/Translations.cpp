@@ -1,5 +1,7 @@
 #include "platform/ui/Translations.h"
 
+#include "platform/ui/Interaction.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,8 +30,10 @@ public:
     }
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override {
+                      int n) const override try {
         return argentineWording(spain_.translate(context, sourceText, disambiguation, n));
+    } catch (const ProgramEnded&) {
+        return {};
     }
 
     bool isEmpty() const override { return spain_.isEmpty(); }
