@@ -114,7 +114,7 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
         pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("MenuExes")); });
 }
 
-bool AbrirConEdge(const QString& Comando, std::source_location origen) {
+bool AbrirConEdge(const QString& Comando, station::Origin origen) {
     const QString comando = Comando.trimmed();
     const QString argumentos = comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)
                                    ? comando.mid(7).trimmed()
@@ -127,7 +127,7 @@ bool AbrirConEdge(const QString& Comando, std::source_location origen) {
     return !ruta.isEmpty() && station::showWith(ruta, lista, origen).opened;
 }
 
-void AbrirURL(const QString& URL, std::source_location origen) {
+void AbrirURL(const QString& URL, station::Origin origen) {
     const QString url = URL.trimmed();
     if (url.isEmpty()) {
         ui::interaction().messageBox(QStringLiteral("URL vacia"), ui::kExclamation);

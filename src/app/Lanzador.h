@@ -9,11 +9,11 @@
 // whose browser finder and document opener the launcher's callers use too).
 
 #include "config/Escritorio.h"
+#include "platform/station/Desktop.h"
 
 #include <QString>
 
 #include <functional>
-#include <source_location>
 
 namespace kv {
 
@@ -39,12 +39,12 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado);
 
 // Opens the browser in application mode with the arguments after "msedge ";
 // false when no browser could be started or it said it could not open them.
-bool AbrirConEdge(const QString& Comando, std::source_location origen = std::source_location::current());
+bool AbrirConEdge(const QString& Comando, station::Origin origen = station::Origin::here());
 
 // Opens an address with its default handler; a message when it is blank or
 // could not be opened (the address with its credentials masked, and the
 // opener's code).
-void AbrirURL(const QString& URL, std::source_location origen = std::source_location::current());
+void AbrirURL(const QString& URL, station::Origin origen = station::Origin::here());
 
 // The web modules of the suite's back-end: given the command and the
 // show-errors flag, true when the hook took it. Without a hook (the

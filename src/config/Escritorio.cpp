@@ -27,7 +27,7 @@ QString RutaEdge() {
 #endif
 }
 
-void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado, std::source_location origen) {
+void EjecutarArchivo(const QString& Archivo, [[maybe_unused]] bool Minimizado, station::Origin origen) {
     QString archivo = Archivo.trimmed();
     if (archivo.size() >= 2 && archivo.startsWith(u'"') && archivo.endsWith(u'"'))
         archivo = archivo.mid(1, archivo.size() - 2);

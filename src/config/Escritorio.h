@@ -5,9 +5,9 @@
 // back-end's module launch uses it as directly as the launcher does; a document the opener could not
 // show is said to the operator by the maker's workstation class.
 
-#include <QString>
+#include "platform/station/Desktop.h"
 
-#include <source_location>
+#include <QString>
 
 namespace kv {
 
@@ -21,6 +21,6 @@ QString RutaEdge();
 // Minimizado is accepted for the callers' sake: the desktop's opener decides
 // the window. What could not be shown is said to the operator, with its path.
 void EjecutarArchivo(const QString& Archivo, bool Minimizado,
-                     std::source_location origen = std::source_location::current());
+                     station::Origin origen = station::Origin::here());
 
 } // namespace kv

@@ -319,7 +319,7 @@ bool PedirIdBase() {
     }
 }
 
-int AbrirAppEdge(const QString& Direccion, std::source_location origen) {
+int AbrirAppEdge(const QString& Direccion, station::Origin origen) {
     constexpr int kIniciado = 42;
     constexpr int kNoEncontrado = 2;
     constexpr int kNoLaAbrio = 31;

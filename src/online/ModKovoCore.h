@@ -9,9 +9,9 @@
 // installer may run on plain http. The ticket request follows no redirect.
 // Passwords never appear in a message.
 
-#include <QString>
+#include "platform/station/Desktop.h"
 
-#include <source_location>
+#include <QString>
 
 namespace kv {
 
@@ -48,7 +48,7 @@ bool PedirIdBase();
 // address.
 // Above 32 means it started (the codes of a Windows shell opening); 2 when no browser was found or it
 // could not start, 31 when it started and said it could not open the address.
-int AbrirAppEdge(const QString& Direccion, std::source_location origen = std::source_location::current());
+int AbrirAppEdge(const QString& Direccion, station::Origin origen = station::Origin::here());
 
 // Percent-encoding of the text's UTF-8 bytes; letters, digits and "-._~" stay as they are.
 QString UrlEncode(const QString& Texto);

@@ -1,7 +1,7 @@
 // Every place of the program that hands a file, a folder or an address to the desktop (its opener, or the
 // browser in application mode) says so when it could not be shown: where the file is, or the address
 // with its credentials masked. The places are taken from the code itself: each call, in src/, of a
-// function that takes the origin of a hand-over (a std::source_location parameter) and does not pass on
+// function that takes the origin of a hand-over (a station::Origin parameter) and does not pass on
 // an origin of its own starts one. Each is driven here as the operator reaches it, with a desktop that
 // shows nothing, and must be reached and must say so.
 
@@ -70,13 +70,13 @@ QString leer(const QString& ruta) {
 // Every place where a hand-over starts, read from the code.
 QList<Sitio> sitiosDelCodigo() {
     const QStringList archivos = archivosDeLaFuente();
-    // The functions that take an origin: their declarations name std::source_location among the parameters.
+    // The functions that take an origin: their declarations name station::Origin among the parameters.
     static const QRegularExpression declaracion(
-        QStringLiteral("\\b(\\w+)\\s*\\((?:[^;{}()]|\\([^()]*\\))*std::source_location\\b"));
+        QStringLiteral("\\b(\\w+)\\s*\\((?:[^;{}()]|\\([^()]*\\))*(?:station::)?Origin\\b"));
     QStringList nombres;
     for (const QString& archivo : archivos) {
         for (const QRegularExpressionMatch& m : declaracion.globalMatch(leer(archivo)))
-            if (m.captured(1) != QStringLiteral("current") && !nombres.contains(m.captured(1)))
+            if (m.captured(1) != QStringLiteral("here") && !nombres.contains(m.captured(1)))
                 nombres << m.captured(1);
     }
     EXPECT_TRUE(nombres.contains(QStringLiteral("showWith"))) << nombres.join(u' ').toStdString();
@@ -95,8 +95,7 @@ QList<Sitio> sitiosDelCodigo() {
             for (int abiertos = 1; fin < texto.size() && abiertos > 0; ++fin)
                 abiertos += texto[fin] == u'(' ? 1 : texto[fin] == u')' ? -1 : 0;
             const QString argumentos = texto.mid(m.capturedEnd(), fin - m.capturedEnd());
-            if (argumentos.contains(QStringLiteral("std::source_location")) ||
-                argumentos.contains(pasaSuOrigen))
+            if (argumentos.contains(QStringLiteral("Origin")) || argumentos.contains(pasaSuOrigen))
                 continue; // the function itself, or one that passes its caller's origin on
             sitios.append({desdeLaFuente(archivo), int(texto.left(m.capturedStart()).count(u'\n')) + 1});
         }

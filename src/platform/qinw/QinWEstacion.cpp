@@ -15,7 +15,7 @@ QString QinWEstacion::UsuarioWindows() const { return station::userName(); }
 
 QString QinWEstacion::CarpetaTemporal() const { return station::tempFolder(); }
 
-bool QinWEstacion::EjecutarShell(const QString& target, std::source_location origen) const {
+bool QinWEstacion::EjecutarShell(const QString& target, station::Origin origen) const {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty()) return false;
     const bool esDireccion = station::isAddress(trimmed);

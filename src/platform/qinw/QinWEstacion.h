@@ -2,9 +2,9 @@
 
 // The workstation as the program's procedures name it, over platform/station.
 
-#include <QString>
+#include "platform/station/Desktop.h"
 
-#include <source_location>
+#include <QString>
 
 namespace qinw {
 
@@ -18,8 +18,7 @@ public:
     // address ("http:", "mailto:"...). When it could not be shown, the
     // operator reads so, with the file's path or the address (its credentials
     // masked) and why, and the result is false.
-    bool EjecutarShell(const QString& target,
-                       std::source_location origen = std::source_location::current()) const;
+    bool EjecutarShell(const QString& target, station::Origin origen = station::Origin::here()) const;
 };
 
 // The program's shared instance, created on first use.

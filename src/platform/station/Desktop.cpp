@@ -79,14 +79,14 @@ Shown watchProgram(const QString& program, const QStringList& args) {
 
 } // namespace
 
-Shown showWith(const QString& program, const QStringList& args, std::source_location origin) {
+Shown showWith(const QString& program, const QStringList& args, Origin origin) {
     const Shown shown = watchProgram(program, args);
     if (const HandOverWatch& watch = watchSlot())
-        watch({program, args, QString::fromUtf8(origin.file_name()), int(origin.line()), shown});
+        watch({program, args, QString::fromUtf8(origin.file), origin.line, shown});
     return shown;
 }
 
-Shown openWithShell(const QString& target, std::source_location origin) {
+Shown openWithShell(const QString& target, Origin origin) {
     if (target.isEmpty()) return {};
     return showWith(QStringLiteral("xdg-open"), {target}, origin);
 }

@@ -10,9 +10,20 @@
 #include <QStringList>
 
 #include <functional>
-#include <source_location>
 
 namespace station {
+
+// Where a hand-over started: the file and line of the call, filled in on the caller's side as a default
+// argument (the builtins take the place of the call whose default argument they are, as
+// std::source_location does; that one is not used because the handler check's compiler cannot read it
+// with this standard library).
+struct Origin {
+    const char* file = "";
+    int line = 0;
+    static constexpr Origin here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 // How handing something over went.
 struct Shown {
@@ -31,11 +42,10 @@ constexpr int kShowVerdictMs = 3000;
 // when it ends with code 0 or is still running then (it is showing the target; it goes on after the
 // program ends). Meanwhile the windows are painted, but no click or key is taken. `origin` is where the
 // hand-over started: a function that hands its caller's target over passes on its own origin.
-Shown showWith(const QString& program, const QStringList& args,
-               std::source_location origin = std::source_location::current());
+Shown showWith(const QString& program, const QStringList& args, Origin origin = Origin::here());
 
 // A document, folder or address handed to the desktop's opener.
-Shown openWithShell(const QString& target, std::source_location origin = std::source_location::current());
+Shown openWithShell(const QString& target, Origin origin = Origin::here());
 
 // Whether the text is an address: a "scheme:" of two letters or more (one letter is a drive).
 bool isAddress(const QString& text);

@@ -1,5 +1,7 @@
 #include "platform/ui/FileTypes.h"
 
+#include "platform/ui/Interaction.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -19,16 +21,18 @@ bool isVolume(const QFileInfo& info) { return info.isRoot(); }
 
 QIcon FileTypes::icon(IconType type) const { return QFileIconProvider::icon(type); }
 
-QIcon FileTypes::icon(const QFileInfo& info) const {
+QIcon FileTypes::icon(const QFileInfo& info) const try {
     if (isVolume(info)) return icon(Drive);
     if (info.isDir()) return icon(Folder);
     const QMimeType mime = typeByName(types_, info);
     QIcon found = QIcon::fromTheme(mime.iconName());
     if (found.isNull()) found = QIcon::fromTheme(mime.genericIconName());
     return found.isNull() ? icon(File) : found;
+} catch (const ProgramEnded&) {
+    return {};
 }
 
-QString FileTypes::type(const QFileInfo& info) const {
+QString FileTypes::type(const QFileInfo& info) const try {
     if (isVolume(info)) return QFileIconProvider::type(info);
     if (info.isDir()) {
         const QString comment = types_.mimeTypeForName(QStringLiteral("inode/directory")).comment();
@@ -40,6 +44,8 @@ QString FileTypes::type(const QFileInfo& info) const {
     }
     // A link to nothing or another kind of entry: named without reading it.
     return QFileIconProvider::type(info);
+} catch (const ProgramEnded&) {
+    return {};
 }
 
 FileSystemModel::FileSystemModel(QObject* parent) : QFileSystemModel(parent) { setIconProvider(&types); }
