@@ -6,6 +6,7 @@
 #include "platform/ado/Ado.h"
 #include "support/Archivos.h"
 #include "support/BasesInterrumpidas.h"
+#include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -74,12 +75,8 @@ TEST_P(BaseRechazada, QuedaComoEstabaConSuDiarioOSuRegistro) {
     guion.close();
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
-    entorno.insert(QStringLiteral("KV_PILOTO"), guion.fileName());
+    QProcessEnvironment entorno =
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), guion.fileName());
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());

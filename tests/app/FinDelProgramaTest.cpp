@@ -3,6 +3,7 @@
 // the user (see support/piloto/Piloto.cpp); the program itself has no way in for it.
 
 #include "platform/ado/Ado.h"
+#include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
 #include <QFile>
@@ -156,16 +157,10 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
     ASSERT_TRUE(pasos.open(QIODevice::WriteOnly));
     pasos.write(f.pasos);
     pasos.close();
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    // On a real display (support/con-pantalla) the program takes it, with its window manager.
-    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
+    QProcessEnvironment entorno =
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName());
     // A web page the program opens goes to no browser (the machine has none to say so on standard error).
     entorno.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
-    entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());

@@ -6,6 +6,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/qinw/QinWUtil.h"
+#include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
 #include <QFile>
@@ -73,14 +74,8 @@ TEST_P(ImportesPrograma, LoQueNoEsUnImporteNoSeGraba) {
     pasos.write(QByteArray("clic cmdConfigIngresos\nesperar frmConfigAppIngresos\n") + e.pasos +
                 "clic cmdCancelar\n");
     pasos.close();
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    // On a real display (support/con-pantalla) the program takes it, with its window manager.
-    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
-    entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
+    QProcessEnvironment entorno =
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName());
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());

@@ -5,6 +5,7 @@
 // notes what each message box said (see support/piloto/Piloto.cpp). On a real display
 // (support/con-pantalla, with and without a window manager) the program takes it.
 
+#include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -62,13 +63,8 @@ TEST_P(MostrarEnEscritorio, ImprimirLaTarjetaDiceDondeQuedoSiNoSePudoMostrar) {
                            "clic cmdCancelar\n");
     pasos.close();
 
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
-    entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
+    QProcessEnvironment entorno =
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName());
     entorno.insert(QStringLiteral("PATH"), camino.path());
     entorno.insert(QStringLiteral("TEMP"), temporal.path());
     entorno.remove(QStringLiteral("BROWSER"));

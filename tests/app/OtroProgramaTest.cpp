@@ -11,6 +11,7 @@
 // log under this one.
 
 #include "platform/ado/Ado.h"
+#include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
 #include <QDeadlineTimer>
@@ -125,14 +126,9 @@ TEST_P(OtroPrograma, NadaSePierdeConLosDialogosDeArchivos) {
     pasos.write(texto.c_str());
     pasos.close();
 
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion.path());
-    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("KV000MN_DIR"), base.folder());
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
+    QProcessEnvironment entorno =
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName());
     entorno.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
-    entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
     // A folder search along PATH (the key tool's) walks the database's folder too.
     entorno.insert(QStringLiteral("PATH"), base.folder() + u':' + entorno.value(QStringLiteral("PATH")));
     QProcess programa;
