@@ -101,10 +101,6 @@ QString MensajeLargoCampo(const QWidget* control, const QString& texto, const QS
         .arg(largo);
 }
 
-void SoltarLimites(FormularioConfiguracion& form) {
-    for (QLineEdit* caja : form.findChildren<QLineEdit*>()) kv::SoltarLimite(caja);
-}
-
 void LimitarControles(FormularioConfiguracion& form) {
     kv::LargosEnBase largos;
     for (QWidget* w : form.controlesEnOrden()) {

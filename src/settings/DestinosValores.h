@@ -40,8 +40,6 @@ QString MensajeLargoCampo(const QWidget* control, const QString& texto, const QS
 // After the settings form's load: every bound control's limit, and the posting-account grids' account
 // column (its value is a setting).
 void LimitarControles(FormularioConfiguracion& form);
-// Before the load sets the boxes: their own limits back, so that no stored value is cut.
-void SoltarLimites(FormularioConfiguracion& form);
 
 // The Accept's check of every value it writes from a box, a list or a rich-text box: false, after one
 // message naming the first that does not fit (which takes the focus), when one holds more than a column

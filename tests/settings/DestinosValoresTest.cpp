@@ -7,6 +7,7 @@
 #include "settings/GrabacionFixture.h"
 
 #include "config/CeldasGrilla.h"
+#include "config/LargosEnBase.h"
 #include "config/Cfg.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
@@ -50,10 +51,7 @@ protected:
     }
 
     // A value put into the box whole, as a stored value or a picker puts it.
-    static void poner(QLineEdit* caja, const QString& texto) {
-        caja->setMaxLength(std::max(caja->maxLength(), int(texto.size())));
-        caja->setText(texto);
-    }
+    static void poner(QLineEdit* caja, const QString& texto) { caja->setText(texto); }
 };
 
 // The fault as the operator met it: with no deposit chosen in the group, a name one character too long
@@ -155,7 +153,8 @@ TEST_F(ValorLimitadoTest, CadaCajaSeDetieneEnElValorYLoMasLargoSeRechazaNombrand
     for (QLineEdit* caja : f->txtfields) {
         if (caja->property("DataField").toString().trimmed().isEmpty()) continue;
         ++cajas;
-        EXPECT_LE(caja->maxLength(), std::max(kLargo, int(caja->text().size())))
+        EXPECT_GT(kv::LimiteDeTecleo(caja), 0) << caja->objectName().toStdString();
+        EXPECT_LE(kv::LimiteDeTecleo(caja), kLargo)
             << caja->objectName().toStdString();
     }
     EXPECT_GT(cajas, 100);
@@ -173,7 +172,6 @@ TEST_F(ValorLimitadoTest, CadaCajaSeDetieneEnElValorYLoMasLargoSeRechazaNombrand
         {"a text box",
          [&](FormularioConfiguracion& g) {
              QLineEdit* caja = g.txt(QStringLiteral("CarpetaAyuda"));
-             caja->setMaxLength(100);
              caja->setText(largo);
          },
          QStringLiteral("\"Carpeta de ayuda\"")},

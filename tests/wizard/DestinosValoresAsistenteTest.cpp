@@ -6,6 +6,7 @@
 
 #include "AsistenteFixture.h"
 
+#include "config/LargosEnBase.h"
 #include "platform/ado/Ado.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Barridos.h"
@@ -23,7 +24,14 @@
 
 namespace {
 
-class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {};
+class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {
+protected:
+    // The most the operator can type into the box.
+    static int limite(const QLineEdit* caja) {
+        const int largo = kv::LimiteDeTecleo(caja);
+        return largo > 0 ? largo : 32767;
+    }
+};
 
 // A new payment method whose description does not fit the accounts' column: refused with the page shown,
 // before the save writes anything; typed, the box stops at the column.
@@ -34,10 +42,9 @@ TEST_F(DestinosValoresAsistenteTest, UnaDescripcionDeMedioDePagoMasLargaSeRechaz
     ASSERT_NE(descripcion, nullptr);
     escribir(descripcion, QString(60, u'D'));
     EXPECT_EQ(descripcion->text().size(), 50);
-    EXPECT_EQ(frm->findChild<QLineEdit*>("TxtMp(9)")->maxLength(), 4);
+    EXPECT_EQ(kv::LimiteDeTecleo(frm->findChild<QLineEdit*>("TxtMp(9)")), 4);
 
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
-    descripcion->setMaxLength(100);
     descripcion->setText(QString(51, u'D'));
     const QString antes = baseDeDatos();
     ui::ScriptedInteraction operador;
@@ -76,7 +83,7 @@ TEST_F(DestinosValoresAsistenteTest, CadaValorQueEscribeLaGrabacionCabeEnSuColum
     QHash<QString, QLineEdit*> marcas;
     for (int i = 0; i < cajas.size(); ++i) {
         ASSERT_NE(cajas[i], nullptr);
-        const QString m = testsupport::marcaDeLargo(i, cajas[i]->maxLength());
+        const QString m = testsupport::marcaDeLargo(i, limite(cajas[i]));
         if (m.isEmpty()) continue;
         cajas[i]->setText(m);
         marcas.insert(m, cajas[i]);
