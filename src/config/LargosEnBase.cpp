@@ -14,8 +14,6 @@ namespace kv {
 namespace {
 
 constexpr char kLargoEnBase[] = "LargoEnBase";
-// A text box's own limit, before any column's.
-constexpr char kLargoPropio[] = "LargoPropio";
 // Sizes no text reaches are long texts (TEXT, VARCHAR(MAX)): no limit.
 constexpr long kSinLimite = 100000;
 
@@ -56,9 +54,12 @@ namespace {
 // which clears the box's modified flag: a change that finds the flag clear is taken whole.
 class LimiteTecleo final : public QValidator {
 public:
-    explicit LimiteTecleo(QLineEdit* caja) : QValidator(caja), anterior_(caja->text()) {}
+    LimiteTecleo(QLineEdit* caja, int propio) : QValidator(caja), propio(propio), anterior_(caja->text()) {}
 
     State validate(QString& texto, int& pos) const override;
+
+    // The box's own limit (0: none); its column's is recorded on the box (LimitarControl).
+    int propio;
 
 private:
     // The box's text as last taken: what an insertion is told apart from.
@@ -92,38 +93,42 @@ QValidator::State LimiteTecleo::validate(QString& texto, int& pos) const try {
 
 constexpr int kSinLimiteQt = 32767;
 
-void aplicarLimite(QLineEdit* caja) {
-    if (!dynamic_cast<const LimiteTecleo*>(caja->validator())) caja->setValidator(new LimiteTecleo(caja));
+LimiteTecleo* limiteDe(const QLineEdit* caja) {
+    return const_cast<LimiteTecleo*>(dynamic_cast<const LimiteTecleo*>(caja->validator()));
+}
+
+// The box's limit, made once: a limit set on it by Qt's own means becomes its own, for typing only.
+LimiteTecleo& aplicarLimite(QLineEdit* caja) {
+    LimiteTecleo* limite = limiteDe(caja);
+    if (!limite) {
+        limite = new LimiteTecleo(caja, caja->maxLength() < kSinLimiteQt ? caja->maxLength() : 0);
+        caja->setValidator(limite);
+    }
     caja->setMaxLength(kSinLimiteQt);
+    return *limite;
 }
 
 } // namespace
 
 void LimitarTecleo(QLineEdit* caja, int largo) {
-    if (!caja) return;
-    caja->setProperty(kLargoPropio, std::max(largo, 0));
-    aplicarLimite(caja);
+    if (caja) aplicarLimite(caja).propio = std::max(largo, 0);
 }
 
 void LimitarControl(QWidget* control, int largo) {
     if (!control) return;
     control->setProperty(kLargoEnBase, largo > 0 ? QVariant(largo) : QVariant());
-    auto* caja = qobject_cast<QLineEdit*>(control);
-    if (!caja) return;
-    // A limit set on the box by Qt's own means becomes its own limit, for typing only.
-    if (!caja->property(kLargoPropio).isValid())
-        caja->setProperty(kLargoPropio, caja->maxLength() < kSinLimiteQt ? caja->maxLength() : 0);
-    aplicarLimite(caja);
+    if (auto* caja = qobject_cast<QLineEdit*>(control)) aplicarLimite(caja);
 }
 
 int LargoDeControl(const QWidget* control) { return control ? control->property(kLargoEnBase).toInt() : 0; }
 
 int LimiteDeTecleo(const QLineEdit* caja) {
     if (!caja) return 0;
-    int limite = 0;
-    for (const int largo : {caja->property(kLargoPropio).toInt(), caja->property(kLargoEnBase).toInt()})
-        if (largo > 0 && (limite == 0 || largo < limite)) limite = largo;
-    return limite;
+    const LimiteTecleo* limite = limiteDe(caja);
+    int menor = 0;
+    for (const int largo : {limite ? limite->propio : 0, caja->property(kLargoEnBase).toInt()})
+        if (largo > 0 && (menor == 0 || largo < menor)) menor = largo;
+    return menor;
 }
 
 } // namespace kv
