@@ -8,6 +8,7 @@
 
 #include "config/LargosEnBase.h"
 #include "platform/ado/Ado.h"
+#include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Barridos.h"
 #include "wizard/CatalogoAsistente.h"
@@ -15,12 +16,15 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -144,6 +148,119 @@ TEST_F(DestinosValoresAsistenteTest, CadaValorQueEscribeLaGrabacionCabeEnSuColum
         "rechazados por largo, %d éxitos con un valor cortado o faltante\n",
         int(marcas.size()), int(trazados.size()), int(destinos.size()), sobrepasados, callados, faltantes);
     EXPECT_GT(trazados.size(), marcas.size() / 2);
+}
+
+// An installation whose settings keep VALOR in 40 characters: what the save works out itself for
+// electronic invoicing (the production addresses, the forms folder it proposes) is checked as the boxes
+// are, named after the box of its key, before anything is written or asked; what fits is stored whole.
+class AjustesDerivadosTest : public wizardtest::AsistenteFixture {
+protected:
+    static constexpr int kValor = 40;
+
+    AjustesDerivadosTest() {
+        sqlite3* base = nullptr;
+        EXPECT_EQ(sqlite3_open(db_.path().toUtf8().constData(), &base), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(base,
+                               "UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40);"
+                               "PRAGMA writable_schema = ON;"
+                               "UPDATE sqlite_master SET sql = replace(sql, 'VALOR TEXT', 'VALOR "
+                               "VARCHAR(40)') WHERE name = 'TA_CONFIGURACION';"
+                               "PRAGMA writable_schema = OFF;"
+                               "CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(base);
+        sqlite3_close(base);
+    }
+};
+
+TEST_F(AjustesDerivadosTest, LoQueLaGrabacionCalculaCabeEnSuColumnaOSeRechazaAntesDeEscribir) {
+    const QString propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
+    struct Caso {
+        const char* nombre;
+        QString wsaa;      // on screen: blank asks for the production addresses
+        int formato;       // the print-format option chosen
+        QString carpeta;   // the forms folder on screen
+        QString esperado;  // the forms folder stored
+        bool cabe;         // what the save works out fits VALOR
+        QString nombra;    // the box the refusal names
+    };
+    const Caso casos[] = {
+        {"production addresses", QString(), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), false,
+         QStringLiteral("\"WSAA_URL\"")},
+        {"the forms folder proposed", QStringLiteral("X"), 2, QString(), propuesta, propuesta.size() <= kValor,
+         QStringLiteral("\"RUTA_FORMULARIOS_EFACTURA\"")},
+        {"what fits", QStringLiteral("X"), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), true,
+         QString()},
+    };
+    std::printf("carpeta propuesta de %d caracteres\n", int(propuesta.size()));
+    int trazados = 0, sobrepasados = 0, escritos = 0, exitosConFaltantes = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto frm = asistente();
+        frm->ModoCompleto = true;
+        frm->cajaDeClave("RUTA_CRT")->setText("C:\\CERT.CRT");
+        frm->cajaDeClave("WSAA_URL")->setText(c.wsaa);
+        frm->cajaDeClave("WSFE_URL")->setText(QStringLiteral("X"));
+        frm->cajaDeClave("RUTA_FORMULARIOS_EFACTURA")->setText(c.carpeta);
+        auto* opcion = frm->findChild<QRadioButton*>(QStringLiteral("optFormatoImpresion(%1)").arg(c.formato));
+        ASSERT_NE(opcion, nullptr);
+        opcion->setChecked(true);
+        const QString antes = baseDeDatos();
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        QStringList sentencias;
+        bool grabado = false;
+        {
+            testsupport::TrazaDeSentencias traza;
+            grabado = frm->CmdAceptar_Click();
+            sentencias = traza.sentencias();
+        }
+        QStringList mensajes;
+        for (const ui::MessageShown& m : operador.messages()) mensajes << m.text;
+        const QList<testsupport::Escritura> escrituras = testsupport::escriturasDeLaTraza(sentencias);
+        for (const testsupport::Escritura& e : escrituras) {
+            for (const auto& [columna, expresion] : e.columnas) {
+                long largo = 0;
+                for (const ado::ColumnInfo& col : mirada_.columns(e.tabla))
+                    if (col.name.compare(columna, Qt::CaseInsensitive) == 0 && col.definedSize < 100000)
+                        largo = col.definedSize;
+                if (largo <= 0) continue;
+                for (const QString& valor : testsupport::literales(expresion)) {
+                    ++trazados;
+                    if (valor.size() <= largo) continue;
+                    ++sobrepasados;
+                    ADD_FAILURE() << e.tabla.toStdString() << "." << columna.toStdString() << ": "
+                                  << valor.size() << " > " << largo;
+                }
+            }
+        }
+        if (c.cabe) {
+            EXPECT_TRUE(grabado) << mensajes.join(" / ").toStdString();
+            EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(" / ").toStdString();
+            const bool entero = kv::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")) == c.esperado &&
+                                kv::Cfg(QStringLiteral("WSAA_URL")) == c.wsaa;
+            if (grabado && !entero) ++exitosConFaltantes;
+            EXPECT_TRUE(entero);
+            continue;
+        }
+        EXPECT_FALSE(grabado);
+        if (grabado) {
+            ++exitosConFaltantes;
+            continue;
+        }
+        if (!escrituras.isEmpty()) ++escritos;
+        EXPECT_TRUE(escrituras.isEmpty()) << sentencias.join(" / ").toStdString();
+        EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
+        ASSERT_EQ(mensajes.size(), 1) << mensajes.join(" / ").toStdString();
+        EXPECT_TRUE(mensajes.first().startsWith(QStringLiteral("El campo ") + c.nombra) &&
+                    mensajes.first().endsWith(QStringLiteral("admite hasta %1.").arg(kValor)))
+            << mensajes.first().toStdString();
+        EXPECT_EQ(frm->findChild<QTabWidget*>()->currentIndex(), 3) << "the page of the box";
+    }
+    std::printf("%d valores trazados en columnas limitadas, %d más largos que su columna, %d rechazos después "
+                "de escribir, %d éxitos con un valor cortado o faltante\n",
+                trazados, sobrepasados, escritos, exitosConFaltantes);
 }
 
 } // namespace
