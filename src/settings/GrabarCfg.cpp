@@ -291,8 +291,8 @@ void Grabacion::textosPresupuesto() {
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
     const QString caja = form.TxtCtaCaja ? form.TxtCtaCaja->text().trimmed() : QString();
     return kv::gDB()
-        .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8,
-                    QString(), true, false)
+        .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"),
+                    QStringLiteral("CODIGO"), 8, QString(), true, false)
         .toString()
         .trimmed();
 }

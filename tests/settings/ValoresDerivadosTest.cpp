@@ -158,7 +158,8 @@ TEST_F(ValoresDerivadosTest, LoQueElAceptarCalculaCabeEnSuColumnaOSeRechazaAntes
             if (!escrituras.isEmpty()) ++escritos;
             EXPECT_TRUE(escrituras.isEmpty()) << sentencias.join(" / ").toStdString();
             EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
-            const bool nombra = mensajes.size() == 1 && mensajes.first().startsWith(QStringLiteral("El campo \"")) &&
+            const bool nombra = mensajes.size() == 1 &&
+                                mensajes.first().startsWith(QStringLiteral("El campo \"")) &&
                                 mensajes.first().contains(c.rechazo) &&
                                 operador.messages().first().title == QStringLiteral("Aviso al operador");
             if (!nombra) ++sinAviso;
@@ -166,10 +167,11 @@ TEST_F(ValoresDerivadosTest, LoQueElAceptarCalculaCabeEnSuColumnaOSeRechazaAntes
             EXPECT_TRUE(f->CampoInvalido);
         }
     }
-    std::printf("%d corridas, %d valores trazados en columnas limitadas, %d más largos que su columna, %d "
-                "rechazos después de escribir, %d sin el aviso de las cajas, %d éxitos con un valor cortado o "
-                "faltante\n",
-                corridas, trazados, sobrepasados, escritos, sinAviso, exitosConFaltantes);
+    std::printf(
+        "%d corridas, %d valores trazados en columnas limitadas, %d más largos que su columna, %d "
+        "rechazos después de escribir, %d sin el aviso de las cajas, %d éxitos con un valor cortado o "
+        "faltante\n",
+        corridas, trazados, sobrepasados, escritos, sinAviso, exitosConFaltantes);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Barridos.h"
+#include "support/LimitesDeCajas.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/PaginaMediosPago.h"
 
@@ -178,18 +179,18 @@ TEST_F(AjustesDerivadosTest, LoQueLaGrabacionCalculaCabeEnSuColumnaOSeRechazaAnt
     const QString propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
     struct Caso {
         const char* nombre;
-        QString wsaa;      // on screen: blank asks for the production addresses
-        int formato;       // the print-format option chosen
-        QString carpeta;   // the forms folder on screen
-        QString esperado;  // the forms folder stored
-        bool cabe;         // what the save works out fits VALOR
-        QString nombra;    // the box the refusal names
+        QString wsaa;     // on screen: blank asks for the production addresses
+        int formato;      // the print-format option chosen
+        QString carpeta;  // the forms folder on screen
+        QString esperado; // the forms folder stored
+        bool cabe;        // what the save works out fits VALOR
+        QString nombra;   // the box the refusal names
     };
     const Caso casos[] = {
         {"production addresses", QString(), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), false,
          QStringLiteral("\"WSAA_URL\"")},
-        {"the forms folder proposed", QStringLiteral("X"), 2, QString(), propuesta, propuesta.size() <= kValor,
-         QStringLiteral("\"RUTA_FORMULARIOS_EFACTURA\"")},
+        {"the forms folder proposed", QStringLiteral("X"), 2, QString(), propuesta,
+         propuesta.size() <= kValor, QStringLiteral("\"RUTA_FORMULARIOS_EFACTURA\"")},
         {"what fits", QStringLiteral("X"), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), true,
          QString()},
     };
@@ -203,7 +204,8 @@ TEST_F(AjustesDerivadosTest, LoQueLaGrabacionCalculaCabeEnSuColumnaOSeRechazaAnt
         frm->cajaDeClave("WSAA_URL")->setText(c.wsaa);
         frm->cajaDeClave("WSFE_URL")->setText(QStringLiteral("X"));
         frm->cajaDeClave("RUTA_FORMULARIOS_EFACTURA")->setText(c.carpeta);
-        auto* opcion = frm->findChild<QRadioButton*>(QStringLiteral("optFormatoImpresion(%1)").arg(c.formato));
+        auto* opcion =
+            frm->findChild<QRadioButton*>(QStringLiteral("optFormatoImpresion(%1)").arg(c.formato));
         ASSERT_NE(opcion, nullptr);
         opcion->setChecked(true);
         const QString antes = baseDeDatos();
@@ -258,9 +260,30 @@ TEST_F(AjustesDerivadosTest, LoQueLaGrabacionCalculaCabeEnSuColumnaOSeRechazaAnt
             << mensajes.first().toStdString();
         EXPECT_EQ(frm->findChild<QTabWidget*>()->currentIndex(), 3) << "the page of the box";
     }
-    std::printf("%d valores trazados en columnas limitadas, %d más largos que su columna, %d rechazos después "
-                "de escribir, %d éxitos con un valor cortado o faltante\n",
-                trazados, sobrepasados, escritos, exitosConFaltantes);
+    std::printf(
+        "%d valores trazados en columnas limitadas, %d más largos que su columna, %d rechazos después "
+        "de escribir, %d éxitos con un valor cortado o faltante\n",
+        trazados, sobrepasados, escritos, exitosConFaltantes);
+}
+
+// Every box of the wizard the save writes stops typing and pasting at its limit and keeps whole a text
+// the program puts there.
+TEST_F(AjustesDerivadosTest, ElLimiteDetieneTecleoYPegadoPeroNoCortaLoQuePoneElPrograma) {
+    auto frm = asistente();
+    QList<QLineEdit*> cajas;
+    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
+        auto* caja = frm->findChild<QLineEdit*>(fila.nombreObjeto());
+        if (caja && !fila.key.trimmed().isEmpty() && !cajas.contains(caja)) cajas << caja;
+    }
+    for (int i = 0; i < 10; ++i)
+        cajas << frm->findChild<QLineEdit*>(QStringLiteral("TxtMp(%1)").arg(i))
+              << frm->findChild<QLineEdit*>(QStringLiteral("TxtDesc(%1)").arg(i));
+    const testsupport::CajasAlLimite r = testsupport::probarLimitesDeCajas(cajas);
+    std::printf(
+        "%d cajas con límite, %d cortadas por el programa, %d tecleadas de más, %d pegadas de más, %d sin "
+        "acortar\n",
+        r.cajas, r.cortadas, r.tecleadasDeMas, r.pegadasDeMas, r.sinAcortar);
+    EXPECT_GT(r.cajas, 40);
 }
 
 } // namespace
