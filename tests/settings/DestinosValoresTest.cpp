@@ -11,6 +11,7 @@
 #include "config/LargosEnBase.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrillasPrueba.h"
 #include "support/LimitesDeCajas.h"
@@ -220,6 +221,25 @@ TEST_F(ValorLimitadoTest, ElLimiteDetieneTecleoYPegadoPeroNoCortaLoQuePoneElProg
         "acortar\n",
         r.cajas, r.cortadas, r.tecleadasDeMas, r.pegadasDeMas, r.sinAcortar);
     EXPECT_GT(r.cajas, 100);
+
+    // A grid's editor the same: a lookup's code put there whole, refused when the cell would take it.
+    {
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        settingstest::teclear(f->MSFlexGrid3, 1, 2, QStringLiteral("1"), 0);
+        QLineEdit* editor = settings::EdicionGrilla::de(f->MSFlexGrid3)->editor();
+        const QString antes = kv::TextoCelda(f->MSFlexGrid3, 1, 2);
+        const QString codigo = QString(kLargo + 20, u'7');
+        editor->setText(codigo);
+        EXPECT_EQ(editor->text(), codigo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(kv::TextoCelda(f->MSFlexGrid3, 1, 2), antes) << "never written into the cell";
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages().first().text.contains(
+            QStringLiteral("tiene %1 caracteres").arg(codigo.size())))
+            << operador.messages().first().text.toStdString();
+        settings::EdicionGrilla::de(f->MSFlexGrid3)->Cancelar();
+    }
 
     // The register file's picker, with a path longer than the settings take.
     auto g = std::make_unique<FormularioConfiguracion>();
