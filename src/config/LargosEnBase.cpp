@@ -1,8 +1,10 @@
 #include "config/LargosEnBase.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ui/Interaction.h"
 
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 #include <exception>
@@ -12,8 +14,6 @@ namespace kv {
 namespace {
 
 constexpr char kLargoEnBase[] = "LargoEnBase";
-// A text box's own limit, before any column's: what SoltarLimite gives back.
-constexpr char kLargoPropio[] = "LargoPropio";
 // Sizes no text reaches are long texts (TEXT, VARCHAR(MAX)): no limit.
 constexpr long kSinLimite = 100000;
 
@@ -46,23 +46,89 @@ int LargosEnBase::De(const QString& tabla, const QString& columna) {
     return it->value(columna.trimmed().toUpper(), 0);
 }
 
+namespace {
+
+// The limit of a box's typing and pasting. Qt's own limit (maxLength) cuts every text set into the box,
+// so a picker's path or a stored value longer than the column would be saved cut without a word; this
+// one holds back only what the operator types or pastes. The program's own texts come through setText,
+// which clears the box's modified flag: a change that finds the flag clear is taken whole.
+class LimiteTecleo final : public QValidator {
+public:
+    LimiteTecleo(QLineEdit* caja, int propio) : QValidator(caja), propio(propio), anterior_(caja->text()) {}
+
+    State validate(QString& texto, int& pos) const override;
+
+    // The box's own limit (0: none); its column's is recorded on the box (LimitarControl).
+    int propio;
+
+private:
+    // The box's text as last taken: what an insertion is told apart from.
+    mutable QString anterior_;
+};
+
+QValidator::State LimiteTecleo::validate(QString& texto, int& pos) const try {
+    const auto* caja = qobject_cast<const QLineEdit*>(parent());
+    const int limite = caja ? LimiteDeTecleo(caja) : 0;
+    // A box already longer (a stored value) may be shortened, never lengthened.
+    const qsizetype tope = std::max<qsizetype>(limite, anterior_.size());
+    if (limite <= 0 || !caja->isModified() || texto.size() <= tope) {
+        anterior_ = texto;
+        return Acceptable;
+    }
+    // Typed or pasted past the limit: of the piece just inserted (it ends at the cursor) only what fits
+    // stays, as a paste into a Windows box; when nothing fits the keystroke is refused.
+    const qsizetype cola = texto.size() - pos;
+    const qsizetype hasta = std::min<qsizetype>(pos, anterior_.size() - cola);
+    qsizetype inicio = 0;
+    while (inicio < hasta && texto.at(inicio) == anterior_.at(inicio)) ++inicio;
+    const qsizetype cabe = tope - (texto.size() - (pos - inicio));
+    if (cabe <= 0) return Invalid;
+    texto = texto.left(inicio + cabe) + texto.mid(pos);
+    pos = int(inicio + cabe);
+    anterior_ = texto;
+    return Acceptable;
+} catch (const ui::ProgramEnded&) {
+    return Invalid;
+}
+
+constexpr int kSinLimiteQt = 32767;
+
+LimiteTecleo* limiteDe(const QLineEdit* caja) {
+    return const_cast<LimiteTecleo*>(dynamic_cast<const LimiteTecleo*>(caja->validator()));
+}
+
+// The box's limit, made once: a limit set on it by Qt's own means becomes its own, for typing only.
+LimiteTecleo& aplicarLimite(QLineEdit* caja) {
+    LimiteTecleo* limite = limiteDe(caja);
+    if (!limite) {
+        limite = new LimiteTecleo(caja, caja->maxLength() < kSinLimiteQt ? caja->maxLength() : 0);
+        caja->setValidator(limite);
+    }
+    caja->setMaxLength(kSinLimiteQt);
+    return *limite;
+}
+
+} // namespace
+
+void LimitarTecleo(QLineEdit* caja, int largo) {
+    if (caja) aplicarLimite(caja).propio = std::max(largo, 0);
+}
+
 void LimitarControl(QWidget* control, int largo) {
     if (!control) return;
     control->setProperty(kLargoEnBase, largo > 0 ? QVariant(largo) : QVariant());
-    auto* caja = qobject_cast<QLineEdit*>(control);
-    if (!caja) return;
-    if (!caja->property(kLargoPropio).isValid()) caja->setProperty(kLargoPropio, caja->maxLength());
-    const int propio = caja->property(kLargoPropio).toInt();
-    const int limite = largo > 0 ? std::min(largo, propio) : propio;
-    caja->setMaxLength(std::max(limite, int(caja->text().size())));
-}
-
-void SoltarLimite(QWidget* control) {
-    auto* caja = qobject_cast<QLineEdit*>(control);
-    if (caja && caja->property(kLargoPropio).isValid())
-        caja->setMaxLength(caja->property(kLargoPropio).toInt());
+    if (auto* caja = qobject_cast<QLineEdit*>(control)) aplicarLimite(caja);
 }
 
 int LargoDeControl(const QWidget* control) { return control ? control->property(kLargoEnBase).toInt() : 0; }
+
+int LimiteDeTecleo(const QLineEdit* caja) {
+    if (!caja) return 0;
+    const LimiteTecleo* limite = limiteDe(caja);
+    int menor = 0;
+    for (const int largo : {limite ? limite->propio : 0, caja->property(kLargoEnBase).toInt()})
+        if (largo > 0 && (menor == 0 || largo < menor)) menor = largo;
+    return menor;
+}
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "config/Cartel.h"
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "images/CarpetasImagenes.h"
@@ -65,6 +66,7 @@ struct Decisiones {
     int opcionImagen = -1;
     bool menusFactura = false;
     bool facturaElectronica = false;
+    QString descripcionCaja;
 };
 
 Decisiones decidir(FormularioConfiguracion& f) {
@@ -78,6 +80,7 @@ Decisiones decidir(FormularioConfiguracion& f) {
     d.opcionImagen = opcionImagen(f);
     d.menusFactura = !f.NoLeida(kFacturaElectronica);
     d.facturaElectronica = marcada(f.chk(kFacturaElectronica));
+    if (!f.CuentasNoLeidas) d.descripcionCaja = DescripcionCuentaCaja(f);
     return d;
 }
 
@@ -127,6 +130,8 @@ bool Aceptar(FormularioConfiguracion& f) {
     if (!CeldasCabenEnSusColumnas(f)) return false;
     // So would a box's value, or a side step writing it elsewhere would leave it half stored.
     if (!CajasCabenEnSusColumnas(f)) return false;
+    // And what the Accept works out itself from the form: the deposit groups' lists, the image folder.
+    if (!DerivadosCaben(DerivadosDeAceptar(f, db.gDBName), f.CampoInvalido)) return false;
     if (!db.gOpenFlag) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
         return false;
@@ -140,6 +145,8 @@ bool Aceptar(FormularioConfiguracion& f) {
     kv::Dll_Display& cartel = kv::gCartel();
     cartel.CartelInicio(kActualizando, 0);
     QStringList pendientes;
+    // A value read in the transaction that does not fit where it goes: nothing is written.
+    std::optional<ValorDerivado> noCabe;
     try {
         const bool grabado = kv::EjecutarEnTransaccion(
             db, QStringLiteral("Grabar configuración"),
@@ -150,6 +157,15 @@ bool Aceptar(FormularioConfiguracion& f) {
                 // loss goes to the question and a reconnection decides again.
                 decisiones = decidir(f);
                 const Decisiones& d = *decisiones;
+                noCabe.reset();
+                if (!f.CuentasNoLeidas) {
+                    const ValorDerivado caja = DescripcionCajaDerivada(f, d.descripcionCaja);
+                    kv::LargosEnBase largos;
+                    if (!MensajeLargoValor(largos, caja).isEmpty()) {
+                        noCabe = caja;
+                        return;
+                    }
+                }
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgAparte(t, QStringLiteral("ImgFondo"), QString());
                 // Settings the load could not read keep their stored values (f.NoLeida).
@@ -172,7 +188,7 @@ bool Aceptar(FormularioConfiguracion& f) {
                     });
                 g.pasadaGenerica(t);
                 g.clavesFijas(t);
-                g.cuentasValesARendir();
+                g.cuentasValesARendir(d.descripcionCaja);
                 g.menuUsuario(t);
                 g.imputaciones(t);
                 g.reportes();
@@ -189,6 +205,11 @@ bool Aceptar(FormularioConfiguracion& f) {
         // Left after the lost connection's question: the operator has answered, nothing more to say.
         if (!grabado) {
             cartel.CartelCerrar();
+            return false;
+        }
+        if (noCabe) {
+            cartel.CartelCerrar();
+            DerivadosCaben({*noCabe}, f.CampoInvalido);
             return false;
         }
     } catch (const core::AppError& error) {

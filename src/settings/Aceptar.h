@@ -17,7 +17,9 @@
 //
 // | Statements (in the order they run)                                           | Refused        |
 // |------------------------------------------------------------------------------|----------------|
-// | reads that decide the writes (stored settings compared with the boxes)       | fails the save |
+// | reads that decide the writes (stored settings compared with the boxes, the   | fails the save |
+// | cash account's description; one that does not fit its column: nothing is     |                |
+// | written, the box is named as the checks name it)                             |                |
 // | "ImgFondo", "RutaImagenes", "CuentaDifMercaderia", "CuentaDifMercaderiaIVA"  | quiet, each    |
 // | the business units' stock-group renaming (one statement)                     | quiet          |
 // | "TRUNCATE TABLE AC_VentasFormTStock"                                         | quiet          |

@@ -160,8 +160,6 @@ QString textoConCrLf(const QTextEdit* caja) {
 
 void FormularioConfiguracion::CargarCfg() {
     const QScopedValueRollback<bool> enCarga(cargando_, true);
-    // A stored value longer than the columns it is written into is shown whole, for the Accept to refuse.
-    SoltarLimites(*this);
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();

@@ -2,16 +2,23 @@
 
 #include "config/CeldasGrilla.h"
 #include "config/LargosEnBase.h"
+#include "images/CarpetasImagenes.h"
+#include "images/RutasImagenes.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Widgets.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
+#include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/SettingsCatalogue.h"
 #include "settings/ValidacionCampos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -62,6 +69,18 @@ std::pair<QString, QString> nombreDe(const FormularioConfiguracion& f, const QWi
     return {campo, donde};
 }
 
+// The tabs that show a control not in the catalogue, outer first ("Pantalla", "Stock > Otros").
+QString pestanasDe(const QWidget* w) {
+    QStringList pestanas;
+    for (const QWidget* p = w; p && p->parentWidget(); p = p->parentWidget()) {
+        const auto* pestanaS = qobject_cast<const QTabWidget*>(p->parentWidget()->parentWidget());
+        if (!pestanaS || !qobject_cast<const QStackedWidget*>(p->parentWidget())) continue;
+        const int i = pestanaS->indexOf(const_cast<QWidget*>(p));
+        if (i >= 0) pestanas.prepend(pestanaS->tabText(i).remove(u'&'));
+    }
+    return pestanas.join(QStringLiteral(" > "));
+}
+
 } // namespace
 
 QList<DestinoValor> DestinosDeClave(const QString& clave) {
@@ -90,9 +109,9 @@ int LargoDeDestinos(kv::LargosEnBase& largos, const QList<DestinoValor>& destino
     return menor;
 }
 
-QString MensajeLargoCampo(const QWidget* control, const QString& texto, const QString& campo,
-                          const QString& donde) {
-    const int largo = kv::LargoDeControl(control);
+namespace {
+
+QString mensajeLargo(int largo, const QString& texto, const QString& campo, const QString& donde) {
     const qsizetype tiene = texto.trimmed().size();
     if (largo <= 0 || tiene <= largo) return {};
     return QStringLiteral("El campo \"%1\"%2 tiene %3 caracteres: la base de datos admite hasta %4.")
@@ -101,8 +120,65 @@ QString MensajeLargoCampo(const QWidget* control, const QString& texto, const QS
         .arg(largo);
 }
 
-void SoltarLimites(FormularioConfiguracion& form) {
-    for (QLineEdit* caja : form.findChildren<QLineEdit*>()) kv::SoltarLimite(caja);
+} // namespace
+
+QString MensajeLargoCampo(const QWidget* control, const QString& texto, const QString& campo,
+                          const QString& donde) {
+    return mensajeLargo(kv::LargoDeControl(control), texto, campo, donde);
+}
+
+QString MensajeLargoValor(kv::LargosEnBase& largos, const ValorDerivado& valor) {
+    return mensajeLargo(LargoDeDestinos(largos, valor.destinos), valor.texto, valor.campo, valor.donde);
+}
+
+bool DerivadosCaben(const QList<ValorDerivado>& valores, bool& campoInvalido) {
+    kv::LargosEnBase largos;
+    for (const ValorDerivado& v : valores) {
+        const QString mensaje = MensajeLargoValor(largos, v);
+        if (mensaje.isEmpty()) continue;
+        campoInvalido = true;
+        AvisarRechazo(mensaje);
+        if (v.control) v.control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+QList<ValorDerivado> DerivadosDeAceptar(const FormularioConfiguracion& form, const QString& baseDatos) {
+    QList<ValorDerivado> valores;
+    // The deposit groups are written whole or not at all (GrabarGruposDepositos).
+    bool gruposLeidos = !form.DepositosNoLeidos;
+    for (const QString& clave : ClavesGruposDepositos()) gruposLeidos = gruposLeidos && !form.NoLeida(clave);
+    for (int n = 1; gruposLeidos && n <= form.lst_GRUPO.size(); ++n) {
+        const QString ids = IdsDelGrupo(form, n);
+        // The member lists are hidden: the operator finds the group by its name's box.
+        QLineEdit* nombre = form.txt(QStringLiteral("Stock_Grupo%1_nombre").arg(n));
+        const QString donde = nombre ? nombreDe(form, nombre).second : QString();
+        valores.append({ids, DestinosDeClave(ClavesGruposDepositos().value(n - 1)), nombre,
+                        QStringLiteral("Depósitos del grupo %1").arg(n), donde});
+    }
+    int opcion = -1;
+    for (int i = 0; i < form.OptImagen.size(); ++i)
+        if (form.OptImagen[i]->isChecked()) opcion = i;
+    // The database's own folder is stored only under a name a folder may take (images::GrabarRutaImagen).
+    if (opcion == 4 && !images::ValidarNombre(baseDatos.trimmed())) opcion = -1;
+    if (opcion >= 0 && !form.NoLeida(QStringLiteral("RutaImagenes"))) {
+        QWidget* control = form.OptImagen[opcion];
+        valores.append({images::ValorOpcionImagen(opcion, baseDatos),
+                        DestinosDeClave(QStringLiteral("RutaImagenes")), control,
+                        QStringLiteral("Elija la ubicacion de las imagenes"), pestanasDe(control)});
+    }
+    return valores;
+}
+
+ValorDerivado DescripcionCajaDerivada(const FormularioConfiguracion& form, const QString& descripcion) {
+    QLineEdit* caja = form.TxtCtaCaja;
+    const auto [campo, donde] = caja ? nombreDe(form, caja) : std::pair<QString, QString>{};
+    return {descripcion,
+            {{QStringLiteral("V_TA_CUENTASCOMISION"), QStringLiteral("Descripcion")}},
+            caja,
+            QStringLiteral("Descripción de ") + (campo.isEmpty() ? QStringLiteral("TxtCtaCaja") : campo),
+            donde};
 }
 
 void LimitarControles(FormularioConfiguracion& form) {

@@ -2,6 +2,7 @@
 #include "platform/ui/Interaction.h"
 
 #include "config/CeldasGrilla.h"
+#include "config/LargosEnBase.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CargaGrillas.h"
@@ -222,9 +223,9 @@ void EdicionGrilla::TextPropiedades(int c) {
     int largo = col->largoMaximo;
     const int enBase = kv::LargoColumna(grilla_, c);
     if (enBase > 0 && (largo <= 0 || enBase < largo)) largo = enBase;
-    // The limit is for typing: a longer text already in the editor (a stored value) is never cut; it is
-    // refused when committed.
-    if (largo > 0) editor_->setMaxLength(std::max(largo, int(editor_->text().size())));
+    // The limit is for typing and pasting: a longer text put into the editor (a stored value, a lookup's
+    // code) is never cut; it is refused when committed.
+    kv::LimitarTecleo(editor_, largo);
 }
 
 void EdicionGrilla::ponerEditorSobreCelda() {
@@ -238,7 +239,6 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
     if (!esFilaDeDatos(fila) || !col || !col->editable) return false;
     fila_ = fila;
     columna_ = c;
-    editor_->setMaxLength(32767); // the column's limit comes after the text, so it never cuts it
     if (keyAscii >= 0 && keyAscii <= 32) {
         editor_->setText(kv::TextoCelda(grilla_, fila, c));
         editor_->end(false);

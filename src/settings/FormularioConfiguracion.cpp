@@ -3,6 +3,7 @@
 
 #include "accounting/MarcoEjercicio.h"
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
@@ -320,7 +321,7 @@ struct FormularioConfiguracion::Impl {
             case ControlKind::TextBox: {
                 auto* caja = new CajaVinculada(e.designText, padreOculto);
                 if (e.masked) caja->setEchoMode(QLineEdit::Password);
-                if (e.maxLength > 0) caja->setMaxLength(e.maxLength);
+                if (e.maxLength > 0) kv::LimitarTecleo(caja, e.maxLength);
                 registrar(caja, e, e.name, int(q->txtfields.size()));
                 q->txtfields << caja;
                 if (e.name == QLatin1String("TxtCtaCaja")) q->TxtCtaCaja = caja;

@@ -288,7 +288,16 @@ void Grabacion::textosPresupuesto() {
     grabarArchivo(QStringLiteral("DADOZOV.PDP"), f_.rtf(QStringLiteral("OBS_PP")));
 }
 
-void Grabacion::cuentasValesARendir() {
+QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
+    const QString caja = form.TxtCtaCaja ? form.TxtCtaCaja->text().trimmed() : QString();
+    return kv::gDB()
+        .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"),
+                    QStringLiteral("CODIGO"), 8, QString(), true, false)
+        .toString()
+        .trimmed();
+}
+
+void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
     // Rewritten as a whole: grids the load could not fill would empty the stored accounts.
     if (f_.CuentasNoLeidas) return;
     struct Fila {
@@ -307,12 +316,6 @@ void Grabacion::cuentasValesARendir() {
         }
     }
     const QString caja = f_.TxtCtaCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
-    const QString descripcionCaja =
-        kv::gDB()
-            .DatosTabla(QStringLiteral("MA_CUENTAS"), caja, QStringLiteral("DESCRIPCION"),
-                        QStringLiteral("CODIGO"), 8, QString(), true, false)
-            .toString()
-            .trimmed();
     filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
 
     QStringList sentencias = {QStringLiteral("DELETE V_TA_CUENTASCOMISION")};

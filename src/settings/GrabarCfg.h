@@ -78,6 +78,10 @@ void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efect
 // it no more); the cell to fill becomes current.
 bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 
+// The description of the cash account (TxtCtaCaja) in MA_CUENTAS, trimmed: what its row among the
+// accounts of "Vales a Rendir" carries. A refused read raises, inside its owner's transaction.
+QString DescripcionCuentaCaja(const FormularioConfiguracion& form);
+
 // The save's steps over one form. The database steps throw the data layer's error and belong inside the
 // Accept's transaction, which owns the recovery question; the file steps throw with the file they could
 // not write and run after the commit, each writing its file at once and only when its content changed.
@@ -96,7 +100,8 @@ public:
     void pasadaGenerica(kv::Transaccion& t);
     // The settings the store writes (kv::GrabaCfg) are steps of their own in t, each named after its key.
     void clavesFijas(kv::Transaccion& t);
-    void cuentasValesARendir();
+    // `descripcionCaja`: the cash account's description, as DescripcionCuentaCaja read it.
+    void cuentasValesARendir(const QString& descripcionCaja);
     // The user menu's rebuild is a step of its own in t (GrabarMenuUsuario).
     void menuUsuario(kv::Transaccion& t);
     void imputaciones(kv::Transaccion& t);

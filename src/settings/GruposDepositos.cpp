@@ -110,21 +110,29 @@ QStringList SentenciasGruposDepositos(const FormularioConfiguracion& form) {
     for (int n = 1; n <= kGrupos && n <= form.lst_GRUPO.size(); ++n) {
         const QListWidget* lista = form.lst_GRUPO[n - 1];
         const QString nombre = nombreGrupo(form, n).trimmed();
-        QStringList ids;
         for (int fila = 0; fila < lista->count(); ++fila) {
             const QListWidgetItem* item = lista->item(fila);
             if (!item->isSelected()) continue;
-            ids << idDe(item).trimmed();
             sentencias << QStringLiteral("update v_ta_deposito set grupo = ") + quoteLiteral(nombre) +
                               QStringLiteral(" where iddeposito = ") + quoteLiteral(idDe(item));
         }
+        const QString ids = IdsDelGrupo(form, n);
         if (ids.isEmpty()) continue;
         sentencias << QStringLiteral("DELETE ta_configuracion where clave=") +
                           quoteLiteral(claveMiembros(n)) + u' ';
         sentencias << QStringLiteral("INSERT into ta_configuracion (grupo,clave,valor) values('DATOS',") +
-                          quoteLiteral(claveMiembros(n)) + u',' + quoteLiteral(ids.join(u',')) + u')';
+                          quoteLiteral(claveMiembros(n)) + u',' + quoteLiteral(ids) + u')';
     }
     return sentencias;
+}
+
+QString IdsDelGrupo(const FormularioConfiguracion& form, int grupo) {
+    if (grupo < 1 || grupo > form.lst_GRUPO.size()) return {};
+    const QListWidget* lista = form.lst_GRUPO[grupo - 1];
+    QStringList ids;
+    for (int fila = 0; fila < lista->count(); ++fila)
+        if (lista->item(fila)->isSelected()) ids << idDe(lista->item(fila)).trimmed();
+    return ids.join(u',');
 }
 
 bool GrabarGruposDepositos(FormularioConfiguracion& form) {

@@ -36,6 +36,9 @@ void CargarUnegGrupos(FormularioConfiguracion& form);
 // The settings that hold the four groups' members ("STOCK_GRUPO1_DEPOSITOS" ...).
 QStringList ClavesGruposDepositos();
 
+// The setting of group n (1 based): its members' ids, trimmed, in list order, joined by commas ("1,4").
+QString IdsDelGrupo(const FormularioConfiguracion& form, int grupo);
+
 // The statements that write the four groups, in order: every member setting emptied, every deposit
 // without group, then for each group with members its members' ids ("1,4": trimmed, in list order) into
 // its setting (a row in group "DATOS") and its trimmed name into each member deposit. The Accept sends

@@ -64,8 +64,6 @@ void FrmAsistenteConfig::CargarCfg() {
     // A setting the database refuses to give is noted, not asked about one box at a time.
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
-    // A stored value longer than the columns it is written into is shown whole, for the save to refuse.
-    for (QLineEdit* caja : findChildren<QLineEdit*>()) kv::SoltarLimite(caja);
     // Every bound control reads one setting: answered from one read of the table while nothing else runs.
     const kv::LecturaUnicaCfg lectura;
     kv::Dll_Display& cartel = kv::gCartel();

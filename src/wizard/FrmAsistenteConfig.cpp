@@ -1,6 +1,7 @@
 #include "wizard/FrmAsistenteConfig.h"
 
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -269,7 +270,7 @@ QWidget* FrmAsistenteConfig::construirPaginaPorTabla(int pagina, const QString& 
             }
             default: {
                 auto* caja = new QLineEdit(pag);
-                if (fila.maxLength > 0) caja->setMaxLength(fila.maxLength);
+                if (fila.maxLength > 0) kv::LimitarTecleo(caja, fila.maxLength);
                 control = caja;
                 if (fila.label.isEmpty()) {
                     destino->addRow(fila.caption, caja);

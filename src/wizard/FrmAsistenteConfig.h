@@ -149,6 +149,10 @@ private:
     // The save's check of those values, before anything is written: false after one message naming the
     // first box that does not fit, which is shown and takes the focus.
     bool CajasCaben();
+    // The same check of the settings the save works out itself (key, value), written after the boxes: the
+    // production addresses, the forms folder proposed or chosen, the print format, the logo's place. One
+    // that does not fit is named after the box of its key, whose page is shown.
+    bool AjustesCaben(const QList<std::pair<QString, QString>>& ajustes);
 
     QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;

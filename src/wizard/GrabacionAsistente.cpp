@@ -137,6 +137,31 @@ bool FrmAsistenteConfig::CajasCaben() {
     return true;
 }
 
+bool FrmAsistenteConfig::AjustesCaben(const QList<std::pair<QString, QString>>& ajustes) {
+    kv::LargosEnBase largos;
+    for (const auto& [clave, valor] : ajustes) {
+        if (ClavesNoLeidas.Contiene(clave)) continue;
+        settings::ValorDerivado v{valor, settings::DestinosDeClave(clave), nullptr, clave, QString()};
+        int pagina = -1;
+        for (const VinculoAsistente& fila : CatalogoAsistente()) {
+            if (!sameText(fila.key.trimmed(), clave) || !control(fila)) continue;
+            v.control = control(fila);
+            if (!fila.caption.trimmed().isEmpty()) v.campo = fila.caption.trimmed();
+            v.donde = TitulosPaginas().value(fila.tab);
+            pagina = fila.tab;
+            break;
+        }
+        const QString mensaje = settings::MensajeLargoValor(largos, v);
+        if (mensaje.isEmpty()) continue;
+        CampoInvalido = true;
+        settings::AvisarRechazo(mensaje);
+        if (pagina >= 0) irA(pagina);
+        if (v.control) v.control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
 bool FrmAsistenteConfig::GrabarCfg() {
     // Nothing is written, nor asked, while a value does not fit where it goes.
     if (!CajasCaben()) return false;
@@ -194,6 +219,23 @@ bool FrmAsistenteConfig::GrabarCfg() {
     const QString logoIzquierda =
         marcada(QStringLiteral("OptUbicacion(1)")) ? QStringLiteral("SI") : QStringLiteral("NO");
 
+    // The settings written after the boxes, in their order: values the save works out itself.
+    QList<std::pair<QString, QString>> ajustes;
+    if (factura.conCertificado) {
+        ajustes.append({QStringLiteral("UsaFCElectronica"), QStringLiteral("SI")});
+        if (factura.direccionesDeProduccion) {
+            const auto prod = kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
+            ajustes.append({QStringLiteral("WSAA_URL"), prod.wsaa});
+            ajustes.append({QStringLiteral("WSFE_URL"), prod.wsfe});
+        }
+        if (factura.conCarpeta)
+            ajustes.append({QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios});
+        ajustes.append({QStringLiteral("FormatoImpresionEfactura"), factura.formato});
+    }
+    ajustes.append({QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda});
+    // Checked as the boxes are, before anything is written: named after the box of the key, if any.
+    if (!AjustesCaben(ajustes)) return false;
+
     kv::Dll_Display& cartel = kv::gCartel();
     cartel.CartelInicio(kActualizando, 0);
     const VinculoAsistente* filaActual = nullptr;
@@ -241,19 +283,7 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     settings::GrabaCfgAparte(t, clave, valor);
                     algoGrabado = true;
                 };
-                if (factura.conCertificado) {
-                    grabar(QStringLiteral("UsaFCElectronica"), QStringLiteral("SI"));
-                    if (factura.direccionesDeProduccion) {
-                        const auto prod =
-                            kv::efactura::DireccionesDelModo(kv::efactura::ModoServicio::Produccion);
-                        grabar(QStringLiteral("WSAA_URL"), prod.wsaa);
-                        grabar(QStringLiteral("WSFE_URL"), prod.wsfe);
-                    }
-                    if (factura.conCarpeta)
-                        grabar(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), factura.carpetaFormularios);
-                    grabar(QStringLiteral("FormatoImpresionEfactura"), factura.formato);
-                }
-                grabar(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), logoIzquierda);
+                for (const auto& [clave, valor] : std::as_const(ajustes)) grabar(clave, valor);
                 // A payment method that cannot be registered, and the invoicing entries, are steps of
                 // their own: refused, they are rolled back alone and named after the commit.
                 for (const QString& clave : PaginaMediosPago::ClavesFilas())

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -144,7 +145,7 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
         codigo->setProperty(ui::kIndex, i);
         codigo->setProperty(ui::kDataField, QStringLiteral("MP"));
         codigo->setProperty(ui::kTag, QStringLiteral("MA_CUENTAS"));
-        codigo->setMaxLength(4);
+        kv::LimitarTecleo(codigo, 4);
         codigo->setFixedWidth(70);
         codigo->installEventFilter(this);
         auto* descripcion = ui::named<QLineEdit>(this, ui::indexedName("TxtDesc", i));

@@ -8,21 +8,27 @@
 
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrillasPrueba.h"
+#include "support/LimitesDeCajas.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -50,10 +56,7 @@ protected:
     }
 
     // A value put into the box whole, as a stored value or a picker puts it.
-    static void poner(QLineEdit* caja, const QString& texto) {
-        caja->setMaxLength(std::max(caja->maxLength(), int(texto.size())));
-        caja->setText(texto);
-    }
+    static void poner(QLineEdit* caja, const QString& texto) { caja->setText(texto); }
 };
 
 // The fault as the operator met it: with no deposit chosen in the group, a name one character too long
@@ -155,8 +158,8 @@ TEST_F(ValorLimitadoTest, CadaCajaSeDetieneEnElValorYLoMasLargoSeRechazaNombrand
     for (QLineEdit* caja : f->txtfields) {
         if (caja->property("DataField").toString().trimmed().isEmpty()) continue;
         ++cajas;
-        EXPECT_LE(caja->maxLength(), std::max(kLargo, int(caja->text().size())))
-            << caja->objectName().toStdString();
+        EXPECT_GT(kv::LimiteDeTecleo(caja), 0) << caja->objectName().toStdString();
+        EXPECT_LE(kv::LimiteDeTecleo(caja), kLargo) << caja->objectName().toStdString();
     }
     EXPECT_GT(cajas, 100);
     EXPECT_EQ(kv::LargoColumna(f->MSFlexGrid3, 2), kLargo);
@@ -173,7 +176,6 @@ TEST_F(ValorLimitadoTest, CadaCajaSeDetieneEnElValorYLoMasLargoSeRechazaNombrand
         {"a text box",
          [&](FormularioConfiguracion& g) {
              QLineEdit* caja = g.txt(QStringLiteral("CarpetaAyuda"));
-             caja->setMaxLength(100);
              caja->setText(largo);
          },
          QStringLiteral("\"Carpeta de ayuda\"")},
@@ -199,6 +201,64 @@ TEST_F(ValorLimitadoTest, CadaCajaSeDetieneEnElValorYLoMasLargoSeRechazaNombrand
             << texto.toStdString();
         EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
     }
+}
+
+// Every bound box of the form, each stopping at the settings' column or a shorter limit of its own: the
+// operator's typing and pasting stop there, a text the program puts there (a picker, a lookup, a stored
+// value) never is cut. A picker's path longer than the column reaches the box whole, and the Accept
+// refuses it naming the box, before anything is written.
+TEST_F(ValorLimitadoTest, ElLimiteDetieneTecleoYPegadoPeroNoCortaLoQuePoneElPrograma) {
+    auto f = std::make_unique<FormularioConfiguracion>();
+    settingstest::abrirFormulario(*f);
+    QList<QLineEdit*> cajas;
+    for (QWidget* w : f->controlesEnOrden())
+        if (auto* caja = qobject_cast<QLineEdit*>(w);
+            caja && !caja->property("DataField").toString().trimmed().isEmpty())
+            cajas << caja;
+    const testsupport::CajasAlLimite r = testsupport::probarLimitesDeCajas(cajas);
+    std::printf(
+        "%d cajas con límite, %d cortadas por el programa, %d tecleadas de más, %d pegadas de más, %d sin "
+        "acortar\n",
+        r.cajas, r.cortadas, r.tecleadasDeMas, r.pegadasDeMas, r.sinAcortar);
+    EXPECT_GT(r.cajas, 100);
+
+    // A grid's editor the same: a lookup's code put there whole, refused when the cell would take it.
+    {
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        settingstest::teclear(f->MSFlexGrid3, 1, 2, QStringLiteral("1"), 0);
+        QLineEdit* editor = settings::EdicionGrilla::de(f->MSFlexGrid3)->editor();
+        const QString antes = kv::TextoCelda(f->MSFlexGrid3, 1, 2);
+        const QString codigo = QString(kLargo + 20, u'7');
+        editor->setText(codigo);
+        EXPECT_EQ(editor->text(), codigo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(kv::TextoCelda(f->MSFlexGrid3, 1, 2), antes) << "never written into the cell";
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages().first().text.contains(
+            QStringLiteral("tiene %1 caracteres").arg(codigo.size())))
+            << operador.messages().first().text.toStdString();
+        settings::EdicionGrilla::de(f->MSFlexGrid3)->Cancelar();
+    }
+
+    // The register file's picker, with a path longer than the settings take.
+    auto g = std::make_unique<FormularioConfiguracion>();
+    settingstest::abrirFormulario(*g);
+    const QString ruta = QStringLiteral("C:\\PADRONES\\") + QString(kLargo, u'R') + QStringLiteral(".txt");
+    const QString antes = baseDeDatos();
+    ui::ScriptedInteraction operador;
+    ui::ScopedInteraction alcance(operador);
+    operador.queueFile(ruta);
+    QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("CmdBuscar4")), Qt::LeftButton);
+    EXPECT_EQ(g->txt(QStringLiteral("RUTA_PADRON_IIBB_PCIA_BSAS"))->text(), ruta);
+    EXPECT_FALSE(settings::Aceptar(*g));
+    ASSERT_EQ(operador.messages().size(), 1);
+    EXPECT_TRUE(operador.messages().first().text.contains(
+        QStringLiteral("tiene %1 caracteres: la base de datos admite hasta %2.")
+            .arg(ruta.size())
+            .arg(kLargo)))
+        << operador.messages().first().text.toStdString();
+    EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // with a value missing, none is partial.
 
 #include "config/CeldasGrilla.h"
+#include "config/LargosEnBase.h"
 #include "data/DB_Dll.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -149,9 +150,7 @@ protected:
                 kv::PonerCelda(g, o.fila, 1 - o.columna, QStringLiteral("X"));
         } else {
             // As a stored value or a picker puts it there: whole, whatever the box lets the operator type.
-            QLineEdit* caja = cajas(f).at(o.caja);
-            caja->setMaxLength(std::max(caja->maxLength(), int(texto.size())));
-            caja->setText(texto);
+            cajas(f).at(o.caja)->setText(texto);
         }
     }
 
@@ -159,7 +158,10 @@ protected:
 
     // The most a cell or box may hold: a box its own limit; a cell its column's and its editor's.
     static int limite(const FormularioConfiguracion& f, const Objetivo& o) {
-        if (o.grilla.isEmpty()) return cajas(f).at(o.caja)->maxLength();
+        if (o.grilla.isEmpty()) {
+            const int propio = kv::LimiteDeTecleo(cajas(f).at(o.caja));
+            return propio > 0 ? propio : 32767;
+        }
         const auto* g = f.findChild<QTableWidget*>(o.grilla);
         int largo = kv::LargoColumna(g, o.columna);
         for (const settings::ConfigGrilla& config : settings::TablaGrillas()) {

@@ -6,14 +6,18 @@
 
 #include "AsistenteFixture.h"
 
+#include "config/LargosEnBase.h"
 #include "platform/ado/Ado.h"
+#include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Barridos.h"
+#include "support/LimitesDeCajas.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/PaginaMediosPago.h"
 
 #include <QHash>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
 
@@ -21,9 +25,18 @@
 
 #include <cstdio>
 
+#include <sqlite3.h>
+
 namespace {
 
-class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {};
+class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {
+protected:
+    // The most the operator can type into the box.
+    static int limite(const QLineEdit* caja) {
+        const int largo = kv::LimiteDeTecleo(caja);
+        return largo > 0 ? largo : 32767;
+    }
+};
 
 // A new payment method whose description does not fit the accounts' column: refused with the page shown,
 // before the save writes anything; typed, the box stops at the column.
@@ -34,10 +47,9 @@ TEST_F(DestinosValoresAsistenteTest, UnaDescripcionDeMedioDePagoMasLargaSeRechaz
     ASSERT_NE(descripcion, nullptr);
     escribir(descripcion, QString(60, u'D'));
     EXPECT_EQ(descripcion->text().size(), 50);
-    EXPECT_EQ(frm->findChild<QLineEdit*>("TxtMp(9)")->maxLength(), 4);
+    EXPECT_EQ(kv::LimiteDeTecleo(frm->findChild<QLineEdit*>("TxtMp(9)")), 4);
 
     frm->findChild<QLineEdit*>("TxtMp(9)")->setText("QR");
-    descripcion->setMaxLength(100);
     descripcion->setText(QString(51, u'D'));
     const QString antes = baseDeDatos();
     ui::ScriptedInteraction operador;
@@ -76,7 +88,7 @@ TEST_F(DestinosValoresAsistenteTest, CadaValorQueEscribeLaGrabacionCabeEnSuColum
     QHash<QString, QLineEdit*> marcas;
     for (int i = 0; i < cajas.size(); ++i) {
         ASSERT_NE(cajas[i], nullptr);
-        const QString m = testsupport::marcaDeLargo(i, cajas[i]->maxLength());
+        const QString m = testsupport::marcaDeLargo(i, limite(cajas[i]));
         if (m.isEmpty()) continue;
         cajas[i]->setText(m);
         marcas.insert(m, cajas[i]);
@@ -137,6 +149,141 @@ TEST_F(DestinosValoresAsistenteTest, CadaValorQueEscribeLaGrabacionCabeEnSuColum
         "rechazados por largo, %d éxitos con un valor cortado o faltante\n",
         int(marcas.size()), int(trazados.size()), int(destinos.size()), sobrepasados, callados, faltantes);
     EXPECT_GT(trazados.size(), marcas.size() / 2);
+}
+
+// An installation whose settings keep VALOR in 40 characters: what the save works out itself for
+// electronic invoicing (the production addresses, the forms folder it proposes) is checked as the boxes
+// are, named after the box of its key, before anything is written or asked; what fits is stored whole.
+class AjustesDerivadosTest : public wizardtest::AsistenteFixture {
+protected:
+    static constexpr int kValor = 40;
+
+    AjustesDerivadosTest() {
+        sqlite3* base = nullptr;
+        EXPECT_EQ(sqlite3_open(db_.path().toUtf8().constData(), &base), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(base,
+                               "UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40);"
+                               "PRAGMA writable_schema = ON;"
+                               "UPDATE sqlite_master SET sql = replace(sql, 'VALOR TEXT', 'VALOR "
+                               "VARCHAR(40)') WHERE name = 'TA_CONFIGURACION';"
+                               "PRAGMA writable_schema = OFF;"
+                               "CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(base);
+        sqlite3_close(base);
+    }
+};
+
+TEST_F(AjustesDerivadosTest, LoQueLaGrabacionCalculaCabeEnSuColumnaOSeRechazaAntesDeEscribir) {
+    const QString propuesta = station::programFolderText(QStringLiteral("RPTS_EFACTURA80MM\\"));
+    struct Caso {
+        const char* nombre;
+        QString wsaa;     // on screen: blank asks for the production addresses
+        int formato;      // the print-format option chosen
+        QString carpeta;  // the forms folder on screen
+        QString esperado; // the forms folder stored
+        bool cabe;        // what the save works out fits VALOR
+        QString nombra;   // the box the refusal names
+    };
+    const Caso casos[] = {
+        {"production addresses", QString(), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), false,
+         QStringLiteral("\"WSAA_URL\"")},
+        {"the forms folder proposed", QStringLiteral("X"), 2, QString(), propuesta,
+         propuesta.size() <= kValor, QStringLiteral("\"RUTA_FORMULARIOS_EFACTURA\"")},
+        {"what fits", QStringLiteral("X"), 3, QStringLiteral("C:\\F\\"), QStringLiteral("C:\\F\\"), true,
+         QString()},
+    };
+    std::printf("carpeta propuesta de %d caracteres\n", int(propuesta.size()));
+    int trazados = 0, sobrepasados = 0, escritos = 0, exitosConFaltantes = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto frm = asistente();
+        frm->ModoCompleto = true;
+        frm->cajaDeClave("RUTA_CRT")->setText("C:\\CERT.CRT");
+        frm->cajaDeClave("WSAA_URL")->setText(c.wsaa);
+        frm->cajaDeClave("WSFE_URL")->setText(QStringLiteral("X"));
+        frm->cajaDeClave("RUTA_FORMULARIOS_EFACTURA")->setText(c.carpeta);
+        auto* opcion =
+            frm->findChild<QRadioButton*>(QStringLiteral("optFormatoImpresion(%1)").arg(c.formato));
+        ASSERT_NE(opcion, nullptr);
+        opcion->setChecked(true);
+        const QString antes = baseDeDatos();
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        QStringList sentencias;
+        bool grabado = false;
+        {
+            testsupport::TrazaDeSentencias traza;
+            grabado = frm->CmdAceptar_Click();
+            sentencias = traza.sentencias();
+        }
+        QStringList mensajes;
+        for (const ui::MessageShown& m : operador.messages()) mensajes << m.text;
+        const QList<testsupport::Escritura> escrituras = testsupport::escriturasDeLaTraza(sentencias);
+        for (const testsupport::Escritura& e : escrituras) {
+            for (const auto& [columna, expresion] : e.columnas) {
+                long largo = 0;
+                for (const ado::ColumnInfo& col : mirada_.columns(e.tabla))
+                    if (col.name.compare(columna, Qt::CaseInsensitive) == 0 && col.definedSize < 100000)
+                        largo = col.definedSize;
+                if (largo <= 0) continue;
+                for (const QString& valor : testsupport::literales(expresion)) {
+                    ++trazados;
+                    if (valor.size() <= largo) continue;
+                    ++sobrepasados;
+                    ADD_FAILURE() << e.tabla.toStdString() << "." << columna.toStdString() << ": "
+                                  << valor.size() << " > " << largo;
+                }
+            }
+        }
+        if (c.cabe) {
+            EXPECT_TRUE(grabado) << mensajes.join(" / ").toStdString();
+            EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(" / ").toStdString();
+            const bool entero = kv::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")) == c.esperado &&
+                                kv::Cfg(QStringLiteral("WSAA_URL")) == c.wsaa;
+            if (grabado && !entero) ++exitosConFaltantes;
+            EXPECT_TRUE(entero);
+            continue;
+        }
+        EXPECT_FALSE(grabado);
+        if (grabado) {
+            ++exitosConFaltantes;
+            continue;
+        }
+        if (!escrituras.isEmpty()) ++escritos;
+        EXPECT_TRUE(escrituras.isEmpty()) << sentencias.join(" / ").toStdString();
+        EXPECT_EQ(baseDeDatos(), antes) << "nothing written";
+        ASSERT_EQ(mensajes.size(), 1) << mensajes.join(" / ").toStdString();
+        EXPECT_TRUE(mensajes.first().startsWith(QStringLiteral("El campo ") + c.nombra) &&
+                    mensajes.first().endsWith(QStringLiteral("admite hasta %1.").arg(kValor)))
+            << mensajes.first().toStdString();
+        EXPECT_EQ(frm->findChild<QTabWidget*>()->currentIndex(), 3) << "the page of the box";
+    }
+    std::printf(
+        "%d valores trazados en columnas limitadas, %d más largos que su columna, %d rechazos después "
+        "de escribir, %d éxitos con un valor cortado o faltante\n",
+        trazados, sobrepasados, escritos, exitosConFaltantes);
+}
+
+// Every box of the wizard the save writes stops typing and pasting at its limit and keeps whole a text
+// the program puts there.
+TEST_F(AjustesDerivadosTest, ElLimiteDetieneTecleoYPegadoPeroNoCortaLoQuePoneElPrograma) {
+    auto frm = asistente();
+    QList<QLineEdit*> cajas;
+    for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
+        auto* caja = frm->findChild<QLineEdit*>(fila.nombreObjeto());
+        if (caja && !fila.key.trimmed().isEmpty() && !cajas.contains(caja)) cajas << caja;
+    }
+    for (int i = 0; i < 10; ++i)
+        cajas << frm->findChild<QLineEdit*>(QStringLiteral("TxtMp(%1)").arg(i))
+              << frm->findChild<QLineEdit*>(QStringLiteral("TxtDesc(%1)").arg(i));
+    const testsupport::CajasAlLimite r = testsupport::probarLimitesDeCajas(cajas);
+    std::printf(
+        "%d cajas con límite, %d cortadas por el programa, %d tecleadas de más, %d pegadas de más, %d sin "
+        "acortar\n",
+        r.cajas, r.cortadas, r.tecleadasDeMas, r.pegadasDeMas, r.sinAcortar);
+    EXPECT_GT(r.cajas, 40);
 }
 
 } // namespace

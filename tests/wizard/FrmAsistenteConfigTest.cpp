@@ -4,6 +4,7 @@
 #include "AsistenteFixture.h"
 
 #include "config/Cfg.h"
+#include "config/LargosEnBase.h"
 #include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -38,8 +39,8 @@ TEST_F(FrmAsistenteConfigTest, SeisPaginasConSusTitulosYBotones) {
     EXPECT_EQ(frm->TabAsistente->currentIndex(), 0);
     EXPECT_FALSE(frm->CmdAnterior->isEnabled());
     EXPECT_TRUE(frm->CmdSiguiente->isEnabled());
-    EXPECT_EQ(frm->cajaDeClave("NOMBRE")->maxLength(), 100);
-    EXPECT_EQ(frm->cajaDeClave("DEPARTAMENTO")->maxLength(), 3);
+    EXPECT_EQ(kv::LimiteDeTecleo(frm->cajaDeClave("NOMBRE")), 100);
+    EXPECT_EQ(kv::LimiteDeTecleo(frm->cajaDeClave("DEPARTAMENTO")), 3);
     EXPECT_EQ(frm->casillaDeClave("UsaModuloRestaurante")->toolTip(),
               "Agrega al menú la opción Control de Mesas");
 }
