@@ -26,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -130,23 +128,14 @@ protected:
     static constexpr int kLargo = 40;
 
     ValorLimitadoTest() {
-        // The declared types change; the stored values (the demo's fit) stay. A real change of the schema
-        // after the edit makes every connection read it again.
-        sqlite3* base = nullptr;
-        EXPECT_EQ(sqlite3_open(db_.path().toUtf8().constData(), &base), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(base,
-                               "UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40), VALORAUX = "
-                               "substr(VALORAUX, 1, 40);"
-                               "PRAGMA writable_schema = ON;"
-                               "UPDATE sqlite_master SET sql = replace(replace(sql, 'VALOR TEXT', 'VALOR "
-                               "VARCHAR(40)'), 'VALORAUX TEXT', 'VALORAUX VARCHAR(40)') WHERE name = "
-                               "'TA_CONFIGURACION';"
-                               "PRAGMA writable_schema = OFF;"
-                               "CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(base);
-        sqlite3_close(base);
+        // The declared types change; the stored values (the demo's fit) stay.
+        EXPECT_EQ(
+            testsupport::cambiarTipos(db_.path(),
+                                      {{"TA_CONFIGURACION", "VALOR TEXT", "VALOR VARCHAR(40)"},
+                                       {"TA_CONFIGURACION", "VALORAUX TEXT", "VALORAUX VARCHAR(40)"}},
+                                      QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, "
+                                                     "40), VALORAUX = substr(VALORAUX, 1, 40);")),
+            QString());
     }
 };
 

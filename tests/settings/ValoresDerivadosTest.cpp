@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -38,25 +36,15 @@ const QString kCuentaJusta = QStringLiteral("CJJUSTA");
 class ValoresDerivadosTest : public settingstest::GrabacionFixture {
 protected:
     ValoresDerivadosTest() {
-        // Declared types change, the stored values (cut to fit) stay; a real change of the schema after
-        // the edit makes every connection read it again.
-        sqlite3* base = nullptr;
-        EXPECT_EQ(sqlite3_open(db_.path().toUtf8().constData(), &base), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(base,
-                               "UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40), VALORAUX = "
-                               "substr(VALORAUX, 1, 40);"
-                               "PRAGMA writable_schema = ON;"
-                               "UPDATE sqlite_master SET sql = replace(replace(sql, 'VALOR TEXT', 'VALOR "
-                               "VARCHAR(40)'), 'VALORAUX TEXT', 'VALORAUX VARCHAR(40)') WHERE name = "
-                               "'TA_CONFIGURACION';"
-                               "UPDATE sqlite_master SET sql = replace(sql, 'DESCRIPCION VARCHAR(50)', "
-                               "'DESCRIPCION VARCHAR(100)') WHERE name = 'MA_CUENTAS';"
-                               "PRAGMA writable_schema = OFF;"
-                               "CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(base);
-        sqlite3_close(base);
+        // Declared types change, the stored values (cut to fit) stay.
+        EXPECT_EQ(
+            testsupport::cambiarTipos(db_.path(),
+                                      {{"TA_CONFIGURACION", "VALOR TEXT", "VALOR VARCHAR(40)"},
+                                       {"TA_CONFIGURACION", "VALORAUX TEXT", "VALORAUX VARCHAR(40)"},
+                                       {"MA_CUENTAS", "DESCRIPCION VARCHAR(50)", "DESCRIPCION VARCHAR(100)"}},
+                                      QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, "
+                                                     "40), VALORAUX = substr(VALORAUX, 1, 40);")),
+            QString());
         for (int i = 1; i <= kDepositos; ++i)
             ejecutar(QStringLiteral("INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, grupo) VALUES "
                                     "('D%1', 'DEPOSITO %1', '')")

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 namespace testsupport {
@@ -22,6 +24,22 @@ QString sourceDir() {
     const QByteArray env = qgetenv("KV_SOURCE_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     return QStringLiteral(KV_SOURCE_DIR_FALLBACK);
+}
+
+QString cambiarTipos(const QString& archivo, const QList<CambioDeTipo>& cambios, const QString& primero) {
+    QString sql = primero + QStringLiteral("PRAGMA writable_schema = ON;");
+    for (const CambioDeTipo& c : cambios)
+        sql += QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3';")
+                   .arg(QLatin1String(c.antes), QLatin1String(c.despues), QLatin1String(c.tabla));
+    // A real change of the schema after the edit makes every connection read it again.
+    sql += QStringLiteral("PRAGMA writable_schema = OFF; CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;");
+    sqlite3* base = nullptr;
+    QString error;
+    if (sqlite3_open(archivo.toUtf8().constData(), &base) != SQLITE_OK ||
+        sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errmsg(base));
+    sqlite3_close(base);
+    return error;
 }
 
 namespace {

@@ -14,6 +14,16 @@ QString sourceDir();
 // every one when KV_PERDIDA_EXHAUSTIVA=1 asks for the whole sweep.
 QList<int> puntosDePerdida(int total, int paso);
 
+// Another installation's column types in the file: in each table's CREATE text `antes` becomes `despues`
+// ("VALOR TEXT" -> "VALOR VARCHAR(40)"), after `primero` has run (the statements that cut the stored
+// values to fit). Every connection opened afterwards reads the new types. Empty, or what SQLite said.
+struct CambioDeTipo {
+    const char* tabla;
+    const char* antes;
+    const char* despues;
+};
+QString cambiarTipos(const QString& archivo, const QList<CambioDeTipo>& cambios, const QString& primero = {});
+
 // A fresh SQLite file database built from db/schema.sql and db/demo.sql, in
 // its own temporary folder that also serves as the program folder
 // (KV000MN_DIR) while the object lives.

@@ -25,8 +25,6 @@
 
 #include <cstdio>
 
-#include <sqlite3.h>
-
 namespace {
 
 class DestinosValoresAsistenteTest : public wizardtest::AsistenteFixture {
@@ -159,19 +157,10 @@ protected:
     static constexpr int kValor = 40;
 
     AjustesDerivadosTest() {
-        sqlite3* base = nullptr;
-        EXPECT_EQ(sqlite3_open(db_.path().toUtf8().constData(), &base), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(base,
-                               "UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40);"
-                               "PRAGMA writable_schema = ON;"
-                               "UPDATE sqlite_master SET sql = replace(sql, 'VALOR TEXT', 'VALOR "
-                               "VARCHAR(40)') WHERE name = 'TA_CONFIGURACION';"
-                               "PRAGMA writable_schema = OFF;"
-                               "CREATE TABLE kv_cambio (x); DROP TABLE kv_cambio;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(base);
-        sqlite3_close(base);
+        EXPECT_EQ(testsupport::cambiarTipos(
+                      db_.path(), {{"TA_CONFIGURACION", "VALOR TEXT", "VALOR VARCHAR(40)"}},
+                      QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = substr(VALOR, 1, 40);")),
+                  QString());
     }
 };
 
