@@ -4,12 +4,19 @@
 #include "platform/ui/Interaction.h"
 
 #include <QAbstractListModel>
+#include <QLibrary>
 #include <QList>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 void registrar();
 
@@ -68,3 +75,70 @@ public:
         return {};
     }
 };
+
+// Qt's own functions handed to Qt, and Qt functions that never call what they are handed.
+void escribir(QTextStream& salida, QPushButton* boton, QObject* receptor) {
+    salida << Qt::hex << 255 << Qt::dec << Qt::endl;
+    QObject::disconnect(boton, &QPushButton::clicked, nullptr, nullptr);
+    QObject::disconnect(boton, &QPushButton::clicked, receptor, &QObject::deleteLater);
+    const QMetaMethod pulsar = QMetaMethod::fromSignal(&QPushButton::clicked);
+    const int indice = pulsar.methodIndex();
+    (void)indice;
+    // A method found by name and called at once.
+    QMetaMethod::fromSignal(&QPushButton::pressed).invoke(boton, Qt::DirectConnection);
+}
+
+// The end stopped by a handler that names it through an alias.
+using Fin = ui::ProgramEnded;
+
+class Alias : public QWidget {
+protected:
+    void closeEvent(QCloseEvent*) override try {
+        registrar();
+    } catch (const Fin&) {}
+    void hideEvent(QHideEvent*) override try {
+        registrar();
+    } catch (Fin) {
+    } catch (const std::exception&) {
+        // A handler may end the program by returning; it may call what cannot raise.
+        std::terminate();
+    }
+};
+
+// A virtual function of the program's own, overridden three levels down: Qt never calls it.
+class Paso : public QWidget {
+public:
+    virtual void avanzar() { registrar(); }
+};
+class PasoUno : public Paso {
+public:
+    void avanzar() override { registrar(); }
+};
+class PasoDos : public PasoUno {
+public:
+    void avanzar() override { registrar(); }
+};
+class PasoTres : public PasoDos {
+public:
+    void avanzar() override { registrar(); }
+};
+
+// What Qt gave back, handed to Qt again: the handler installed before, a library's function.
+QtMessageHandler anterior = nullptr;
+
+void vigilar() {
+    anterior = qInstallMessageHandler(aviso);
+}
+void dejarDeVigilar() { qInstallMessageHandler(anterior); }
+
+QList<QFunctionPointer> funciones(QLibrary& biblioteca) {
+    QList<QFunctionPointer> halladas;
+    const QFunctionPointer f = biblioteca.resolve("inicio");
+    halladas.append(f);
+    return halladas;
+}
+
+// A thread that runs none of the program's code.
+void preparar(int* paginas) {
+    std::thread([paginas] { std::fill(paginas, paginas + 16, 0); }).detach();
+}
