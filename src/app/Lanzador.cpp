@@ -69,14 +69,18 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
     if (conPrefijo) comando = comando.mid(6).trimmed();
     if (core::sameText(comando, QLatin1String("msedge")) ||
         comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)) {
+        const auto noSeAbrio = [comando] {
+            ui::interaction().messageBox(
+                QStringLiteral("No se pudo abrir Microsoft Edge.\n") + station::maskedTarget(comando),
+                ui::kCritical, QStringLiteral("Atencion"));
+        };
         const bool modulo = moduloWeb() ? moduloWeb()(comando, true) : AbrirModuloKovoCore(comando, true);
-        if (modulo || AbrirConEdge(comando)) {
+        // A browser that says later that it could not open them is said then, the same way.
+        if (modulo || AbrirConEdge(comando, [noSeAbrio](const station::Shown&) { noSeAbrio(); })) {
             Resultado = 1;
             return;
         }
-        ui::interaction().messageBox(
-            QStringLiteral("No se pudo abrir Microsoft Edge.\n") + station::maskedTarget(comando),
-            ui::kCritical, QStringLiteral("Atencion"));
+        noSeAbrio();
         return;
     }
 
@@ -114,17 +118,18 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado) {
         pasos, [](const core::AppError& e) { return TratamientoErrores(e, 18, QStringLiteral("MenuExes")); });
 }
 
-bool AbrirConEdge(const QString& Comando, station::Origin origen) {
+bool AbrirConEdge(const QString& Comando, station::NotShown noLoAbrio, station::Origin origen) {
     const QString comando = Comando.trimmed();
     const QString argumentos = comando.startsWith(QLatin1String("msedge "), Qt::CaseInsensitive)
                                    ? comando.mid(7).trimmed()
                                    : QString();
     const QStringList lista = station::splitCommandLine(argumentos);
+    // The next browser is tried only when one could not start: one that started answers for itself.
 #ifdef Q_OS_WIN
-    if (station::showWith(QStringLiteral("msedge.exe"), lista, origen).opened) return true;
+    if (station::showWith(QStringLiteral("msedge.exe"), lista, noLoAbrio, origen).started) return true;
 #endif
     const QString ruta = RutaEdge();
-    return !ruta.isEmpty() && station::showWith(ruta, lista, origen).opened;
+    return !ruta.isEmpty() && station::showWith(ruta, lista, std::move(noLoAbrio), origen).started;
 }
 
 void AbrirURL(const QString& URL, station::Origin origen) {
@@ -133,14 +138,15 @@ void AbrirURL(const QString& URL, station::Origin origen) {
         ui::interaction().messageBox(QStringLiteral("URL vacia"), ui::kExclamation);
         return;
     }
-    const station::Shown shown = station::openWithShell(url, origen);
-    if (!shown.opened) {
-        // The opener's own exit code; 0 when it could not be started.
+    // The opener's own exit code; 0 when it could not be started. Said when it is known.
+    const auto decir = [url](const station::Shown& shown) {
         ui::interaction().messageBox(QStringLiteral("No se pudo abrir la URL: ") +
                                          station::maskedTarget(url) + QStringLiteral("\nCodigo: ") +
                                          QString::number(shown.code),
                                      ui::kCritical);
-    }
+    };
+    const station::Shown shown = station::openWithShell(url, decir, origen);
+    if (!shown.started) decir(shown);
 }
 
 } // namespace kv

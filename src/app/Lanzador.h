@@ -38,12 +38,14 @@ QString ParametrosTraspaso(const QString& ParametroAdicional);
 void MenuExes(QString& Comando, QString& ParametroAdicional, long& Resultado);
 
 // Opens the browser in application mode with the arguments after "msedge ";
-// false when no browser could be started or it said it could not open them.
-bool AbrirConEdge(const QString& Comando, station::Origin origen = station::Origin::here());
+// false when no browser could be started. A browser that started and then
+// ends saying it could not open them is told to `noLoAbrio` when it says so.
+bool AbrirConEdge(const QString& Comando, station::NotShown noLoAbrio = nullptr,
+                  station::Origin origen = station::Origin::here());
 
 // Opens an address with its default handler; a message when it is blank or
 // could not be opened (the address with its credentials masked, and the
-// opener's code).
+// opener's code), the latter when the opener says so.
 void AbrirURL(const QString& URL, station::Origin origen = station::Origin::here());
 
 // The web modules of the suite's back-end: given the command and the

@@ -19,7 +19,8 @@ QString RutaEdge();
 // Opens a document, folder or address with the desktop's opener. A path
 // between double quotes loses them (the opener takes it as one argument).
 // Minimizado is accepted for the callers' sake: the desktop's opener decides
-// the window. What could not be shown is said to the operator, with its path.
+// the window. What could not be shown is said to the operator, with its path,
+// when it is known (the opener is not waited for).
 void EjecutarArchivo(const QString& Archivo, bool Minimizado,
                      station::Origin origen = station::Origin::here());
 

@@ -103,13 +103,18 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
 
     try {
         const QString cliente = NombreCliente();
+        // A browser that says, after the module was handed to it, that it could not open it.
+        std::function<void(const QString&)> decirDespues;
+        if (MostrarErrores)
+            decirDespues = [](const QString& m) { ui::interaction().messageBox(m, ui::kCritical, kTitulo); };
         const DB_Dll& db = gDB();
         bool idPedido = false;
         for (;;) {
             bool necesitaId = false;
             QString mensaje;
             if (AbrirConTicket(base, modulo, db.gServidor, db.gDBName, db.gUsuario, db.gUserPassWord,
-                               gUsuarioLogeado, gPassword, cliente, IdBaseGuardado(), necesitaId, &mensaje))
+                               gUsuarioLogeado, gPassword, cliente, IdBaseGuardado(), necesitaId, &mensaje,
+                               decirDespues))
                 return true;
             if (!necesitaId || idPedido) {
                 if (MostrarErrores) ui::interaction().messageBox(mensaje, ui::kCritical, kTitulo);
@@ -131,7 +136,8 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores) {
 bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                     const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                     const QString& UsuarioSistema, const QString& PasswordSistema,
-                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje) {
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje,
+                    const std::function<void(const QString&)>& DecirDespues) {
     if (Mensaje) Mensaje->clear();
     NecesitaId = false;
     try {
@@ -173,14 +179,18 @@ bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& S
             return core::failWith(Mensaje,
                                   motivo.isEmpty() ? QStringLiteral("KovoCore no devolvio ticket.") : motivo);
         const QString direccion = base + QStringLiteral("/qpx/consume?t=") + UrlEncode(ticket);
-        const int codigo = AbrirAppEdge(direccion);
-        if (codigo > 32) return true;
         // The ticket lets anyone who reads it in: the message shows the address without it.
         const QString mostrada = station::maskedTarget(direccion);
-        return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") +
-                                           kCrLf + QStringLiteral("URL: ") + mostrada + kCrLf +
-                                           QStringLiteral("Comando: msedge --app=") + mostrada + kCrLf +
-                                           QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo));
+        const auto mensaje = [mostrada](int codigo) {
+            return QStringLiteral("No se pudo abrir KovoCore en modo app de Edge.") + kCrLf +
+                   QStringLiteral("URL: ") + mostrada + kCrLf + QStringLiteral("Comando: msedge --app=") +
+                   mostrada + kCrLf + QStringLiteral("Codigo ShellExecute: ") + QString::number(codigo);
+        };
+        const int codigo = AbrirAppEdge(direccion, [mensaje, DecirDespues](int tarde) {
+            if (DecirDespues) DecirDespues(mensaje(tarde));
+        });
+        if (codigo > 32) return true;
+        return core::failWith(Mensaje, mensaje(codigo));
     } catch (...) {
         return core::failWith(Mensaje, QStringLiteral("No se pudo abrir KovoCore.") + kCrLf +
                                            descripcionDe(std::current_exception()));
@@ -319,15 +329,19 @@ bool PedirIdBase() {
     }
 }
 
-int AbrirAppEdge(const QString& Direccion, station::Origin origen) {
+int AbrirAppEdge(const QString& Direccion, const std::function<void(int)>& NoLaAbrio,
+                 station::Origin origen) {
     constexpr int kIniciado = 42;
     constexpr int kNoEncontrado = 2;
     constexpr int kNoLaAbrio = 31;
     const QString programa = RutaEdge();
     if (programa.isEmpty()) return kNoEncontrado;
-    const station::Shown shown = station::showWith(programa, {QStringLiteral("--app=") + Direccion}, origen);
-    if (shown.opened) return kIniciado;
-    return shown.started ? kNoLaAbrio : kNoEncontrado;
+    const auto tarde = [NoLaAbrio](const station::Shown&) {
+        if (NoLaAbrio) NoLaAbrio(kNoLaAbrio);
+    };
+    const station::Shown shown =
+        station::showWith(programa, {QStringLiteral("--app=") + Direccion}, tarde, origen);
+    return shown.started ? kIniciado : kNoEncontrado;
 }
 
 QString UrlEncode(const QString& Texto) {

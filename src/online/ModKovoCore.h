@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kv {
 
 // True when the command was a direct launch (then it has been handled, whether the module opened or
@@ -22,11 +24,13 @@ bool AbrirModuloKovoCore(const QString& Comando, bool MostrarErrores);
 
 // Requests a ticket and opens the module with it. False with the message (in *Mensaje when given) when
 // anything is missing or fails; NecesitaId is set when the back-end answered that it needs the database id
-// (428).
+// (428). A browser that started and ends later saying it could not open the module hands the same message
+// to DecirDespues then.
 bool AbrirConTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
                     const QString& BaseDatos, const QString& UsuarioSql, const QString& PasswordSql,
                     const QString& UsuarioSistema, const QString& PasswordSistema,
-                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje);
+                    const QString& NombreCliente, const QString& IdBase, bool& NecesitaId, QString* Mensaje,
+                    const std::function<void(const QString&)>& DecirDespues = nullptr);
 
 // The ticket, or an empty text with the message set.
 QString SolicitarTicket(const QString& Base, const QString& Modulo, const QString& Servidor,
@@ -47,8 +51,10 @@ bool PedirIdBase();
 // Starts the browser in application mode (RutaEdge) on the address, given as one argument "--app=" +
 // address.
 // Above 32 means it started (the codes of a Windows shell opening); 2 when no browser was found or it
-// could not start, 31 when it started and said it could not open the address.
-int AbrirAppEdge(const QString& Direccion, station::Origin origen = station::Origin::here());
+// could not start. A browser that started and then ends saying it could not open the address is told to
+// NoLaAbrio with 31, when it says so (the browser is not waited for).
+int AbrirAppEdge(const QString& Direccion, const std::function<void(int)>& NoLaAbrio = nullptr,
+                 station::Origin origen = station::Origin::here());
 
 // Percent-encoding of the text's UTF-8 bytes; letters, digits and "-._~" stay as they are.
 QString UrlEncode(const QString& Texto);

@@ -3,7 +3,9 @@
 // with its credentials masked. The places are taken from the code itself: each call, in src/, of a
 // function that takes the origin of a hand-over (a station::Origin parameter) and does not pass on
 // an origin of its own starts one. Each is driven here as the operator reaches it, with a desktop that
-// shows nothing, and must be reached and must say so.
+// shows nothing, and must be reached and must say so: when nothing could start, at once; when the opener
+// or the browser started and says only later that it could not show it, when it says so (the test lets
+// it go after the hand-over has returned), and nothing before.
 
 #include "app/Lanzador.h"
 #include "app/frmAcceso.h"
@@ -18,6 +20,7 @@
 #include "platform/qinw/QinWReporte.h"
 #include "platform/station/Desktop.h"
 #include "platform/station/Station.h"
+#include "support/Compuerta.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
 
@@ -28,6 +31,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,12 +107,16 @@ QList<Sitio> sitiosDelCodigo() {
     return sitios;
 }
 
-// A hand-over as the desktop saw it, with the messages shown from it up to the next one.
+// A hand-over as the desktop saw it (its verdict), with the messages shown from that verdict up to the
+// next one; and the messages shown between the hand-over and its verdict.
 struct Entrega {
     station::HandOver entrega;
     qsizetype primerMensaje = 0;
     qsizetype finDeMensajes = 0;
+    qsizetype alEntregar = 0;
 };
+
+using Recorrido = std::pair<const char*, std::function<void()>>;
 
 class EntregasAlEscritorio : public testsupport::ProgramDb {
 protected:
@@ -117,7 +125,7 @@ protected:
         station::setLauncher([](const QString&, const QStringList&) { return false; });
         station::setHandOverWatch([this](const station::HandOver& h) {
             if (!entregas_.isEmpty()) entregas_.last().finDeMensajes = ui_.messages().size();
-            entregas_.append({h, ui_.messages().size(), -1});
+            entregas_.append({h, ui_.messages().size(), -1, ui_.messages().size()});
         });
         // The program's own timed box closes as soon as it shows.
         ui::connect(&cajas_, &QTimer::timeout, &cajas_, [] {
@@ -128,6 +136,7 @@ protected:
         cajas_.start(0);
         ASSERT_TRUE(herramientas_.isValid());
         ASSERT_TRUE(temporal_.isValid());
+        ASSERT_TRUE(sinOpenssl_.isValid());
     }
     void TearDown() override {
         station::setLauncher({});
@@ -136,37 +145,41 @@ protected:
         efactura::setTiempoLimiteOpenssl(60000);
     }
 
-    // A workstation browser that the finder takes: only its presence counts, the launcher answers for it.
+    // A workstation browser that the finder takes: with the launcher set only its presence counts.
     QString conNavegador() {
-        const QString navegador = herramientas_.filePath(QStringLiteral("chromium"));
-        QFile f(navegador);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return navegador;
+        return testsupport::guion(herramientas_.path(), QStringLiteral("chromium"), navegador_);
     }
+
+    // The operator's session on the server whose pages and modules are opened.
+    static void sesion() {
+        gDB().gServidor = QStringLiteral("SRV1");
+        gDB().gDBName = QStringLiteral("EMPRESA");
+        gDB().gUsuario = QStringLiteral("sa");
+        gDB().gUserPassWord = QStringLiteral("clave");
+        gUsuarioLogeado = QStringLiteral("ANA");
+        gPassword = QStringLiteral("clave");
+    }
+
+    // Every way the operator reaches a hand-over to the desktop.
+    std::vector<Recorrido> recorridos(const testsupport::CarpetaPrograma& programa);
+
+    // Runs each way, then `despues` (which brings the verdicts that are still to come), and checks that
+    // every hand-over said what it could not show, and that every place in the code was reached.
+    void recorrerYComprobar(const std::function<void()>& despues);
 
     QTimer cajas_;
     QTemporaryDir herramientas_;
     QTemporaryDir temporal_;
+    QTemporaryDir sinOpenssl_; // a PATH without the tool
     QList<Entrega> entregas_;
+    QList<qsizetype> entregasPendientes_; // the messages shown when each hand-over still waiting started
+    QByteArray navegador_;
 };
 
 constexpr const char* kSecreto = "SECRETO";
 
-TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
-    testsupport::Entorno temp("TEMP", temporal_.path());
-    testsupport::Entorno tmp("TMP", temporal_.path());
-    testsupport::CarpetaPrograma programa;
-    gDB().gServidor = QStringLiteral("SRV1");
-    gDB().gDBName = QStringLiteral("EMPRESA");
-    gDB().gUsuario = QStringLiteral("sa");
-    gDB().gUserPassWord = QStringLiteral("clave");
-    gUsuarioLogeado = QStringLiteral("ANA");
-    gPassword = QStringLiteral("clave");
-
-    const std::pair<const char*, std::function<void()>> recorridos[] = {
+std::vector<Recorrido> EntregasAlEscritorio::recorridos(const testsupport::CarpetaPrograma& programa) {
+    return {
         {"la guía en línea del certificado", [] { FrmSegundaPcFCE().LblAyudaOnLine_Click(0); }},
         {"la guía, tras generar la clave",
          [&] {
@@ -184,7 +197,7 @@ TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
          }},
         {"la descarga de OpenSSL",
          [&] {
-             testsupport::Entorno path("PATH", temporal_.path());
+             testsupport::Entorno path("PATH", sinOpenssl_.path());
              FrmSegundaPcFCE f;
              ui_.queueMessageAnswer(7); // not installed: download it
              f.LblAyudaOnLine_Click(1);
@@ -240,10 +253,15 @@ TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
                  true);
          }},
     };
+}
+
+void EntregasAlEscritorio::recorrerYComprobar(const std::function<void()>& despues) {
     QList<QPair<QString, qsizetype>> porRecorrido;
-    for (const auto& [nombre, recorrer] : recorridos) {
+    testsupport::CarpetaPrograma programa;
+    for (const auto& [nombre, recorrer] : recorridos(programa)) {
         const qsizetype antes = entregas_.size();
         recorrer();
+        despues();
         porRecorrido.append({QString::fromUtf8(nombre), entregas_.size() - antes});
     }
     if (!entregas_.isEmpty()) entregas_.last().finDeMensajes = ui_.messages().size();
@@ -262,6 +280,10 @@ TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
         dichas += dicha;
         EXPECT_TRUE(dicha) << sitio.archivo.toStdString() << ":" << sitio.linea << " handed "
                            << mostrado.toStdString() << " and said nothing of it";
+        // Before the verdict, nothing was said of it.
+        for (qsizetype i = e.alEntregar; i < e.primerMensaje; ++i)
+            EXPECT_FALSE(ui_.messages()[i].text.contains(mostrado))
+                << sitio.archivo.toStdString() << ":" << sitio.linea << " said it before its verdict";
     }
     for (const ui::MessageShown& m : ui_.messages())
         EXPECT_FALSE(m.text.contains(QLatin1String(kSecreto))) << m.text.toStdString();
@@ -281,6 +303,56 @@ TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
         "%d dichas\n",
         static_cast<long long>(sitios.size()), static_cast<long long>(alcanzados.size()),
         static_cast<long long>(entregas_.size()), dichas);
+}
+
+TEST_F(EntregasAlEscritorio, CadaLugarDelCodigoDiceLoQueNoSePudoMostrar) {
+    testsupport::Entorno temp("TEMP", temporal_.path());
+    testsupport::Entorno tmp("TMP", temporal_.path());
+    sesion();
+    recorrerYComprobar([] {});
+}
+
+// The opener and the browser start, and say that they could not show it only after the hand-over has
+// returned: each place says so then, through the program's messages, with what and where.
+TEST_F(EntregasAlEscritorio, CadaLugarLoDiceCuandoElAbridorLoDiceTarde) {
+    // The test's certificates are made with the machine's tool, before the PATH leaves it out.
+    testhttp::Certificates::shared();
+    const testsupport::Compuerta compuerta;
+    station::setLauncher({});
+    station::setHandOverWatch([this](const station::HandOver& h) {
+        if (!h.shown.ended) {
+            entregasPendientes_.append(ui_.messages().size());
+            return;
+        }
+        if (!entregas_.isEmpty()) entregas_.last().finDeMensajes = ui_.messages().size();
+        const qsizetype alEntregar = h.shown.started && !entregasPendientes_.isEmpty()
+                                         ? entregasPendientes_.takeFirst()
+                                         : ui_.messages().size();
+        entregas_.append({h, ui_.messages().size(), -1, alEntregar});
+    });
+    // The desktop's opener and the browser: both start, and fail once the test lets them go.
+    navegador_ = compuerta.esperar() + "exit 1\n";
+    for (const QString& carpeta : {herramientas_.path(), sinOpenssl_.path()})
+        testsupport::guion(carpeta, QStringLiteral("xdg-open"), compuerta.esperar() + "exit 4\n");
+    testsupport::Entorno path("PATH", herramientas_.path());
+    testsupport::Entorno temp("TEMP", temporal_.path());
+    testsupport::Entorno tmp("TMP", temporal_.path());
+    sesion();
+    qsizetype entregadas = 0;
+    recorrerYComprobar([&] {
+        // Each hand-over returned at once, with no verdict yet: the opener is let go now.
+        EXPECT_FALSE(entregasPendientes_.isEmpty()) << "nothing waits at the gate";
+        entregadas += entregasPendientes_.size();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                compuerta.soltar();
+                return entregasPendientes_.isEmpty();
+            },
+            60000))
+            << "the verdict never came";
+    });
+    for (const Entrega& e : entregas_) EXPECT_TRUE(e.entrega.shown.started);
+    EXPECT_EQ(entregadas, entregas_.size());
 }
 
 } // namespace

@@ -20,14 +20,18 @@ bool QinWEstacion::EjecutarShell(const QString& target, station::Origin origen) 
     if (trimmed.isEmpty()) return false;
     const bool esDireccion = station::isAddress(trimmed);
     const QString destino = esDireccion ? trimmed : station::nativePath(trimmed);
-    const station::Shown shown = station::openWithShell(destino, origen);
-    if (shown.opened) return true;
     const QString que = esDireccion                  ? QStringLiteral("No se pudo abrir la dirección:")
                         : QFileInfo(destino).isDir() ? QStringLiteral("No se pudo abrir la carpeta:")
                                                      : QStringLiteral("No se pudo abrir el archivo:");
-    ui::interaction().messageBox(
-        que + core::kCrLf + station::maskedTarget(destino) + core::kCrLf + station::whyNotShown(shown),
-        ui::kExclamation);
+    // Said when it is known: at once when nothing could start, or when the opener ends saying so.
+    const auto decir = [que, destino](const station::Shown& shown) {
+        ui::interaction().messageBox(
+            que + core::kCrLf + station::maskedTarget(destino) + core::kCrLf + station::whyNotShown(shown),
+            ui::kExclamation);
+    };
+    const station::Shown shown = station::openWithShell(destino, decir, origen);
+    if (shown.started) return true;
+    decir(shown);
     return false;
 }
 

@@ -17,7 +17,9 @@ public:
     // Windows path text is mapped to a native path first unless it is an
     // address ("http:", "mailto:"...). When it could not be shown, the
     // operator reads so, with the file's path or the address (its credentials
-    // masked) and why, and the result is false.
+    // masked) and why: at once, with false, when no opener could start;
+    // otherwise whenever the opener ends saying so (the result is then true:
+    // handed over).
     bool EjecutarShell(const QString& target, station::Origin origen = station::Origin::here()) const;
 };
 

@@ -42,12 +42,16 @@ bool showPdf(const QByteArray& pdf, const QString& fileName) {
     QString error;
     if (!core::writeFileAtomically(path, pdf, {QFileDevice::ReadOwner | QFileDevice::WriteOwner}, &error))
         return refuse(QStringLiteral("No se pudo generar el reporte:\r\n") + error);
-    const station::Shown shown = station::openWithShell(path);
-    // The card stays where it was written, for the operator to open or print by other means.
-    if (!shown.opened)
-        return refuse(QStringLiteral("No se pudo abrir el reporte generado:\r\n") + path + core::kCrLf +
-                      station::whyNotShown(shown));
-    return true;
+    // The card stays where it was written, for the operator to open or print by other means; that it
+    // could not be shown is said when the viewer says so.
+    const auto decir = [path](const station::Shown& shown) {
+        refuse(QStringLiteral("No se pudo abrir el reporte generado:\r\n") + path + core::kCrLf +
+               station::whyNotShown(shown));
+    };
+    const station::Shown shown = station::openWithShell(path, decir);
+    if (shown.started) return true;
+    decir(shown);
+    return false;
 }
 
 } // namespace

@@ -20,7 +20,8 @@ public:
     // Prints `archivo` (a path text; only its file name decides which report it is) with the selection
     // formula. `parametros`, `titulo` and `conexion` are what the suite's report files take; the
     // program's own reports do not need them. True when the report was rendered and handed to the
-    // desktop's opener; false after a message saying why not.
+    // desktop's opener (a viewer that then cannot show it is said when it says so, with where the
+    // rendered report stays); false after a message saying why not.
     bool ImprimirReporte(const QString& archivo, const QStringList& parametros, const QString& titulo,
                          const QString& conexion, const QString& formula);
 };

@@ -1,12 +1,12 @@
 #include "platform/station/Desktop.h"
 
 #include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace station {
 
@@ -17,33 +17,34 @@ HandOverWatch& watchSlot() {
     return watch;
 }
 
-// The programs still showing something when their wait ended. Destroying a QProcess kills its program,
-// so each stays until its program has ended (Qt reaps it meanwhile), and one still running when the
-// program ends is never destroyed: the viewer outlives the program that opened it. The list itself is
-// never destroyed either, so what it holds stays reachable to the end.
-QList<QProcess*>& stillShowing() {
+void tell(const HandOver& handOver) {
+    if (const HandOverWatch& watch = watchSlot()) watch(handOver);
+}
+
+// The programs handed something that have not ended yet. Destroying a QProcess kills its program, so
+// each stays until its program has ended (Qt reaps it and says so meanwhile), and one still running
+// when the program ends is never destroyed: the viewer outlives the program that opened it. The list
+// itself is never destroyed either, so what it holds stays reachable to the end.
+QList<QProcess*>& watched() {
     static auto* list = new QList<QProcess*>;
     return *list;
 }
 
-void forgetEnded() {
-    QList<QProcess*>& list = stillShowing();
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (list[i]->state() != QProcess::NotRunning) continue;
-        delete list[i];
-        list.removeAt(i);
-    }
-}
+} // namespace
 
-Shown watchProgram(const QString& program, const QStringList& args) {
-    Shown shown;
+Shown showWith(const QString& program, const QStringList& args, NotShown notShown, Origin origin) {
+    HandOver handOver{program, args, QString::fromUtf8(origin.file), origin.line, {}};
+    Shown& shown = handOver.shown;
     shown.program = program;
-    if (program.isEmpty()) return shown;
-    if (const Launcher& replaced = launcher()) {
-        shown.started = shown.opened = replaced(program, args);
+    if (program.isEmpty()) {
+        tell(handOver);
         return shown;
     }
-    forgetEnded();
+    if (const Launcher& replaced = launcher()) {
+        shown.started = shown.opened = replaced(program, args);
+        tell(handOver);
+        return shown;
+    }
     auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments(args);
@@ -52,43 +53,35 @@ Shown watchProgram(const QString& program, const QStringList& args) {
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();
+    // Only the start is waited for (the program's own fork and exec): what it then does takes its time.
     if (!process->waitForStarted()) {
         delete process;
+        tell(handOver);
         return shown;
     }
-    shown.started = true;
-    QElapsedTimer clock;
-    clock.start();
-    // The state decides: the painting between waits may see the end first.
-    while (process->state() != QProcess::NotRunning && clock.elapsed() < kShowVerdictMs) {
-        process->waitForFinished(50);
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (process->state() != QProcess::NotRunning) {
-        stillShowing().append(process);
-        shown.opened = true;
-        return shown;
-    }
-    if (process->exitStatus() == QProcess::NormalExit) {
-        shown.code = process->exitCode();
-        shown.opened = shown.code == 0;
-    }
-    delete process;
+    shown.started = shown.opened = true;
+    shown.ended = false;
+    watched().append(process);
+    ui::connect(
+        process, &QProcess::finished, process,
+        [process, handOver, notShown = std::move(notShown)](int code, QProcess::ExitStatus status) mutable {
+            watched().removeOne(process);
+            // Not before the message below is answered: this handler belongs to the process.
+            const auto forget = qScopeGuard([process] { process->deleteLater(); });
+            Shown& verdict = handOver.shown;
+            verdict.ended = true;
+            verdict.code = status == QProcess::NormalExit ? code : 0;
+            verdict.opened = status == QProcess::NormalExit && code == 0;
+            tell(handOver);
+            if (!verdict.opened && notShown) notShown(verdict);
+        });
+    tell(handOver);
     return shown;
 }
 
-} // namespace
-
-Shown showWith(const QString& program, const QStringList& args, Origin origin) {
-    const Shown shown = watchProgram(program, args);
-    if (const HandOverWatch& watch = watchSlot())
-        watch({program, args, QString::fromUtf8(origin.file), origin.line, shown});
-    return shown;
-}
-
-Shown openWithShell(const QString& target, Origin origin) {
+Shown openWithShell(const QString& target, NotShown notShown, Origin origin) {
     if (target.isEmpty()) return {};
-    return showWith(QStringLiteral("xdg-open"), {target}, origin);
+    return showWith(QStringLiteral("xdg-open"), {target}, std::move(notShown), origin);
 }
 
 bool isAddress(const QString& text) {

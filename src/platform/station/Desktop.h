@@ -2,9 +2,10 @@
 
 // Handing a document, folder or address to the program that shows it: the desktop's opener (xdg-open on
 // Linux) or a browser the program chose. showWith is the only way the program does it, so every such
-// hand-over is watched the same way: it waits a few seconds for the program's verdict, so that a file
-// nothing can show is said to be so instead of vanishing quietly; what a message may show of the target
-// comes from maskedTarget and whyNotShown.
+// hand-over is watched the same way: it returns at once, and the program handed the target is watched
+// until it ends, however long that takes, so that a file nothing can show is said to be so (whenever the
+// opener says it) instead of vanishing quietly. Nothing waits for it: the operator goes on meanwhile.
+// What a message may show of the target comes from maskedTarget and whyNotShown.
 
 #include <QString>
 #include <QStringList>
@@ -25,27 +26,32 @@ struct Origin {
     }
 };
 
-// How handing something over went.
+// How handing something over went, as far as it is known.
 struct Shown {
     QString program;      // the program it was handed to
-    bool opened = false;  // shown, or the program that shows it was still at it when the wait ended
     bool started = false; // the program could be started at all
+    bool ended = true;    // the verdict is in: the program has ended, or never started
+    bool opened = false;  // started, and (once ended) ended with code 0: nothing says it was not shown
     int code = 0;         // its exit code when it ended saying it could not; 0 otherwise
 };
 
-// How long the program that shows something is given to say that it could not. The desktop's opener
-// ends at once when it has nothing to show the file with, or when it hands it on; on a desktop without
-// a session service it stays while the viewer it started is open.
-constexpr int kShowVerdictMs = 3000;
+// What the program handed the target said by its end, when it did not show it. Called once, from the
+// event loop, whenever that end comes; never called when the target was shown, nor for a program that
+// could not start (showWith's result says that at once).
+using NotShown = std::function<void(const Shown&)>;
 
-// Starts `program` with `args` (never through a shell) and waits up to kShowVerdictMs for it: opened
-// when it ends with code 0 or is still running then (it is showing the target; it goes on after the
-// program ends). Meanwhile the windows are painted, but no click or key is taken. `origin` is where the
-// hand-over started: a function that hands its caller's target over passes on its own origin.
-Shown showWith(const QString& program, const QStringList& args, Origin origin = Origin::here());
+// Starts `program` with `args` (never through a shell) and returns at once: started, or not (then the
+// caller says so). A started program is watched until it ends: ended with code 0, it showed the target
+// (or handed it on); otherwise `notShown` is told then. The desktop's opener ends at once when it has
+// nothing to show the file with, or when it hands it on; on a busy machine it may say so seconds later;
+// on a desktop without a session service it stays while the viewer it started is open. The watch ends
+// with the program, which leaves the started program running. `origin` is where the hand-over started:
+// a function that hands its caller's target over passes on its own origin.
+Shown showWith(const QString& program, const QStringList& args, NotShown notShown = nullptr,
+               Origin origin = Origin::here());
 
 // A document, folder or address handed to the desktop's opener.
-Shown openWithShell(const QString& target, Origin origin = Origin::here());
+Shown openWithShell(const QString& target, NotShown notShown = nullptr, Origin origin = Origin::here());
 
 // Whether the text is an address: a "scheme:" of two letters or more (one letter is a drive).
 bool isAddress(const QString& text);
@@ -59,8 +65,10 @@ QString maskedTarget(const QString& target);
 // program for that kind of file or address, or the code the program ended with.
 QString whyNotShown(const Shown& shown);
 
-// Tests see every hand-over: what was handed to which program, from where, and how it went. With the
-// launcher of Station.h set, that launcher answers for the program instead (true: shown). {} restores.
+// Tests see every hand-over: what was handed to which program, from where, and how it went: once as it
+// is handed over, and once more when the verdict of a program that was watched comes (shown.ended), so
+// that a test waits for that condition. With the launcher of Station.h set, that launcher answers for the
+// program at once instead (true: started and shown; false: not started). {} restores.
 struct HandOver {
     QString program;
     QStringList args;

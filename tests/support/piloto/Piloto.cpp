@@ -9,6 +9,10 @@
 //                          the window in front (the modal dialog when there is one), bringing its
 //                          tab to the front first; anything else that answers a click (a label) gets
 //                          the mouse's.
+//   pulsar NOMBRE          clicks it (as clic) through the window system, on a real display: the X server's
+//                          test extension moves the pointer over it and presses and releases the first
+//                          button, so that the click reaches the program as a person's does, in the same
+//                          queue (on a platform without an X display, as clic does)
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
@@ -63,11 +67,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -469,6 +475,37 @@ QAbstractButton* botonDeMensaje(const QString& texto) {
     return nullptr;
 }
 
+// A click through the X server's test extension on the widget's middle; false where there is no X display
+// (or no extension), for the caller to click otherwise. The libraries are the ones the X client already
+// loaded; only their names are looked up here.
+bool pulsarEnX(QWidget* w) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) return false;
+    using Mover = int (*)(Display*, int, int, int, unsigned long);
+    using Pulsar = int (*)(Display*, unsigned int, int, unsigned long);
+    using Vaciar = int (*)(Display*);
+    static void* const xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!xtst || !xlib) return false;
+    const auto mover = reinterpret_cast<Mover>(dlsym(xtst, "XTestFakeMotionEvent"));
+    const auto pulsar = reinterpret_cast<Pulsar>(dlsym(xtst, "XTestFakeButtonEvent"));
+    const auto vaciar = reinterpret_cast<Vaciar>(dlsym(xlib, "XFlush"));
+    if (!mover || !pulsar || !vaciar) return false;
+    // The tab just brought forward lays its page out first, and a page that scrolls shows the widget, as a
+    // person scrolls to it: the pointer goes where the widget is.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* arriba = w->parentWidget(); arriba; arriba = arriba->parentWidget())
+        if (auto* desplazable = qobject_cast<QScrollArea*>(arriba)) desplazable->ensureWidgetVisible(w);
+    const QPoint centro = w->mapToGlobal(w->rect().center());
+    if (!w->window()->rect().contains(w->window()->mapFromGlobal(centro))) return false;
+    Display* pantalla = x11->display();
+    mover(pantalla, -1, centro.x(), centro.y(), 0);
+    pulsar(pantalla, 1, 1, 0);
+    pulsar(pantalla, 1, 0, 0);
+    vaciar(pantalla);
+    return true;
+}
+
 // The action runs from the event loop, not from the pilot's timer: a click that opens a dialog waits in
 // that dialog's loop, where the pilot must go on.
 void hacer(QWidget* destino, const Paso& paso) {
@@ -494,9 +531,10 @@ void hacer(QWidget* destino, const Paso& paso) {
                 caja->selectAll();
                 QTest::keyClick(caja, Qt::Key_Delete);
                 QTest::keyClicks(caja, paso.texto);
+            } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino)) {
             } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
                 boton->click();
-            } else if (paso.accion == QLatin1String("clic")) {
+            } else if (paso.accion == QLatin1String("clic") || paso.accion == QLatin1String("pulsar")) {
                 QTest::mouseClick(destino, Qt::LeftButton);
             }
         },
