@@ -188,7 +188,7 @@ void grabarTexto(const QLineEdit* texto, const std::function<void(const FilaVinc
     grabarFila({clave, texto->text().trimmed(), grupoDeTag(tagDe(texto)), true});
 }
 
-// A setting a step after the pass writes on its own (a quiet step each, GrabaCfgAparte).
+// A setting a step after the pass writes on its own (a quiet step each, GrabaOpcionConSuFila).
 struct OpcionAparte {
     QString clave;
     QString valor;
