@@ -46,6 +46,12 @@ public:
     // through here to the owner, who settles the whole transaction. A savepoint that cannot be set or
     // rolled back to fails the whole transaction too.
     bool PasoAparte(const QString& nombre, const std::function<void()>& paso);
+    // The same for a step that writes the items `escribe` (settings, by key): refused, they are noted for
+    // the rest of the transaction, whose later steps leave them alone (Rechazado), so that what the owner
+    // names as not stored keeps the value it had.
+    bool PasoAparte(const QString& nombre, const QStringList& escribe, const std::function<void()>& paso);
+    // Whether a step of this transaction that was refused and rolled back was to write `item` (any case).
+    bool Rechazado(const QString& item) const;
     // "name: reason" of every step PasoAparte rolled back, in order.
     const QStringList& Incompletos() const { return incompletos_; }
 
@@ -55,6 +61,7 @@ private:
     bool abierta_ = false;
     int pasos_ = 0;
     QStringList incompletos_;
+    QStringList rechazados_; // what the refused steps were to write
 };
 
 // Runs the body of an owner of a transaction, the one way the program writes several rows as one:

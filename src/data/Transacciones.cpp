@@ -12,6 +12,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv {
@@ -358,6 +359,18 @@ bool Transaccion::PasoAparte(const QString& nombre, const std::function<void()>&
         incompletos_ << nombre + QStringLiteral(": ") + ado::maskSecrets(e.description()).trimmed();
         return false;
     }
+}
+
+bool Transaccion::PasoAparte(const QString& nombre, const QStringList& escribe,
+                             const std::function<void()>& paso) {
+    if (PasoAparte(nombre, paso)) return true;
+    rechazados_ << escribe;
+    return false;
+}
+
+bool Transaccion::Rechazado(const QString& item) const {
+    return std::any_of(rechazados_.cbegin(), rechazados_.cend(),
+                       [&](const QString& r) { return core::sameText(r.trimmed(), item.trimmed()); });
 }
 
 bool EjecutarEnTransaccion(DB_Dll& db, const QString& rutina, const std::function<void(Transaccion&)>& cuerpo,

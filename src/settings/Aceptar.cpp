@@ -169,10 +169,11 @@ bool Aceptar(FormularioConfiguracion& f) {
                 // The background lives in the workstation INI and the logo table; this row is always blanked.
                 GrabaCfgAparte(t, QStringLiteral("ImgFondo"), QString());
                 // Settings the load could not read keep their stored values (f.NoLeida).
-                if (!f.NoLeida(QStringLiteral("RutaImagenes")))
-                    t.PasoAparte(QStringLiteral("Opción RutaImagenes"), [&] {
+                const QString rutaImagenes = QStringLiteral("RutaImagenes");
+                if (!f.NoLeida(rutaImagenes))
+                    t.PasoAparte(QStringLiteral("Opción ") + rutaImagenes, {rutaImagenes}, [&] {
                         if (!images::GrabarRutaImagen(d.opcionImagen, db.gDBName))
-                            FallarConErrorDeConexion(QStringLiteral("RutaImagenes"));
+                            FallarConErrorDeConexion(rutaImagenes);
                     });
                 for (const auto& [clave, caja] :
                      {std::pair{QStringLiteral("CuentaDifMercaderia"), f.TxtCtaDifMercaderia},

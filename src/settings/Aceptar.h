@@ -23,18 +23,19 @@
 // | "ImgFondo", "RutaImagenes", "CuentaDifMercaderia", "CuentaDifMercaderiaIVA"  | quiet, each    |
 // | the business units' stock-group renaming (one statement)                     | quiet          |
 // | "TRUNCATE TABLE AC_VentasFormTStock"                                         | quiet          |
-// | each bound box's TA_CONFIGURACION row (read by CLAVE, updated or added)      | fails the save |
+// | each bound box's TA_CONFIGURACION row (read by CLAVE, updated or added), but | fails the save |
+// | a setting a quiet step before could not write, or one a step after writes    |                |
 // | "cboIBXTC", stored by the configuration store                                | quiet          |
 // | each module switch "update ta_menu set habilitado = ... where titulo = ..."  | quiet, each    |
 // | the "Por Lote" switch "... where Nombre like '%Por Lote'"                    | quiet          |
 // | the tables program's entry "IF NOT EXISTS(... 'D6000') ... ELSE update ..."  | quiet          |
-// | "CONDIVA", "ImportaMov", "ValidaCantidadPañol"                               | quiet, each    |
+// | "CONDIVA", "ImportaMov", "ValidaCantidadPañol" (its box's row in its step)   | quiet, each    |
 // | the accounts of "Vales a Rendir": the deletion and one insertion per account | fails the save |
 // | the user menu: its two deletions, its header and its entries                 | shown, as one  |
-// | each posting account's setting                                               | quiet, each    |
+// | each posting account's setting (a box's row of its key in its step)          | quiet, each    |
 // | the report list's rows                                                       | fails the save |
 // | the deposit groups' settings and the deposits' groups                        | fails the save |
-// | "Cantidad_0" to "Cantidad_11", "TPV_MENSAJECAJERO"                           | quiet, each    |
+// | "Cantidad_0" to "Cantidad_11", "TPV_MENSAJECAJERO" (VALORAUX in its step)    | quiet, each    |
 // | each timber-yard unit (looked for, then added)                               | quiet, each    |
 // | per checked business type and key: each grant, then the entry, each alone   | quiet, each    |
 // | the invoicing batch (all or nothing), then each of its grants alone          | quiet, each    |
@@ -45,6 +46,10 @@
 // would be lost after the deletions; refused, the stored menu stays and is named); the deposit groups'
 // settings and the deposits' groups (one without the other would put deposits in groups the settings no
 // longer name).
+// One setting, one answer: a setting a quiet step could not write keeps the value it had, as the message
+// says. No later write of the Accept stores it (the bound box of "CuentaDifMercaderia" after its own step
+// was refused), and a setting a quiet step writes after the pass takes its bound box's row into that step
+// ("ValidaCantidadPañol"), so that the two are stored or left together.
 #include "settings/GrabarCfg.h"
 
 #include <QList>

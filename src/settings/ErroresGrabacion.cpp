@@ -22,7 +22,9 @@ void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& 
 }
 
 void GrabaCfgAparte(kv::Transaccion& t, const QString& clave, const QString& valor, const QString& valorAux) {
-    t.PasoAparte(QStringLiteral("Opción ") + clave, [&] { GrabaCfgOFallar(clave, valor, valorAux); });
+    if (t.Rechazado(clave)) return;
+    t.PasoAparte(QStringLiteral("Opción ") + clave, {clave},
+                 [&] { GrabaCfgOFallar(clave, valor, valorAux); });
 }
 
 bool EsErrorDeConversion(long nativo, const QString& descripcion) {

@@ -31,7 +31,9 @@ void EjecutarOFallar(const QString& sql);
 void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux = {});
 
 // A setting whose failure the save leaves quiet, as a step of its own in t ("Opción <key>"): refused, it
-// alone is rolled back, the rest of t goes on and the step is named after the commit.
+// alone is rolled back, the rest of t goes on and the step is named after the commit. The key refused
+// is left out of every later write of t, this one included when an earlier step of t was refused
+// writing it: the setting named as not stored keeps the value it had.
 void GrabaCfgAparte(kv::Transaccion& t, const QString& clave, const QString& valor,
                     const QString& valorAux = {});
 

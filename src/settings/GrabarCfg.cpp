@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 namespace settings {
@@ -135,6 +136,17 @@ struct Grabacion::Estado {
     QList<std::pair<QString, int>> casillasPuesto;
     // The controls the pass leaves out, decided before anything is written.
     QSet<const QWidget*> omitidos;
+    // The rows the pass left to the quiet steps after it that write the same settings, by key upper-cased.
+    QHash<QString, FilaVinculada> filasDiferidas;
+
+    std::optional<FilaVinculada> diferida(const QString& clave) const {
+        const auto fila = filasDiferidas.constFind(clave.trimmed().toUpper());
+        return fila == filasDiferidas.cend() ? std::nullopt : std::optional(*fila);
+    }
+    // Such a step: the setting with the row the pass left it, as one step of t.
+    void opcion(kv::Transaccion& t, const QString& clave, const QString& valor) {
+        GrabaOpcionConSuFila(t, diferida(clave), clave, valor);
+    }
 };
 
 namespace {
@@ -147,11 +159,12 @@ QString textoDe(const FormularioConfiguracion& f, const QString& clave) {
 // One bound check box's row, and the menu entries its key switches: each switch a step of its own in
 // t, which a refusal rolls back alone.
 void grabarCasilla(kv::Transaccion& t, const QCheckBox* casilla, const QString& clave,
-                   const FormularioConfiguracion& f, bool& restaurante) {
+                   const FormularioConfiguracion& f, bool& restaurante,
+                   const std::function<void(const FilaVinculada&)>& grabarFila) {
     const int valor = valorCasilla(casilla);
     aviso(kActualizando, tagDe(casilla).trimmed(), QStringLiteral("CheckBox"));
-    GrabarFilaVinculada(clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"),
-                        grupoDeTag(tagDe(casilla)), false);
+    grabarFila(
+        {clave, valor == 1 ? QStringLiteral("SI") : QStringLiteral("NO"), grupoDeTag(tagDe(casilla)), false});
 
     const QString claveTitulo = ClaveTituloModulo(clave);
     if (!claveTitulo.isEmpty()) {
@@ -169,10 +182,80 @@ void porLoteComoGuardado(kv::Transaccion& t, const QString& clave) {
     HabilitarMenusPorLote(t, si ? 1 : 0);
 }
 
-void grabarTexto(const QLineEdit* texto) {
+void grabarTexto(const QLineEdit* texto, const std::function<void(const FilaVinculada&)>& grabarFila) {
     const QString clave = campoDe(texto).trimmed();
     aviso(kActualizando, clave, QStringLiteral("TextBox"));
-    GrabarFilaVinculada(clave, texto->text().trimmed(), grupoDeTag(tagDe(texto)), true);
+    grabarFila({clave, texto->text().trimmed(), grupoDeTag(tagDe(texto)), true});
+}
+
+// A setting a step after the pass writes on its own (a quiet step each, GrabaOpcionConSuFila).
+struct OpcionAparte {
+    QString clave;
+    QString valor;
+};
+
+// What the steps after the pass write, each decided as that step decides it.
+QList<OpcionAparte> opcionesFijas(const FormularioConfiguracion& f) {
+    QList<OpcionAparte> opciones;
+    if (!f.NoLeida(QStringLiteral("CONDIVAEMPRESA")))
+        opciones.append({QStringLiteral("CONDIVA"), textoDe(f, QStringLiteral("CONDIVAEMPRESA"))});
+    if (f.CmbImportaMov && !f.NoLeida(QStringLiteral("ImportaMov")))
+        opciones.append({QStringLiteral("ImportaMov"), f.CmbImportaMov->currentText().trimmed()});
+    // A grayed box counts as checked here.
+    if (const QCheckBox* panol = f.chk(QStringLiteral("ValidaCantidadPañol")); panol && !noLeido(panol)) {
+        opciones.append({QStringLiteral("ValidaCantidadPañol"),
+                         panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO")});
+    }
+    return opciones;
+}
+
+// The sales grid and, so that an account typed there is kept too, the purchase grid.
+QList<const QTableWidget*> grillasImputacion(const FormularioConfiguracion& f) {
+    QList<const QTableWidget*> grillas;
+    for (const QTableWidget* grilla : {f.MSFlexGrid3, f.MSFlexGrid5})
+        if (grilla) grillas << grilla;
+    return grillas;
+}
+
+// A row whose setting the load read: its account is written.
+bool imputacionAGrabar(const FormularioConfiguracion& f, const QTableWidget* grilla, int fila) {
+    return !celda(grilla, fila, 0).isEmpty() && !f.NoLeida(celda(grilla, fila, 0));
+}
+
+QList<OpcionAparte> opcionesImputacion(const FormularioConfiguracion& f) {
+    QList<OpcionAparte> opciones;
+    for (const QTableWidget* grilla : grillasImputacion(f)) {
+        for (int i = 1; i < grilla->rowCount(); ++i)
+            if (imputacionAGrabar(f, grilla, i)) opciones.append({celda(grilla, i, 0), celda(grilla, i, 2)});
+    }
+    return opciones;
+}
+
+// A quantity the load did not read (refused, or a read before it refused) keeps its stored value; a box
+// the load left with the generic value follows that value's mark.
+QList<OpcionAparte> opcionesCierreCaja(const FormularioConfiguracion& f) {
+    QList<OpcionAparte> opciones;
+    for (int i = 0; i < f.TxtCantidad.size(); ++i) {
+        const QLineEdit* caja = f.TxtCantidad[i];
+        const QString clave = ClaveCantidad(f, i);
+        if (noLeido(caja) || f.NoLeida(clave)) continue;
+        opciones.append({clave, caja->text()});
+    }
+    return opciones;
+}
+
+const QString kMensajeCajero = QStringLiteral("TPV_MENSAJECAJERO");
+
+// The settings the steps after the pass write on their own, upper-cased: the pass leaves their rows to
+// those steps, so that one refused keeps the value it had, as its message says, instead of the one the
+// pass wrote before it.
+QSet<QString> clavesDeLosPasosPosteriores(const FormularioConfiguracion& f) {
+    QSet<QString> claves;
+    for (const QList<OpcionAparte>& opciones :
+         {opcionesFijas(f), opcionesImputacion(f), opcionesCierreCaja(f)})
+        for (const OpcionAparte& o : opciones) claves.insert(o.clave.trimmed().toUpper());
+    if (!f.NoLeida(kMensajeCajero)) claves.insert(kMensajeCajero.toUpper());
+    return claves;
 }
 
 // A text file the suite's other programs share: Windows-1252, CR LF.
@@ -225,10 +308,31 @@ void GrabarFilaVinculada(const QString& clave, const QString& valor, const QStri
     db.CierraRecordset(rs);
 }
 
+void GrabaOpcionConSuFila(kv::Transaccion& t, const std::optional<FilaVinculada>& fila, const QString& clave,
+                          const QString& valor, const QString& valorAux) {
+    if (t.Rechazado(clave)) return;
+    t.PasoAparte(QStringLiteral("Opción ") + clave, {clave}, [&] {
+        if (fila) GrabarFilaVinculada(fila->clave, fila->valor, fila->grupo, fila->esTexto);
+        GrabaCfgOFallar(clave, valor, valorAux);
+    });
+}
+
 // Every bound value of the form in definition order; a key carried by several controls once.
 void Grabacion::pasadaGenerica(kv::Transaccion& t) {
     const QList<QWidget*> controles = f_.controlesEnOrden();
     const QSet<const QWidget*>& omitidos = e_->omitidos;
+    // A setting a quiet step may leave as stored keeps, when it does, the value it had: one a step before
+    // the pass could not write is no row of the pass, and the row of one a step after it writes is written
+    // by that step, in the same savepoint.
+    const QSet<QString> posteriores = clavesDeLosPasosPosteriores(f_);
+    e_->filasDiferidas.clear();
+    const auto grabarFila = [&](const FilaVinculada& fila) {
+        if (t.Rechazado(fila.clave)) return;
+        if (posteriores.contains(fila.clave.toUpper()))
+            e_->filasDiferidas.insert(fila.clave.toUpper(), fila);
+        else
+            GrabarFilaVinculada(fila.clave, fila.valor, fila.grupo, fila.esTexto);
+    };
     e_->casillasPuesto.clear();
     e_->restaurante = false;
     for (const QWidget* w : controles) {
@@ -245,11 +349,11 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
         e_->controlActual = w;
         if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
             if (!clave.isEmpty())
-                grabarCasilla(t, casilla, clave, f_, e_->restaurante);
+                grabarCasilla(t, casilla, clave, f_, e_->restaurante, grabarFila);
             else if (!tagDe(w).trimmed().isEmpty())
                 e_->casillasPuesto.append({tagDe(w), valorCasilla(casilla)});
         } else if (const auto* texto = qobject_cast<const QLineEdit*>(w)) {
-            if (!clave.isEmpty()) grabarTexto(texto);
+            if (!clave.isEmpty()) grabarTexto(texto, grabarFila);
         } else if (esCboIBXTC(w)) {
             GrabaCfgAparte(t, clave, qobject_cast<const QComboBox*>(w)->currentText());
         }
@@ -272,15 +376,7 @@ void Grabacion::casillasPuesto() {
 }
 
 void Grabacion::clavesFijas(kv::Transaccion& t) {
-    if (!f_.NoLeida(QStringLiteral("CONDIVAEMPRESA")))
-        GrabaCfgAparte(t, QStringLiteral("CONDIVA"), textoDe(f_, QStringLiteral("CONDIVAEMPRESA")));
-    if (f_.CmbImportaMov && !f_.NoLeida(QStringLiteral("ImportaMov")))
-        GrabaCfgAparte(t, QStringLiteral("ImportaMov"), f_.CmbImportaMov->currentText().trimmed());
-    // A grayed box counts as checked here.
-    if (const QCheckBox* panol = f_.chk(QStringLiteral("ValidaCantidadPañol")); panol && !noLeido(panol)) {
-        GrabaCfgAparte(t, QStringLiteral("ValidaCantidadPañol"),
-                       panol->checkState() != Qt::Unchecked ? QStringLiteral("SI") : QStringLiteral("NO"));
-    }
+    for (const OpcionAparte& o : opcionesFijas(f_)) e_->opcion(t, o.clave, o.valor);
 }
 
 void Grabacion::textosPresupuesto() {
@@ -356,14 +452,11 @@ void Grabacion::fondo() {
             -1, QStringLiteral("No se pudo grabar la imagen de fondo en ") + kv::kArchivoIniPuesto + u'.');
 }
 
-// The sales grid and, so that an account typed there is kept too, the purchase grid.
 void Grabacion::imputaciones(kv::Transaccion& t) {
-    for (const QTableWidget* grilla : {f_.MSFlexGrid3, f_.MSFlexGrid5}) {
-        if (!grilla) continue;
+    for (const QTableWidget* grilla : grillasImputacion(f_)) {
         for (int i = 1; i < grilla->rowCount(); ++i) {
             aviso(kActualizando, celda(grilla, i, 2));
-            if (!celda(grilla, i, 0).isEmpty() && !f_.NoLeida(celda(grilla, i, 0)))
-                GrabaCfgAparte(t, celda(grilla, i, 0), celda(grilla, i, 2));
+            if (imputacionAGrabar(f_, grilla, i)) e_->opcion(t, celda(grilla, i, 0), celda(grilla, i, 2));
         }
     }
 }
@@ -385,28 +478,24 @@ void Grabacion::gruposDepositos() {
 }
 
 void Grabacion::cierreCaja(kv::Transaccion& t) {
-    // A quantity the load did not read (refused, or a read before it refused) keeps its stored value;
-    // a box the load left with the generic value follows that value's mark.
-    for (int i = 0; i < f_.TxtCantidad.size(); ++i) {
-        const QLineEdit* caja = f_.TxtCantidad[i];
-        const QString clave = ClaveCantidad(f_, i);
-        if (noLeido(caja) || f_.NoLeida(clave)) continue;
-        GrabaCfgAparte(t, clave, caja->text());
-    }
+    for (const OpcionAparte& o : opcionesCierreCaja(f_)) e_->opcion(t, o.clave, o.valor);
 }
 
 void Grabacion::mensajeCajero(kv::Transaccion& t) {
-    const QString clave = QStringLiteral("TPV_MENSAJECAJERO");
-    if (f_.NoLeida(clave)) return;
+    const QString& clave = kMensajeCajero;
+    if (f_.NoLeida(clave) || t.Rechazado(clave)) return;
     const QTextEdit* caja = f_.rtf(clave);
     const QString mensaje = conCrLf(caja ? caja->toPlainText() : QString()).trimmed();
-    GrabaCfgAparte(t, clave, QString(), mensaje);
-    // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
-    if (mensaje.isEmpty())
-        t.PasoAparte(QStringLiteral("Opción ") + clave, [&] {
+    // One step: refused, the setting keeps its stored message whole, as the step's name says.
+    const std::optional<FilaVinculada> fila = e_->diferida(clave);
+    t.PasoAparte(QStringLiteral("Opción ") + clave, {clave}, [&] {
+        if (fila) GrabarFilaVinculada(fila->clave, fila->valor, fila->grupo, fila->esTexto);
+        GrabaCfgOFallar(clave, QString(), mensaje);
+        // The store keeps VALORAUX when given an empty one: a message the user cleared is cleared here.
+        if (mensaje.isEmpty())
             EjecutarOFallar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") +
                             quoteLiteral(clave));
-        });
+    });
 }
 
 void Grabacion::informar(const core::AppError& error) {

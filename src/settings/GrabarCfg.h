@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +40,22 @@ inline constexpr char kValorCargado[] = "ValorCargado";
 // One bound control's row as the pass writes it (read by CLAVE, then updated or added; a text as typed).
 // Throws the data layer's error; the caller owns the transaction.
 void GrabarFilaVinculada(const QString& clave, const QString& valor, const QString& grupo, bool esTexto);
+
+// Such a row, for the step that writes it.
+struct FilaVinculada {
+    QString clave;
+    QString valor;
+    QString grupo;
+    bool esTexto = false;
+};
+
+// A setting that a save writes after the pass over its boxes, whose failure the save leaves quiet, as a
+// step of its own in t ("Opción <key>", as GrabaCfgAparte): the row the pass would have written for its
+// box (`fila`, when there is one) is written first in that same step, so that the setting refused keeps
+// the value it had, as the step's name says, and stored it is stored as before. Left out when an earlier
+// step of t was refused writing it.
+void GrabaOpcionConSuFila(kv::Transaccion& t, const std::optional<FilaVinculada>& fila, const QString& clave,
+                          const QString& valor, const QString& valorAux = {});
 
 // Records kValorCargado on every bound control. The form calls it at the end of its load.
 void RecordarValoresCargados(FormularioConfiguracion& form);

@@ -13,7 +13,7 @@
 // | Statements (in the order they run)                                          | Refused             |
 // |-----------------------------------------------------------------------------|---------------------|
 // | each bound check box's and text box's TA_CONFIGURACION row (read by CLAVE,  | fails the save      |
-// | updated or added)                                                           |                     |
+// | updated or added); a setting below that the save works out: by its step     |                     |
 // | the tables program's entry "IF NOT EXISTS(... 'D6000') ... ELSE update ..." | quiet               |
 // | "CONDIVAEMPRESA" from its list, stored by the configuration store           | quiet               |
 // | "UsaFCElectronica", "WSAA_URL", "WSFE_URL", "RUTA_FORMULARIOS_EFACTURA",    | quiet, each         |
@@ -49,9 +49,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace wizard {
@@ -251,6 +253,17 @@ bool FrmAsistenteConfig::GrabarCfg() {
                 // A run after a reconnection reads the store as the rollback left it.
                 kv::CfgCacheInvalidar({}, {});
                 algoGrabado = false;
+                // The row of a setting the save works out itself is written by that setting's own step
+                // after the boxes, in the same savepoint: refused, the setting keeps the value it had, as
+                // the message says, not the box's.
+                QHash<QString, settings::FilaVinculada> diferidas;
+                const auto grabarFila = [&](const settings::FilaVinculada& fila) {
+                    if (std::any_of(ajustes.cbegin(), ajustes.cend(),
+                                    [&](const auto& a) { return sameText(a.first, fila.clave); }))
+                        diferidas.insert(fila.clave.toUpper(), fila);
+                    else
+                        settings::GrabarFilaVinculada(fila.clave, fila.valor, fila.grupo, fila.esTexto);
+                };
                 for (const VinculoAsistente& fila : CatalogoAsistente()) {
                     const QWidget* w = control(fila);
                     const QString clave = fila.key.trimmed();
@@ -261,8 +274,8 @@ bool FrmAsistenteConfig::GrabarCfg() {
                     if (const auto* casilla = qobject_cast<const QCheckBox*>(w)) {
                         aviso(fila.tag.trimmed(), QStringLiteral("CheckBox"));
                         const bool si = settings::valorCasilla(casilla) == 1;
-                        settings::GrabarFilaVinculada(clave, si ? QStringLiteral("SI") : QStringLiteral("NO"),
-                                                      fila.group(), false);
+                        grabarFila(
+                            {clave, si ? QStringLiteral("SI") : QStringLiteral("NO"), fila.group(), false});
                         // The tables program's entry is there and enabled once the business type
                         // page has been saved, whichever way the box stands; refused, that entry alone
                         // is rolled back and named after the commit.
@@ -272,15 +285,17 @@ bool FrmAsistenteConfig::GrabarCfg() {
                             });
                     } else if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
                         aviso(clave, QStringLiteral("TextBox"));
-                        settings::GrabarFilaVinculada(clave, caja->text().trimmed(), fila.group(), true);
+                        grabarFila({clave, caja->text().trimmed(), fila.group(), true});
                     } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
                         settings::GrabaCfgAparte(t, clave, combo->currentText().left(4).trimmed());
                     }
                 }
                 filaActual = nullptr;
-                const auto grabar = [this, &t, &algoGrabado](const QString& clave, const QString& valor) {
+                const auto grabar = [&](const QString& clave, const QString& valor) {
                     if (ClavesNoLeidas.Contiene(clave)) return;
-                    settings::GrabaCfgAparte(t, clave, valor);
+                    const auto suFila = diferidas.constFind(clave.toUpper());
+                    settings::GrabaOpcionConSuFila(
+                        t, suFila == diferidas.cend() ? std::nullopt : std::optional(*suFila), clave, valor);
                     algoGrabado = true;
                 };
                 for (const auto& [clave, valor] : std::as_const(ajustes)) grabar(clave, valor);
