@@ -10,6 +10,7 @@
 #include "config/Cfg.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,6 +62,15 @@ private:
     void construir();
     void refrescarDescripcion(QLineEdit* caja);
 
+    // An amount box shows its amount with two decimals and holds it as it came (the stored setting or the
+    // operator's text), so that a box the operator did not change stores the amount it loaded, to its last
+    // decimal, and one typed into stores the amount typed.
+    bool sinTocar(const QLineEdit* caja) const;
+    QString importeDe(const QLineEdit* caja) const;
+    // Shows the amount valor denotes and holds it; false, with the box as it is, when valor is no amount.
+    bool tenerImporte(QLineEdit* caja, const QString& valor);
+
+    QHash<const QLineEdit*, QString> importes_;
     bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
     ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
 };
