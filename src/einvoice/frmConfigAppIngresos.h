@@ -4,8 +4,9 @@
 // and campers), the parking fee, the number of plots, the article codes each fee is sold under, an e-mail
 // address for national parks and the password the application asks before emptying its data. All are
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
-// the program's decimals; a text that is no amount stays as typed, is named when its box is left, and makes
-// the save refuse before it writes anything. The password is shown masked.
+// the program's decimals, or more where the amount has them: what is stored is the amount typed, or the one
+// loaded when the box was not changed. A text that is no amount stays as typed, is named when its box is
+// left, and makes the save refuse before it writes anything. The password is shown masked.
 
 #include "config/Cfg.h"
 
