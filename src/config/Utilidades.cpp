@@ -24,21 +24,6 @@ bool legible(const QString& nativa) {
     return archivo.open(QIODevice::ReadOnly);
 }
 
-// The amount as the currency type holds it: a whole number of ten-thousandths. A blank text is 0, as an
-// emptied amount box always was; any other text that is not a number, or an amount beyond the currency's
-// range, is an error for the caller, never an amount of 0 or a wrapped one.
-qint64 DiezMilesimos(const QString& Valor) {
-    if (Valor.trimmed().isEmpty()) return 0;
-    if (!qinw::util().EsNumerico(Valor))
-        throw core::AppError(13,
-                             QStringLiteral("No coinciden los tipos: \"%1\" no es un importe").arg(Valor));
-    const double diezMilesimos = qinw::util().TextoAMoneda(Valor) * 10000.0;
-    // 2^63 ten-thousandths is the first amount the currency type cannot hold.
-    if (!(std::fabs(diezMilesimos) < 9223372036854775808.0))
-        throw core::AppError(6, QStringLiteral("Desbordamiento: \"%1\" no cabe en un importe").arg(Valor));
-    return RedondearPar(diezMilesimos);
-}
-
 } // namespace
 
 bool ExisteArchivo(const QString& Ruta) {
@@ -82,6 +67,25 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
     }
 }
 
+qint64 DiezMilesimos(const QString& Valor) {
+    // A blank text is 0, as an emptied amount box always was; any other text that is not a number, or an
+    // amount beyond the currency's range, is an error for the caller, never an amount of 0 or a wrapped one.
+    if (Valor.trimmed().isEmpty()) return 0;
+    const qinw::QinWUtil::AmountReading leido = qinw::util().readAmount(Valor);
+    if (leido.status == qinw::QinWUtil::AmountReading::NotANumber)
+        throw core::AppError(13,
+                             QStringLiteral("No coinciden los tipos: \"%1\" no es un importe").arg(Valor));
+    if (leido.status == qinw::QinWUtil::AmountReading::Overflow)
+        throw core::AppError(6, QStringLiteral("Desbordamiento: \"%1\" no cabe en un importe").arg(Valor));
+    return leido.tenThousandths;
+}
+
+int DecimalesImporte(int Decimales) {
+    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gPrecarga.CantidadDecimales))) : Decimales;
+    if (n == 0) n = DecimalesMonedaLocal();
+    return n < 0 ? 0 : n;
+}
+
 int DecimalesMonedaLocal() {
     // QLocale keeps the currency digits to itself; its currency text shows them.
     const QLocale local;
@@ -95,22 +99,32 @@ int DecimalesMonedaLocal() {
 
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
     if (Decimales == -3) return Valor;
+    const int n = DecimalesImporte(Decimales);
 
-    int n = Decimales == -1 ? int(RedondearPar(ValorNumerico(gPrecarga.CantidadDecimales))) : Decimales;
-    if (n == 0) n = DecimalesMonedaLocal();
-    if (n < 0) n = 0;
-
+    // From the whole ten-thousandths to the text in whole numbers: the magnitude fits 64 unsigned bits
+    // however negative the amount is, and bringing it to fewer decimals cannot overflow them.
     const qint64 diezMilesimos = DiezMilesimos(Valor);
-    double importe = double(diezMilesimos) / 10000.0;
+    const bool negativo = diezMilesimos < 0;
+    quint64 unidades = negativo ? 0 - quint64(diezMilesimos) : quint64(diezMilesimos);
+    int cifras = 4; // decimals held in unidades
     if (n < 4) {
-        const qint64 paso = qint64(std::pow(10.0, 4 - n));
-        importe = double(RedondearPar(double(diezMilesimos) / double(paso))) * double(paso) / 10000.0;
+        quint64 paso = 1;
+        for (int i = n; i < 4; ++i) paso *= 10;
+        const quint64 resto = unidades % paso;
+        unidades /= paso;
+        if (2 * resto > paso || (2 * resto == paso && unidades % 2 == 1)) ++unidades;
+        cifras = n;
     }
+    quint64 divisor = 1;
+    for (int i = 0; i < cifras; ++i) divisor *= 10;
+    QString fraccion = cifras ? QString::number(unidades % divisor).rightJustified(cifras, u'0') : QString();
+    fraccion = fraccion.leftJustified(n, u'0');
 
     QLocale local;
     local.setNumberOptions(Miles ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    QString texto = local.toString(importe, 'f', n);
-    if (n == 0 && (texto.endsWith(u'.') || texto.endsWith(u','))) texto.chop(1);
+    QString texto = local.toString(qulonglong(unidades / divisor));
+    if (n > 0) texto += local.decimalPoint() + fraccion;
+    if (negativo && unidades != 0) texto.prepend(local.negativeSign());
 
     if (Ancho > 0) {
         if (Ancho > 25) Ancho = 25;

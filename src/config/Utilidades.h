@@ -42,13 +42,24 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // is; -1 takes the setting "CantidadDecimales" loaded at start-up; -2 means
 // no decimals; 0 (also reached through -1) takes the currency decimals of
 // the locale (QLocale()); any other value that many decimals (other negative
-// values: none). The amount is read by TextoAMoneda, rounded half to even and
-// grouped in thousands when Miles is set, with the locale's separators. When
-// Ancho is above 0 it is capped at 25 (also in the caller's variable) and the
-// text is fitted to that width. A blank Valor is the amount 0; any other
-// Valor that is not a number throws core::AppError 13, and one beyond the
-// currency's range (922.337.203.685.477,5807) error 6: the caller decides.
+// values: none). The amount is read by the program's one reader of numbers
+// (QinWUtil::readAmount: the point groups thousands, the comma marks
+// decimals), carried as the currency type holds it (whole ten-thousandths in
+// 64 bits, never a binary fraction), rounded half to even and grouped in
+// thousands when Miles is set, with the locale's separators. When Ancho is
+// above 0 it is capped at 25 (also in the caller's variable) and the text is
+// fitted to that width. A blank Valor is the amount 0; any other Valor that
+// is not a number throws core::AppError 13, and one beyond the currency's
+// range (922.337.203.685.477,5807 and -922.337.203.685.477,5808) error 6: the
+// caller decides.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
+
+// The amount of Valor as FmtMoneda reads it, in whole ten-thousandths, with
+// its errors.
+qint64 DiezMilesimos(const QString& Valor);
+
+// The number of decimals FmtMoneda gives for Decimales (-3 aside).
+int DecimalesImporte(int Decimales);
 
 // The number of currency decimals of the current locale (QLocale()).
 int DecimalesMonedaLocal();

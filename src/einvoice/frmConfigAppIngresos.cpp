@@ -98,7 +98,22 @@ std::optional<QString> Importe(const QString& valor, int decimales, bool miles) 
 }
 
 std::optional<QString> FormatoMostrado(const QString& valor) { return Importe(valor, 2, true); }
-std::optional<QString> FormatoGuardado(const QString& valor) { return Importe(valor, -1, false); }
+
+// The stored format: the program's decimals, and more where the amount has them, so that what is stored
+// is the amount itself, to its last decimal (1234,5678 stays 1234,5678 with two decimals set).
+std::optional<QString> FormatoGuardado(const QString& valor) {
+    qint64 diezMilesimos = 0;
+    try {
+        diezMilesimos = DiezMilesimos(valor);
+    } catch (const core::AppError&) {
+        return std::nullopt;
+    }
+    int propios = 4;
+    for (; propios > 0 && diezMilesimos % 10 == 0; --propios) diezMilesimos /= 10;
+    const int decimales = qMax(DecimalesImporte(-1), propios);
+    // FmtMoneda takes 0 as the locale's decimals; -2 is none.
+    return Importe(valor, decimales == 0 ? -2 : decimales, false);
+}
 
 // The box as the operator finds it on the form: its label and its frames ("JUBILADOS (LOCALES  - ACAMPE,
 // Diurno)"); the same label stands in several frames.
@@ -260,6 +275,28 @@ void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
     etiqueta->setText(desc);
 }
 
+bool frmConfigAppIngresos::sinTocar(const QLineEdit* caja) const {
+    if (caja->isModified() || !importes_.contains(caja)) return false;
+    const auto mostrado = FormatoMostrado(importes_.value(caja));
+    return caja->text() == mostrado.value_or(importes_.value(caja));
+}
+
+QString frmConfigAppIngresos::importeDe(const QLineEdit* caja) const {
+    return sinTocar(caja) ? importes_.value(caja) : caja->text();
+}
+
+bool frmConfigAppIngresos::tenerImporte(QLineEdit* caja, const QString& valor) {
+    const auto mostrado = FormatoMostrado(valor);
+    if (!mostrado) {
+        // Kept as it is, for the operator to see and mend; the amount held before is no longer the box's.
+        importes_.remove(caja);
+        return false;
+    }
+    importes_.insert(caja, valor);
+    caja->setText(*mostrado);
+    return true;
+}
+
 void frmConfigAppIngresos::CargarCfg() {
     // What the database refuses to give is said once, and those settings are left as stored by the save.
     CargaCfg carga;
@@ -273,7 +310,7 @@ void frmConfigAppIngresos::CargarCfg() {
         if (tag.isEmpty()) continue;
         if (tag == kPrecio) {
             // A stored value that is no amount is shown as stored: leaving the box or saving says so.
-            if (const auto mostrado = FormatoMostrado(caja->text())) caja->setText(*mostrado);
+            tenerImporte(caja, valor);
         } else {
             const DB_Dll::RechazosCallados callados(gDB());
             refrescarDescripcion(caja);
@@ -296,7 +333,7 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
         if (caja->property(ui::kTag).toString() != kPrecio ||
             noLeidas_.Contiene(caja->property(ui::kDataField).toString()))
             continue;
-        if (const auto guardado = FormatoGuardado(caja->text()))
+        if (const auto guardado = FormatoGuardado(importeDe(caja)))
             guardados.insert(caja, *guardado);
         else
             noSonImportes << NombreDeCaja(caja) + QStringLiteral(": ") + caja->text();
@@ -315,7 +352,10 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
             auto* caja = static_cast<QLineEdit*>(w);
             const QString clave = caja->property(ui::kDataField).toString();
             if (noLeidas_.Contiene(clave)) continue;
-            if (guardados.contains(caja)) caja->setText(guardados.value(caja));
+            if (guardados.contains(caja)) {
+                caja->setText(guardados.value(caja));
+                importes_.insert(caja, guardados.value(caja));
+            }
             if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
                 sinGrabar << clave;
         }
@@ -382,9 +422,7 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) try {
         } else if (evento->type() == QEvent::FocusOut) {
             Pintar(caja, Qt::white, Qt::black);
             if (caja->property(ui::kTag).toString() == kPrecio) {
-                if (const auto mostrado = FormatoMostrado(caja->text()))
-                    caja->setText(*mostrado);
-                else if (SalidaVerdadera(evento))
+                if (!sinTocar(caja) && !tenerImporte(caja, caja->text()) && SalidaVerdadera(evento))
                     AvisarAlOperador(u'"' + caja->text() +
                                      QStringLiteral("\" no es un importe válido para ") + NombreDeCaja(caja) +
                                      u'.');

@@ -4,12 +4,14 @@
 // and campers), the parking fee, the number of plots, the article codes each fee is sold under, an e-mail
 // address for national parks and the password the application asks before emptying its data. All are
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
-// the program's decimals; a text that is no amount stays as typed, is named when its box is left, and makes
-// the save refuse before it writes anything. The password is shown masked.
+// the program's decimals, or more where the amount has them: what is stored is the amount typed, or the one
+// loaded when the box was not changed. A text that is no amount stays as typed, is named when its box is
+// left, and makes the save refuse before it writes anything. The password is shown masked.
 
 #include "config/Cfg.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,6 +63,15 @@ private:
     void construir();
     void refrescarDescripcion(QLineEdit* caja);
 
+    // An amount box shows its amount with two decimals and holds it as it came (the stored setting or the
+    // operator's text), so that a box the operator did not change stores the amount it loaded, to its last
+    // decimal, and one typed into stores the amount typed.
+    bool sinTocar(const QLineEdit* caja) const;
+    QString importeDe(const QLineEdit* caja) const;
+    // Shows the amount valor denotes and holds it; false, with the box as it is, when valor is no amount.
+    bool tenerImporte(QLineEdit* caja, const QString& valor);
+
+    QHash<const QLineEdit*, QString> importes_;
     bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
     ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
 };

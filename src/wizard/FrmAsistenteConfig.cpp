@@ -66,15 +66,8 @@ bool esPuntoDeVenta(const QString& campo) {
     return false;
 }
 
-// A whole text that reads as a number (blanks around it allowed, "." or "," as decimal mark).
-bool esNumero(const QString& texto) {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) return false;
-    t.replace(u',', u'.');
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok;
-}
+// A whole text that reads as a number, by the program's one reader of what the operator types.
+bool esNumero(const QString& texto) { return qinw::util().EsNumerico(texto); }
 
 // The number the text starts with, read up to the first character that cannot continue it; 0 when it
 // starts with anything else.
@@ -598,10 +591,8 @@ void FrmAsistenteConfig::CampoValida(QLineEdit* control) {
     else if (!esNumero(texto))
         falla = QStringLiteral("Solo podes poner numero");
     if (falla.isEmpty()) {
-        QString numero = texto.trimmed();
-        numero.replace(u',', u'.');
-        control->setText(
-            QStringLiteral("%1").arg(qlonglong(std::llround(numero.toDouble())), 4, 10, QLatin1Char('0')));
+        control->setText(QStringLiteral("%1").arg(qlonglong(std::llround(qinw::util().TextoAMoneda(texto))),
+                                                  4, 10, QLatin1Char('0')));
         return;
     }
     CampoInvalido = true;

@@ -24,6 +24,8 @@ struct Escena {
     const char* pasos; // the pilot's steps, from the entrance-fees form on screen
     double jubilados;  // the amounts ING_JUBILADO and ING_MENOR hold once the program has ended
     double menores;
+    const char* jubiladosAntes = "500"; // what they held before
+    const char* menoresAntes = "750";
 };
 
 const Escena kEscenas[] = {
@@ -51,6 +53,16 @@ const Escena kEscenas[] = {
      "clic cmdGrabar\n"
      "ausente frmConfigAppIngresos\n",
      1234.5, 800},
+    // A point groups thousands, as the form shows amounts; the box not typed into keeps its amount to the
+    // last decimal, though it shows two.
+    {"PuntoDeMilesYSinTocar",
+     "escribir ING_JUBILADO 1.500\n"
+     "tecla ING_JUBILADO Tab\n"
+     "ver ING_JUBILADO 1.500,00\n"
+     "ver ING_MENOR 1.234,57\n"
+     "clic cmdGrabar\n"
+     "ausente frmConfigAppIngresos\n",
+     1500, 1234.5678, "500", "1234,5678"},
 };
 
 class ImportesPrograma : public ::testing::TestWithParam<Escena> {};
@@ -63,9 +75,9 @@ TEST_P(ImportesPrograma, LoQueNoEsUnImporteNoSeGraba) {
         conexion.open(base.connectionString());
         conexion.execute(
             QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('ING_JUBILADO', 'ING_MENOR')"));
-        conexion.execute(
-            QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
-                           "('DATOS', 'ING_JUBILADO', '500'), ('DATOS', 'ING_MENOR', '750')"));
+        conexion.execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
+                                        "('DATOS', 'ING_JUBILADO', '%1'), ('DATOS', 'ING_MENOR', '%2')")
+                             .arg(QLatin1String(e.jubiladosAntes), QLatin1String(e.menoresAntes)));
     }
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());

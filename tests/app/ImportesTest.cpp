@@ -18,12 +18,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 using namespace kv;
 
@@ -74,6 +77,44 @@ protected:
         QApplication::processEvents();
     }
 
+    // The amount boxes of the form on screen, loaded with the texts `guardado` stored: those whose text the
+    // load or the leaving rewrites as an amount. Each is left holding what it held.
+    static QList<QLineEdit*> cajasDeImporte(frmConfigAppIngresos& f,
+                                            const QHash<QLineEdit*, QString>& guardado) {
+        QList<QLineEdit*> importes;
+        for (QWidget* w : f.txtfields) {
+            auto* caja = static_cast<QLineEdit*>(w);
+            int ancho = 0;
+            const bool alCargar = caja->text() != guardado.value(caja) &&
+                                  caja->text() == FmtMoneda(guardado.value(caja), 2, true, ancho);
+            const QString antes = caja->text();
+            escribirYSalir(caja, QStringLiteral("7"));
+            const bool alSalir = caja->text() == QStringLiteral("7,00");
+            caja->setText(antes);
+            if (alCargar || alSalir) importes << caja;
+        }
+        return importes;
+    }
+
+    // The keys of the amount boxes, found on a form of their own as above.
+    QStringList clavesDeImporte() {
+        frmConfigAppIngresos f;
+        QHash<QLineEdit*, QString> guardado;
+        for (QWidget* w : f.txtfields) {
+            auto* caja = static_cast<QLineEdit*>(w);
+            const QString v = QStringLiteral("%1,25").arg(1000 + caja->property(ui::kIndex).toInt());
+            guardar(caja->property(ui::kDataField).toString(), v);
+            guardado.insert(caja, v);
+        }
+        f.CargarCfg();
+        alFrente(f);
+        QStringList claves;
+        for (QLineEdit* caja : cajasDeImporte(f, guardado))
+            claves << caja->property(ui::kDataField).toString();
+        f.hide();
+        return claves;
+    }
+
     // What names the box on the form: its label and the titles of the frames around it.
     static QStringList rotulos(QLineEdit* caja) {
         QStringList r;
@@ -111,19 +152,7 @@ TEST_F(ImportesTest, LoQueNoEsUnImporteNoCambiaNingunImporteGuardado) {
     f.CargarCfg();
     alFrente(f);
 
-    // The amount boxes: those whose text the load or the leaving rewrites as an amount.
-    QList<QLineEdit*> importes;
-    for (QWidget* w : f.txtfields) {
-        auto* caja = static_cast<QLineEdit*>(w);
-        int ancho = 0;
-        const bool alCargar = caja->text() != guardado.value(caja) &&
-                              caja->text() == FmtMoneda(guardado.value(caja), 2, true, ancho);
-        const QString antes = caja->text();
-        escribirYSalir(caja, QStringLiteral("7"));
-        const bool alSalir = caja->text() == QStringLiteral("7,00");
-        caja->setText(antes);
-        if (alCargar || alSalir) importes << caja;
-    }
+    const QList<QLineEdit*> importes = cajasDeImporte(f, guardado);
     ASSERT_FALSE(importes.isEmpty());
     const QStringList guardados =
         filas(QStringLiteral("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION ORDER BY CLAVE"));
@@ -177,6 +206,155 @@ TEST_F(ImportesTest, LoQueNoEsUnImporteNoCambiaNingunImporteGuardado) {
     QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(valor(importes.first()->property(ui::kDataField).toString()), QStringLiteral("1234,50"));
+}
+
+// The amount a stored text holds, read apart from the program: the stored format is an optional "-",
+// digits and an optional "," before up to four decimals, with no grouping. Nothing for any other text.
+std::optional<qint64> DiezMilesimosGuardados(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral("^(-?)([0-9]{1,15})(?:,([0-9]{1,4}))?$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch()) return std::nullopt;
+    quint64 unidades = 0;
+    for (QChar c : m.captured(2) + m.captured(3).leftJustified(4, u'0'))
+        unidades = unidades * 10 + quint64(c.unicode() - u'0');
+    if (m.captured(1).isEmpty()) {
+        if (unidades > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(unidades);
+    }
+    if (unidades > quint64(std::numeric_limits<qint64>::max()) + 1) return std::nullopt;
+    return qint64(0 - unidades);
+}
+
+constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
+constexpr qint64 kMinimo = std::numeric_limits<qint64>::min();
+
+// Texts as an operator in Argentina writes amounts, and the amount each denotes in ten-thousandths; nothing
+// for an amount beyond what the currency type holds, which is refused.
+struct Denotado {
+    const char* texto;
+    std::optional<qint64> diezMilesimos;
+};
+const Denotado kTecleados[] = {
+    {"1.500", 15000000},
+    {"1.234", 12340000},
+    {"12.500", 125000000},
+    {"100.000", 1000000000},
+    {"1.234.567", 12345670000},
+    {"1.500,75", 15007500},
+    {"1.234.567,891", 12345678910},
+    {"1500", 15000000},
+    {"1500,5", 15005000},
+    {"1234.56", 12345600}, // no grouping can be read: the point marks the decimals
+    {"1.5", 15000},
+    {"0,0001", 1},
+    {"1234,5678", 12345678},
+    {"-1.500", -15000000},
+    {"-1.234,5678", -12345678},
+    {"-7", -70000},
+    {"900.000.000.000.000,01", 9000000000000000100},
+    {"12.345.678.901.234,56", 123456789012345600},
+    {"922.337.203.685.477,5807", kMaximo},
+    {"-922.337.203.685.477,5808", kMinimo},
+    {"922337203685477,5807", kMaximo},
+    {"-922337203685477,5808", kMinimo},
+    {"922.337.203.685.477,5808", std::nullopt},
+    {"-922.337.203.685.477,5809", std::nullopt},
+};
+
+// Every amount box x every text, typed as a person types it and left with Tab, with the program's
+// decimals at 2 and at 4: "&Grabar" stores the amount the text denotes, to its last decimal; a text
+// beyond the currency's range is refused and stores nothing.
+TEST_F(ImportesTest, CadaImporteTecleadoSeGuardaComoLoDenota) {
+    const QStringList claves = clavesDeImporte();
+    ASSERT_FALSE(claves.isEmpty());
+    int casos = 0, distintos = 0;
+    for (const char* decimales : {"2", "4"}) {
+        gPrecarga.CantidadDecimales = QString::fromLatin1(decimales);
+        frmConfigAppIngresos f;
+        alFrente(f);
+        for (const Denotado& d : kTecleados) {
+            SCOPED_TRACE(std::string(d.texto) + " con " + decimales + " decimales");
+            for (const QString& clave : claves) guardar(clave, QStringLiteral("1"));
+            for (const QString& clave : claves) escribirYSalir(f.campo(clave), QString::fromLatin1(d.texto));
+            const qsizetype vistos = ui_.messages().size();
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QApplication::processEvents();
+            for (const QString& clave : claves) {
+                ++casos;
+                const QString guardado = valor(clave);
+                const std::optional<qint64> leido =
+                    d.diezMilesimos ? DiezMilesimosGuardados(guardado) : std::optional<qint64>(10000);
+                if (leido != d.diezMilesimos.value_or(10000)) {
+                    ++distintos;
+                    ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString();
+                }
+            }
+            if (!d.diezMilesimos) {
+                EXPECT_TRUE(f.isVisible()) << "a refused save keeps the form";
+                EXPECT_EQ(ui_.messages().size(), vistos + 1);
+            }
+            if (!f.isVisible()) alFrente(f);
+        }
+    }
+    std::printf(
+        "importes tecleados: %lld cajas, %zu textos, 2 y 4 decimales, %d casos, %d guardados distintos "
+        "de lo tecleado\n",
+        static_cast<long long>(claves.size()), std::size(kTecleados), casos, distintos);
+    EXPECT_EQ(distintos, 0);
+}
+
+// Stored amounts in the forms they may have, and the amount each holds.
+const Denotado kGuardados[] = {
+    {"1234,5678", 12345678},
+    {"1234.5678", 12345678},
+    {"1.234", 12340000},
+    {"1500", 15000000},
+    {"-1.234,5", -12345000},
+    {"0,0001", 1},
+    {"12.345.678.901.234,56", 123456789012345600},
+    {"900000000000000,01", 9000000000000000100},
+    {"922337203685477,5807", kMaximo},
+    {"-922337203685477,5808", kMinimo},
+};
+
+// A save that changes nothing changes no amount: with the program's decimals at 2 and at 4, every amount
+// box loaded from a stored amount, passed through with the mouse and Tab but not typed into, and saved,
+// stores the amount it loaded, to its last decimal.
+TEST_F(ImportesTest, GrabarSinTocarNoCambiaNingunImporte) {
+    const QStringList claves = clavesDeImporte();
+    ASSERT_FALSE(claves.isEmpty());
+    int casos = 0, distintos = 0;
+    for (const char* decimales : {"2", "4"}) {
+        gPrecarga.CantidadDecimales = QString::fromLatin1(decimales);
+        for (const Denotado& d : kGuardados) {
+            SCOPED_TRACE(std::string(d.texto) + " con " + decimales + " decimales");
+            for (const QString& clave : claves) guardar(clave, QString::fromLatin1(d.texto));
+            frmConfigAppIngresos f;
+            alFrente(f);
+            for (const QString& clave : claves) {
+                QLineEdit* caja = f.campo(clave);
+                caja->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
+                QTest::keyClick(caja, Qt::Key_Tab);
+            }
+            QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_FALSE(f.isVisible());
+            for (const QString& clave : claves) {
+                ++casos;
+                const QString guardado = valor(clave);
+                if (DiezMilesimosGuardados(guardado) != d.diezMilesimos) {
+                    ++distintos;
+                    ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString();
+                }
+            }
+        }
+    }
+    std::printf(
+        "importes sin tocar: %lld cajas, %zu importes guardados, 2 y 4 decimales, %d casos, %d "
+        "cambiados\n",
+        static_cast<long long>(claves.size()), std::size(kGuardados), casos, distintos);
+    EXPECT_EQ(distintos, 0);
 }
 
 } // namespace

@@ -146,6 +146,53 @@ TEST_F(LocaleArgentino, FmtMonedaDevuelveElErrorDeLoQueNoEsUnImporte) {
     }
 }
 
+// From text to text as the currency type holds the amount: every decimal it has is kept to the end of the
+// type's range, grouped amounts are read as the screens write them, and halves go to the even neighbour.
+TEST_F(LocaleArgentino, FmtMonedaLlevaElImporteHastaSuUltimoDecimal) {
+    struct Caso {
+        const char* valor;
+        int decimales;
+        bool miles;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"1.500", 2, true, "1.500,00"},
+        {"1.500", 2, false, "1500,00"},
+        {"100.000", 4, false, "100000,0000"},
+        {"900.000.000.000.000,01", 2, true, "900.000.000.000.000,01"},
+        {"12.345.678.901.234,56", 4, false, "12345678901234,5600"},
+        {"922.337.203.685.477,5807", 4, true, "922.337.203.685.477,5807"},
+        {"-922.337.203.685.477,5808", 4, false, "-922337203685477,5808"},
+        {"922.337.203.685.477,5807", 2, false, "922337203685477,58"},
+        {"-922.337.203.685.477,5808", -2, true, "-922.337.203.685.478"},
+        {"1234,5678", 4, false, "1234,5678"},
+        {"1234,5678", 6, false, "1234,567800"},
+        {"0,005", 2, false, "0,00"},
+        {"0,015", 2, false, "0,02"},
+        {"0,0015", 3, false, "0,002"},
+        {"0,0025", 3, false, "0,002"},
+        {"2,5", -2, false, "2"},
+        {"-2,5", -2, false, "-2"},
+        {"-0,001", 2, false, "0,00"}, // nothing left to be negative
+        {"-0,5", 1, false, "-0,5"},
+    };
+    for (const Caso& c : casos) {
+        int ancho = 0;
+        EXPECT_EQ(kv::FmtMoneda(QString::fromLatin1(c.valor), c.decimales, c.miles, ancho), c.esperado)
+            << c.valor << " con " << c.decimales;
+    }
+    for (const char* fuera : {"922.337.203.685.477,5808", "-922.337.203.685.477,5809"}) {
+        int ancho = 0;
+        try {
+            kv::FmtMoneda(QString::fromLatin1(fuera), 4, false, ancho);
+            ADD_FAILURE() << fuera << " was formatted";
+        } catch (const core::AppError& e) {
+            EXPECT_EQ(e.number(), 6) << fuera;
+            EXPECT_TRUE(e.description().startsWith("Desbordamiento")) << e.description().toStdString();
+        }
+    }
+}
+
 TEST_F(LocaleArgentino, FmtMonedaToma_LosDecimalesDeLaConfiguracionYAjustaElAncho) {
     kv::gPrecarga.CantidadDecimales = "3";
     int ancho = 0;

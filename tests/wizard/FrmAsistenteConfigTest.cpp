@@ -184,7 +184,9 @@ TEST_F(FrmAsistenteConfigTest, UnaLetraEnUnPuntoDeVentaDesaparece) {
     EXPECT_EQ(pv->text(), "12");
     for (const auto& [puesto, queda] : {std::pair{"12" + QString(30000, u'x') + "9", QStringLiteral("12")},
                                         std::pair{QString(32767, u'Q'), QString()},
-                                        std::pair{QStringLiteral("3e5x"), QStringLiteral("3e5")}}) {
+                                        // No number the operator types has an exponent: "e" is a letter.
+                                        std::pair{QStringLiteral("3e5x"), QStringLiteral("3")},
+                                        std::pair{QStringLiteral("1,5x"), QStringLiteral("1,5")}}) {
         pv->setText(puesto);
         EXPECT_EQ(pv->text(), queda);
     }

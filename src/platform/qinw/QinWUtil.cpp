@@ -18,19 +18,41 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace qinw {
 
 namespace {
 
-// Reads a number written with either decimal convention (see the header).
-std::optional<double> parseNumber(const QString& input) {
+// A number as the text writes it, before any conversion: its sign and its digits on either side of the
+// decimal mark, thousands separators taken out.
+struct Digits {
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+// The part before the decimal mark is a grouping when it is one to three digits, not starting with 0,
+// followed by one or more groups of three, each after a point ("1.500", "12.345.678").
+bool isGrouping(const QString& whole) {
+    const QStringList groups = whole.split(u'.');
+    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3 ||
+        groups.first().front() == u'0')
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3) return false;
+    return true;
+}
+
+// The one rule by which the program reads a number (see the header).
+std::optional<Digits> parseDigits(const QString& input) {
     QString t = input.trimmed();
+    Digits d;
     // One sign and one "$", in either order: "-+5" or "--5" is no number.
-    bool negative = false, hadSign = false, hadDollar = false;
+    bool hadSign = false, hadDollar = false;
     for (int round = 0; round < 2 && !t.isEmpty(); ++round) {
         if ((t.front() == u'-' || t.front() == u'+') && !hadSign) {
-            negative = t.front() == u'-';
+            d.negative = t.front() == u'-';
             hadSign = true;
             t = t.mid(1).trimmed();
         } else if (t.front() == u'$' && !hadDollar) {
@@ -40,40 +62,61 @@ std::optional<double> parseNumber(const QString& input) {
     }
     if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)
-        if (!c.isDigit() && c != u',' && c != u'.') return std::nullopt;
+        if (!(c >= u'0' && c <= u'9') && c != u',' && c != u'.') return std::nullopt;
 
-    const qsizetype commas = t.count(u','), dots = t.count(u'.');
-    QChar decimal, thousands;
-    if (commas > 0 && dots > 0) {
-        decimal = t.lastIndexOf(u',') > t.lastIndexOf(u'.') ? QChar(u',') : QChar(u'.');
-        thousands = decimal == u',' ? QChar(u'.') : QChar(u',');
-        if (t.count(decimal) != 1) return std::nullopt;
-    } else if (commas + dots == 1) {
-        decimal = commas ? QChar(u',') : QChar(u'.');
-    } else if (commas + dots > 1) {
-        thousands = commas ? QChar(u',') : QChar(u'.');
+    // The comma is the decimal mark, once at most, with points only before it, where they group thousands.
+    const qsizetype comma = t.indexOf(u',');
+    QString whole = comma < 0 ? t : t.left(comma);
+    if (comma >= 0) {
+        d.fraction = t.mid(comma + 1);
+        if (d.fraction.contains(u',') || d.fraction.contains(u'.')) return std::nullopt;
     }
+    if (whole.contains(u'.')) {
+        if (isGrouping(whole)) {
+            whole.remove(u'.');
+        } else if (comma < 0 && whole.count(u'.') == 1) {
+            // A point that cannot group thousands ("1.5", "1234.56", "0.500") is the decimal mark.
+            const qsizetype point = whole.indexOf(u'.');
+            d.fraction = whole.mid(point + 1);
+            whole.truncate(point);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (whole.isEmpty() && d.fraction.isEmpty()) return std::nullopt;
+    d.whole = whole;
+    return d;
+}
 
-    QString whole = t, fraction;
-    if (!decimal.isNull()) {
-        const qsizetype at = t.indexOf(decimal);
-        whole = t.left(at);
-        fraction = t.mid(at + 1);
-        if (!thousands.isNull() && fraction.contains(thousands)) return std::nullopt;
-    }
-    if (!thousands.isNull()) {
-        const QStringList groups = whole.split(thousands);
-        if (groups.first().isEmpty() || groups.first().size() > 3) return std::nullopt;
-        for (qsizetype i = 1; i < groups.size(); ++i)
-            if (groups[i].size() != 3) return std::nullopt;
-        whole.remove(thousands);
-    }
-    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
-
+std::optional<double> parseNumber(const QString& input) {
+    const std::optional<Digits> d = parseDigits(input);
+    if (!d) return std::nullopt;
     bool ok = false;
-    const double value = (QStringLiteral("0") + whole + u'.' + fraction + u'0').toDouble(&ok);
+    const double value = (QStringLiteral("0") + d->whole + u'.' + d->fraction + u'0').toDouble(&ok);
     if (!ok) return std::nullopt;
-    return negative ? -value : value;
+    return d->negative ? -value : value;
+}
+
+// The digits as whole ten-thousandths, the fifth decimal and beyond rounded half to even, in 64 bits;
+// nothing when the amount does not fit.
+std::optional<qint64> toTenThousandths(const Digits& d) {
+    QString whole = d.whole;
+    while (whole.size() > 1 && whole.front() == u'0') whole.remove(0, 1);
+    // 922337203685477 is the largest whole part the type holds: fifteen digits.
+    if (whole.size() > 15) return std::nullopt;
+    const QString kept = d.fraction.left(4).leftJustified(4, u'0');
+    quint64 units = 0;
+    for (QChar c : whole + kept) units = units * 10 + quint64(c.unicode() - u'0');
+    const QString rest = d.fraction.mid(4);
+    if (!rest.isEmpty() && rest.front() >= u'5') {
+        bool beyondHalf = rest.front() > u'5';
+        for (qsizetype i = 1; i < rest.size() && !beyondHalf; ++i) beyondHalf = rest.at(i) != u'0';
+        if (beyondHalf || units % 2 == 1) ++units;
+    }
+    const quint64 limit = d.negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                     : quint64(std::numeric_limits<qint64>::max());
+    if (units > limit) return std::nullopt;
+    return d.negative ? qint64(0 - units) : qint64(units);
 }
 
 const QByteArray kKey = QByteArrayLiteral("KV000MN");
@@ -127,7 +170,18 @@ QString QinWUtil::AgregarBarra(const QString& path) const {
     return folder + u'\\';
 }
 
+QinWUtil::AmountReading QinWUtil::readAmount(const QString& text) const {
+    const std::optional<Digits> d = parseDigits(text);
+    if (!d) return {AmountReading::NotANumber, 0};
+    const std::optional<qint64> amount = toTenThousandths(*d);
+    if (!amount) return {AmountReading::Overflow, 0};
+    return {AmountReading::Amount, *amount};
+}
+
 double QinWUtil::TextoAMoneda(const QString& text) const {
+    const AmountReading reading = readAmount(text);
+    if (reading.status == AmountReading::Amount) return double(reading.tenThousandths) / 10000.0;
+    // Beyond the currency's range the number is still given, for the caller to find it does not fit.
     const std::optional<double> value = parseNumber(text);
     return value ? std::round(*value * 10000.0) / 10000.0 : 0.0;
 }

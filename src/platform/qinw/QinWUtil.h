@@ -31,12 +31,23 @@ public:
     // pointing at the root.
     QString AgregarBarra(const QString& path) const;
 
-    // Numbers are read in both conventions: "1.234,56" (Argentine) and
-    // "1234.56" / "1,234.56". When both "." and "," appear, the last one is the
-    // decimal separator; a separator that appears more than once groups
-    // thousands; a single "," or "." is the decimal separator. Blanks around
-    // the text, a leading sign and a leading "$" are accepted.
-    // The amount rounded to four decimals; 0 when the text is not a number.
+    // Numbers are read as the screens write them, in Argentina: the comma is the decimal mark (once at
+    // most) and points group thousands ("1.500" is one thousand five hundred, "1.234.567,5"). A point
+    // that cannot group thousands, because what stands before it is not one to three digits not starting
+    // with 0 or what follows it is not three digits, is the decimal mark ("1.5", "1234.56", "0.500",
+    // "1.2345"); two such points, or a point after the comma, make no number. Blanks around the text, a
+    // leading sign and a leading "$" are accepted.
+    //
+    // The amount a text denotes as the currency type holds it: whole ten-thousandths in 64 bits
+    // (-922.337.203.685.477,5808 to 922.337.203.685.477,5807), a fifth decimal and beyond rounded half
+    // to even; no binary floating point on the way. Or why the text is no such amount.
+    struct AmountReading {
+        enum Status { Amount, NotANumber, Overflow } status = NotANumber;
+        qint64 tenThousandths = 0;
+    };
+    AmountReading readAmount(const QString& text) const;
+    // The amount of readAmount as a double; 0 when the text is not a number (a number beyond the
+    // currency's range is given as it reads, rounded to four decimals).
     double TextoAMoneda(const QString& text) const;
     // The whole number, rounded half away from zero; 0 when the text is not a
     // number or does not fit.

@@ -13,11 +13,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 using qinw::util;
 
-TEST(QinWUtilNumbers, BothDecimalConventions) {
+// Numbers as the screens write them in Argentina: the point groups thousands, the comma marks decimals; a
+// point that cannot group thousands is the decimal mark.
+TEST(QinWUtilNumbers, ThePointGroupsThousands) {
     struct Case {
         QString text;
         bool numeric;
@@ -26,11 +30,24 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
     };
     const Case cases[] = {
         {"1.234,56", true, 1234.56, 1235},
-        {"1234.56", true, 1234.56, 1235},
-        {"1,234.56", true, 1234.56, 1235},
+        {"1.500", true, 1500, 1500},
+        {"1.234", true, 1234, 1234},
+        {"12.500", true, 12500, 12500},
+        {"100.000", true, 100000, 100000},
+        {"-1.500", true, -1500, -1500},
         {"1.234.567", true, 1234567, 1234567},
         {"1.234.567,891", true, 1234567.891, 1234568},
+        // No grouping can be read there, so the point is the decimal mark.
+        {"1234.56", true, 1234.56, 1235},
+        {"1.5", true, 1.5, 2},
+        {"1.50", true, 1.5, 2},
+        {"1.2345", true, 1.2345, 1},
+        {"1234.567", true, 1234.567, 1235},
+        {"0.500", true, 0.5, 1}, // a grouping never starts with 0
+        {".500", true, 0.5, 1},
+        {"1.", true, 1, 1},
         {"12,5", true, 12.5, 13},
+        {"1,500", true, 1.5, 2}, // the comma only ever marks decimals
         {"-12,5", true, -12.5, -13},
         {"  $ 10 ", true, 10, 10},
         {"-$3,25", true, -3.25, -3},
@@ -41,6 +58,7 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
         {"   ", false, 0, 0},
         {"-", false, 0, 0},
         {"$", false, 0, 0},
+        {".", false, 0, 0},
         {"--5", false, 0, 0}, // one sign at most
         {"-+5", false, 0, 0},
         {"$$5", false, 0, 0},
@@ -48,9 +66,13 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
         {"1 500", false, 0, 0}, // a blank inside
         {"abc", false, 0, 0},
         {"12a", false, 0, 0},
-        {"1,2,3", false, 0, 0},     // groups of thousands have three digits
-        {"1.234,5,6", false, 0, 0}, // two decimal separators
-        {"1,234.567.8", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"1.234,5,6", false, 0, 0}, // two decimal marks
+        {"1,234.56", false, 0, 0},  // a point after the decimal comma
+        {"1.5.2", false, 0, 0},     // points that group nothing
+        {"12.34.567", false, 0, 0},
+        {"1.50,5", false, 0, 0},
+        {"0.500,5", false, 0, 0},
         {"1e5", false, 0, 0},
         {"99999999999999999999999", true, 1e23, 0}, // does not fit a whole number
     };
@@ -64,6 +86,47 @@ TEST(QinWUtilNumbers, BothDecimalConventions) {
     EXPECT_TRUE(util().EsNumerico(QVariant(QString("7,5"))));
     EXPECT_FALSE(util().EsNumerico(QVariant()));
     EXPECT_FALSE(util().EsNumerico(QVariant(QDate(2024, 1, 1))));
+}
+
+// The amount as the currency type holds it, to the last of its four decimals, over its whole range; a fifth
+// decimal and beyond is rounded half to even; one ten-thousandth past either end does not fit.
+TEST(QinWUtilNumbers, AmountsAreWholeTenThousandths) {
+    using Reading = qinw::QinWUtil::AmountReading;
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* text;
+        Reading::Status status;
+        qint64 tenThousandths;
+    };
+    const Case cases[] = {
+        {"922.337.203.685.477,5807", Reading::Amount, kMax},
+        {"922337203685477,5807", Reading::Amount, kMax},
+        {"-922.337.203.685.477,5808", Reading::Amount, kMin},
+        {"900.000.000.000.000,01", Reading::Amount, 9000000000000000100},
+        {"12.345.678.901.234,56", Reading::Amount, 123456789012345600},
+        {"000000000000000000001,5", Reading::Amount, 15000}, // leading zeros are no size
+        {"0,0001", Reading::Amount, 1},
+        {"0,00005", Reading::Amount, 0}, // a half goes to the even neighbour
+        {"0,00015", Reading::Amount, 2},
+        {"0,000050001", Reading::Amount, 1},
+        {"-0,00015", Reading::Amount, -2},
+        {"922.337.203.685.477,58074", Reading::Amount, kMax},
+        {"922.337.203.685.477,5808", Reading::Overflow, 0},
+        {"922.337.203.685.477,58075", Reading::Overflow, 0}, // rounds up past the end
+        {"-922.337.203.685.477,5809", Reading::Overflow, 0},
+        {"1.000.000.000.000.000", Reading::Overflow, 0},
+        {"99999999999999999999999", Reading::Overflow, 0},
+        {"1,234.56", Reading::NotANumber, 0},
+        {"", Reading::NotANumber, 0},
+    };
+    for (const Case& c : cases) {
+        const Reading r = util().readAmount(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.status, c.status) << c.text;
+        if (c.status == Reading::Amount) {
+            EXPECT_EQ(r.tenThousandths, c.tenThousandths) << c.text;
+        }
+    }
 }
 
 TEST(QinWUtilText, SmallTextRoutines) {
