@@ -92,10 +92,11 @@ bool isHeldDatabaseFile(const QString& path, QString* error) {
             const bool same = (identity && its && *identity == *its) || name == fullName(file);
             if (!same) continue;
             if (error)
-                *error = QStringLiteral("No se abre el archivo %1: es %2 de la base de datos abierta %3. "
-                                        "Abrirlo desde fuera de la base de datos le quitaría sus bloqueos, "
-                                        "y otro programa que la use podría perder sus cambios o dañarla. "
-                                        "Elija otro archivo.")
+                *error = QStringLiteral(
+                             "No se abre el archivo %1: es %2 de la base de datos abierta %3. "
+                             "Abrirlo desde fuera de la base de datos le quitaría sus bloqueos, "
+                             "y otro programa que la use podría perder sus cambios o dañarla. "
+                             "Elija otro archivo.")
                              .arg(path, whatItIs(file, database.database), database.database);
             return true;
         }
@@ -116,7 +117,8 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
         return fail(error, QStringLiteral("No se puede abrir %1: es una carpeta, no un archivo.").arg(path));
     file.setFileName(path);
     if (!file.open(mode))
-        return fail(error, QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
     return true;
 }
 
@@ -125,7 +127,8 @@ bool readHandedFile(const QString& path, QByteArray& bytes, QString* error) {
     if (!openHandedFile(file, path, QIODevice::ReadOnly, error)) return false;
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
     return true;
 }
 
