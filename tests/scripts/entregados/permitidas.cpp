@@ -1,4 +1,5 @@
 // Shapes that name no file to open: the check lets every line through.
+// clang-format off
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>

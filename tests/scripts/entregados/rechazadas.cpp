@@ -1,4 +1,5 @@
 // Files opened by their names, each shape the check must refuse (the marked lines).
+// clang-format off
 #include <QFile>
 #include <QIcon>
 #include <QImage>
