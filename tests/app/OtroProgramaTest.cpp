@@ -384,6 +384,7 @@ TEST_P(ArchivosDeLaBase, ElegidosSeRechazanSinAbrirlos) {
     const Ventana& v = GetParam();
     const Corrida prueba = elegirEn(
         v, [](const testsupport::TestDb& base) { return base.folder() + QStringLiteral("/muestra.png"); });
+    EXPECT_EQ(prueba.codigo, 0) << prueba.errores.toStdString();
     EXPECT_FALSE(prueba.elegidas.isEmpty()) << "no file dialog was answered";
     EXPECT_TRUE(prueba.perdidos.isEmpty()) << prueba.perdidos.join(u' ').toStdString();
     QStringList lectoras(prueba.leidas.begin(), prueba.leidas.end());

@@ -20,14 +20,16 @@ struct Held {
     QStringList files;
 };
 
+// Never destroyed: connections held by statics close (and release their files) after the statics of this
+// file would have gone.
 std::mutex& guard() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::map<const void*, Held>& held() {
-    static std::map<const void*, Held> all;
-    return all;
+    static auto* all = new std::map<const void*, Held>;
+    return *all;
 }
 
 struct Identity {
