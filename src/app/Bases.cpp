@@ -3,6 +3,7 @@
 #include "app/Parametros.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -11,6 +12,7 @@
 #include "platform/station/Station.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -19,13 +21,10 @@ namespace {
 constexpr long kErrorArchivo = 75; // path or file access error
 
 QByteArray leerArchivo(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.exists()) return {};
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        throw core::AppError(kErrorArchivo, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ") +
-                                                archivo.errorString());
-    }
-    return archivo.readAll();
+    if (!QFileInfo::exists(ruta)) return {};
+    QByteArray bytes;
+    if (QString error; !core::readHandedFile(ruta, bytes, &error)) throw core::AppError(kErrorArchivo, error);
+    return bytes;
 }
 
 void escribirArchivo(const QString& ruta, const QByteArray& contenido) {

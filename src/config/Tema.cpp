@@ -5,6 +5,7 @@
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/station/Station.h"
@@ -13,6 +14,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -440,14 +443,33 @@ void MostrarEstado(const QString& Texto, bool PermitirEventos) {
     if (PermitirEventos) ui::interaction().processEvents();
 }
 
+namespace {
+
+// Every size the icon file holds, read as every file the program is handed is read (core/HandedFile.h).
+QIcon iconoDe(const QString& ruta) {
+    QIcon icono;
+    QByteArray bytes;
+    if (!core::readHandedFile(ruta, bytes)) return icono;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    do {
+        const QImage imagen = lector.read();
+        if (!imagen.isNull()) icono.addPixmap(QPixmap::fromImage(imagen));
+    } while (lector.jumpToNextImage());
+    return icono;
+}
+
+} // namespace
+
 void AsignarIcono(QWidget* Frm) {
     if (!Frm) return;
     const QString recurso = QStringLiteral(":/VUZAZERIDEZ");
     const QString archivo = station::programFile(QStringLiteral("quintor.ico"));
     if (QFile::exists(recurso))
-        Frm->setWindowIcon(QIcon(recurso));
+        Frm->setWindowIcon(iconoDe(recurso));
     else if (QFile::exists(archivo))
-        Frm->setWindowIcon(QIcon(archivo));
+        Frm->setWindowIcon(iconoDe(archivo));
 
     if (sameText(Frm->objectName(), QStringLiteral("FRMMDI"))) return;
     const QString nombres[] = {QStringLiteral("UtilQin1"), QStringLiteral("TBarRep1"),

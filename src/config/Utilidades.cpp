@@ -3,11 +3,11 @@
 #include "config/Preload.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -18,17 +18,15 @@ namespace kv {
 
 namespace {
 
-bool legible(const QString& nativa) {
-    if (QFileInfo(nativa).isDir()) return false;
-    QFile archivo(nativa);
-    return archivo.open(QIODevice::ReadOnly);
 }
 
 } // namespace
 
 bool ExisteArchivo(const QString& Ruta) {
     if (Ruta.trimmed().isEmpty()) return false;
-    return legible(station::nativePath(Ruta));
+    // Asked of the system without opening the file: opening and closing an open database's file would
+    // drop its locks (core/HandedFile.h).
+    return core::handedFileExists(station::nativePath(Ruta));
 }
 
 bool ExisteArchivoSinComillas(const QString& Ruta) { return ExisteArchivo(QString(Ruta).remove(u'"')); }
@@ -36,16 +34,16 @@ bool ExisteArchivoSinComillas(const QString& Ruta) { return ExisteArchivo(QStrin
 bool CopiarArchivo(const QString& Origen, const QString& Destino) {
     if (!ExisteArchivoSinComillas(Origen)) return false;
 
-    // The source is opened as given: a path that still holds quotes fails here.
-    QFile origen(station::nativePath(Origen));
-    if (QFileInfo(origen.fileName()).isDir() || !origen.open(QIODevice::ReadOnly)) return false;
-
+    // The source is opened as given: a path that still holds quotes fails here. An open database's own
+    // file, as source or as target, is refused before anything opens it.
+    const QString origenNativo = station::nativePath(Origen);
     const QString destinoNativo = station::nativePath(Destino);
-    const QString canonOrigen = QFileInfo(origen.fileName()).canonicalFilePath();
+    if (core::isHeldDatabaseFile(origenNativo) || core::isHeldDatabaseFile(destinoNativo)) return false;
+    const QString canonOrigen = QFileInfo(origenNativo).canonicalFilePath();
     if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath()) return false;
 
-    const QByteArray contenido = origen.readAll();
-    if (origen.error() != QFileDevice::NoError) return false;
+    QByteArray contenido;
+    if (!core::readHandedFile(origenNativo, contenido)) return false;
     return core::writeFileAtomically(destinoNativo, contenido);
 }
 

@@ -3,6 +3,7 @@
 #include "images/cFindFiles.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -245,7 +246,7 @@ bool GeneracionClave::Reemplazar(QString* error) {
     // The earlier key, to put back byte for byte should the request fail to take its name.
     std::optional<QByteArray> anterior;
     QFileDevice::Permissions permisos;
-    if (QFile previa(destinoClave); previa.open(QIODevice::ReadOnly)) {
+    if (QFile previa; core::openHandedFile(previa, destinoClave, QIODevice::ReadOnly)) {
         anterior = previa.readAll();
         // Only the mode bits: the "user" flags say what this process may do, and would give the owner
         // write access back were they set.

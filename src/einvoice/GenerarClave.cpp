@@ -10,6 +10,7 @@
 #include "images/FrmDir.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -195,8 +196,7 @@ void FrmSegundaPcFCE::CrearArchivo(const QString& ruta, const QString& Dato, boo
     // A record that cannot be written is skipped: the run itself does not depend on it.
     QByteArray contenido;
     if (!NoAgrega) {
-        QFile previo(ruta);
-        if (previo.open(QIODevice::ReadOnly)) contenido = previo.readAll();
+        core::readHandedFile(ruta, contenido);
     }
     contenido += core::toWindows1252(Dato + core::kCrLf);
     core::writeFileAtomically(ruta, contenido);

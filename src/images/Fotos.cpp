@@ -10,6 +10,7 @@
 #include "images/RutasImagenes.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
@@ -93,11 +94,20 @@ bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& 
     return false;
 }
 
+std::optional<QString> ElegirArchivoParaLeer(const QString& titulo, const QString& filtro) {
+    const QString ruta = ui::interaction().openFileName(titulo, filtro).value_or(QString());
+    if (QString rechazo; !ruta.isEmpty() && core::isHeldDatabaseFile(station::nativePath(ruta), &rechazo)) {
+        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador"));
+        return std::nullopt;
+    }
+    return ruta;
+}
+
 QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
     const QString ruta =
-        ui::interaction()
-            .openFileName(QStringLiteral("Buscar Archivos"),
-                          QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+        ElegirArchivoParaLeer(QStringLiteral("Buscar Archivos"),
+                              QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
             .value_or(QString());
     if (ruta.isEmpty()) return {};
     AsignarFoto(ruta, holder, preview);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/StepRunner.h"
@@ -42,9 +43,15 @@ void MostrarFotoDeCodigo(const QString& carpeta, const QString& codigo, QPixmap&
 // picture or a miniature was not stored, which the operator has then been told.
 bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& codigo);
 
+// The file dialog of a picker whose file the program then reads: the chosen path; an empty text when the
+// operator cancelled; nothing when the choice is one of an open database's own files, which is refused
+// there with the message that says which file and why (core/HandedFile.h): the picker then stops and
+// nothing is written or stored for it.
+std::optional<QString> ElegirArchivoParaLeer(const QString& titulo, const QString& filtro);
+
 // The operator's choice of a code's picture: the file dialog "Buscar Archivos" over the picture files,
 // then the chosen file shown (AsignarFoto) and stored as the code's picture (GrabarFotoDeCodigo). The
-// chosen path; empty, with nothing changed, when none was chosen.
+// chosen path; empty, with nothing changed, when none was chosen or the choice was refused.
 QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
 
 // The name a code's pasted picture is first written under: "TMP_" + code + ".jpg".

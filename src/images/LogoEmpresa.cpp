@@ -1,6 +1,5 @@
 #include "images/LogoEmpresa.h"
 
-#include <QFile>
 #include <QLabel>
 
 #include "config/Utilidades.h"
@@ -29,10 +28,8 @@ core::Reporter cuadroDeError(const QString& rutina) {
     return [rutina](const core::AppError& error) { return qinw::util().MostrarError(error, 0, rutina); };
 }
 
-QString elegirArchivo(const QString& filtro) {
-    return ui::interaction()
-        .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
-        .value_or(QString());
+std::optional<QString> elegirArchivo(const QString& filtro) {
+    return ElegirArchivoParaLeer(QStringLiteral("Seleccionar la Base de Datos"), filtro);
 }
 
 // A refusal of the database is raised as it is, to be shown once by the step's error box.
@@ -81,7 +78,8 @@ void mostrarLogo(PantallaLogo& p) {
 
 void CmdBuscarLogo_Click(PantallaLogo p) {
     const QString elegido =
-        elegirArchivo(QStringLiteral("Imagenes(*.jpg)|*.jpg|Todos los archivos (*.*)|*.*"));
+        elegirArchivo(QStringLiteral("Imagenes(*.jpg)|*.jpg|Todos los archivos (*.*)|*.*"))
+            .value_or(QString());
     if (elegido.isEmpty()) return;
     QString grabado;
     QString logo;
@@ -153,7 +151,10 @@ void CmdQuitarLogo_Click(PantallaLogo p) {
 }
 
 void CmdExaminar_Click(ado::RecordsetPtr& RsLogos, QLabel* Imagen1) {
-    const QString elegido = elegirArchivo(QStringLiteral("Todos los archivos (*.*)|*.*"));
+    const std::optional<QString> eleccion = elegirArchivo(QStringLiteral("Todos los archivos (*.*)|*.*"));
+    // A refused choice is no choice at all: the shown background and its row stay as they are.
+    if (!eleccion) return;
+    const QString elegido = *eleccion;
     bool terminado = false;
     core::runSteps({
                        [&] {

@@ -1,13 +1,13 @@
 #include "images/PinturaImagen.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 
 #include "images/RepositorioImagenes.h"
 #include "platform/core/AppError.h"
+#include "platform/core/HandedFile.h"
 #include "platform/station/Station.h"
 
 namespace images {
@@ -15,6 +15,7 @@ namespace images {
 namespace {
 constexpr long kImagenNoValida = 481;
 constexpr long kArchivoNoEncontrado = 53;
+constexpr long kErrorRutaArchivo = 75;
 } // namespace
 
 QRectF RectanguloAjustado(const QSizeF& imagen, const QSizeF& caja) {
@@ -39,7 +40,9 @@ void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
 
 QPixmap CargarPicture(const QString& ruta) {
     if (ruta.trimmed().isEmpty()) return QPixmap();
-    const QImage imagen = CargarImagen(station::nativePath(ruta));
+    QString rechazo;
+    const QImage imagen = CargarImagen(station::nativePath(ruta), &rechazo);
+    if (!rechazo.isEmpty()) throw core::AppError(kErrorRutaArchivo, rechazo);
     if (imagen.isNull()) throw core::AppError(kImagenNoValida, QStringLiteral("Imagen no válida: ") + ruta);
     return QPixmap::fromImage(imagen);
 }
@@ -56,10 +59,13 @@ void GuardarImagenEnCampo(ado::Field campo, const QString& ruta) {
         campo.setValue(QVariant());
         return;
     }
-    QFile archivo(station::nativePath(ruta));
-    if (!archivo.open(QIODevice::ReadOnly))
+    const QString nativa = station::nativePath(ruta);
+    QString rechazo;
+    if (core::isHeldDatabaseFile(nativa, &rechazo)) throw core::AppError(kErrorRutaArchivo, rechazo);
+    QByteArray bytes;
+    if (!core::readHandedFile(nativa, bytes))
         throw core::AppError(kArchivoNoEncontrado, QStringLiteral("No se puede leer el archivo ") + ruta);
-    campo.setValue(archivo.readAll());
+    campo.setValue(bytes);
 }
 
 QPixmap LeerImagenDeCampo(const ado::Field& campo) {

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -12,6 +11,7 @@
 
 #include "images/RutasImagenes.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -102,15 +102,24 @@ QSize MedidaMiniatura(QSize original, QSize caja) {
     return QSize(std::max(1, int(std::nearbyint(ancho))), std::max(1, int(std::nearbyint(alto))));
 }
 
-QImage CargarImagen(const QString& rutaNativa) {
-    QImageReader lector(rutaNativa);
+QImage CargarImagen(const QString& rutaNativa, QString* error) {
+    QByteArray bytes;
+    if (!core::readHandedFile(rutaNativa, bytes, error)) return QImage();
+    if (error) error->clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
     lector.setDecideFormatFromContent(true);
     return lector.read();
 }
 
 std::array<QImage, 5> Miniaturas(const QString& rutaNativa) {
     std::array<QImage, 5> miniaturas;
-    QImageReader lector(rutaNativa);
+    QByteArray bytes;
+    if (!core::readHandedFile(rutaNativa, bytes)) return miniaturas;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
     lector.setDecideFormatFromContent(true);
     QSize original = lector.size();
     QImage imagen;
@@ -167,6 +176,13 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     if (!ValidarNombre(clave) || !ValidarNombre(extension)) return false;
     nombreGrabado = carpeta + conSecuencia(clave, secuencia) + u'.' + extension;
 
+    // Refused before any folder is made or any file is opened: opening it would drop the database's locks.
+    if (QString rechazo; core::isHeldDatabaseFile(station::nativePath(archivoOrigen), &rechazo)) {
+        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador"));
+        return false;
+    }
+
     const bool mismo = esElMismoArchivo(archivoOrigen, nombreGrabado);
 
     // One level at a time, as the suite always made them: a missing parent makes the copy fail below.
@@ -180,12 +196,9 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     const QString carpetaNativa = station::nativePath(RutaAbsoluta(carpeta));
     const QString destino = station::nativePath(RutaAbsoluta(nombreGrabado));
     if (!mismo) {
-        QFile origen(station::nativePath(archivoOrigen));
-        bool copiado = false;
-        if (!QFileInfo(origen.fileName()).isDir() && origen.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = origen.readAll();
-            copiado = origen.error() == QFileDevice::NoError && escribirDentro(destino, carpetaNativa, bytes);
-        }
+        QByteArray bytes;
+        const bool copiado = core::readHandedFile(station::nativePath(archivoOrigen), bytes) &&
+                             escribirDentro(destino, carpetaNativa, bytes);
         if (!copiado) {
             // A linked folder or file is named, so the operator knows why the picture was not stored.
             QString enlace;

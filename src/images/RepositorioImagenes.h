@@ -32,9 +32,10 @@ QSize MedidaMiniatura(QSize original, QSize caja);
 // copy fail, with the refusal added to its message, and a linked miniature folder that miniature. Hands back
 // the stored name (relative). True when the copy and all five miniatures were written. False when the copy
 // failed (with the message "No se pudo cargar la imagen ..."), when the code cannot be part of a file name
-// (refused with a message), when the stored file is not a readable picture (no miniature is written then; the
-// copy stays) or when a miniature could not be written (the others are); for these last two, which it
-// does not show, error receives the reason.
+// (refused with a message), when the source is an open database's own file (refused unopened, with the
+// message of core/HandedFile.h, before anything is written), when the stored file is not a readable picture
+// (no miniature is written then; the copy stays) or when a miniature could not be written (the others are);
+// for these last two, which it does not show, error receives the reason.
 bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, const QString& codigo,
                              qint16 secuencia, QString& nombreGrabado, bool jpg = true,
                              QString* error = nullptr);
@@ -49,11 +50,13 @@ bool ExisteCarpeta(const QString& ruta);
 bool CrearCarpeta(const QString& ruta, QString* error = nullptr);
 
 // The picture a file holds, whatever its name says (the format is read from the content); a null
-// image when it is not a picture the loader reads.
-QImage CargarImagen(const QString& rutaNativa);
+// image when it is not a picture the loader reads. The file is read through core/HandedFile.h: an open
+// database's own file is refused unopened, with the reason in error (empty for a file that is simply not
+// a picture).
+QImage CargarImagen(const QString& rutaNativa, QString* error = nullptr);
 // The five miniatures of a picture file, by box; null images when the file is not a readable picture
-// or has no size. The decoder may read the file already reduced, as long as every miniature is made
-// from at least twice its size.
+// or has no size (read as CargarImagen reads it). The decoder may read the file already reduced, as long as
+// every miniature is made from at least twice its size.
 std::array<QImage, 5> Miniaturas(const QString& rutaNativa);
 // An image as the bytes of a Windows bitmap file.
 QByteArray BytesBmp(const QImage& imagen);

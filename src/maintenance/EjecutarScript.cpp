@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "data/SqlText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
@@ -354,11 +355,14 @@ void Corrida::abrirLog() {
 }
 
 void Corrida::abrirScript() {
-    QFile archivo(station::nativePath(ruta_));
-    if (!archivo.open(QIODevice::ReadOnly)) {
+    const QString nativa = station::nativePath(ruta_);
+    QString rechazo;
+    if (core::isHeldDatabaseFile(nativa, &rechazo)) throw core::AppError(75, rechazo, kExecutableName);
+    QByteArray bytes;
+    if (!core::readHandedFile(nativa, bytes)) {
         throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
     }
-    lineas_ = lineasDe(core::fromWindows1252(archivo.readAll()));
+    lineas_ = lineasDe(core::fromWindows1252(bytes));
 }
 
 // The operator types the access code for a line that drops or empties a

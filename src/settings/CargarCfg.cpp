@@ -2,6 +2,7 @@
 // settings that live elsewhere (budget text files, the commission accounts view, the logo, grids, lists,
 // tab visibility and the cashier's message kept in VALORAUX).
 
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -94,11 +95,13 @@ void pintarColor(QLineEdit* caja) {
 
 // The lines of a shared text file, in the workstation's code page; a line ends at CR, LF or CR LF.
 QStringList lineasDeArchivo(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw core::AppError(75, QStringLiteral("No se pudo leer el archivo ") + ruta,
-                             QStringLiteral("CagarCfg"));
-    QString texto = core::fromWindows1252(archivo.readAll());
+    QByteArray bytes;
+    if (QString rechazo; !core::readHandedFile(ruta, bytes, &rechazo))
+        throw core::AppError(
+            75,
+            core::isHeldDatabaseFile(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
+            QStringLiteral("CagarCfg"));
+    QString texto = core::fromWindows1252(bytes);
     texto.replace(core::kCrLf, QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
     return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));

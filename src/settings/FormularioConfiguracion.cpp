@@ -7,6 +7,7 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
+#include "images/RepositorioImagenes.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
@@ -730,7 +731,7 @@ bool FormularioConfiguracion::tabEmpresaVisible(int indice) const { return SSTab
 void FormularioConfiguracion::elegirFondo(const QString& ruta) {
     RutaFondoNueva = ruta;
     FondoCambiado = true;
-    Escalar_Imagen(QPixmap(station::nativePath(ruta)), Imagen1);
+    Escalar_Imagen(QPixmap::fromImage(images::CargarImagen(station::nativePath(ruta))), Imagen1);
 }
 
 void FormularioConfiguracion::quitarFondo() {

@@ -1,12 +1,19 @@
 #include "config/Preload.h"
 #include "config/Utilidades.h"
+#include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +315,40 @@ TEST(CopiarArchivo, UnFalloNoTocaElDestino) {
     EXPECT_FALSE(kv::CopiarArchivo(origen, dir.path())); // a folder as target
     EXPECT_EQ(leer(destino), "destino");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+// An open database's files: the existence test answers without opening them, and the copy neither reads
+// them nor writes over them; once the connection is closed they are files like any other.
+TEST(CopiarArchivo, LosArchivosDeLaBaseAbiertaNoSeCopianNiSeReemplazan) {
+    testsupport::TestDb base;
+    QTemporaryDir dir;
+    const QString otro = dir.filePath("otro.txt");
+    escribir(otro, "texto");
+    auto conexion = std::make_unique<ado::Connection>();
+    conexion->open(base.connectionString());
+    conexion->execute("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'X', 'Y')");
+    ASSERT_TRUE(QFile::exists(base.path() + "-wal"));
+    // Read by its size and time only: reading it here would drop this process's locks on it.
+    const auto antes = std::pair(QFileInfo(base.path()).size(), QFileInfo(base.path()).lastModified());
+    for (const QString& archivo : {base.path(), base.path() + "-wal", base.path() + "-shm"}) {
+        SCOPED_TRACE(archivo.toStdString());
+        QString por;
+        EXPECT_TRUE(core::isHeldDatabaseFile(archivo, &por));
+        EXPECT_TRUE(por.contains(base.path())) << por.toStdString();
+        EXPECT_TRUE(kv::ExisteArchivo(archivo));
+        EXPECT_FALSE(kv::CopiarArchivo(archivo, dir.filePath("copia")));
+        EXPECT_FALSE(QFile::exists(dir.filePath("copia")));
+    }
+    EXPECT_FALSE(core::isHeldDatabaseFile(otro));
+    EXPECT_TRUE(
+        core::isHeldDatabaseFile(base.path() + "-journal")); // not there yet, and never made by a copy
+    EXPECT_FALSE(kv::CopiarArchivo(otro, base.path()));
+    EXPECT_FALSE(kv::CopiarArchivo(otro, base.path() + "-journal"));
+    EXPECT_FALSE(QFile::exists(base.path() + "-journal"));
+    EXPECT_EQ(std::pair(QFileInfo(base.path()).size(), QFileInfo(base.path()).lastModified()), antes);
+    conexion.reset();
+    EXPECT_FALSE(core::isHeldDatabaseFile(base.path()));
+    EXPECT_TRUE(kv::CopiarArchivo(base.path(), dir.filePath("copia")));
 }
 
 TEST(ValidarCuit, OnceDigitosConDigitoVerificador) {

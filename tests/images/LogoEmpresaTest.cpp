@@ -4,13 +4,17 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
 
 #include "images/LogoEmpresa.h"
 #include "images/PinturaImagen.h"
+#include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
+#include "platform/core/AppError.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
 #include "support/ProgramDb.h"
 
@@ -192,6 +196,55 @@ TEST_F(LogoEmpresaTest, FondoSeGuardaConSuRutaYSeReemplazaAunCancelando) {
 TEST_F(LogoEmpresaTest, FondoCanceladoSinFilaNoEscribeNada) {
     CmdExaminar_Click(RsLogos_, &Imagen1_);
     EXPECT_TRUE(filas("SELECT IDLOGO FROM TA_LOGOS").isEmpty());
+}
+
+// The database's own files, however they are named, picked in either picker: refused with a message that
+// names the file, before anything opens it; the stored logo, background, rows and folders stay as they were.
+TEST_F(LogoEmpresaTest, LosArchivosDeLaBaseAbiertaSeRechazanSinGuardarNada) {
+    const QString logo = fuente("logo.png", {40, 30});
+    const QString fondo = fuente("fondo.png", {40, 30}, "PNG", Qt::yellow);
+    ui_.queueFile(logo);
+    CmdBuscarLogo_Click(pantalla());
+    ui_.queueFile(fondo);
+    CmdExaminar_Click(RsLogos_, &Imagen1_);
+    ASSERT_TRUE(QFile::exists(db_.path() + "-wal"));
+    const QString enlace = fuentes_.filePath("enlace.db");
+    ASSERT_TRUE(QFile::link(db_.path(), enlace));
+    const QStringList antes = filas("SELECT IDLOGO, ruta, length(imagen) FROM TA_LOGOS ORDER BY IDLOGO");
+    const QByteArray logoAntes = leer(carpeta("logo.jpg"));
+    const QString otraGrafia = db_.folder() + "/IMAGENES/../" + QFileInfo(db_.path()).fileName();
+    for (const QString& elegido :
+         {db_.path(), db_.path() + "-wal", db_.path() + "-shm", enlace, otraGrafia}) {
+        for (int selector = 0; selector < 2; ++selector) {
+            SCOPED_TRACE((selector ? "fondo " : "logo ") + elegido.toStdString());
+            ui_ = ui::ScriptedInteraction();
+            ui_.queueFile(elegido);
+            if (selector)
+                CmdExaminar_Click(RsLogos_, &Imagen1_);
+            else
+                CmdBuscarLogo_Click(pantalla());
+            ASSERT_EQ(ui_.messages().size(), 1);
+            EXPECT_TRUE(ui_.messages()[0].text.startsWith("No se abre el archivo " +
+                                                          QDir::cleanPath(elegido) + ": es "))
+                << ui_.messages()[0].text.toStdString();
+            EXPECT_EQ(filas("SELECT IDLOGO, ruta, length(imagen) FROM TA_LOGOS ORDER BY IDLOGO"), antes);
+            EXPECT_EQ(leer(carpeta("logo.jpg")), logoAntes);
+            EXPECT_FALSE(Imagen1_.pixmap().isNull());
+        }
+        // The readers themselves refuse it too, whoever calls them.
+        EXPECT_THROW(CargarPicture(elegido), core::AppError);
+        ado::RecordsetPtr rs;
+        kv::gDB().AbrirRecordset("SELECT * FROM TA_LOGOS WHERE IDLOGO = 'FONDO'", rs, nullptr,
+                                 ado::adOpenDynamic, ado::adLockOptimistic);
+        ASSERT_TRUE(rs && !rs->eof());
+        EXPECT_THROW(GuardarImagenEnCampo(rs->fields("imagen"), elegido), core::AppError);
+        kv::gDB().CierraRecordset(rs);
+        QString grabado, carpetaLogo = RutaImagenes_;
+        ui_ = ui::ScriptedInteraction();
+        EXPECT_FALSE(GrabarImagenYMiniaturas(carpetaLogo, elegido, "otro", 0, grabado, true));
+        EXPECT_EQ(ui_.messages().size(), 1);
+        EXPECT_FALSE(QFile::exists(carpeta("otro.jpg")));
+    }
 }
 
 TEST(PinturaImagenTest, AjusteCentradoSinAgrandar) {

@@ -1,11 +1,12 @@
 #include "controls/navbar/Iconos.h"
 
+#include "platform/core/HandedFile.h"
 #include "platform/station/Station.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
+#include <QImage>
 
 #include <cmath>
 
@@ -113,8 +114,9 @@ QImage LoadPictureFile(const QString& path) {
     const auto it = decodificados.constFind(clave);
     if (it != decodificados.cend() && it->modificado == modificado && it->tamano == archivo.size())
         return it->imagen;
-    QImageReader lector(clave);
-    const QImage imagen = lector.read();
+    QByteArray bytes;
+    QImage imagen;
+    if (core::readHandedFile(clave, bytes)) imagen = QImage::fromData(bytes);
     if (decodificados.size() >= 512) decodificados.clear();
     if (!imagen.isNull()) decodificados.insert(clave, {modificado, archivo.size(), imagen});
     return imagen;

@@ -1,5 +1,6 @@
 #include "controls/navbar/ModUtilQinBar.h"
 
+#include "platform/core/HandedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/ini/Ini.h"
 #include "platform/qinw/QinWEstacion.h"
@@ -131,9 +132,9 @@ std::optional<int> StylesKeyValue(const QString& file, const QString& section) {
 QString FirstStylesSection(const QString& file) {
     const QString ruta = IniFilePath(file);
     if (ruta.isEmpty()) return {};
-    QFile archivo(station::nativePath(ruta));
-    if (!archivo.open(QIODevice::ReadOnly)) return {};
-    const QString texto = core::fromWindows1252(archivo.readAll());
+    QByteArray bytes;
+    if (!core::readHandedFile(station::nativePath(ruta), bytes)) return {};
+    const QString texto = core::fromWindows1252(bytes);
     for (QString linea : texto.split(u'\n')) {
         linea = linea.trimmed();
         if (linea.size() < 3 || !linea.startsWith(u'[') || !linea.endsWith(u']')) continue;

@@ -8,6 +8,7 @@
 #include "platform/ado/SqliteSeams.h"
 #include "platform/ado/SqliteStatementCache.h"
 #include "platform/core/FolderWalk.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 
 #include <QDateTime>
@@ -321,6 +322,7 @@ SqliteBackend::SqliteBackend(Errors& errors)
 QString SqliteBackend::sourceName() const { return sqliteSource(); }
 
 SqliteBackend::~SqliteBackend() {
+    core::releaseDatabaseFiles(this);
     statements_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
@@ -393,6 +395,19 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     // on disk each save wrote thousands of times to a temporary file that nothing ever reads back
     // after a crash.
     sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    holdFiles();
+}
+
+// The files as SQLite itself names them, from the moment the connection holds its locks: nothing else in
+// the process may open them (core/HandedFile.h).
+void SqliteBackend::holdFiles() {
+    const char* main = sqlite3_db_filename(db_, "main");
+    if (!main || !*main) return;
+    const QString database = QFile::decodeName(main);
+    QStringList files = {database, database + QStringLiteral("-shm")};
+    if (const char* wal = sqlite3_filename_wal(main)) files << QFile::decodeName(wal);
+    if (const char* journal = sqlite3_filename_journal(main)) files << QFile::decodeName(journal);
+    core::holdDatabaseFiles(this, database, files);
 }
 
 int SqliteBackend::busyMilliseconds(int seconds) {
@@ -1053,12 +1068,11 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     if (rc != SQLITE_OK) error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
     for (const QString& file : sqlFiles) {
         if (!error.isEmpty()) break;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("%1: cannot read the file").arg(file);
+        QByteArray text;
+        if (QString refusal; !core::readHandedFile(file, text, &refusal)) {
+            error = refusal;
             break;
         }
-        const QByteArray text = f.readAll();
         char* message = nullptr;
         if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
             error =

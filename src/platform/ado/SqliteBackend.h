@@ -80,6 +80,7 @@ private:
     // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
     void requireFileBeforeWrite(sqlite3_stmt* stmt);
     void settleJournalMode(); // write-ahead logging, before the connection's first write
+    void holdFiles();         // names its files to core/HandedFile.h as held
     bool rowExists(const QString& sql);
     void transaction(int tx); // a sqlite_dialect::Step::Tx; failures are recorded
     void transactionOrThrow(int tx);

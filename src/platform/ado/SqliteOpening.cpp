@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteOpening.h"
 
 #include "platform/ado/SqliteErrors.h"
+#include "platform/core/HandedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,8 @@ TableCheck checkTable(const QString& path, int flags, const QString& table, int 
 // recovery may write to.
 TableCheck checkTableOnCopy(const QString& path, const QString& table, int busyTimeoutMs,
                             const TableCheck& readOnly) {
+    // A file this process holds open already is never copied: the copy's close would drop its locks.
+    if (core::isHeldDatabaseFile(path)) return readOnly;
     QTemporaryDir folder;
     if (!folder.isValid()) return readOnly;
     const QString copy = folder.filePath(QStringLiteral("copia.db"));

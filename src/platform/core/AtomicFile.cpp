@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/FolderWalk.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 
 #include <QDir>
@@ -146,12 +147,15 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
                          QString* error) {
+    // Renamed over, an open database would be replaced under the connection that holds it.
+    if (QString refusal; isHeldDatabaseFile(path, &refusal)) return failWith(error, refusal);
     const QString failure = writeSteps(path, bytes, options);
     return failure.isEmpty() || failWith(error, failure);
 }
 
 bool writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
                         QString* error) {
+    if (QString refusal; isHeldDatabaseFile(path, &refusal)) return failWith(error, refusal);
     QFile actual(path);
     if (actual.size() == bytes.size() && actual.open(QIODevice::ReadOnly) && actual.readAll() == bytes)
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/FolderWalk.h"
+#include "platform/core/HandedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,7 @@ bool createFolderUnder(const QString& root, const QString& path, QString* error,
 }
 
 bool removeFileUnder(const QString& root, const QString& path, QString* error) {
+    if (QString refusal; isHeldDatabaseFile(path, &refusal)) return failWith(error, refusal);
 #ifdef Q_OS_UNIX
     QStringList names;
     Descriptor folder;
@@ -108,6 +110,7 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
         return false;
     };
     if (isSymbolicLink(path)) return fail(symbolicLinkRefusal(path));
+    if (QString refusal; isHeldDatabaseFile(path, &refusal)) return fail(refusal);
 #ifdef Q_OS_UNIX
     // The check above and the opening are one step for the system: a link planted in between fails too.
     int flags = O_NOFOLLOW | O_CLOEXEC;

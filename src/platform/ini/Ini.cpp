@@ -1,10 +1,12 @@
 #include "platform/ini/Ini.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <memory>
@@ -96,11 +98,11 @@ std::shared_ptr<const Lines> load(const QString& path) {
         if (const auto at = readCache.files.find(path); at != readCache.files.end()) return at->second;
     }
     std::shared_ptr<const Lines> lines;
-    QFile file(path);
-    if (!file.exists())
+    QByteArray bytes;
+    if (!QFileInfo::exists(path))
         lines = std::make_shared<const Lines>();
-    else if (file.open(QIODevice::ReadOnly))
-        lines = std::make_shared<const Lines>(splitLines(file.readAll()));
+    else if (core::readHandedFile(path, bytes))
+        lines = std::make_shared<const Lines>(splitLines(bytes));
     if (readCache.scopes > 0) readCache.files[path] = lines;
     return lines;
 }

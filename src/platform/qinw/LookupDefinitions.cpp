@@ -1,5 +1,6 @@
 #include "platform/qinw/LookupDefinitions.h"
 
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
@@ -9,9 +10,8 @@ namespace qinw {
 
 QList<LookupDefinition> readLookupDefinitions(const QString& path) {
     QList<LookupDefinition> definitions;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return definitions;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!core::readHandedFile(path, bytes)) return definitions;
     for (qsizetype at = 0; at + kLookupRecordLength <= bytes.size(); at += kLookupRecordLength) {
         LookupDefinition definition;
         definition.name = core::fromWindows1252(bytes.mid(at, 100)).trimmed();

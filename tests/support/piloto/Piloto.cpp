@@ -44,6 +44,13 @@
 //                          dialog) first lists the folder RUTA, as a person browsing there would; each
 //                          such window is noted "listada<TAB>objectName<TAB>title<TAB>si|no" (no: the
 //                          folder did not arrive)
+//   elegir RUTA            from here on, every file dialog that opens files (not folders) which a sweep
+//                          meets is answered with RUTA instead, as a person types a name in its name box
+//                          and presses Enter (once; should it stay, it is closed as MODO says); noted
+//                          "elegida<TAB>objectName<TAB>title<TAB>RUTA<TAB>the sweep's target that opened it".
+//                          Every later opening of that file (by device and inode) from outside SQLite is
+//                          written to the file named as the steps' file with ".leidas" added, one line
+//                          "leida<TAB>target<TAB>path" each: which pickers read the file they are given.
 //
 // Every window the program shows is written, as it shows, to the file named as the steps' file with
 // ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window (a message box adds
@@ -65,6 +72,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -232,6 +240,37 @@ void anotarApertura(const std::string& linea) {
     (void)escrito;
 }
 
+// The file an `elegir` step hands the dialogs, and the sweep's target that opened the last such dialog.
+std::atomic<bool> gVigilando{false};
+Archivo& elegido() {
+    static auto* a = new Archivo{};
+    return *a;
+}
+std::string& objetivoElegido() {
+    static auto* o = new std::string;
+    return *o;
+}
+
+void anotarEn(const char* sufijo, int& destino, const std::string& linea) {
+    if (destino < 0) {
+        const char* pasos = std::getenv("KV_PILOTO");
+        if (!pasos) return;
+        destino = abrirCrudo((std::string(pasos) + sufijo).c_str());
+        if (destino < 0) return;
+    }
+    const ssize_t escrito = ::write(destino, linea.data(), linea.size());
+    (void)escrito;
+}
+
+void vigilar(const QByteArray& ruta, const QByteArray& objetivo) {
+    struct stat info;
+    if (::stat(ruta.constData(), &info) != 0) return;
+    const std::lock_guard<std::mutex> bloqueo(candado());
+    elegido() = Archivo{info.st_dev, info.st_ino};
+    objetivoElegido() = objetivo.toStdString();
+    gVigilando = true;
+}
+
 void abierto(int fd, const char* ruta, const void* retorno) {
     if (fd < 0) return;
     struct stat info;
@@ -242,6 +281,10 @@ void abierto(int fd, const char* ruta, const void* retorno) {
     if (quien.esSqlite) {
         deSqlite()[fd] = archivo;
         return;
+    }
+    if (gVigilando && archivo == elegido()) {
+        static int leidas = -1;
+        anotarEn(".leidas", leidas, "leida\t" + objetivoElegido() + '\t' + (ruta ? ruta : "?") + '\n');
     }
     for (const auto& [descriptor, suyo] : deSqlite()) {
         if (suyo == archivo) {
@@ -728,6 +771,31 @@ private:
                 b.listadas << w;
                 b.listando = nullptr;
             }
+            // A file dialog is answered with the file an `elegir` step named, once.
+            auto* dialogo = qobject_cast<QFileDialog*>(w);
+            if (dialogo && !elegir_.isEmpty() && dialogo->fileMode() != QFileDialog::Directory &&
+                !b.intentos.contains(w)) {
+                ++b.intentos[w];
+                anotar(QStringLiteral("elegida\t%1\t%2\t%3\t%4")
+                           .arg(w->objectName(), w->windowTitle(), elegir_, objetivo_));
+                vigilar(QFile::encodeName(elegir_), objetivo_.toUtf8());
+                b.cerrando = w;
+                b.esperasCierre = 0;
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [dialogo = QPointer<QFileDialog>(dialogo), ruta = elegir_] {
+                        if (!dialogo) return;
+                        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (!nombre) return;
+                        nombre->setFocus();
+                        nombre->selectAll();
+                        QTest::keyClick(nombre, Qt::Key_Delete);
+                        QTest::keyClicks(nombre, ruta);
+                        QTest::keyClick(nombre, Qt::Key_Return);
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            }
             // A window that refuses the way twice (its question answered No) goes by its close box.
             const QString modo = ++b.intentos[w] > 2 ? QStringLiteral("forzar") : b.modo;
             anotar(QStringLiteral("cerrada\t%1\t%2\t%3").arg(w->objectName(), w->windowTitle(), modo));
@@ -748,7 +816,8 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) b.antes << w;
         b.quietos = 0;
-        anotar(QStringLiteral("objetivo\t%1").arg(objetivo->objectName()));
+        objetivo_ = objetivo->objectName();
+        anotar(QStringLiteral("objetivo\t%1").arg(objetivo_));
         alFrente(objetivo);
         QMetaObject::invokeMethod(
             qApp,
@@ -777,6 +846,11 @@ private:
         }
         if (paso.accion == QLatin1String("carpeta")) {
             carpeta_ = paso.nombre;
+            hecho();
+            return;
+        }
+        if (paso.accion == QLatin1String("elegir")) {
+            elegir_ = paso.nombre;
             hecho();
             return;
         }
@@ -864,7 +938,9 @@ private:
     QString visto_; // what the box of a "ver" step showed last
     QFile ventanas_;
     Barrido barrido_;
-    QString carpeta_; // the folder every folder view that a sweep closes lists first
+    QString carpeta_;  // the folder every folder view that a sweep closes lists first
+    QString elegir_;   // the file every file dialog that a sweep meets is answered with
+    QString objetivo_; // the sweep's target worked last
     QHash<QFileSystemModel*, QSet<QString>> cargadas_;
     QTimer reloj_;
 };
