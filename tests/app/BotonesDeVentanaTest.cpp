@@ -54,7 +54,8 @@ xcb_atom_t atomo(xcb_connection_t* x, const char* nombre) {
 }
 
 // The 32-bit values of a window property; nullopt while the window does not have it.
-std::optional<std::vector<uint32_t>> propiedad(xcb_connection_t* x, xcb_window_t ventana, const char* nombre) {
+std::optional<std::vector<uint32_t>> propiedad(xcb_connection_t* x, xcb_window_t ventana,
+                                               const char* nombre) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         x, xcb_get_property(x, 0, ventana, atomo(x, nombre), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
     std::optional<std::vector<uint32_t>> valores;
@@ -91,7 +92,9 @@ protected:
         const auto motif = propiedad(x, ventana, "_MOTIF_WM_HINTS");
         if (motif && motif->size() >= 3) {
             const uint32_t f = (*motif)[0], funciones = (*motif)[1], decoraciones = (*motif)[2];
-            const auto da = [](uint32_t valor, uint32_t bit) { return ((valor & 1) != 0) != ((valor & bit) != 0); };
+            const auto da = [](uint32_t valor, uint32_t bit) {
+                return ((valor & 1) != 0) != ((valor & bit) != 0);
+            };
             if ((f & 1) && da(funciones, 8)) ofrecidos.push_back("_MOTIF_WM_HINTS: minimise function");
             if ((f & 1) && da(funciones, 16)) ofrecidos.push_back("_MOTIF_WM_HINTS: maximise function");
             if ((f & 2) && da(decoraciones, 32)) ofrecidos.push_back("_MOTIF_WM_HINTS: minimise button");
@@ -105,7 +108,8 @@ protected:
             << "the window manager never named the window's actions";
         for (const char* accion :
              {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
-            if (acciones && std::find(acciones->begin(), acciones->end(), atomo(x, accion)) != acciones->end())
+            if (acciones &&
+                std::find(acciones->begin(), acciones->end(), atomo(x, accion)) != acciones->end())
                 ofrecidos.push_back(std::string("_NET_WM_ALLOWED_ACTIONS: ") + accion);
         return ofrecidos;
     }

@@ -172,9 +172,10 @@ TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
             f.SSTab1->setCurrentIndex(0);
         }
     }
-    std::printf("formulario: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
-                "el foco oculto, %d en otro lugar\n",
-                c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
+    std::printf(
+        "formulario: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
+        "el foco oculto, %d en otro lugar\n",
+        c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
     EXPECT_GT(c.probadas, 100);
     EXPECT_EQ(c.rechazadas, c.probadas);
 }
@@ -191,22 +192,23 @@ TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
         auto* caja = qobject_cast<QLineEdit*>(asistente.control(fila));
         if (!caja || LargoDeControl(caja) <= 0) continue;
         cajas << caja;
-        if (caja->text().trimmed().size() > LargoDeControl(caja)) caja->setText(caja->text().left(LargoDeControl(caja)));
+        if (caja->text().trimmed().size() > LargoDeControl(caja))
+            caja->setText(caja->text().left(LargoDeControl(caja)));
     }
     Cuenta c;
     for (QLineEdit* caja : std::as_const(cajas)) {
         const QString antes = caja->text();
         probar(
-            asistente, asistente.cmdAceptar,
-            [&] { caja->setText(QString(LargoDeControl(caja) + 1, u'7')); },
+            asistente, asistente.cmdAceptar, [&] { caja->setText(QString(LargoDeControl(caja) + 1, u'7')); },
             [&] { asistente.cmdAceptar->click(); }, caja, caja->objectName().toStdString(), c);
         if (HasFatalFailure()) return;
         caja->setText(antes);
         asistente.TabAsistente->setCurrentIndex(0);
     }
-    std::printf("asistente: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
-                "el foco oculto, %d en otro lugar\n",
-                c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
+    std::printf(
+        "asistente: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
+        "el foco oculto, %d en otro lugar\n",
+        c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
     EXPECT_GT(c.probadas, 10);
     EXPECT_EQ(c.rechazadas, c.probadas);
 }
