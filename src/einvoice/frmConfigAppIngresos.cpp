@@ -12,6 +12,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -185,8 +186,8 @@ void frmConfigAppIngresos::setBuscador(Buscador b) { buscador() = std::move(b); 
 frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmConfigAppIngresos"));
     setWindowTitle(QStringLiteral("Configuracion App Kovo Infresos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    ui::withoutMinimiseOrMaximise(*this);
     setModal(true);
     construir();
     qinw::util().PrepararFormulario(this, 0);

@@ -138,7 +138,7 @@ bool DerivadosCaben(const QList<ValorDerivado>& valores, bool& campoInvalido) {
         if (mensaje.isEmpty()) continue;
         campoInvalido = true;
         AvisarRechazo(mensaje);
-        if (v.control) v.control->setFocus(Qt::OtherFocusReason);
+        EnfocarRechazado(v.control);
         return false;
     }
     return true;
@@ -199,7 +199,7 @@ bool CajasCabenEnSusColumnas(FormularioConfiguracion& form) {
         if (mensaje.isEmpty()) continue;
         form.CampoInvalido = true;
         AvisarRechazo(mensaje);
-        w->setFocus(Qt::OtherFocusReason);
+        EnfocarRechazado(w);
         return false;
     }
     return true;

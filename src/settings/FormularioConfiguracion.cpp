@@ -639,6 +639,17 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     setUpdatesEnabled(true);
 }
 
+namespace {
+// The tabs whose choice opens a window of their own.
+constexpr int kPestanaTrabajosProgramados = 15; // of SSTab1
+constexpr int kPestanaSegundaPc = 3;            // of SSTab8
+} // namespace
+
+bool FormularioConfiguracion::PestanaAbreVentana(const QTabWidget* pestanas, int indice) const {
+    return (pestanas == SSTab1 && indice == kPestanaTrabajosProgramados) ||
+           (pestanas == SSTab8 && indice == kPestanaSegundaPc);
+}
+
 void FormularioConfiguracion::SSTab1_Click(int tab) {
     // A tab change never stops on a failure.
     core::runIgnoringFailure([&] {
@@ -646,7 +657,7 @@ void FormularioConfiguracion::SSTab1_Click(int tab) {
             RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes"));
             imglogo = LogoDeCarpeta(RutaImagenes);
             Escalar_Imagen(imglogo, PicLogo);
-        } else if (tab == 15) {
+        } else if (tab == kPestanaTrabajosProgramados) {
             kv::MostrarTareasProgramadas(window());
         }
     });
@@ -661,7 +672,7 @@ void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
 }
 
 void FormularioConfiguracion::SSTab8_Click(int tab) {
-    if (tab != 3) return;
+    if (tab != kPestanaSegundaPc) return;
     auto* segundaPc = new kv::FrmSegundaPcFCE(window());
     segundaPc->setAttribute(Qt::WA_DeleteOnClose);
     segundaPc->show();

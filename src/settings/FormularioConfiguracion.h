@@ -166,6 +166,8 @@ public:
     // A change of the company's inner tab: "FC Electronica" (3) opens the second workstation's
     // electronic-invoicing form, modeless, and goes back to "Datos".
     void SSTab8_Click(int tab);
+    // True for the two tabs above whose choice opens a window ("Trabajos Programados", "FC Electronica").
+    bool PestanaAbreVentana(const QTabWidget* pestanas, int indice) const;
 
     // ---- Form state --------------------------------------------------------------------------------
 

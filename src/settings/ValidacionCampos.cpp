@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/FocusShown.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/EdicionCampos.h"
@@ -66,6 +67,15 @@ QString MensajeCuenta(const QString& codigo, QString* descripcion) {
 
 void AvisarRechazo(const QString& mensaje) {
     ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+}
+
+void EnfocarRechazado(QWidget* control) {
+    const FormularioConfiguracion* form = nullptr;
+    for (QWidget* w = control; w && !form; w = w->parentWidget())
+        form = qobject_cast<const FormularioConfiguracion*>(w);
+    ui::focusWhereShown(control, [form](const QTabWidget* pestanas, int indice) {
+        return form && form->PestanaAbreVentana(pestanas, indice);
+    });
 }
 
 CajaLimitada LimiteDeCaja(const QString& campo) {

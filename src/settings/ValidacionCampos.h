@@ -12,6 +12,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace settings {
 
@@ -23,6 +24,12 @@ QString MensajeCuenta(const QString& codigo, QString* descripcion = nullptr);
 
 // Shows a refusal the way every check of the form does.
 void AvisarRechazo(const QString& mensaje);
+
+// The refused control of the settings form takes the focus where the operator sees it: its tabs are
+// brought forward unless choosing one of them opens a window (FormularioConfiguracion::
+// PestanaAbreVentana); when it cannot be shown, the focus stays where it was and the message, which
+// names its tab, says where to find it.
+void EnfocarRechazado(QWidget* control);
 
 // The boxes whose content is limited, told apart by their DataField.
 enum class CajaLimitada { Ninguna, Layout, CentrosCosto, TallesColores };

@@ -650,17 +650,15 @@ void FrmAsistenteConfig::CmdModoBasico_Click() {
     // Without the full form to go to, nothing is accepted either.
     if (!ui::hookInstalled(bool(MostrarConfiguracionCompleta), QStringLiteral("La configuración completa")))
         return;
-    // The full form first asks whether what is typed on it may go; kept, the wizard stores nothing.
-    const bool entregado = MostrarConfiguracionCompleta([this] {
+    // The full form first asks whether what is typed on it may go; kept, the wizard stores nothing. The
+    // wizard stays open beside the form: its ways out end the program as before, each asking first while
+    // the form holds typed work.
+    MostrarConfiguracionCompleta([this] {
         ModoCompleto = true;
         const bool hecho = CmdAceptar_Click();
         ModoCompleto = false;
-        // The full form takes over: the wizard leaves the screen, so that nothing left behind the form
-        // can end the program over what is typed there.
-        if (hecho) entregado_ = true;
         return hecho;
     });
-    if (entregado) hide();
 }
 
 void FrmAsistenteConfig::cmdConfigurara_Click() {
@@ -669,8 +667,9 @@ void FrmAsistenteConfig::cmdConfigurara_Click() {
 }
 
 void FrmAsistenteConfig::closeEvent(QCloseEvent* event) try {
-    // Closing the wizard that the program started in ends the program, unless the full form took over.
-    const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto && !entregado_;
+    // Closing the wizard that the program started in ends the program, also once the full form is open
+    // beside it (what is typed there is asked about first).
+    const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto;
     if (terminaPrograma && !ui::mayEndProgram(this)) {
         event->ignore();
         return;

@@ -77,9 +77,9 @@ public:
     // "&Cancelar": the program ends at once, nothing saved; while another window holds changes not
     // saved, once the operator confirms it.
     void cmdCancelar_Click();
-    // "&Configuracion Completa": accepts without ending the program, then shows the full settings form
-    // and leaves the screen to it. When the full form holds changes not saved and the operator keeps
-    // them, nothing is done.
+    // "&Configuracion Completa": accepts without ending the program, then shows the full settings form;
+    // the wizard stays open. When the full form holds changes not saved and the operator keeps them,
+    // nothing is done.
     void CmdModoBasico_Click();
     // "Configurara en esta pc": starts the fiscal device set-up program.
     void cmdConfigurara_Click();
@@ -157,7 +157,6 @@ private:
     QMap<QString, QWidget*> controles_; // every bound control by object name
     bool validando_ = false;
     bool aceptando_ = false;
-    bool entregado_ = false; // the full form took over: closing the wizard no longer ends the program
 };
 
 // The additional start parameter asks for the wizard: "A" or "Logo" (any case).

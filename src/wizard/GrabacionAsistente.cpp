@@ -36,6 +36,7 @@
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "platform/ui/FocusShown.h"
 #include "platform/ui/Interaction.h"
 #include "settings/DestinosValores.h"
 #include "settings/ErroresGrabacion.h"
@@ -106,11 +107,11 @@ void FrmAsistenteConfig::LimitarCajas() {
 }
 
 bool FrmAsistenteConfig::CajasCaben() {
-    const auto rechazar = [this](QLineEdit* caja, int pagina, const QString& mensaje) {
+    // The box's page is brought forward and the box takes the focus, where it can be shown.
+    const auto rechazar = [this](QLineEdit* caja, const QString& mensaje) {
         CampoInvalido = true;
         settings::AvisarRechazo(mensaje);
-        irA(pagina);
-        caja->setFocus(Qt::OtherFocusReason);
+        ui::focusWhereShown(caja);
         return false;
     };
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
@@ -120,7 +121,7 @@ bool FrmAsistenteConfig::CajasCaben() {
             caja, caja->text(),
             fila.caption.trimmed().isEmpty() ? fila.key.trimmed() : fila.caption.trimmed(),
             TitulosPaginas().value(fila.tab));
-        if (!mensaje.isEmpty()) return rechazar(caja, fila.tab, mensaje);
+        if (!mensaje.isEmpty()) return rechazar(caja, mensaje);
     }
     // A row's code and description are written when it has a description.
     const QStringList claves = PaginaMediosPago::ClavesFilas();
@@ -133,7 +134,7 @@ bool FrmAsistenteConfig::CajasCaben() {
         for (const auto& [caja, campo] : cajas) {
             const QString mensaje =
                 settings::MensajeLargoCampo(caja, caja->text(), campo, TitulosPaginas().value(kMediosPago));
-            if (!mensaje.isEmpty()) return rechazar(caja, kMediosPago, mensaje);
+            if (!mensaje.isEmpty()) return rechazar(caja, mensaje);
         }
     }
     return true;
@@ -144,21 +145,18 @@ bool FrmAsistenteConfig::AjustesCaben(const QList<std::pair<QString, QString>>& 
     for (const auto& [clave, valor] : ajustes) {
         if (ClavesNoLeidas.Contiene(clave)) continue;
         settings::ValorDerivado v{valor, settings::DestinosDeClave(clave), nullptr, clave, QString()};
-        int pagina = -1;
         for (const VinculoAsistente& fila : CatalogoAsistente()) {
             if (!sameText(fila.key.trimmed(), clave) || !control(fila)) continue;
             v.control = control(fila);
             if (!fila.caption.trimmed().isEmpty()) v.campo = fila.caption.trimmed();
             v.donde = TitulosPaginas().value(fila.tab);
-            pagina = fila.tab;
             break;
         }
         const QString mensaje = settings::MensajeLargoValor(largos, v);
         if (mensaje.isEmpty()) continue;
         CampoInvalido = true;
         settings::AvisarRechazo(mensaje);
-        if (pagina >= 0) irA(pagina);
-        if (v.control) v.control->setFocus(Qt::OtherFocusReason);
+        ui::focusWhereShown(v.control);
         return false;
     }
     return true;

@@ -48,22 +48,23 @@ const Final kFinales[] = {
      "clic cmdCancelar\n"},
     // Cancelar and the close box end the program at once, what was typed dropped unasked.
     {"FormularioCerrarConCambios", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "cerrar FrmConfiguracionPro\n"},
     {"FormularioCancelarConCambios", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdCancelar\n"},
-    // The full form takes over from the wizard: the wizard is gone, and the form keeps what is typed.
+    // The full form opens beside the wizard, which stays, and keeps what is typed.
     {"AsistenteEntregaAlFormularioCompleto", "A",
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmConfiguracionPro\n"
+     "esperar FrmAsistenteConfig\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     {"AsistenteLogoEntregaYCancelar", "Logo",
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdCancelar\n"},
     {"AsistenteCerrarConCambios", "A",
      "escribir PISO 9\n"
@@ -71,7 +72,7 @@ const Final kFinales[] = {
     // The wizard opened by "Asistente" ends the program while the form holds what was typed: asked
     // first; No keeps both, and the form's Aceptar then stores it.
     {"AsistenteCancelarConCambiosEnElFormularioNoYAceptar", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder No\n"
@@ -79,7 +80,7 @@ const Final kFinales[] = {
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     {"AsistenteCancelarConCambiosEnElFormularioSinGrabar", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder Sí\n"},
@@ -216,42 +217,43 @@ INSTANTIATE_TEST_SUITE_P(Finales, FinDelPrograma, ::testing::ValuesIn(kFinales),
 // "&Configuracion Completa" of the wizard and of the advanced editor loads the settings form again: what
 // was typed on the form goes only after "Desea salir sin grabar?" is answered Sí; No leaves the form as
 // typed (the wizard then closed, the form's Aceptar stores it). Without changes, and from a start mode
-// whose form was never shown, nothing is asked. The same runs under support/con-pantalla.
+// whose form was never shown, nothing is asked. The wizard stays open beside the form. The same runs
+// under support/con-pantalla.
 const Final kTraspasos[] = {
     {"TraspasoAsistenteSinCambios", "",
      "clic cmdAsisitente\n"
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmAsistenteConfig\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     {"TraspasoAsistenteConCambiosNo", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdModoBasico\n"
      "responder No\n"
      "esperar FrmAsistenteConfig\n"
      "cerrar FrmAsistenteConfig\n"
-     "ver PAIS URUGUAY\n"
+     "ver FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     {"TraspasoAsistenteConCambiosSi", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdModoBasico\n"
      "responder Sí\n"
-     "ausente FrmAsistenteConfig\n"
-     "ver PAIS ARGENTINA\n"
+     "esperar FrmAsistenteConfig\n"
+     "ver FrmConfiguracionPro/PAIS ARGENTINA\n"
      "clic CmdAceptar\n"},
     {"TraspasoAvanzadoSinCambios", "",
      "clic CmdAvanzado\n"
      "clic CmdModoBasico\n"
      "ausente FrmConfigAvanzado\n"
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     {"TraspasoAvanzadoConCambiosNoYSi", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "clic CmdModoBasico\n"
      "responder No\n"
@@ -259,24 +261,26 @@ const Final kTraspasos[] = {
      "clic CmdModoBasico\n"
      "responder Sí\n"
      "ausente FrmConfigAvanzado\n"
-     "ver PAIS ARGENTINA\n"
+     "ver FrmConfiguracionPro/PAIS ARGENTINA\n"
      "clic CmdAceptar\n"},
     {"TraspasoAvanzadoAlInicio", "",
      "clic CmdModoBasico\n"
      "ausente FrmConfigAvanzado\n"
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'INICIAMODOAVANZADO_ADMIN', 'SI')",
      "URUGUAY"},
     {"TraspasoAsistenteTrasEntregarConCambiosNo", "A",
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdModoBasico\n"
      "responder No\n"
      "cerrar FrmAsistenteConfig\n"
-     "ver PAIS URUGUAY\n"
+     "responder No\n"
+     "esperar FrmAsistenteConfig\n"
+     "ver FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     // The program ends from the advanced editor ("&Salir", its close box) while the settings form that it
@@ -284,7 +288,7 @@ const Final kTraspasos[] = {
     // asks again), Sí ends it, nothing stored. Without changes, or once the form was loaded again, nothing
     // is asked.
     {"SalirDelAvanzadoConCambiosNoYSi", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "clic CmdSalir\n"
      "responder No\n"
@@ -292,7 +296,7 @@ const Final kTraspasos[] = {
      "clic CmdSalir\n"
      "responder Sí\n"},
     {"CruzDelAvanzadoConCambiosNoYSi", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "cruz FrmConfigAvanzado\n"
      "responder No\n"
@@ -300,14 +304,14 @@ const Final kTraspasos[] = {
      "cruz FrmConfigAvanzado\n"
      "responder Sí\n"},
     {"SalirDelAvanzadoConCambiosNoYVuelta", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "clic CmdSalir\n"
      "responder No\n"
      "clic CmdModoBasico\n"
      "responder Sí\n"
      "ausente FrmConfigAvanzado\n"
-     "ver PAIS ARGENTINA\n"
+     "ver FrmConfiguracionPro/PAIS ARGENTINA\n"
      "clic CmdAvanzado\n"
      "clic CmdSalir\n"},
     {"SalirDelAvanzadoSinCambios", "",
@@ -320,7 +324,7 @@ const Final kTraspasos[] = {
     {"SalirDelAvanzadoTrasEntregarConCambios", "",
      "clic CmdModoBasico\n"
      "ausente FrmConfigAvanzado\n"
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "clic CmdSalir\n"
      "responder No\n"
@@ -329,8 +333,8 @@ const Final kTraspasos[] = {
      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'INICIAMODOAVANZADO_ADMIN', 'SI')"},
     {"AsistenteEntregaYSalirDelAvanzadoConCambios", "A",
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic CmdAvanzado\n"
      "clic CmdSalir\n"
      "responder No\n"
@@ -338,8 +342,8 @@ const Final kTraspasos[] = {
      "responder Sí\n"},
     {"AsistenteEntregaYCancelarDelAsistenteConCambiosNoYSi", "Logo",
      "clic CmdModoBasico\n"
-     "ausente FrmAsistenteConfig\n"
-     "escribir PAIS URUGUAY\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic CmdCancelar\n"
      "responder No\n"
@@ -347,11 +351,41 @@ const Final kTraspasos[] = {
      "clic CmdCancelar\n"
      "responder Sí\n"},
     {"AceptarDelAsistenteConCambiosNo", "",
-     "escribir PAIS URUGUAY\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
      "clic cmdAsisitente\n"
      "clic cmdAceptar\n"
      "responder No\n"
      "cerrar FrmAsistenteConfig\n"
+     "clic CmdAceptar\n",
+     nullptr, "URUGUAY"},
+    // The wizard the program started in, left open beside the full form: its close box still ends the
+    // program, asking first while the form holds typed work (No keeps both, and the form's Aceptar stores
+    // it).
+    {"AsistenteEntregaYCruzSinCambios", "A",
+     "clic CmdModoBasico\n"
+     "esperar FrmConfiguracionPro\n"
+     "cruz FrmAsistenteConfig\n"},
+    {"LogoEntregaYCruzSinCambios", "Logo",
+     "clic CmdModoBasico\n"
+     "esperar FrmConfiguracionPro\n"
+     "cruz FrmAsistenteConfig\n"},
+    {"AsistenteEntregaYCruzConCambiosNoYSi", "A",
+     "clic CmdModoBasico\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
+     "cruz FrmAsistenteConfig\n"
+     "responder No\n"
+     "esperar FrmAsistenteConfig\n"
+     "ver FrmConfiguracionPro/PAIS URUGUAY\n"
+     "cruz FrmAsistenteConfig\n"
+     "responder Sí\n"},
+    {"LogoEntregaYCruzConCambiosNoYAceptar", "Logo",
+     "clic CmdModoBasico\n"
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/PAIS URUGUAY\n"
+     "cruz FrmAsistenteConfig\n"
+     "responder No\n"
+     "esperar FrmAsistenteConfig\n"
      "clic CmdAceptar\n",
      nullptr, "URUGUAY"},
     // An image-folder option is stored as it is clicked: nothing of it is lost, nothing is asked.

@@ -131,10 +131,10 @@ TEST_F(FrmConfiguracionProTest, ElParametroAAbreElAsistenteYSuBotonVuelveAlFormu
     EXPECT_EQ(asistente->TabAsistente->currentIndex(), 0);
     EXPECT_EQ(asistente->cajaDeClave(QStringLiteral("NOMBRE"))->text(), QStringLiteral("EMPRESA DEMO S.A."));
 
-    // The hand-over saves, loads the full form and shows it in the wizard's place.
+    // The hand-over saves, loads the full form and shows it; the wizard stays open beside it.
     asistente->CmdModoBasico->click();
     EXPECT_TRUE(frm.isVisible());
-    EXPECT_FALSE(asistente->isVisible());
+    EXPECT_TRUE(asistente->isVisible());
     EXPECT_EQ(frm.formulario().txt("NOMBRE")->text(), QStringLiteral("EMPRESA DEMO S.A."));
     EXPECT_FALSE(ui_.endedWith().has_value());
 

@@ -95,7 +95,7 @@ const Ventana kVentanas[] = {
      "pestana - FC Electronica\nesperar FrmSegundaPcFCE\n", "FrmSegundaPcFCE",
      "CmdAceptar,CmdCancelar,CmdSalir", "cruz FrmSegundaPcFCE\nausente FrmSegundaPcFCE\n"},
     {"Asistente", nullptr, "A", "", "FrmAsistenteConfig", "cmdAceptar,CmdCancelar,CmdModoBasico",
-     "clic CmdModoBasico\nausente FrmAsistenteConfig\n"},
+     "clic CmdModoBasico\nesperar FrmConfiguracionPro\n"},
 };
 
 class OtroPrograma : public ::testing::TestWithParam<Ventana> {};
@@ -124,11 +124,12 @@ TEST_P(OtroPrograma, NadaSePierdeConLosDialogosDeArchivos) {
                         v.vuelta;
     // The first save: the payment methods' window stores its ten rows and closes.
     texto +=
-        "clic CmdAsignarMPMasUsados\nesperar FrmMPMasUsados\nescribir TxtMp MARCA1\nclic cmdAceptar\n"
+        "clic CmdAsignarMPMasUsados\nesperar FrmMPMasUsados\nescribir FrmMPMasUsados/TxtMp MARCA1\nclic "
+        "FrmMPMasUsados/cmdAceptar\n"
         "ausente FrmMPMasUsados\n";
     const qsizetype trasGuardar = QString::fromStdString(texto).count(u'\n');
     // The other program has left; the second save, and the end.
-    texto += "archivo otro-salio\nescribir PAIS URUGUAY\nclic CmdAceptar\n";
+    texto += "archivo otro-salio\nescribir FrmConfiguracionPro/PAIS URUGUAY\nclic CmdAceptar\n";
     pasos.write(texto.c_str());
     pasos.close();
 

@@ -137,7 +137,8 @@ TEST_F(VueltaAlFormularioTest, LoEscritoEnElFormularioNoSePierdeSinPreguntar) {
         } else {
             EXPECT_EQ(f.txt(QStringLiteral("NOMBRE"))->text(), kRazonSocial);
             EXPECT_TRUE(frm.isVisible());
-            EXPECT_FALSE(otra->isVisible());
+            // The editor goes; the wizard stays open beside the form.
+            EXPECT_EQ(otra->isVisible(), c.via == Via::Asistente);
             if (c.via == Via::Asistente) {
                 EXPECT_EQ(kv::Cfg(QStringLiteral("CALLE")), QStringLiteral("Florida"));
             }

@@ -288,6 +288,10 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         const QString antes = volcado();
         auto f = formulario();
         poner(*f, o, largo);
+        // The box given the value, told before the Accept: a refusal brings its tab forward, which
+        // reorders the form's children.
+        const settings::CatalogueEntry* entrada =
+            o.grilla.isEmpty() ? f->entrada(cajas(*f).at(o.caja)) : nullptr;
         ++corridas;
         ui::ScriptedInteraction operador;
         ui::ScopedInteraction alcance(operador);
@@ -325,7 +329,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
             EXPECT_TRUE(nombra) << mensaje.toStdString();
         } else {
             // Refused by the checks: the box by its caption, and the limit.
-            const settings::CatalogueEntry* e = f->entrada(cajas(*f).at(o.caja));
+            const settings::CatalogueEntry* e = entrada;
             ASSERT_NE(e, nullptr);
             const bool nombra = mensaje.contains(u'"' + e->caption.trimmed()) &&
                                 mensaje.contains(QStringLiteral("tiene %1 caracteres").arg(largo.size())) &&

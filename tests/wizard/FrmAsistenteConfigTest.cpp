@@ -299,28 +299,33 @@ TEST_F(FrmAsistenteConfigTest, CerrarTerminaSoloEnLosModosDeInicio) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// The wizard stays on screen beside the full form; closing it later ends the program as before: in the
+// start modes "A" and "Logo", not when the form's "Asistente" opened it.
 TEST_F(FrmAsistenteConfigTest, ConfiguracionCompletaGrabaYMuestraElFormularioSinTerminar) {
-    auto frm = asistente();
-    bool mostrado = false;
-    frm->MostrarConfiguracionCompleta = [&](const std::function<bool()>& antes) {
-        if (!antes()) return false;
-        mostrado = true;
-        EXPECT_FALSE(frm->ModoCompleto);
-        return true;
-    };
-    frm->show();
-    frm->cajaDeClave("CALLE")->setText("Florida");
-    EXPECT_NO_THROW(frm->CmdModoBasico->click());
-    EXPECT_TRUE(mostrado);
-    EXPECT_FALSE(ui_.endedWith().has_value());
-    EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
-    EXPECT_EQ(menuFactura(), std::optional<bool>(false));
-    // The full form took over: the wizard is gone from the screen, and closing it, shown again by the
-    // form's button, no longer ends the program.
-    EXPECT_FALSE(frm->isVisible());
-    frm->show();
-    EXPECT_NO_THROW(frm->close());
-    EXPECT_FALSE(ui_.endedWith().has_value());
+    for (const char* parametro : {"A", "Logo", ""}) {
+        SCOPED_TRACE(parametro);
+        ui_ = ui::ScriptedInteraction();
+        kv::GrabaCfg(QStringLiteral("CALLE"), QStringLiteral("AV. CORRIENTES"));
+        auto frm = asistente(QString::fromUtf8(parametro));
+        bool mostrado = false;
+        frm->MostrarConfiguracionCompleta = [&](const std::function<bool()>& antes) {
+            if (!antes()) return false;
+            mostrado = true;
+            EXPECT_FALSE(frm->ModoCompleto);
+            return true;
+        };
+        frm->show();
+        frm->cajaDeClave("CALLE")->setText("Florida");
+        EXPECT_NO_THROW(frm->CmdModoBasico->click());
+        EXPECT_TRUE(mostrado);
+        EXPECT_FALSE(ui_.endedWith().has_value());
+        EXPECT_EQ(kv::Cfg("CALLE"), "Florida");
+        EXPECT_EQ(menuFactura(), std::optional<bool>(false));
+        EXPECT_TRUE(frm->isVisible()) << "neither hidden nor closed by the hand-over";
+        EXPECT_NO_THROW(frm->close());
+        EXPECT_EQ(ui_.endedWith().has_value(), *parametro != '\0');
+        EXPECT_TRUE(ui_.messages().isEmpty());
+    }
 }
 
 // The full form keeps what is typed on it (the operator answered No): the wizard stores nothing, stays

@@ -9,6 +9,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QCheckBox>
@@ -78,8 +79,8 @@ bool EsClaveSecreta(const QString& clave) {
 FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmConfigAvanzado"));
     setWindowTitle(QStringLiteral("Configuración Modo Avanzado"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    ui::withoutMinimiseOrMaximise(*this);
 
     auto* label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Buscar"));
     TxtBuscar = ui::named<QLineEdit>(this, "TxtBuscar");

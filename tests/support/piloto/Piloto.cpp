@@ -8,7 +8,8 @@
 //                          "Name(i)": element i of an array whose elements are all named Name) in
 //                          the window in front (the modal dialog when there is one), bringing its
 //                          tab to the front first; anything else that answers a click (a label) gets
-//                          the mouse's.
+//                          the mouse's. NOMBRE may be VENTANA/NOMBRE: only in the window of that object
+//                          name (two windows open side by side may hold controls of the same name).
 //   pulsar NOMBRE          clicks it (as clic) through the window system, on a real display: the X server's
 //                          test extension moves the pointer over it and presses and releases the first
 //                          button, so that the click reaches the program as a person's does, in the same
@@ -484,8 +485,12 @@ bool esElemento(const QWidget* w, const QString& nombre) {
     return indice.isValid() && nombre == w->objectName() + u'(' + indice.toString() + u')';
 }
 
-QWidget* buscar(const QString& nombre) {
+QWidget* buscar(const QString& nombreCompleto) {
+    const qsizetype barra = nombreCompleto.indexOf(u'/');
+    const QString enVentana = barra > 0 ? nombreCompleto.left(barra) : QString();
+    const QString nombre = barra > 0 ? nombreCompleto.mid(barra + 1) : nombreCompleto;
     for (QWidget* ventana : ventanasAlAlcance()) {
+        if (!enVentana.isEmpty() && ventana->objectName() != enVentana) continue;
         for (QWidget* w : ventana->findChildren<QWidget*>()) {
             const bool es = w->objectName() == nombre ||
                             w->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) == 0 ||
