@@ -274,10 +274,11 @@ Corrida elegirEn(const Ventana& v, const std::function<QString(const testsupport
                         archivo(base).toStdString() + "\n" + v.hastaLaVentana + "explorar " + v.ventana +
                         " Esc/botones " + v.saltar + "\n" + v.vuelta;
     texto +=
-        "clic CmdAsignarMPMasUsados\nesperar FrmMPMasUsados\nescribir TxtMp MARCA1\nclic cmdAceptar\n"
+        "clic CmdAsignarMPMasUsados\nesperar FrmMPMasUsados\nescribir FrmMPMasUsados/TxtMp MARCA1\nclic "
+        "FrmMPMasUsados/cmdAceptar\n"
         "ausente FrmMPMasUsados\n";
     const qsizetype trasGuardar = QString::fromStdString(texto).count(u'\n');
-    texto += "archivo otro-salio\nescribir PAIS URUGUAY\nclic CmdAceptar\n";
+    texto += "archivo otro-salio\nescribir FrmConfiguracionPro/PAIS URUGUAY\nclic CmdAceptar\n";
     pasos.write(texto.c_str());
     pasos.close();
 

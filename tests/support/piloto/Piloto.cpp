@@ -70,6 +70,7 @@
 // fails saying why.
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -598,7 +599,16 @@ public:
         ventanas_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
         qApp->installEventFilter(this);
         reloj_.setInterval(50);
-        connect(&reloj_, &QTimer::timeout, this, [this] { avanzar(); });
+        // A person acts only on a program that waits for them: a step runs once the event loop (the main
+        // one or a dialog's) has been about to wait since the last step, never from inside a handler that
+        // paints its progress while it works (the hand-overs reload the form so), where the program would
+        // take it as typed before its own work ends.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { enEspera_ = true; });
+        connect(&reloj_, &QTimer::timeout, this, [this] {
+            if (!std::exchange(enEspera_, false)) return;
+            avanzar();
+        });
         reloj_.start();
     }
 
@@ -948,6 +958,7 @@ private:
     QString objetivo_; // the sweep's target worked last
     QHash<QFileSystemModel*, QSet<QString>> cargadas_;
     QTimer reloj_;
+    bool enEspera_ = false; // the event loop was about to wait since the last step
 };
 
 Piloto* gPiloto = nullptr;
