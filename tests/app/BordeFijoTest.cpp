@@ -28,6 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -49,13 +54,65 @@ protected:
 
     static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
 
-    // Shown and, under a window manager, framed and settled.
+    // Shown and, under a window manager, framed; placed where it stays (the program's watch over its
+    // placement is over).
     static void mostrar(QWidget& w) {
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000)) << w.objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000)) << w.objectName().toStdString();
         if (conGestor())
-            (void)QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 20000);
-        QTest::qWait(conGestor() ? 300 : 20);
+            (void)QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(w); }, 60000))
+            << w.objectName().toStdString() << ": its placement never settled";
+    }
+
+    // Waits until the window manager has dealt with every request made of the window so far. It takes a
+    // client's requests in order: the window is asked to stay above the others, and then not, and once
+    // the manager says each of those on the window, the earlier ones are done (whatever the manager made
+    // of them, a refusal included, which says nothing).
+    static void trasElGestor(QWidget& w) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr) << "not on an X display";
+        xcb_connection_t* x = x11->connection();
+        const auto atomo = [x](const char* nombre) {
+            xcb_intern_atom_reply_t* r =
+                xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(nombre), nombre), nullptr);
+            const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(r);
+            return a;
+        };
+        const xcb_atom_t estado = atomo("_NET_WM_STATE");
+        const xcb_atom_t encima = atomo("_NET_WM_STATE_ABOVE");
+        const auto ventana = static_cast<xcb_window_t>(w.winId());
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        const auto estaEncima = [&] {
+            bool esta = false;
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                x, xcb_get_property(x, 0, ventana, estado, XCB_ATOM_ATOM, 0, 64), nullptr);
+            if (r && r->type == XCB_ATOM_ATOM) {
+                const auto* atomos = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+                for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+                    esta = esta || atomos[i] == encima;
+            }
+            std::free(r);
+            return esta;
+        };
+        for (const bool poner : {true, false}) {
+            xcb_client_message_event_t pedido{};
+            pedido.response_type = XCB_CLIENT_MESSAGE;
+            pedido.format = 32;
+            pedido.window = ventana;
+            pedido.type = estado;
+            pedido.data.data32[0] = poner ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+            pedido.data.data32[1] = encima;
+            pedido.data.data32[3] = 1; // from an application
+            xcb_send_event(x, 0, raiz,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&pedido));
+            xcb_flush(x);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return estaEncima() == poner; }, 60000))
+                << "the window manager never answered";
+        }
+        QApplication::processEvents();
     }
 };
 
@@ -108,28 +165,51 @@ TEST_F(BordeFijoTest, NoSeAgrandaNiSeMaximiza) {
             continue;
         }
         w->showMaximized();
-        QTest::qWait(conGestor() ? 500 : 20);
+        trasElGestor(*w);
         EXPECT_EQ(w->size(), tamano) << "maximised to " << w->width() << "x" << w->height();
         if (w->windowHandle()) {
             w->windowHandle()->resize(tamano + QSize(120, 90));
-            QTest::qWait(conGestor() ? 300 : 20);
+            trasElGestor(*w);
         }
         EXPECT_EQ(w->size(), tamano) << "resized to " << w->width() << "x" << w->height();
         w->hide();
     }
 }
 
-// The settings form has a border that can be dragged: maximised, its tabs take the room it gets.
-TEST_F(BordeFijoTest, ElFormularioMaximizadoOcupaSuLugar) {
-    if (!conGestor()) GTEST_SKIP() << "only a window manager maximises a window";
+// The settings form has a border that can be dragged: maximised, its tabs take the room it gets, and it
+// stays maximised, whether the maximising comes before it first shows, while the program still watches
+// where it opened (a window manager may frame and move it then), or once it is placed.
+class FormularioMaximizado : public BordeFijoTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FormularioMaximizado, OcupaSuLugarYLoConserva) {
+    const std::string cuando = GetParam();
+    // Only a window manager maximises a window on an X display; the offscreen platform does it itself.
+    if (qEnvironmentVariableIsSet("KV_PANTALLA_REAL") && !conGestor())
+        GTEST_SKIP() << "no window manager to maximise it";
     FrmConfiguracionPro frm;
     frm.Form_Load();
-    mostrar(frm);
-    frm.showMaximized();
+    if (cuando == "antes") {
+        frm.showMaximized();
+    } else if (cuando == "vigilado") {
+        frm.show();
+        ASSERT_TRUE(ui::placementWatched(frm));
+        frm.showMaximized();
+    } else {
+        mostrar(frm);
+        frm.showMaximized();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm, 60000));
     const QRect sitio = frm.screen()->availableGeometry();
-    (void)QTest::qWaitFor([&] { return frm.width() >= sitio.width() - 40; }, conGestor() ? 20000 : 500);
+    const auto maximizado = [&] {
+        return frm.width() >= sitio.width() - 40 && frm.height() >= sitio.height() - 80;
+    };
+    (void)QTest::qWaitFor(maximizado, 60000);
+    // Whatever the program still does to place it is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(frm); }, 60000));
+    if (conGestor()) trasElGestor(frm);
     QApplication::processEvents();
-    ASSERT_GE(frm.width(), sitio.width() - 40) << "not maximised";
+    EXPECT_TRUE(frm.isMaximized());
+    ASSERT_TRUE(maximizado()) << "back at " << frm.width() << "x" << frm.height();
     QTabWidget* pestanas = frm.formulario().SSTab1;
     const QRect lugar(pestanas->mapTo(&frm, QPoint()), pestanas->size());
     EXPECT_GE(lugar.width(), frm.width() - 40) << "the tabs stay " << lugar.width() << " wide";
@@ -141,6 +221,9 @@ TEST_F(BordeFijoTest, ElFormularioMaximizadoOcupaSuLugar) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Cuando, FormularioMaximizado, ::testing::Values("antes", "vigilado", "despues"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // Esc leaves the timed box up; Enter presses its Aceptar.
 TEST_F(BordeFijoTest, LaCajaTemporalNoSeCierraConEsc) {
     bool seguia = false;
@@ -148,9 +231,9 @@ TEST_F(BordeFijoTest, LaCajaTemporalNoSeCierraConEsc) {
     QTimer::singleShot(0, qApp, [&] {
         auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!caja) return;
-        (void)QTest::qWaitForWindowExposed(caja, 20000);
+        (void)QTest::qWaitForWindowExposed(caja, 60000);
         QTest::keyClick(caja, Qt::Key_Escape);
-        QTest::qWait(50);
+        QApplication::processEvents();
         seguia = caja->isVisible();
         QTest::keyClick(caja, Qt::Key_Return);
         cerrada = true;
@@ -159,7 +242,7 @@ TEST_F(BordeFijoTest, LaCajaTemporalNoSeCierraConEsc) {
     QObject::connect(&respaldo, &QTimer::timeout, qApp, [] {
         if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->accept();
     });
-    respaldo.start(5000);
+    respaldo.start(120000);
     MostrarMensajeTemporal(QStringLiteral("Se registraron errores"), 64, QStringLiteral("Aviso"), 0);
     EXPECT_TRUE(seguia) << "Esc closed it";
     EXPECT_TRUE(cerrada);

@@ -91,7 +91,11 @@ protected:
 // notes, among them) and every other statement that reads a table. Each is refused alone, once at the
 // load only and once for good (the Accept reading it again is refused too); outside the full sweep the
 // bound settings no side effect reads go a few groups at a time.
-TEST_F(DecisionesNoLeidas, UnaLecturaRechazadaNoDecideNada) {
+// The refusals at the load only and the ones kept for the Accept are two cases: together they run for
+// minutes, each alone for a fraction of that.
+class DecisionesNoLeidasPorRechazo : public DecisionesNoLeidas, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DecisionesNoLeidasPorRechazo, UnaLecturaRechazadaNoDecideNada) {
     guardarEstado();
     const QString antes = baseDeDatos();
     const qsizetype alEmpezar = ui_.messages().size();
@@ -132,7 +136,8 @@ TEST_F(DecisionesNoLeidas, UnaLecturaRechazadaNoDecideNada) {
     const QList<QList<testsupport::Lectura>> corridas =
         testsupport::corridasDeLecturas(lecturas, agrupables, 6);
 
-    for (const bool persistente : {false, true}) {
+    {
+        const bool persistente = GetParam();
         testsupport::CuentaNoLeidas cuenta;
         int terminados = 0;
         // The refusal kept for the Accept: a cut of the runs outside the full sweep.
@@ -183,6 +188,11 @@ TEST_F(DecisionesNoLeidas, UnaLecturaRechazadaNoDecideNada) {
         std::printf("  %d corridas en que el arranque terminó el programa\n", terminados);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rechazos, DecisionesNoLeidasPorRechazo, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Persistente" : "AlCargar");
+                         });
 
 // The stock group's name and the stock analysis period not read: the business units and deposits keep
 // their group, the analysis keeps its rows, and the one message after the Accept says so.

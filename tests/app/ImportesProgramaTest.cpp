@@ -94,7 +94,7 @@ TEST_P(ImportesPrograma, LoQueNoEsUnImporteNoSeGraba) {
     programa.start(QStringLiteral(KV_PROGRAMA),
                    {QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;")
                         .arg(QFileInfo(base.path()).fileName())});
-    ASSERT_TRUE(programa.waitForFinished(90000)) << "the program did not end";
+    ASSERT_TRUE(programa.waitForFinished(180000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
 

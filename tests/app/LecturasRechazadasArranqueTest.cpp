@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -319,7 +320,16 @@ protected:
     ui::ScriptedInteraction* operador_ = nullptr;
 };
 
-TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
+// The windows are swept in kPartes cases: the sweeps together run for minutes, each alone well under one.
+// The start-up and the settings form that follows it share a case, as a person meets them: the form's
+// load connects with what the start-up left; every later window, i from the start-up on, is swept in
+// case (i - 1) % kPartes.
+constexpr int kPartes = 7;
+
+class LecturasRechazadasArranquePorVentana : public LecturasRechazadasArranque,
+                                             public ::testing::WithParamInterface<int> {};
+
+TEST_P(LecturasRechazadasArranquePorVentana, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
     const QStringList tablas = filas(testsupport::kTablasYVistas);
@@ -328,7 +338,9 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
     const QString antes = estado();
 
     Cuenta total;
+    int indice = -1;
     for (const Ventana& ventana : ventanas()) {
+        if (std::max(++indice - 1, 0) % kPartes != GetParam()) continue;
         Cuenta cuenta;
         // The clean run: loaded and saved with every table readable.
         const Corrida limpia = correr(ventana, {}, true, core::kAbort);
@@ -397,5 +409,7 @@ TEST_F(LecturasRechazadasArranque, NingunaGrabacionParcialNiMensajeFalso) {
         "total", total.corridas, total.parciales, total.falsos, total.variosMensajes, total.terminados,
         reloj.elapsed() / 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, LecturasRechazadasArranquePorVentana, ::testing::Range(0, kPartes));
 
 } // namespace

@@ -98,7 +98,7 @@ protected:
             return pantalla.contains(conMarco(w)) &&
                    (conMarco(w).center() - pantalla.center()).manhattanLength() <= 2;
         };
-        (void)QTest::qWaitFor(enSuLugar, conGestor() ? 20000 : 2000);
+        (void)QTest::qWaitFor(enSuLugar, 60000);
         QApplication::processEvents();
         EXPECT_TRUE(pantalla.contains(conMarco(w)))
             << nombre.toStdString() << " opens at " << conMarco(w).x() << "," << conMarco(w).y() << " "
@@ -435,7 +435,7 @@ TEST_F(VentanasTest, AvisosDeAccesoFallidoCentrados) {
             const auto centrada = [&] {
                 return (conMarco(*caja).center() - centro()).manhattanLength() <= 2;
             };
-            (void)QTest::qWaitFor(centrada, conGestor() ? 20000 : 2000);
+            (void)QTest::qWaitFor(centrada, 60000);
             vistas << caja->text();
             if (!centrada() || !caja->screen()->availableGeometry().contains(conMarco(*caja)))
                 descentradas << QStringLiteral("\"%1\" at %2,%3, centre %4,%5 (on %6)")
@@ -507,10 +507,27 @@ TEST_F(VentanasTest, DialogoDeArchivosDelLogo) {
         EXPECT_EQ(QDir(dialogo->directory()).canonicalPath(), QDir(station::programFolder()).canonicalPath());
         // The program folder's image folders are there.
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return detalle->model()->rowCount(detalle->rootIndex()) > 0; }, 20000));
-        QTest::qWait(100);
-        cabe(*dialogo);
+            QTest::qWaitFor([&] { return detalle->model()->rowCount(detalle->rootIndex()) > 0; }, 60000));
         QHeaderView* cabecera = detalle->header();
+        // The columns are measured again as the folder's entries and their details arrive: the dialog is
+        // checked once they fit, or as it stands when they never do.
+        const auto encajan = [&] {
+            int total = 0;
+            for (int columna = 0; columna < cabecera->count(); ++columna) {
+                if (cabecera->isSectionHidden(columna)) continue;
+                total += cabecera->sectionSize(columna);
+                if (columna > 0 &&
+                    cabecera->sectionSize(columna) <
+                        std::max(static_cast<QAbstractItemView*>(detalle)->sizeHintForColumn(columna),
+                                 cabecera->sectionSizeHint(columna)))
+                    return false;
+            }
+            return !detalle->horizontalScrollBar()->isVisible() && total <= detalle->viewport()->width() &&
+                   static_cast<QAbstractItemView*>(lugares)->sizeHintForColumn(0) <=
+                       lugares->viewport()->width();
+        };
+        (void)QTest::qWaitFor(encajan, 60000);
+        cabe(*dialogo);
         int anchos = 0;
         for (int columna = 0; columna < cabecera->count(); ++columna) {
             if (cabecera->isSectionHidden(columna)) continue;

@@ -105,7 +105,7 @@ TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
     ahora = ahora.addMSecs(10);
     cartel_.CartelMostrar(cancelado, "paso 12");
     EXPECT_EQ(pintados, segundo);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pintados > segundo; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pintados > segundo; }, 60000));
     EXPECT_EQ(lineas()[0], "paso 12");
 }
 

@@ -32,7 +32,7 @@ void conLaCaja(std::function<void(kv::FrmMsgBox*)> accion) {
         }
         // A box that never shows must fail the test, not hang the run: close
         // whatever modal window is up so the call under test returns.
-        if (reloj->elapsed() > 10000) {
+        if (reloj->elapsed() > 60000) {
             buscador->stop();
             buscador->deleteLater();
             ADD_FAILURE() << "no box is showing";

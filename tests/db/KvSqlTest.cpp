@@ -23,7 +23,7 @@ Salida correr(const QStringList& argumentos, const QByteArray& entrada = {}) {
     proceso.start(QStringLiteral(KV_SQL_EXE), argumentos);
     proceso.write(entrada);
     proceso.closeWriteChannel();
-    proceso.waitForFinished(30000);
+    proceso.waitForFinished(120000);
     return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
             QString::fromUtf8(proceso.readAllStandardOutput()),
             QString::fromUtf8(proceso.readAllStandardError())};
@@ -90,7 +90,7 @@ TEST(KvSql, RunsALongScriptWhole) {
             QProcess proceso;
             proceso.setStandardInputFile(archivo);
             proceso.start(QStringLiteral(KV_SQL_EXE), {db.path()});
-            proceso.waitForFinished(60000);
+            proceso.waitForFinished(300000);
             s = {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()),
                  QString::fromUtf8(proceso.readAllStandardError())};
         } else {
@@ -137,7 +137,7 @@ TEST(KvSql, TakesStatementsFromArgumentsOrFromWhereStandardInputStands) {
             proceso.start(c.argumentos.first(), c.argumentos.mid(1));
             proceso.closeWriteChannel();
         }
-        ASSERT_TRUE(proceso.waitForFinished(30000));
+        ASSERT_TRUE(proceso.waitForFinished(120000));
         EXPECT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromUtf8(proceso.readAllStandardOutput()), c.salida)
             << c.argumentos.join(u' ').toStdString();

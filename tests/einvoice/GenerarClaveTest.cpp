@@ -44,7 +44,7 @@ void escribir(const QString& ruta, const QByteArray& bytes, bool ejecutable = fa
 QString openssl(const QStringList& argumentos) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/openssl"), argumentos);
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

@@ -308,7 +308,14 @@ struct Cuentas {
     }
 };
 
-TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
+// The windows are swept in kPartes cases, window i in case i % kPartes: the sweeps together run for
+// minutes, each alone well under one.
+constexpr int kPartes = 6;
+
+class LecturasRechazadasPorVentana : public LecturasRechazadasVentanas,
+                                     public ::testing::WithParamInterface<int> {};
+
+TEST_P(LecturasRechazadasPorVentana, NingunaGrabacionParcialNiMensajeFalso) {
     using V = LecturasRechazadasVentanas;
     const Ventana ventanas[] = {
         {"configuración avanzada", &V::avanzado, {}, false},
@@ -338,6 +345,7 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
     QElapsedTimer reloj;
     reloj.start();
     for (const Ventana& ventana : ventanas) {
+        if ((&ventana - ventanas) % kPartes != GetParam()) continue;
         Cuentas cuentas;
         restaurarEstado();
         {
@@ -430,6 +438,8 @@ TEST_F(LecturasRechazadasVentanas, NingunaGrabacionParcialNiMensajeFalso) {
         "%d cargas o grabaciones con más de un mensaje\n",
         total.corridas, total.parciales, total.falsos, total.variosMensajes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, LecturasRechazadasPorVentana, ::testing::Range(0, kPartes));
 
 // Each window of its own, with every read its load makes (a trace of its statements: each setting by key,
 // each other statement alone) refused in turn, at the load only and for good (its save refused the same

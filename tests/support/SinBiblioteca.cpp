@@ -51,7 +51,7 @@ bool correrSinBiblioteca(const QString& biblioteca, const QString& programa, con
                     biblioteca, programa} +
             argumentos);
     proceso.closeWriteChannel();
-    proceso.waitForFinished(60000);
+    proceso.waitForFinished(300000);
     corrida->codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
     corrida->salida = QString::fromUtf8(proceso.readAllStandardOutput());
     corrida->errores = QString::fromUtf8(proceso.readAllStandardError());

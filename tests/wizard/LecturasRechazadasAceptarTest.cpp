@@ -106,7 +106,14 @@ bool nombra(const QString& sql, const QString& tabla) {
     return sql.contains(palabra);
 }
 
-TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
+// The cases below run in kPartes test cases, case i in test case i % kPartes: together they run for
+// about a minute, each alone for a fraction of it.
+constexpr int kPartes = 4;
+
+class LecturasRechazadasAceptarPorCaso : public LecturasRechazadasAceptar,
+                                         public ::testing::WithParamInterface<int> {};
+
+TEST_P(LecturasRechazadasAceptarPorCaso, NingunaGrabacionParcialNiMensajeFalso) {
     auto* self = this;
     const Caso casos[] = {
         {"formulario, una caja", false, [self] { return self->formulario(false); }},
@@ -125,6 +132,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
     int falsos = 0;
     int aceptarConVariosMensajes = 0;
     for (const Caso& caso : casos) {
+        if ((&caso - casos) % kPartes != GetParam()) continue;
         // The window is loaded once, on the readable database, and accepted again after each run puts the
         // database back: each Accept is the one the operator's edits on that load give.
         testsupport::copiarBase(original, copiaDeLaBase());
@@ -261,5 +269,7 @@ TEST_F(LecturasRechazadasAceptar, NingunaGrabacionParcialNiMensajeFalso) {
         "%d aceptaciones con más de un mensaje\n",
         corridas, parciales, falsos, aceptarConVariosMensajes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, LecturasRechazadasAceptarPorCaso, ::testing::Range(0, kPartes));
 
 } // namespace

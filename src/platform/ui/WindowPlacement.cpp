@@ -28,6 +28,8 @@ namespace {
 constexpr QMargins kMarcoHabitual(8, 38, 8, 8);
 
 const char* const kColocada = "kvColocada";
+// Set on a window while its placement is watched (see Revision).
+const char* const kVigilada = "kvColocacionVigilada";
 // Set on a window when it first shows: no window manager runs on its display, so it never gets a frame.
 const char* const kSinMarco = "kvSinGestorDeVentanas";
 
@@ -37,6 +39,13 @@ constexpr int kVigilanciaMs = 10000;
 constexpr int kIntervaloMs = 20;
 // Checks in a row that find the window where it belongs before the watch ends.
 constexpr int kQuietas = 5;
+
+// A window maximised, full screen or minimised is where the window system puts it: at the operator's
+// request through the window manager, or at the program's. Placing it then would take it back to its
+// normal size while the window manager still holds it maximised.
+bool enEstadoDelSistema(const QWidget& w) {
+    return (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0;
+}
 
 // The frame the window system reports, or none yet. Asked of the platform's window each time: the
 // widget's own copy is taken when the window moves, and the window manager may tell the frame after that.
@@ -118,19 +127,31 @@ std::optional<QRect> destino(const QWidget& window) {
 // tells the frame's extents later, and may move the window as it maps it) and the window may still
 // settle its size (a message box measures its wrapped text while it shows). For a short while the
 // window is placed again whenever it is not where it belongs; the watch ends once the frame is known
-// and the window has stayed in its place for a few checks, or when the while is over.
+// and the window has stayed in its place for a few checks, when the while is over, or as soon as the
+// window is maximised, full screen or minimised, whichever comes first.
 class Revision : public QObject {
 public:
     explicit Revision(QWidget* w) : QObject(w), w_(w) {
+        w_->setProperty(kVigilada, true);
+        w_->installEventFilter(this);
         reloj_.setInterval(kIntervaloMs);
         ui::connect(&reloj_, &QTimer::timeout, this, [this] { revisar(); });
         reloj_.start();
         inicio_.start();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override try {
+        if (watched == w_ && event->type() == QEvent::WindowStateChange && enEstadoDelSistema(*w_))
+            terminar();
+        return false;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+
 private:
     void revisar() {
-        if (!w_->isVisible()) return terminar();
+        if (!w_->isVisible() || enEstadoDelSistema(*w_)) return terminar();
         const std::optional<QRect> meta = destino(*w_);
         if (meta && w_->geometry() != *meta) {
             placeOnScreen(*w_);
@@ -138,15 +159,20 @@ private:
         } else {
             ++quietas_;
         }
-        // The offscreen platform frames nothing and moves nothing: the window is in place once there.
+        // The offscreen platform frames nothing and moves nothing, and where no window manager runs
+        // nothing frames the window: the window is in place once there.
         const bool sinMarco = QGuiApplication::platformName() == QLatin1String("offscreen") ||
-                              w_->windowFlags().testFlag(Qt::FramelessWindowHint);
+                              w_->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+                              w_->property(kSinMarco).toBool();
         const bool informado = sinMarco || !marcoInformado(*w_).isNull();
         if ((informado && quietas_ >= kQuietas) || inicio_.elapsed() > kVigilanciaMs) terminar();
     }
 
     void terminar() {
+        if (!reloj_.isActive()) return;
         reloj_.stop();
+        w_->removeEventFilter(this);
+        w_->setProperty(kVigilada, false);
         deleteLater();
     }
 
@@ -173,7 +199,7 @@ protected:
         if (w->property(kColocada).toBool()) return false;
         w->setProperty(kColocada, true);
         if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
-        placeOnScreen(*w);
+        if (!enEstadoDelSistema(*w)) placeOnScreen(*w);
         // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
         if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
             w->minimumSize() != w->maximumSize())
@@ -196,6 +222,8 @@ QMargins frameOf(const QWidget& window) {
     // Without a window manager the window is what a person sees, and it is centred as it stands.
     return window.property(kSinMarco).toBool() ? QMargins() : kMarcoHabitual;
 }
+
+bool placementWatched(const QWidget& window) { return window.property(kVigilada).toBool(); }
 
 void placeOnScreen(QWidget& window) {
     const std::optional<QRect> meta = destino(window);

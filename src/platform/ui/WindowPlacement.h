@@ -8,6 +8,9 @@
 // is assumed, and the window is placed again once the real frame is known or the window settles its size.
 // Where no window manager runs (an X display without one), the bare window is what a person sees: it is
 // centred with no frame, as a framed window is under a manager.
+// A window maximised, full screen or minimised (by the operator through the window manager, or by the
+// program), before or after it first shows, is left where the window system puts it: it is not placed,
+// and the watch over its placement ends.
 // A window with a fixed border (Qt::MSWindowsFixedSizeDialogHint) keeps the size it opens at on every
 // platform: it cannot be resized or maximised. The program's application object does it for every window;
 // nothing else has to.
@@ -27,6 +30,10 @@ void placeWindowsOnScreen(QApplication& app);
 // window is shown, and the offscreen platform never frames a window). None for a frameless window, and
 // none for a window shown where no window manager runs.
 QMargins frameOf(const QWidget& window);
+
+// Whether the placement of the window is still being watched after it first showed: until then the
+// program may place it again. A window never shown, or whose watch is over, is not watched.
+bool placementWatched(const QWidget& window);
 
 // Places one window as above, shown or not.
 void placeOnScreen(QWidget& window);

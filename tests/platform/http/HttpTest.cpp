@@ -133,7 +133,7 @@ TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
     // The request did arrive (the server's thread may record it a moment after the client gave up).
     QElapsedTimer wait;
     wait.start();
-    while (server.requests().isEmpty() && wait.elapsed() < 5000) QThread::msleep(10);
+    while (server.requests().isEmpty() && wait.elapsed() < 60000) QThread::msleep(10);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -395,7 +395,7 @@ TEST(Http, LibcurlIsLoadedAtTheFirstRequestAndItsAbsenceIsDescribed) {
             QProcess proceso;
             proceso.setProcessEnvironment(entorno);
             proceso.start(QCoreApplication::applicationFilePath(), {prueba});
-            ASSERT_TRUE(proceso.waitForFinished(60000));
+            ASSERT_TRUE(proceso.waitForFinished(300000));
             corrida.codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
             corrida.salida = QString::fromLocal8Bit(proceso.readAllStandardOutput());
         } else {

@@ -20,7 +20,7 @@ bool runOpenssl(const QStringList& args, const QString& folder) {
     QProcess p;
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral("openssl"), args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "openssl " << args.join(u' ').toStdString() << ": "
                       << p.readAllStandardError().toStdString();
         return false;

@@ -199,9 +199,30 @@ TEST(QtFileDialog, ArgentineSpanishWhateverTheLocaleAndEveryColumnWholeInView) {
         auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(details, nullptr);
         QAbstractItemModel* model = details->model();
-        shown = QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 10000);
-        QTest::qWait(50);
+        shown = QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 60000);
         QHeaderView* header = details->header();
+        // The columns are measured again as the folder's entries and their details arrive: the dialog is
+        // checked once its columns fit, or as it stands when they never do.
+        const auto measure = [&] {
+            cut.clear();
+            int widths = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column)) continue;
+                widths += header->sectionSize(column);
+                if (column == 0) continue;
+                const int needs =
+                    std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                             header->sectionSizeHint(column));
+                if (header->sectionSize(column) < needs)
+                    cut << QStringLiteral("%1: %2 px, needs %3")
+                               .arg(model->headerData(column, Qt::Horizontal).toString())
+                               .arg(header->sectionSize(column))
+                               .arg(needs);
+            }
+            sideways = details->horizontalScrollBar()->isVisible() || widths > details->viewport()->width();
+            return cut.isEmpty() && !sideways;
+        };
+        (void)QTest::qWaitFor(measure, 60000);
         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
             types << model->index(row, 2, details->rootIndex()).data().toString();
         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
@@ -211,20 +232,6 @@ TEST(QtFileDialog, ArgentineSpanishWhateverTheLocaleAndEveryColumnWholeInView) {
                                                      name.siblingAtColumn(column).data().toString();
             }
         }
-        int widths = 0;
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column)) continue;
-            widths += header->sectionSize(column);
-            if (column == 0) continue;
-            const int needs = std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
-                                       header->sectionSizeHint(column));
-            if (header->sectionSize(column) < needs)
-                cut << QStringLiteral("%1: %2 px, needs %3")
-                           .arg(model->headerData(column, Qt::Horizontal).toString())
-                           .arg(header->sectionSize(column))
-                           .arg(needs);
-        }
-        sideways = details->horizontalScrollBar()->isVisible() || widths > details->viewport()->width();
         // The places beside the view ("Equipo", the home folder) show their names whole.
         auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
         ASSERT_NE(places, nullptr);
@@ -286,7 +293,7 @@ TEST(QtFileDialog, TypesComeFromTheNamesNotTheContents) {
         auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(details, nullptr);
         QAbstractItemModel* model = details->model();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(details->rootIndex()) == 3; }, 60000));
         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
             types.insert(model->index(row, 0, details->rootIndex()).data().toString(),
                          model->index(row, 2, details->rootIndex()).data().toString());

@@ -65,14 +65,19 @@
 // holds on that file, since POSIX locks belong to the process: the record is how the tests see it.
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
-// A step whose target has not shown (for ausente: not gone) after 30 seconds makes the pilot write what
-// it waited for and the windows it saw on standard error and end the process with code 97, so the test
-// fails saying why.
+// A person types only into the window that has the keyboard: a step that types or presses a key waits,
+// besides its target, until the target's window is the active one (asking for it, as a person's click on
+// the window would), since the program tells a box that the operator left it only in the active window.
+// A step whose target has not shown (for ausente: not gone), or whose window never got the keyboard,
+// after 60 seconds makes the pilot write what it waited for and the windows it saw on standard error and
+// end the process with code 97, so the test fails saying why. The limit only says that something never
+// came: a busy machine is far quicker than that.
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -610,6 +615,7 @@ public:
             avanzar();
         });
         reloj_.start();
+        espera_.start();
     }
 
 protected:
@@ -655,7 +661,8 @@ private:
 
     void hecho() {
         ++siguiente_;
-        esperas_ = 0;
+        espera_.restart();
+        activacionPedida_ = false;
         ventanas_.write(QStringLiteral("paso\t%1\n").arg(siguiente_).toUtf8());
         ventanas_.flush();
     }
@@ -922,15 +929,25 @@ private:
             destino = buscar(paso.nombre);
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
+        sinTeclado_.clear();
+        if (destino && (paso.accion == QLatin1String("escribir") || paso.accion == QLatin1String("tecla")) &&
+            QApplication::activeWindow() != destino->window()) {
+            sinTeclado_ = destino->window()->objectName();
+            if (!activacionPedida_) destino->window()->activateWindow();
+            activacionPedida_ = true;
+            destino = nullptr;
+        }
         if (destino) {
             hacer(destino, paso);
             hecho();
             return;
         }
-        if (++esperas_ * reloj_.interval() < 30000) return;
+        if (espera_.elapsed() < kPlazoMs) return;
         std::fprintf(stderr, "piloto: sin destino para el paso %lld: %s %s %s\n",
                      static_cast<long long>(siguiente_ + 1), qPrintable(paso.accion), qPrintable(paso.nombre),
                      qPrintable(paso.texto));
+        if (!sinTeclado_.isNull())
+            std::fprintf(stderr, "  la ventana %s nunca tuvo el teclado\n", qPrintable(sinTeclado_));
         if (paso.accion == QLatin1String("ver"))
             std::fprintf(stderr, "  la caja muestra: %s\n", qPrintable(visto_));
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -948,9 +965,12 @@ private:
     }
 
     QList<Paso> pasos_;
+    static constexpr qint64 kPlazoMs = 60000;
     qsizetype siguiente_ = 0;
-    int esperas_ = 0;
-    QString visto_; // what the box of a "ver" step showed last
+    QElapsedTimer espera_;          // since the current step became the next one
+    bool activacionPedida_ = false; // the current step asked for its window's keyboard
+    QString sinTeclado_;            // the window the current step waits to get the keyboard
+    QString visto_;                 // what the box of a "ver" step showed last
     QFile ventanas_;
     Barrido barrido_;
     QString carpeta_;  // the folder every folder view that a sweep closes lists first
