@@ -16,12 +16,6 @@
 
 namespace kv {
 
-namespace {
-
-}
-
-} // namespace
-
 bool ExisteArchivo(const QString& Ruta) {
     if (Ruta.trimmed().isEmpty()) return false;
     // Asked of the system without opening the file: opening and closing an open database's file would
