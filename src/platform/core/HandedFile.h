@@ -14,7 +14,7 @@
 // the same file (a link, "..", another spelling) is refused too, and by their full names, so a file that
 // does not exist yet (a journal) cannot be made under the database's feet.
 //
-// scripts/check-idioms refuses a read of a file (QFile, QImageReader, QImage/QPixmap loading, streams,
+// scripts/check-handlers refuses a read of a file (QFile, QImageReader, QImage/QPixmap loading, streams,
 // fopen, QFile::copy) outside this file and the few that read only the program's own fixed files.
 
 #include <QByteArray>
