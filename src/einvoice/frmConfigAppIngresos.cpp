@@ -401,12 +401,16 @@ void frmConfigAppIngresos::avisarNoImporte(QLineEdit* caja, const QEvent* salida
     // Only the operator leaving the box, not a window coming over it.
     if (!SalidaVerdadera(salida)) return;
     // One message per refusal: a text already named is not named again when the box is passed through
-    // unchanged, and the focus going to "&Grabar" leaves the naming to the save, which names every box.
+    // unchanged, and a click or the mnemonic on "&Grabar", which takes the focus before it saves, leaves the
+    // naming to the save, which names every box.
     const QString texto = caja->text();
     const bool yaDicho = !caja->isModified() && rechazados_.value(caja) == texto;
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(salida)->reason();
+    const bool alGrabar = QApplication::focusWidget() == cmdGrabar &&
+                          (razon == Qt::MouseFocusReason || razon == Qt::ShortcutFocusReason);
     rechazados_.insert(caja, texto);
     caja->setModified(false);
-    if (yaDicho || QApplication::focusWidget() == cmdGrabar) return;
+    if (yaDicho || alGrabar) return;
     AvisarAlOperador(u'"' + texto + QStringLiteral("\" no es un importe válido para ") + NombreDeCaja(caja) +
                      u'.');
 }

@@ -354,6 +354,16 @@ TEST_F(ImportesTest, CadaRechazoSeDiceUnaVez) {
     EXPECT_TRUE(f.isVisible());
     escribirYSalir(caja, QStringLiteral("12abc"));
     EXPECT_EQ(ui_.messages().size(), antes + 3) << "typed again, named again";
+
+    // The mnemonic of "&Grabar" from a box just typed into: one message, the save's.
+    caja->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(caja, QStringLiteral("x"));
+    QTest::keyClick(caja, Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui_.messages().size() > antes + 3; }, 20000));
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.messages().size(), antes + 4);
+    EXPECT_TRUE(ui_.messages().constLast().text.startsWith(QStringLiteral("No se grabó ningún dato")));
 }
 
 // Stored amounts in the forms a workstation writes them (the point or the comma as the decimal mark, 0 to 4
