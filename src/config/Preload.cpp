@@ -41,14 +41,15 @@ qint16 entero16(double valor) {
     return qint16(redondeado);
 }
 
+// Stored values, read in the stored format ("1.5" and "1,5" alike, no thousands separator).
 qint16 aEntero16(const QString& texto) {
-    if (!qinw::util().EsNumerico(texto.trimmed())) noConvertible(texto);
-    return entero16(qinw::util().TextoAMoneda(texto.trimmed()));
+    if (!qinw::util().EsNumericoGuardado(texto.trimmed())) noConvertible(texto);
+    return entero16(qinw::util().GuardadoAMoneda(texto.trimmed()));
 }
 
 qint32 colorDe(const QString& clave) {
     const QString texto = Cfg(clave);
-    const qint64 valor = RedondearPar(qinw::util().TextoAMoneda(texto));
+    const qint64 valor = RedondearPar(qinw::util().GuardadoAMoneda(texto));
     if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
         noConvertible(texto);
     return qint32(valor);
@@ -156,9 +157,10 @@ void CfgMasUsadas(const QString& Ruta) {
         [] { gPrecarga.MadM2P2 = recortado(QStringLiteral("MAD_M2_P2")); },
         [] { gPrecarga.MadMLM2 = recortado(QStringLiteral("MAD_ML_M2")); },
         [] { gPrecarga.CuentaCtroDist = recortado(QStringLiteral("CuentaCtroDist")); },
-        [] { gPrecarga.MaxDto = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDto"))); },
+        [] { gPrecarga.MaxDto = qinw::util().GuardadoAMoneda(recortado(QStringLiteral("MaxDto"))); },
         [] {
-            gPrecarga.MaxDtoProforma = qinw::util().TextoAMoneda(recortado(QStringLiteral("MaxDtoProforma")));
+            gPrecarga.MaxDtoProforma =
+                qinw::util().GuardadoAMoneda(recortado(QStringLiteral("MaxDtoProforma")));
         },
         [] { gPrecarga.PideClaveStockNeg = activoSalvoNo(QStringLiteral("PideClave_StockNeg")); },
         [] { gPrecarga.PideClaveMarkUpBase = activoSalvoNo(QStringLiteral("PideClave_MarkUpBase")); },

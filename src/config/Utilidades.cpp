@@ -59,17 +59,28 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
     }
 }
 
-qint64 DiezMilesimos(const QString& Valor) {
+namespace {
+
+qint64 DiezMilesimosDe(const QString& Valor, const qinw::QinWUtil::AmountReading& leido) {
     // A blank text is 0, as an emptied amount box always was; any other text that is not a number, or an
     // amount beyond the currency's range, is an error for the caller, never an amount of 0 or a wrapped one.
     if (Valor.trimmed().isEmpty()) return 0;
-    const qinw::QinWUtil::AmountReading leido = qinw::util().readAmount(Valor);
     if (leido.status == qinw::QinWUtil::AmountReading::NotANumber)
         throw core::AppError(13,
                              QStringLiteral("No coinciden los tipos: \"%1\" no es un importe").arg(Valor));
     if (leido.status == qinw::QinWUtil::AmountReading::Overflow)
         throw core::AppError(6, QStringLiteral("Desbordamiento: \"%1\" no cabe en un importe").arg(Valor));
     return leido.tenThousandths;
+}
+
+} // namespace
+
+qint64 DiezMilesimosTecleados(const QString& Valor) {
+    return DiezMilesimosDe(Valor, qinw::util().readTypedAmount(Valor));
+}
+
+qint64 DiezMilesimosGuardados(const QString& Valor) {
+    return DiezMilesimosDe(Valor, qinw::util().readStoredAmount(Valor));
 }
 
 int DecimalesImporte(int Decimales) {
@@ -91,11 +102,14 @@ int DecimalesMonedaLocal() {
 
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho) {
     if (Decimales == -3) return Valor;
+    return FmtDiezMilesimos(DiezMilesimosTecleados(Valor), Decimales, Miles, Ancho);
+}
+
+QString FmtDiezMilesimos(qint64 diezMilesimos, int Decimales, bool Miles, int& Ancho) {
     const int n = DecimalesImporte(Decimales);
 
     // From the whole ten-thousandths to the text in whole numbers: the magnitude fits 64 unsigned bits
     // however negative the amount is, and bringing it to fewer decimals cannot overflow them.
-    const qint64 diezMilesimos = DiezMilesimos(Valor);
     const bool negativo = diezMilesimos < 0;
     quint64 unidades = negativo ? 0 - quint64(diezMilesimos) : quint64(diezMilesimos);
     int cifras = 4; // decimals held in unidades

@@ -42,8 +42,8 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // is; -1 takes the setting "CantidadDecimales" loaded at start-up; -2 means
 // no decimals; 0 (also reached through -1) takes the currency decimals of
 // the locale (QLocale()); any other value that many decimals (other negative
-// values: none). The amount is read by the program's one reader of numbers
-// (QinWUtil::readAmount: the point groups thousands, the comma marks
+// values: none). Valor is read as the operator types amounts
+// (QinWUtil::readTypedAmount: the point groups thousands, the comma marks
 // decimals), carried as the currency type holds it (whole ten-thousandths in
 // 64 bits, never a binary fraction), rounded half to even and grouped in
 // thousands when Miles is set, with the locale's separators. When Ancho is
@@ -54,9 +54,14 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // caller decides.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
 
-// The amount of Valor as FmtMoneda reads it, in whole ten-thousandths, with
-// its errors.
-qint64 DiezMilesimos(const QString& Valor);
+// As FmtMoneda (-3 aside), for an amount already read, in whole ten-thousandths.
+QString FmtDiezMilesimos(qint64 diezMilesimos, int Decimales, bool Miles, int& Ancho);
+
+// The amount of Valor in whole ten-thousandths, with FmtMoneda's errors: read
+// as the operator types it, or as it was stored (QinWUtil::readStoredAmount:
+// no thousands separator, the point or the comma as the decimal mark).
+qint64 DiezMilesimosTecleados(const QString& Valor);
+qint64 DiezMilesimosGuardados(const QString& Valor);
 
 // The number of decimals FmtMoneda gives for Decimales (-3 aside).
 int DecimalesImporte(int Decimales);

@@ -14,6 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -87,33 +88,28 @@ const char* const kDescripciones[6] = {"INGCod_MAYOR",        "INGCod_MENOR",   
 
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
-// The amount in a format of FmtMoneda; nothing for a text that is no amount, which the box then keeps as
-// typed instead of turning it into 0.
-std::optional<QString> Importe(const QString& valor, int decimales, bool miles) {
-    int ancho = 0;
+// The amount a text denotes, read by the rule of where it comes from (the stored setting or the operator's
+// typing); nothing for a text that is no amount, which the box then keeps as it is instead of turning it
+// into 0.
+std::optional<qint64> Importe(const QString& valor, bool guardado) {
     try {
-        return FmtMoneda(valor, decimales, miles, ancho);
+        return guardado ? DiezMilesimosGuardados(valor) : DiezMilesimosTecleados(valor);
     } catch (const core::AppError&) {
         return std::nullopt;
     }
 }
 
-std::optional<QString> FormatoMostrado(const QString& valor) { return Importe(valor, 2, true); }
+// How the form shows an amount: two decimals, thousands grouped.
+QString FormatoMostrado(qint64 diezMilesimos) {
+    int ancho = 0;
+    return FmtDiezMilesimos(diezMilesimos, 2, true, ancho);
+}
 
-// The stored format: the program's decimals, and more where the amount has them, so that what is stored
-// is the amount itself, to its last decimal (1234,5678 stays 1234,5678 with two decimals set).
-std::optional<QString> FormatoGuardado(const QString& valor) {
-    qint64 diezMilesimos = 0;
-    try {
-        diezMilesimos = DiezMilesimos(valor);
-    } catch (const core::AppError&) {
-        return std::nullopt;
-    }
-    int propios = 4;
-    for (; propios > 0 && diezMilesimos % 10 == 0; --propios) diezMilesimos /= 10;
-    const int decimales = qMax(DecimalesImporte(-1), propios);
-    // FmtMoneda takes 0 as the locale's decimals; -2 is none.
-    return Importe(valor, decimales == 0 ? -2 : decimales, false);
+// How a typed amount is stored: exactly the program's decimals ("CantidadDecimales", else the locale's
+// currency decimals), halves to even as the amount formatter rounds, no thousands separator.
+QString FormatoGuardado(qint64 diezMilesimos) {
+    int ancho = 0;
+    return FmtDiezMilesimos(diezMilesimos, -1, false, ancho);
 }
 
 // The box as the operator finds it on the form: its label and its frames ("JUBILADOS (LOCALES  - ACAMPE,
@@ -276,25 +272,41 @@ void frmConfigAppIngresos::refrescarDescripcion(QLineEdit* caja) {
     etiqueta->setText(desc);
 }
 
+bool frmConfigAppIngresos::muestraSuImporte(const QLineEdit* caja) const {
+    const auto it = importes_.constFind(caja);
+    return it != importes_.constEnd() && !caja->isModified() && caja->text() == it->mostrado;
+}
+
 bool frmConfigAppIngresos::sinTocar(const QLineEdit* caja) const {
-    if (caja->isModified() || !importes_.contains(caja)) return false;
-    const auto mostrado = FormatoMostrado(importes_.value(caja));
-    return caja->text() == mostrado.value_or(importes_.value(caja));
+    return muestraSuImporte(caja) && importes_.value(caja).cargado;
 }
 
-QString frmConfigAppIngresos::importeDe(const QLineEdit* caja) const {
-    return sinTocar(caja) ? importes_.value(caja) : caja->text();
+QString frmConfigAppIngresos::textoDe(const QLineEdit* caja) const {
+    return muestraSuImporte(caja) ? importes_.value(caja).texto : caja->text();
 }
 
-bool frmConfigAppIngresos::tenerImporte(QLineEdit* caja, const QString& valor) {
-    const auto mostrado = FormatoMostrado(valor);
-    if (!mostrado) {
+void frmConfigAppIngresos::cargarImporte(QLineEdit* caja, const QString& valor) {
+    // A stored value that is no amount is shown as stored, and stored again as it is while untouched.
+    const std::optional<qint64> importe = Importe(valor, true);
+    const QString mostrado = importe ? FormatoMostrado(*importe) : valor;
+    importes_.insert(caja, {valor, true, mostrado});
+    rechazados_.remove(caja);
+    caja->setText(mostrado);
+}
+
+bool frmConfigAppIngresos::leerTecleado(QLineEdit* caja) {
+    if (muestraSuImporte(caja)) return true;
+    const QString tecleado = caja->text();
+    const std::optional<qint64> importe = Importe(tecleado, false);
+    if (!importe) {
         // Kept as it is, for the operator to see and mend; the amount held before is no longer the box's.
         importes_.remove(caja);
         return false;
     }
-    importes_.insert(caja, valor);
-    caja->setText(*mostrado);
+    const QString mostrado = FormatoMostrado(*importe);
+    importes_.insert(caja, {tecleado, false, mostrado});
+    rechazados_.remove(caja);
+    caja->setText(mostrado);
     return true;
 }
 
@@ -310,8 +322,7 @@ void frmConfigAppIngresos::CargarCfg() {
         const QString tag = caja->property(ui::kTag).toString();
         if (tag.isEmpty()) continue;
         if (tag == kPrecio) {
-            // A stored value that is no amount is shown as stored: leaving the box or saving says so.
-            tenerImporte(caja, valor);
+            cargarImporte(caja, valor);
         } else {
             const DB_Dll::RechazosCallados callados(gDB());
             refrescarDescripcion(caja);
@@ -326,7 +337,9 @@ void frmConfigAppIngresos::CargarCfg() {
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
-    // Every amount is read before anything is written: one that is not an amount stores nothing at all.
+    // Every amount is read before anything is written: one that is not an amount stores nothing at all. A
+    // box the operator did not type into stores the text it loaded, so a save never rewrites what nobody
+    // changed; a typed amount is stored with exactly the program's decimals.
     QHash<QLineEdit*, QString> guardados;
     QStringList noSonImportes;
     for (QWidget* w : txtfields) {
@@ -334,8 +347,10 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
         if (caja->property(ui::kTag).toString() != kPrecio ||
             noLeidas_.Contiene(caja->property(ui::kDataField).toString()))
             continue;
-        if (const auto guardado = FormatoGuardado(importeDe(caja)))
-            guardados.insert(caja, *guardado);
+        if (sinTocar(caja))
+            guardados.insert(caja, importes_.value(caja).texto);
+        else if (const auto importe = Importe(textoDe(caja), false))
+            guardados.insert(caja, FormatoGuardado(*importe));
         else
             noSonImportes << NombreDeCaja(caja) + QStringLiteral(": ") + caja->text();
     }
@@ -353,12 +368,13 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
             auto* caja = static_cast<QLineEdit*>(w);
             const QString clave = caja->property(ui::kDataField).toString();
             if (noLeidas_.Contiene(clave)) continue;
-            if (guardados.contains(caja)) {
-                caja->setText(guardados.value(caja));
-                importes_.insert(caja, guardados.value(caja));
-            }
-            if (!GrabaCfg(clave, caja->text(), {}, false, QStringLiteral("DATOS"), true, false))
+            const bool esImporte = guardados.contains(caja);
+            const QString valor = esImporte ? guardados.value(caja) : caja->text();
+            if (!GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false))
                 sinGrabar << clave;
+            else if (esImporte)
+                // Shown as the load shows a stored amount, so every opening looks the same.
+                cargarImporte(caja, valor.trimmed());
         }
     }
     // Nothing looks saved that is not: a failed write keeps the form open, and settings left as stored
@@ -380,6 +396,24 @@ void frmConfigAppIngresos::cmdGrabar_Click() {
 }
 
 void frmConfigAppIngresos::cmdCancelar_Click() { hide(); }
+
+void frmConfigAppIngresos::avisarNoImporte(QLineEdit* caja, const QEvent* salida) {
+    // Only the operator leaving the box, not a window coming over it.
+    if (!SalidaVerdadera(salida)) return;
+    // One message per refusal: a text already named is not named again when the box is passed through
+    // unchanged, and a click or the mnemonic on "&Grabar", which takes the focus before it saves, leaves the
+    // naming to the save, which names every box.
+    const QString texto = caja->text();
+    const bool yaDicho = !caja->isModified() && rechazados_.value(caja) == texto;
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(salida)->reason();
+    const bool alGrabar = QApplication::focusWidget() == cmdGrabar &&
+                          (razon == Qt::MouseFocusReason || razon == Qt::ShortcutFocusReason);
+    rechazados_.insert(caja, texto);
+    caja->setModified(false);
+    if (yaDicho || alGrabar) return;
+    AvisarAlOperador(u'"' + texto + QStringLiteral("\" no es un importe válido para ") + NombreDeCaja(caja) +
+                     u'.');
+}
 
 void frmConfigAppIngresos::BuscarArticulo() {
     if (CampoConFoco < 0 || CampoConFoco >= txtfields.size()) return;
@@ -422,12 +456,8 @@ bool frmConfigAppIngresos::eventFilter(QObject* objeto, QEvent* evento) try {
             Pintar(caja, ColorDe(gPrecarga.CFondo), ColorDe(gPrecarga.CLetra));
         } else if (evento->type() == QEvent::FocusOut) {
             Pintar(caja, Qt::white, Qt::black);
-            if (caja->property(ui::kTag).toString() == kPrecio) {
-                if (!sinTocar(caja) && !tenerImporte(caja, caja->text()) && SalidaVerdadera(evento))
-                    AvisarAlOperador(u'"' + caja->text() +
-                                     QStringLiteral("\" no es un importe válido para ") + NombreDeCaja(caja) +
-                                     u'.');
-            }
+            if (caja->property(ui::kTag).toString() == kPrecio && !leerTecleado(caja))
+                avisarNoImporte(caja, evento);
         } else if (evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
             if (tecla->key() == Qt::Key_F5 || tecla->key() == Qt::Key_Escape) {

@@ -3,10 +3,10 @@
 // The settings of the entrance-fees application: the fees per visitor kind (day and full stays, visitors
 // and campers), the parking fee, the number of plots, the article codes each fee is sold under, an e-mail
 // address for national parks and the password the application asks before emptying its data. All are
-// settings of group "DATOS". Amounts are shown with two decimals and thousands separators and stored with
-// the program's decimals, or more where the amount has them: what is stored is the amount typed, or the one
-// loaded when the box was not changed. A text that is no amount stays as typed, is named when its box is
-// left, and makes the save refuse before it writes anything. The password is shown masked.
+// settings of group "DATOS". Amounts are shown with two decimals and thousands separators at every opening;
+// a typed amount is stored with exactly the program's decimals, and a box not typed into stores the text it
+// loaded, unchanged. A text that is no amount stays as typed, is named once when its box is left, and makes
+// the save refuse before it writes anything. The password is shown masked.
 
 #include "config/Cfg.h"
 
@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,15 +64,24 @@ private:
     void construir();
     void refrescarDescripcion(QLineEdit* caja);
 
-    // An amount box shows its amount with two decimals and holds it as it came (the stored setting or the
-    // operator's text), so that a box the operator did not change stores the amount it loaded, to its last
-    // decimal, and one typed into stores the amount typed.
+    // An amount box shows its amount with two decimals, thousands grouped, and holds the text it came
+    // from: the stored setting (cargado) or the operator's text. A box that still shows the amount of the
+    // text it loaded stores that text unchanged; one typed into stores the amount typed.
+    struct ImporteDeCaja {
+        QString texto;
+        bool cargado = false;
+        QString mostrado;
+    };
+    bool muestraSuImporte(const QLineEdit* caja) const;
     bool sinTocar(const QLineEdit* caja) const;
-    QString importeDe(const QLineEdit* caja) const;
-    // Shows the amount valor denotes and holds it; false, with the box as it is, when valor is no amount.
-    bool tenerImporte(QLineEdit* caja, const QString& valor);
+    QString textoDe(const QLineEdit* caja) const;
+    void cargarImporte(QLineEdit* caja, const QString& valor);
+    // The operator's text read as an amount and shown as one; false, with the box as it is, when it is none.
+    bool leerTecleado(QLineEdit* caja);
+    void avisarNoImporte(QLineEdit* caja, const QEvent* salida);
 
-    QHash<const QLineEdit*, QString> importes_;
+    QHash<const QLineEdit*, ImporteDeCaja> importes_;
+    QHash<const QLineEdit*, QString> rechazados_; // the text last named as no amount, per box
     bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
     ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
 };

@@ -89,6 +89,7 @@ QList<ConfigGrilla> armarTabla() {
 
     ConfigGrilla ventas =
         grillaDeImputaciones("MSFlexGrid3", "txtedit3", QStringLiteral("Imputación de Cuentas de Ventas"));
+    ventas.columnas[2].separadorDecimal = true;
     ConfigGrilla compras =
         grillaDeImputaciones("MSFlexGrid5", "txtedit5", QStringLiteral("Imputación de Cuentas de Compras"));
     compras.columnas[1].editable = true;
@@ -399,9 +400,9 @@ bool EdicionGrilla::teclaDeEditor(int tecla, const QString& texto) {
     } else if (tecla == Qt::Key_Escape || tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
         return true; // kept by the editor: they neither end the edit nor reach the grid
     }
-    // The decimal separator, only where the column holds numbers.
+    // The decimal separator, where the column takes it.
     const ColumnaGrilla* col = columna(columna_);
-    if (col && col->tipo == TipoColumna::Numero &&
+    if (col && (col->tipo == TipoColumna::Numero || col->separadorDecimal) &&
         (texto == QLatin1String(",") || texto == QLatin1String("."))) {
         const QString separador = qinw::controles().SeparadorDecimal().left(1);
         if (!editor_->text().trimmed().contains(separador)) editor_->insert(separador);

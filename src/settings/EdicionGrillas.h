@@ -49,6 +49,8 @@ struct ColumnaGrilla {
     int largoMaximo = 0;
     // An accepted account writes its description into this column of the row (-1: none).
     int columnaDescripcion = -1;
+    // A typed "," or "." becomes the decimal separator, once per cell, as in a number column.
+    bool separadorDecimal = false;
 };
 
 struct ConfigGrilla {

@@ -1,5 +1,6 @@
 #include "settings/ValidacionCampos.h"
 
+#include "config/Utilidades.h"
 #include "data/DB_Dll.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
@@ -26,7 +27,7 @@ double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) 
     double suma = 0;
     for (const char* clave : claves) {
         if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave)))
-            suma += qinw::util().TextoAMoneda(caja->text()); // as the operator wrote it; 0 when no number
+            suma += kv::ValorNumerico(caja->text()); // the number the text begins with ("30abc" is 30)
     }
     return suma;
 }

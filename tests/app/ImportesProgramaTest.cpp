@@ -63,6 +63,14 @@ const Escena kEscenas[] = {
      "clic cmdGrabar\n"
      "ausente frmConfigAppIngresos\n",
      1500, 1234.5678, "500", "1234,5678"},
+    // Amounts stored by a workstation that writes the point as its decimal mark: one and a half with three
+    // decimals, and 150. Shown as amounts, and stored again untouched.
+    {"PuntoDecimalGuardadoSinTocar",
+     "ver ING_JUBILADO 1,50\n"
+     "ver ING_MENOR 150,00\n"
+     "clic cmdGrabar\n"
+     "ausente frmConfigAppIngresos\n",
+     1.5, 150, "1.500", "150.000"},
 };
 
 class ImportesPrograma : public ::testing::TestWithParam<Escena> {};
@@ -104,8 +112,9 @@ TEST_P(ImportesPrograma, LoQueNoEsUnImporteNoSeGraba) {
         const ado::RecordsetPtr rs =
             conexion.execute(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'")
                                  .arg(QLatin1String(clave)));
-        return rs->eof() ? -1.0
-                         : qinw::util().TextoAMoneda(rs->fields(QStringLiteral("VALOR")).value().toString());
+        return rs->eof()
+                   ? -1.0
+                   : qinw::util().GuardadoAMoneda(rs->fields(QStringLiteral("VALOR")).value().toString());
     };
     EXPECT_EQ(importe("ING_JUBILADO"), e.jubilados);
     EXPECT_EQ(importe("ING_MENOR"), e.menores);

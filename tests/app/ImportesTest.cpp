@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -58,12 +57,18 @@ protected:
         return f.isEmpty() ? QStringLiteral("<ninguna>") : f.first();
     }
 
-    // In front, with the keyboard: a real display's window system takes its time.
+    // In front, with the keyboard: a real display's window system takes its time. The application's
+    // active window is waited for as well as the window system's: focus events, which name a box that is
+    // left, go only to the application's active window. A form hidden and shown again before the window
+    // system tells the focus left it (offscreen always, on X within its focus-out delay) keeps the window
+    // system's focus but is not the application's active window: a new form is shown instead.
     static void alFrente(QWidget& w) {
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000));
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 20000)) << "the form never got the keyboard";
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 20000))
+            << "the form never became the active window";
     }
 
     // As a person does it: clicks into the box, empties it, types and leaves it with Tab.
@@ -182,8 +187,8 @@ TEST_F(ImportesTest, LoQueNoEsUnImporteNoCambiaNingunImporteGuardado) {
                 QStringLiteral("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION ORDER BY CLAVE"));
             if (ahora != guardados) {
                 for (QLineEdit* otra : importes)
-                    if (qinw::util().TextoAMoneda(valor(otra->property(ui::kDataField).toString())) !=
-                        qinw::util().TextoAMoneda(guardado.value(otra)))
+                    if (qinw::util().GuardadoAMoneda(valor(otra->property(ui::kDataField).toString())) !=
+                        qinw::util().GuardadoAMoneda(guardado.value(otra)))
                         ++cambiados;
                 ADD_FAILURE() << "stored settings changed";
                 for (QLineEdit* otra : importes)
@@ -208,21 +213,24 @@ TEST_F(ImportesTest, LoQueNoEsUnImporteNoCambiaNingunImporteGuardado) {
     EXPECT_EQ(valor(importes.first()->property(ui::kDataField).toString()), QStringLiteral("1234,50"));
 }
 
-// The amount a stored text holds, read apart from the program: the stored format is an optional "-",
-// digits and an optional "," before up to four decimals, with no grouping. Nothing for any other text.
-std::optional<qint64> DiezMilesimosGuardados(const QString& texto) {
-    static const QRegularExpression forma(QStringLiteral("^(-?)([0-9]{1,15})(?:,([0-9]{1,4}))?$"));
-    const QRegularExpressionMatch m = forma.match(texto);
-    if (!m.hasMatch()) return std::nullopt;
-    quint64 unidades = 0;
-    for (QChar c : m.captured(2) + m.captured(3).leftJustified(4, u'0'))
-        unidades = unidades * 10 + quint64(c.unicode() - u'0');
-    if (m.captured(1).isEmpty()) {
-        if (unidades > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(unidades);
-    }
-    if (unidades > quint64(std::numeric_limits<qint64>::max()) + 1) return std::nullopt;
-    return qint64(0 - unidades);
+// An amount with n decimals (n up to 4), halves to the even neighbour, written with "," and, when miles,
+// "." between groups of three; "-" only before an amount that is not 0 at n decimals.
+QString Escrito(qint64 diezMilesimos, int n, bool miles) {
+    const bool negativo = diezMilesimos < 0;
+    quint64 u = negativo ? 0 - quint64(diezMilesimos) : quint64(diezMilesimos);
+    quint64 paso = 1;
+    for (int i = n; i < 4; ++i) paso *= 10;
+    const quint64 resto = u % paso;
+    u /= paso;
+    if (2 * resto > paso || (2 * resto == paso && u % 2 == 1)) ++u;
+    quint64 divisor = 1;
+    for (int i = 0; i < n; ++i) divisor *= 10;
+    QString entero = QString::number(u / divisor);
+    if (miles)
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, u'.');
+    QString texto = entero;
+    if (n > 0) texto += u',' + QString::number(u % divisor).rightJustified(n, u'0');
+    return negativo && u != 0 ? u'-' + texto : texto;
 }
 
 constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
@@ -247,6 +255,10 @@ const Denotado kTecleados[] = {
     {"1234.56", 12345600}, // no grouping can be read: the point marks the decimals
     {"1.5", 15000},
     {"0,0001", 1},
+    {"10,125", 101250}, // a half at the last decimal kept goes to the even neighbour
+    {"10,135", 101350},
+    {"0,005", 50},
+    {"-0,005", -50},
     {"1234,5678", 12345678},
     {"-1.500", -15000000},
     {"-1.234,5678", -12345678},
@@ -261,78 +273,152 @@ const Denotado kTecleados[] = {
     {"-922.337.203.685.477,5809", std::nullopt},
 };
 
-// Every amount box x every text, typed as a person types it and left with Tab, with the program's
-// decimals at 2 and at 4: "&Grabar" stores the amount the text denotes, to its last decimal; a text
-// beyond the currency's range is refused and stores nothing.
+// Every amount box x every text, typed as a person types it and left with Tab, with the program's decimals
+// at 2, 3 and 4: "&Grabar" stores the amount the text denotes with exactly those decimals (halves to even),
+// without thousands separators. A text beyond the currency's range is named once per box when the box is
+// left, and once more by the refused save, which stores nothing; the box the focus is in when "&Grabar" is
+// clicked is not named a second time.
 TEST_F(ImportesTest, CadaImporteTecleadoSeGuardaComoLoDenota) {
     const QStringList claves = clavesDeImporte();
     ASSERT_FALSE(claves.isEmpty());
-    int casos = 0, distintos = 0;
-    for (const char* decimales : {"2", "4"}) {
-        gPrecarga.CantidadDecimales = QString::fromLatin1(decimales);
-        frmConfigAppIngresos f;
-        alFrente(f);
+    int casos = 0, distintos = 0, avisosDeMas = 0, avisosDeMenos = 0;
+    for (int decimales : {2, 3, 4}) {
+        gPrecarga.CantidadDecimales = QString::number(decimales);
         for (const Denotado& d : kTecleados) {
-            SCOPED_TRACE(std::string(d.texto) + " con " + decimales + " decimales");
+            SCOPED_TRACE(std::string(d.texto) + " con " + std::to_string(decimales) + " decimales");
             for (const QString& clave : claves) guardar(clave, QStringLiteral("1"));
+            frmConfigAppIngresos f;
+            alFrente(f);
+            const qsizetype antes = ui_.messages().size();
             for (const QString& clave : claves) escribirYSalir(f.campo(clave), QString::fromLatin1(d.texto));
+            const qsizetype alSalir = ui_.messages().size() - antes;
             const qsizetype vistos = ui_.messages().size();
             QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
             QApplication::processEvents();
+            const qsizetype alGrabar = ui_.messages().size() - vistos;
+            const qsizetype esperadosAlSalir = d.diezMilesimos ? 0 : claves.size();
+            const qsizetype esperadosAlGrabar = d.diezMilesimos ? 0 : 1;
+            avisosDeMas += int(qMax<qsizetype>(0, alSalir - esperadosAlSalir) +
+                               qMax<qsizetype>(0, alGrabar - esperadosAlGrabar));
+            avisosDeMenos += int(qMax<qsizetype>(0, esperadosAlSalir - alSalir) +
+                                 qMax<qsizetype>(0, esperadosAlGrabar - alGrabar));
+            EXPECT_EQ(alSalir, esperadosAlSalir) << "message boxes when the boxes were left";
+            EXPECT_EQ(alGrabar, esperadosAlGrabar) << "message boxes when \"&Grabar\" was clicked";
+            EXPECT_EQ(f.isVisible(), !d.diezMilesimos) << "a refused save keeps the form";
             for (const QString& clave : claves) {
                 ++casos;
                 const QString guardado = valor(clave);
-                const std::optional<qint64> leido =
-                    d.diezMilesimos ? DiezMilesimosGuardados(guardado) : std::optional<qint64>(10000);
-                if (leido != d.diezMilesimos.value_or(10000)) {
+                const QString esperado =
+                    d.diezMilesimos ? Escrito(*d.diezMilesimos, decimales, false) : QStringLiteral("1");
+                if (guardado != esperado) {
                     ++distintos;
-                    ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString();
+                    ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString() << ", not "
+                                  << esperado.toStdString();
                 }
             }
-            if (!d.diezMilesimos) {
-                EXPECT_TRUE(f.isVisible()) << "a refused save keeps the form";
-                EXPECT_EQ(ui_.messages().size(), vistos + 1);
-            }
-            if (!f.isVisible()) alFrente(f);
         }
     }
     std::printf(
-        "importes tecleados: %lld cajas, %zu textos, 2 y 4 decimales, %d casos, %d guardados distintos "
-        "de lo tecleado\n",
-        static_cast<long long>(claves.size()), std::size(kTecleados), casos, distintos);
+        "importes tecleados: %lld cajas, %zu textos, 2, 3 y 4 decimales, %d casos, %d guardados distintos "
+        "de lo tecleado con esos decimales; avisos de mas %d, de menos %d\n",
+        static_cast<long long>(claves.size()), std::size(kTecleados), casos, distintos, avisosDeMas,
+        avisosDeMenos);
     EXPECT_EQ(distintos, 0);
 }
 
-// Stored amounts in the forms they may have, and the amount each holds.
-const Denotado kGuardados[] = {
-    {"1234,5678", 12345678},
-    {"1234.5678", 12345678},
-    {"1.234", 12340000},
-    {"1500", 15000000},
-    {"-1.234,5", -12345000},
-    {"0,0001", 1},
-    {"12.345.678.901.234,56", 123456789012345600},
-    {"900000000000000,01", 9000000000000000100},
-    {"922337203685477,5807", kMaximo},
-    {"-922337203685477,5808", kMinimo},
+// One message per refusal: a box left with a text that is no amount is named once; passing through it again
+// unchanged names nothing; "&Grabar" clicked from it names it once, in the save's message, and typing into
+// it again names it again.
+TEST_F(ImportesTest, CadaRechazoSeDiceUnaVez) {
+    const QStringList claves = clavesDeImporte();
+    ASSERT_GE(claves.size(), 2);
+    frmConfigAppIngresos f;
+    alFrente(f);
+    QLineEdit* caja = f.campo(claves.first());
+    QLineEdit* otra = f.campo(claves.last());
+    const qsizetype antes = ui_.messages().size();
+    escribirYSalir(caja, QStringLiteral("12abc"));
+    EXPECT_EQ(ui_.messages().size(), antes + 1);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        caja->setFocus(Qt::MouseFocusReason);
+        otra->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ui_.messages().size(), antes + 1) << "named again when passed through unchanged";
+    caja->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.messages().size(), antes + 2) << "one click on \"&Grabar\", one message";
+    EXPECT_TRUE(ui_.messages().constLast().text.startsWith(QStringLiteral("No se grabó ningún dato")));
+    EXPECT_TRUE(f.isVisible());
+    escribirYSalir(caja, QStringLiteral("12abc"));
+    EXPECT_EQ(ui_.messages().size(), antes + 3) << "typed again, named again";
+
+    // The mnemonic of "&Grabar" from a box just typed into: one message, the save's.
+    caja->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(caja, QStringLiteral("x"));
+    QTest::keyClick(caja, Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui_.messages().size() > antes + 3; }, 20000));
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.messages().size(), antes + 4);
+    EXPECT_TRUE(ui_.messages().constLast().text.startsWith(QStringLiteral("No se grabó ningún dato")));
+}
+
+// Stored amounts in the forms a workstation writes them (the point or the comma as the decimal mark, 0 to 4
+// decimals and more, the limits of the currency), texts in no stored format, and how the form shows each.
+struct Guardado {
+    const char* texto;
+    const char* mostrado;
+};
+const Guardado kGuardados[] = {
+    {"1500", "1.500,00"},
+    {"1.5", "1,50"},
+    {"1,5", "1,50"},
+    {"1.500", "1,50"}, // one and a half, with three decimals
+    {"150.000", "150,00"},
+    {"1,00005", "1,00"},
+    {"1234,5678", "1.234,57"},
+    {"1234.5678", "1.234,57"},
+    {"0,0001", "0,00"},
+    {"0.0001", "0,00"},
+    {"12,3", "12,30"},
+    {"12.30", "12,30"},
+    {"0", "0,00"},
+    {"-7,25", "-7,25"},
+    {"-1.234", "-1,23"},
+    {"1234567,891", "1.234.567,89"},
+    {"900000000000000,01", "900.000.000.000.000,01"},
+    {"922337203685477,5807", "922.337.203.685.477,58"},
+    {"922337203685477.5807", "922.337.203.685.477,58"},
+    {"-922337203685477,5808", "-922.337.203.685.477,58"},
+    {"-922337203685477.5808", "-922.337.203.685.477,58"},
+    {"1.234,56", "1.234,56"}, // no stored format: shown as stored
+    {"abc", "abc"},
 };
 
-// A save that changes nothing changes no amount: with the program's decimals at 2 and at 4, every amount
-// box loaded from a stored amount, passed through with the mouse and Tab but not typed into, and saved,
-// stores the amount it loaded, to its last decimal.
+// A save that changes nothing changes no stored text: with the program's decimals at 2 and at 4, every
+// amount box loaded from a stored text, shown as the form shows amounts, passed through with the mouse and
+// Tab but not typed into, and saved, stores the text it loaded.
 TEST_F(ImportesTest, GrabarSinTocarNoCambiaNingunImporte) {
     const QStringList claves = clavesDeImporte();
     ASSERT_FALSE(claves.isEmpty());
-    int casos = 0, distintos = 0;
+    int casos = 0, cambiados = 0, malMostrados = 0;
     for (const char* decimales : {"2", "4"}) {
         gPrecarga.CantidadDecimales = QString::fromLatin1(decimales);
-        for (const Denotado& d : kGuardados) {
-            SCOPED_TRACE(std::string(d.texto) + " con " + decimales + " decimales");
-            for (const QString& clave : claves) guardar(clave, QString::fromLatin1(d.texto));
+        for (const Guardado& g : kGuardados) {
+            const QString guardadoAntes = QString::fromLatin1(g.texto);
+            SCOPED_TRACE(std::string(g.texto) + " con " + decimales + " decimales");
+            for (const QString& clave : claves) guardar(clave, guardadoAntes);
             frmConfigAppIngresos f;
             alFrente(f);
             for (const QString& clave : claves) {
                 QLineEdit* caja = f.campo(clave);
+                if (caja->text() != QString::fromUtf8(g.mostrado)) {
+                    ++malMostrados;
+                    ADD_FAILURE() << clave.toStdString() << " shows " << caja->text().toStdString();
+                }
                 caja->setFocus(Qt::MouseFocusReason);
                 QApplication::processEvents();
                 QTest::keyClick(caja, Qt::Key_Tab);
@@ -343,18 +429,56 @@ TEST_F(ImportesTest, GrabarSinTocarNoCambiaNingunImporte) {
             for (const QString& clave : claves) {
                 ++casos;
                 const QString guardado = valor(clave);
-                if (DiezMilesimosGuardados(guardado) != d.diezMilesimos) {
-                    ++distintos;
+                if (guardado != guardadoAntes) {
+                    ++cambiados;
                     ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString();
                 }
             }
         }
     }
     std::printf(
-        "importes sin tocar: %lld cajas, %zu importes guardados, 2 y 4 decimales, %d casos, %d "
-        "cambiados\n",
-        static_cast<long long>(claves.size()), std::size(kGuardados), casos, distintos);
-    EXPECT_EQ(distintos, 0);
+        "importes sin tocar: %lld cajas, %zu textos guardados, 2 y 4 decimales, %d casos, %d cambiados, "
+        "%d mal mostrados\n",
+        static_cast<long long>(claves.size()), std::size(kGuardados), casos, cambiados, malMostrados);
+    EXPECT_EQ(cambiados, 0);
+    EXPECT_EQ(malMostrados, 0);
+}
+
+// The form shows its amounts the same way at every opening: two decimals, thousands grouped, at the first
+// one and when it is opened again after "&Grabar" in the same run, whatever each amount is stored as.
+TEST_F(ImportesTest, CadaAperturaMuestraLosImportesIgual) {
+    const QStringList claves = clavesDeImporte();
+    ASSERT_FALSE(claves.isEmpty());
+    gPrecarga.CantidadDecimales = QStringLiteral("3");
+    QStringList mostrados;
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        const Guardado& g = kGuardados[i % std::size(kGuardados)];
+        guardar(claves[i], QString::fromLatin1(g.texto));
+        mostrados << QString::fromUtf8(g.mostrado);
+    }
+    frmConfigAppIngresos f;
+    alFrente(f);
+    escribirYSalir(f.campo(claves.first()), QStringLiteral("1.234.567,891"));
+    mostrados.first() = QStringLiteral("1.234.567,89");
+    int malMostrados = 0;
+    for (int apertura = 1; apertura <= 3; ++apertura) {
+        SCOPED_TRACE("apertura " + std::to_string(apertura));
+        for (qsizetype i = 0; i < claves.size(); ++i) {
+            if (f.campo(claves[i])->text() != mostrados[i]) {
+                ++malMostrados;
+                ADD_FAILURE() << claves[i].toStdString() << " shows "
+                              << f.campo(claves[i])->text().toStdString() << " for "
+                              << valor(claves[i]).toStdString();
+            }
+        }
+        QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(f.isVisible());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 20000));
+    }
+    EXPECT_EQ(valor(claves.first()), QStringLiteral("1234567,891"));
+    EXPECT_EQ(malMostrados, 0);
 }
 
 } // namespace

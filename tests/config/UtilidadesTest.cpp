@@ -200,6 +200,48 @@ TEST_F(LocaleArgentino, FmtMonedaLlevaElImporteHastaSuUltimoDecimal) {
     }
 }
 
+// The same text is the amount its origin makes it: typed, the point groups thousands; stored, it marks the
+// decimals. Each entry gives FmtMoneda's errors, and an amount read either way is formatted alike.
+TEST_F(LocaleArgentino, UnImporteSeLeeSegunDeDondeViene) {
+    struct Caso {
+        const char* valor;
+        long errorTecleado; // 0: an amount
+        qint64 tecleado;
+        long errorGuardado;
+        qint64 guardado;
+    };
+    const Caso casos[] = {
+        {"1.500", 0, 15000000, 0, 15000},
+        {"150.000", 0, 1500000000, 0, 1500000},
+        {"1500,25", 0, 15002500, 0, 15002500},
+        {"1.234,5", 0, 12345000, 13, 0},
+        {"  ", 0, 0, 0, 0},
+        {"abc", 13, 0, 13, 0},
+        {"922337203685477,5808", 6, 0, 6, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const QString valor = QString::fromLatin1(c.valor);
+        for (const bool guardado : {false, true}) {
+            const long error = guardado ? c.errorGuardado : c.errorTecleado;
+            try {
+                const qint64 leido =
+                    guardado ? kv::DiezMilesimosGuardados(valor) : kv::DiezMilesimosTecleados(valor);
+                EXPECT_EQ(error, 0);
+                EXPECT_EQ(leido, guardado ? c.guardado : c.tecleado);
+            } catch (const core::AppError& e) {
+                EXPECT_EQ(e.number(), error);
+            }
+        }
+    }
+    int ancho = 0;
+    EXPECT_EQ(kv::FmtDiezMilesimos(kv::DiezMilesimosGuardados("1.500"), 2, true, ancho), "1,50");
+    EXPECT_EQ(kv::FmtDiezMilesimos(-50, 2, false, ancho), "0,00")
+        << "no sign before an amount that rounds to 0";
+    EXPECT_EQ(kv::FmtDiezMilesimos(101250, 2, false, ancho), "10,12") << "halves to even";
+    EXPECT_EQ(kv::FmtDiezMilesimos(101350, 2, false, ancho), "10,14");
+}
+
 TEST_F(LocaleArgentino, FmtMonedaToma_LosDecimalesDeLaConfiguracionYAjustaElAncho) {
     kv::gPrecarga.CantidadDecimales = "3";
     int ancho = 0;

@@ -95,7 +95,9 @@ TEST_F(frmConfigAppIngresosTest, LosImportesSeMuestranYGuardanConLasReglasArgent
     f.campo(QStringLiteral("ING_MENOR"))->setText(QStringLiteral("2.000,5"));
     f.cmdGrabar_Click();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500,00"));
+    // Not typed into: stored as it was loaded, never rewritten.
+    EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500"));
+    EXPECT_EQ(valor(QStringLiteral("INGL_MOTORHOME")), QStringLiteral("1234.5"));
     EXPECT_EQ(valor(QStringLiteral("ING_MENOR")), QStringLiteral("2000,50"));
     EXPECT_EQ(valor(QStringLiteral("INGCod_MAYOR")), QStringLiteral("ENT01"));
     // All 28 settings are written.
@@ -105,6 +107,7 @@ TEST_F(frmConfigAppIngresosTest, LosImportesSeMuestranYGuardanConLasReglasArgent
 TEST_F(frmConfigAppIngresosTest, SinDecimalesConfiguradosSeUsanLosDeLaMonedaLocal) {
     gPrecarga.CantidadDecimales = QStringLiteral("0");
     frmConfigAppIngresos f;
+    f.campo(QStringLiteral("ING_MAYOR"))->setText(QStringLiteral("1.500"));
     f.cmdGrabar_Click();
     EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500,00"));
 }
@@ -192,8 +195,9 @@ TEST_F(frmConfigAppIngresosTest, LoQueNoEsUnImporteSeRechazaSinGrabarNada) {
     EXPECT_EQ(ui_.messages().size(), 3);
 }
 
-// A stored value that is no amount is shown as stored, not as 0,00, and the save refuses it as typed text;
-// an absent one shows 0,00. The focus leaving for another window (a message box) says nothing.
+// A stored value that is no amount is shown as stored, not as 0,00, and stored again as it is while nobody
+// types into it; typed into, the save refuses it. An absent one shows 0,00. The focus leaving for another
+// window (a message box) says nothing.
 TEST_F(frmConfigAppIngresosTest, UnValorGuardadoQueNoEsImporteSeMuestraComoEsta) {
     guardar(QStringLiteral("INGLD_MENOR"), QStringLiteral("ver lista"));
     borrar(QStringLiteral("ING_ESTACIONAMIENTO"));
@@ -208,6 +212,14 @@ TEST_F(frmConfigAppIngresosTest, UnValorGuardadoQueNoEsImporteSeMuestraComoEsta)
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(caja->text(), QStringLiteral("ver lista"));
 
+    f.cmdGrabar_Click();
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(valor(QStringLiteral("INGLD_MENOR")), QStringLiteral("ver lista"));
+
+    f.show();
+    caja = enfocar(f, QStringLiteral("INGLD_MENOR"));
+    escribirEn(caja, QStringLiteral("ver lista"));
     const QStringList antes = configuracion();
     f.cmdGrabar_Click();
     ASSERT_EQ(ui_.messages().size(), 1);

@@ -329,6 +329,12 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
         {"LAYOUT_NIVEL4", "22", nullptr, "22"},
         {"LAYOUT_NIVEL4", "23", "La suma de los digitos no puede superar 25", "0"},
         {"LAYOUT_NIVEL4", "abc", nullptr, "abc"},
+        // Each text counts the number it begins with, a point as the decimal point.
+        {"LAYOUT_NIVEL4", "30abc", "La suma de los digitos no puede superar 25", "0"},
+        {"LAYOUT_NIVEL4", " 22.5", "La suma de los digitos no puede superar 25", "0"},
+        {"LAYOUT_NIVEL4", "22,9", nullptr, "22,9"},
+        {"CC_digitos_1", "1x", nullptr, "1x"},
+        {"CC_digitos_1", "1.5", "La suma de los digitos de los centros de costo no puede superar 4", "1"},
         {"CC_digitos_1", "1", nullptr, "1"},
         {"CC_digitos_1", "2", "La suma de los digitos de los centros de costo no puede superar 4", "1"},
         {"TallesHabilitados", "S,M,L", nullptr, "S,M,L"},
@@ -391,9 +397,9 @@ TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'LAYOUT_NIVEL4'"), QStringList{"0"});
 }
 
-// Only columns that hold numbers take the decimal separator; names, files, programs and account codes
-// keep what is typed.
-TEST_F(EdicionGrillasTest, ElSeparadorDecimalSoloEnColumnasNumericas) {
+// Names, files and programs keep what is typed; the account column of the sales imputations takes the
+// decimal separator as a number column does: "." is entered as ",", and a second separator is dropped.
+TEST_F(EdicionGrillasTest, ElSeparadorDecimalEnLasColumnasQueLoToman) {
     const QLocale anterior;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     teclear(f_.MSFlexGrid1, 0, 1, "ventas.rpt");
@@ -402,9 +408,13 @@ TEST_F(EdicionGrillasTest, ElSeparadorDecimalSoloEnColumnasNumericas) {
     teclear(f_.MSFlexGrid6, 1, 1, "C:\\kv\\prog.exe");
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 0), QStringLiteral("Uno, dos"));
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 1), QStringLiteral("C:\\kv\\prog.exe"));
-    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('1.1.01', 'CON PUNTOS', 0)");
-    teclear(f_.MSFlexGrid3, 1, 2, "1.1.01");
-    EXPECT_EQ(celda(f_.MSFlexGrid3, 1, 2), QStringLiteral("1.1.01"));
+    for (const char* tecleado : {"1.1.01", "1,1.01", "1.1,01"}) {
+        SCOPED_TRACE(tecleado);
+        teclear(f_.MSFlexGrid3, 1, 2, QString::fromLatin1(tecleado), 0);
+        EXPECT_EQ(editor(f_.MSFlexGrid3)->text(), QStringLiteral("1,101"));
+        editor(f_.MSFlexGrid3)->clear(); // an empty account is taken without a look-up
+        QTest::keyClick(editor(f_.MSFlexGrid3), Qt::Key_Return);
+    }
 
     // A grid of our own with a number column: "." becomes ",", and a second separator is dropped.
     QTableWidget propia;

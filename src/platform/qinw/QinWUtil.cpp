@@ -44,8 +44,10 @@ bool isGrouping(const QString& whole) {
     return true;
 }
 
-// The one rule by which the program reads a number (see the header).
-std::optional<Digits> parseDigits(const QString& input) {
+enum class Origin { Typed, Stored };
+
+// The one reader of numbers, by the rule of where the text comes from (see the header).
+std::optional<Digits> parseDigits(const QString& input, Origin origin) {
     QString t = input.trimmed();
     Digits d;
     // One sign and one "$", in either order: "-+5" or "--5" is no number.
@@ -63,6 +65,16 @@ std::optional<Digits> parseDigits(const QString& input) {
     if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)
         if (!(c >= u'0' && c <= u'9') && c != u',' && c != u'.') return std::nullopt;
+
+    if (origin == Origin::Stored) {
+        // No thousands separator: one mark at most, the point or the comma, and it marks the decimals.
+        if (t.count(u',') + t.count(u'.') > 1) return std::nullopt;
+        const qsizetype mark = qMax(t.indexOf(u','), t.indexOf(u'.'));
+        d.whole = mark < 0 ? t : t.left(mark);
+        if (mark >= 0) d.fraction = t.mid(mark + 1);
+        if (d.whole.isEmpty() && d.fraction.isEmpty()) return std::nullopt;
+        return d;
+    }
 
     // The comma is the decimal mark, once at most, with points only before it, where they group thousands.
     const qsizetype comma = t.indexOf(u',');
@@ -88,8 +100,8 @@ std::optional<Digits> parseDigits(const QString& input) {
     return d;
 }
 
-std::optional<double> parseNumber(const QString& input) {
-    const std::optional<Digits> d = parseDigits(input);
+std::optional<double> parseNumber(const QString& input, Origin origin) {
+    const std::optional<Digits> d = parseDigits(input, origin);
     if (!d) return std::nullopt;
     bool ok = false;
     const double value = (QStringLiteral("0") + d->whole + u'.' + d->fraction + u'0').toDouble(&ok);
@@ -170,33 +182,56 @@ QString QinWUtil::AgregarBarra(const QString& path) const {
     return folder + u'\\';
 }
 
-QinWUtil::AmountReading QinWUtil::readAmount(const QString& text) const {
-    const std::optional<Digits> d = parseDigits(text);
-    if (!d) return {AmountReading::NotANumber, 0};
+namespace {
+
+QinWUtil::AmountReading readAmount(const QString& text, Origin origin) {
+    using Reading = QinWUtil::AmountReading;
+    const std::optional<Digits> d = parseDigits(text, origin);
+    if (!d) return {Reading::NotANumber, 0};
     const std::optional<qint64> amount = toTenThousandths(*d);
-    if (!amount) return {AmountReading::Overflow, 0};
-    return {AmountReading::Amount, *amount};
+    if (!amount) return {Reading::Overflow, 0};
+    return {Reading::Amount, *amount};
 }
 
-double QinWUtil::TextoAMoneda(const QString& text) const {
-    const AmountReading reading = readAmount(text);
-    if (reading.status == AmountReading::Amount) return double(reading.tenThousandths) / 10000.0;
+double toCurrency(const QString& text, Origin origin) {
+    const QinWUtil::AmountReading reading = readAmount(text, origin);
+    if (reading.status == QinWUtil::AmountReading::Amount) return double(reading.tenThousandths) / 10000.0;
     // Beyond the currency's range the number is still given, for the caller to find it does not fit.
-    const std::optional<double> value = parseNumber(text);
+    const std::optional<double> value = parseNumber(text, origin);
     return value ? std::round(*value * 10000.0) / 10000.0 : 0.0;
 }
 
+} // namespace
+
+QinWUtil::AmountReading QinWUtil::readTypedAmount(const QString& text) const {
+    return readAmount(text, Origin::Typed);
+}
+
+QinWUtil::AmountReading QinWUtil::readStoredAmount(const QString& text) const {
+    return readAmount(text, Origin::Stored);
+}
+
+double QinWUtil::TextoAMoneda(const QString& text) const { return toCurrency(text, Origin::Typed); }
+
+double QinWUtil::GuardadoAMoneda(const QString& text) const { return toCurrency(text, Origin::Stored); }
+
 qint64 QinWUtil::TextoAEntero(const QString& text) const {
-    const std::optional<double> value = parseNumber(text);
+    const std::optional<double> value = parseNumber(text, Origin::Typed);
     if (!value) return 0;
     const double rounded = std::round(*value);
     if (std::fabs(rounded) >= 9.2e18) return 0;
     return static_cast<qint64>(rounded);
 }
 
-std::optional<double> QinWUtil::TextoANumero(const QString& text) const { return parseNumber(text); }
+std::optional<double> QinWUtil::TextoANumero(const QString& text) const {
+    return parseNumber(text, Origin::Typed);
+}
 
-bool QinWUtil::EsNumerico(const QString& text) const { return parseNumber(text).has_value(); }
+bool QinWUtil::EsNumerico(const QString& text) const { return parseNumber(text, Origin::Typed).has_value(); }
+
+bool QinWUtil::EsNumericoGuardado(const QString& text) const {
+    return parseNumber(text, Origin::Stored).has_value();
+}
 
 bool QinWUtil::EsNumerico(const QVariant& value) const {
     switch (value.typeId()) {

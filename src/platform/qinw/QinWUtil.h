@@ -31,31 +31,43 @@ public:
     // pointing at the root.
     QString AgregarBarra(const QString& path) const;
 
-    // Numbers are read as the screens write them, in Argentina: the comma is the decimal mark (once at
-    // most) and points group thousands ("1.500" is one thousand five hundred, "1.234.567,5"). A point
-    // that cannot group thousands, because what stands before it is not one to three digits not starting
-    // with 0 or what follows it is not three digits, is the decimal mark ("1.5", "1234.56", "0.500",
-    // "1.2345"); two such points, or a point after the comma, make no number. Blanks around the text, a
-    // leading sign and a leading "$" are accepted.
+    // One reader of numbers with two entries, by where the text comes from.
+    //
+    // What the operator types is read as the screens write numbers, in Argentina: the comma is the
+    // decimal mark (once at most) and points group thousands ("1.500" is one thousand five hundred,
+    // "1.234.567,5"). A point that cannot group thousands, because what stands before it is not one to
+    // three digits not starting with 0 or what follows it is not three digits, is the decimal mark ("1.5",
+    // "1234.56", "0.500", "1.2345"); two such points, or a point after the comma, make no number.
+    //
+    // What was stored is read in the stored format: no thousands separator, and the point or the comma,
+    // once, as the decimal mark ("1.500" stored is one and a half, "150.000" is 150, "1500,75"), as a
+    // workstation writes it with its own decimal mark. A text with two marks is no stored number.
+    //
+    // Both accept blanks around the text, a leading sign and a leading "$".
     //
     // The amount a text denotes as the currency type holds it: whole ten-thousandths in 64 bits
     // (-922.337.203.685.477,5808 to 922.337.203.685.477,5807), a fifth decimal and beyond rounded half
-    // to even; no binary floating point on the way. Or why the text is no such amount.
+    // to even ("1,00005" reads as 1,0000: a stored text with more decimals is kept by never rewriting
+    // it, not by reading it); no binary floating point on the way. Or why the text is no such amount.
     struct AmountReading {
         enum Status { Amount, NotANumber, Overflow } status = NotANumber;
         qint64 tenThousandths = 0;
     };
-    AmountReading readAmount(const QString& text) const;
-    // The amount of readAmount as a double; 0 when the text is not a number (a number beyond the
+    AmountReading readTypedAmount(const QString& text) const;
+    AmountReading readStoredAmount(const QString& text) const;
+    // The amount of readTypedAmount as a double; 0 when the text is not a number (a number beyond the
     // currency's range is given as it reads, rounded to four decimals).
     double TextoAMoneda(const QString& text) const;
-    // The whole number, rounded half away from zero; 0 when the text is not a
-    // number or does not fit.
+    // The same for a stored text, read by readStoredAmount.
+    double GuardadoAMoneda(const QString& text) const;
+    // The whole number of a typed text, rounded half away from zero; 0 when the
+    // text is not a number or does not fit.
     qint64 TextoAEntero(const QString& text) const;
-    // The number the text reads as by the rule above; nothing when it is not a number.
+    // The number a typed text reads as; nothing when it is not a number.
     std::optional<double> TextoANumero(const QString& text) const;
-    // True when the text reads as a number by the rule above.
+    // True when a typed text reads as a number; the second, when a stored text does.
     bool EsNumerico(const QString& text) const;
+    bool EsNumericoGuardado(const QString& text) const;
     bool EsNumerico(const QVariant& value) const;
 
     // The text without every occurrence of the character (or text) given.

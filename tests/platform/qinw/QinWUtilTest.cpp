@@ -121,10 +121,66 @@ TEST(QinWUtilNumbers, AmountsAreWholeTenThousandths) {
         {"", Reading::NotANumber, 0},
     };
     for (const Case& c : cases) {
-        const Reading r = util().readAmount(QString::fromLatin1(c.text));
+        const Reading r = util().readTypedAmount(QString::fromLatin1(c.text));
         EXPECT_EQ(r.status, c.status) << c.text;
         if (c.status == Reading::Amount) {
             EXPECT_EQ(r.tenThousandths, c.tenThousandths) << c.text;
+        }
+    }
+}
+
+// What was stored is read in the stored format: no thousands separator, the point or the comma once as the
+// decimal mark, as a workstation writes it. The same texts typed are read the operator's way.
+TEST(QinWUtilNumbers, StoredTextsHaveOneDecimalMarkAndNoGrouping) {
+    using Reading = qinw::QinWUtil::AmountReading;
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* text;
+        Reading::Status stored;
+        qint64 storedAmount;
+        qint64 typedAmount; // -1: no amount when typed
+    };
+    const Case cases[] = {
+        {"1.500", Reading::Amount, 15000, 15000000}, // one and a half stored, a thousand and a half typed
+        {"150.000", Reading::Amount, 1500000, 1500000000},
+        {"1,500", Reading::Amount, 15000, 15000},
+        {"1500", Reading::Amount, 15000000, 15000000},
+        {"1234.5678", Reading::Amount, 12345678, 12345678},
+        {"1234,5678", Reading::Amount, 12345678, 12345678},
+        {"1,00005", Reading::Amount, 10000, 10000}, // a fifth decimal is rounded half to even when read
+        {"1.00015", Reading::Amount, 10002, 10002},
+        {" -7,25 ", Reading::Amount, -72500, -72500},
+        {"$ 3.5", Reading::Amount, 35000, 35000},
+        {".5", Reading::Amount, 5000, 5000},
+        {"5.", Reading::Amount, 50000, 50000},
+        {"922337203685477.5807", Reading::Amount, kMax, kMax},
+        {"-922337203685477,5808", Reading::Amount, kMin, kMin},
+        {"922337203685477.5808", Reading::Overflow, 0, -1},
+        {"1.234,56", Reading::NotANumber, 0, 12345600}, // grouping is no stored format
+        {"1.234.567", Reading::NotANumber, 0, 12345670000},
+        {"1,234.56", Reading::NotANumber, 0, -1},
+        {"1,2,3", Reading::NotANumber, 0, -1},
+        {"30abc", Reading::NotANumber, 0, -1},
+        {"", Reading::NotANumber, 0, -1},
+        {".", Reading::NotANumber, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const Reading stored = util().readStoredAmount(text);
+        EXPECT_EQ(stored.status, c.stored);
+        if (c.stored == Reading::Amount) {
+            EXPECT_EQ(stored.tenThousandths, c.storedAmount);
+            EXPECT_DOUBLE_EQ(util().GuardadoAMoneda(text), double(c.storedAmount) / 10000.0);
+        }
+        EXPECT_EQ(util().EsNumericoGuardado(text), c.stored != Reading::NotANumber);
+        const Reading typed = util().readTypedAmount(text);
+        if (c.typedAmount == -1) {
+            EXPECT_NE(typed.status, Reading::Amount);
+        } else {
+            EXPECT_EQ(typed.status, Reading::Amount);
+            EXPECT_EQ(typed.tenThousandths, c.typedAmount);
         }
     }
 }
