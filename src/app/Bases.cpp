@@ -10,6 +10,7 @@
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+#include "platform/ui/Interaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +118,14 @@ void QuitarBaseArchivo(const QString& Clave, const QString& Ruta) {
 void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Servidor) {
     if (Servidor.isEmpty()) Servidor = qinw::estacion().NombrePC();
     NuevaClave = qinw::util().LimpiarTexto(NuevaClave).replace(u',', u' ');
+    // A list that is one of the open database's own files (a link to it, say) is neither read nor written,
+    // and the operator is told why: the other failures here stay quiet, this one would leave the
+    // operator believing the name was changed.
+    if (QString rechazo; core::isHeldDatabaseFile(RutaBases(), &rechazo)) {
+        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador"));
+        return;
+    }
     core::runIgnoringFailure([&] {
         const QString ruta = RutaBases();
         if (!QFile::exists(ruta)) return;

@@ -50,7 +50,9 @@ void QuitarBaseArchivo(const QString& Clave, const QString& Ruta = {});
 // computer; the caller's variable gets it) the display key NuevaClave,
 // cleaned and with its commas turned into blanks (the caller's variable gets
 // it too). The record moves to the end of the file with the database name as
-// its password. Nothing changes when no record matches; never fails.
+// its password. Nothing changes when no record matches; never fails. A file
+// that is one of the open database's own files is left alone and the refusal
+// is shown (core/HandedFile.h); every other failure stays quiet.
 void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Servidor);
 
 } // namespace kv

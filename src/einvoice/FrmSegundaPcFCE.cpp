@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "einvoice/TiposComprobante.h"
+#include "images/Fotos.h"
 #include "images/FrmDir.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
@@ -283,8 +284,8 @@ void FrmSegundaPcFCE::OptModo_Click(int) {
 }
 
 void FrmSegundaPcFCE::PExaminar(QString& ruta, const QString& filtro) {
-    ruta = ui::interaction()
-               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), filtro)
+    // One of the open database's own files is refused at the pick, as at every picker.
+    ruta = images::ElegirArchivoParaLeer(QStringLiteral("Seleccionar la Base de Datos"), filtro)
                .value_or(QString());
 }
 

@@ -39,7 +39,8 @@ public:
     // Writes the address pair of the selected mode into the WSAA_URL and WSFE_URL boxes.
     void ModoEFC();
     void OptModo_Click(int index);
-    // The file-open dialog with the filter; the chosen file's full path, empty when cancelled.
+    // The file-open dialog with the filter; the chosen file's full path, empty when cancelled or when the
+    // choice was one of the open database's own files (refused with its message).
     void PExaminar(QString& ruta, const QString& filtro);
     void CmdBuscarCRT_Click(int index);
     void CmdRutaRPTElectronica_Click();

@@ -3,9 +3,11 @@
 // "Medios de Pago mas usados - Asignacion de imagenes": the ten most used payment methods (settings
 // "MpMasUtilizados0" to "MpMasUtilizados9", each the short code of a payment-method account) and a
 // picture for each in "Imagenes\MediosdePago\". Pictures are written and deleted at once by Buscar,
-// PEGAR and Quitar; Aceptar stores the ten codes and closes, or says so and stays open when a code
-// could not be stored. A code the load could not read is said once and left as stored. "Cerrar" asks
-// "Desea salir sin grabar?" before closing without saving; the title bar's close box closes at once.
+// PEGAR and Quitar, on the row whose box last had the focus; a row without a code gets no picture (it
+// would be stored under no name), which Buscar and PEGAR say. Aceptar stores the ten codes and closes,
+// or says so and stays open when a code could not be stored. A code the load could not read is said
+// once and left as stored. "Cerrar" asks "Desea salir sin grabar?" before closing without saving; the
+// title bar's close box closes at once.
 
 #include <QList>
 #include <QPixmap>
@@ -68,6 +70,9 @@ private:
     void Form_Load();
     void TxtMp_GotFocus(int indice);
     void TxtMp_LostFocus(int indice);
+    // True when the current row has a code to name its picture by; otherwise says that nothing was stored
+    // and puts the focus in the row's box.
+    bool FilaConCodigo(const QString& codigo);
 
     QString carpetaImagenes_;
     int filaActual_ = 0;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "einvoice/ServiciosFiscales.h"
+#include "images/Fotos.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
@@ -129,8 +130,9 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
 }
 
 QString PaginaEfcElectronica::PExaminar(QString& Ruta, const QString& Filtro) {
-    Ruta = ui::interaction()
-               .openFileName(QStringLiteral("Seleccionar la Base de Datos"), Filtro)
+    // The certificate and the key are read by the invoicing program of this installation: one of the open
+    // database's own files is refused at the pick, as at every picker, and nothing is stored.
+    Ruta = images::ElegirArchivoParaLeer(QStringLiteral("Seleccionar la Base de Datos"), Filtro)
                .value_or(QString());
     return Ruta;
 }

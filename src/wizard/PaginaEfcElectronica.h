@@ -26,7 +26,8 @@ public:
 
     // The file-open dialog of the wizard (title "Seleccionar la Base de Datos", the caller's filter):
     // the chosen file's full path in Ruta and as the result, or an empty text when the dialog was
-    // cancelled or failed.
+    // cancelled or failed, or the choice was one of the open database's own files (then refused with the
+    // message that says which and why).
     QString PExaminar(QString& Ruta, const QString& Filtro);
 
     // ">>>" beside the certificate (0) or the private key (1): the chosen path replaces the box's text;

@@ -9,6 +9,7 @@
 #include "support/Archivos.h"
 #include "support/ProgramDb.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,6 +57,18 @@ TEST_F(CambioNombreAccesoTest, SinLineaDeEstaConexionNadaCambia) {
     cambiarNombre(QStringLiteral("Nueva"));
     EXPECT_EQ(testsupport::leer(ruta_), otra_);
     EXPECT_TRUE(textos().isEmpty());
+}
+
+// A list that is one of the open database's own files is refused unopened, and the refusal is said: the
+// operator is not left believing the name changed.
+TEST_F(CambioNombreAccesoTest, UnaListaQueEsLaBaseAbiertaSeRechazaDiciendolo) {
+    ASSERT_TRUE(QFile::link(db_.path(), ruta_));
+    cambiarNombre(QStringLiteral("Nueva"));
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(
+        textos()[0].startsWith(QStringLiteral("No se abre el archivo ") + ruta_ + QStringLiteral(": es ")))
+        << textos()[0].toStdString();
+    EXPECT_EQ(filas(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
 }
 
 } // namespace

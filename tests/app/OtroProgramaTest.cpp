@@ -389,9 +389,11 @@ TEST_P(ArchivosDeLaBase, ElegidosSeRechazanSinAbrirlos) {
     EXPECT_EQ(prueba.codigo, 0) << prueba.errores.toStdString();
     EXPECT_FALSE(prueba.elegidas.isEmpty()) << "no file dialog was answered";
     EXPECT_TRUE(prueba.perdidos.isEmpty()) << prueba.perdidos.join(u' ').toStdString();
-    QStringList lectoras(prueba.leidas.begin(), prueba.leidas.end());
+    // Every picker answered, whether it reads its file or keeps its name for another program to read.
+    QStringList lectoras(prueba.elegidas.begin(), prueba.elegidas.end());
+    lectoras.removeDuplicates();
     lectoras.sort();
-    std::printf("%s: %lld dialogos respondidos, leen el archivo elegido: %s\n", v.nombre,
+    std::printf("%s: %lld dialogos respondidos, selectores: %s\n", v.nombre,
                 static_cast<long long>(prueba.elegidas.size()), qPrintable(lectoras.join(u' ')));
 
     for (const char* sufijo : {"", "-wal", "-shm"}) {

@@ -14,6 +14,10 @@
 // the same file (a link, "..", another spelling) is refused too, and by their full names, so a file that
 // does not exist yet (a journal) cannot be made under the database's feet.
 //
+// A library that would open a handed file itself (libcurl's trusted authorities, say) is handed the bytes
+// read here instead of the name: its own open and close inside the process would drop the locks just the
+// same, past this check.
+//
 // scripts/check-handlers refuses a read of a file (QFile, QImageReader, QImage/QPixmap loading, streams,
 // fopen, QFile::copy) outside this file and the few that read only the program's own fixed files.
 

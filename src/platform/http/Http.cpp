@@ -1,5 +1,6 @@
 #include "platform/http/Http.h"
 
+#include "platform/core/HandedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
@@ -111,10 +112,10 @@ QString transferFailure(CURLcode code) {
 
 // Why the server's certificate was not accepted, from the verification's own result.
 QString certificateFailure(CURL* e, CURLcode code, const char* errorBuffer, const QString& host,
-                           const QByteArray& caFile) {
+                           const QString& caFile) {
     if (code == CURLE_SSL_CACERT_BADFILE)
-        return QStringLiteral("no se pudo leer el archivo de autoridades de certificación ") +
-               QString::fromLocal8Bit(caFile) + u'.';
+        return QStringLiteral("el archivo de autoridades de certificación ") + caFile +
+               QStringLiteral(" no contiene certificados que se puedan leer.");
     long verify = 0;
     curl().curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verify);
     // The library checks the name itself after a chain that verified, and says so only in its English
@@ -155,7 +156,7 @@ bool headerTooLarge(CURLcode code, const Exchange& exchange) {
 }
 
 [[noreturn]] void failWith(CURLcode code, CURL* e, const char* errorBuffer, const QString& url,
-                           const QString& host, const QByteArray& caFile) {
+                           const QString& host, const QString& caFile) {
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT: fail(kInvalidUrl, QStringLiteral("La dirección no es válida: ") + url);
@@ -191,8 +192,9 @@ bool headerTooLarge(CURLcode code, const Exchange& exchange) {
 
 // One exchange with one address: no redirect is followed here. The request as a whole must end by the
 // deadline.
-Response perform(const Request& request, const QString& url, const QByteArray& method, const QByteArray& body,
-                 const QList<Header>& headers, Clock::time_point deadline) {
+Response perform(const Request& request, const QByteArray& authorities, const QString& url,
+                 const QByteArray& method, const QByteArray& body, const QList<Header>& headers,
+                 Clock::time_point deadline) {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
@@ -207,7 +209,6 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     Exchange exchange;
     exchange.limit = std::clamp<qint64>(request.maxResponseBytes, 0, kMaxResponseBytesCeiling);
     const QByteArray urlBytes = parsed.toEncoded();
-    const QByteArray caFile = request.caFile.toLocal8Bit();
 
     curl_slist* rawList = nullptr;
     for (const Header& h : headers)
@@ -223,8 +224,18 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
     curl().curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        curl().curl_easy_setopt(e, CURLOPT_CAINFO, caFile.constData());
+    if (!request.caFile.isEmpty()) {
+        // The authorities' bytes, never their file's name: the library would open and close that file
+        // itself, past the check that keeps an open database's own files shut.
+        curl_blob blob{const_cast<char*>(authorities.constData()), size_t(authorities.size()),
+                       CURL_BLOB_COPY};
+        if (curl().curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+            fail(kSecureFailure,
+                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: la biblioteca de "
+                                "transferencias HTTP (libcurl) de este equipo no acepta las autoridades de "
+                                "certificación de ") +
+                     request.caFile + QStringLiteral("; se necesita la versión 7.77 o posterior."));
+        curl().curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
         curl().curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
     curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -311,7 +322,7 @@ Response perform(const Request& request, const QString& url, const QByteArray& m
                  "Un encabezado de la respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
                  .arg(url)
                  .arg(CURL_MAX_HTTP_HEADER));
-    if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), caFile);
+    if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), request.caFile);
 
     Response response;
     long status = 0;
@@ -369,6 +380,18 @@ Response send(const Request& request) {
             (h.first + h.second).contains('\n') || (h.first + h.second).contains('\0'))
             fail(kInvalidHeader, QStringLiteral("Un encabezado de la solicitud no es válido."));
     }
+    // Read once for every address of the request, through the one place that opens handed-in files: one
+    // of an open database's own files is refused there, unopened.
+    QByteArray authorities;
+    if (!request.caFile.isEmpty()) {
+        if (QString refusal; core::isHeldDatabaseFile(request.caFile, &refusal))
+            fail(kSecureFailure, refusal);
+        if (!core::readHandedFile(request.caFile, authorities))
+            fail(kSecureFailure,
+                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: no se "
+                                "pudo leer el archivo de autoridades de certificación ") +
+                     request.caFile + u'.');
+    }
     QString url = request.url;
     QByteArray method = request.method;
     QByteArray body = request.body;
@@ -378,7 +401,7 @@ Response send(const Request& request) {
                                                           request.timeouts.total, 0, kMaxTotalMilliseconds));
 
     for (int hop = 0;; ++hop) {
-        Response response = perform(request, url, method, body, headers, deadline);
+        Response response = perform(request, authorities, url, method, body, headers, deadline);
         if (!request.followRedirects || !isRedirect(response.status)) return response;
         const QByteArray location = response.header("Location");
         if (location.isEmpty()) return response;

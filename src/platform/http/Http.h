@@ -53,7 +53,9 @@ struct Request {
     Timeouts timeouts;
     // Past it the transfer stops with kResponseTooLarge; at most kMaxResponseBytesCeiling.
     qint64 maxResponseBytes = kDefaultMaxResponseBytes;
-    QString caFile; // PEM file of the authorities to trust; empty: the system's
+    // PEM file of the authorities to trust (native path); empty: the system's. Read as any file the
+    // operator hands in (core/HandedFile.h), and only its bytes reach the transfer library.
+    QString caFile;
 };
 
 struct Response {

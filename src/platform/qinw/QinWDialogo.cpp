@@ -1,5 +1,7 @@
 #include "platform/qinw/QinWDialogo.h"
 
+#include "platform/core/HandedFile.h"
+#include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 
 #include <QColor>
@@ -21,6 +23,13 @@ long numberOf(const QColor& colour) {
 void QinWDialogo::MostrarAbrir() {
     const std::optional<QString> chosen = ui::interaction().openFileName(TituloDialogo, Filtro);
     Cancelado = !chosen || chosen->isEmpty();
+    // The name chosen is kept for the suite's programs to open: one of the open database's own files is
+    // refused at the pick, as at every picker, and counts as no choice.
+    if (QString rechazo; !Cancelado && core::isHeldDatabaseFile(station::nativePath(*chosen), &rechazo)) {
+        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
+                                     QStringLiteral("Aviso al operador"));
+        Cancelado = true;
+    }
     NombreArchivo = Cancelado ? QString() : *chosen;
 }
 

@@ -20,7 +20,8 @@ public:
     long ColorElegido = 0;
     bool Cancelado = false; // true when the last dialog was closed without a choice
 
-    // The file-open dialog: sets NombreArchivo (empty on cancel) and Cancelado.
+    // The file-open dialog: sets NombreArchivo (empty on cancel) and Cancelado. One of an open
+    // database's own files is refused with the message that says which and why, as a cancel.
     void MostrarAbrir();
     // The colour dialog: sets ColorElegido (unchanged on cancel) and Cancelado.
     void MostrarColor();
