@@ -29,3 +29,9 @@ bool a7(const QString& a, const char* b) {
     return QLatin1String(b).compare(a, Qt::CaseInsensitive) != 0; // refused
 }
 bool a8(const QString& a, const QString& b) { return 0 != QStringView(a).left(3).compare(b, Qt::CaseInsensitive); } // refused
+bool a9(const QString& a, const QString& b) {
+    if (a.compare(b, Qt::CaseInsensitive)) // refused
+        return false;
+    return a.isEmpty() || b.compare(a, Qt::CaseInsensitive) ? false : true; // refused
+}
+bool a10(const QString& a, const QString& b, bool c) { return c && QString::compare(a, b, Qt::CaseInsensitive); } // refused

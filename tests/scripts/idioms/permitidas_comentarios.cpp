@@ -18,3 +18,10 @@ bool sinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt:
 int posicion(const QString& a) { return int(a.lastIndexOf(u'"', -1, Qt::CaseInsensitive)); } // '"' is a character
 QString aviso(const QString& a) { return a + QStringLiteral("\r\nSe grabó."); } /* "\r\n" alone is Text.h's */
 const char* abrirCon() { return "Abrir con xdg-mime"; }
+int orden(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
+bool despues(const QString& a, const QString& b, bool c) { return c && a.compare(b, Qt::CaseInsensitive) > 0; }
+int signo(const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    if (a.indexOf(b, 0, Qt::CaseInsensitive)) return c;
+    return c < 0 ? -1 : 1;
+}
