@@ -19,7 +19,9 @@
 // same, past this check.
 //
 // scripts/check-handlers refuses a read of a file (QFile, QImageReader, QImage/QPixmap loading, streams,
-// fopen, QFile::copy) outside this file and the few that read only the program's own fixed files.
+// fopen, QFile::copy), a file's name handed to a library (libcurl's file options, QLockFile, QTranslator…)
+// and a file removed or renamed by its name outside this file and the few that use only the program's own
+// fixed files or ask here first.
 
 #include <QByteArray>
 #include <QFile>

@@ -5,7 +5,11 @@
 
 #include <QAbstractListModel>
 #include <QLibrary>
+#include <QHash>
 #include <QList>
+#include <QMap>
+#include <QQueue>
+#include <QVarLengthArray>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <thread>
 
 void registrar();
@@ -141,4 +146,26 @@ QList<QFunctionPointer> funciones(QLibrary& biblioteca) {
 // A thread that runs none of the program's code.
 void preparar(int* paginas) {
     std::thread([paginas] { std::fill(paginas, paginas + 16, 0); }).detach();
+}
+
+// Qt's containers only keep what they are handed: the program calls the functions it keeps, Qt never does.
+using Paso0 = std::function<void()>;
+QList<Paso0> pasos(const Paso0& primero, QHash<QString, Paso0>& porNombre, QMap<int, Paso0>& porOrden) {
+    QList<Paso0> lista;
+    lista.append(primero);
+    lista.append([] { registrar(); });
+    lista.prepend(&registrar);
+    lista << primero;
+    lista.insert(0, primero);
+    lista.replace(0, [] { registrar(); });
+    porNombre.insert(QStringLiteral("uno"), primero);
+    porNombre.insert(QStringLiteral("dos"), [] { registrar(); });
+    porOrden.insert(1, &registrar);
+    QQueue<Paso0> cola;
+    cola.enqueue(primero);
+    QVarLengthArray<Paso0, 4> pocos;
+    pocos.append(primero);
+    for (const Paso0& paso : cola) paso();
+    for (const Paso0& paso : pocos) paso();
+    return lista;
 }
