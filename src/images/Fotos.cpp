@@ -1,6 +1,7 @@
 #include "images/Fotos.h"
 
 #include <QLabel>
+#include <QWidget>
 
 #include <memory>
 
@@ -104,15 +105,21 @@ std::optional<QString> ElegirArchivoParaLeer(const QString& titulo, const QStrin
     return ruta;
 }
 
-QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview) {
-    const QString ruta =
-        ElegirArchivoParaLeer(QStringLiteral("Buscar Archivos"),
-                              QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-            .value_or(QString());
-    if (ruta.isEmpty()) return {};
-    AsignarFoto(ruta, holder, preview);
-    GrabarFotoDeCodigo(carpeta, ruta, codigo);
-    return ruta;
+QString ElegirFoto() {
+    return ElegirArchivoParaLeer(QStringLiteral("Buscar Archivos"),
+                                 QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
+        .value_or(QString());
+}
+
+bool FilaConCodigo(const QString& codigo, int fila, QWidget* caja, const QString& titulo) {
+    if (!codigo.isEmpty()) return true;
+    ui::interaction().messageBox(
+        QStringLiteral("La fila %1 no tiene el código de un medio de pago: la imagen no se guardó. Escriba "
+                       "el código en la fila y vuelva a elegir la imagen.")
+            .arg(fila + 1),
+        ui::kExclamation | ui::kOkOnly, titulo);
+    if (caja) caja->setFocus();
+    return false;
 }
 
 QString NombreFotoPegada(const QString& codigo) {

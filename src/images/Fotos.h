@@ -14,6 +14,7 @@
 #include "platform/core/StepRunner.h"
 
 class QLabel;
+class QWidget;
 
 namespace images {
 
@@ -49,10 +50,15 @@ bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& 
 // nothing is written or stored for it.
 std::optional<QString> ElegirArchivoParaLeer(const QString& titulo, const QString& filtro);
 
-// The operator's choice of a code's picture: the file dialog "Buscar Archivos" over the picture files,
-// then the chosen file shown (AsignarFoto) and stored as the code's picture (GrabarFotoDeCodigo). The
-// chosen path; empty, with nothing changed, when none was chosen or the choice was refused.
-QString BuscarFotoDeCodigo(QString& carpeta, const QString& codigo, QPixmap& holder, QLabel* preview);
+// The file dialog "Buscar Archivos" over the picture files (ElegirArchivoParaLeer): the chosen path; empty
+// when none was chosen or the choice was refused.
+QString ElegirFoto();
+
+// Whether row `fila` (from 0) of a payment-method picture form has a code to name its picture by: one
+// stored under an empty code would be the folder's ".jpg", the picture of no payment method (and, in the
+// wizard, an account registered without a code). Without a code nothing is stored: the operator is told
+// so in a box titled `titulo` and the focus goes to the row's code box `caja`.
+bool FilaConCodigo(const QString& codigo, int fila, QWidget* caja, const QString& titulo);
 
 // The name a code's pasted picture is first written under: "TMP_" + code + ".jpg".
 QString NombreFotoPegada(const QString& codigo);

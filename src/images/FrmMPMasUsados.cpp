@@ -250,34 +250,21 @@ void FrmMPMasUsados::CmdConsultar_Click() {
     CampoValida(caja);
 }
 
-bool FrmMPMasUsados::FilaConCodigo(const QString& codigo) {
-    if (!codigo.isEmpty()) return true;
-    ui::interaction().messageBox(
-        QStringLiteral("La fila %1 no tiene el código de un medio de pago: la imagen no se guardó. Escriba "
-                       "el código en la fila y vuelva a elegir la imagen.")
-            .arg(filaActual_ + 1),
-        ui::kExclamation | ui::kOkOnly, kTituloAviso);
-    if (QLineEdit* caja = TxtMp.value(filaActual_)) caja->setFocus();
-    return false;
-}
-
 void FrmMPMasUsados::CmdBuscarLogo_Click() {
     // The row is the one whose box last had the focus, which need not be the one whose code the preview
     // shows (after opening, the last row; after Enter, the next one): a free row's picture would be stored
     // as "Imagenes\MediosdePago\.jpg", the picture of no payment method.
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
-    const QString ruta =
-        ElegirArchivoParaLeer(QStringLiteral("Buscar Archivos"),
-                              QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"))
-            .value_or(QString());
-    if (ruta.isEmpty() || !FilaConCodigo(codigo)) return;
+    const QString ruta = ElegirFoto();
+    if (ruta.isEmpty() || !FilaConCodigo(codigo, filaActual_, TxtMp[filaActual_], kTituloAviso)) return;
     AsignarFoto(ruta);
     GrabarImagen(ruta, codigo);
 }
 
 void FrmMPMasUsados::CmdPegar_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
-    if (!FilaConCodigo(codigo) || !ValidarNombre(codigo)) return;
+    if (!FilaConCodigo(codigo, filaActual_, TxtMp[filaActual_], kTituloAviso) || !ValidarNombre(codigo))
+        return;
     core::runSteps(PasosPegarFotoDeCodigo(carpetaImagenes_, codigo, imglogo, PicLogo),
                    [](const core::AppError& error) { return qinw::util().MostrarError(error); });
 }

@@ -70,9 +70,6 @@ private:
     void Form_Load();
     void TxtMp_GotFocus(int indice);
     void TxtMp_LostFocus(int indice);
-    // True when the current row has a code to name its picture by; otherwise says that nothing was stored
-    // and puts the focus in the row's box.
-    bool FilaConCodigo(const QString& codigo);
 
     QString carpetaImagenes_;
     int filaActual_ = 0;

@@ -501,17 +501,25 @@ void PaginaMediosPago::registrarImagen(const QString& imagen) {
 }
 
 void PaginaMediosPago::cmdBuscarImgMP_Click() {
+    // The row is the one whose code box last had the focus, which need not be the one whose picture the
+    // preview shows (after a load, the first row while the preview shows the last account examined): a
+    // row without a code gets nothing, neither a picture named ".jpg" nor an account without a code.
     try {
-        const QString ruta =
-            images::BuscarFotoDeCodigo(carpetaImagenes_, TxtMp[filaActual_]->text().trimmed(), imgMp, picMP);
-        if (ruta.isEmpty()) return;
+        const QString codigo = TxtMp[filaActual_]->text().trimmed();
+        const QString ruta = images::ElegirFoto();
+        if (ruta.isEmpty() || !images::FilaConCodigo(codigo, filaActual_, TxtMp[filaActual_], kTituloAviso))
+            return;
+        AsignarFoto(ruta);
+        GrabarImagenMP(ruta, codigo);
         registrarImagen(nombreDeArchivo(ruta));
     } catch (const core::AppError&) {}
 }
 
 void PaginaMediosPago::cmdPegarImgMP_Click() {
     const QString codigo = TxtMp[filaActual_]->text().trimmed();
-    if (!images::ValidarNombre(codigo)) return;
+    if (!images::FilaConCodigo(codigo, filaActual_, TxtMp[filaActual_], kTituloAviso) ||
+        !images::ValidarNombre(codigo))
+        return;
     std::vector<core::Step> pasos = images::PasosPegarFotoDeCodigo(carpetaImagenes_, codigo, imgMp, picMP);
     pasos.push_back([this, codigo] { registrarImagen(images::NombreFotoPegada(codigo)); });
     core::runSteps(pasos, [](const core::AppError& error) { return qinw::util().MostrarError(error); });

@@ -5,7 +5,8 @@
 // code, a description and a type, with a picture for the row being edited. Stored rows come first,
 // free rows are filled from the payment-method accounts; on the wizard's accept every described row
 // whose account is missing is registered as a new account under the next code of the cash title, and
-// the ten codes are stored. Pictures are stored, and their accounts registered or updated, at once.
+// the ten codes are stored. Pictures are stored, and their accounts registered or updated, at once; a
+// row without a code gets neither, which Buscar and PEGAR say.
 //
 // Every code, description and picture name reaches SQL as an escaped literal; picture files follow the
 // image repository's path rules.
@@ -96,7 +97,8 @@ public:
     // Enter in code box i validates the row and moves on.
     void TxtMp_KeyDown(int Index, int KeyCode);
 
-    // Picture buttons of the current row, and "Configurar Point".
+    // Picture buttons of the current row (the one whose code box last had the focus), and "Configurar
+    // Point".
     void cmdBuscarImgMP_Click();
     void cmdPegarImgMP_Click();
     void cmdBorrarImgMP_Click();
