@@ -44,10 +44,10 @@ bool isGrouping(const QString& whole) {
     return true;
 }
 
-enum class Origin { Typed, Stored };
+enum class AmountSource { Typed, Stored };
 
 // The one reader of numbers, by the rule of where the text comes from (see the header).
-std::optional<Digits> parseDigits(const QString& input, Origin origin) {
+std::optional<Digits> parseDigits(const QString& input, AmountSource source) {
     QString t = input.trimmed();
     Digits d;
     // One sign and one "$", in either order: "-+5" or "--5" is no number.
@@ -66,7 +66,7 @@ std::optional<Digits> parseDigits(const QString& input, Origin origin) {
     for (QChar c : t)
         if (!(c >= u'0' && c <= u'9') && c != u',' && c != u'.') return std::nullopt;
 
-    if (origin == Origin::Stored) {
+    if (source == AmountSource::Stored) {
         // No thousands separator: one mark at most, the point or the comma, and it marks the decimals.
         if (t.count(u',') + t.count(u'.') > 1) return std::nullopt;
         const qsizetype mark = qMax(t.indexOf(u','), t.indexOf(u'.'));
@@ -100,8 +100,8 @@ std::optional<Digits> parseDigits(const QString& input, Origin origin) {
     return d;
 }
 
-std::optional<double> parseNumber(const QString& input, Origin origin) {
-    const std::optional<Digits> d = parseDigits(input, origin);
+std::optional<double> parseNumber(const QString& input, AmountSource source) {
+    const std::optional<Digits> d = parseDigits(input, source);
     if (!d) return std::nullopt;
     bool ok = false;
     const double value = (QStringLiteral("0") + d->whole + u'.' + d->fraction + u'0').toDouble(&ok);
@@ -184,39 +184,39 @@ QString QinWUtil::AgregarBarra(const QString& path) const {
 
 namespace {
 
-QinWUtil::AmountReading readAmount(const QString& text, Origin origin) {
+QinWUtil::AmountReading readAmount(const QString& text, AmountSource source) {
     using Reading = QinWUtil::AmountReading;
-    const std::optional<Digits> d = parseDigits(text, origin);
+    const std::optional<Digits> d = parseDigits(text, source);
     if (!d) return {Reading::NotANumber, 0};
     const std::optional<qint64> amount = toTenThousandths(*d);
     if (!amount) return {Reading::Overflow, 0};
     return {Reading::Amount, *amount};
 }
 
-double toCurrency(const QString& text, Origin origin) {
-    const QinWUtil::AmountReading reading = readAmount(text, origin);
+double toCurrency(const QString& text, AmountSource source) {
+    const QinWUtil::AmountReading reading = readAmount(text, source);
     if (reading.status == QinWUtil::AmountReading::Amount) return double(reading.tenThousandths) / 10000.0;
     // Beyond the currency's range the number is still given, for the caller to find it does not fit.
-    const std::optional<double> value = parseNumber(text, origin);
+    const std::optional<double> value = parseNumber(text, source);
     return value ? std::round(*value * 10000.0) / 10000.0 : 0.0;
 }
 
 } // namespace
 
 QinWUtil::AmountReading QinWUtil::readTypedAmount(const QString& text) const {
-    return readAmount(text, Origin::Typed);
+    return readAmount(text, AmountSource::Typed);
 }
 
 QinWUtil::AmountReading QinWUtil::readStoredAmount(const QString& text) const {
-    return readAmount(text, Origin::Stored);
+    return readAmount(text, AmountSource::Stored);
 }
 
-double QinWUtil::TextoAMoneda(const QString& text) const { return toCurrency(text, Origin::Typed); }
+double QinWUtil::TextoAMoneda(const QString& text) const { return toCurrency(text, AmountSource::Typed); }
 
-double QinWUtil::GuardadoAMoneda(const QString& text) const { return toCurrency(text, Origin::Stored); }
+double QinWUtil::GuardadoAMoneda(const QString& text) const { return toCurrency(text, AmountSource::Stored); }
 
 qint64 QinWUtil::TextoAEntero(const QString& text) const {
-    const std::optional<double> value = parseNumber(text, Origin::Typed);
+    const std::optional<double> value = parseNumber(text, AmountSource::Typed);
     if (!value) return 0;
     const double rounded = std::round(*value);
     if (std::fabs(rounded) >= 9.2e18) return 0;
@@ -224,13 +224,15 @@ qint64 QinWUtil::TextoAEntero(const QString& text) const {
 }
 
 std::optional<double> QinWUtil::TextoANumero(const QString& text) const {
-    return parseNumber(text, Origin::Typed);
+    return parseNumber(text, AmountSource::Typed);
 }
 
-bool QinWUtil::EsNumerico(const QString& text) const { return parseNumber(text, Origin::Typed).has_value(); }
+bool QinWUtil::EsNumerico(const QString& text) const {
+    return parseNumber(text, AmountSource::Typed).has_value();
+}
 
 bool QinWUtil::EsNumericoGuardado(const QString& text) const {
-    return parseNumber(text, Origin::Stored).has_value();
+    return parseNumber(text, AmountSource::Stored).has_value();
 }
 
 bool QinWUtil::EsNumerico(const QVariant& value) const {
