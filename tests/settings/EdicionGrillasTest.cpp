@@ -326,7 +326,8 @@ TEST_F(EdicionGrillasTest, UnaCuentaAceptadaTraeSuDescripcionYUnaVaciaLaBorra) {
     g->setCurrentCell(1, 0);
     QTest::keyClick(g, Qt::Key_Space);
     editor(g)->clear();
-    entrar(g); // committed by coming back to the grid: an empty account is accepted and empties the description
+    entrar(
+        g); // committed by coming back to the grid: an empty account is accepted and empties the description
     EXPECT_EQ(celda(g, 1, 0), QString());
     EXPECT_EQ(celda(g, 1, 1), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());

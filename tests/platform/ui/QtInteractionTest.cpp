@@ -151,7 +151,7 @@ TEST(QtMessageBox, EveryYesNoQuestionAnswersToTheKeyboard) {
                         EXPECT_TRUE(QTest::qWaitForWindowActive(box));
                         QWidget* target = box->focusWidget();
                         EXPECT_EQ(target, box->defaultButton());
-                        QTest::keyClick(target ? target : box, k.key, k.modifiers);
+                        QTest::keyClick(box->windowHandle(), k.key, k.modifiers);
                         // A letter presses its button for a moment before the answer; a key that pressed
                         // nothing would leave the box waiting.
                         const QList<QAbstractButton*> all = box->buttons();
