@@ -202,53 +202,65 @@ TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
     const auto aceptar = [&] { QTest::mouseClick(f.CmdAceptar, Qt::LeftButton); };
     Cuenta c;
 
-    QLineEdit* caja = f.TxtCtaCaja;
-    ASSERT_NE(caja, nullptr);
-    const QString cuenta = caja->text();
-    probar(
-        frm, f.CmdAceptar,
-        [&] {
-            ASSERT_TRUE(ui::focusWhereShown(caja));
-            caja->selectAll();
-            teclear(frm, "999999");
-            ASSERT_EQ(caja->text(), QStringLiteral("999999"));
-        },
-        aceptar, caja, "TxtCtaCaja", c);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
-    teclear(frm, "7");
-    EXPECT_EQ(caja->text(), QStringLiteral("9999997"));
-    caja->setText(cuenta);
-    f.SSTab1->setCurrentIndex(0);
+    // Committed by clicking "Aceptar", and by Enter in the box or the editor (the focus then stays there).
+    for (bool porEnter : {false, true}) {
+        const std::string como = porEnter ? " Enter" : " Aceptar";
+        const auto confirmar = [&] {
+            if (porEnter)
+                QTest::keyClick(frm.windowHandle(), Qt::Key_Return);
+            else
+                aceptar();
+        };
 
-    // Every account column of the grids, as the program's table of grids names them.
-    for (const settings::ConfigGrilla& config : settings::TablaGrillas()) {
-        auto* grilla = f.findChild<QTableWidget*>(config.grilla);
-        settings::EdicionGrilla* e = settings::EdicionGrilla::de(grilla);
-        ASSERT_NE(e, nullptr) << config.grilla.toStdString();
-        for (int columna = 0; columna < config.columnas.size(); ++columna) {
-            if (config.columnas[columna].tipo != settings::TipoColumna::Cuenta) continue;
-            const int fila = grilla->rowCount() - 1;
-            const QString antes = TextoCelda(grilla, fila, columna);
-            probar(
-                frm, f.CmdAceptar,
-                [&] {
-                    ASSERT_TRUE(ui::focusWhereShown(grilla));
-                    grilla->setCurrentCell(fila, columna);
-                    teclear(frm, "999999"); // the first key opens the cell's editor, the rest go to it
-                    ASSERT_TRUE(e->editando());
-                    ASSERT_EQ(e->editor()->text(), QStringLiteral("999999"));
-                },
-                aceptar, e->editor(), config.grilla.toStdString() + " " + std::to_string(columna), c);
-            if (HasFatalFailure()) return;
-            EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
-            EXPECT_EQ(grilla->currentRow(), fila);
-            EXPECT_EQ(grilla->currentColumn(), columna);
-            teclear(frm, "7");
-            EXPECT_EQ(e->editor()->text(), QStringLiteral("9999997"));
-            EXPECT_EQ(TextoCelda(grilla, fila, columna), antes);
-            e->Cancelar();
-            f.SSTab1->setCurrentIndex(0);
+        QLineEdit* caja = f.TxtCtaCaja;
+        ASSERT_NE(caja, nullptr);
+        const QString cuenta = caja->text();
+        probar(
+            frm, porEnter ? static_cast<QWidget*>(caja) : f.CmdAceptar,
+            [&] {
+                ASSERT_TRUE(ui::focusWhereShown(caja));
+                caja->selectAll();
+                teclear(frm, "999999");
+                ASSERT_EQ(caja->text(), QStringLiteral("999999"));
+            },
+            confirmar, caja, "TxtCtaCaja" + como, c);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+        teclear(frm, "7");
+        EXPECT_EQ(caja->text(), QStringLiteral("9999997"));
+        caja->setText(cuenta);
+        f.SSTab1->setCurrentIndex(0);
+
+        // Every account column of the grids, as the program's table of grids names them.
+        for (const settings::ConfigGrilla& config : settings::TablaGrillas()) {
+            auto* grilla = f.findChild<QTableWidget*>(config.grilla);
+            settings::EdicionGrilla* e = settings::EdicionGrilla::de(grilla);
+            ASSERT_NE(e, nullptr) << config.grilla.toStdString();
+            for (int columna = 0; columna < config.columnas.size(); ++columna) {
+                if (config.columnas[columna].tipo != settings::TipoColumna::Cuenta) continue;
+                const int fila = grilla->rowCount() - 1;
+                const QString antes = TextoCelda(grilla, fila, columna);
+                probar(
+                    frm, porEnter ? static_cast<QWidget*>(e->editor()) : f.CmdAceptar,
+                    [&] {
+                        ASSERT_TRUE(ui::focusWhereShown(grilla));
+                        grilla->setCurrentCell(fila, columna);
+                        teclear(frm, "999999"); // the first key opens the cell's editor, the rest go to it
+                        ASSERT_TRUE(e->editando());
+                        ASSERT_EQ(e->editor()->text(), QStringLiteral("999999"));
+                    },
+                    confirmar, e->editor(),
+                    config.grilla.toStdString() + " " + std::to_string(columna) + como, c);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+                EXPECT_EQ(grilla->currentRow(), fila);
+                EXPECT_EQ(grilla->currentColumn(), columna);
+                teclear(frm, "7");
+                EXPECT_EQ(e->editor()->text(), QStringLiteral("9999997"));
+                EXPECT_EQ(TextoCelda(grilla, fila, columna), antes);
+                e->Cancelar();
+                f.SSTab1->setCurrentIndex(0);
+            }
         }
     }
 
