@@ -8,6 +8,7 @@
 #include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/station/Station.h"
+#include "platform/ui/QtInteraction.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -19,12 +20,14 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -605,6 +608,42 @@ TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) 
     QTest::keyClick(editor(g), Qt::Key_Backspace);
     QTest::keyClicks(editor(g), QStringLiteral("1"));
     EXPECT_EQ(editor(g)->text(), QStringLiteral("991"));
+}
+
+// The same click with the real message box, modal over the click that left the cell: once it is
+// answered, the edited cell is still current, its editor has the keys with the text as typed, and the
+// rest of the click (its release, a move) changes neither.
+TEST_F(EdicionGrillasTest, ConElMensajeRealElClicEnOtraCeldaNoSeLlevaLaEdicion) {
+    f_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_));
+    QTableWidget* g = f_.MSFlexGrid4;
+    llenarFilas(g, 2);
+    mostrar(g);
+    g->setFocus();
+    teclear(g, 2, 0, "999", 0);
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    QString dicho;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja) return;
+        dicho = caja->text();
+        caja->button(QMessageBox::Ok)->click();
+    });
+    const QPoint otra = g->visualRect(g->model()->index(1, 0)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, otra);
+    QTest::mouseMove(g->viewport(), otra + QPoint(0, 3));
+    ui::setInteraction(&ui_);
+    EXPECT_EQ(dicho, QStringLiteral("La cuenta informada no existe"));
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 0);
+    EXPECT_TRUE(mecanismo(g).editando());
+    // The form's own focus: giving the window the keyboard back once the box is gone is the window
+    // manager's.
+    EXPECT_EQ(f_.focusWidget(), editor(g));
+    QTest::keyClick(f_.windowHandle(), Qt::Key_1);
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("9991"));
+    EXPECT_EQ(celda(g, 2, 0), QStringLiteral("f2c0"));
 }
 
 } // namespace
