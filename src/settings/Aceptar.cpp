@@ -13,6 +13,7 @@
 #include "settings/CambiosEstadisticas.h"
 #include "settings/Confidencialidad.h"
 #include "settings/DestinosValores.h"
+#include "settings/EdicionCampos.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
@@ -125,7 +126,11 @@ bool Aceptar(FormularioConfiguracion& f) {
     kv::DB_Dll& db = kv::gDB();
 
     // ---- 1. The checks: nothing is written until every one passes. ----------------------------------
+    // An edit left open in a grid is the operator's value: committed and checked like Enter, not dropped.
+    if (!EdicionesConfirmadas(f)) return false;
     if (!MenuUsuarioCompleto(f)) return false;
+    // Leaving the cash account box checks nothing: an account that does not exist is refused here.
+    if (!CuentaCajaAceptable(f)) return false;
     // A cell its column cannot hold would be refused by the database and fail the whole save.
     if (!CeldasCabenEnSusColumnas(f)) return false;
     // So would a box's value, or a side step writing it elsewhere would leave it half stored.

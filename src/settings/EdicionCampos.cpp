@@ -50,6 +50,16 @@ bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
     return false;
 }
 
+bool CuentaCajaAceptable(FormularioConfiguracion& f) {
+    // Only what the operator typed: an account the load or a lookup put there is the store's or the
+    // lookup's, and a read refused here would be told as an account that does not exist.
+    if (!f.TxtCtaCaja || f.CuentasNoLeidas || !f.TxtCtaCaja->isModified() ||
+        CuentaCajaValida(f, f.TxtCtaCaja))
+        return true;
+    EnfocarRechazado(f.TxtCtaCaja);
+    return false;
+}
+
 EdicionCampos::EdicionCampos(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     setObjectName(QStringLiteral("EdicionCampos"));
     for (QLineEdit* caja : f.txtfields) caja->installEventFilter(this);

@@ -25,6 +25,12 @@ bool TieneConsulta(const QString& tag);
 // that takes postings. Shows the message and sets the form's invalid-field flag on a refusal.
 bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja);
 
+// The Accept's check of the cash account the operator typed (leaving the box checks nothing): refused,
+// after the message, its box takes the focus where the operator sees it, with the code as typed. Not
+// for a text the program put there (the load, a lookup), nor when the accounts could not be read at
+// load, since the save then leaves them as stored.
+bool CuentaCajaAceptable(FormularioConfiguracion& f);
+
 class EdicionCampos : public QObject {
     Q_OBJECT
 

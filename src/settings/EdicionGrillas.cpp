@@ -110,10 +110,12 @@ QList<ConfigGrilla> armarTabla() {
 
 bool esEnter(int tecla) { return qinw::controles().EsTeclaAvance(tecla); }
 
-// A focus change that is not the operator leaving the editor: a message box or a menu over it.
-bool salidaVerdadera(const QEvent* event) {
+// The grid taken by the operator from the keyboard or by the program: not the window coming back from a
+// message box or a menu, nor a click, which changes the cell.
+bool entradaVerdadera(const QEvent* event) {
     const Qt::FocusReason razon = static_cast<const QFocusEvent*>(event)->reason();
-    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+           razon != Qt::MouseFocusReason;
 }
 
 // 600 twips at the screen's 15 twips to the pixel.
@@ -155,6 +157,7 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
                 form.CampoInvalido = true;
                 AvisarRechazo(mensaje);
                 grilla->setCurrentCell(fila, c);
+                EnfocarRechazado(grilla);
                 return false;
             }
         }
@@ -281,19 +284,28 @@ bool EdicionGrilla::cerrar(bool escribir, bool revisar, bool volverAGrilla) {
     if (!editando()) return true;
     if (cerrando_) return true;
     cerrando_ = true;
-    bool aceptado = true;
-    if (escribir && revisar) aceptado = CampoValida();
+    if (escribir && revisar && !CampoValida()) {
+        cerrando_ = false;
+        return false; // the editor stays open with the text as typed
+    }
     // Only a data cell of a column that opens the editor is ever written.
     const ColumnaGrilla* col = columna(columna_);
-    if (escribir && aceptado && col && col->editable && esFilaDeDatos(fila_) && fila_ < grilla_->rowCount())
+    if (escribir && col && col->editable && esFilaDeDatos(fila_) && fila_ < grilla_->rowCount())
         kv::PonerCelda(grilla_, fila_, columna_, editor_->text());
     if (volverAGrilla) grilla_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
     cerrando_ = false;
-    return aceptado;
+    return true;
 }
 
 bool EdicionGrilla::Confirmar() { return cerrar(true, true, false); }
+
+void EdicionGrilla::volverAlEditor() {
+    if (grilla_->currentRow() != fila_ || grilla_->currentColumn() != columna_)
+        grilla_->setCurrentCell(fila_, columna_);
+    ponerEditorSobreCelda();
+    EnfocarRechazado(editor_);
+}
 
 void EdicionGrilla::Cancelar() { cerrar(false, false, false); }
 
@@ -362,8 +374,11 @@ void EdicionGrilla::alCambiarCelda(int fila, int c, int, int) {
         grilla_->setCurrentCell(config_.filasFijas, grilla_->isColumnHidden(c) ? primeraColumnaVisible() : c);
         return;
     }
-    // Leaving the cell commits what its editor holds.
-    if (editando() && (fila != fila_ || c != columna_) && !Confirmar()) Cancelar();
+    // Leaving the cell commits what its editor holds; refused, the cell it edits stays current.
+    if (editando() && (fila != fila_ || c != columna_) && !Confirmar()) {
+        volverAlEditor();
+        return;
+    }
     elegirCampo();
     ubicarBoton();
 }
@@ -436,10 +451,8 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
                 break;
             }
             case QEvent::FocusIn: elegirCampo(); break;
-            case QEvent::FocusOut:
-                // Leaving the editor commits it; a refused value is dropped, so the cell never holds it.
-                if (editando() && !cerrando_ && salidaVerdadera(event) && !Confirmar()) Cancelar();
-                break;
+            // Leaving the editor for another control leaves the edit open with its text: the grid's focus,
+            // a change of cell or the Accept commits it, checked.
             case QEvent::Show:
                 // Shown from outside (the F5 lookup): over the current cell.
                 fila_ = grilla_->currentRow();
@@ -467,12 +480,23 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
                 return true;
         } else if (event->type() == QEvent::FocusIn) {
             elegirCampo();
-            // Coming back to the grid commits a pending edit.
-            if (editando() && !cerrando_ && !Confirmar()) Cancelar();
+            // Coming back to the grid commits a pending edit. A click comes back to another cell (the editor
+            // covers its own), whose change commits it.
+            if (editando() && !cerrando_ && entradaVerdadera(event) && !Confirmar()) volverAlEditor();
         }
     }
     return QObject::eventFilter(watched, event);
 } catch (const ui::ProgramEnded&) {
+    return true;
+}
+
+bool EdicionesConfirmadas(FormularioConfiguracion& form) {
+    for (const ConfigGrilla& config : TablaGrillas()) {
+        EdicionGrilla* e = EdicionGrilla::de(form.findChild<QTableWidget*>(config.grilla));
+        if (!e || !e->editando() || e->Confirmar()) continue;
+        e->volverAlEditor();
+        return false;
+    }
     return true;
 }
 

@@ -79,7 +79,8 @@ const QList<ConfigGrilla>& TablaGrillas();
 QString MensajeLargoCelda(const QTableWidget* grilla, int fila, int columna, const QString& texto);
 
 // The Accept's check of every grid: false, after one message naming the first cell that does not fit
-// its column (which becomes the current cell), when a cell holds more than its column takes.
+// its column (which becomes the current cell, its grid taking the focus where the operator sees it), when
+// a cell holds more than its column takes.
 bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form);
 
 // The mechanism on one grid, owned by the grid.
@@ -119,8 +120,11 @@ public:
     // description where the table says. False (after the message) when refused.
     bool CampoValida();
     // Commits a pending edit as leaving the cell does: checked, written, editor hidden; a refused value
-    // is dropped and the cell keeps its former text. True when nothing was refused.
+    // stays in the open editor, the cell keeping its former text. True when nothing was refused.
     bool Confirmar();
+    // After a refused commit: the cell being edited becomes current again and its editor takes the
+    // focus where the operator sees it, with the text as typed.
+    void volverAlEditor();
     // Hides the editor without writing its text.
     void Cancelar();
 
@@ -150,6 +154,11 @@ private:
     bool cerrando_ = false;
     bool revisado_ = false; // the text passed its check just now (Enter)
 };
+
+// The Accept's commit of the edits left open (the operator typed a value and went to another control):
+// each checked and written; false, after the message, when one was refused, its editor then open with
+// the focus and the text as typed.
+bool EdicionesConfirmadas(FormularioConfiguracion& form);
 
 // The grids' layout of the form's load: the user-menu, expense, advance, sales and purchase
 // imputation grids get their columns and headers, a header row and one empty row; the reports grid

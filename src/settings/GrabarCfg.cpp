@@ -21,6 +21,7 @@
 #include "settings/GruposDepositos.h"
 #include "settings/GruposStock.h"
 #include "settings/Menus.h"
+#include "settings/ValidacionCampos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -516,6 +517,7 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
                                                         "el programa que ejecuta o borre su nombre."),
                                      ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
         grilla->setCurrentCell(i, 1);
+        EnfocarRechazado(grilla);
         return false;
     }
     return true;

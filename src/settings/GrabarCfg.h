@@ -92,7 +92,7 @@ void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efect
                       bool algoGrabado = true);
 
 // False, after its message, when a named item of the user menu has no process (the menu would load
-// it no more); the cell to fill becomes current.
+// it no more); the cell to fill becomes current and its grid takes the focus where the operator sees it.
 bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 
 // The description of the cash account (TxtCtaCaja) in MA_CUENTAS, trimmed: what its row among the

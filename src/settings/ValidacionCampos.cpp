@@ -39,8 +39,6 @@ bool esUnaDe(const QString& campo, const char* const (&claves)[N]) {
     return false;
 }
 
-bool esCajaCuenta(const QObject* o) { return core::sameText(o->objectName(), QLatin1String("TxtCtaCaja")); }
-
 // A focus change that is not the operator leaving the box: a message box or a menu over it.
 bool salidaVerdadera(const QEvent* event) {
     const Qt::FocusReason razon = static_cast<const QFocusEvent*>(event)->reason();
@@ -119,11 +117,9 @@ QString ValorDeReposicion(CajaLimitada limite) {
 ValidacionCajas::ValidacionCajas(FormularioConfiguracion& f) : QObject(&f), f_(f) {
     setObjectName(QStringLiteral("ValidacionCajas"));
     for (QLineEdit* caja : f.txtfields) {
-        if (LimiteDeCaja(caja->property(ui::kDataField).toString()) != CajaLimitada::Ninguna ||
-            esCajaCuenta(caja))
+        if (LimiteDeCaja(caja->property(ui::kDataField).toString()) != CajaLimitada::Ninguna)
             caja->installEventFilter(this);
     }
-    if (f.TxtCtaCaja && !f.txtfields.contains(f.TxtCtaCaja)) f.TxtCtaCaja->installEventFilter(this);
 }
 
 ValidacionCajas& ValidacionCajas::conectar(FormularioConfiguracion& f) {
@@ -138,20 +134,12 @@ ValidacionCajas& ValidacionCajas::conectar(FormularioConfiguracion& f) {
 bool ValidacionCajas::revisar(QLineEdit* caja) {
     if (revisando_) return true;
     revisando_ = true;
-    QString mensaje;
-    QString reposicion;
-    if (esCajaCuenta(caja)) {
-        mensaje = MensajeCuenta(caja->text());
-        reposicion = cuentaAlEntrar_;
-    } else {
-        const CajaLimitada limite = LimiteDeCaja(caja->property(ui::kDataField).toString());
-        mensaje = MensajeCaja(f_, limite, caja->text());
-        reposicion = ValorDeReposicion(limite);
-    }
+    const CajaLimitada limite = LimiteDeCaja(caja->property(ui::kDataField).toString());
+    const QString mensaje = MensajeCaja(f_, limite, caja->text());
     if (!mensaje.isEmpty()) {
         f_.CampoInvalido = true;
         AvisarRechazo(mensaje);
-        caja->setText(reposicion);
+        caja->setText(ValorDeReposicion(limite));
     }
     revisando_ = false;
     return mensaje.isEmpty();
@@ -161,16 +149,11 @@ bool ValidacionCajas::eventFilter(QObject* watched, QEvent* event) try {
     auto* caja = qobject_cast<QLineEdit*>(watched);
     if (!caja) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::FocusIn:
-            if (esCajaCuenta(caja) && salidaVerdadera(event)) cuentaAlEntrar_ = caja->text();
-            break;
         case QEvent::FocusOut:
             if (salidaVerdadera(event)) revisar(caja);
             break;
         case QEvent::KeyPress:
-            // The cash account's Enter is checked by the field editing, which keeps the focus on a refusal.
-            if (!esCajaCuenta(caja) &&
-                qinw::controles().EsTeclaAvance(static_cast<QKeyEvent*>(event)->key())) {
+            if (qinw::controles().EsTeclaAvance(static_cast<QKeyEvent*>(event)->key())) {
                 f_.CampoInvalido = false;
                 if (!revisar(caja)) return true; // the focus stays on the reset box
             }

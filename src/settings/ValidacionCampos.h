@@ -4,8 +4,10 @@
 // account grids and the cash-account box (an existing account that takes postings), the digits per
 // level of the layout and of the cost centres (their sums), and the sizes and colours lists (no "-").
 // A refused value gets its message in a stop box titled "Aviso al operador" and raises the form's
-// invalid-field flag. The boxes are checked on Enter and again when they lose the focus, so a value the
-// check refuses is never left for the save to store.
+// invalid-field flag. An account code is checked on Enter and refused there with its text kept and the
+// focus kept in its box; leaving the box checks nothing, and the Accept checks the account again, so
+// that a code the check refuses is never stored (the Accept names it and gives its box the focus). The
+// limited boxes are checked on Enter and when they lose the focus, and reset when refused.
 
 #include <QObject>
 #include <QPointer>
@@ -39,9 +41,8 @@ QString MensajeCaja(const FormularioConfiguracion& f, CajaLimitada limite, const
 // What a refused box is reset to: "0", "1" or the empty text.
 QString ValorDeReposicion(CajaLimitada limite);
 
-// Checks the limited boxes on Enter and at focus-out (reset to their reset value when refused), and the
-// cash-account box at focus-out (back to the text it had when it took the focus). Enter in the cash
-// account box stays with the field editing of the form.
+// Checks the limited boxes on Enter and at focus-out (reset to their reset value when refused). The cash
+// account box is checked on Enter by the field editing of the form, and by the Accept.
 class ValidacionCajas : public QObject {
     Q_OBJECT
 
@@ -58,7 +59,6 @@ private:
     bool revisar(QLineEdit* caja);
 
     FormularioConfiguracion& f_;
-    QString cuentaAlEntrar_; // the cash account as it was when the box took the focus
     bool revisando_ = false;
 };
 

@@ -1,20 +1,26 @@
-// An Accept refused for a value that does not fit its column names the box in its message and gives it
-// the focus only where the operator sees it: its tabs are brought forward first, and where that cannot be
-// (a tab that opens a window of its own, a box the form hides) the focus stays where it was. A box left
-// with the focus on a tab that is not shown took every key typed next, editing a value nobody saw.
+// An Accept refused for a value of a box or a cell names it in its message and gives it the focus only
+// where the operator sees it: its tabs are brought forward first, and where that cannot be (a tab that
+// opens a window of its own, a box the form hides) the focus stays where it was. A box left with the focus
+// on a tab that is not shown took every key typed next, editing a value nobody saw; one left on the
+// Accept's button lost it.
 //
 // On an installation whose settings table keeps its values in columns of 40 characters, every control of
 // the settings form and of the wizard that the program limits to a column (the controls the Accept
 // checks, found on the form as it was built) is given in turn a value one character too long; the Accept
-// is pressed from its button, with the first tab shown. Run on the offscreen platform and on a virtual
-// display with and without a window manager (support/con-pantalla).
+// is pressed from its button, with the first tab shown. Every account the operator types (the cash
+// account and each grid's account column, found in the grids' table) is given one that does not exist,
+// and the user menu an item without a process: after the refusal, the next key typed on the window
+// reaches the refused box, editor or cell. Run on the offscreen platform and on a virtual display with
+// and without a window manager (support/con-pantalla).
 
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "config/CeldasGrilla.h"
 #include "config/LargosEnBase.h"
 #include "data/Globals.h"
+#include "platform/ui/FocusShown.h"
 #include "platform/ui/WindowPlacement.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 #include "support/TestDb.h"
@@ -86,6 +92,10 @@ protected:
         if (auto* lista = qobject_cast<QComboBox*>(w); lista && lista->isEditable())
             return lista->setEditText(texto), true;
         return false;
+    }
+    // Keys typed on the window, as the keyboard types them: to whatever control has its focus.
+    static void teclear(QWidget& ventana, const char* teclas) {
+        for (const char* k = teclas; *k; ++k) QTest::keyClick(ventana.windowHandle(), *k);
     }
     static QString texto(const QWidget* w) {
         if (auto* caja = qobject_cast<const QLineEdit*>(w)) return caja->text();
@@ -165,7 +175,7 @@ TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
             const QString antes = TextoCelda(grilla, fila, columna);
             probar(
                 frm, f.CmdAceptar, [&] { PonerCelda(grilla, fila, columna, QString(largo + 1, u'7')); },
-                [&] { f.CmdAceptar->click(); }, nullptr,
+                [&] { f.CmdAceptar->click(); }, grilla,
                 grilla->objectName().toStdString() + " " + std::to_string(columna), c);
             if (HasFatalFailure()) return;
             PonerCelda(grilla, fila, columna, antes);
@@ -178,6 +188,107 @@ TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
         c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
     EXPECT_GT(c.probadas, 100);
     EXPECT_EQ(c.rechazadas, c.probadas);
+}
+
+// The operator types an account that does not exist and clicks "Aceptar": the Accept refuses it once,
+// the box or the cell's editor has the focus with the code as typed, and the next key goes on with it.
+// The user menu's item without a process: its "Proceso" cell is current in its grid, which has the focus,
+// so that the next key opens the cell with it.
+TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    mostrar(frm);
+    settings::FormularioConfiguracion& f = frm.formulario();
+    const auto aceptar = [&] { QTest::mouseClick(f.CmdAceptar, Qt::LeftButton); };
+    Cuenta c;
+
+    // Committed by clicking "Aceptar", and by Enter in the box or the editor (the focus then stays there).
+    for (bool porEnter : {false, true}) {
+        const std::string como = porEnter ? " Enter" : " Aceptar";
+        const auto confirmar = [&] {
+            if (porEnter)
+                QTest::keyClick(frm.windowHandle(), Qt::Key_Return);
+            else
+                aceptar();
+        };
+
+        QLineEdit* caja = f.TxtCtaCaja;
+        ASSERT_NE(caja, nullptr);
+        const QString cuenta = caja->text();
+        probar(
+            frm, porEnter ? static_cast<QWidget*>(caja) : f.CmdAceptar,
+            [&] {
+                ASSERT_TRUE(ui::focusWhereShown(caja));
+                caja->selectAll();
+                teclear(frm, "999999");
+                ASSERT_EQ(caja->text(), QStringLiteral("999999"));
+            },
+            confirmar, caja, "TxtCtaCaja" + como, c);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+        teclear(frm, "7");
+        EXPECT_EQ(caja->text(), QStringLiteral("9999997"));
+        caja->setText(cuenta);
+        f.SSTab1->setCurrentIndex(0);
+
+        // Every account column of the grids, as the program's table of grids names them.
+        for (const settings::ConfigGrilla& config : settings::TablaGrillas()) {
+            auto* grilla = f.findChild<QTableWidget*>(config.grilla);
+            settings::EdicionGrilla* e = settings::EdicionGrilla::de(grilla);
+            ASSERT_NE(e, nullptr) << config.grilla.toStdString();
+            for (int columna = 0; columna < config.columnas.size(); ++columna) {
+                if (config.columnas[columna].tipo != settings::TipoColumna::Cuenta) continue;
+                const int fila = grilla->rowCount() - 1;
+                const QString antes = TextoCelda(grilla, fila, columna);
+                probar(
+                    frm, porEnter ? static_cast<QWidget*>(e->editor()) : f.CmdAceptar,
+                    [&] {
+                        ASSERT_TRUE(ui::focusWhereShown(grilla));
+                        grilla->setCurrentCell(fila, columna);
+                        teclear(frm, "999999"); // the first key opens the cell's editor, the rest go to it
+                        ASSERT_TRUE(e->editando());
+                        ASSERT_EQ(e->editor()->text(), QStringLiteral("999999"));
+                    },
+                    confirmar, e->editor(),
+                    config.grilla.toStdString() + " " + std::to_string(columna) + como, c);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+                EXPECT_EQ(grilla->currentRow(), fila);
+                EXPECT_EQ(grilla->currentColumn(), columna);
+                teclear(frm, "7");
+                EXPECT_EQ(e->editor()->text(), QStringLiteral("9999997"));
+                EXPECT_EQ(TextoCelda(grilla, fila, columna), antes);
+                e->Cancelar();
+                f.SSTab1->setCurrentIndex(0);
+            }
+        }
+    }
+
+    QTableWidget* menu = f.MSFlexGrid6;
+    settings::EdicionGrilla* e = settings::EdicionGrilla::de(menu);
+    const int fila = menu->rowCount() - 1;
+    probar(
+        frm, f.CmdAceptar,
+        [&] {
+            PonerCelda(menu, fila, 0, QStringLiteral("Planilla"));
+            PonerCelda(menu, fila, 1, QString());
+        },
+        aceptar, menu, "MSFlexGrid6", c);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ui_.messages().last().text.contains(QStringLiteral("\"Planilla\"")));
+    EXPECT_EQ(menu->currentRow(), fila);
+    EXPECT_EQ(menu->currentColumn(), 1);
+    teclear(frm, "c");
+    EXPECT_TRUE(e->editando());
+    EXPECT_EQ(e->editor()->text(), QStringLiteral("c"));
+    e->Cancelar();
+    PonerCelda(menu, fila, 0, QString());
+
+    std::printf(
+        "tecleo: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
+        "el foco oculto, %d en otro lugar\n",
+        c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
+    EXPECT_EQ(c.enfocadas, c.probadas);
 }
 
 TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {

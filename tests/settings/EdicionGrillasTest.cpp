@@ -8,6 +8,7 @@
 #include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/station/Station.h"
+#include "platform/ui/QtInteraction.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
@@ -19,12 +20,17 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -282,15 +288,33 @@ TEST_F(EdicionGrillasTest, LasCuentasSeRevisanAlConfirmarse) {
         EXPECT_EQ(celda(g, 1, caso.columna), antes);
         EXPECT_EQ(celda(g, 1, 1), descripcionAntes);
 
-        salir(editor(g)); // the operator leaves: refused again, dropped
-        ASSERT_EQ(ui_.messages().size(), vistos + 2);
-        EXPECT_FALSE(mecanismo(g).editando());
-        EXPECT_EQ(celda(g, 1, caso.columna), antes);
+        // The operator goes to another control: nothing is checked, the edit stays open with its text.
+        salir(editor(g));
+        EXPECT_EQ(ui_.messages().size(), vistos + 1);
+        EXPECT_TRUE(mecanismo(g).editando());
+        EXPECT_EQ(editor(g)->text(), QString::fromLatin1(caso.codigo));
 
-        teclear(g, 1, caso.columna, QString::fromLatin1(caso.codigo), 0);
-        g->setCurrentCell(2, caso.columna); // leaving the cell
-        EXPECT_EQ(ui_.messages().size(), vistos + 3);
-        EXPECT_EQ(celda(g, 1, caso.columna), antes);
+        // Committing it again, by leaving the cell, by coming back to the grid from the keyboard or by the
+        // Accept: refused each time with its message, the text kept in the open editor on its own cell.
+        const std::pair<const char*, std::function<void()>> commits[] = {
+            {"leaving the cell", [&] { g->setCurrentCell(2, caso.columna); }},
+            {"back to the grid", [&] { entrar(g); }},
+            {"the Accept", [&] { EXPECT_FALSE(settings::Aceptar(f_)); }},
+        };
+        for (const auto& [como, commit] : commits) {
+            SCOPED_TRACE(como);
+            const qsizetype antesDeConfirmar = ui_.messages().size();
+            commit();
+            ASSERT_EQ(ui_.messages().size(), antesDeConfirmar + 1);
+            EXPECT_EQ(ui_.messages().last().text, QString::fromLatin1(caso.mensaje));
+            EXPECT_TRUE(mecanismo(g).editando());
+            EXPECT_EQ(editor(g)->text(), QString::fromLatin1(caso.codigo));
+            EXPECT_EQ(g->currentRow(), 1);
+            EXPECT_EQ(g->currentColumn(), caso.columna);
+            EXPECT_EQ(celda(g, 1, caso.columna), antes);
+            EXPECT_EQ(celda(g, 1, 1), descripcionAntes);
+        }
+        mecanismo(g).Cancelar();
     }
 }
 
@@ -305,7 +329,8 @@ TEST_F(EdicionGrillasTest, UnaCuentaAceptadaTraeSuDescripcionYUnaVaciaLaBorra) {
     g->setCurrentCell(1, 0);
     QTest::keyClick(g, Qt::Key_Space);
     editor(g)->clear();
-    salir(editor(g)); // committed by leaving: an empty account is accepted and empties the description
+    entrar(
+        g); // committed by coming back to the grid: an empty account is accepted and empties the description
     EXPECT_EQ(celda(g, 1, 0), QString());
     EXPECT_EQ(celda(g, 1, 1), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());
@@ -377,13 +402,22 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
     EXPECT_EQ(f_.txt("LAYOUT_NIVEL1")->text(), QStringLiteral("23"));
 }
 
-TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaAlSalirVuelveALaQueTenia) {
+// The cash account is checked on Enter and by the Accept, never by leaving the box; refused, it keeps the
+// code as typed, and nothing is stored until it is mended.
+TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaQuedaComoSeTecleo) {
+    const QStringList guardada = filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'");
     f_.TxtCtaCaja->setText(QStringLiteral("111010001"));
     entrar(f_.TxtCtaCaja);
-    f_.TxtCtaCaja->setText(QStringLiteral("11"));
+    f_.TxtCtaCaja->clear();
+    QTest::keyClicks(f_.TxtCtaCaja, QStringLiteral("11"));
     salir(f_.TxtCtaCaja);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
+    EXPECT_FALSE(settings::Aceptar(f_));
     EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
-    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
+    EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), guardada);
+    QTest::keyClicks(f_.TxtCtaCaja, QStringLiteral("1010001"));
     ASSERT_TRUE(settings::Aceptar(f_));
     EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), QStringList{"111010001"});
 }
@@ -568,8 +602,57 @@ TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) 
     teclear(g, 2, 0, "999", 0);
     QLineEdit* otra = f_.txt(QStringLiteral("CUENTA_CAJA"));
     otra->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_TRUE(mecanismo(g).editando());
+    // Back to the grid from the keyboard: checked and refused, the editor has the focus and the text again.
+    g->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(mensajes(), QStringList{"La cuenta informada no existe"});
-    EXPECT_FALSE(mecanismo(g).editando());
+    EXPECT_TRUE(editor(g)->hasFocus());
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("999"));
+    EXPECT_EQ(celda(g, 2, 0), QStringLiteral("f2c0"));
+    // A click on another cell: refused once, the edited cell stays current and its editor keeps the keys.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+    EXPECT_EQ(mensajes().size(), 2);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_TRUE(editor(g)->hasFocus());
+    QTest::keyClick(editor(g), Qt::Key_Backspace);
+    QTest::keyClicks(editor(g), QStringLiteral("1"));
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("991"));
+}
+
+// The same click with the real message box, modal over the click that left the cell: once it is
+// answered, the edited cell is still current, its editor has the keys with the text as typed, and the
+// rest of the click (its release, a move) changes neither.
+TEST_F(EdicionGrillasTest, ConElMensajeRealElClicEnOtraCeldaNoSeLlevaLaEdicion) {
+    f_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_));
+    QTableWidget* g = f_.MSFlexGrid4;
+    llenarFilas(g, 2);
+    mostrar(g);
+    g->setFocus();
+    teclear(g, 2, 0, "999", 0);
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    QString dicho;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja) return;
+        dicho = caja->text();
+        caja->button(QMessageBox::Ok)->click();
+    });
+    const QPoint otra = g->visualRect(g->model()->index(1, 0)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, otra);
+    QTest::mouseMove(g->viewport(), otra + QPoint(0, 3));
+    ui::setInteraction(&ui_);
+    EXPECT_EQ(dicho, QStringLiteral("La cuenta informada no existe"));
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 0);
+    EXPECT_TRUE(mecanismo(g).editando());
+    // The form's own focus: giving the window the keyboard back once the box is gone is the window
+    // manager's.
+    EXPECT_EQ(f_.focusWidget(), editor(g));
+    QTest::keyClick(f_.windowHandle(), Qt::Key_1);
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("9991"));
     EXPECT_EQ(celda(g, 2, 0), QStringLiteral("f2c0"));
 }
 

@@ -46,8 +46,9 @@ ButtonKind buttonFor(int answer) {
         case kAbort: return {QMessageBox::Abort, "Anular"};
         case kRetry: return {QMessageBox::Retry, "Reintentar"};
         case kIgnore: return {QMessageBox::Ignore, "Omitir"};
-        case kYes: return {QMessageBox::Yes, "Sí"};
-        case kNo: return {QMessageBox::No, "No"};
+        // As the desktop's own questions: S and N answer them, with no Alt.
+        case kYes: return {QMessageBox::Yes, "&Sí"};
+        case kNo: return {QMessageBox::No, "&No"};
         default: return {QMessageBox::Ok, "Aceptar"};
     }
 }

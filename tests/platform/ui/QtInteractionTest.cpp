@@ -80,12 +80,12 @@ TEST(QtMessageBox, SpanishButtonsIconDefaultAndAnswer) {
          "Omitir",
          core::kIgnore},
         {kYesNoCancel | kQuestion | kDefaultButton3,
-         {"Sí", "No", "Cancelar"},
+         {"&Sí", "&No", "Cancelar"},
          "Cancelar",
          QMessageBox::Question,
-         "No",
+         "&No",
          core::kNo},
-        {kYesNo | kExclamation, {"Sí", "No"}, "Sí", QMessageBox::Warning, "Sí", core::kYes},
+        {kYesNo | kExclamation, {"&Sí", "&No"}, "&Sí", QMessageBox::Warning, "&Sí", core::kYes},
         {kRetryCancel,
          {"Reintentar", "Cancelar"},
          "Reintentar",
@@ -115,6 +115,56 @@ TEST(QtMessageBox, SpanishButtonsIconDefaultAndAnswer) {
             press->click();
         });
         EXPECT_EQ(qt.messageBox("<b>uno</b>\r\ndos", c.flags, "Aviso al operador"), c.answer);
+    }
+}
+
+// Every question with Yes and No, whatever its icon and default, answers to the keyboard as the
+// desktop's own: S is Yes and N is No, typed plainly or with Alt, and Enter or the space answer the
+// default button, which holds the focus when the box appears.
+TEST(QtMessageBox, EveryYesNoQuestionAnswersToTheKeyboard) {
+    QtInteraction qt;
+    for (int buttons : {int(kYesNo), int(kYesNoCancel)}) {
+        for (int icon : {0, int(kCritical), int(kQuestion), int(kExclamation), int(kInformation)}) {
+            for (int button : {0, int(kDefaultButton2), int(kDefaultButton3)}) {
+                const int flags = buttons | icon | button;
+                const int defaultCode = defaultAnswer(flags);
+                const struct {
+                    Qt::Key key;
+                    Qt::KeyboardModifiers modifiers;
+                    int answer;
+                } keys[] = {
+                    {Qt::Key_S, Qt::NoModifier, core::kYes},
+                    {Qt::Key_N, Qt::NoModifier, core::kNo},
+                    {Qt::Key_S, Qt::AltModifier, core::kYes},
+                    {Qt::Key_N, Qt::AltModifier, core::kNo},
+                    {Qt::Key_Return, Qt::NoModifier, defaultCode},
+                    {Qt::Key_Space, Qt::NoModifier, defaultCode},
+                };
+                for (const auto& k : keys) {
+                    SCOPED_TRACE(testing::Message() << "flags " << flags << " key " << k.key << " modifiers "
+                                                    << int(k.modifiers));
+                    onNextModal([&](QWidget* w) {
+                        auto* box = qobject_cast<QMessageBox*>(w);
+                        ASSERT_NE(box, nullptr);
+                        ASSERT_NE(box->defaultButton(), nullptr);
+                        // Alt and a letter is a shortcut: it reaches the window that has the keyboard.
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                        QWidget* target = box->focusWidget();
+                        EXPECT_EQ(target, box->defaultButton());
+                        QTest::keyClick(box->windowHandle(), k.key, k.modifiers);
+                        // A letter presses its button for a moment before the answer; a key that pressed
+                        // nothing would leave the box waiting.
+                        const QList<QAbstractButton*> all = box->buttons();
+                        if (box->isVisible() &&
+                            std::none_of(all.begin(), all.end(), [](auto* b) { return b->isDown(); })) {
+                            ADD_FAILURE() << "the key answered nothing";
+                            box->defaultButton()->click();
+                        }
+                    });
+                    EXPECT_EQ(qt.messageBox("¿Sigue?", flags, "Atención"), k.answer);
+                }
+            }
+        }
     }
 }
 

@@ -21,7 +21,8 @@
 //   ver NOMBRE TEXTO       goes on once the box named so (as for clic) shows exactly that text
 //   cruz NOMBRE            closes the window of that object name through the window system, as a window
 //                          manager's close box does (the modal dialog in front, when NOMBRE is "-")
-//   tecla NOMBRE TECLA     presses the key (Escape, Return, Tab, F5 …) on the widget named so (as for clic),
+//   tecla NOMBRE TECLA     presses the key (Escape, Return, Tab, F5 …, a letter or a digit) on the widget
+//   named so (as for clic),
 //                          or on what has the focus in the window in front when NOMBRE is "-"
 //   pestana NOMBRE TEXTO   brings to the front the tab of that caption in the tab widget named so
 //   esperar NOMBRE         goes on once a window of that object name is shown (the modal in front: "-")
@@ -446,6 +447,9 @@ int teclaDe(const QString& nombre) {
     if (nombre == QLatin1String("Tab")) return Qt::Key_Tab;
     if (nombre == QLatin1String("F5")) return Qt::Key_F5;
     if (nombre == QLatin1String("F2")) return Qt::Key_F2;
+    // One letter or digit: its key, as typed without Shift.
+    if (nombre.size() == 1 && nombre.at(0).isLetterOrNumber() && nombre.at(0).unicode() < 128)
+        return nombre.at(0).toUpper().unicode();
     return 0;
 }
 
