@@ -955,7 +955,13 @@ private:
         if (destino && (paso.accion == QLatin1String("escribir") || paso.accion == QLatin1String("tecla")) &&
             QApplication::activeWindow() != destino->window()) {
             sinTeclado_ = destino->window()->objectName();
-            if (!activacionPedida_) destino->window()->activateWindow();
+            // Asked again whenever another window came to the front since (a question that came and went):
+            // the window manager may have given the keyboard there instead.
+            QWidget* activa = QApplication::activeWindow();
+            if (!activacionPedida_ || activa != activaAlPedir_) {
+                destino->window()->activateWindow();
+                activaAlPedir_ = activa;
+            }
             activacionPedida_ = true;
             destino = nullptr;
         }
@@ -989,10 +995,11 @@ private:
     QList<Paso> pasos_;
     static constexpr qint64 kPlazoMs = 60000;
     qsizetype siguiente_ = 0;
-    QElapsedTimer espera_;          // since the current step became the next one
-    bool activacionPedida_ = false; // the current step asked for its window's keyboard
-    QString sinTeclado_;            // the window the current step waits to get the keyboard
-    QString visto_;                 // what the box of a "ver" step showed last
+    QElapsedTimer espera_;            // since the current step became the next one
+    bool activacionPedida_ = false;   // the current step asked for its window's keyboard
+    QPointer<QWidget> activaAlPedir_; // the active window when it last asked
+    QString sinTeclado_;              // the window the current step waits to get the keyboard
+    QString visto_;                   // what the box of a "ver" step showed last
     QFile ventanas_;
     Barrido barrido_;
     QString carpeta_;  // the folder every folder view that a sweep closes lists first
