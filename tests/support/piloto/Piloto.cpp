@@ -69,8 +69,9 @@
 // Each step waits for the window it acts on to be the one a person reaches (the modal dialog in front, or
 // any shown window when none is), whatever else shows meanwhile, and for the program to have taken in the
 // pilot's last action: a step (the loss of the link among them) runs only once that action has run and an
-// event loop has since been about to wait, so that the handler the action ended (the code after a closed
-// dialog's exec) has run to its end first, as it has before a person's next move.
+// event loop has since been about to wait, so that the handler the action started has run to its end, or
+// waits in a dialog of its own, first (a handler that lets the interface breathe mid-work is not waiting),
+// as it has before a person's next move.
 // A person types only into the window that has the keyboard: a step that types or presses a key waits,
 // besides its target, until the target's window is the active one (asking for it, as a person's click on
 // the window would), since the program tells a box that the operator left it only in the active window.
@@ -568,11 +569,13 @@ bool pulsarEnX(QWidget* w) {
 }
 
 // A person acts once the program waits for them, and once the program has taken in what they did: the
-// pilot's next move waits until its last action has run and the event loop (the main one or a dialog's)
-// has since been about to wait. An action that closes a modal dialog ends that dialog's loop, and the
-// handler that opened the dialog goes on (reading the database again, say) before any loop waits again:
-// a move made in between (a step, the loss of the link) would come before that handler's end, which no
-// person can do.
+// pilot's next move waits until its last action has run and an event loop (the main one or a dialog's)
+// has since been about to wait. The loop's wait noted before the action began does not count: the
+// handler the action runs lets the interface breathe while it works (the database layer does after every
+// read), the pilot's timer can come then, and a move made there (a step, the loss of the link) would come
+// in the middle of that handler (after a dialog it closed, while the handler that opened it reads again),
+// which no person can do. Only a wait that begins after the action started (the dialog it opened, or the
+// program idle again) lets the next move go.
 int gEnCola = 0;        // actions handed to the event loop that have not started yet
 bool gEnEspera = false; // the event loop was about to wait since the last action started
 
