@@ -47,8 +47,9 @@
 //                          such window is noted "listada<TAB>objectName<TAB>title<TAB>si|no" (no: the
 //                          folder did not arrive)
 //   elegir RUTA            from here on, every file dialog that opens files (not folders) which a sweep
-//                          meets is answered with RUTA instead, as a person types a name in its name box
-//                          and presses Enter (once; should it stay, it is closed as MODO says); noted
+//                          meets is answered with RUTA instead: RUTA goes into its name box and the dialog
+//                          accepts it as its Open button does (once; should it stay, it is closed as MODO
+//                          says); noted
 //                          "elegida<TAB>objectName<TAB>title<TAB>RUTA<TAB>the sweep's target that opened it".
 //                          Every later opening of that file (by device and inode) from outside SQLite is
 //                          written to the file named as the steps' file with ".leidas" added, one line
@@ -66,6 +67,12 @@
 // holds on that file, since POSIX locks belong to the process: the record is how the tests see it.
 //
 // The platform's own notices of what it cannot do (see filtrar) are kept off standard error.
+// Each step waits for the window it acts on to be the one a person reaches (the modal dialog in front, or
+// any shown window when none is), whatever else shows meanwhile, and for the program to have taken in the
+// pilot's last action: a step (the loss of the link among them) runs only once that action has run and an
+// event loop has since been about to wait, so that the handler the action started has run to its end, or
+// waits in a dialog of its own, first (a handler that lets the interface breathe mid-work is not waiting),
+// as it has before a person's next move.
 // A person types only into the window that has the keyboard: a step that types or presses a key waits,
 // besides its target, until the target's window is the active one (asking for it, as a person's click on
 // the window would), since the program tells a box that the operator left it only in the active window.
@@ -104,6 +111,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -564,39 +572,59 @@ bool pulsarEnX(QWidget* w) {
     return true;
 }
 
+// A person acts once the program waits for them, and once the program has taken in what they did: the
+// pilot's next move waits until its last action has run and an event loop (the main one or a dialog's)
+// has since been about to wait. The loop's wait noted before the action began does not count: the
+// handler the action runs lets the interface breathe while it works (the database layer does after every
+// read), the pilot's timer can come then, and a move made there (a step, the loss of the link) would come
+// in the middle of that handler (after a dialog it closed, while the handler that opened it reads again),
+// which no person can do. Only a wait that begins after the action started (the dialog it opened, or the
+// program idle again) lets the next move go.
+int gEnCola = 0;        // actions handed to the event loop that have not started yet
+bool gEnEspera = false; // the event loop was about to wait since the last action started
+
 // The action runs from the event loop, not from the pilot's timer: a click that opens a dialog waits in
 // that dialog's loop, where the pilot must go on.
-void hacer(QWidget* destino, const Paso& paso) {
+void enCola(std::function<void()> accion) {
+    ++gEnCola;
     QMetaObject::invokeMethod(
         qApp,
-        [destino = QPointer<QWidget>(destino), paso] {
-            if (!destino) return;
-            if (paso.accion == QLatin1String("cerrar")) {
-                destino->close();
-            } else if (paso.accion == QLatin1String("cruz")) {
-                destino->windowHandle()->close();
-            } else if (paso.accion == QLatin1String("tecla")) {
-                QWidget* foco =
-                    destino->isWindow() && destino->focusWidget() ? destino->focusWidget() : destino.data();
-                QTest::keyClick(foco, Qt::Key(teclaDe(paso.texto)));
-            } else if (paso.accion == QLatin1String("pestana")) {
-                auto* t = qobject_cast<QTabWidget*>(destino.data());
-                for (int i = 0; i < t->count(); ++i)
-                    if (sinAtajo(t->tabText(i)) == paso.texto) t->setCurrentIndex(i);
-            } else if (paso.accion == QLatin1String("escribir")) {
-                auto* caja = qobject_cast<QLineEdit*>(destino.data());
-                caja->setFocus();
-                caja->selectAll();
-                QTest::keyClick(caja, Qt::Key_Delete);
-                QTest::keyClicks(caja, paso.texto);
-            } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino)) {
-            } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
-                boton->click();
-            } else if (paso.accion == QLatin1String("clic") || paso.accion == QLatin1String("pulsar")) {
-                QTest::mouseClick(destino, Qt::LeftButton);
-            }
+        [accion = std::move(accion)] {
+            --gEnCola;
+            gEnEspera = false;
+            accion();
         },
         Qt::QueuedConnection);
+}
+
+void hacer(QWidget* destino, const Paso& paso) {
+    enCola([destino = QPointer<QWidget>(destino), paso] {
+        if (!destino) return;
+        if (paso.accion == QLatin1String("cerrar")) {
+            destino->close();
+        } else if (paso.accion == QLatin1String("cruz")) {
+            destino->windowHandle()->close();
+        } else if (paso.accion == QLatin1String("tecla")) {
+            QWidget* foco =
+                destino->isWindow() && destino->focusWidget() ? destino->focusWidget() : destino.data();
+            QTest::keyClick(foco, Qt::Key(teclaDe(paso.texto)));
+        } else if (paso.accion == QLatin1String("pestana")) {
+            auto* t = qobject_cast<QTabWidget*>(destino.data());
+            for (int i = 0; i < t->count(); ++i)
+                if (sinAtajo(t->tabText(i)) == paso.texto) t->setCurrentIndex(i);
+        } else if (paso.accion == QLatin1String("escribir")) {
+            auto* caja = qobject_cast<QLineEdit*>(destino.data());
+            caja->setFocus();
+            caja->selectAll();
+            QTest::keyClick(caja, Qt::Key_Delete);
+            QTest::keyClicks(caja, paso.texto);
+        } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino)) {
+        } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
+            boton->click();
+        } else if (paso.accion == QLatin1String("clic") || paso.accion == QLatin1String("pulsar")) {
+            QTest::mouseClick(destino, Qt::LeftButton);
+        }
+    });
 }
 
 class Piloto : public QObject {
@@ -613,9 +641,9 @@ public:
         // paints its progress while it works (the hand-overs reload the form so), where the program would
         // take it as typed before its own work ends.
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { enEspera_ = true; });
+                [] { gEnEspera = true; });
         connect(&reloj_, &QTimer::timeout, this, [this] {
-            if (!std::exchange(enEspera_, false)) return;
+            if (gEnCola > 0 || !std::exchange(gEnEspera, false)) return;
             avanzar();
         });
         reloj_.start();
@@ -681,9 +709,9 @@ private:
         int esperasCierre = 0;
         int quietos = 0; // ticks with no new window since the last action
         bool iniciado = false;
-        QHash<QWidget*, int> intentos; // closings tried on each window
-        QPointer<QWidget> listando;    // the window whose folder views are listing the folder
-        int esperasListado = 0;
+        QHash<QWidget*, int> intentos;     // closings tried on each window
+        QPointer<QWidget> listando;        // the window whose folder views are listing the folder
+        QElapsedTimer desdeListado;        // since it was asked to (bounded by the one limit, see kPlazoMs)
         QList<QPointer<QWidget>> listadas; // (a dialog made anew may take a gone one's address)
         bool ocultos = false;              // hidden buttons are clicked too
     };
@@ -701,31 +729,28 @@ private:
     }
 
     void cerrarAsi(QWidget* w, const QString& modo) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [w = QPointer<QWidget>(w), modo] {
-                if (!w) return;
-                if (modo == QLatin1String("cruz") || modo == QLatin1String("forzar")) {
-                    if (QWindow* ventana = w->windowHandle())
-                        ventana->close();
-                    else
-                        w->close();
-                    return;
-                }
-                if (modo == QLatin1String("Cancelar")) {
-                    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                        if (b->isVisible() && b->isEnabled() &&
-                            QStringList{QStringLiteral("Cancelar"), QStringLiteral("Cerrar"),
-                                        QStringLiteral("Salir"), QStringLiteral("Cancel")}
-                                .contains(sinAtajo(b->text()))) {
-                            b->click();
-                            return;
-                        }
-                }
-                QWidget* foco = w->focusWidget() ? w->focusWidget() : w.data();
-                QTest::keyClick(foco, modo == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
-            },
-            Qt::QueuedConnection);
+        enCola([w = QPointer<QWidget>(w), modo] {
+            if (!w) return;
+            if (modo == QLatin1String("cruz") || modo == QLatin1String("forzar")) {
+                if (QWindow* ventana = w->windowHandle())
+                    ventana->close();
+                else
+                    w->close();
+                return;
+            }
+            if (modo == QLatin1String("Cancelar")) {
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->isEnabled() &&
+                        QStringList{QStringLiteral("Cancelar"), QStringLiteral("Cerrar"),
+                                    QStringLiteral("Salir"), QStringLiteral("Cancel")}
+                            .contains(sinAtajo(b->text()))) {
+                        b->click();
+                        return;
+                    }
+            }
+            QWidget* foco = w->focusWidget() ? w->focusWidget() : w.data();
+            QTest::keyClick(foco, modo == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        });
     }
 
     // One tick of the sweep: true once it is over.
@@ -784,20 +809,25 @@ private:
             if (!carpeta_.isEmpty() && !modelos.isEmpty() && !b.listadas.contains(QPointer<QWidget>(w))) {
                 if (b.listando != w) {
                     b.listando = w;
-                    b.esperasListado = 0;
+                    b.desdeListado.start();
                     escucharCarpetas(w);
                     for (QFileSystemModel* modelo : modelos) modelo->fetchMore(modelo->index(carpeta_));
                 }
                 const bool todas = std::all_of(modelos.begin(), modelos.end(),
                                                [&](QFileSystemModel* m) { return listada(m, carpeta_); });
-                if (!todas && ++b.esperasListado < 200) return false;
+                if (!todas && b.desdeListado.elapsed() < kPlazoMs) return false;
                 anotar(QStringLiteral("listada\t%1\t%2\t%3")
                            .arg(w->objectName(), w->windowTitle(),
                                 todas ? QStringLiteral("si") : QStringLiteral("no")));
                 b.listadas << w;
                 b.listando = nullptr;
             }
-            // A file dialog is answered with the file an `elegir` step named, once.
+            // A file dialog is answered with the file an `elegir` step named, once: the name goes whole into
+            // the dialog's own name box and the dialog accepts it as its Open button does. Typed key by key
+            // and ended with Enter, it passed through the box's completion, which follows the folder's
+            // entries as they arrive, and under a window manager on a busy machine it was now and then not
+            // taken. Accepted so, it is taken or refused (a question, a warning) before the action returns;
+            // a dialog that stays after that is closed as MODO says.
             auto* dialogo = qobject_cast<QFileDialog*>(w);
             if (dialogo && !elegir_.isEmpty() && dialogo->fileMode() != QFileDialog::Directory &&
                 !b.intentos.contains(w)) {
@@ -807,19 +837,17 @@ private:
                 vigilar(QFile::encodeName(elegir_), objetivo_.toUtf8());
                 b.cerrando = w;
                 b.esperasCierre = 0;
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [dialogo = QPointer<QFileDialog>(dialogo), ruta = elegir_] {
-                        if (!dialogo) return;
-                        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                        if (!nombre) return;
-                        nombre->setFocus();
-                        nombre->selectAll();
-                        QTest::keyClick(nombre, Qt::Key_Delete);
-                        QTest::keyClicks(nombre, ruta);
-                        QTest::keyClick(nombre, Qt::Key_Return);
-                    },
-                    Qt::QueuedConnection);
+                enCola([this, dialogo = QPointer<QFileDialog>(dialogo), ruta = elegir_] {
+                    if (!dialogo) return;
+                    auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!nombre) {
+                        anotar(QStringLiteral("sin-caja\t%1").arg(dialogo->objectName()));
+                        return;
+                    }
+                    nombre->setFocus();
+                    nombre->setText(ruta);
+                    static_cast<QDialog*>(dialogo.data())->accept(); // QFileDialog's own, through QDialog's
+                });
                 return false;
             }
             // A window that refuses the way twice (its question answered No) goes by its close box.
@@ -845,18 +873,15 @@ private:
         objetivo_ = objetivo->objectName();
         anotar(QStringLiteral("objetivo\t%1").arg(objetivo_));
         alFrente(objetivo);
-        QMetaObject::invokeMethod(
-            qApp,
-            [objetivo = QPointer<QWidget>(objetivo), ocultos = b.ocultos] {
-                if (!objetivo || (!ocultos && !objetivo->isVisible()) || !objetivo->isEnabled()) return;
-                if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
-                    boton->click();
-                } else {
-                    objetivo->setFocus();
-                    QTest::keyClick(objetivo, Qt::Key_F5);
-                }
-            },
-            Qt::QueuedConnection);
+        enCola([objetivo = QPointer<QWidget>(objetivo), ocultos = b.ocultos] {
+            if (!objetivo || (!ocultos && !objetivo->isVisible()) || !objetivo->isEnabled()) return;
+            if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
+                boton->click();
+            } else {
+                objetivo->setFocus();
+                QTest::keyClick(objetivo, Qt::Key_F5);
+            }
+        });
         return false;
     }
 
@@ -937,7 +962,13 @@ private:
         if (destino && (paso.accion == QLatin1String("escribir") || paso.accion == QLatin1String("tecla")) &&
             QApplication::activeWindow() != destino->window()) {
             sinTeclado_ = destino->window()->objectName();
-            if (!activacionPedida_) destino->window()->activateWindow();
+            // Asked again whenever another window came to the front since (a question that came and went):
+            // the window manager may have given the keyboard there instead.
+            QWidget* activa = QApplication::activeWindow();
+            if (!activacionPedida_ || activa != activaAlPedir_) {
+                destino->window()->activateWindow();
+                activaAlPedir_ = activa;
+            }
             activacionPedida_ = true;
             destino = nullptr;
         }
@@ -971,10 +1002,11 @@ private:
     QList<Paso> pasos_;
     static constexpr qint64 kPlazoMs = 60000;
     qsizetype siguiente_ = 0;
-    QElapsedTimer espera_;          // since the current step became the next one
-    bool activacionPedida_ = false; // the current step asked for its window's keyboard
-    QString sinTeclado_;            // the window the current step waits to get the keyboard
-    QString visto_;                 // what the box of a "ver" step showed last
+    QElapsedTimer espera_;            // since the current step became the next one
+    bool activacionPedida_ = false;   // the current step asked for its window's keyboard
+    QPointer<QWidget> activaAlPedir_; // the active window when it last asked
+    QString sinTeclado_;              // the window the current step waits to get the keyboard
+    QString visto_;                   // what the box of a "ver" step showed last
     QFile ventanas_;
     Barrido barrido_;
     QString carpeta_;  // the folder every folder view that a sweep closes lists first
@@ -982,7 +1014,6 @@ private:
     QString objetivo_; // the sweep's target worked last
     QHash<QFileSystemModel*, QSet<QString>> cargadas_;
     QTimer reloj_;
-    bool enEspera_ = false; // the event loop was about to wait since the last step
 };
 
 Piloto* gPiloto = nullptr;
