@@ -216,10 +216,9 @@ TEST_F(ScriptTransaccionTest, ComplementoQueNoEsNumeroNoAgregaNadaALaSentencia) 
 }
 
 TEST_F(ScriptTransaccionTest, FechaServidorEnSegundosEnteros) {
-    const QDateTime fecha = FechaServidor();
-    ASSERT_TRUE(fecha.isValid());
-    EXPECT_EQ(fecha.time().msec(), 0);
-    EXPECT_LE(qAbs(fecha.secsTo(core::now())), 5);
+    // The server's clock is the program's here: one instant with milliseconds, whatever the machine's load.
+    core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0, 7, 789)); });
+    EXPECT_EQ(FechaServidor(), QDateTime(QDate(2026, 3, 2), QTime(10, 0, 7)));
 }
 
 } // namespace

@@ -5,18 +5,15 @@
 
 #include "config/Cfg.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
-#include "support/Barridos.h"
 #include "support/EscriturasDeClaves.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
@@ -25,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,14 +36,6 @@ protected:
         core::setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); });
     }
     ~ClavesRepetidasTest() override { core::setClock({}); }
-
-    // GRUPO|VALOR|VALORAUX of the setting's rows.
-    QStringList filasDe(const QString& clave) {
-        return filas(
-            "SELECT GRUPO || '|' || IFNULL(VALOR, '<null>') || '|' || IFNULL(VALORAUX, '<null>') FROM "
-            "TA_CONFIGURACION WHERE upper(trim(CLAVE)) = " +
-            ado::quoteLiteral(clave) + " ORDER BY 1");
-    }
 };
 
 // Every setting the form shows gets a value other than the stored one, in the first of its boxes (the one
@@ -86,68 +75,13 @@ TEST_F(ClavesRepetidasTest, CadaEscrituraRechazadaDejaLoQueDiceElMensaje) {
     f->CargarCfg();
     cambiarCadaOpcion(*f);
     guardarEstado();
-
-    // The clean Accept, traced: the writes of each setting, which the database's own log confirms.
-    esquema(testsupport::esquemaDeEscrituras());
-    QStringList sentencias;
-    {
-        ui::ScriptedInteraction operador;
-        ui::ScopedInteraction alcance(operador);
-        testsupport::TrazaDeSentencias traza;
-        ASSERT_TRUE(settings::Aceptar(*f));
-        sentencias = traza.sentencias();
-    }
-    const QStringList claves = testsupport::clavesEscritasDeLaTraza(sentencias);
-    const QStringList registradas = filas(testsupport::kClavesRegistradas);
-    ASSERT_EQ(testsupport::registroFueraDeLaTraza(registradas, claves), QString());
-    const QList<std::pair<QString, int>> repetidas = testsupport::clavesRepetidas(claves);
-    QHash<QString, QStringList> limpio;
-    for (const auto& [clave, veces] : repetidas) limpio.insert(clave, filasDe(clave));
-    restaurarEstado();
-    QHash<QString, QStringList> antes;
-    for (const auto& [clave, veces] : repetidas) antes.insert(clave, filasDe(clave));
-
-    int escrituras = 0, rechazadas = 0, contradicciones = 0, sinCambio = 0;
-    QStringList nombres;
-    for (const auto& [clave, veces] : repetidas) {
-        nombres << QStringLiteral("%1 (%2)").arg(clave).arg(veces);
-        if (antes.value(clave) == limpio.value(clave)) ++sinCambio;
-        // Each write that changes a row is refused in turn: a statement that finds none writes nothing.
-        QList<int> filasDeLaClave;
-        for (int r = 0; r < registradas.size(); ++r)
-            if (registradas[r] == clave) filasDeLaClave << r;
-        const int filasEscritas = int(filasDeLaClave.size());
-        for (int i = 0; i < filasEscritas; ++i) {
-            SCOPED_TRACE(QStringLiteral("%1, escritura %2 de %3")
-                             .arg(clave)
-                             .arg(i + 1)
-                             .arg(filasEscritas)
-                             .toStdString());
-            ++escrituras;
-            restaurarEstado();
-            esquema(testsupport::esquemaDeEscrituras(clave, filasDeLaClave[i]));
-            ui::ScriptedInteraction operador;
-            ui::ScopedInteraction alcance(operador);
-            const bool grabado = settings::Aceptar(*f);
-            QStringList textos;
-            for (const ui::MessageShown& m : operador.messages()) textos << m.text;
-            if (textos.join('\n').contains(testsupport::motivoDelRechazoDeEscritura())) ++rechazadas;
-            const testsupport::LoDicho dicho = testsupport::loQueDiceDe(clave, grabado, operador.messages());
-            const QStringList esperado =
-                dicho == testsupport::LoDicho::Grabada ? limpio.value(clave) : antes.value(clave);
-            const QStringList despues = filasDe(clave);
-            if (despues != esperado) ++contradicciones;
-            EXPECT_EQ(despues, esperado) << "the Accept says: " << testsupport::nombreDe(dicho) << "\n"
-                                         << textos.join(" / ").toStdString();
-        }
-    }
-    restaurarEstado();
-    EXPECT_EQ(rechazadas, escrituras) << "every write tried was refused and told";
-    std::printf(
-        "Aceptar: %d claves escritas más de una vez (%s), %d escrituras rechazadas (%d dichas), %d sin "
-        "cambio, %d contradicciones\n",
-        int(repetidas.size()), nombres.join(", ").toUtf8().constData(), escrituras, rechazadas, sinCambio,
-        contradicciones);
+    testsupport::rechazarCadaEscrituraRepetida({
+        .ventana = "Aceptar",
+        .preparar = [&] { return std::function<bool()>([&] { return settings::Aceptar(*f); }); },
+        .esquema = [this](const QString& sql) { esquema(sql); },
+        .filas = [this](const QString& sql) { return filas(sql); },
+        .restaurar = [this] { restaurarEstado(); },
+    });
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "support/EscriturasDeClaves.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "support/Barridos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace testsupport {
 
@@ -148,6 +154,79 @@ const char* nombreDe(LoDicho dicho) {
         case LoDicho::Grabada: return "grabada";
     }
     return "";
+}
+
+void rechazarCadaEscrituraRepetida(const GrabacionBarrida& grabacion) {
+    // GRUPO|VALOR|VALORAUX of the setting's rows.
+    const auto filasDe = [&](const QString& clave) {
+        return grabacion.filas(
+            "SELECT GRUPO || '|' || IFNULL(VALOR, '<null>') || '|' || IFNULL(VALORAUX, '<null>') FROM "
+            "TA_CONFIGURACION WHERE upper(trim(CLAVE)) = " +
+            ado::quoteLiteral(clave) + " ORDER BY 1");
+    };
+
+    // The clean save, traced: the writes of each setting, which the database's own log confirms.
+    QStringList sentencias;
+    {
+        const std::function<bool()> grabar = grabacion.preparar();
+        grabacion.esquema(esquemaDeEscrituras());
+        ui::ScriptedInteraction operador;
+        ui::ScopedInteraction alcance(operador);
+        TrazaDeSentencias traza;
+        ASSERT_TRUE(grabar());
+        sentencias = traza.sentencias();
+    }
+    const QStringList claves = clavesEscritasDeLaTraza(sentencias);
+    const QStringList registradas = grabacion.filas(kClavesRegistradas);
+    ASSERT_EQ(registroFueraDeLaTraza(registradas, claves), QString());
+    const QList<std::pair<QString, int>> repetidas = clavesRepetidas(claves);
+    QHash<QString, QStringList> limpio;
+    for (const auto& [clave, veces] : repetidas) limpio.insert(clave, filasDe(clave));
+    grabacion.restaurar();
+    QHash<QString, QStringList> antes;
+    for (const auto& [clave, veces] : repetidas) antes.insert(clave, filasDe(clave));
+
+    int escrituras = 0, rechazadas = 0, contradicciones = 0, sinCambio = 0;
+    QStringList nombres;
+    for (const auto& [clave, veces] : repetidas) {
+        nombres << QStringLiteral("%1 (%2)").arg(clave).arg(veces);
+        if (antes.value(clave) == limpio.value(clave)) ++sinCambio;
+        // Each write that changes a row is refused in turn: a statement that finds none writes nothing.
+        QList<int> filasDeLaClave;
+        for (int r = 0; r < registradas.size(); ++r)
+            if (registradas[r] == clave) filasDeLaClave << r;
+        const int filasEscritas = int(filasDeLaClave.size());
+        for (int i = 0; i < filasEscritas; ++i) {
+            SCOPED_TRACE(QStringLiteral("%1, escritura %2 de %3")
+                             .arg(clave)
+                             .arg(i + 1)
+                             .arg(filasEscritas)
+                             .toStdString());
+            ++escrituras;
+            grabacion.restaurar();
+            const std::function<bool()> grabar = grabacion.preparar();
+            grabacion.esquema(esquemaDeEscrituras(clave, filasDeLaClave[i]));
+            ui::ScriptedInteraction operador;
+            ui::ScopedInteraction alcance(operador);
+            const bool grabado = grabar();
+            QStringList textos;
+            for (const ui::MessageShown& m : operador.messages()) textos << m.text;
+            if (textos.join('\n').contains(motivoDelRechazoDeEscritura())) ++rechazadas;
+            const LoDicho dicho = loQueDiceDe(clave, grabado, operador.messages());
+            const QStringList esperado = dicho == LoDicho::Grabada ? limpio.value(clave) : antes.value(clave);
+            const QStringList despues = filasDe(clave);
+            if (despues != esperado) ++contradicciones;
+            EXPECT_EQ(despues, esperado) << grabacion.ventana << " says: " << nombreDe(dicho) << "\n"
+                                         << textos.join(" / ").toStdString();
+        }
+    }
+    grabacion.restaurar();
+    EXPECT_EQ(rechazadas, escrituras) << "every write tried was refused and told";
+    std::printf(
+        "%s: %d claves escritas más de una vez (%s), %d escrituras rechazadas (%d dichas), %d sin cambio, %d "
+        "contradicciones\n",
+        grabacion.ventana, int(repetidas.size()), nombres.join(", ").toUtf8().constData(), escrituras,
+        rechazadas, sinCambio, contradicciones);
 }
 
 } // namespace testsupport

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the sweeps over the settings a save writes more than once share: which setting each write of a
-// trace writes, a database that refuses one chosen write of one setting as a CHECK constraint refuses it
-// (and keeps a log of the writes it let through, to hold the trace to), and what the save's messages say
-// of a setting afterwards, to compare with what it stored.
+// The sweep over the settings a save writes more than once, which the settings form's Accept and the
+// wizard's save both go through, and its parts: which setting each write of a trace writes, a database
+// that refuses one chosen write of one setting as a CHECK constraint refuses it (and keeps a log of the
+// writes it let through, to hold the trace to), and what the save's messages say of a setting afterwards,
+// to compare with what it stored.
 
 #include "platform/ui/Interaction.h"
 
@@ -11,6 +12,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -42,5 +45,24 @@ QString registroFueraDeLaTraza(const QStringList& registradas, const QStringList
 enum class LoDicho { NadaGrabado, NoGrabada, Grabada };
 LoDicho loQueDiceDe(const QString& clave, bool grabado, const QList<ui::MessageShown>& mensajes);
 const char* nombreDe(LoDicho dicho);
+
+// A save as the sweep runs it, and the test's own hold on the database it writes.
+struct GrabacionBarrida {
+    const char* ventana; // who saves, for the closing line
+    // Readies the save on the state as it stands (a form loaded, its boxes changed) and hands it back: it
+    // answers whether the save says it saved. Called before the log is set up, so that what it reads is no
+    // part of the trace; what it hands back lives until the rows it wrote have been read.
+    std::function<std::function<bool()>()> preparar;
+    std::function<void(const QString&)> esquema;      // a schema change, on the file itself
+    std::function<QStringList(const QString&)> filas; // a query on the test's own connection
+    std::function<void()> restaurar;                  // the state saved before the sweep, put back
+};
+
+// The save run once clean and traced (the database's log holding the trace to what it wrote); then, for
+// each setting the trace writes more than once, each of its writes refused in turn: whatever the save
+// says of the setting afterwards (nothing saved, the setting not saved, or saved) its rows hold the
+// matching state (as before, as before, as the clean save left them), and every refusal was told. The
+// state is put back between runs and at the end; a closing line gives the tally.
+void rechazarCadaEscrituraRepetida(const GrabacionBarrida& grabacion);
 
 } // namespace testsupport

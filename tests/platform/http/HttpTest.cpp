@@ -128,7 +128,8 @@ TEST(Http, AServerThatNeverAnswersEndsWithTheReceiveTimeout) {
     clock.start();
     QString description;
     EXPECT_EQ(failureOf(r, &description), http::kTimeout);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Ended by the wait it was given, not by the default one, however loaded the machine is.
+    EXPECT_LT(clock.elapsed(), http::Timeouts{}.receive);
     EXPECT_TRUE(description.contains(QStringLiteral("respuesta"))) << description.toStdString();
     // The request did arrive (the server's thread may record it a moment after the client gave up).
     QElapsedTimer wait;
