@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +25,18 @@ bool Compuerta::soltar() const {
     // the line, or the end once it is closed.
     const int fd = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY | O_NONBLOCK);
     if (fd < 0) return false;
+    // The last reader may close its end between the open and the write: the write then fails, and the
+    // SIGPIPE it raises (which would end the test without a word) is taken here instead of delivered.
+    sigset_t tuberia, antes;
+    sigemptyset(&tuberia);
+    sigaddset(&tuberia, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &tuberia, &antes);
     const bool escrito = ::write(fd, "\n", 1) == 1;
+    if (!escrito && errno == EPIPE) {
+        const timespec ahora{};
+        while (sigtimedwait(&tuberia, nullptr, &ahora) < 0 && errno == EINTR) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
     ::close(fd);
     return escrito;
 }
