@@ -127,7 +127,8 @@ private:
         f.minimizar = a.contains(QStringLiteral("MINIMIZE"));
         f.maximizar =
             a.contains(QStringLiteral("MAXIMIZE_HORZ")) || a.contains(QStringLiteral("MAXIMIZE_VERT"));
-        // A key typed once the window has the keyboard reaches its focused box.
+        // A key typed once the window has the keyboard reaches its focused box. The keyboard comes by
+        // itself: nothing here clicks or activates the window.
         if (QTest::qWaitFor([&] { return x11::tieneElTeclado(w); }, kEspera)) {
             recibiendo_ = &w;
             tecleado_ = false;
