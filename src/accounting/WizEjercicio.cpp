@@ -13,6 +13,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -73,7 +74,7 @@ void exigirSinErrores(ado::Connection& cn) {
 WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WizEjercicio"));
     setWindowTitle(QStringLiteral("Asistente para crear nuevo Ejercicio"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::withoutMinimiseOrMaximise(*this);
     setModal(true);
 
     auto* imagen = ui::named<QLabel>(this, "Image1");

@@ -122,6 +122,9 @@ void FrmConfiguracionPro::conectarPasos() {
         avanzado->Salir = [&frm] { frm.Form_Unload(); };
         avanzado->Form_Load();
         avanzado->show();
+        // It takes the settings form's place: the keyboard goes with it, also under window managers that
+        // give a window shown as another hides no keyboard of its own.
+        avanzado->activateWindow();
         return true;
     };
     // The wizard is created on first use and starts once; later calls show it again.

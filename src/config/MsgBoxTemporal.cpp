@@ -3,6 +3,7 @@
 #include "config/Tema.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -42,9 +43,9 @@ int FrmMsgBox::ImagenDeEstilo(int Estilo) {
 
 // Sizes and places from the form's twips at 15 to a pixel.
 FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, int Estilo)
-    : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(QApplication::activeWindow()) {
     setObjectName(QStringLiteral("FrmMsgBox"));
+    ui::withoutMinimiseOrMaximise(*this);
     setFixedSize(448, 134);
     setWindowTitle(Titulo);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -26,11 +27,10 @@ int px(int twips) { return twips / 15; }
 
 void frmReconectar::setThemer(Themer t) { themer() = std::move(t); }
 
-frmReconectar::frmReconectar(QWidget* parent)
-    : QWidget(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+frmReconectar::frmReconectar(QWidget* parent) : QWidget(parent) {
     const QString caption = QStringLiteral("Intentando reconectar con el servidor…");
     setObjectName(QStringLiteral("frmReconectar"));
+    ui::withoutMinimiseOrMaximise(*this, ui::CloseBox::None);
     setWindowTitle(caption);
     setFixedSize(px(4560), px(1905));
 

@@ -15,6 +15,7 @@
 #include "platform/ui/TextFit.h"
 #include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,8 +99,7 @@ const QStringList& FrmSegundaPcFCE::ClavesCampos() {
 FrmSegundaPcFCE::FrmSegundaPcFCE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSegundaPcFCE"));
     setWindowTitle(QStringLiteral("Configuración PC opcional."));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::withoutMinimiseOrMaximise(*this);
     construir();
     Form_Load();
 }

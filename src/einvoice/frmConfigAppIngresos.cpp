@@ -182,7 +182,6 @@ void frmConfigAppIngresos::setBuscador(Buscador b) { buscador() = std::move(b); 
 frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmConfigAppIngresos"));
     setWindowTitle(QStringLiteral("Configuracion App Kovo Infresos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     ui::withoutMinimiseOrMaximise(*this);
     setModal(true);
     construir();

@@ -14,6 +14,7 @@
 #include "platform/ui/FileTypes.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 namespace images {
 
@@ -38,8 +39,7 @@ QStringList unidades() {
 FrmDir::FrmDir(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmDir"));
     setWindowTitle(QStringLiteral("Seleccione un directorio"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::withoutMinimiseOrMaximise(*this);
     setModal(true);
 
     auto* capa = new QGridLayout(this);

@@ -25,6 +25,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 namespace images {
 
@@ -48,8 +49,7 @@ void fondo(QLineEdit* caja, const QColor& color) {
 FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmMPMasUsados"));
     setWindowTitle(QStringLiteral("Medios de Pago mas usados - Asignacion de imagenes"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::withoutMinimiseOrMaximise(*this);
 
     cmdAceptar = ui::named<QPushButton>(this, "cmdAceptar", QStringLiteral("&Aceptar"));
     CmdConsultar = ui::named<QPushButton>(this, "CmdConsultar", QStringLiteral("F5-Consultar"));

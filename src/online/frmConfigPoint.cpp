@@ -10,6 +10,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,9 +67,8 @@ QTreeWidget* nuevaLista(QWidget* padre, const char* nombre) {
 
 } // namespace
 
-frmConfigPoint::frmConfigPoint(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+frmConfigPoint::frmConfigPoint(QWidget* parent) : QDialog(parent) {
+    ui::withoutMinimiseOrMaximise(*this);
     construir();
     // Load. What the database refuses to give is said once, and left as stored by every save of the form.
     {

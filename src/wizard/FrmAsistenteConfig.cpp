@@ -13,6 +13,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/UnsavedChanges.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowButtons.h"
 #include "settings/CondicionIva.h"
 #include "settings/ConsultaPorTabla.h"
 #include "settings/GrabarCfg.h"
@@ -125,9 +126,7 @@ bool EsModoAsistente(const QString& parametroAdicional) {
 FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAsistenteConfig"));
     setWindowTitle(QStringLiteral("Asistente Kovo gestion"));
-    setWindowFlags(
-        (windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
-        ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    ui::withoutMinimiseOrMaximise(*this);
     setModal(false);
 
     auto* principal = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/ProgramDb.h"
+#include "support/VentanasX.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QApplication>
@@ -28,11 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -65,54 +61,9 @@ protected:
             << w.objectName().toStdString() << ": its placement never settled";
     }
 
-    // Waits until the window manager has dealt with every request made of the window so far. It takes a
-    // client's requests in order: the window is asked to stay above the others, and then not, and once
-    // the manager says each of those on the window, the earlier ones are done (whatever the manager made
-    // of them, a refusal included, which says nothing).
+    // Waits until the window manager has dealt with every request made of the window so far.
     static void trasElGestor(QWidget& w) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        ASSERT_NE(x11, nullptr) << "not on an X display";
-        xcb_connection_t* x = x11->connection();
-        const auto atomo = [x](const char* nombre) {
-            xcb_intern_atom_reply_t* r =
-                xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(nombre), nombre), nullptr);
-            const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(r);
-            return a;
-        };
-        const xcb_atom_t estado = atomo("_NET_WM_STATE");
-        const xcb_atom_t encima = atomo("_NET_WM_STATE_ABOVE");
-        const auto ventana = static_cast<xcb_window_t>(w.winId());
-        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-        const auto estaEncima = [&] {
-            bool esta = false;
-            xcb_get_property_reply_t* r = xcb_get_property_reply(
-                x, xcb_get_property(x, 0, ventana, estado, XCB_ATOM_ATOM, 0, 64), nullptr);
-            if (r && r->type == XCB_ATOM_ATOM) {
-                const auto* atomos = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-                for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
-                    esta = esta || atomos[i] == encima;
-            }
-            std::free(r);
-            return esta;
-        };
-        for (const bool poner : {true, false}) {
-            xcb_client_message_event_t pedido{};
-            pedido.response_type = XCB_CLIENT_MESSAGE;
-            pedido.format = 32;
-            pedido.window = ventana;
-            pedido.type = estado;
-            pedido.data.data32[0] = poner ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-            pedido.data.data32[1] = encima;
-            pedido.data.data32[3] = 1; // from an application
-            xcb_send_event(x, 0, raiz,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&pedido));
-            xcb_flush(x);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return estaEncima() == poner; }, 60000))
-                << "the window manager never answered";
-        }
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::x11::trasElGestor(w)) << "the window manager never answered";
     }
 };
 
@@ -178,7 +129,8 @@ TEST_F(BordeFijoTest, NoSeAgrandaNiSeMaximiza) {
 
 // The settings form has a border that can be dragged: maximised, its tabs take the room it gets, and it
 // stays maximised, whether the maximising comes before it first shows, while the program still watches
-// where it opened (a window manager may frame and move it then), or once it is placed.
+// where it opened (a window manager may frame and move it then), or once it is placed. The program stops
+// placing it the moment it is maximised.
 class FormularioMaximizado : public BordeFijoTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FormularioMaximizado, OcupaSuLugarYLoConserva) {
@@ -198,6 +150,10 @@ TEST_P(FormularioMaximizado, OcupaSuLugarYLoConserva) {
         mostrar(frm);
         frm.showMaximized();
     }
+    // From the moment it is maximised the program no longer places it: placing it then would take it
+    // back to its normal size while the window manager holds it maximised, or leave it where no
+    // manager keeps it (some keep it maximised whatever the program asks, others do not).
+    EXPECT_FALSE(ui::placementWatched(frm)) << "the program still places the maximised window";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm, 60000));
     const QRect sitio = frm.screen()->availableGeometry();
     const auto maximizado = [&] {

@@ -1,71 +1,148 @@
-// The entrance-fees window and the advanced editor open as the settings form opens them, and offer no
-// minimise and no maximise button: as Qt holds the real window's flags, as the X server holds the window's
-// hints (on a virtual display, support/con-pantalla), and, under a window manager, in the actions the
-// manager allows on the window (_NET_WM_ALLOWED_ACTIONS), which is what its title bar and its window menu
-// show. A minimised entrance-fees window took the settings form with it.
+// Every window of the program as a person meets it under a window manager (support/con-pantalla
+// --gestor=openbox, xfwm4 or metacity), opened as the program opens it: each window that shows is framed
+// with a title bar, offers its close box and can be moved, has the keyboard as it appears (a key typed
+// then reaches the box it focuses), and offers no maximise and, where the manager follows the window's
+// hints (all but openbox), no minimise when it asks for neither. On the offscreen platform and a display
+// without a manager, the window's own flags and hints are what is checked.
 
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
-#include "einvoice/frmConfigAppIngresos.h"
+#include "config/MsgBoxTemporal.h"
+#include "data/frmReconectar.h"
+#include "images/FrmDir.h"
+#include "online/frmConfigPoint.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
-#include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/ProgramDb.h"
+#include "support/VentanasX.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
+#include <deque>
 #include <functional>
-#include <optional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 using namespace kv;
+namespace x11 = testsupport::x11;
 
 namespace {
 
 const QString kDemo =
     QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
 
-// The X connection of the application when it runs on an X display, else nullptr.
-xcb_connection_t* conexionX() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+// Long enough for any loaded machine: every wait ends as soon as its condition holds.
+constexpr int kEspera = 60000;
 
-xcb_atom_t atomo(xcb_connection_t* x, const char* nombre) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
+// What a window that showed offers a person, as the window manager gives it.
+struct Fila {
+    bool marco = false, cerrar = false, mover = false, teclado = false, minimizar = false, maximizar = false;
+    bool pideCerrar = false, pideMinimizar = false, pideMaximizar = false; // its own flags
+    QStringList motif;                                                     // what its Motif hints offer
+};
 
-// The 32-bit values of a window property; nullopt while the window does not have it.
-std::optional<std::vector<uint32_t>> propiedad(xcb_connection_t* x, xcb_window_t ventana,
-                                               const char* nombre) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, ventana, atomo(x, nombre), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    std::optional<std::vector<uint32_t>> valores;
-    if (r && r->type != XCB_ATOM_NONE && r->format == 32) {
-        const auto* datos = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        valores.emplace(datos, datos + xcb_get_property_value_length(r) / 4);
+// Watches every window of the application that shows and checks it once, inside whatever modal loop
+// showed it, then hides it (which also ends that loop). A key typed while a window is checked is taken
+// by the window's focused box and goes no further, so that nothing is changed by it.
+class Vigia : public QObject {
+public:
+    Vigia() { qApp->installEventFilter(this); }
+    ~Vigia() override { qApp->removeEventFilter(this); }
+
+    std::map<std::string, Fila> filas;
+    std::set<const QWidget*> mantener; // shown windows checked but left up
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::KeyPress && recibiendo_ && objeto->isWidgetType() &&
+            static_cast<QWidget*>(objeto)->window() == recibiendo_) {
+            tecleado_ = true;
+            return true;
+        }
+        if (evento->type() != QEvent::Show || !objeto->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(objeto);
+        const Qt::WindowType tipo = w->windowType();
+        if (!w->isWindow() || (tipo != Qt::Window && tipo != Qt::Dialog && tipo != Qt::Tool) ||
+            w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->property("kvRevisada").toBool())
+            return false;
+        w->setProperty("kvRevisada", true);
+        pendientes_.push_back(w);
+        QTimer::singleShot(0, this, [this] { revisarPendientes(); });
+        return false;
     }
-    std::free(r);
-    return valores;
-}
+
+private:
+    void revisarPendientes() {
+        if (revisando_) return;
+        revisando_ = true;
+        while (!pendientes_.empty()) {
+            QPointer<QWidget> w = pendientes_.front();
+            pendientes_.pop_front();
+            if (w && w->isVisible()) revisar(*w);
+            if (w && !mantener.contains(w)) w->hide();
+        }
+        revisando_ = false;
+    }
+
+    void revisar(QWidget& w) {
+        const std::string nombre = w.objectName().toStdString();
+        Fila& f = filas[nombre];
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kEspera)) << nombre << " never showed";
+        const Qt::WindowFlags flags = w.windowHandle()->flags();
+        f.pideCerrar = flags.testFlag(Qt::WindowCloseButtonHint);
+        f.pideMinimizar = flags.testFlag(Qt::WindowMinimizeButtonHint);
+        f.pideMaximizar = flags.testFlag(Qt::WindowMaximizeButtonHint);
+        f.motif = x11::botonesMotif(w);
+        if (x11::gestor().isEmpty()) return;
+        // The manager frames the window and names what it allows on it; then the window has the keyboard.
+        std::optional<QMargins> marco;
+        std::optional<QStringList> acciones;
+        (void)QTest::qWaitFor(
+            [&] {
+                marco = x11::marco(w);
+                acciones = x11::accionesPermitidas(w);
+                return marco && acciones;
+            },
+            kEspera);
+        // Whatever the manager does with the window's hints after it first framed it is done.
+        EXPECT_TRUE(x11::trasElGestor(w)) << nombre << ": the window manager never answered";
+        marco = x11::marco(w);
+        acciones = x11::accionesPermitidas(w);
+        f.marco = marco && marco->top() > 0;
+        const QStringList a = acciones.value_or(QStringList());
+        f.cerrar = a.contains(QStringLiteral("CLOSE"));
+        f.mover = a.contains(QStringLiteral("MOVE"));
+        f.minimizar = a.contains(QStringLiteral("MINIMIZE"));
+        f.maximizar =
+            a.contains(QStringLiteral("MAXIMIZE_HORZ")) || a.contains(QStringLiteral("MAXIMIZE_VERT"));
+        // A key typed once the window has the keyboard reaches its focused box. The keyboard comes by
+        // itself: nothing here clicks or activates the window.
+        if (QTest::qWaitFor([&] { return x11::tieneElTeclado(w); }, kEspera)) {
+            recibiendo_ = &w;
+            tecleado_ = false;
+            x11::teclearDondeEstaElTeclado('x');
+            f.teclado = QTest::qWaitFor([&] { return tecleado_; }, kEspera);
+            recibiendo_ = nullptr;
+        }
+    }
+
+    std::deque<QPointer<QWidget>> pendientes_;
+    bool revisando_ = false;
+    QWidget* recibiendo_ = nullptr;
+    bool tecleado_ = false;
+};
 
 class BotonesDeVentanaTest : public testsupport::ProgramDb {
 protected:
@@ -75,77 +152,99 @@ protected:
         QString cadena;
         VerificaConexion(false, kDemo, cadena, 3);
     }
-
-    static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
-
-    // What the window offers to minimise or maximise it, each found named; empty when nothing.
-    static std::vector<std::string> botones(QWidget& w) {
-        std::vector<std::string> ofrecidos;
-        const Qt::WindowFlags flags = w.windowHandle()->flags();
-        if (flags.testFlag(Qt::WindowMinimizeButtonHint)) ofrecidos.push_back("Qt: WindowMinimizeButtonHint");
-        if (flags.testFlag(Qt::WindowMaximizeButtonHint)) ofrecidos.push_back("Qt: WindowMaximizeButtonHint");
-        xcb_connection_t* x = conexionX();
-        if (!x) return ofrecidos;
-        const auto ventana = xcb_window_t(w.windowHandle()->winId());
-        // Motif hints: flags, functions, decorations (functions 8 minimise, 16 maximise; decorations 32
-        // and 64 their buttons; function or decoration 1 means all but those given).
-        const auto motif = propiedad(x, ventana, "_MOTIF_WM_HINTS");
-        if (motif && motif->size() >= 3) {
-            const uint32_t f = (*motif)[0], funciones = (*motif)[1], decoraciones = (*motif)[2];
-            const auto da = [](uint32_t valor, uint32_t bit) {
-                return ((valor & 1) != 0) != ((valor & bit) != 0);
-            };
-            if ((f & 1) && da(funciones, 8)) ofrecidos.push_back("_MOTIF_WM_HINTS: minimise function");
-            if ((f & 1) && da(funciones, 16)) ofrecidos.push_back("_MOTIF_WM_HINTS: maximise function");
-            if ((f & 2) && da(decoraciones, 32)) ofrecidos.push_back("_MOTIF_WM_HINTS: minimise button");
-            if ((f & 2) && da(decoraciones, 64)) ofrecidos.push_back("_MOTIF_WM_HINTS: maximise button");
-        }
-        if (!conGestor()) return ofrecidos;
-        // The manager names the actions once it has taken the window.
-        std::optional<std::vector<uint32_t>> acciones;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return (acciones = propiedad(x, ventana, "_NET_WM_ALLOWED_ACTIONS")).has_value(); }, 20000))
-            << "the window manager never named the window's actions";
-        for (const char* accion :
-             {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
-            if (acciones &&
-                std::find(acciones->begin(), acciones->end(), atomo(x, accion)) != acciones->end())
-                ofrecidos.push_back(std::string("_NET_WM_ALLOWED_ACTIONS: ") + accion);
-        return ofrecidos;
-    }
-
-    static void mostrada(QWidget& w) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000)) << w.objectName().toStdString();
-    }
 };
 
-TEST_F(BotonesDeVentanaTest, IngresosYAvanzadoSinMinimizarNiMaximizar) {
+// How the program opens each window, from the settings form where it has a way to it (its buttons and its
+// tabs), else as the part of the program that shows it does.
+struct Abridor {
+    const char* ventana;
+    std::function<void(FrmConfiguracionPro&)> abrir;
+};
+
+const Abridor kAbridores[] = {
+    {"frmConfigAppIngresos", [](FrmConfiguracionPro& frm) { frm.formulario().cmdConfigIngresos->click(); }},
+    {"FrmMPMasUsados", [](FrmConfiguracionPro& frm) { frm.formulario().CmdAsignarMPMasUsados->click(); }},
+    {"FrmSegundaPcFCE", [](FrmConfiguracionPro& frm) { frm.formulario().SSTab8->setCurrentIndex(3); }},
+    {"WizEjercicio", [](FrmConfiguracionPro& frm) { frm.formulario().CmdCrearEjercicio->click(); }},
+    {"FrmAsistenteConfig", [](FrmConfiguracionPro& frm) { frm.formulario().cmdAsisitente->click(); }},
+    // The wizard's payment-methods page opens it over the wizard; the folder picker opens over its owner.
+    {"frmConfigPoint",
+     [](FrmConfiguracionPro& frm) {
+         frmConfigPoint terminales(&frm);
+         terminales.exec();
+     }},
+    {"FrmDir",
+     [](FrmConfiguracionPro& frm) {
+         images::FrmDir carpetas(&frm);
+         carpetas.exec();
+     }},
+    {"FrmMsgBox",
+     [](FrmConfiguracionPro&) {
+         MostrarMensajeTemporal(QStringLiteral("Se registraron errores"), 64, QStringLiteral("Aviso"), 0);
+     }},
+    {"frmReconectar",
+     [](FrmConfiguracionPro&) {
+         frmReconectar reconexion;
+         reconexion.show();
+         (void)QTest::qWaitFor([&] { return !reconexion.isVisible(); }, kEspera);
+     }},
+    {"FrmConfigAvanzado", [](FrmConfiguracionPro& frm) { frm.formulario().CmdAvanzado->click(); }},
+};
+
+TEST_F(BotonesDeVentanaTest, CadaVentanaConMarcoTecladoYSinMinimizarNiMaximizar) {
+    Vigia vigia;
     FrmConfiguracionPro frm;
     frm.Form_Load();
+    vigia.mantener.insert(&frm);
     frm.show();
-    mostrada(frm);
-    // The entrance-fees window, modal over the form, as its button opens it.
-    std::vector<std::string> ingresos;
-    bool visto = false;
-    QTimer::singleShot(0, &frm, [&] {
-        auto* dialogo = qobject_cast<frmConfigAppIngresos*>(QApplication::activeModalWidget());
-        if (!dialogo) return;
-        visto = true;
-        mostrada(*dialogo);
-        ingresos = botones(*dialogo);
-        dialogo->cmdCancelar->click();
-    });
-    frm.formulario().cmdConfigIngresos->click();
-    ASSERT_TRUE(visto) << "the entrance-fees window did not open";
-    EXPECT_EQ(ingresos, std::vector<std::string>{}) << "frmConfigAppIngresos";
-    // The advanced editor, as "Avanzado" opens it.
-    frm.formulario().CmdAvanzado->click();
-    settings::FrmConfigAvanzado* avanzado = nullptr;
-    for (auto* a : frm.findChildren<settings::FrmConfigAvanzado*>())
-        if (a->isVisible()) avanzado = a;
-    ASSERT_NE(avanzado, nullptr);
-    mostrada(*avanzado);
-    EXPECT_EQ(botones(*avanzado), std::vector<std::string>{}) << "FrmConfigAvanzado";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.filas.contains("FrmConfiguracionPro"); }, kEspera));
+    for (const Abridor& a : kAbridores) {
+        SCOPED_TRACE(a.ventana);
+        if (!frm.isVisible()) frm.show();
+        a.abrir(frm);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vigia.filas.contains(a.ventana); }, kEspera))
+            << a.ventana << " did not open";
+        // Checked and hidden, whether modal or not.
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->objectName() == QLatin1String(a.ventana)) return false;
+                return true;
+            },
+            kEspera);
+    }
+    const QString gestor = x11::gestor();
+    const bool sigueLasPistas = gestor == QLatin1String("xfwm4") || gestor == QLatin1String("metacity");
+    // The figures of the run, window by window.
+    std::string tabla = "window | frame close move keyboard minimise maximise\n";
+    for (const auto& [nombre, f] : vigia.filas) {
+        SCOPED_TRACE(nombre);
+        tabla += nombre + " | " + (f.marco ? "y" : "n") + " " + (f.cerrar ? "y" : "n") + " " +
+                 (f.mover ? "y" : "n") + " " + (f.teclado ? "y" : "n") + " " + (f.minimizar ? "y" : "n") +
+                 " " + (f.maximizar ? "y" : "n") + "\n";
+        if (!f.pideMinimizar && !f.pideMaximizar) {
+            EXPECT_EQ(f.motif, QStringList()) << "its Motif hints offer what its flags do not";
+        }
+        if (gestor.isEmpty()) continue;
+        EXPECT_TRUE(f.marco) << "no title bar";
+        if (f.pideCerrar) {
+            EXPECT_TRUE(f.cerrar) << "no close box";
+        }
+        EXPECT_TRUE(f.mover) << "cannot be moved";
+        EXPECT_TRUE(f.teclado) << "a key typed as it appeared went elsewhere";
+        if (!f.pideMaximizar) {
+            EXPECT_FALSE(f.maximizar) << "offers maximise";
+        }
+        if (!f.pideMinimizar && sigueLasPistas) {
+            EXPECT_FALSE(f.minimizar) << "offers minimise";
+        }
+    }
+    std::printf("%s", tabla.c_str());
+    for (const Abridor& a : kAbridores) {
+        ASSERT_TRUE(vigia.filas.contains(a.ventana)) << a.ventana;
+        const Fila& f = vigia.filas.at(a.ventana);
+        EXPECT_FALSE(f.pideMinimizar || f.pideMaximizar) << a.ventana << " asks for minimise or maximise";
+    }
 }
 
 } // namespace

@@ -4,15 +4,12 @@
 
 namespace ui {
 
-void withoutMinimiseOrMaximise(QWidget& window) {
-    Qt::WindowFlags flags = window.windowFlags();
-    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint);
-    flags |=
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+void withoutMinimiseOrMaximise(QWidget& window, CloseBox closeBox) {
+    // With CustomizeWindowHint Qt adds no button the flags do not name.
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox == CloseBox::Offered) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window.setWindowFlags(flags);
-    // Qt hands the kind to the window system only once the native window exists.
-    (void)window.winId();
-    window.setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
 }
 
 } // namespace ui

@@ -1,16 +1,23 @@
 #pragma once
 
-// Windows that offer neither a minimise nor a maximise button, under whatever window manager runs.
+// Windows that offer neither a minimise nor a maximise button, the same way under every window manager:
+// each such window asks for its frame here and nowhere else.
 
 class QWidget;
 
 namespace ui {
 
-// Takes the minimise and maximise buttons (and the context help button) off the window's flags and
-// keeps its title bar and close box; Qt hands that to the window system as the window's hints, which
-// most window managers follow. Some (openbox among them) still give every dialog and tool window a
-// minimise button and decide it by the window's kind alone: on X11 the window is also declared a toolbar,
-// the kind that has neither button there, ahead of its own kind. Call it before the window is shown.
-void withoutMinimiseOrMaximise(QWidget& window);
+// Whether the window's title bar has a close box (and the window menu that goes with it).
+enum class CloseBox { Offered, None };
+
+// Makes the window a dialog with a fixed border: a title bar, the close box unless told otherwise, and
+// neither a minimise nor a maximise button. Only the standard hints say it: the window's kind (a dialog,
+// transient for its parent when it has one) and Qt's flags, which Qt hands to the window system as the
+// window's Motif hints and, once the window shows, its fixed size (see WindowPlacement.h). No window kind
+// that a window manager reads as "no frame" or "no keyboard" is used: a toolbar loses its frame and the
+// keyboard under some managers, and a tool (utility) window does not get the keyboard when it appears
+// under others. A window of fixed size offers no maximise under any of them; openbox never lets the Motif
+// hints take the minimise button away, so there it stays. Call it before the window first shows.
+void withoutMinimiseOrMaximise(QWidget& window, CloseBox closeBox = CloseBox::Offered);
 
 } // namespace ui

@@ -199,11 +199,20 @@ protected:
         if (w->property(kColocada).toBool()) return false;
         w->setProperty(kColocada, true);
         if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
-        if (!enEstadoDelSistema(*w)) placeOnScreen(*w);
         // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
-        if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
-            w->minimumSize() != w->maximumSize())
-            w->setFixedSize(w->size());
+        const auto fijarTamano = [w] {
+            if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
+                w->minimumSize() != w->maximumSize())
+                w->setFixedSize(w->size());
+        };
+        // One that opens maximised, full screen or minimised is where the window system puts it, and
+        // never watched.
+        if (enEstadoDelSistema(*w)) {
+            fijarTamano();
+            return false;
+        }
+        placeOnScreen(*w);
+        fijarTamano();
         new Revision(w);
         return false;
     } catch (const ProgramEnded&) {

@@ -79,7 +79,6 @@ bool EsClaveSecreta(const QString& clave) {
 FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmConfigAvanzado"));
     setWindowTitle(QStringLiteral("Configuración Modo Avanzado"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     ui::withoutMinimiseOrMaximise(*this);
 
     auto* label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Buscar"));

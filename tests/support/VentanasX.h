@@ -1,0 +1,50 @@
+#pragma once
+
+// What the X server and the window manager hold of a window, read from the X connection of the
+// application on a real display (support/con-pantalla): the window's own hints, what the manager says of
+// it, where the keyboard is, and keys typed where the keyboard is. On any other platform there is no X
+// connection: every read is empty and nothing is sent.
+
+#include <QMargins>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace testsupport::x11 {
+
+// Whether the application runs on an X display.
+bool enX();
+
+// The window manager support/con-pantalla started ("openbox", "xfwm4", "metacity"); empty without one.
+QString gestor();
+
+// The 32-bit values of a property of the window; nullopt while the window does not have it.
+std::optional<std::vector<uint32_t>> propiedad(const QWidget& ventana, const char* nombre);
+
+// The actions the manager allows on the window (_NET_WM_ALLOWED_ACTIONS, without the common prefix:
+// "MOVE", "CLOSE", "MINIMIZE", "MAXIMIZE_HORZ"…); nullopt until the manager has named them.
+std::optional<QStringList> accionesPermitidas(const QWidget& ventana);
+
+// The frame the manager put around the window (_NET_FRAME_EXTENTS); nullopt until it says.
+std::optional<QMargins> marco(const QWidget& ventana);
+
+// What the window's Motif hints offer of minimising and maximising, each named.
+QStringList botonesMotif(const QWidget& ventana);
+
+// Whether the X server's keyboard focus is the window or a window inside it.
+bool tieneElTeclado(const QWidget& ventana);
+
+// Presses and releases the key of the letter (a to z) where the X server's keyboard focus is, as a key
+// typed there would arrive.
+void teclearDondeEstaElTeclado(char letra);
+
+// Waits until the window manager has dealt with every request made of the window so far (see the .cpp).
+// False when it never answered.
+[[nodiscard]] bool trasElGestor(QWidget& ventana);
+
+} // namespace testsupport::x11
