@@ -9,10 +9,7 @@
 #include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,19 +86,12 @@ TEST_P(ImportesPrograma, LoQueNoEsUnImporteNoSeGraba) {
     }
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());
-    QFile pasos(sesion.filePath(QStringLiteral("pasos")));
-    ASSERT_TRUE(pasos.open(QIODevice::WriteOnly));
-    pasos.write(QByteArray("clic cmdConfigIngresos\nesperar frmConfigAppIngresos\n") + e.pasos +
-                "clic cmdCancelar\n");
-    pasos.close();
-    QProcessEnvironment entorno =
-        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName());
     QProcess programa;
-    programa.setProcessEnvironment(entorno);
-    programa.setWorkingDirectory(base.folder());
-    programa.start(QStringLiteral(KV_PROGRAMA),
-                   {QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;")
-                        .arg(QFileInfo(base.path()).fileName())});
+    ASSERT_FALSE(
+        testsupport::arrancarConPiloto(programa, sesion.path(), base.path(),
+                                       QByteArray("clic cmdConfigIngresos\nesperar frmConfigAppIngresos\n") +
+                                           e.pasos + "clic cmdCancelar\n")
+            .isEmpty());
     ASSERT_TRUE(programa.waitForFinished(180000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();

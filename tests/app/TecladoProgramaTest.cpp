@@ -9,10 +9,7 @@
 #include "support/ConPiloto.h"
 #include "support/TestDb.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,17 +75,10 @@ TEST_P(TecladoPrograma, LaTeclaLlegaADondeSeEspera) {
     testsupport::TestDb base;
     QTemporaryDir sesion;
     ASSERT_TRUE(sesion.isValid());
-    QFile pasos(sesion.filePath(QStringLiteral("pasos")));
-    ASSERT_TRUE(pasos.open(QIODevice::WriteOnly));
-    pasos.write(QByteArray("esperar FrmConfiguracionPro\n") + e.pasos);
-    pasos.close();
     QProcess programa;
-    programa.setProcessEnvironment(
-        testsupport::entornoConPiloto(sesion.path(), base.folder(), pasos.fileName()));
-    programa.setWorkingDirectory(base.folder());
-    programa.start(QStringLiteral(KV_PROGRAMA),
-                   {QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;")
-                        .arg(QFileInfo(base.path()).fileName())});
+    ASSERT_FALSE(testsupport::arrancarConPiloto(programa, sesion.path(), base.path(),
+                                                QByteArray("esperar FrmConfiguracionPro\n") + e.pasos)
+                     .isEmpty());
     ASSERT_TRUE(programa.waitForFinished(180000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();

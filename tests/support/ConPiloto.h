@@ -1,8 +1,13 @@
 #pragma once
 
 // The environment of the built program when a test of tests/app starts it with the pilot (support/piloto)
-// preloaded (KV_PILOTO_LIB is defined for those tests).
+// preloaded (KV_PILOTO_LIB and KV_PROGRAMA are defined for those tests), and its start as a user starts
+// it on a file database.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -22,6 +27,32 @@ inline QProcessEnvironment entornoConPiloto(const QString& sesion, const QString
     entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
     entorno.insert(QStringLiteral("KV_PILOTO"), pasos);
     return entorno;
+}
+
+// The parameter string that starts the program on the file database at `rutaBase` as its administrator
+// (the demo's), followed by `adicional` ("@ParametroAdicional=A;", say).
+inline QString parametrosDe(const QString& rutaBase, const QString& adicional = {}) {
+    return QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;")
+               .arg(QFileInfo(rutaBase).fileName()) +
+           adicional;
+}
+
+// Starts the built program in the folder of the file database at `rutaBase`, on that database, with the
+// pilot playing `pasos`, written to the file "pasos" in the private folder `sesion` (the pilot's record
+// goes beside it), and `extra` added to its environment. The steps' file, or an empty text when it could
+// not be written (nothing started then). The caller waits for the program's end.
+inline QString arrancarConPiloto(QProcess& programa, const QString& sesion, const QString& rutaBase,
+                                 const QByteArray& pasos, const QProcessEnvironment& extra = {}) {
+    QFile archivo(QDir(sesion).filePath(QStringLiteral("pasos")));
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(pasos) != pasos.size()) return {};
+    archivo.close();
+    const QString carpeta = QFileInfo(rutaBase).absolutePath();
+    QProcessEnvironment entorno = entornoConPiloto(sesion, carpeta, archivo.fileName());
+    entorno.insert(extra);
+    programa.setProcessEnvironment(entorno);
+    programa.setWorkingDirectory(carpeta);
+    programa.start(QStringLiteral(KV_PROGRAMA), {parametrosDe(rutaBase)});
+    return archivo.fileName();
 }
 
 } // namespace testsupport
