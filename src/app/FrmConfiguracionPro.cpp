@@ -35,6 +35,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -283,19 +284,20 @@ void FrmConfiguracionPro::Form_Load() {
     if (carga->Externa()) carga->Avisar();
 }
 
-// Selects the image-folder option the stored folder names; the last test that holds wins.
+// Selects the image-folder option the stored folder names; the last test that holds wins. Each option
+// selected stores its folder at once and reads it back, so the tests after it see the folder as stored.
 void FrmConfiguracionPro::elegirOpcionImagen() {
     settings::FormularioConfiguracion& f = *formulario_;
-    const QString carpeta = RutaImagenesActual;
-    int elegida = -1;
-    if (carpeta.contains(QLatin1String("ImagenesWeb1"), Qt::CaseInsensitive)) elegida = 1;
-    if (carpeta.contains(QLatin1String("ImagenesWeb2"), Qt::CaseInsensitive)) elegida = 2;
-    if (carpeta.contains(QLatin1String("ImagenesWeb3"), Qt::CaseInsensitive)) elegida = 3;
     const QString base = gDB().gDBName.trimmed();
-    if (!base.isEmpty() && carpeta.contains(base, Qt::CaseInsensitive)) elegida = 4;
-    if (elegida < 0) return;
-    f.OptImagen[elegida]->setChecked(true);
-    alElegirOpcionImagen(elegida);
+    const std::pair<int, QString> pruebas[] = {{1, QStringLiteral("ImagenesWeb1")},
+                                               {2, QStringLiteral("ImagenesWeb2")},
+                                               {3, QStringLiteral("ImagenesWeb3")},
+                                               {4, base}};
+    for (const auto& [opcion, nombre] : pruebas) {
+        if (nombre.isEmpty() || !RutaImagenesActual.contains(nombre, Qt::CaseInsensitive)) continue;
+        f.OptImagen[opcion]->setChecked(true);
+        alElegirOpcionImagen(opcion);
+    }
 }
 
 // A chosen image-folder option is stored at once, and the logo of that folder shown. Once stored, the

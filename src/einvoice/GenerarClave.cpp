@@ -155,9 +155,10 @@ bool FrmSegundaPcFCE::GenerarClave(QString* mensajeError, QString& RutaKey) {
             return false;
         }
         if (r != 6) return informar(QStringLiteral("Proceso Cancelado"));
+        // A picker left without a folder is a folder without the tool, as any other.
         const QString elegida = images::ElegirCarpeta(this);
         openssl = elegida.trimmed().isEmpty() ? QString() : efactura::OpensslEnCarpeta(elegida);
-        if (!elegida.trimmed().isEmpty() && openssl.isEmpty())
+        if (openssl.isEmpty())
             return informar(
                 QStringLiteral("El archivo no existe en el directorio seleccionado. Se "
                                "cancelara el proceso."));

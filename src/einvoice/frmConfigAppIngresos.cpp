@@ -185,6 +185,7 @@ frmConfigAppIngresos::frmConfigAppIngresos(QWidget* parent) : QDialog(parent) {
     ui::withoutMinimiseOrMaximise(*this);
     setModal(true);
     construir();
+    AsignarIcono(this);
     qinw::util().PrepararFormulario(this, 0);
     CargarCfg();
     AplicarEstilo(this, true);

@@ -612,13 +612,13 @@ void FrmAsistenteConfig::CmdConsultar() {
         return;
     }
     if (sameText(tag, QStringLiteral("FECHA"))) {
-        // A closed calendar leaves the box as it was.
-        if (!qinw::util().MostrarCalendario(FechaCalendario)) return;
-        caja->setText(FechaCalendario);
+        // A calendar closed without a date leaves the box as it was: the last date of another lookup,
+        // or none, would replace what is typed there. Enter is pressed all the same.
+        if (qinw::util().MostrarCalendario(FechaCalendario)) caja->setText(FechaCalendario);
     } else {
         QString tabla = tag, descripcion, codigo, adicional;
         settings::ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
-        if (codigo.trimmed().isEmpty()) return;
+        // Nothing chosen is the empty code, as for the payment codes.
         caja->setText(codigo.trimmed());
     }
     txtfields_KeyDown(caja, Qt::Key_Return);

@@ -230,11 +230,9 @@ void PaginaLogoEstilo::Escalar_Imagen(const QPixmap& Img1, QLabel* Destino) {
 }
 
 void PaginaLogoEstilo::MostrarLogo() {
+    // A folder without a logo empties the picture; the box keeps what it showed, as on the settings form.
     imglogo = images::LogoDeCarpeta(RutaImagenes);
-    if (imglogo.isNull())
-        PicLogo->clear();
-    else
-        Escalar_Imagen(imglogo, PicLogo);
+    Escalar_Imagen(imglogo, PicLogo);
 }
 
 int PaginaLogoEstilo::EstiloElegido() const {

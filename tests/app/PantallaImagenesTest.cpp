@@ -84,6 +84,32 @@ TEST_F(PantallaImagenesTest, CarpetasOpcionesYLogoDesdeElFormulario) {
     EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join('\n').toStdString();
 }
 
+// The start-up's four tests on the stored folder, in their order: each one that holds selects its option,
+// which stores that option's folder at once, and the tests after it read the folder so stored.
+TEST_F(PantallaImagenesTest, LaCarpetaGuardadaEligeSuOpcionYSeGuardaEnLaFormaDeLaOpcion) {
+    const struct {
+        const char* guardada;
+        int opcion;
+        const char* queda;
+    } casos[] = {
+        {"imagenes\\imagenesweb2", 2, "Imagenes\\ImagenesWeb2\\"},
+        {"Imagenes\\DEMO.db", 4, "Imagenes\\DEMO.db\\"},
+        // Stored back as "Imagenes\ImagenesWeb1\" by its option, it no longer names the database.
+        {"Imagenes\\ImagenesWeb1\\DEMO.db\\", 1, "Imagenes\\ImagenesWeb1\\"},
+        {"", 0, "Imagenes\\ImagenesWeb\\"},
+    };
+    for (const auto& c : casos) {
+        guardar(QStringLiteral("RutaImagenes"), QString::fromLatin1(c.guardada));
+        FrmConfiguracionPro frm;
+        settings::FormularioConfiguracion& f = frm.formulario();
+        frm.Form_Load();
+        EXPECT_TRUE(f.OptImagen[c.opcion]->isChecked()) << c.guardada;
+        EXPECT_EQ(Cfg("RutaImagenes"), QString::fromLatin1(c.queda)) << c.guardada;
+        EXPECT_EQ(f.RutaImagenes, QString::fromLatin1(c.queda)) << c.guardada;
+    }
+    EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join('\n').toStdString();
+}
+
 TEST_F(PantallaImagenesTest, ElBotonDeMediosDePagoAbreSuVentanaSinDueno) {
     FrmConfiguracionPro frm;
     frm.Form_Load();

@@ -368,6 +368,18 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
             QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el proceso."));
         EXPECT_EQ(QDir(vacia.path()).entryList(QDir::Files), QStringList());
     }
+    // Yes, and the folder picker left without a folder: the same refusal, no other.
+    {
+        FrmSegundaPcFCE f;
+        ui_.queueMessageAnswer(6);
+        images::setPresentadorFrmDir([](images::FrmDir& selector) { selector.CmdCancelar_Click(); });
+        f.LblAyudaOnLine_Click(1);
+        ASSERT_EQ(textos().size(), 8);
+        EXPECT_EQ(
+            textos()[7],
+            QStringLiteral("El archivo no existe en el directorio seleccionado. Se cancelara el proceso."));
+        EXPECT_EQ(ui_.messages()[7].title, QStringLiteral("Aviso al Operador"));
+    }
     // Yes, with a folder whose "bin" holds the tool: everything goes into "bin".
     {
         QTemporaryDir elegida;
@@ -379,8 +391,8 @@ TEST_F(GenerarClaveTest, SinOpensslSePreguntaYCadaRespuestaHaceLoSuyo) {
         ui_.queueMessageAnswer(6);
         elegirEnElSelector(elegida.path());
         generar(f);
-        ASSERT_EQ(textos().size(), 8) << textos().join(u'|').toStdString();
-        EXPECT_TRUE(textos()[7].startsWith(QStringLiteral("Se han generado")));
+        ASSERT_EQ(textos().size(), 10) << textos().join(u'|').toStdString();
+        EXPECT_TRUE(textos()[9].startsWith(QStringLiteral("Se han generado")));
         EXPECT_TRUE(QFileInfo::exists(QDir(bin).filePath(QStringLiteral("clave.csr"))));
         EXPECT_EQ(valor(QStringLiteral("RUTA_ARCHIVOPRIVADA")),
                   QDir(bin).filePath(QStringLiteral("privada.key")));

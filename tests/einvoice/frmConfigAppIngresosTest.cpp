@@ -1,10 +1,12 @@
 #include "einvoice/frmConfigAppIngresos.h"
 
 #include "config/Preload.h"
+#include "platform/station/Station.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -110,6 +112,15 @@ TEST_F(frmConfigAppIngresosTest, SinDecimalesConfiguradosSeUsanLosDeLaMonedaLoca
     f.campo(QStringLiteral("ING_MAYOR"))->setText(QStringLiteral("1.500"));
     f.cmdGrabar_Click();
     EXPECT_EQ(valor(QStringLiteral("ING_MAYOR")), QStringLiteral("1500,00"));
+}
+
+TEST_F(frmConfigAppIngresosTest, LlevaElIconoDelPrograma) {
+    QImage icono(16, 16, QImage::Format_RGB32);
+    icono.fill(Qt::green);
+    ASSERT_TRUE(icono.save(station::programFile(QStringLiteral("quintor.ico")), "PNG"));
+    frmConfigAppIngresos f;
+    EXPECT_NE(f.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_FALSE(f.windowIcon().availableSizes().isEmpty());
 }
 
 TEST_F(frmConfigAppIngresosTest, LaContrasenaSeMuestraEnmascarada) {

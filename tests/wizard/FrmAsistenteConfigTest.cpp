@@ -6,8 +6,11 @@
 #include "config/Cfg.h"
 #include "config/LargosEnBase.h"
 #include "platform/core/AppError.h"
+#include "platform/qinw/LookupRows.h"
+#include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Widgets.h"
 #include "wizard/CatalogoAsistente.h"
 
 #include <QApplication>
@@ -240,12 +243,58 @@ TEST_F(FrmAsistenteConfigTest, F5SinCampoNoHaceNadaYEnLaFechaAbreElCalendario) {
     EXPECT_EQ(fecha->text(), "04/05/2020");
     EXPECT_FALSE(fecha->hasFocus()) << "the lookup presses Enter: the focus moves on";
 
+    // The calendar closed without a date: the box keeps its date, and Enter moves on all the same.
+    qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(); });
+    fecha->setFocus();
+    fecha->setText("01/02/2003");
+    QTest::keyClick(fecha, Qt::Key_F5);
+    EXPECT_EQ(fecha->text(), "01/02/2003");
+    EXPECT_FALSE(fecha->hasFocus()) << "a closed calendar moves on too";
+
     // A box without Tag looks nothing up.
     inicial.reset();
     QLineEdit* calle = frm->cajaDeClave("CALLE");
     calle->setFocus();
     QTest::keyClick(calle, Qt::Key_F5);
     EXPECT_FALSE(inicial.has_value());
+}
+
+// No box of the wizard names a table of its own; one given such a Tag is looked up by the table's rule,
+// takes the chosen code, or none when nothing was chosen, and Enter moves on in both cases.
+TEST_F(FrmAsistenteConfigTest, F5EnUnaCajaConTablaTomaElCodigoElegidoONingunoYSigue) {
+    auto frm = asistente();
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    qinw::QinWConsulta& consulta = qinw::consulta();
+    consulta.Habilitada = true;
+    consulta.Conexion = [] { return kv::gDB().gCnn; };
+    std::optional<int> elegir;
+    QStringList elegida;
+    qinw::QinWConsulta::setPresenter([&](qinw::LookupRows& filas, const qinw::LookupShown&) {
+        if (!elegir || *elegir >= filas.sourceRowCount()) return -1;
+        elegida = filas.sourceRow(*elegir);
+        return *elegir;
+    });
+    QLineEdit* calle = frm->cajaDeClave("CALLE");
+    calle->setProperty(ui::kTag, QStringLiteral("V_TA_UNIDADNEGOCIO"));
+
+    elegir = 0;
+    calle->setFocus();
+    calle->setText("Florida");
+    QTest::keyClick(calle, Qt::Key_F5);
+    ASSERT_FALSE(elegida.isEmpty()) << "the lookup listed the table's rows";
+    EXPECT_EQ(calle->text(), elegida.last().trimmed());
+    EXPECT_FALSE(calle->hasFocus());
+
+    elegir.reset();
+    calle->setFocus();
+    QTest::keyClick(calle, Qt::Key_F5);
+    EXPECT_EQ(calle->text(), QString());
+    EXPECT_FALSE(calle->hasFocus());
+
+    qinw::QinWConsulta::setPresenter({});
+    consulta.Conexion = {};
+    consulta.Habilitada = false;
 }
 
 TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {

@@ -185,16 +185,17 @@ TEST_F(PaginaLogoEstiloTest, PegarSinImagenEnElPortapapelesConservaElLogo) {
     EXPECT_EQ(filas("SELECT IDLOGO FROM TA_LOGOS"), QStringList{"LOGOEMPRESA"});
 }
 
-TEST_F(PaginaLogoEstiloTest, MostrarLogoPintaElDeLaCarpetaOVaciaLaCaja) {
+TEST_F(PaginaLogoEstiloTest, MostrarLogoPintaElDeLaCarpetaYSinLogoLaCajaQuedaComoEstaba) {
     pagina_.PicLogo->resize(220, 140);
     QImage(QSize(60, 40), QImage::Format_RGB32).save(carpeta("logo.jpg"), "JPG");
     pagina_.MostrarLogo();
     EXPECT_EQ(pagina_.imglogo.size(), QSize(60, 40));
     EXPECT_FALSE(pagina_.PicLogo->pixmap().isNull());
+    const QSize pintado = pagina_.PicLogo->pixmap().size();
     QFile::remove(carpeta("logo.jpg"));
     pagina_.MostrarLogo();
     EXPECT_TRUE(pagina_.imglogo.isNull());
-    EXPECT_TRUE(pagina_.PicLogo->pixmap().isNull());
+    EXPECT_EQ(pagina_.PicLogo->pixmap().size(), pintado) << "an empty picture paints nothing over the box";
 }
 
 } // namespace
