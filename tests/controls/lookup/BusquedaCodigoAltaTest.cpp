@@ -174,11 +174,20 @@ TEST_F(Alta, ElPermisoSeMiraEnLasTareasDelUsuario) {
     // The salesmen table needs another task.
     EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_VENDEDORES")));
     EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
-    // No user: refused, without asking the database.
-    h_.caja.Usuario = " ";
-    h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
-    EXPECT_FALSE(h_.caja.AltaDisponible());
-    EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
+    // No user, empty or blank: offered, without asking the database (its grants cannot be read here).
+    for (const char* usuario : {"", " "}) {
+        SCOPED_TRACE(usuario);
+        h_.caja.Usuario = QString::fromLatin1(usuario);
+        ado::refuseReads(QStringLiteral("TA_TAREAS"));
+        EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
+        EXPECT_FALSE(h_.imagen("imgMas")->isHidden());
+        EXPECT_TRUE(h_.caja.AltaDisponible());
+        ado::refuseReads({});
+        EXPECT_TRUE(textos().isEmpty());
+    }
+    // The salesmen's task alike: a user is needed to be refused it.
+    EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_VENDEDORES")));
+    EXPECT_FALSE(h_.imagen("imgMas")->isHidden());
     // A user name built to close the quote is only a name.
     h_.caja.Usuario = "x' OR '1'='1";
     h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
