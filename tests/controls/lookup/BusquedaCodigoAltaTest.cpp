@@ -198,6 +198,23 @@ TEST_F(Alta, ElPermisoSeMiraEnLasTareasDelUsuario) {
     EXPECT_FALSE(h_.caja.AltaDisponible());
 }
 
+// A table that takes direct insertion but has no columns of its own in the catalogue (V_TA_STATUS,
+// V_TA_TIPOACEITES) is not offered it: its insertion would write the previous table's columns.
+TEST_F(Alta, SinColumnasDelCatalogoNoHayAlta) {
+    ASSERT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
+    ASSERT_FALSE(h_.imagen("imgMas")->isHidden());
+    for (const char* tabla : {"V_TA_STATUS", "V_TA_TIPOACEITES"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_FALSE(h_.caja.BusquedaDisponible(QString::fromLatin1(tabla)));
+        EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
+        h_.texto()->setText("BULONES");
+        h_.imagen("imgMas")->click();
+    }
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_TA_Rubros"), QStringList{"0"});
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(h_.eventos, 0);
+}
+
 TEST_F(Alta, EnterConUnTextoLargoQueNoEncuentraNadaPreguntaSiDarDeAlta) {
     ASSERT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
     // Four characters or fewer: confirmed as typed.
