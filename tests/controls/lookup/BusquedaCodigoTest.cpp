@@ -122,7 +122,9 @@ TEST_F(Busqueda, LaCruzVaciaLaCajaYLaLista) {
 }
 
 TEST_F(Busqueda, EnterConfirmaElTextoTecleado) {
+    h_.caja.Usuario = "NADIE"; // granted no task: no direct insertion
     h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
+    ASSERT_TRUE(h_.imagen("imgMas")->isHidden());
     // Rows in the list: the typed text, not the selected row.
     QTest::keyClicks(h_.texto(), "tuerca");
     ASSERT_EQ(h_.lista()->count(), 1);
