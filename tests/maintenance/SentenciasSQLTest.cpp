@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Valores, LiteralDeValor,
                                            CasoValor{"Nullidad", "'", "'Nullidad'"},
                                            CasoValor{"ANA", "'", "'ANA'"},
                                            CasoValor{"D'Angelo", "'", "'DAngelo'"},
-                                           CasoValor{"'NULL'", "'", "Null"},
-                                           CasoValor{"1'5", "", "15"},
+                                           CasoValor{"'NULL'", "'", "Null"}, CasoValor{"1'5", "", "15"},
                                            CasoValor{"1,5", "@", "1.5"}, CasoValor{"12", "", "12"},
                                            CasoValor{"", "'", "''"}));
 
