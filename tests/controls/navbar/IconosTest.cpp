@@ -182,7 +182,7 @@ TEST_F(IconosTest, CadaDibujoLeeElArchivoOtraVez) {
     // Uncompressed pictures, so both files have the same size whatever their colour.
     auto ppm = [](char r, char g, char b) {
         QByteArray bytes("P6\n2 2\n255\n");
-        for (int i = 0; i < 4; ++i) bytes += QByteArray{r, g, b};
+        for (int i = 0; i < 4; ++i) bytes.append(r).append(g).append(b);
         return bytes;
     };
     carpeta(QStringLiteral("img_menu"));
