@@ -74,7 +74,7 @@ QCheckBox* casilla(const QString& caption, const QString& nombre, const QString&
 
 FrmTareasProgrmadas::FrmTareasProgrmadas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmTareasProgrmadas"));
-    setWindowTitle(QStringLiteral("Trabajos Programados"));
+    setWindowTitle(QStringLiteral("Form1"));
     setModal(true);
     resize(667, 322); // 10005 x 4830 twips
 

@@ -27,8 +27,10 @@ void AgregarCampoValor(const QString& Campo, const QString& Valor, const QString
     if (Nuevo) ParesCampoValor.clear();
     CampoValor par;
     par.Campo = Campo;
-    par.Valor = core::sameText(Valor, QLatin1String("NULL")) ? QStringLiteral("Null")
-                                                             : gDB().SQLValue(Valor, Comilla);
+    // The suite's rows carry such values without their apostrophes, as every program of it writes them.
+    const QString valor = QString(Valor).remove(u'\'');
+    par.Valor = core::sameText(valor, QLatin1String("NULL")) ? QStringLiteral("Null")
+                                                             : gDB().SQLValue(valor, Comilla);
     ParesCampoValor.push_back(par);
 }
 

@@ -24,10 +24,10 @@ using ListaCampoValor = std::vector<CampoValor>;
 extern ListaCampoValor ParesCampoValor;
 
 // Adds a pair to ParesCampoValor, emptying it first when nuevo is true. The
-// value "NULL" (any case) becomes the keyword Null; any other value becomes
-// the literal of the data-access layer's SQLValue for the kind Comilla: "'"
-// quoted text (quotes doubled), "@" a number with "." as decimal separator,
-// anything else the value as it stands.
+// value loses every apostrophe; then "NULL" (any case) becomes the keyword
+// Null and any other value the literal of the data-access layer's SQLValue
+// for the kind Comilla: "'" quoted text, "@" a number with "." as decimal
+// separator, anything else the value as it stands.
 void AgregarCampoValor(const QString& Campo, const QString& Valor, const QString& Comilla, bool Nuevo);
 
 // Appends to Sentencias the statement built from Pares:

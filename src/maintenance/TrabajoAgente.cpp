@@ -44,7 +44,7 @@ QString ScriptTrabajoAgente(const QString& nombre, const QStringList& llamadas, 
             "@owner_login_name = ") +
             propietario +
             QStringLiteral(
-                ", @description = N'No hay ninguna descripción.', "
+                ", @description = N'No hay ninguna descripci¢n.', "
                 "@category_name = N'[Uncategorized (Local)]', @enabled = 1, @notify_level_email = 0, "
                 "@notify_level_page = 0, @notify_level_netsend = 0, @notify_level_eventlog = 2, "
                 "@delete_level = 0"),

@@ -109,7 +109,7 @@ TEST_F(TareasYEstadisticasTest, LaPestanaTrabajosProgramadosAbreElFormulario) {
         }
     });
     frm.formulario().SSTab1->setCurrentIndex(15);
-    EXPECT_EQ(abierto, QStringLiteral("FrmTareasProgrmadas|Trabajos Programados"));
+    EXPECT_EQ(abierto, QStringLiteral("FrmTareasProgrmadas|Form1"));
 }
 
 } // namespace

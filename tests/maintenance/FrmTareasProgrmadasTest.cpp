@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(FrmTareasProgrmadasTest, FormaYOrdenDeTabulacion) {
-    EXPECT_EQ(form_.windowTitle(), QStringLiteral("Trabajos Programados"));
+    EXPECT_EQ(form_.windowTitle(), QStringLiteral("Form1"));
     EXPECT_EQ(form_.OptJobProg[0]->text(),
               QStringLiteral("Control de Saldos de Aplicación") + QString(38, u' '));
     EXPECT_EQ(form_.OptJobProg[2]->property("Tag").toString(), QStringLiteral("JPReindexacion"));

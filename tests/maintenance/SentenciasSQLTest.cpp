@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Valores, LiteralDeValor,
                          ::testing::Values(CasoValor{"NULL", "'", "Null"}, CasoValor{"null", "'", "Null"},
                                            CasoValor{"Nullidad", "'", "'Nullidad'"},
                                            CasoValor{"ANA", "'", "'ANA'"},
-                                           CasoValor{"D'Angelo", "'", "'D''Angelo'"},
+                                           CasoValor{"D'Angelo", "'", "'DAngelo'"},
+                                           CasoValor{"'NULL'", "'", "Null"}, CasoValor{"1'5", "", "15"},
                                            CasoValor{"1,5", "@", "1.5"}, CasoValor{"12", "", "12"},
                                            CasoValor{"", "'", "''"}));
 

@@ -366,7 +366,8 @@ void BusquedaCodigo::TxtBusqueda_KeyPress(qint16& KeyAscii) {
     }
     if (KeyAscii == 27) {
         KeyAscii = 0;
-        Escape();
+        TxtBusqueda->clear();
+        ObtieneCodigo(true);
         return;
     }
     ClsDatosOk(TxtBusqueda, KeyAscii);
@@ -406,7 +407,8 @@ void BusquedaCodigo::ImgX_Click() {
     ObtieneCodigo(true);
 }
 
-// Esc anywhere in the box clears it and hands the host an empty code, once.
+// Esc seen by the control before its parts: the box and the search text emptied, an empty code handed
+// to the host.
 void BusquedaCodigo::Escape() {
     TxtBusqueda->clear();
     Buscar.clear();
@@ -419,11 +421,14 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) try {
     switch (evento->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(evento);
+            qint16 tecla = codigoTecla(k);
             if (k->key() == Qt::Key_Escape) {
+                // The box's own key handler sees Esc after the control's: in the text box each of them
+                // empties it and hands the host an empty code.
                 Escape();
+                if (objeto == TxtBusqueda) TxtBusqueda_KeyPress(tecla);
                 return true;
             }
-            qint16 tecla = codigoTecla(k);
             if (objeto == TxtBusqueda) {
                 TxtBusqueda_KeyDown(k->key());
                 if (tecla == 0) return false;

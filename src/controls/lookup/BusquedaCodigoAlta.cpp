@@ -27,8 +27,8 @@ bool BusquedaCodigo::AltaDisponible() {
     const std::optional<busqueda::TablaAlta> alta = busqueda::tablaAlta(tabla_);
     if (!alta) return false;
     LargoCodigoNuevo = qint16(alta->largo);
-    // Without a user nobody's grant can be checked: no insertion.
-    if (qinw::util().SinNulo(Usuario).trimmed().isEmpty()) return false;
+    // A host that names no user asks for no grant.
+    if (qinw::util().SinNulo(Usuario).trimmed().isEmpty()) return true;
     ado::RecordsetPtr rs = Conexion->execute(QStringLiteral("SELECT tarea FROM ta_tareas where tarea = ") +
                                              ado::quoteLiteral(alta->tarea) +
                                              QStringLiteral(" and usuario = ") + ado::quoteLiteral(Usuario));

@@ -3,9 +3,7 @@
 #include "platform/core/HandedFile.h"
 #include "platform/station/Station.h"
 
-#include <QDateTime>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -100,26 +98,10 @@ QImage LoadPictureFile(const QString& path) {
     if (path.trimmed().isEmpty()) return {};
     const QFileInfo archivo(station::nativePath(path));
     if (!archivo.isFile()) return {};
-    // Every layout draws the icons again: a file is decoded again only when it
-    // changed (another size or time of last change), so a replaced icon shows
-    // at the next layout as before.
-    struct Decodificado {
-        QDateTime modificado;
-        qint64 tamano = -1;
-        QImage imagen;
-    };
-    static QHash<QString, Decodificado> decodificados;
-    const QString clave = archivo.absoluteFilePath();
-    const QDateTime modificado = archivo.lastModified();
-    const auto it = decodificados.constFind(clave);
-    if (it != decodificados.cend() && it->modificado == modificado && it->tamano == archivo.size())
-        return it->imagen;
+    // Read and decoded at every paint: nothing outlives one call.
     QByteArray bytes;
-    QImage imagen;
-    if (core::readHandedFile(clave, bytes)) imagen = QImage::fromData(bytes);
-    if (decodificados.size() >= 512) decodificados.clear();
-    if (!imagen.isNull()) decodificados.insert(clave, {modificado, archivo.size(), imagen});
-    return imagen;
+    if (!core::readHandedFile(archivo.absoluteFilePath(), bytes)) return {};
+    return QImage::fromData(bytes);
 }
 
 QRect AjusteIcono(int w, int h, int maxPx, int anchoCaja, int altoCaja) {

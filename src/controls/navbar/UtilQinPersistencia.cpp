@@ -155,10 +155,8 @@ void UtilQin::ReadProperties(const BolsaPropiedades& b) {
     e_.IconPx = px < 1 ? 42 : px;
     e_.IconSize = barra::PixelsToTwips(e_.IconPx);
 
-    // The stored context is read before its style is applied, so a bar saved
-    // for another user or database loads with that context's style.
-    e_.ContextUserName = leerTexto(b, QStringLiteral("ContextUserName"), QString());
-    e_.ContextDbName = leerTexto(b, QStringLiteral("ContextDbName"), QString());
+    // The style of the current user and database: the stored context names, read below, give theirs at
+    // the next write of Theme, ContextUserName or ContextDbName.
     AplicarEstiloDeContexto();
     d_.fondo = e_.EffectiveNormalBackColor();
 
@@ -167,6 +165,9 @@ void UtilQin::ReadProperties(const BolsaPropiedades& b) {
                                           ModUtilQinBar::kClavePathSistema, programa);
     if (base.trimmed().isEmpty()) base = programa;
     e_.ImageFolder = ModUtilQinBar::AddPathSeparator(base) + QStringLiteral("img_menu\\");
+
+    e_.ContextUserName = leerTexto(b, QStringLiteral("ContextUserName"), QString());
+    e_.ContextDbName = leerTexto(b, QStringLiteral("ContextDbName"), QString());
 
     e_.DebugMode = leerBool(b, QStringLiteral("DebugMode"), false);
     e_.VSCodeStyle = leerBool(b, QStringLiteral("EstiloVSCode"), false);

@@ -174,11 +174,20 @@ TEST_F(Alta, ElPermisoSeMiraEnLasTareasDelUsuario) {
     // The salesmen table needs another task.
     EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_VENDEDORES")));
     EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
-    // No user: refused, without asking the database.
-    h_.caja.Usuario = " ";
-    h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
-    EXPECT_FALSE(h_.caja.AltaDisponible());
-    EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
+    // No user, empty or blank: offered, without asking the database (its grants cannot be read here).
+    for (const char* usuario : {"", " "}) {
+        SCOPED_TRACE(usuario);
+        h_.caja.Usuario = QString::fromLatin1(usuario);
+        ado::refuseReads(QStringLiteral("TA_TAREAS"));
+        EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
+        EXPECT_FALSE(h_.imagen("imgMas")->isHidden());
+        EXPECT_TRUE(h_.caja.AltaDisponible());
+        ado::refuseReads({});
+        EXPECT_TRUE(textos().isEmpty());
+    }
+    // The salesmen's task alike: a user is needed to be refused it.
+    EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_VENDEDORES")));
+    EXPECT_FALSE(h_.imagen("imgMas")->isHidden());
     // A user name built to close the quote is only a name.
     h_.caja.Usuario = "x' OR '1'='1";
     h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
@@ -187,6 +196,23 @@ TEST_F(Alta, ElPermisoSeMiraEnLasTareasDelUsuario) {
     h_.caja.Usuario = "PEPE";
     EXPECT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_PERCEPCION")));
     EXPECT_FALSE(h_.caja.AltaDisponible());
+}
+
+// A table that takes direct insertion but has no columns of its own in the catalogue (V_TA_STATUS,
+// V_TA_TIPOACEITES) is not offered it: its insertion would write the previous table's columns.
+TEST_F(Alta, SinColumnasDelCatalogoNoHayAlta) {
+    ASSERT_TRUE(h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros")));
+    ASSERT_FALSE(h_.imagen("imgMas")->isHidden());
+    for (const char* tabla : {"V_TA_STATUS", "V_TA_TIPOACEITES"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_FALSE(h_.caja.BusquedaDisponible(QString::fromLatin1(tabla)));
+        EXPECT_TRUE(h_.imagen("imgMas")->isHidden());
+        h_.texto()->setText("BULONES");
+        h_.imagen("imgMas")->click();
+    }
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_TA_Rubros"), QStringList{"0"});
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(h_.eventos, 0);
 }
 
 TEST_F(Alta, EnterConUnTextoLargoQueNoEncuentraNadaPreguntaSiDarDeAlta) {

@@ -97,16 +97,19 @@ TEST_F(Busqueda, RetrocesoEnLaListaQuitaLaUltimaLetraYBuscaDeNuevo) {
     EXPECT_EQ(h_.filas(), QStringList{fila("TUERCA", "   2")});
 }
 
-TEST_F(Busqueda, EscapeVaciaLaCajaYAvisaUnaSolaVez) {
+// Esc in the text box reaches the control's key handler and the box's: each empties the box and hands the
+// host an empty code. In the list only the control's handler sees it.
+TEST_F(Busqueda, EscapeVaciaLaCajaYAvisaDesdeCadaManejador) {
     h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
     QTest::keyClicks(h_.texto(), "tor");
     QTest::keyClick(h_.texto(), Qt::Key_Escape);
     EXPECT_EQ(h_.texto()->text(), "");
     EXPECT_TRUE(h_.filas().isEmpty());
-    EXPECT_EQ(h_.codigos, QStringList{""});
+    EXPECT_EQ(h_.codigos, (QStringList{"", ""}));
     QTest::keyClicks(h_.texto(), "tor");
     QTest::keyClick(h_.lista(), Qt::Key_Escape);
-    EXPECT_EQ(h_.codigos, (QStringList{"", ""}));
+    EXPECT_EQ(h_.texto()->text(), "");
+    EXPECT_EQ(h_.codigos, (QStringList{"", "", ""}));
 }
 
 TEST_F(Busqueda, LaCruzVaciaLaCajaYLaLista) {
@@ -119,7 +122,9 @@ TEST_F(Busqueda, LaCruzVaciaLaCajaYLaLista) {
 }
 
 TEST_F(Busqueda, EnterConfirmaElTextoTecleado) {
+    h_.caja.Usuario = "NADIE"; // granted no task: no direct insertion
     h_.caja.BusquedaDisponible(QStringLiteral("V_TA_Rubros"));
+    ASSERT_TRUE(h_.imagen("imgMas")->isHidden());
     // Rows in the list: the typed text, not the selected row.
     QTest::keyClicks(h_.texto(), "tuerca");
     ASSERT_EQ(h_.lista()->count(), 1);

@@ -4,7 +4,10 @@
 #include "BarraFixture.h"
 #include "BarraPrueba.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using kv::UtilQin;
@@ -171,6 +174,38 @@ TEST_F(IconosTest, LosIconosNuncaSeAgrandan) {
     png(programa_.ruta("img_menu/BORRAR.png"), 8, 24, Qt::blue);
     b.ApplyColorStyle(3);
     EXPECT_EQ(vista(b, "BORRAR").destinoIcono.size(), QSize(8, 24));
+}
+
+// Nothing is kept between paints: a file replaced by another of the same size and time of last change
+// shows its own picture at the next layout.
+TEST_F(IconosTest, CadaDibujoLeeElArchivoOtraVez) {
+    // Uncompressed pictures, so both files have the same size whatever their colour.
+    auto ppm = [](char r, char g, char b) {
+        QByteArray bytes("P6\n2 2\n255\n");
+        for (int i = 0; i < 4; ++i) bytes.append(r).append(g).append(b);
+        return bytes;
+    };
+    carpeta(QStringLiteral("img_menu"));
+    const QString ruta = programa_.ruta("img_menu/BORRAR.png");
+    testsupport::escribir(ruta, ppm(char(255), 0, 0));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    const QDateTime cuando = archivo.fileTime(QFileDevice::FileModificationTime);
+    archivo.close();
+    UtilQin b;
+    b.resize(80, 600);
+    b.InitProperties();
+    b.RefreshIcons();
+    ASSERT_TRUE(item(b, "BORRAR").HasIcon);
+    EXPECT_EQ(vista(b, "BORRAR").icono.pixelColor(0, 0), QColor(Qt::red));
+
+    testsupport::escribir(ruta, ppm(0, 0, char(255)));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(archivo.setFileTime(cuando, QFileDevice::FileModificationTime));
+    archivo.close();
+    ASSERT_EQ(QFileInfo(ruta).lastModified(), cuando);
+    b.ApplyColorStyle(3);
+    EXPECT_EQ(vista(b, "BORRAR").icono.pixelColor(0, 0), QColor(Qt::blue));
 }
 
 // An item's icon comes from the icon folder only: SetItemIcon answers false and changes nothing.

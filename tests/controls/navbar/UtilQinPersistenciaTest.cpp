@@ -158,10 +158,15 @@ TEST_F(PersistenciaTest, ColoresYCarpetaNoSeLeenDeLaBolsa) {
     EXPECT_EQ(cargada({})->ImageFolder(), station::programFolder() + "\\img_menu\\");
 }
 
-TEST_F(PersistenciaTest, ElContextoGuardadoDaElEstilo) {
+// A load applies the style of the current user and database; the stored context names give theirs at the
+// next write of one of them (or of Theme).
+TEST_F(PersistenciaTest, ElContextoGuardadoDaSuEstiloAlEscribirlo) {
     ini("[JUANStyles]\r\nStyles=3\r\n[ANA_OTRAStyles]\r\nStyles=0\r\n");
     const auto b = cargada({{"ContextUserName", "ana"}, {"ContextDbName", "otra"}});
     EXPECT_EQ(b->ContextUserName(), "ana");
+    EXPECT_EQ(b->ContextDbName(), "otra");
+    EXPECT_EQ(b->Estilo(), 4); // juan's stored 3
+    b->setContextDbName(QStringLiteral("otra"));
     EXPECT_EQ(b->Estilo(), 1);
     EXPECT_EQ(cargada({})->Estilo(), 4);
 }
