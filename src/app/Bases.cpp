@@ -96,11 +96,12 @@ void AgregarBase(const QString& Clave, const QString& Base, const QString& Usuar
                  const QString& Servidor) {
     const QString ruta = RutaBases();
     QByteArray contenido = leerArchivo(ruta);
-    // A file whose last line has no line break gets one, so that the new
-    // record starts a line of its own.
+    // After a last line without its line break the new record starts with a
+    // lone CR, which every reader of the list takes as the end of a line; the
+    // line before it is left as it was written.
     const qsizetype ultimoSalto = contenido.lastIndexOf(core::kCrLfBytes);
     const QByteArray ultimaParte = ultimoSalto < 0 ? contenido : contenido.mid(ultimoSalto + 2);
-    if (!ultimaParte.trimmed().isEmpty()) contenido += core::kCrLfBytes;
+    if (!ultimaParte.trimmed().isEmpty()) contenido += '\r';
     contenido += lineaDe({Clave, Base, Usuario, qinw::util().Encriptar(Password.trimmed()), Servidor});
     escribirArchivo(ruta, contenido);
 }

@@ -65,8 +65,10 @@ void datosDelUsuario() {
     if (!rs->eof()) {
         const qinw::QinWUtil& u = qinw::util();
         gPrecarga.UNegocio = u.SinNulo(rs->fields(QStringLiteral("UNegocio")).value());
-        if (gPrecarga.UsaFacturaProforma)
-            gPrecarga.UsaFacturaProforma = rs->fields(QStringLiteral("verproforma")).toBool();
+        // A user row that says nothing of proforma (NULL) leaves the setting's answer standing.
+        const ado::Field verProforma = rs->fields(QStringLiteral("verproforma"));
+        if (gPrecarga.UsaFacturaProforma && !verProforma.isNull())
+            gPrecarga.UsaFacturaProforma = verProforma.toBool();
         gPrecarga.ClasesPrecioUsuario =
             u.QuitarCaracteres(u.SinNulo(rs->fields(QStringLiteral("CLASEPUSA")).value()).trimmed(), ",");
     }

@@ -200,15 +200,18 @@ std::optional<QDate> LeerFecha(const QString& texto) {
 
 bool ValidarCuit(QString& Cuit) {
     Cuit.remove(u'-').remove(u'/').remove(u' ');
-    if (Cuit.size() != 11) return false;
+    // Only digits take a weight: a letter or a stray sign neither adds nor
+    // shifts the weights of the digits after it, and a twelfth digit weighs 0.
     static constexpr int kPesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
     int suma = 0;
-    for (int i = 0; i < 11; ++i) {
-        const char16_t c = Cuit[i].unicode();
-        if (c < u'0' || c > u'9') return false;
-        suma += (c - u'0') * kPesos[i];
+    int pesosUsados = 0;
+    for (const QChar c : Cuit.trimmed()) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9') continue;
+        if (pesosUsados < 11) suma += (u - u'0') * kPesos[pesosUsados];
+        ++pesosUsados;
     }
-    return suma % 11 == 0;
+    return Cuit.size() >= 11 && Cuit.size() <= 13 && suma % 11 == 0;
 }
 
 } // namespace kv

@@ -84,8 +84,9 @@ qint64 RedondearPar(double valor);
 std::optional<QDate> LeerFecha(const QString& texto);
 
 // Removes every "-", "/" and blank from Cuit (the caller's variable gets the
-// result) and tells whether what is left is eleven digits whose sum, weighted
-// 5 4 3 2 7 6 5 4 3 2 1 from the left, is a multiple of 11.
+// result) and tells whether what is left is 11 to 13 characters long and the
+// sum of its digits, weighted 5 4 3 2 7 6 5 4 3 2 1 from the left (other
+// characters skipped, a twelfth and later digit weighing 0), is a multiple of 11.
 bool ValidarCuit(QString& Cuit);
 
 } // namespace kv

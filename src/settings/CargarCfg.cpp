@@ -16,7 +16,6 @@
 #include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Windows1252.h"
-#include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
@@ -210,8 +209,6 @@ void FormularioConfiguracion::CargarCfg() {
             imglogo = logo;
             Escalar_Imagen(imglogo, PicLogo);
         }
-        RutaFondo = qinw::iniFile().LeerClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
-                                                 QStringLiteral("ImagenFondo"), QString());
     });
     // A list the database refuses is noted with the settings, told once with them, and left unread
     // (true until its read has run: a load left before it leaves the list empty too).

@@ -90,7 +90,7 @@ TEST_F(BasesTest, AgregarTrasUnaLineaConOSinSalto) {
         QByteArray antes;
         QByteArray separador;
     };
-    const Caso casos[] = {{"A,a,a,00,s\r\n", ""}, {"A,a,a,00,s", "\r\n"}, {"A,a,a,00,s\r\n   ", ""}};
+    const Caso casos[] = {{"A,a,a,00,s\r\n", ""}, {"A,a,a,00,s", "\r"}, {"A,a,a,00,s\r\n   ", ""}};
     for (const Caso& caso : casos) {
         escribir(ruta(), caso.antes);
         AgregarBase(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("b"),

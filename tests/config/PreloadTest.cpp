@@ -172,7 +172,8 @@ TEST_F(Precarga, DecimalesDeVentasSoloEnLosProgramasDeVentas) {
 TEST_F(Precarga, DatosDelUsuario) {
     ejecutar(
         "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, UNegocio, CLASEPUSA, verproforma) VALUES "
-        "('ANA', 'kv000mn', NULL, ' 1,2,3 ', 0), ('BETO', 'kv000mn', 'AB', '', 1)");
+        "('ANA', 'kv000mn', NULL, ' 1,2,3 ', 0), ('BETO', 'kv000mn', 'AB', '', 1), "
+        "('CARLA', 'kv000mn', 'CD', ' 4 ', NULL)");
     poner("UsaFacturaProforma", "SI");
 
     kv::gUsuarioLogeado = "ANA";
@@ -184,6 +185,13 @@ TEST_F(Precarga, DatosDelUsuario) {
     kv::gUsuarioLogeado = "BETO";
     kv::CfgMasUsadas("/kv/");
     EXPECT_EQ(kv::gPrecarga.UNegocio, "AB");
+    EXPECT_TRUE(kv::gPrecarga.UsaFacturaProforma);
+
+    // A row without a word on proforma keeps what the setting says, and the rest of the row is read.
+    kv::gUsuarioLogeado = "CARLA";
+    kv::CfgMasUsadas("/kv/");
+    EXPECT_EQ(kv::gPrecarga.UNegocio, "CD");
+    EXPECT_EQ(kv::gPrecarga.ClasesPrecioUsuario, "4");
     EXPECT_TRUE(kv::gPrecarga.UsaFacturaProforma);
 
     kv::reiniciarPrecarga();

@@ -393,18 +393,32 @@ TEST(CopiarArchivo, LosArchivosDeLaBaseAbiertaNoSeCopianNiSeReemplazan) {
     EXPECT_TRUE(kv::CopiarArchivo(base.path(), dir.filePath("copia")));
 }
 
-TEST(ValidarCuit, OnceDigitosConDigitoVerificador) {
+TEST(ValidarCuit, DeOnceATreceCaracteresConLaSumaDeSusDigitos) {
     struct Caso {
         const char* cuit;
         bool valido;
         const char* limpio;
     };
     const Caso casos[] = {
-        {"20-12345678-6", true, "20123456786"},   {"20123456786", true, "20123456786"},
-        {" 20/12345678 6 ", true, "20123456786"}, {"20-12345678-7", false, "20123456787"},
-        {"30-71234567-1", true, "30712345671"},   {"2012345678", false, "2012345678"},
-        {"201234567860", false, "201234567860"},  {"ABCDEFGHIJK", false, "ABCDEFGHIJK"},
-        {"2012345678A", false, "2012345678A"},    {"", false, ""},
+        {"20-12345678-6", true, "20123456786"},
+        {"20123456786", true, "20123456786"},
+        {" 20/12345678 6 ", true, "20123456786"},
+        {"20-12345678-7", false, "20123456787"},
+        {"30-71234567-1", true, "30712345671"},
+        {"2012345678", false, "2012345678"},
+        {"", false, ""},
+        // No digit at all sums 0, a multiple of 11.
+        {"ABCDEFGHIJK", true, "ABCDEFGHIJK"},
+        // A letter takes no weight: the digits after it keep theirs.
+        {"20123456786A", true, "20123456786A"},
+        {"2A0123456786", true, "2A0123456786"},
+        {"2012345678A", false, "2012345678A"},
+        // A twelfth and thirteenth digit weigh 0, whatever they are.
+        {"201234567860", true, "201234567860"},
+        {"2012345678699", true, "2012345678699"},
+        {"20123456787 00", false, "2012345678700"},
+        // Past 13 characters, nothing is taken.
+        {"20123456786000", false, "20123456786000"},
     };
     for (const Caso& caso : casos) {
         QString cuit = QString::fromLatin1(caso.cuit);

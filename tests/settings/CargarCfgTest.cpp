@@ -135,6 +135,8 @@ TEST_F(CargarCfgTest, CasillasDelPuestoDesdeElIni) {
     ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "MODIFICA_ASIENTO", "x");
     ini.GrabarClaveIni(kv::kArchivoIniPuesto, "OTRAPC|OTRO", "SeguridadSql", "1");
     ini.GrabarClaveIni(kv::kArchivoIniPuesto, seccion, "EJERCICIO_CERRADO", "2");
+    // The background's path is written there by the Accept, never read back by the load.
+    ini.GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio, "ImagenFondo", "C:\\fondos\\viejo.jpg");
     f.chkPuesto("USACCOSTO")->setChecked(true);
     f.chkPuesto("SeguridadSql")->setChecked(true);
     f.chkPuesto("MODIFICA_ASIENTO")->setChecked(true);
@@ -146,6 +148,7 @@ TEST_F(CargarCfgTest, CasillasDelPuestoDesdeElIni) {
     EXPECT_TRUE(f.chkPuesto("MODIFICA_ASIENTO")->isChecked()) << "a value that is not a state leaves the box";
     EXPECT_EQ(f.ChkCerrado->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(kv::Cfg("USA BIENES DE USO"), QStringLiteral(" ")) << "nothing of it in the table";
+    EXPECT_TRUE(f.RutaFondo.isEmpty());
 }
 
 TEST_F(CargarCfgTest, TipoDeComprobanteIbx) {
