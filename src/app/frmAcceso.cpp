@@ -182,10 +182,11 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     // Load.
     qinw::util().PrepararFormulario(this);
     llenarlist();
-    // Hints are placeholders: a box never holds its hint as text.
+    // Hints are placeholders: a box never holds its hint as text. The two longer hints do not fit their
+    // boxes; each is also the box's tooltip, where it reads whole.
     TxtUserId->setPlaceholderText(QStringLiteral("Ingrese el usuario"));
-    TxtDbName->setPlaceholderText(QStringLiteral("ingrese la base de datos"));
-    TxtServidor->setPlaceholderText(QStringLiteral("ingrese servidor e instancia"));
+    TxtDbName->setPlaceholderText(QStringLiteral("ingrese el nombre de la base de datos"));
+    TxtServidor->setPlaceholderText(QStringLiteral("ingrese el nombre del servidor e instancia"));
     AplicarEstilo(this, true, -1);
 }
 

@@ -191,9 +191,11 @@ protected:
         }
         if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
             const bool direccion = caja->text().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
-            const QString texto = direccion                ? caja->text()
-                                  : caja->text().isEmpty() ? caja->placeholderText()
-                                                           : QString();
+            // A hint that is also the box's tooltip reads whole there.
+            const QString texto = direccion ? caja->text()
+                                  : caja->text().isEmpty() && caja->placeholderText() != caja->toolTip()
+                                      ? caja->placeholderText()
+                                      : QString();
             if (texto.isEmpty()) return {};
             QStyleOptionFrame opcion;
             opcion.initFrom(caja);

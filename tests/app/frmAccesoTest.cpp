@@ -77,8 +77,11 @@ TEST_F(FormularioAccesoTest, SinArchivoLaListaEstaVaciaYLasAyudasNoSonTexto) {
     EXPECT_FALSE(f.Aceptar);
     EXPECT_EQ(f.TxtUserId->text(), QString());
     EXPECT_EQ(f.TxtUserId->placeholderText(), QStringLiteral("Ingrese el usuario"));
-    EXPECT_EQ(f.TxtDbName->placeholderText(), QStringLiteral("ingrese la base de datos"));
-    EXPECT_EQ(f.TxtServidor->placeholderText(), QStringLiteral("ingrese servidor e instancia"));
+    EXPECT_EQ(f.TxtDbName->placeholderText(), QStringLiteral("ingrese el nombre de la base de datos"));
+    EXPECT_EQ(f.TxtServidor->placeholderText(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+    // The hints too long for their boxes read whole as the boxes' tooltips.
+    EXPECT_EQ(f.TxtDbName->toolTip(), f.TxtDbName->placeholderText());
+    EXPECT_EQ(f.TxtServidor->toolTip(), f.TxtServidor->placeholderText());
     EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1433"));
     EXPECT_EQ(f.Label8->cursor().shape(), Qt::UpArrowCursor);
