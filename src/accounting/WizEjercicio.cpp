@@ -75,6 +75,7 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WizEjercicio"));
     setWindowTitle(QStringLiteral("Asistente para crear nuevo Ejercicio"));
     ui::withoutMinimiseOrMaximise(*this);
+    ui::cannotBeMoved(*this);
     setModal(true);
 
     auto* imagen = ui::named<QLabel>(this, "Image1");
