@@ -119,7 +119,9 @@ TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
         EXPECT_EQ(QStringList({s, n, l}), QStringList({"s", "n", mala.letra}));
         EXPECT_EQ(accounting::gTalonario, 99);
         ASSERT_EQ(ui_.messages().size(), vistos + (mala.avisa ? 1 : 0));
-        if (mala.avisa) EXPECT_TRUE(ui_.messages().last().title.contains("DatosComprobante"));
+        if (mala.avisa) {
+            EXPECT_TRUE(ui_.messages().last().title.contains("DatosComprobante"));
+        }
     }
     const qsizetype avisos = ui_.messages().size();
 

@@ -5,6 +5,7 @@
 #include "accounting/Lbc_Asiento.h"
 #include "config/Cartel.h"
 #include "data/Globals.h"
+#include "platform/core/Clock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -151,7 +152,13 @@ struct Cancelacion {
 };
 
 TEST_F(SubdiariosTest, AbortarGuardaLasFilasYaEscritas) {
-    // The entries of the range in order: 0001-0000001 (January), then 0012-0000045 (December).
+    // The entries of the range in order: 0001-0000001 (January), then 0012-0000045 (December). A minute
+    // passes at every look at the clock, so the notice paints (and lets the operator in) at each entry.
+    QDateTime ahora(QDate(2026, 1, 1), QTime(0, 0));
+    core::setClock([&ahora] { return ahora = ahora.addSecs(60); });
+    struct Reponer {
+        ~Reponer() { core::setClock({}); }
+    } reponer;
     Cancelacion cancelar{QStringLiteral("0012-0000045")};
     ui_.setProcessEventsHook([&] { cancelar(); });
     ui_.queueMessageAnswer(core::kYes);
