@@ -63,19 +63,29 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, con
                                       const QVariant& Proveedor, ado::RecordsetPtr* lrcsaux) {
     const QString rutina = QStringLiteral("ExisteEnMVAsientos2");
     QString sql;
-    // Entry number, month and year go in as numbers, so they are read as numbers first.
+    // Entry number, month and year go in as numbers, so they are read as numbers first. Without the
+    // heading account the entry is looked for in any fiscal year.
     const bool armada =
         atrapar(rutina, {
                             [&] {
+                                const qint64 asiento = entero(NroAsiento, kMinimo32, kMaximo32);
                                 sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") +
-                                      condicionComprobante(TC, Suc, Nro, L) +
-                                      QStringLiteral(
-                                          " AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND MES_OPERATIVO = "
-                                          "%3  AND (ESRESUMEN = 0)")
-                                          .arg(entero(NroAsiento, kMinimo32, kMaximo32))
-                                          .arg(entero(Periodo, kMinimo32, kMaximo32))
-                                          .arg(entero(MesOP, kMinimo32, kMaximo32));
-                                sql += condicionProveedor(Proveedor);
+                                      condicionComprobante(TC, Suc, Nro, L);
+                                if (Proveedor.isValid()) {
+                                    sql += QStringLiteral(
+                                               " AND [NUMERO ASIENTO] = %1 AND Periodo = %2 AND "
+                                               "MES_OPERATIVO = %3  AND (ESRESUMEN = 0)")
+                                               .arg(asiento)
+                                               .arg(entero(Periodo, kMinimo32, kMaximo32))
+                                               .arg(entero(MesOP, kMinimo32, kMaximo32)) +
+                                           condicionProveedor(Proveedor);
+                                } else {
+                                    sql += QStringLiteral(
+                                               " AND [NUMERO ASIENTO] = %1  AND MES_OPERATIVO = %2 AND "
+                                               "(ESRESUMEN = 0)")
+                                               .arg(asiento)
+                                               .arg(entero(MesOP, kMinimo32, kMaximo32));
+                                }
                             },
                         });
     if (!armada || sql.isEmpty()) return false;

@@ -67,7 +67,9 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
 
 void Lbc_Asiento::DatosComprobante(const QString& TC, QString& Suc, QString& Nro, QString& L,
                                    const QString& Uneg) {
-    if (L.size() != 1 || !kLetras.contains(L, Qt::CaseInsensitive)) return;
+    // A letter is looked for inside the run of letters: a run of two of them ("AB") passes here and names
+    // no pad column, which the error box then tells.
+    if (L.isEmpty() || !kLetras.contains(L, Qt::CaseInsensitive)) return;
     ado::RecordsetPtr rs;
     atrapar(QStringLiteral("DatosComprobante"),
             {

@@ -53,7 +53,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         if (respuesta != core::kRetry && respuesta != core::kIgnore) salir = true;
         return respuesta;
     };
-    // Leaving through the error box or by the operator's abort: the user's rows go back to what they were.
+    // Leaving through the error box: the user's rows go back to what they were.
     auto deshacer = [&] {
         if (enTransaccion) core::runIgnoringFailure([&] { db.gCnn->rollbackTrans(); });
         qinw::util().CursorEspera(false);
@@ -113,7 +113,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             const int respuesta =
                 ui::interaction().messageBox(QStringLiteral("¿Realmente desea abortar el proceso?"),
                                              ui::kYesNo | ui::kQuestion, ui::defaultTitle());
-            if (respuesta == core::kYes) return deshacer();
+            // Abandoned by the operator: what was written so far is kept, as at the end.
+            if (respuesta == core::kYes) break;
             cartel.CartelCerrar();
             cartel.CartelInicio(titulo, 1);
             cartel.CartelMostrar(cancelado, QStringLiteral("Generando el Reporte "), segundaLinea);
@@ -152,10 +153,17 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                         aux->fields(QStringLiteral("Mes_Operativo")).setValue(m);
                         aux->fields(QStringLiteral("numero asiento"))
                             .setValue(linea.fields(QStringLiteral("NUMERO ASIENTO")).value());
-                        // The entry's date as a date value, whichever side drives.
-                        const std::optional<QDate> fecha =
-                            fechaDeValor(linea.fields(QStringLiteral("fecha")).value());
-                        aux->fields(QStringLiteral("fecha")).setValue(fecha ? QVariant(*fecha) : QVariant());
+                        // The entry's date as stored when the debits drive, as its short text when the
+                        // credits do (the report reads both forms).
+                        const QVariant fecha = linea.fields(QStringLiteral("fecha")).value();
+                        if (mandaDebe) {
+                            aux->fields(QStringLiteral("fecha"))
+                                .setValue(fecha.isNull() ? QVariant(QString()) : fecha);
+                        } else {
+                            const std::optional<QDate> dia = fechaDeValor(fecha);
+                            aux->fields(QStringLiteral("fecha"))
+                                .setValue(dia ? dia->toString(QStringLiteral("dd/MM/yy")) : QString());
+                        }
                         aux->fields(QStringLiteral("TC"))
                             .setValue(sinNulo(linea.fields(QStringLiteral("TC")).value()));
                         aux->fields(QStringLiteral("Sucursal"))

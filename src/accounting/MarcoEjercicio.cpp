@@ -94,11 +94,10 @@ void MarcoEjercicio::CmdCrearEjercicio_Click() {
         presentar(asistente);
         qinw::parametros().GrabarParametro(QStringLiteral("Periodo"), asistente.pNuevo_Ejercicio);
     } else {
-        // The next year starts the day after the last one ends and ends the day before the same date a
-        // year later: after 28/02/2023 it runs from 01/03/2023 to 29/02/2024.
-        const QDate desde = ultimoDia.addDays(1);
-        asistente.pFecha_Desde = fechaCorta(desde);
-        asistente.pFecha_Hasta = fechaCorta(desde.addYears(1).addDays(-1));
+        // The next year starts the day after the last one ends and ends a calendar year after that end
+        // (29/02 becomes 28/02): after 28/02/2023 it runs from 01/03/2023 to 28/02/2024.
+        asistente.pFecha_Desde = fechaCorta(ultimoDia.addDays(1));
+        asistente.pFecha_Hasta = fechaCorta(ultimoDia.addYears(1));
         presentar(asistente);
     }
     // The wizard has said whatever went wrong: years that cannot be read again now leave the frame as it
@@ -178,11 +177,19 @@ void MarcoEjercicio::MostrarEjercicio(const QVariant& numero) {
             QLineEdit* hasta = caja(QStringLiteral("[FECHA HASTA]"));
             if (QLineEdit* p = caja(QStringLiteral("PERIODO")))
                 p->setText(sinNulo(rs->fields(QStringLiteral("Periodo")).value()));
-            if (nombre) nombre->setText(sinNulo(rs->fields(QStringLiteral("Descripcion")).value()));
+            // A year without a name, or whose marks do not say whether it is closed, is shown as far as
+            // it goes: the display stops there with the reason.
+            const QVariant descripcion = rs->fields(QStringLiteral("Descripcion")).value();
+            if (descripcion.isNull()) throw core::AppError(94, QStringLiteral("Uso no válido de Null"));
+            if (nombre) nombre->setText(descripcion.toString());
             if (desde) desde->setText(fecha("Fecha DESDE"));
             if (hasta) hasta->setText(fecha("Fecha Hasta"));
-            const bool cerrado = marca(rs->fields(QStringLiteral("Cerrado")).value());
-            const bool cancelado = marca(rs->fields(QStringLiteral("Cancelacion")).value());
+            const QVariant marcaCerrado = rs->fields(QStringLiteral("Cerrado")).value();
+            const QVariant marcaCancelado = rs->fields(QStringLiteral("Cancelacion")).value();
+            const bool cerrado = marca(marcaCerrado);
+            const bool cancelado = marca(marcaCancelado);
+            if (!cerrado && !cancelado && (marcaCerrado.isNull() || marcaCancelado.isNull()))
+                throw core::AppError(94, QStringLiteral("Uso no válido de Null"));
             const bool haySiguiente = db.ExisteEnTabla(
                 QStringLiteral("MV_EJERCICIOS"),
                 textoNumero(valor(sinNulo(rs->fields(QStringLiteral("Periodo")).value())) + 1),

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,16 +42,6 @@ QLabel* texto(const QString& contenido, QWidget* padre) {
     auto* etiqueta = new QLabel(contenido, padre);
     etiqueta->setWordWrap(true);
     return etiqueta;
-}
-
-// Every Sunday of a calendar year, as the literals of a statement. The days are worked out here, so the
-// rule does not depend on the server's language or on its first day of the week.
-QString domingosDe(int anio) {
-    QStringList dias;
-    QDate dia(anio, 1, 1);
-    dia = dia.addDays(7 - dia.dayOfWeek());
-    for (; dia.year() == anio; dia = dia.addDays(7)) dias << literalFecha(dia);
-    return dias.join(u',');
 }
 
 // The number typed for the first fiscal year, read as the step check reads it ("1,5" and "1.5" alike)
@@ -75,6 +64,7 @@ WizEjercicio::WizEjercicio(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WizEjercicio"));
     setWindowTitle(QStringLiteral("Asistente para crear nuevo Ejercicio"));
     ui::withoutMinimiseOrMaximise(*this);
+    ui::cannotBeMoved(*this);
     setModal(true);
 
     auto* imagen = ui::named<QLabel>(this, "Image1");
@@ -386,13 +376,12 @@ bool WizEjercicio::GrabarEjercicio() {
                                literalFecha(hasta));
                     exigirSinErrores(cn);
 
-                    QSet<int> anios{desde.year(), hasta.year()};
-                    for (int anio : {desde.year(), hasta.year()}) {
-                        if (!anios.remove(anio)) continue;
-                        db.EjecutarOLanzar(
-                            QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE Fecha IN (") +
-                            domingosDe(anio) + u')');
-                    }
+                    // The Sundays of the calendar year of each end, also when both ends share one.
+                    for (int anio : {desde.year(), hasta.year()})
+                        db.EjecutarOLanzar(QStringLiteral("update MA_CALENDARIO set nolaborable = 1  WHERE "
+                                                          "DATENAME(dw, Fecha) in ('Domingo','Sunday') AND "
+                                                          "YEAR(FECHA) = ") +
+                                           QString::number(anio));
 
                     if (variasMonedas) CrearDiasCotizacionEnTransaccion(numero);
                 });

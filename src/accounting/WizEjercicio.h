@@ -8,8 +8,8 @@
 // Creating is one transaction: a failure anywhere leaves none of it behind and is reported.
 //
 // The caller sets the "in" variables after making the wizard, shows it (Mostrar) and reads
-// pNuevo_Ejercicio afterwards; the wizard hides itself when it is done or closed. Its close box asks
-// before dropping what was typed.
+// pNuevo_Ejercicio afterwards; the wizard hides itself when it is done or closed. Its close box leaves
+// it as "&Cerrar" does, writing nothing; the operator cannot move it.
 
 #include "platform/ado/Ado.h"
 

@@ -48,7 +48,7 @@ TEST_F(AsientosTest, UnComprobanteConLineas) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
+TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoDeCualquierEjercicioOElDelProveedor) {
     // The same voucher and entry number in year 2, as a summary line, must not count.
     linea({.tipoReg = "VEN",
            .periodo = 2,
@@ -75,15 +75,19 @@ TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
         QVariant proveedor;
         bool resultado;
     } const casos[] = {
+        // Without the heading account, the entry of that month and number in any fiscal year.
         {"su ejercicio", "123", {}, "45", "12", "1", {}, true},
-        {"otro ejercicio sin la línea", "123", {}, "45", "12", "3", {}, false},
+        {"otro ejercicio", "123", {}, "45", "12", "3", {}, true},
         {"el ejercicio siguiente", "123", {}, "45", "12", "2", {}, true},
+        {"sin ejercicio", "123", {}, "45", "12", "", {}, true},
         // The register given plays no part.
         {"con su registro", "123", "VEN", "45", "12", "1", {}, true},
         {"con registro en blanco", "123", "  ", "45", "12", "1", {}, true},
         {"con otro registro", "123", "CPR", "45", "12", "1", {}, true},
-        {"con otro registro y sin la línea", "123", "CPR", "45", "12", "3", {}, false},
+        {"otro número de asiento", "123", "CPR", "46", "12", "1", {}, false},
+        // With it, only in the given year.
         {"con proveedor", "123", {}, " 45 ", " 12 ", "1", "112010001", true},
+        {"con proveedor, otro ejercicio", "123", {}, "45", "12", "3", "112010001", false},
         {"una línea de resumen", "130", {}, "45", "12", "2", {}, false},
         {"otro mes", "123", {}, "45", "11", "1", {}, false},
     };
@@ -96,7 +100,7 @@ TEST_F(AsientosTest, UnComprobanteEnUnAsientoDadoSiempreDeSuEjercicio) {
     EXPECT_TRUE(ui_.messages().isEmpty());
     // Numbers that are not numbers are refused before the statement.
     EXPECT_FALSE(rules.ExisteEnMVAsientos2("FC", "1", "123", "A", {}, "45 OR 1=1", "12", "1"));
-    EXPECT_FALSE(rules.ExisteEnMVAsientos2("FC", "1", "123", "A", {}, "45", "12", ""));
+    EXPECT_FALSE(rules.ExisteEnMVAsientos2("FC", "1", "123", "A", {}, "45", "12", "", "112010001"));
     ASSERT_EQ(ui_.messages().size(), 2);
     EXPECT_TRUE(ui_.messages()[0].title.contains("ExisteEnMVAsientos2"));
 }

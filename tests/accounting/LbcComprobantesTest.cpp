@@ -103,15 +103,27 @@ TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
     rules.DatosComprobante("FC", suc, nro, letra);
     EXPECT_EQ(QStringList({suc, nro}), QStringList({"0003", "00001500"}));
 
-    // A letter that is not exactly one of the seven changes nothing.
-    for (const QString& mala : {QString(), QString("Z"), QString(" A"), QString("AB"), QString("BC")}) {
-        SCOPED_TRACE(mala.toStdString());
+    // A letter not found in the run of the seven changes nothing; a run of two of them ("AB") is looked
+    // up, names no column, and the error box says so with nothing changed.
+    struct Mala {
+        QString letra;
+        bool avisa;
+    } const malas[] = {{QString(), false}, {"Z", false}, {" A", false},
+                       {"A ", false},      {"AB", true}, {"bc", true}};
+    for (const Mala& mala : malas) {
+        SCOPED_TRACE(mala.letra.toStdString());
         accounting::gTalonario = 99;
-        QString s = "s", n = "n", l = mala;
+        const qsizetype vistos = ui_.messages().size();
+        QString s = "s", n = "n", l = mala.letra;
         rules.DatosComprobante("FC", s, n, l);
-        EXPECT_EQ(QStringList({s, n, l}), QStringList({"s", "n", mala}));
+        EXPECT_EQ(QStringList({s, n, l}), QStringList({"s", "n", mala.letra}));
         EXPECT_EQ(accounting::gTalonario, 99);
+        ASSERT_EQ(ui_.messages().size(), vistos + (mala.avisa ? 1 : 0));
+        if (mala.avisa) {
+            EXPECT_TRUE(ui_.messages().last().title.contains("DatosComprobante"));
+        }
     }
+    const qsizetype avisos = ui_.messages().size();
 
     // A voucher without pads clears everything.
     accounting::gTalonario = 99;
@@ -119,7 +131,7 @@ TEST_F(ComprobantesTest, DatosDeLaPrimeraLibretaDelComprobante) {
     rules.DatosComprobante("ZZ", s, n, l);
     EXPECT_EQ(QStringList({s, n, l}), QStringList({"", "", ""}));
     EXPECT_EQ(accounting::gTalonario, 0);
-    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(ui_.messages().size(), avisos);
 }
 
 TEST_F(ComprobantesTest, CodigosDeLosSubdiarios) {

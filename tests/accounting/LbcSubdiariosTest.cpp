@@ -5,7 +5,9 @@
 #include "accounting/Lbc_Asiento.h"
 #include "config/Cartel.h"
 #include "data/Globals.h"
+#include "platform/core/Clock.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -65,8 +67,8 @@ TEST_F(SubdiariosTest, ElLadoConMasLineasLlevaLasFilas) {
           "2026-02-10T00:00:00.000|111020001|20|D 111020001|<null>|<null>"}},
         {"más créditos",
          {{"D", "111010001", 100}, {"H", "411010001", 80}, {"H", "213010001", 20}},
-         {"2026-02-10T00:00:00.000|111010001|100|H 213010001|213010001|20",
-          "2026-02-10T00:00:00.000|<null>|<null>|H 411010001|411010001|80"}},
+         {"10/02/26|111010001|100|H 213010001|213010001|20", // the credits' date as its short text
+          "10/02/26|<null>|<null>|H 411010001|411010001|80"}},
         {"tantos de cada lado",
          {{"H", "411010001", 70}, {"D", "111010002", 30}, {"D", "111010001", 70}, {"H", "112010001", 30}},
          {"2026-02-10T00:00:00.000|111010001|70|D 111010001|112010001|30",
@@ -104,10 +106,8 @@ TEST_F(SubdiariosTest, AmbosBordesDelRangoYElCambioDeAnio) {
         filas(
             "SELECT Periodo, Mes_Operativo, [numero asiento], fecha, cuenta_D, cuenta_H FROM AUX_SUBDIARIOS "
             "WHERE Usuario = 'ANA' ORDER BY rowid"),
-        (QStringList{"2|1|1|2026-01-02T00:00:00.000|112010001|213010001",
-                     "2|1|1|2026-01-02T00:00:00.000|<null>|411010001",
-                     "1|12|45|2025-12-30T00:00:00.000|112010001|213010001",
-                     "1|12|45|2025-12-30T00:00:00.000|<null>|411010001"}));
+        (QStringList{"2|1|1|02/01/26|112010001|213010001", "2|1|1|02/01/26|<null>|411010001",
+                     "1|12|45|30/12/25|112010001|213010001", "1|12|45|30/12/25|<null>|411010001"}));
 }
 
 TEST_F(SubdiariosTest, SinAsientosSoloBorraLasFilasDelUsuario) {
@@ -130,12 +130,20 @@ TEST_F(SubdiariosTest, UnUsuarioConComillasNoCambiaLaSentencia) {
     EXPECT_EQ(filasDe("PEDRO").size(), 1);
 }
 
-// The operator presses the notice's cancel button while the first entry is being written.
+// The operator presses the notice's cancel button once, while the entry the notice names is being
+// written (the first one when none is named).
 struct Cancelacion {
+    QString enAsiento; // the notice's line that names the entry
     int pulsaciones = 0;
     void operator()() {
         QWidget* cartel = kv::gCartel().ventana();
         if (!cartel || !cartel->isVisible() || pulsaciones > 0) return;
+        if (!enAsiento.isEmpty()) {
+            bool nombrado = false;
+            for (const QLabel* linea : cartel->findChildren<QLabel*>())
+                nombrado = nombrado || linea->text() == enAsiento;
+            if (!nombrado) return;
+        }
         if (auto* boton = cartel->findChild<QPushButton*>("CmdDisplayCancelar")) {
             boton->click();
             ++pulsaciones;
@@ -143,8 +151,15 @@ struct Cancelacion {
     }
 };
 
-TEST_F(SubdiariosTest, AbortarDejaLasFilasQueHabiaAntes) {
-    Cancelacion cancelar;
+TEST_F(SubdiariosTest, AbortarGuardaLasFilasYaEscritas) {
+    // The entries of the range in order: 0001-0000001 (January), then 0012-0000045 (December). A minute
+    // passes at every look at the clock, so the notice paints (and lets the operator in) at each entry.
+    QDateTime ahora(QDate(2026, 1, 1), QTime(0, 0));
+    core::setClock([&ahora] { return ahora = ahora.addSecs(60); });
+    struct Reponer {
+        ~Reponer() { core::setClock({}); }
+    } reponer;
+    Cancelacion cancelar{QStringLiteral("0012-0000045")};
     ui_.setProcessEventsHook([&] { cancelar(); });
     ui_.queueMessageAnswer(core::kYes);
     QString desde = "01/12/2025";
@@ -152,8 +167,11 @@ TEST_F(SubdiariosTest, AbortarDejaLasFilasQueHabiaAntes) {
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(ui_.messages()[0].text, "¿Realmente desea abortar el proceso?");
     EXPECT_EQ(ui_.messages()[0].flags, ui::kYesNo | ui::kQuestion);
-    EXPECT_EQ(filas("SELECT Concepto FROM AUX_SUBDIARIOS WHERE LTRIM(Usuario) = 'ANA' ORDER BY rowid"),
-              (QStringList{"ANTERIOR", "ANTERIOR 2"}));
+    // The user's earlier rows are gone and the first entry's rows stay, committed; the second has none.
+    EXPECT_EQ(filas("SELECT Mes_Operativo, [numero asiento], cuenta_H FROM AUX_SUBDIARIOS WHERE "
+                    "LTRIM(Usuario) = 'ANA' ORDER BY rowid"),
+              (QStringList{"1|1|213010001", "1|1|411010001"}));
+    EXPECT_EQ(filasDe("PEDRO").size(), 1);
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
 }
 

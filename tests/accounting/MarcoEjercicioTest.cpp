@@ -103,7 +103,7 @@ TEST_F(MarcoEjercicioTest, LoQueSePuedeEditarSegunElEstadoDelEjercicio) {
         {"abierto, con siguiente", "0", "0", true, true, false, false},
         {"cerrado", "1", "0", false, false, false, true},
         {"cancelado", "0", "1", false, false, false, false},
-        {"marcas sin valor", "NULL", "NULL", false, true, true, false},
+        {"cerrado, sin marca de cancelación", "1", "NULL", false, false, false, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -121,6 +121,50 @@ TEST_F(MarcoEjercicioTest, LoQueSePuedeEditarSegunElEstadoDelEjercicio) {
         EXPECT_EQ(cerrado->isChecked(), c.marcado);
         EXPECT_FALSE(cerrado->isEnabled());
         EXPECT_EQ(caja(kOperDesde)->text(), "01/01/2025");
+    }
+}
+
+TEST_F(MarcoEjercicioTest, UnEjercicioSinNombreOSinMarcasSeMuestraHastaDondeLlega) {
+    struct Caso {
+        const char* nombre;
+        const char* descripcion;
+        const char* cerrado;
+        const char* cancelacion;
+        QStringList textos; // number, name, end, start, operating start and end
+    } const casos[] = {
+        {"sin nombre",
+         "NULL",
+         "0",
+         "0",
+         {"5", "EJERCICIO 2026", "31/12/2026", "01/01/2026", "01/01/2026", "31/12/2026"}},
+        {"sin marcas",
+         "'EJERCICIO 5'",
+         "NULL",
+         "NULL",
+         {"5", "EJERCICIO 5", "31/12/2025", "01/01/2025", "01/01/2025", "31/12/2025"}},
+        {"abierto, sin marca de cancelación",
+         "'EJERCICIO 5'",
+         "0",
+         "NULL",
+         {"5", "EJERCICIO 5", "31/12/2025", "01/01/2025", "01/01/2025", "31/12/2025"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Formulario otro;
+        const qsizetype antes = ui_.messages().size();
+        sinEjercicios();
+        ejercicio(4, "2024-01-01", "2024-12-31", "1");
+        ejercicio(5, "2025-01-01", "2025-12-31", c.cerrado, c.cancelacion);
+        ejecutar(
+            QStringLiteral("UPDATE MV_EJERCICIOS SET Descripcion = %1 WHERE PERIODO = 5").arg(c.descripcion));
+        qinw::parametros().GrabarParametro("Periodo", 5);
+        otro.marco->Datos_Ejercicios();
+        ASSERT_EQ(ui_.messages().size(), antes + 1);
+        EXPECT_EQ(ui_.messages()[antes].text, "Uso no válido de Null");
+        EXPECT_EQ(ui_.messages()[antes].flags, ui::kOkOnly | ui::kCritical);
+        EXPECT_EQ(ui_.messages()[antes].title, "Aviso al operador");
+        EXPECT_EQ(otro.textos(), c.textos);
+        EXPECT_FALSE(otro.cerrado->isEnabled());
     }
 }
 
@@ -195,7 +239,8 @@ TEST_F(MarcoEjercicioTest, ElSiguienteEjercicioSeProponeDesdeElFinDelUltimo) {
         const char* hasta;
     } const casos[] = {
         {"2024-12-31", "01/01/2025", "31/12/2025"},
-        {"2023-02-28", "01/03/2023", "29/02/2024"},
+        {"2023-02-28", "01/03/2023", "28/02/2024"}, // a calendar year after the end, not a full year
+        {"2023-03-31", "01/04/2023", "31/03/2024"},
         {"2024-02-29", "01/03/2024", "28/02/2025"},
         {"2025-06-30", "01/07/2025", "30/06/2026"},
     };

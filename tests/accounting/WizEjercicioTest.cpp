@@ -3,6 +3,8 @@
 #include "ContabilidadFixture.h"
 
 #include "accounting/WizEjercicio.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/StatementHook.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,6 +23,34 @@ using accounting::WizEjercicio;
 namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador");
+
+// The statement that marks the Sundays of one calendar year, as the server receives it.
+QString domingosDe(int anio) {
+    return QStringLiteral(
+               "update MA_CALENDARIO set nolaborable = 1  WHERE DATENAME(dw, Fecha) in "
+               "('Domingo','Sunday') AND YEAR(FECHA) = ") +
+           QString::number(anio);
+}
+
+// Every batch sent on the shared connection while it lives, passed on to the file database.
+class Enviadas : public ado::StatementHook {
+public:
+    Enviadas() = default;
+    QStringList textos;
+    ado::RecordsetPtr execute(ado::Connection& connection, const QString& sql,
+                              long* recordsAffected) override {
+        textos << sql;
+        return connection.execute(sql, recordsAffected);
+    }
+};
+
+// Sets a recorder on the shared connection for the length of a scope.
+struct Grabando {
+    std::shared_ptr<Enviadas> enviadas = std::make_shared<Enviadas>();
+    Grabando() { kv::gDB().gCnn->setStatementHook(enviadas); }
+    ~Grabando() { kv::gDB().gCnn->setStatementHook(nullptr); }
+    const QStringList& textos() const { return enviadas->textos; }
+};
 
 class WizEjercicioTest : public ContabilidadDb {
 protected:
@@ -83,7 +114,10 @@ TEST_F(WizEjercicioTest, CrearElSiguienteEjercicioConSuCalendarioYSusCotizacione
     escribir(w, "NOMBRE", "EJERCICIO 2027");
     QTest::keyClick(w.caja("NOMBRE"), Qt::Key_Return); // Enter moves on, as Tab would
     QTest::mouseClick(w.CmdSiguiente, Qt::LeftButton);
+    const Grabando grabando;
     QTest::mouseClick(w.CmdSiguiente, Qt::LeftButton);
+    // The Sundays of the year of each end: the same year twice.
+    EXPECT_EQ(grabando.textos().count(domingosDe(2027)), 2);
 
     EXPECT_EQ(textos(), QStringList{"El ejercicio se creó con éxito"});
     EXPECT_EQ(ui_.messages()[0].flags, ui::kInformation);
@@ -96,7 +130,7 @@ TEST_F(WizEjercicioTest, CrearElSiguienteEjercicioConSuCalendarioYSusCotizacione
 
     EXPECT_EQ(calendario(), 365);
     EXPECT_EQ(calendario("nolaborable = 1"), 52);
-    // Exactly the Sundays, whatever the server would call them.
+    // Exactly the Sundays.
     for (const QString& dia : filas("SELECT Fecha FROM MA_CALENDARIO WHERE nolaborable = 1")) {
         const QDate fecha = QDate::fromString(dia.left(10), "yyyy-MM-dd");
         EXPECT_EQ(fecha.dayOfWeek(), Qt::Sunday) << dia.toStdString();
@@ -119,7 +153,9 @@ TEST_F(WizEjercicioTest, UnEjercicioQueCruzaElAnioMarcaLosDomingosDeAmbosAnios) 
     w.Form_Load();
     escribir(w, "NOMBRE", "EJERCICIO 2027/28");
     w.CmdSiguiente->click();
+    const Grabando grabando;
     w.CmdSiguiente->click();
+    EXPECT_EQ(grabando.textos().filter("nolaborable"), QStringList({domingosDe(2027), domingosDe(2028)}));
     EXPECT_EQ(w.pNuevo_Ejercicio, 3);
     EXPECT_EQ(calendario(), 366 + 2);
     EXPECT_EQ(calendario("Fecha = '2027-01-03 00:00:00' AND nolaborable = 1"),

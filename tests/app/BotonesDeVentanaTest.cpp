@@ -1,9 +1,10 @@
 // Every window of the program as a person meets it under a window manager (support/con-pantalla
 // --gestor=openbox, xfwm4 or metacity), opened as the program opens it: each window that shows is framed
-// with a title bar, offers its close box and can be moved, has the keyboard as it appears (a key typed
-// then reaches the box it focuses), and offers no maximise and, where the manager follows the window's
-// hints (all but openbox), no minimise when it asks for neither. On the offscreen platform and a display
-// without a manager, the window's own flags and hints are what is checked.
+// with a title bar, offers its close box and can be moved (but for the windows kept in place, which no
+// manager lets the operator move), has the keyboard as it appears (a key typed then reaches the box it
+// focuses), and offers no maximise and, where the manager follows the window's hints (all but openbox),
+// no minimise when it asks for neither. On the offscreen platform and a display without a manager, the
+// window's own flags and hints are what is checked.
 
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -51,7 +53,11 @@ struct Fila {
     bool marco = false, cerrar = false, mover = false, teclado = false, minimizar = false, maximizar = false;
     bool pideCerrar = false, pideMinimizar = false, pideMaximizar = false; // its own flags
     QStringList motif;                                                     // what its Motif hints offer
+    std::optional<bool> motifMueve; // whether they offer moving it; nullopt off X
 };
+
+// The windows the operator cannot move.
+const std::set<std::string> kFijas = {"WizEjercicio"};
 
 // Watches every window of the application that shows and checks it once, inside whatever modal loop
 // showed it, then hides it (which also ends that loop). A key typed while a window is checked is taken
@@ -105,6 +111,7 @@ private:
         f.pideMinimizar = flags.testFlag(Qt::WindowMinimizeButtonHint);
         f.pideMaximizar = flags.testFlag(Qt::WindowMaximizeButtonHint);
         f.motif = x11::botonesMotif(w);
+        f.motifMueve = x11::motifOfreceMover(w);
         if (x11::gestor().isEmpty()) return;
         // The manager frames the window and names what it allows on it; then the window has the keyboard.
         std::optional<QMargins> marco;
@@ -225,12 +232,16 @@ TEST_F(BotonesDeVentanaTest, CadaVentanaConMarcoTecladoYSinMinimizarNiMaximizar)
         if (!f.pideMinimizar && !f.pideMaximizar) {
             EXPECT_EQ(f.motif, QStringList()) << "its Motif hints offer what its flags do not";
         }
+        const bool fija = kFijas.contains(nombre);
+        if (f.motifMueve) {
+            EXPECT_EQ(*f.motifMueve, !fija) << "its Motif hints " << (fija ? "offer" : "refuse") << " moving";
+        }
         if (gestor.isEmpty()) continue;
         EXPECT_TRUE(f.marco) << "no title bar";
         if (f.pideCerrar) {
             EXPECT_TRUE(f.cerrar) << "no close box";
         }
-        EXPECT_TRUE(f.mover) << "cannot be moved";
+        EXPECT_EQ(f.mover, !fija) << (fija ? "can be moved" : "cannot be moved");
         EXPECT_TRUE(f.teclado) << "a key typed as it appeared went elsewhere";
         if (!f.pideMaximizar) {
             EXPECT_FALSE(f.maximizar) << "offers maximise";

@@ -98,6 +98,14 @@ QStringList botonesMotif(const QWidget& ventana) {
     return ofrecidos;
 }
 
+std::optional<bool> motifOfreceMover(const QWidget& ventana) {
+    if (!conexion() || idDe(ventana) == XCB_WINDOW_NONE) return std::nullopt;
+    const auto motif = propiedad(ventana, "_MOTIF_WM_HINTS");
+    if (!motif || motif->size() < 2 || !((*motif)[0] & 1)) return true;
+    const uint32_t funciones = (*motif)[1];
+    return ((funciones & 1) != 0) != ((funciones & 4) != 0);
+}
+
 bool tieneElTeclado(const QWidget& ventana) {
     xcb_connection_t* x = conexion();
     const xcb_window_t propia = idDe(ventana);

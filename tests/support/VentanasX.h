@@ -36,6 +36,10 @@ std::optional<QMargins> marco(const QWidget& ventana);
 // What the window's Motif hints offer of minimising and maximising, each named.
 QStringList botonesMotif(const QWidget& ventana);
 
+// Whether the window's Motif hints offer moving it (hints that say nothing of functions offer every one);
+// nullopt off X.
+std::optional<bool> motifOfreceMover(const QWidget& ventana);
+
 // Whether the X server's keyboard focus is the window or a window inside it.
 bool tieneElTeclado(const QWidget& ventana);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Windows that offer neither a minimise nor a maximise button, the same way under every window manager:
-// each such window asks for its frame here and nowhere else.
+// each such window asks for its frame here and nowhere else; and windows the operator cannot move.
 
 class QWidget;
 
@@ -19,5 +19,12 @@ enum class CloseBox { Offered, None };
 // under others. A window of fixed size offers no maximise under any of them; openbox never lets the Motif
 // hints take the minimise button away, so there it stays. Call it before the window first shows.
 void withoutMinimiseOrMaximise(QWidget& window, CloseBox closeBox = CloseBox::Offered);
+
+// Makes the window one the operator cannot move: its Motif hints leave the move function out. Qt's flags
+// always offer it there, so on X11 the hints Qt wrote are taken again, without it, each time the window is
+// about to show. The program still places the window itself. Openbox, metacity and xfwm4 follow it (no
+// move action, no move from the title bar or the window menu); elsewhere the window stays movable. Call
+// it once, after the window's flags are set.
+void cannotBeMoved(QWidget& window);
 
 } // namespace ui

@@ -166,9 +166,9 @@ void FrmConfigAvanzado::Form_Load() {
             carga.Anotar(QStringLiteral("la lista de opciones de la configuración"), rechazo->description(),
                          false);
     }
-    // The same reading of the start flag as the settings form's: trimmed, any case.
-    ChkModoAvanzado->setChecked(
-        core::sameText(kv::Cfg(claveInicio(), QStringLiteral("DATOS")).trimmed(), QLatin1String("SI")));
+    // Ticked only for the flag exactly as this box writes it: a flag the start reads as "SI" but stored
+    // otherwise (" SI", "si") shows cleared, and is written back as the box shows it.
+    ChkModoAvanzado->setChecked(kv::Cfg(claveInicio(), QStringLiteral("DATOS")) == QLatin1String("SI"));
     // A flag that could not be read is not written back from a box that does not show it.
     inicioNoLeido_ = carga.NoLeida(claveInicio());
     kv::AplicarEstilo(this, true, -1);

@@ -75,12 +75,11 @@ TEST_F(FrmConfigAvanzadoTest, ListsEveryRowWithSecretValuesMasked) {
     EXPECT_FALSE(settings::EsClaveSecreta(QStringLiteral("NOMBRE")));
 }
 
-TEST_F(FrmConfigAvanzadoTest, TheStartFlagIsReadTrimmedIgnoringCase) {
-    for (const char* valor : {" si ", "SI", "No", ""}) {
+TEST_F(FrmConfigAvanzadoTest, TheStartFlagTicksTheBoxOnlyExactlyAsTheBoxWritesIt) {
+    for (const char* valor : {" si ", "si", " SI", "SI ", "SI", "No", ""}) {
         guardar(QStringLiteral("INICIAMODOAVANZADO_ADMIN"), QString::fromLatin1(valor));
         cargar();
-        EXPECT_EQ(frm_.ChkModoAvanzado->isChecked(), QString::fromLatin1(valor).trimmed().toUpper() == "SI")
-            << valor;
+        EXPECT_EQ(frm_.ChkModoAvanzado->isChecked(), QString::fromLatin1(valor) == "SI") << valor;
     }
 }
 
