@@ -50,8 +50,9 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // above 0 it is capped at 25 (also in the caller's variable) and the text is
 // fitted to that width. A blank Valor is the amount 0; any other Valor that
 // is not a number throws core::AppError 13, and one beyond the currency's
-// range (922.337.203.685.477,5807 and -922.337.203.685.477,5808) error 6: the
-// caller decides.
+// range (922.337.203.685.477,5807 and -922.337.203.685.477,5808) error 6, as
+// does one that rounding to the decimals asked for carries past that range
+// (922.337.203.685.477,5807 with 3 decimals): the caller decides.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
 
 // As FmtMoneda (-3 aside), for an amount already read, in whole ten-thousandths.

@@ -12,8 +12,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +174,7 @@ TEST_F(LocaleArgentino, FmtMonedaLlevaElImporteHastaSuUltimoDecimal) {
         {"922.337.203.685.477,5807", 4, true, "922.337.203.685.477,5807"},
         {"-922.337.203.685.477,5808", 4, false, "-922337203685477,5808"},
         {"922.337.203.685.477,5807", 2, false, "922337203685477,58"},
-        {"-922.337.203.685.477,5808", -2, true, "-922.337.203.685.478"},
+        {"-922.337.203.685.477,4999", -2, true, "-922.337.203.685.477"},
         {"1234,5678", 4, false, "1234,5678"},
         {"1234,5678", 6, false, "1234,567800"},
         {"0,005", 2, false, "0,00"},
