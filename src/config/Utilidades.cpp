@@ -147,11 +147,12 @@ QString FmtDiezMilesimos(qint64 diezMilesimos, int Decimales, bool Miles, int& A
     return texto;
 }
 
-double ValorNumerico(const QString& texto) {
-    QString limpio;
-    for (const QChar c : texto) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') limpio.append(c);
-    }
+namespace {
+
+bool esBlanco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The number `limpio` begins with: a sign, digits, a "." fraction and an exponent; 0 when none.
+double numeroAlComienzo(const QString& limpio) {
     qsizetype i = 0;
     const qsizetype largo = limpio.size();
     auto digitos = [&] {
@@ -178,6 +179,22 @@ double ValorNumerico(const QString& texto) {
     bool ok = false;
     const double valor = numero.toDouble(&ok);
     return ok ? valor : 0.0;
+}
+
+} // namespace
+
+double ValorNumerico(const QString& texto) {
+    QString limpio;
+    for (const QChar c : texto) {
+        if (!esBlanco(c)) limpio.append(c);
+    }
+    return numeroAlComienzo(limpio);
+}
+
+double ValorInicial(const QString& texto) {
+    qsizetype desde = 0;
+    while (desde < texto.size() && esBlanco(texto.at(desde))) ++desde;
+    return numeroAlComienzo(texto.mid(desde));
 }
 
 qint64 RedondearPar(double valor) {

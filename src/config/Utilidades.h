@@ -75,6 +75,10 @@ int DecimalesMonedaLocal();
 // read. The way settings that hold numbers are read.
 double ValorNumerico(const QString& texto);
 
+// As ValorNumerico, with only the blanks before the number skipped: "1 2" is 1 (ValorNumerico reads
+// 12). The number value the settings form's digit boxes add up.
+double ValorInicial(const QString& texto);
+
 // The nearest whole number, halves to the even one (2.5 is 2, 3.5 is 4).
 qint64 RedondearPar(double valor);
 

@@ -27,7 +27,8 @@ double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) 
     double suma = 0;
     for (const char* clave : claves) {
         if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave)))
-            suma += kv::ValorNumerico(caja->text()); // the number the text begins with ("30abc" is 30)
+            suma +=
+                kv::ValorInicial(caja->text()); // the number the text begins with ("30abc" is 30, "1 2" 1)
     }
     return suma;
 }

@@ -358,6 +358,10 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
         {"LAYOUT_NIVEL4", "30abc", "La suma de los digitos no puede superar 25", "0"},
         {"LAYOUT_NIVEL4", " 22.5", "La suma de los digitos no puede superar 25", "0"},
         {"LAYOUT_NIVEL4", "22,9", nullptr, "22,9"},
+        // Only the blanks before the number are skipped: "22 9" counts 22, not 229.
+        {"LAYOUT_NIVEL4", "22 9", nullptr, "22 9"},
+        {"LAYOUT_NIVEL4", "  23", "La suma de los digitos no puede superar 25", "0"},
+        {"CC_digitos_1", "1 5", nullptr, "1 5"},
         {"CC_digitos_1", "1x", nullptr, "1x"},
         {"CC_digitos_1", "1.5", "La suma de los digitos de los centros de costo no puede superar 4", "1"},
         {"CC_digitos_1", "1", nullptr, "1"},
