@@ -87,12 +87,16 @@ QList<ConfigGrilla> armarTabla() {
     ConfigGrilla gastos = grillaDeCuentas("MSFlexGrid4", "TxtEdit4", QStringLiteral("Cuentas de Gastos"));
     gastos.consultaConBotonDerecho = true;
 
+    // The imputations' editors enter "," and "." as the decimal separator: the sales one in the account
+    // column, its only one the operator edits; the purchase one past the hidden key, title and account.
     ConfigGrilla ventas =
         grillaDeImputaciones("MSFlexGrid3", "txtedit3", QStringLiteral("Imputación de Cuentas de Ventas"));
     ventas.columnas[2].separadorDecimal = true;
     ConfigGrilla compras =
         grillaDeImputaciones("MSFlexGrid5", "txtedit5", QStringLiteral("Imputación de Cuentas de Compras"));
     compras.columnas[1].editable = true;
+    compras.columnas[1].separadorDecimal = true;
+    compras.columnas[2].separadorDecimal = true;
     compras.insertarBorrar = true;
 
     ConfigGrilla menu;

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -435,8 +436,9 @@ TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'LAYOUT_NIVEL4'"), QStringList{"0"});
 }
 
-// Names, files and programs keep what is typed; the account column of the sales imputations takes the
-// decimal separator as a number column does: "." is entered as ",", and a second separator is dropped.
+// Names, files and programs keep what is typed; the imputations' editors take the decimal separator as a
+// number column does, the sales one in its account column, the purchase one past its hidden key column:
+// "." is entered as ",", and a second separator is dropped.
 TEST_F(EdicionGrillasTest, ElSeparadorDecimalEnLasColumnasQueLoToman) {
     const QLocale anterior;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
@@ -446,12 +448,15 @@ TEST_F(EdicionGrillasTest, ElSeparadorDecimalEnLasColumnasQueLoToman) {
     teclear(f_.MSFlexGrid6, 1, 1, "C:\\kv\\prog.exe");
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 0), QStringLiteral("Uno, dos"));
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 1), QStringLiteral("C:\\kv\\prog.exe"));
-    for (const char* tecleado : {"1.1.01", "1,1.01", "1.1,01"}) {
-        SCOPED_TRACE(tecleado);
-        teclear(f_.MSFlexGrid3, 1, 2, QString::fromLatin1(tecleado), 0);
-        EXPECT_EQ(editor(f_.MSFlexGrid3)->text(), QStringLiteral("1,101"));
-        editor(f_.MSFlexGrid3)->clear(); // an empty account is taken without a look-up
-        QTest::keyClick(editor(f_.MSFlexGrid3), Qt::Key_Return);
+    for (const auto& [g, c] :
+         {std::pair{f_.MSFlexGrid3, 2}, std::pair{f_.MSFlexGrid5, 2}, std::pair{f_.MSFlexGrid5, 1}}) {
+        for (const char* tecleado : {"1.1.01", "1,1.01", "1.1,01"}) {
+            SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(c) + " " + tecleado);
+            teclear(g, 1, c, QString::fromLatin1(tecleado), 0);
+            EXPECT_EQ(editor(g)->text(), QStringLiteral("1,101"));
+            editor(g)->clear(); // an empty account is taken without a look-up
+            QTest::keyClick(editor(g), Qt::Key_Return);
+        }
     }
 
     // A grid of our own with a number column: "." becomes ",", and a second separator is dropped.
