@@ -9,6 +9,7 @@
 #include "settings/ColoresFoco.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
 #include "settings/ValidacionCampos.h"
 
 #include <QApplication>
@@ -157,6 +158,47 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
         for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
             for (int c = 0; c < grilla->columnCount(); ++c) {
                 const QString mensaje = MensajeLargoCelda(grilla, fila, c, kv::TextoCelda(grilla, fila, c));
+                if (mensaje.isEmpty()) continue;
+                form.CampoInvalido = true;
+                AvisarRechazo(mensaje);
+                grilla->setCurrentCell(fila, c);
+                EnfocarRechazado(grilla);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
+    for (const ConfigGrilla& config : TablaGrillas()) {
+        auto* grilla = form.findChild<QTableWidget*>(config.grilla);
+        if (!grilla) continue;
+        const bool listaNoLeida =
+            form.CuentasNoLeidas && (grilla == form.MSFlexGrid2 || grilla == form.MSFlexGrid4);
+        for (int c = 0; c < config.columnas.size() && c < grilla->columnCount(); ++c) {
+            if (config.columnas[c].tipo != TipoColumna::Cuenta) continue;
+            for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
+                const QString codigo = kv::TextoCelda(grilla, fila, c).trimmed();
+                if (codigo.isEmpty()) continue;
+                QString mensaje;
+                if (listaNoLeida)
+                    mensaje = QStringLiteral(
+                                  "Las cuentas de \"Vales a Rendir\" no se pudieron leer al cargar y "
+                                  "quedan como están guardadas: la cuenta %1 de \"%2\" no se "
+                                  "grabaría. Bórrela para grabar lo demás, o cierre y vuelva a "
+                                  "abrir la configuración para agregarla.")
+                                  .arg(codigo, config.nombre);
+                else if (FilaSeGraba(form, grilla, fila))
+                    mensaje = MensajeCuenta(codigo);
+                else if (kv::TextoCelda(grilla, fila, 0).trimmed().isEmpty())
+                    // A row the operator added to the purchase imputations names no setting to hold it.
+                    mensaje = QStringLiteral(
+                                  "La cuenta %1 de la fila %2 de \"%3\" no corresponde a ninguna "
+                                  "imputación y no se grabaría. Bórrela para grabar lo demás.")
+                                  .arg(codigo)
+                                  .arg(fila - config.filasFijas + 1)
+                                  .arg(config.nombre);
                 if (mensaje.isEmpty()) continue;
                 form.CampoInvalido = true;
                 AvisarRechazo(mensaje);

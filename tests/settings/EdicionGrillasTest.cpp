@@ -427,6 +427,27 @@ TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaQuedaComoSeTecleo) {
     EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), QStringList{"111010001"});
 }
 
+// A row added to the purchase imputations names no setting: an account typed there could not be stored,
+// and the Accept says so instead of leaving it out unsaid.
+TEST_F(EdicionGrillasTest, UnaCuentaEnUnaFilaAgregadaALasImputacionesNoSeDejaSinAviso) {
+    QTableWidget* g = f_.MSFlexGrid5;
+    g->setCurrentCell(1, 2);
+    pulsar(g, Qt::Key_Insert);
+    teclear(g, 1, 2, "111020001");
+    EXPECT_TRUE(mensajes().isEmpty());
+    const QStringList antes = filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY 1, 2, 3");
+    EXPECT_FALSE(settings::Aceptar(f_));
+    EXPECT_EQ(mensajes(),
+              QStringList{"La cuenta 111020001 de la fila 1 de \"Imputación de Cuentas de Compras\" "
+                          "no corresponde a ninguna imputación y no se grabaría. Bórrela para "
+                          "grabar lo demás."});
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 2);
+    EXPECT_EQ(filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY 1, 2, 3"), antes);
+    pulsar(g, Qt::Key_Delete);
+    EXPECT_TRUE(settings::Aceptar(f_)) << mensajes().join(" / ").toStdString();
+}
+
 TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     QLineEdit* caja = f_.txt("LAYOUT_NIVEL4");
     entrar(caja);
