@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -140,6 +141,12 @@ protected:
             QTest::keyClick(caja, Qt::Key_Backspace);
         else
             QTest::keyClicks(caja, texto);
+    }
+    // Brings the tabs that hold the widget to the front.
+    static void mostrar(QWidget* w) {
+        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
+                paginas->setCurrentWidget(p);
     }
     static void foco(QWidget* w) {
         QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
@@ -265,6 +272,7 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
                     g->setCurrentCell(1, columna());
                     donde = g;
                 }
+                mostrar(donde); // the operator presses F5 where the box is
                 foco(donde);
                 QTest::keyClick(donde, Qt::Key_F5);
                 break;
@@ -309,8 +317,9 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
             EXPECT_FALSE(dicho[0].contains("no existe") || dicho[0].contains("no es imputable"))
                 << dicho[0].toStdString();
             EXPECT_EQ(guardado(), antes);
-        } else if (listaNoLeida && !limpio.isEmpty()) {
+        } else if (listaNoLeida && !limpio.isEmpty() && !valor.rechazo) {
             // A grid the load could not read is left as stored: what was typed there is named, not lost.
+            // (An account the check refuses is refused first, when its edit is committed.)
             EXPECT_FALSE(grabado);
             ASSERT_EQ(dicho.size(), 1) << dicho.join(" / ").toStdString();
             EXPECT_TRUE(
@@ -329,10 +338,11 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
             EXPECT_EQ(guardado(), listaNoLeida ? antes : alAceptarse(limpio));
         }
         // The accounts the load could not read stay as they were stored, whatever else was written.
-        if (caso.camino == Camino::NoLeidoAlCargar)
+        if (caso.camino == Camino::NoLeidoAlCargar) {
             EXPECT_EQ(filas("SELECT Tipo, Cuenta FROM V_TA_CUENTASCOMISION WHERE TRIM(Tipo) <> 'CJ' "
                             "ORDER BY 1, 2"),
                       otrasCuentas);
+        }
     }
 }
 
