@@ -192,7 +192,8 @@ bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
                 else if (FilaSeGraba(form, grilla, fila))
                     mensaje = MensajeCuenta(codigo);
                 else if (kv::TextoCelda(grilla, fila, 0).trimmed().isEmpty())
-                    // A row the operator added to the purchase imputations names no setting to hold it.
+                    // A row of the imputations that names no setting (the empty one after them, one the
+                    // operator added) has nowhere to hold it.
                     mensaje = QStringLiteral(
                                   "La cuenta %1 de la fila %2 de \"%3\" no corresponde a ninguna "
                                   "imputación y no se grabaría. Bórrela para grabar lo demás.")

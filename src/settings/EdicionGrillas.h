@@ -87,7 +87,7 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form);
 // pasted, loaded): false, after the message of the first one refused, which becomes the current cell, its
 // grid taking the focus where the operator sees it. An account the Accept would not store is refused with
 // a message that says so (one in a grid whose rows the load could not read, which the Accept leaves as
-// stored; one in a row added to the imputations, which names no setting): nothing typed is left out
+// stored; one in a row of the imputations that names no setting): nothing typed is left out
 // unsaid. A posting account whose setting the load could not read is named after the save, with the
 // other settings kept.
 bool CuentasDeGrillasAceptables(FormularioConfiguracion& form);

@@ -222,6 +222,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
             marcas << (largo < 6 ? testsupport::marcaDeLargo(i, largo) : marca(i));
             poner(*f, lista[i], marcas.last());
         }
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
         std::printf("%d celdas y cajas marcadas\n", int(lista.size()));
     }
@@ -293,6 +294,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         const settings::CatalogueEntry* entrada =
             o.grilla.isEmpty() ? f->entrada(cajas(*f).at(o.caja)) : nullptr;
         ++corridas;
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ui::ScriptedInteraction operador;
         ui::ScopedInteraction alcance(operador);
         const bool aceptado = settings::Aceptar(*f);
@@ -373,6 +375,7 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
             marcas.insert(m, i);
         }
         ++corridas;
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ui::ScriptedInteraction operador;
         ui::ScopedInteraction alcance(operador);
         QStringList sentencias;
