@@ -57,8 +57,11 @@ inline QString CuentasDelFormularioImputables(const settings::FormularioConfigur
         }
     }
     QStringList nuevas;
+    // A code longer than the chart's column (MA_CUENTAS.CODIGO, 15) is no account: the Accept refuses it
+    // by its length before any look-up.
     for (const QString& codigo : codigos) {
-        if (!codigo.isEmpty()) nuevas << QStringLiteral("SELECT %1 AS CODIGO").arg(ado::quoteLiteral(codigo));
+        if (!codigo.isEmpty() && codigo.size() <= 15)
+            nuevas << QStringLiteral("SELECT %1 AS CODIGO").arg(ado::quoteLiteral(codigo));
     }
     if (nuevas.isEmpty()) return QStringLiteral("SELECT 1");
     return QStringLiteral(

@@ -104,7 +104,11 @@ protected:
     QString volcado() {
         QStringList lineas;
         for (const QString& tabla : mirada_.tables()) {
-            if (tabla.startsWith(QLatin1String("sqlite_"))) continue;
+            // The chart (and its restricted view) holds the markers the test made accounts of; the Accept
+            // writes none of it.
+            if (tabla.startsWith(QLatin1String("sqlite_")) ||
+                tabla.endsWith(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive))
+                continue;
             lineas << QStringLiteral("[") + tabla + u']';
             lineas << filas(QStringLiteral("SELECT * FROM \"") + tabla + u'"');
         }
@@ -168,6 +172,10 @@ protected:
             if (config.grilla != o.grilla || o.columna >= config.columnas.size()) continue;
             const int propio = config.columnas[o.columna].largoMaximo;
             if (propio > 0 && (largo <= 0 || propio < largo)) largo = propio;
+            // An account is a code of the chart, no longer than MA_CUENTAS.CODIGO.
+            if (config.columnas[o.columna].tipo == settings::TipoColumna::Cuenta &&
+                (largo <= 0 || largo > 15))
+                largo = 15;
         }
         return largo > 0 ? largo : 32767;
     }
@@ -187,7 +195,11 @@ protected:
     QList<Destino> dondeEsta(const QString& marcador) {
         QList<Destino> destinos;
         for (const QString& tabla : mirada_.tables()) {
-            if (tabla.startsWith(QLatin1String("sqlite_"))) continue;
+            // The chart (and its restricted view) holds the markers the test made accounts of; the Accept
+            // writes none of it.
+            if (tabla.startsWith(QLatin1String("sqlite_")) ||
+                tabla.endsWith(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive))
+                continue;
             for (const ado::ColumnInfo& c : mirada_.columns(tabla)) {
                 if (c.definedSize <= 0 || c.definedSize >= 100000) continue;
                 if (c.type != ado::adVarChar && c.type != ado::adChar && c.type != ado::adVarWChar &&
