@@ -501,7 +501,9 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
             // Leaving the editor for another control leaves the edit open with its text: the grid's focus,
             // a change of cell or the Accept commits it, checked.
             case QEvent::Show:
-                // Shown from outside (the F5 lookup): over the current cell.
+            case QEvent::ShowToParent:
+                // Shown from outside (the F5 lookup): over the current cell. A grid on a tab not shown
+                // gives its editor no Show event, yet F5 may fill it: its cell is taken all the same.
                 fila_ = grilla_->currentRow();
                 columna_ = grilla_->currentColumn();
                 ponerEditorSobreCelda();

@@ -566,6 +566,42 @@ TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {
 }
 
 // F5 on a grid looks up into its editor, which then takes the chosen code as if Enter was typed.
+// F5 works on the last editor that had the focus, also after the operator went to another tab: the chosen
+// account is checked and written into the cell being edited all the same, never lost unchecked.
+TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
+    qinw::QinWConsulta& c = qinw::consulta();
+    c.Habilitada = true;
+    c.Conexion = [] { return kv::gDB().gCnn; };
+    QString elegir = QStringLiteral("ACTIVO CORRIENTE");
+    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
+        for (int i = 0; i < rows.sourceRowCount(); ++i)
+            if (rows.sourceRow(i).contains(elegir)) return i;
+        return -1;
+    });
+    settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
+    QTableWidget* g = f_.MSFlexGrid4;
+    g->setCurrentCell(1, 0);
+    entrar(g);
+    ASSERT_EQ(campos.campoActual(), editor(g));
+    ASSERT_FALSE(g->isVisible());
+
+    EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
+    EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("11"));
+    EXPECT_EQ(celda(g, 1, 0), QString());
+    mecanismo(g).Cancelar();
+
+    elegir = QStringLiteral("GASTOS GENERALES");
+    EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
+    EXPECT_EQ(celda(g, 1, 0), QStringLiteral("521010001"));
+    EXPECT_EQ(celda(g, 1, 1), QStringLiteral("GASTOS GENERALES"));
+    EXPECT_EQ(mensajes().size(), 1);
+
+    qinw::QinWConsulta::setPresenter({});
+    c.Conexion = {};
+    c.Habilitada = false;
+}
+
 TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     qinw::QinWConsulta& c = qinw::consulta();
     c.Habilitada = true;
