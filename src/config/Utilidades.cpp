@@ -125,6 +125,14 @@ QString FmtDiezMilesimos(qint64 diezMilesimos, int Decimales, bool Miles, int& A
     for (int i = 0; i < cifras; ++i) divisor *= 10;
     QString fraccion = cifras ? QString::number(unidades % divisor).rightJustified(cifras, u'0') : QString();
     fraccion = fraccion.leftJustified(n, u'0');
+    // Rounding up may carry the amount past the currency's range (922.337.203.685.477,5807 to three
+    // decimals is ...477,581): no such amount exists, as one typed beyond the range does not.
+    const quint64 limite = negativo ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+    if (unidades > limite / (quint64(10000) / divisor))
+        throw core::AppError(6, QStringLiteral("Desbordamiento: %1%2%3 no cabe en un importe")
+                                    .arg(negativo ? QStringLiteral("-") : QString())
+                                    .arg(unidades / divisor)
+                                    .arg(n > 0 ? QLatin1Char(',') + fraccion : QString()));
 
     QLocale local;
     local.setNumberOptions(Miles ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
@@ -139,11 +147,12 @@ QString FmtDiezMilesimos(qint64 diezMilesimos, int Decimales, bool Miles, int& A
     return texto;
 }
 
-double ValorNumerico(const QString& texto) {
-    QString limpio;
-    for (const QChar c : texto) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') limpio.append(c);
-    }
+namespace {
+
+bool esBlanco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The number `limpio` begins with: a sign, digits, a "." fraction and an exponent; 0 when none.
+double numeroAlComienzo(const QString& limpio) {
     qsizetype i = 0;
     const qsizetype largo = limpio.size();
     auto digitos = [&] {
@@ -170,6 +179,22 @@ double ValorNumerico(const QString& texto) {
     bool ok = false;
     const double valor = numero.toDouble(&ok);
     return ok ? valor : 0.0;
+}
+
+} // namespace
+
+double ValorNumerico(const QString& texto) {
+    QString limpio;
+    for (const QChar c : texto) {
+        if (!esBlanco(c)) limpio.append(c);
+    }
+    return numeroAlComienzo(limpio);
+}
+
+double ValorInicial(const QString& texto) {
+    qsizetype desde = 0;
+    while (desde < texto.size() && esBlanco(texto.at(desde))) ++desde;
+    return numeroAlComienzo(texto.mid(desde));
 }
 
 qint64 RedondearPar(double valor) {

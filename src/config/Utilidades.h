@@ -50,8 +50,9 @@ void SepararTexto(QString& Texto, const QString& Separador, QStringList& Arreglo
 // above 0 it is capped at 25 (also in the caller's variable) and the text is
 // fitted to that width. A blank Valor is the amount 0; any other Valor that
 // is not a number throws core::AppError 13, and one beyond the currency's
-// range (922.337.203.685.477,5807 and -922.337.203.685.477,5808) error 6: the
-// caller decides.
+// range (922.337.203.685.477,5807 and -922.337.203.685.477,5808) error 6, as
+// does one that rounding to the decimals asked for carries past that range
+// (922.337.203.685.477,5807 with 3 decimals): the caller decides.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int& Ancho);
 
 // As FmtMoneda (-3 aside), for an amount already read, in whole ten-thousandths.
@@ -73,6 +74,10 @@ int DecimalesMonedaLocal();
 // 0): blanks are skipped, a sign, digits, a "." fraction and an exponent are
 // read. The way settings that hold numbers are read.
 double ValorNumerico(const QString& texto);
+
+// As ValorNumerico, with only the blanks before the number skipped: "1 2" is 1 (ValorNumerico reads
+// 12). The number value the settings form's digit boxes add up.
+double ValorInicial(const QString& texto);
 
 // The nearest whole number, halves to the even one (2.5 is 2, 3.5 is 4).
 qint64 RedondearPar(double valor);

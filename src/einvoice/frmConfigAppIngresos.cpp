@@ -88,17 +88,6 @@ const char* const kDescripciones[6] = {"INGCod_MAYOR",        "INGCod_MENOR",   
 
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
-// The amount a text denotes, read by the rule of where it comes from (the stored setting or the operator's
-// typing); nothing for a text that is no amount, which the box then keeps as it is instead of turning it
-// into 0.
-std::optional<qint64> Importe(const QString& valor, bool guardado) {
-    try {
-        return guardado ? DiezMilesimosGuardados(valor) : DiezMilesimosTecleados(valor);
-    } catch (const core::AppError&) {
-        return std::nullopt;
-    }
-}
-
 // How the form shows an amount: two decimals, thousands grouped.
 QString FormatoMostrado(qint64 diezMilesimos) {
     int ancho = 0;
@@ -106,10 +95,25 @@ QString FormatoMostrado(qint64 diezMilesimos) {
 }
 
 // How a typed amount is stored: exactly the program's decimals ("CantidadDecimales", else the locale's
-// currency decimals), halves to even as the amount formatter rounds, no thousands separator.
+// currency decimals), halves to even as the amount formatter rounds, no thousands separator. Throws for an
+// amount that those decimals would carry past the currency's range.
 QString FormatoGuardado(qint64 diezMilesimos) {
     int ancho = 0;
     return FmtDiezMilesimos(diezMilesimos, -1, false, ancho);
+}
+
+// The amount a text denotes, read by the rule of where it comes from (the stored setting or the operator's
+// typing); nothing for a text that is no amount, which the box then keeps as it is instead of turning it
+// into 0, nor for a typed one that the stored decimals would carry past the currency's range: it could not
+// be stored. A stored one the save leaves as it was loaded.
+std::optional<qint64> Importe(const QString& valor, bool guardado) {
+    try {
+        const qint64 importe = guardado ? DiezMilesimosGuardados(valor) : DiezMilesimosTecleados(valor);
+        if (!guardado) FormatoGuardado(importe);
+        return importe;
+    } catch (const core::AppError&) {
+        return std::nullopt;
+    }
 }
 
 // The box as the operator finds it on the form: its label and its frames ("JUBILADOS (LOCALES  - ACAMPE,

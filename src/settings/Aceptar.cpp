@@ -81,7 +81,7 @@ Decisiones decidir(FormularioConfiguracion& f) {
     d.opcionImagen = opcionImagen(f);
     d.menusFactura = !f.NoLeida(kFacturaElectronica);
     d.facturaElectronica = marcada(f.chk(kFacturaElectronica));
-    if (!f.CuentasNoLeidas) d.descripcionCaja = DescripcionCuentaCaja(f);
+    if (CuentaCajaALaLista(f)) d.descripcionCaja = DescripcionCuentaCaja(f);
     return d;
 }
 
@@ -129,14 +129,16 @@ bool Aceptar(FormularioConfiguracion& f) {
     // An edit left open in a grid is the operator's value: committed and checked like Enter, not dropped.
     if (!EdicionesConfirmadas(f)) return false;
     if (!MenuUsuarioCompleto(f)) return false;
-    // Leaving the cash account box checks nothing: an account that does not exist is refused here.
-    if (!CuentaCajaAceptable(f)) return false;
     // A cell its column cannot hold would be refused by the database and fail the whole save.
     if (!CeldasCabenEnSusColumnas(f)) return false;
     // So would a box's value, or a side step writing it elsewhere would leave it half stored.
     if (!CajasCabenEnSusColumnas(f)) return false;
     // And what the Accept works out itself from the form: the deposit groups' lists, the image folder.
     if (!DerivadosCaben(DerivadosDeAceptar(f, db.gDBName), f.CampoInvalido)) return false;
+    // Leaving a box or a cell checks nothing, and a lookup's choice or the load put values there too:
+    // every account the Accept stores is looked up here, whatever brought it.
+    if (!CuentaCajaAceptable(f)) return false;
+    if (!CuentasDeGrillasAceptables(f)) return false;
     if (!db.gOpenFlag) {
         ui::interaction().messageBox(QStringLiteral("No hay conexión con la base de datos."), ui::kOkOnly);
         return false;
@@ -163,7 +165,7 @@ bool Aceptar(FormularioConfiguracion& f) {
                 decisiones = decidir(f);
                 const Decisiones& d = *decisiones;
                 noCabe.reset();
-                if (!f.CuentasNoLeidas) {
+                if (CuentaCajaALaLista(f)) {
                     const ValorDerivado caja = DescripcionCajaDerivada(f, d.descripcionCaja);
                     kv::LargosEnBase largos;
                     if (!MensajeLargoValor(largos, caja).isEmpty()) {

@@ -51,11 +51,10 @@ bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
 }
 
 bool CuentaCajaAceptable(FormularioConfiguracion& f) {
-    // Only what the operator typed: an account the load or a lookup put there is the store's or the
-    // lookup's, and a read refused here would be told as an account that does not exist.
-    if (!f.TxtCtaCaja || f.CuentasNoLeidas || !f.TxtCtaCaja->isModified() ||
-        CuentaCajaValida(f, f.TxtCtaCaja))
-        return true;
+    // The box's value, however it came: typed, pasted, chosen with F5 (whose text Qt does not count as
+    // modified) or loaded. The accounts of "Vales a Rendir" left unread at load do not spare it: the
+    // setting is stored all the same, and MA_CUENTAS, not that list, answers the check.
+    if (!f.TxtCtaCaja || CuentaCajaValida(f, f.TxtCtaCaja)) return true;
     EnfocarRechazado(f.TxtCtaCaja);
     return false;
 }

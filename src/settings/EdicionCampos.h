@@ -25,10 +25,9 @@ bool TieneConsulta(const QString& tag);
 // that takes postings. Shows the message and sets the form's invalid-field flag on a refusal.
 bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja);
 
-// The Accept's check of the cash account the operator typed (leaving the box checks nothing): refused,
-// after the message, its box takes the focus where the operator sees it, with the code as typed. Not
-// for a text the program put there (the load, a lookup), nor when the accounts could not be read at
-// load, since the save then leaves them as stored.
+// The Accept's check of the cash account (leaving the box checks nothing), whatever brought its value:
+// typed, pasted, a lookup's choice or the load. Refused, after the message, its box takes the focus where
+// the operator sees it, with the code as it stands.
 bool CuentaCajaAceptable(FormularioConfiguracion& f);
 
 class EdicionCampos : public QObject {

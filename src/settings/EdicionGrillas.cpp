@@ -9,6 +9,7 @@
 #include "settings/ColoresFoco.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
 #include "settings/ValidacionCampos.h"
 
 #include <QApplication>
@@ -87,12 +88,16 @@ QList<ConfigGrilla> armarTabla() {
     ConfigGrilla gastos = grillaDeCuentas("MSFlexGrid4", "TxtEdit4", QStringLiteral("Cuentas de Gastos"));
     gastos.consultaConBotonDerecho = true;
 
+    // The imputations' editors enter "," and "." as the decimal separator: the sales one in the account
+    // column, its only one the operator edits; the purchase one past the hidden key, title and account.
     ConfigGrilla ventas =
         grillaDeImputaciones("MSFlexGrid3", "txtedit3", QStringLiteral("Imputación de Cuentas de Ventas"));
     ventas.columnas[2].separadorDecimal = true;
     ConfigGrilla compras =
         grillaDeImputaciones("MSFlexGrid5", "txtedit5", QStringLiteral("Imputación de Cuentas de Compras"));
     compras.columnas[1].editable = true;
+    compras.columnas[1].separadorDecimal = true;
+    compras.columnas[2].separadorDecimal = true;
     compras.insertarBorrar = true;
 
     ConfigGrilla menu;
@@ -153,6 +158,48 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
         for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
             for (int c = 0; c < grilla->columnCount(); ++c) {
                 const QString mensaje = MensajeLargoCelda(grilla, fila, c, kv::TextoCelda(grilla, fila, c));
+                if (mensaje.isEmpty()) continue;
+                form.CampoInvalido = true;
+                AvisarRechazo(mensaje);
+                grilla->setCurrentCell(fila, c);
+                EnfocarRechazado(grilla);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
+    for (const ConfigGrilla& config : TablaGrillas()) {
+        auto* grilla = form.findChild<QTableWidget*>(config.grilla);
+        if (!grilla) continue;
+        const bool listaNoLeida =
+            form.CuentasNoLeidas && (grilla == form.MSFlexGrid2 || grilla == form.MSFlexGrid4);
+        for (int c = 0; c < config.columnas.size() && c < grilla->columnCount(); ++c) {
+            if (config.columnas[c].tipo != TipoColumna::Cuenta) continue;
+            for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
+                const QString codigo = kv::TextoCelda(grilla, fila, c).trimmed();
+                if (codigo.isEmpty()) continue;
+                QString mensaje;
+                if (listaNoLeida)
+                    mensaje = QStringLiteral(
+                                  "Las cuentas de \"Vales a Rendir\" no se pudieron leer al cargar y "
+                                  "quedan como están guardadas: la cuenta %1 de \"%2\" no se "
+                                  "grabaría. Bórrela para grabar lo demás, o cierre y vuelva a "
+                                  "abrir la configuración para agregarla.")
+                                  .arg(codigo, config.nombre);
+                else if (FilaSeGraba(form, grilla, fila))
+                    mensaje = MensajeCuenta(codigo);
+                else if (kv::TextoCelda(grilla, fila, 0).trimmed().isEmpty())
+                    // A row of the imputations that names no setting (the empty one after them, one the
+                    // operator added) has nowhere to hold it.
+                    mensaje = QStringLiteral(
+                                  "La cuenta %1 de la fila %2 de \"%3\" no corresponde a ninguna "
+                                  "imputación y no se grabaría. Bórrela para grabar lo demás.")
+                                  .arg(codigo)
+                                  .arg(fila - config.filasFijas + 1)
+                                  .arg(config.nombre);
                 if (mensaje.isEmpty()) continue;
                 form.CampoInvalido = true;
                 AvisarRechazo(mensaje);
@@ -454,7 +501,9 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
             // Leaving the editor for another control leaves the edit open with its text: the grid's focus,
             // a change of cell or the Accept commits it, checked.
             case QEvent::Show:
-                // Shown from outside (the F5 lookup): over the current cell.
+            case QEvent::ShowToParent:
+                // Shown from outside (the F5 lookup): over the current cell. A grid on a tab not shown
+                // gives its editor no Show event, yet F5 may fill it: its cell is taken all the same.
                 fila_ = grilla_->currentRow();
                 columna_ = grilla_->currentColumn();
                 ponerEditorSobreCelda();

@@ -83,6 +83,15 @@ QString MensajeLargoCelda(const QTableWidget* grilla, int fila, int columna, con
 // a cell holds more than its column takes.
 bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form);
 
+// The Accept's check of every account cell it stores, however its value came (typed, a lookup's choice,
+// pasted, loaded): false, after the message of the first one refused, which becomes the current cell, its
+// grid taking the focus where the operator sees it. An account the Accept would not store is refused with
+// a message that says so (one in a grid whose rows the load could not read, which the Accept leaves as
+// stored; one in a row of the imputations that names no setting): nothing typed is left out
+// unsaid. A posting account whose setting the load could not read is named after the save, with the
+// other settings kept.
+bool CuentasDeGrillasAceptables(FormularioConfiguracion& form);
+
 // The mechanism on one grid, owned by the grid.
 class EdicionGrilla : public QObject {
     Q_OBJECT

@@ -394,9 +394,41 @@ QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
         .trimmed();
 }
 
+bool CuentaCajaALaLista(const FormularioConfiguracion& form) {
+    if (!form.CuentasNoLeidas) return true;
+    const QLineEdit* caja = form.TxtCtaCaja;
+    return caja && caja->text().trimmed() != caja->property(kValorCargado).toString().trimmed();
+}
+
+bool FilaSeGraba(const FormularioConfiguracion& form, const QTableWidget* grilla, int fila) {
+    if (grilla == form.MSFlexGrid2 || grilla == form.MSFlexGrid4) return !form.CuentasNoLeidas;
+    if (grilla == form.MSFlexGrid3 || grilla == form.MSFlexGrid5)
+        return imputacionAGrabar(form, grilla, fila);
+    return true;
+}
+
 void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
+    if (!CuentaCajaALaLista(f_)) return;
+    const QString caja = f_.TxtCtaCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
+    kv::DB_Dll& db = kv::gDB();
+    const QString filaCaja =
+        QStringLiteral("INSERT INTO V_TA_CUENTASCOMISION (Tipo,Cuenta,Descripcion) VALUES ('CJ',") +
+        quoteLiteral(caja) + u',' + quoteLiteral(descripcionCaja) + u')';
+    if (f_.CuentasNoLeidas) {
+        // The accounts the load could not read stay as stored: only the cash account's row, which the
+        // operator changed, takes the new account.
+        kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
+            kv::EjecutarSentencias(
+                db,
+                {QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'"),
+                 filaCaja},
+                [&](int i) {
+                    if (i > 0) aviso(kActualizando, caja);
+                });
+        });
+        return;
+    }
     // Rewritten as a whole: grids the load could not fill would empty the stored accounts.
-    if (f_.CuentasNoLeidas) return;
     struct Fila {
         QString tipo;
         QString cuenta;
@@ -412,7 +444,6 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
                 filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
         }
     }
-    const QString caja = f_.TxtCtaCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
     filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
 
     QStringList sentencias = {QStringLiteral("DELETE V_TA_CUENTASCOMISION")};
@@ -421,7 +452,6 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
                           quoteLiteral(fila.tipo) + u',' + quoteLiteral(fila.cuenta) + u',' +
                           quoteLiteral(fila.descripcion) + u')';
     }
-    kv::DB_Dll& db = kv::gDB();
     kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
         kv::EjecutarSentencias(db, sentencias, [&](int i) {
             if (i > 0) aviso(kActualizando, filas[i - 1].cuenta);

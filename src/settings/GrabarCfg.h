@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QTableWidget;
 class QWidget;
 
 namespace core {
@@ -98,6 +99,16 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 // The description of the cash account (TxtCtaCaja) in MA_CUENTAS, trimmed: what its row among the
 // accounts of "Vales a Rendir" carries. A refused read raises, inside its owner's transaction.
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form);
+
+// Whether the Accept writes the cash account's row among the accounts of "Vales a Rendir": always when
+// the load read those accounts (they are written again as a whole); when it could not, only when the
+// operator changed the box, a value of their own and no unread one written back: that row alone then
+// takes it, the others are left as stored.
+bool CuentaCajaALaLista(const FormularioConfiguracion& form);
+
+// Whether the Accept stores the row of one of the form's grids: the expense and advance accounts when the
+// load read them, a posting account when the load read its setting; any other grid's rows always.
+bool FilaSeGraba(const FormularioConfiguracion& form, const QTableWidget* grilla, int fila);
 
 // The save's steps over one form. The database steps throw the data layer's error and belong inside the
 // Accept's transaction, which owns the recovery question; the file steps throw with the file they could

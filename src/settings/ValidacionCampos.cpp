@@ -27,7 +27,8 @@ double sumaDe(const FormularioConfiguracion& f, const char* const (&claves)[N]) 
     double suma = 0;
     for (const char* clave : claves) {
         if (const QLineEdit* caja = f.txt(QString::fromLatin1(clave)))
-            suma += kv::ValorNumerico(caja->text()); // the number the text begins with ("30abc" is 30)
+            suma +=
+                kv::ValorInicial(caja->text()); // the number the text begins with ("30abc" is 30, "1 2" 1)
     }
     return suma;
 }
@@ -52,8 +53,20 @@ QString MensajeCuenta(const QString& codigo, QString* descripcion) {
     const QString buscado = codigo.trimmed();
     if (buscado.isEmpty()) return {};
     ado::RecordsetPtr rs;
-    if (!kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), buscado, QStringLiteral("CODIGO"), &rs, 8))
-        return QStringLiteral("La cuenta informada no existe");
+    bool existe = false;
+    {
+        // A read the database refuses says nothing of the account: it is told as what it is, once, in
+        // the refusal's own message, and the code is taken as not checked.
+        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
+        existe =
+            kv::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), buscado, QStringLiteral("CODIGO"), &rs, 8);
+        if (const auto& rechazo = callados.Rechazo()) {
+            kv::gDB().CierraRecordset(rs);
+            return QStringLiteral("No se pudo comprobar la cuenta %1: %2")
+                .arg(buscado, rechazo->description());
+        }
+    }
+    if (!existe) return QStringLiteral("La cuenta informada no existe");
     if (rs && !rs->eof()) {
         // A Null mark reads as 0: not a heading.
         if (rs->fields(QStringLiteral("Titulo")).toLongLong() != 0)

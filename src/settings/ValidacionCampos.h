@@ -21,7 +21,9 @@ namespace settings {
 class FormularioConfiguracion;
 
 // The refusal of an account code, or an empty text when it is accepted; an accepted code hands back
-// the account's description (trimmed, empty for a blank code). The code is looked up trimmed.
+// the account's description (trimmed, empty for a blank code). The code is looked up trimmed. A look-up
+// the database refuses is a refusal too, whose text says that the account could not be checked and the
+// database's reason (never that the account does not exist).
 QString MensajeCuenta(const QString& codigo, QString* descripcion = nullptr);
 
 // Shows a refusal the way every check of the form does.

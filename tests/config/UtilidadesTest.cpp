@@ -12,8 +12,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +174,7 @@ TEST_F(LocaleArgentino, FmtMonedaLlevaElImporteHastaSuUltimoDecimal) {
         {"922.337.203.685.477,5807", 4, true, "922.337.203.685.477,5807"},
         {"-922.337.203.685.477,5808", 4, false, "-922337203685477,5808"},
         {"922.337.203.685.477,5807", 2, false, "922337203685477,58"},
-        {"-922.337.203.685.477,5808", -2, true, "-922.337.203.685.478"},
+        {"-922.337.203.685.477,4999", -2, true, "-922.337.203.685.477"},
         {"1234,5678", 4, false, "1234,5678"},
         {"1234,5678", 6, false, "1234,567800"},
         {"0,005", 2, false, "0,00"},
@@ -260,6 +263,64 @@ TEST_F(LocaleArgentino, DecimalesDeMonedaDelLocale) {
     EXPECT_EQ(kv::DecimalesMonedaLocal(), 2);
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     EXPECT_EQ(kv::DecimalesMonedaLocal(), 0);
+}
+
+// Near both ends of the currency's range, at every number of decimals: an amount is formatted when its
+// rounding stays inside the range, and its text reads back as that rounding; one that rounding would carry
+// past the range is error 6, never a text of an amount that does not exist.
+TEST_F(LocaleArgentino, FmtDiezMilesimosNoPasaLosLimitesAlRedondear) {
+    __extension__ typedef __int128 Entero128; // the rounding may pass 64 bits
+    constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMinimo = std::numeric_limits<qint64>::min();
+    std::vector<qint64> importes;
+    for (qint64 d = 0; d <= 6000; d += 1 + d / 7) {
+        importes.push_back(kMaximo - d);
+        importes.push_back(kMinimo + d);
+    }
+    for (const int decimales : {-2, 1, 2, 3, 4}) {
+        const int n = decimales < 0 ? 0 : decimales;
+        Entero128 paso = 1;
+        for (int i = n; i < 4; ++i) paso *= 10;
+        for (const qint64 importe : importes) {
+            SCOPED_TRACE(std::to_string(importe) + " con " + std::to_string(decimales));
+            Entero128 cociente = importe / paso;
+            const Entero128 resto = importe % paso;
+            const Entero128 medio = 2 * (resto < 0 ? -resto : resto);
+            if (medio > paso || (medio == paso && cociente % 2 != 0)) cociente += resto < 0 ? -1 : 1;
+            const Entero128 redondeado = cociente * paso;
+            const bool fuera = redondeado > kMaximo || redondeado < kMinimo;
+            int ancho = 0;
+            try {
+                const QString texto = kv::FmtDiezMilesimos(importe, decimales, false, ancho);
+                EXPECT_FALSE(fuera) << texto.toStdString();
+                EXPECT_TRUE(kv::DiezMilesimosGuardados(texto) == redondeado) << texto.toStdString();
+            } catch (const core::AppError& e) {
+                EXPECT_TRUE(fuera) << e.description().toStdString();
+                EXPECT_EQ(e.number(), 6);
+                EXPECT_TRUE(e.description().startsWith("Desbordamiento")) << e.description().toStdString();
+            }
+        }
+    }
+    // Typed at the ends of the range, through FmtMoneda.
+    for (const auto& [tecleado, decimales] :
+         {std::pair{"922.337.203.685.477,5807", 3}, std::pair{"922.337.203.685.477,5807", 1},
+          std::pair{"-922.337.203.685.477,5808", -2}}) {
+        int ancho = 0;
+        EXPECT_THROW(kv::FmtMoneda(QString::fromLatin1(tecleado), decimales, true, ancho), core::AppError)
+            << tecleado << " con " << decimales;
+    }
+}
+
+// The settings form's digit boxes count the number a text begins with, blanks before it skipped and no
+// other: "1 2" is 1. ValorNumerico, the way stored numbers are read elsewhere, skips every blank.
+TEST(ValorInicial, SoloSaltaLosBlancosDelComienzo) {
+    const std::pair<QString, double> casos[] = {
+        {"12", 12},     {" 12abc", 12}, {"abc", 0},    {"", 0},       {" ", 0},
+        {"-3.5", -3.5}, {"1 2", 1},     {"2,5", 2},    {"1e3", 1000}, {"4x", 4},
+        {".5", 0.5},    {"+7", 7},      {"\t 22", 22}, {"- 3", 0},    {"1 .5", 1},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_DOUBLE_EQ(kv::ValorInicial(texto), esperado) << texto.toStdString();
 }
 
 TEST(ValorNumerico, NumeroDelComienzoDelTexto) {

@@ -1,6 +1,8 @@
 #include "einvoice/frmConfigAppIngresos.h"
 
 #include "config/Preload.h"
+#include "config/Utilidades.h"
+#include "platform/core/AppError.h"
 #include "platform/station/Station.h"
 #include "support/ProgramDb.h"
 
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -237,6 +240,60 @@ TEST_F(frmConfigAppIngresosTest, UnValorGuardadoQueNoEsImporteSeMuestraComoEsta)
     EXPECT_TRUE(
         ui_.messages()[0].text.endsWith(QStringLiteral("MENORES (LOCALES  - ACAMPE, Diurno): ver lista")));
     EXPECT_EQ(configuracion(), antes);
+}
+
+// At any number of decimals the program stores amounts with, an amount whose rounding to them would pass
+// the currency's range (922.337.203.685.477,5807 to three decimals is ...477,581) is refused as no amount
+// and nothing is stored; any other is stored, and reads back as the typed amount so rounded.
+TEST_F(frmConfigAppIngresosTest, NingunImporteSeGuardaFueraDeLosLimites) {
+    const char* const tecleados[] = {"922.337.203.685.477,5807", "-922.337.203.685.477,5808",
+                                     "922.337.203.685.477,5",    "-922.337.203.685.477,4999",
+                                     "922.337.203.685.477",      "922.337.203.685.476,9999"};
+    __extension__ typedef __int128 Entero128; // the rounding may pass 64 bits
+    constexpr Entero128 kMaximo = std::numeric_limits<qint64>::max();
+    constexpr Entero128 kMinimo = std::numeric_limits<qint64>::min();
+    for (const char* decimales : {"0", "1", "2", "3", "4", "5"}) {
+        gPrecarga.CantidadDecimales = QString::fromLatin1(decimales);
+        const int n = DecimalesImporte(-1);
+        Entero128 paso = 1;
+        for (int i = n; i < 4; ++i) paso *= 10;
+        for (const char* tecleado : tecleados) {
+            SCOPED_TRACE(std::string(tecleado) + " con " + decimales);
+            // The typed amount brought to n decimals, halves to the even one, in ten-thousandths.
+            const Entero128 exacto = DiezMilesimosTecleados(QString::fromLatin1(tecleado));
+            Entero128 cociente = exacto / paso;
+            const Entero128 resto = exacto % paso;
+            if (2 * (resto < 0 ? -resto : resto) > paso ||
+                (2 * (resto < 0 ? -resto : resto) == paso && cociente % 2 != 0))
+                cociente += resto < 0 ? -1 : 1;
+            const Entero128 redondeado = cociente * paso;
+            const bool fuera = redondeado > kMaximo || redondeado < kMinimo;
+
+            const qsizetype vistos = ui_.messages().size();
+            const QStringList antes = configuracion();
+            frmConfigAppIngresos f;
+            QLineEdit* caja = f.campo(QStringLiteral("ING_MAYOR"));
+            caja->selectAll();
+            QTest::keyClicks(caja, QString::fromLatin1(tecleado));
+            f.cmdGrabar_Click();
+            if (fuera) {
+                ASSERT_EQ(ui_.messages().size(), vistos + 1);
+                EXPECT_EQ(ui_.messages().last().text,
+                          QStringLiteral("No se grabó ningún dato. Estos valores no son importes:\r\n"
+                                         "ADULTOS (VISITANTES): ") +
+                              QString::fromLatin1(tecleado));
+                EXPECT_EQ(configuracion(), antes);
+            } else {
+                EXPECT_EQ(ui_.messages().size(), vistos);
+                const QString guardado = valor(QStringLiteral("ING_MAYOR"));
+                try {
+                    EXPECT_TRUE(DiezMilesimosGuardados(guardado) == redondeado) << guardado.toStdString();
+                } catch (const core::AppError& e) {
+                    ADD_FAILURE() << guardado.toStdString() << ": " << e.description().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

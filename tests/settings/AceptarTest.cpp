@@ -13,6 +13,7 @@
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
+#include "settings/GrillasPrueba.h"
 #include "settings/GruposDepositos.h"
 #include "support/Barridos.h"
 #include "support/TestDb.h"
@@ -80,7 +81,7 @@ TEST_P(AceptarRechazado, NoCambiaNingunaTablaNiArchivo) {
     f->txt("Stock_Grupo1_nombre")->setText("Norte");
     f->chk("ModuloVenta")->setChecked(!f->chk("ModuloVenta")->isChecked());
     f->rtf("OBS_ENC")->setPlainText("Otro encabezado");
-    f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
+    f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("521010001"));
     caso.preparar(*this, *f);
     ejecutar("INSERT INTO AC_VentasFormTStock (IDARTICULO, CANTIDAD) VALUES ('A', 1)");
     const QString base = baseDeDatos();
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         // link: one message with what was being done and the reason, no question.
         Rechazo{"LecturaRechazada",
                 [](AceptarTest& t, FormularioConfiguracion&) { t.cambiarEsquema("DROP TABLE MA_CUENTAS"); },
-                "La base de datos rechazó una lectura durante Grabar configuración: "},
+                "No se pudo comprobar la cuenta 111010001: "},
         Rechazo{"CuentasDeValesRechazadas",
                 [](AceptarTest& t, FormularioConfiguracion&) {
                     t.cambiarEsquema(
@@ -498,6 +499,7 @@ TEST_F(AceptarConPerdida, TodasLasCajasCambiadas) {
         else if (auto* casilla = qobject_cast<QCheckBox*>(w))
             casilla->setChecked(!casilla->isChecked());
     }
+    ejecutar(settingstest::CuentasDelFormularioImputables(*f));
     ASSERT_GT(n, 100);
     perderEnCadaOperacion(*f, 0, "todas las cajas cambiadas");
 }

@@ -9,6 +9,7 @@
 #include "settings/Aceptar.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
+#include "settings/GrillasPrueba.h"
 #include "support/EscriturasDeClaves.h"
 
 #include <QCheckBox>
@@ -57,8 +58,10 @@ void cambiarCadaOpcion(FormularioConfiguracion& f) {
         }
     }
     for (QTableWidget* grilla : {f.MSFlexGrid3, f.MSFlexGrid5}) {
+        // Each row that names its setting: an account in a row that names none is refused.
         for (int i = 1; grilla && i < grilla->rowCount(); ++i)
-            grilla->setItem(i, 2, new QTableWidgetItem(QStringLiteral("Z%1").arg(++n)));
+            if (grilla->item(i, 0) && !grilla->item(i, 0)->text().trimmed().isEmpty())
+                grilla->setItem(i, 2, new QTableWidgetItem(QStringLiteral("Z%1").arg(++n)));
     }
     // A deposit of its own for each stock group.
     for (int g = 0; g < f.lst_GRUPO.size(); ++g) {
@@ -74,6 +77,7 @@ TEST_F(ClavesRepetidasTest, CadaEscrituraRechazadaDejaLoQueDiceElMensaje) {
     auto f = std::make_unique<FormularioConfiguracion>();
     f->CargarCfg();
     cambiarCadaOpcion(*f);
+    ejecutar(settingstest::CuentasDelFormularioImputables(*f));
     guardarEstado();
     testsupport::rechazarCadaEscrituraRepetida({
         .ventana = "Aceptar",

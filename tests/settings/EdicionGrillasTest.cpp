@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -358,6 +359,10 @@ TEST_F(EdicionGrillasTest, LasCajasLimitadasSeRevisanYSeReponen) {
         {"LAYOUT_NIVEL4", "30abc", "La suma de los digitos no puede superar 25", "0"},
         {"LAYOUT_NIVEL4", " 22.5", "La suma de los digitos no puede superar 25", "0"},
         {"LAYOUT_NIVEL4", "22,9", nullptr, "22,9"},
+        // Only the blanks before the number are skipped: "22 9" counts 22, not 229.
+        {"LAYOUT_NIVEL4", "22 9", nullptr, "22 9"},
+        {"LAYOUT_NIVEL4", "  23", "La suma de los digitos no puede superar 25", "0"},
+        {"CC_digitos_1", "1 5", nullptr, "1 5"},
         {"CC_digitos_1", "1x", nullptr, "1x"},
         {"CC_digitos_1", "1.5", "La suma de los digitos de los centros de costo no puede superar 4", "1"},
         {"CC_digitos_1", "1", nullptr, "1"},
@@ -422,6 +427,27 @@ TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaQuedaComoSeTecleo) {
     EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), QStringList{"111010001"});
 }
 
+// A row added to the purchase imputations names no setting: an account typed there could not be stored,
+// and the Accept says so instead of leaving it out unsaid.
+TEST_F(EdicionGrillasTest, UnaCuentaEnUnaFilaAgregadaALasImputacionesNoSeDejaSinAviso) {
+    QTableWidget* g = f_.MSFlexGrid5;
+    g->setCurrentCell(1, 2);
+    pulsar(g, Qt::Key_Insert);
+    teclear(g, 1, 2, "111020001");
+    EXPECT_TRUE(mensajes().isEmpty());
+    const QStringList antes = filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY 1, 2, 3");
+    EXPECT_FALSE(settings::Aceptar(f_));
+    EXPECT_EQ(mensajes(),
+              QStringList{"La cuenta 111020001 de la fila 1 de \"Imputación de Cuentas de Compras\" "
+                          "no corresponde a ninguna imputación y no se grabaría. Bórrela para "
+                          "grabar lo demás."});
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 2);
+    EXPECT_EQ(filas("SELECT GRUPO, CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY 1, 2, 3"), antes);
+    pulsar(g, Qt::Key_Delete);
+    EXPECT_TRUE(settings::Aceptar(f_)) << mensajes().join(" / ").toStdString();
+}
+
 TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     QLineEdit* caja = f_.txt("LAYOUT_NIVEL4");
     entrar(caja);
@@ -431,8 +457,9 @@ TEST_F(EdicionGrillasTest, LaCajaDeLayoutRechazadaNoLlegaAGrabarse) {
     EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'LAYOUT_NIVEL4'"), QStringList{"0"});
 }
 
-// Names, files and programs keep what is typed; the account column of the sales imputations takes the
-// decimal separator as a number column does: "." is entered as ",", and a second separator is dropped.
+// Names, files and programs keep what is typed; the imputations' editors take the decimal separator as a
+// number column does, the sales one in its account column, the purchase one past its hidden key column:
+// "." is entered as ",", and a second separator is dropped.
 TEST_F(EdicionGrillasTest, ElSeparadorDecimalEnLasColumnasQueLoToman) {
     const QLocale anterior;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
@@ -442,12 +469,15 @@ TEST_F(EdicionGrillasTest, ElSeparadorDecimalEnLasColumnasQueLoToman) {
     teclear(f_.MSFlexGrid6, 1, 1, "C:\\kv\\prog.exe");
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 0), QStringLiteral("Uno, dos"));
     EXPECT_EQ(celda(f_.MSFlexGrid6, 1, 1), QStringLiteral("C:\\kv\\prog.exe"));
-    for (const char* tecleado : {"1.1.01", "1,1.01", "1.1,01"}) {
-        SCOPED_TRACE(tecleado);
-        teclear(f_.MSFlexGrid3, 1, 2, QString::fromLatin1(tecleado), 0);
-        EXPECT_EQ(editor(f_.MSFlexGrid3)->text(), QStringLiteral("1,101"));
-        editor(f_.MSFlexGrid3)->clear(); // an empty account is taken without a look-up
-        QTest::keyClick(editor(f_.MSFlexGrid3), Qt::Key_Return);
+    for (const auto& [g, c] :
+         {std::pair{f_.MSFlexGrid3, 2}, std::pair{f_.MSFlexGrid5, 2}, std::pair{f_.MSFlexGrid5, 1}}) {
+        for (const char* tecleado : {"1.1.01", "1,1.01", "1.1,01"}) {
+            SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(c) + " " + tecleado);
+            teclear(g, 1, c, QString::fromLatin1(tecleado), 0);
+            EXPECT_EQ(editor(g)->text(), QStringLiteral("1,101"));
+            editor(g)->clear(); // an empty account is taken without a look-up
+            QTest::keyClick(editor(g), Qt::Key_Return);
+        }
     }
 
     // A grid of our own with a number column: "." becomes ",", and a second separator is dropped.
@@ -536,6 +566,42 @@ TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {
 }
 
 // F5 on a grid looks up into its editor, which then takes the chosen code as if Enter was typed.
+// F5 works on the last editor that had the focus, also after the operator went to another tab: the chosen
+// account is checked and written into the cell being edited all the same, never lost unchecked.
+TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
+    qinw::QinWConsulta& c = qinw::consulta();
+    c.Habilitada = true;
+    c.Conexion = [] { return kv::gDB().gCnn; };
+    QString elegir = QStringLiteral("ACTIVO CORRIENTE");
+    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
+        for (int i = 0; i < rows.sourceRowCount(); ++i)
+            if (rows.sourceRow(i).contains(elegir)) return i;
+        return -1;
+    });
+    settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
+    QTableWidget* g = f_.MSFlexGrid4;
+    g->setCurrentCell(1, 0);
+    entrar(g);
+    ASSERT_EQ(campos.campoActual(), editor(g));
+    ASSERT_FALSE(g->isVisible());
+
+    EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
+    EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
+    EXPECT_EQ(editor(g)->text(), QStringLiteral("11"));
+    EXPECT_EQ(celda(g, 1, 0), QString());
+    mecanismo(g).Cancelar();
+
+    elegir = QStringLiteral("GASTOS GENERALES");
+    EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
+    EXPECT_EQ(celda(g, 1, 0), QStringLiteral("521010001"));
+    EXPECT_EQ(celda(g, 1, 1), QStringLiteral("GASTOS GENERALES"));
+    EXPECT_EQ(mensajes().size(), 1);
+
+    qinw::QinWConsulta::setPresenter({});
+    c.Conexion = {};
+    c.Habilitada = false;
+}
+
 TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     qinw::QinWConsulta& c = qinw::consulta();
     c.Habilitada = true;

@@ -17,6 +17,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GrabarCfg.h"
+#include "settings/GrillasPrueba.h"
 #include "settings/Menus.h"
 
 #include <QCheckBox>
@@ -382,6 +383,7 @@ TEST_F(GrabarCfgTest, LasCuentasDeValesARendirSeReescriben) {
     f->MSFlexGrid2->setItem(2, 0, new QTableWidgetItem("1150"));
     f->MSFlexGrid2->setItem(2, 1, new QTableWidgetItem("Anticipos"));
     escribir(f->TxtCtaCaja, "111010001");
+    ejecutar(settingstest::CuentasDelFormularioImputables(*f));
     ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(
         filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY ID"),
@@ -398,6 +400,7 @@ TEST_F(GrabarCfgTest, LasImputacionesDeVentasYComprasSeGuardan) {
     f->MSFlexGrid3->setItem(1, 2, new QTableWidgetItem(" 2130 "));
     f->MSFlexGrid5->setItem(1, 0, new QTableWidgetItem("CuentaCprasDefaultServ"));
     f->MSFlexGrid5->setItem(1, 2, new QTableWidgetItem("5140"));
+    ejecutar(settingstest::CuentasDelFormularioImputables(*f));
     ASSERT_TRUE(settings::Aceptar(*f));
     EXPECT_EQ(kv::Cfg("CuentaImpuestoInterno"), "2130");
     EXPECT_EQ(kv::Cfg("CuentaCprasDefaultServ"), "5140");
@@ -500,6 +503,7 @@ TEST_F(GrabarCfgTest, UnErrorNoDejaLaConfiguracionAMedias) {
     escribir(f->txt("MAD_M2"), "M2");     // a new row, saved before PISO in the pass
     escribir(f->txt("PISO"), "7");
     f->MSFlexGrid4->setItem(1, 0, new QTableWidgetItem("5101"));
+    ejecutar(settingstest::CuentasDelFormularioImputables(*f));
 
     EXPECT_FALSE(settings::Aceptar(*f));
     ASSERT_EQ(ui_.messages().size(), 1);

@@ -104,7 +104,11 @@ protected:
     QString volcado() {
         QStringList lineas;
         for (const QString& tabla : mirada_.tables()) {
-            if (tabla.startsWith(QLatin1String("sqlite_"))) continue;
+            // The chart (and its restricted view) holds the markers the test made accounts of; the Accept
+            // writes none of it.
+            if (tabla.startsWith(QLatin1String("sqlite_")) ||
+                tabla.endsWith(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive))
+                continue;
             lineas << QStringLiteral("[") + tabla + u']';
             lineas << filas(QStringLiteral("SELECT * FROM \"") + tabla + u'"');
         }
@@ -168,6 +172,10 @@ protected:
             if (config.grilla != o.grilla || o.columna >= config.columnas.size()) continue;
             const int propio = config.columnas[o.columna].largoMaximo;
             if (propio > 0 && (largo <= 0 || propio < largo)) largo = propio;
+            // An account is a code of the chart, no longer than MA_CUENTAS.CODIGO.
+            if (config.columnas[o.columna].tipo == settings::TipoColumna::Cuenta &&
+                (largo <= 0 || largo > 15))
+                largo = 15;
         }
         return largo > 0 ? largo : 32767;
     }
@@ -187,7 +195,11 @@ protected:
     QList<Destino> dondeEsta(const QString& marcador) {
         QList<Destino> destinos;
         for (const QString& tabla : mirada_.tables()) {
-            if (tabla.startsWith(QLatin1String("sqlite_"))) continue;
+            // The chart (and its restricted view) holds the markers the test made accounts of; the Accept
+            // writes none of it.
+            if (tabla.startsWith(QLatin1String("sqlite_")) ||
+                tabla.endsWith(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive))
+                continue;
             for (const ado::ColumnInfo& c : mirada_.columns(tabla)) {
                 if (c.definedSize <= 0 || c.definedSize >= 100000) continue;
                 if (c.type != ado::adVarChar && c.type != ado::adChar && c.type != ado::adVarWChar &&
@@ -222,6 +234,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
             marcas << (largo < 6 ? testsupport::marcaDeLargo(i, largo) : marca(i));
             poner(*f, lista[i], marcas.last());
         }
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ASSERT_TRUE(settings::Aceptar(*f)) << textos().join(" / ").toStdString();
         std::printf("%d celdas y cajas marcadas\n", int(lista.size()));
     }
@@ -293,6 +306,7 @@ TEST_F(ValoresLargosTest, NingunValorMasLargoQueSuColumnaSeGrabaAMediasNiSePierd
         const settings::CatalogueEntry* entrada =
             o.grilla.isEmpty() ? f->entrada(cajas(*f).at(o.caja)) : nullptr;
         ++corridas;
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ui::ScriptedInteraction operador;
         ui::ScopedInteraction alcance(operador);
         const bool aceptado = settings::Aceptar(*f);
@@ -373,6 +387,7 @@ TEST_F(ValoresLargosTest, CadaValorQueEscribeElAceptarCabeEnSuColumna) {
             marcas.insert(m, i);
         }
         ++corridas;
+        ejecutar(settingstest::CuentasDelFormularioImputables(*f));
         ui::ScriptedInteraction operador;
         ui::ScopedInteraction alcance(operador);
         QStringList sentencias;

@@ -57,6 +57,8 @@ protected:
             else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->count() > 0)
                 combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
         }
+        // The Accept stores only an account of the chart that takes postings: another one.
+        if (f.TxtCtaCaja) f.TxtCtaCaja->setText(QStringLiteral("111020001"));
     }
 
     // Every bound control of the wizard changed, and a payment method the demo does not have.
