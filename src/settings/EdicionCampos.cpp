@@ -114,14 +114,15 @@ void EdicionCampos::CmdConsultar() {
     if (!caja) return;
     const QString tag = tagDe(caja);
     if (core::sameText(tag.trimmed(), QLatin1String("FECHA"))) {
-        if (!qinw::util().MostrarCalendario(FechaElegida)) return;
-        caja->setText(FechaElegida);
+        // A calendar closed without a date leaves the box its own date, never the one an earlier lookup
+        // chose; Enter runs all the same.
+        if (qinw::util().MostrarCalendario(FechaElegida)) caja->setText(FechaElegida);
     } else {
         // Only a table with a lookup rule is looked up: a settings group or a blank Tag runs nothing.
         if (!TablaConsultable(tag)) return;
         QString tabla = tag, descripcion, codigo, adicional;
         ConsultaPorTabla(tabla, descripcion, codigo, adicional, -1, QString());
-        if (codigo.trimmed().isEmpty()) return; // closed without a choice: the box keeps its text
+        // Closed without a choice, the lookup empties the box, and Enter then treats it as typed so.
         caja->setText(codigo.trimmed());
     }
     if (caja->property("EditorDeGrilla").toBool()) {

@@ -126,13 +126,34 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
     EXPECT_EQ(caja->text(), QStringLiteral("1"));
 }
 
-TEST_F(EdicionCamposTest, ACancelledLookupLeavesTheBoxAsItWasAndSendsNoEnter) {
-    f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter would be refused
+// Closed without a choice, a lookup empties its box and Enter then runs on the empty box: the cash account
+// box takes an empty value and the focus moves on.
+TEST_F(EdicionCamposTest, ACancelledLookupEmptiesTheBoxAndEnterRuns) {
+    f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter on it would be refused
     foco(f_.TxtCtaCaja);
     e_.CmdConsultar();
     EXPECT_EQ(sentencias.size(), 1);
-    EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("999"));
+    EXPECT_EQ(f_.TxtCtaCaja->text(), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_FALSE(f_.CampoInvalido);
+}
+
+// A calendar closed without a date leaves the box its own date, not the one chosen before.
+TEST_F(EdicionCamposTest, AClosedCalendarLeavesTheBoxItsOwnDate) {
+    QLineEdit* caja = f_.txt(QStringLiteral("INICIOACTIVIDADES"));
+    ASSERT_NE(caja, nullptr);
+    ASSERT_EQ(caja->property(ui::kTag).toString().trimmed().toUpper(), QStringLiteral("FECHA"));
+    std::optional<QDate> elegida = QDate(2024, 3, 15);
+    qinw::QinWUtil::setCalendarPicker([&elegida](const QDate&) { return elegida; });
+    foco(caja);
+    e_.CmdConsultar();
+    EXPECT_EQ(caja->text(), QStringLiteral("15/03/2024"));
+
+    caja->setText(QStringLiteral("01/07/2020"));
+    foco(caja);
+    elegida.reset();
+    e_.CmdConsultar();
+    EXPECT_EQ(caja->text(), QStringLiteral("01/07/2020"));
 }
 
 TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) {
