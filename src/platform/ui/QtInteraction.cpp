@@ -4,6 +4,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileTypes.h"
+#include "platform/ui/TextFit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QLocale>
@@ -62,6 +64,52 @@ QMessageBox::Icon iconFor(int flags) {
         default: return QMessageBox::NoIcon;
     }
 }
+
+// Qt's message box grows with its text without end: a long list (the pictures not stored, say) made it
+// taller than the screen, its last lines and its buttons beyond the edge. A text that needs more than the
+// screen's room scrolls inside a box that fits it. And a word wider than Qt lets the box grow (a long
+// path) is broken where the width ends, but the box was as high as the text with the word unbroken: the
+// lines after its first were beyond the label's edge. The label asks for the height of its broken lines.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override try {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label) return;
+        const int broken = heightBreakingWords(*label);
+        if (broken > label->height()) {
+            label->setMinimumHeight(broken);
+            // The box works its size out again when its layout asks.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &request);
+        }
+        scrollBeyondRoom(*this, *label);
+    } catch (const ProgramEnded&) {}
+};
+
+// The input box puts its prompt on one line however long it is (a script's line, say): it wraps, and
+// scrolls where even so the screen's room is short.
+class InputBox : public QInputDialog {
+public:
+    explicit InputBox(QWidget* parent) : QInputDialog(parent) {}
+
+    void setPrompt(const QString& prompt) {
+        setLabelText(prompt);
+        if (QLabel* label = promptLabel()) label->setWordWrap(true);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override try {
+        QInputDialog::showEvent(event);
+        if (QLabel* label = promptLabel()) scrollBeyondRoom(*this, *label);
+    } catch (const ProgramEnded&) {}
+
+private:
+    QLabel* promptLabel() const { return findChild<QLabel*>(); }
+};
 
 // Sizes and dates as the program shows numbers and dates to a person: Qt's file model writes them in the
 // workstation's locale, not in the program's.
@@ -158,7 +206,7 @@ std::optional<QString> runFileDialog(FileDialog& made) {
 } // namespace
 
 int QtInteraction::messageBox(const QString& text, int flags, const QString& title) {
-    QMessageBox box(dialogParent());
+    MessageBox box(dialogParent());
     box.setWindowTitle(titleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -191,9 +239,9 @@ int QtInteraction::messageBox(const QString& text, int flags, const QString& tit
 
 std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QString& title,
                                                const QString& defaultValue, bool masked) {
-    QInputDialog dialog(dialogParent());
+    InputBox dialog(dialogParent());
     dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
+    dialog.setPrompt(prompt);
     dialog.setTextValue(defaultValue);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(QStringLiteral("Aceptar"));
