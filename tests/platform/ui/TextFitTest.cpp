@@ -65,12 +65,13 @@ TEST(TextFit, CadaMensajeSeVeEnteroYLaVentanaCabeEnLaPantalla) {
         {"short", QStringLiteral("Atencion!"), true, false},
         {"two lines", QStringLiteral("Se detectaron errores.\r\nOPERACION ABORTADA!!!"), true, false},
         {"a refusal of many lines",
-         repetido(QStringLiteral("La tabla %1 no se pudo leer porque la base de datos la tiene bloqueada."), 6,
-                  QStringLiteral(" ")),
+         repetido(QStringLiteral("La tabla %1 no se pudo leer porque la base de datos la tiene bloqueada."),
+                  6, QStringLiteral(" ")),
          false, false},
         {"a long path", QStringLiteral("Se detectaron errores, consulte el archivo ") + ruta, false, false},
         {"a list longer than the screen",
-         repetido(QStringLiteral("Imagen %1 no grabada: el archivo no es una imagen."), 300, QStringLiteral("\r\n")),
+         repetido(QStringLiteral("Imagen %1 no grabada: el archivo no es una imagen."), 300,
+                  QStringLiteral("\r\n")),
          false, true},
         {"a word wider than the screen", QString(3000, u'z'), false, true},
     };
@@ -82,7 +83,8 @@ TEST(TextFit, CadaMensajeSeVeEnteroYLaVentanaCabeEnLaPantalla) {
         QApplication::processEvents();
         EXPECT_EQ(testsupport::recorteDelTexto(*caja.mensaje), QString());
         EXPECT_EQ(testsupport::fueraDeLaPantalla(caja.ventana), QString());
-        EXPECT_EQ(caja.ventana.findChild<QScrollArea*>(QStringLiteral("AreaMensaje")) != nullptr, caso.desplaza);
+        EXPECT_EQ(caja.ventana.findChild<QScrollArea*>(QStringLiteral("AreaMensaje")) != nullptr,
+                  caso.desplaza);
         const QRect mensaje = caja.lugarDelMensaje();
         for (const QWidget* debajo : {static_cast<QWidget*>(caja.linea), static_cast<QWidget*>(caja.boton)}) {
             EXPECT_GE(debajo->y(), mensaje.bottom()) << "overlaps the message";
