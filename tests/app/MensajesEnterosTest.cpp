@@ -4,7 +4,8 @@
 // screen. The texts are collected from the program's sources: each call that shows a text (the timed
 // message box, the message box, the input box, and the forms' own ways into the timed box) gives its text,
 // the literals as written and every part the program fills in at run time (a path, a name, a database's
-// refusal) as the longest such part: a Windows path at its full length.
+// refusal) at its longest: a Windows path at its full length, once with the separators a real one has and
+// once as one name with no place to break it.
 
 #include "config/MsgBoxTemporal.h"
 #include "data/frmReconectar.h"
@@ -41,8 +42,10 @@ struct Mensaje {
 };
 
 // What the program fills in at run time, at its longest: a path of 259 characters, the most a Windows
-// path holds, with the few separators a real one has.
+// path holds, with the few separators a real one has, or a name of that length with no place to break it.
+bool gSinCortes = false;
 QString parteVariable() {
+    if (gSinCortes) return QStringLiteral("QZERR_") + QString(249, u'X') + QStringLiteral(".LOG");
     QString ruta = QStringLiteral("C:\\Archivos de programa\\KV\\Sucursal Centro\\Imagenes\\ImagenesWeb\\");
     while (ruta.size() < 255) ruta += QStringLiteral("articulo-");
     return ruta.left(255) + QStringLiteral(".jpg");
@@ -271,7 +274,10 @@ protected:
 };
 
 TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
-    const QList<Mensaje> mensajes = mensajesDelPrograma();
+    QList<Mensaje> mensajes = mensajesDelPrograma();
+    gSinCortes = true;
+    mensajes += mensajesDelPrograma();
+    gSinCortes = false;
     // The collection reaches each kind of box, and a text known to be shown in each.
     const auto hay = [&](Caja caja, const QString& parte) {
         return std::any_of(mensajes.begin(), mensajes.end(),
