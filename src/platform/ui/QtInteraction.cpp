@@ -77,17 +77,38 @@ public:
 protected:
     void showEvent(QShowEvent* event) override try {
         QMessageBox::showEvent(event);
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label) return;
-        const int broken = heightBreakingWords(*label);
-        if (broken > label->height()) {
-            label->setMinimumHeight(broken);
-            // The box works its size out again when its layout asks.
-            QEvent request(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(this, &request);
-        }
-        scrollBeyondRoom(*this, *label);
+        fit();
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            scrollBeyondRoom(*this, *label);
     } catch (const ProgramEnded&) {}
+
+    // Qt works the box's size out again whenever its layout asks, after it shows too (under a window
+    // manager it does so at times): the label asks for its broken lines each time.
+    bool event(QEvent* event) override try {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible()) fit();
+        return done;
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+
+private:
+    void fit() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (fitting_ || !label || !layout()) return;
+        // A window system may give the box the size it asked for only when it answers: the label is
+        // measured where the box's layout puts it at that size.
+        layout()->setGeometry(QRect(QPoint(), minimumSize()));
+        const int broken = heightBreakingWords(*label);
+        if (broken <= label->height()) return;
+        fitting_ = true;
+        label->setMinimumHeight(broken);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        fitting_ = false;
+    }
+
+    bool fitting_ = false;
 };
 
 // The input box puts its prompt on one line however long it is (a script's line, say): it wraps, and

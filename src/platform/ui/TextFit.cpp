@@ -180,8 +180,11 @@ void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
     QLayout* layout = dialog.layout();
     if (!screen || !layout) return;
     const QSize room = screen->availableGeometry().size().shrunkBy(frameOf(dialog));
-    const QSize size = dialog.size();
+    // A box of a fixed size is measured at it, and laid out there, whether or not the window system has
+    // given it that size yet.
+    const QSize size = dialog.minimumSize() == dialog.maximumSize() ? dialog.minimumSize() : dialog.size();
     if (size.width() <= room.width() && size.height() <= room.height()) return;
+    layout->setGeometry(QRect(QPoint(), size));
     const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &dialog);
     // A label that does not wrap keeps its width, its scroll bar beside it, where the room leaves space for
     // the bar; one that wraps wraps again beside the bar.

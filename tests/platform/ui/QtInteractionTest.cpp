@@ -216,6 +216,11 @@ void medirEntera(QWidget* caja, QLabel* etiqueta, bool partePalabras) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(caja, 20000));
     if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
         (void)QTest::qWaitFor([&] { return !caja->windowHandle()->frameMargins().isNull(); }, 20000);
+    // A box of a fixed size has it once the window system has answered.
+    const auto fija = [&] {
+        return caja->minimumSize() != caja->maximumSize() || caja->size() == caja->minimumSize();
+    };
+    (void)QTest::qWaitFor(fija, 20000);
     QApplication::processEvents();
     EXPECT_EQ(testsupport::recorteDelTexto(*etiqueta, partePalabras), QString());
     EXPECT_EQ(testsupport::fueraDeLaPantalla(*caja), QString());
