@@ -251,7 +251,9 @@ void mostrada(QWidget& caja) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, 20000));
     if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
         (void)QTest::qWaitFor([&] { return !caja.windowHandle()->frameMargins().isNull(); }, 20000);
-    // A box of a fixed size has it once the window system has answered.
+    // The box settles its layout (a message box works its size out again when its layout asks), and a box
+    // of a fixed size has that size once the window system has answered.
+    QCoreApplication::sendPostedEvents(&caja, QEvent::LayoutRequest);
     const auto fija = [&] {
         return caja.minimumSize() != caja.maximumSize() || caja.size() == caja.minimumSize();
     };
@@ -314,7 +316,13 @@ TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
                     }
                     mostrada(*caja);
                     // Qt's box breaks a word too long for the width it lets itself grow to.
-                    falta = revisar(*caja, caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), true);
+                    // It may lay itself out again once more as the window system answers: until then a
+                    // measure would be of a box on its way to its size.
+                    const auto etiqueta = [&] {
+                        return caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    };
+                    (void)QTest::qWaitFor([&] { return revisar(*caja, etiqueta(), true).isEmpty(); }, 10000);
+                    falta = revisar(*caja, etiqueta(), true);
                     caja->buttons().first()->click();
                 });
                 real.messageBox(m.texto, ui::kOkOnly | ui::kCritical, QStringLiteral("Atención"));

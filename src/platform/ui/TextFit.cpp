@@ -236,8 +236,9 @@ int widthForTitle(const QWidget& window) {
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    // An icon and three buttons, each about a line and a half wide, and some room at both ends.
-    return metrics.horizontalAdvance(window.windowTitle()) + 7 * metrics.height();
+    // An icon and three buttons, each about a line and a half wide, and some room at both ends: openbox
+    // showed the title whole from a line less.
+    return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
 }
 
 } // namespace ui

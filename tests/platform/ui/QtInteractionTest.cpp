@@ -216,7 +216,9 @@ void medirEntera(QWidget* caja, QLabel* etiqueta, bool partePalabras) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(caja, 20000));
     if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
         (void)QTest::qWaitFor([&] { return !caja->windowHandle()->frameMargins().isNull(); }, 20000);
-    // A box of a fixed size has it once the window system has answered.
+    // The box settles its layout (a message box works its size out again when its layout asks), and a box
+    // of a fixed size has that size once the window system has answered.
+    QCoreApplication::sendPostedEvents(caja, QEvent::LayoutRequest);
     const auto fija = [&] {
         return caja->minimumSize() != caja->maximumSize() || caja->size() == caja->minimumSize();
     };
