@@ -2,6 +2,7 @@
 
 #include "config/Tema.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
@@ -76,11 +77,14 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
     aceptar->setDefault(true);
     ui::connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
 
+    AplicarEstilo(this, true);
+    // The form's size holds a few lines; a longer message grows the box, in the theme's letters, until it
+    // shows whole within the screen (or scrolls beyond it).
+    ui::fitToText(*mensaje);
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    AplicarEstilo(this, true);
 
     // A timer measures the wait on a monotonic clock and leaves the box responsive meanwhile.
     if (Espera > 0) {

@@ -162,7 +162,7 @@ bool DB_Dll::ReconectarConDialogo(int intentos, const QString& rutina) {
         form.Reintentar = false;
         // One line break between the two lines: a label shows "\n" as one, a
         // carriage return would show as a stray mark.
-        form.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...\n") + rutina);
+        form.MostrarMensaje(QStringLiteral("Intentando reconectar con el servidor...\n") + rutina);
         form.prgIntentos->setValue(0);
         form.update();
         form.show();

@@ -1,6 +1,7 @@
 #include "data/frmReconectar.h"
 
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
@@ -62,6 +63,14 @@ frmReconectar::frmReconectar(QWidget* parent) : QWidget(parent) {
     Cancelar = false;
     prgIntentos->setValue(0);
     if (themer()) themer()(*this);
+    MostrarMensaje(caption);
+}
+
+void frmReconectar::MostrarMensaje(const QString& texto) {
+    lblMensaje->setText(texto);
+    // The form as designed is narrower than its own title in a title bar, and holds two lines of the
+    // message: it widens for the title and grows for a longer message, centred as it was.
+    ui::fitToText(*lblMensaje, ui::widthForTitle(*this));
 }
 
 } // namespace kv

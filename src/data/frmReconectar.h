@@ -27,6 +27,9 @@ public:
     QPushButton* CmdReintentar;
     QPushButton* cmdCancelar;
 
+    // Puts the text into lblMensaje, the form grown to show it whole.
+    void MostrarMensaje(const QString& texto);
+
     // The form theme of the program (the configuration layer installs it);
     // applied when the form loads. Empty: no theme.
     using Themer = std::function<void(QWidget&)>;

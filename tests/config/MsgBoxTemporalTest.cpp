@@ -1,9 +1,12 @@
 #include "config/MsgBoxTemporal.h"
 
+#include "support/TextoEntero.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +122,56 @@ TEST(MsgBoxTemporal, CadaLlamadaTieneSuCajaNueva) {
         kv::MostrarMensajeTemporal("Texto de " + titulo, 16, titulo, 0);
     }
     EXPECT_EQ(titulos, (QList<QString>{"Primero", "Segundo"}));
+}
+
+// The form's size holds a few lines: a message that fits keeps it; a longer one (a refusal of the
+// database, a list, a long path) grows the box until it shows whole, and scrolls where the screen's room
+// is short. The button stays under the message, inside the box.
+TEST(MsgBoxTemporal, CadaMensajeSeVeEntero) {
+    QStringList lista;
+    for (int i = 1; i <= 200; ++i) lista << QStringLiteral("Terminal %1 sin caja asignada").arg(i);
+    const struct {
+        const char* nombre;
+        QString texto;
+        bool delTamanoDelFormulario;
+    } casos[] = {
+        {"short", QStringLiteral("Se grabaron errores"), true},
+        {"the refused deletion",
+         QStringLiteral(
+             "SE HA DETECTADO UN COMANDO DE ELIMINACION DE TABLA... NO ESTA PERMITIDO LA EJECUCION DE "
+             "ESTOS COMANDOS...\r\nOPERACION ABORTADA!!!"),
+         false},
+        {"a refusal of the database",
+         QStringLiteral(
+             "No se pudo conectar con Mercado Pago para obtener las terminales.\r\nLa base de datos "
+             "rechazó la lectura de TA_CONFIGURACION: el archivo está bloqueado por otro programa "
+             "(database is locked) y la lectura no se pudo completar."),
+         false},
+        {"a long path",
+         QStringLiteral("Se detectaron errores, consulte el archivo /home/operador/") + QString(200, u'd') +
+             QStringLiteral("/QZERR.LOG"),
+         false},
+        {"a list", lista.join(QStringLiteral("\r\n")), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        kv::FrmMsgBox caja(QStringLiteral("ATENCION"), caso.texto, 0, 48);
+        caja.show();
+        QApplication::processEvents();
+        const auto* mensaje = caja.findChild<QLabel*>(QStringLiteral("LblMensaje"));
+        ASSERT_NE(mensaje, nullptr);
+        EXPECT_EQ(mensaje->text(), caso.texto);
+        EXPECT_EQ(testsupport::recorteDelTexto(*mensaje), QString());
+        EXPECT_EQ(testsupport::fueraDeLaPantalla(caja), QString());
+        if (caso.delTamanoDelFormulario) {
+            EXPECT_EQ(caja.size(), QSize(448, 134));
+        }
+        const auto* area = caja.findChild<QScrollArea*>(QStringLiteral("AreaMensaje"));
+        const QWidget* lugar = area ? static_cast<const QWidget*>(area) : mensaje;
+        const auto* aceptar = caja.findChild<QPushButton*>(QStringLiteral("CmdAceptar"));
+        EXPECT_GT(aceptar->y(), lugar->geometry().bottom());
+        EXPECT_TRUE(caja.rect().contains(aceptar->geometry()));
+    }
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "platform/core/Text.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
+#include "support/TextoEntero.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -161,6 +165,52 @@ TEST_F(RecoveryTest, TheDialogTriesInSeriesOfTenUntilTheServerAnswers) {
     EXPECT_EQ(formularioReconectar(), nullptr);
     EXPECT_EQ(rs->state(), ado::adStateOpen);
     EXPECT_FALSE(rs->eof());
+}
+
+// The title bar shows the form's title whole: a title bar holds, beside the title in the manager's bold
+// letters, an icon and up to three buttons about as wide as the bar is high (20 px under openbox, the
+// lowest of the managers the program is tried under). The message shows whole, above the bar and the
+// buttons, whatever routine it names.
+void formularioEntero(const kv::frmReconectar& form) {
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    EXPECT_GE(form.width(), QFontMetrics(negrita).horizontalAdvance(form.windowTitle()) + 4 * 20)
+        << "the title \"" << form.windowTitle().toStdString() << "\" is cut in a title bar";
+    EXPECT_EQ(testsupport::recorteDelTexto(*form.lblMensaje), QString());
+    EXPECT_EQ(testsupport::fueraDeLaPantalla(form), QString());
+    const QRect mensaje = form.lblMensaje->geometry();
+    for (const QWidget* w :
+         {static_cast<const QWidget*>(form.prgIntentos), static_cast<const QWidget*>(form.CmdReintentar),
+          static_cast<const QWidget*>(form.cmdCancelar)}) {
+        EXPECT_GT(w->y(), mensaje.bottom()) << w->objectName().toStdString();
+        // The bar is designed a pixel wider than the form.
+        if (w != form.prgIntentos) {
+            EXPECT_TRUE(form.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(RecoveryTest, ElFormularioMuestraEnteroSuTituloYSuMensaje) {
+    ado::injectConnectionLoss(3);
+    ui_.queueMessageAnswer(core::kYes);
+    int vistos = 0;
+    ui_.setSleepHook([&](int) {
+        auto* form = qobject_cast<kv::frmReconectar*>(formularioReconectar());
+        ASSERT_NE(form, nullptr);
+        ++vistos;
+        formularioEntero(*form);
+    });
+    ado::RecordsetPtr rs;
+    kv::gDB().AbrirRecordset("SELECT NOMBRE FROM TA_USUARIOS", rs);
+    EXPECT_GT(vistos, 0);
+
+    // A routine named at length, and a form as it loads.
+    kv::frmReconectar form;
+    formularioEntero(form);
+    form.MostrarMensaje(QStringLiteral("Intentando reconectar con el servidor...\n") +
+                        QStringLiteral("FrmConfiguracionPro.CmdAceptar_Click - GrabarCfg - Guardar menú del "
+                                       "tipo de negocio y permisos de cada usuario"));
+    formularioEntero(form);
 }
 
 TEST_F(RecoveryTest, ReintentarStartsANewSeries) {

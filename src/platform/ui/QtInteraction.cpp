@@ -4,6 +4,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileTypes.h"
+#include "platform/ui/TextFit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QLocale>
@@ -62,6 +64,73 @@ QMessageBox::Icon iconFor(int flags) {
         default: return QMessageBox::NoIcon;
     }
 }
+
+// Qt's message box grows with its text without end: a long list (the pictures not stored, say) made it
+// taller than the screen, its last lines and its buttons beyond the edge. A text that needs more than the
+// screen's room scrolls inside a box that fits it. And a word wider than Qt lets the box grow (a long
+// path) is broken where the width ends, but the box was as high as the text with the word unbroken: the
+// lines after its first were beyond the label's edge. The label asks for the height of its broken lines.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override try {
+        QMessageBox::showEvent(event);
+        fit();
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            scrollBeyondRoom(*this, *label);
+    } catch (const ProgramEnded&) {}
+
+    // Qt works the box's size out again whenever its layout asks, after it shows too (under a window
+    // manager it does so at times): the label asks for its broken lines each time.
+    bool event(QEvent* event) override try {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible()) fit();
+        return done;
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+
+private:
+    void fit() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (fitting_ || !label || !layout()) return;
+        // A window system may give the box the size it asked for only when it answers: the label is
+        // measured where the box's layout puts it at that size.
+        layout()->setGeometry(QRect(QPoint(), minimumSize()));
+        const int broken = heightBreakingWords(*label);
+        if (broken <= label->height()) return;
+        fitting_ = true;
+        label->setMinimumHeight(broken);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        fitting_ = false;
+    }
+
+    bool fitting_ = false;
+};
+
+// The input box puts its prompt on one line however long it is (a script's line, say): it wraps, and
+// scrolls where even so the screen's room is short.
+class InputBox : public QInputDialog {
+public:
+    explicit InputBox(QWidget* parent) : QInputDialog(parent) {}
+
+    void setPrompt(const QString& prompt) {
+        setLabelText(prompt);
+        if (QLabel* label = promptLabel()) label->setWordWrap(true);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override try {
+        QInputDialog::showEvent(event);
+        if (QLabel* label = promptLabel()) scrollBeyondRoom(*this, *label);
+    } catch (const ProgramEnded&) {}
+
+private:
+    QLabel* promptLabel() const { return findChild<QLabel*>(); }
+};
 
 // Sizes and dates as the program shows numbers and dates to a person: Qt's file model writes them in the
 // workstation's locale, not in the program's.
@@ -158,7 +227,7 @@ std::optional<QString> runFileDialog(FileDialog& made) {
 } // namespace
 
 int QtInteraction::messageBox(const QString& text, int flags, const QString& title) {
-    QMessageBox box(dialogParent());
+    MessageBox box(dialogParent());
     box.setWindowTitle(titleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -191,9 +260,9 @@ int QtInteraction::messageBox(const QString& text, int flags, const QString& tit
 
 std::optional<QString> QtInteraction::inputBox(const QString& prompt, const QString& title,
                                                const QString& defaultValue, bool masked) {
-    QInputDialog dialog(dialogParent());
+    InputBox dialog(dialogParent());
     dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
+    dialog.setPrompt(prompt);
     dialog.setTextValue(defaultValue);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(QStringLiteral("Aceptar"));

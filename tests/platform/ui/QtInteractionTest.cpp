@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/ui/Translations.h"
+#include "support/TextoEntero.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -179,6 +182,93 @@ TEST(QtMessageBox, EscapeAnswersCancelOrTheOnlyButton) {
         });
         EXPECT_EQ(qt.messageBox("texto", flags), answer);
         EXPECT_EQ(title, defaultTitle());
+    }
+}
+
+// Texts of every length, as the program's messages carry them (a refusal, a list of what was not stored, a
+// long path): the box shows each whole, scrolling where the screen's room is short, and stays inside the
+// screen with its frame and its buttons. Measured once the window system has framed the box.
+struct TextoLargo {
+    const char* nombre;
+    QString texto;
+};
+
+QString lista(const QString& linea, int veces) {
+    QStringList lineas;
+    for (int i = 0; i < veces; ++i) lineas << linea.arg(i + 1);
+    return lineas.join(QStringLiteral("\r\n"));
+}
+
+const TextoLargo kTextosLargos[] = {
+    {"a refusal",
+     QStringLiteral("No se pudo grabar la configuración: la base de datos rechazó la escritura de "
+                    "la tabla TA_CONFIGURACION (el archivo está bloqueado por otro programa).")},
+    {"a list of pictures not stored",
+     QStringLiteral("No se grabaron estas imágenes:\r\n") +
+         lista(QStringLiteral("Imagenes\\ImagenesWeb\\articulo-%1.jpg: el archivo no es una imagen"), 120)},
+    {"a long path", QStringLiteral("Se detectaron errores, consulte el archivo /home/operador/") +
+                        QString(900, u'd') + QStringLiteral("/QZERR.LOG")},
+    {"a word beyond any screen", QString(9000, u'z')},
+};
+
+// Waits until the box is framed where a window manager frames it, then measures it.
+void medirEntera(QWidget* caja, QLabel* etiqueta, bool partePalabras) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(caja, 20000));
+    if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
+        (void)QTest::qWaitFor([&] { return !caja->windowHandle()->frameMargins().isNull(); }, 20000);
+    // The box settles its layout (a message box works its size out again when its layout asks), and a box
+    // of a fixed size has that size once the window system has answered.
+    QCoreApplication::sendPostedEvents(caja, QEvent::LayoutRequest);
+    const auto fija = [&] {
+        return caja->minimumSize() != caja->maximumSize() || caja->size() == caja->minimumSize();
+    };
+    (void)QTest::qWaitFor(fija, 20000);
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::recorteDelTexto(*etiqueta, partePalabras), QString());
+    EXPECT_EQ(testsupport::fueraDeLaPantalla(*caja), QString());
+    const QRect pantalla = caja->screen()->availableGeometry();
+    for (QPushButton* b : caja->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        EXPECT_TRUE(caja->rect().contains(QRect(b->mapTo(caja, QPoint()), b->size())))
+            << b->text().toStdString() << " outside the box";
+        EXPECT_LE(b->mapTo(caja, QPoint()).y() + b->height() + caja->windowHandle()->frameMargins().top(),
+                  pantalla.height())
+            << b->text().toStdString() << " below the screen";
+    }
+}
+
+TEST(QtMessageBox, EveryTextShowsWholeInsideTheScreen) {
+    QtInteraction qt;
+    for (const TextoLargo& caso : kTextosLargos) {
+        SCOPED_TRACE(caso.nombre);
+        onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            auto* etiqueta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(etiqueta, nullptr);
+            EXPECT_EQ(etiqueta->text(), caso.texto);
+            // Qt's box breaks a word too long for the width it lets itself grow to.
+            medirEntera(box, etiqueta, true);
+            box->buttons().first()->click();
+        });
+        EXPECT_EQ(qt.messageBox(caso.texto, kOkOnly | kCritical, "Atención"), core::kOk);
+    }
+}
+
+TEST(QtInputBox, EveryPromptShowsWholeInsideTheScreen) {
+    QtInteraction qt;
+    for (const TextoLargo& caso : kTextosLargos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString pedido =
+            QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..\r\n") + caso.texto;
+        onNextModal([&](QWidget* w) {
+            auto* dialogo = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialogo, nullptr);
+            EXPECT_EQ(dialogo->labelText(), pedido);
+            medirEntera(dialogo, dialogo->findChild<QLabel*>(), false);
+            dialogo->reject();
+        });
+        EXPECT_EQ(qt.inputBox(pedido, "Atencion", {}, true), std::nullopt);
     }
 }
 

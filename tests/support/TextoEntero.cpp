@@ -1,0 +1,105 @@
+#include "support/TextoEntero.h"
+
+#include "platform/ui/WindowPlacement.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace testsupport {
+
+namespace {
+
+// The scroll area whose viewport holds the widget, if any.
+const QScrollArea* areaDe(const QWidget& w) {
+    const QWidget* visor = w.parentWidget();
+    const QWidget* area = visor ? visor->parentWidget() : nullptr;
+    const auto* desplazable = qobject_cast<const QScrollArea*>(area);
+    return desplazable && desplazable->viewport() == visor ? desplazable : nullptr;
+}
+
+// Whether the whole rectangle, in the coordinates of `w`, is inside the window `w` belongs to.
+bool dentroDeSuVentana(const QWidget& w, const QRect& rect) {
+    const QWidget* ventana = w.window();
+    const QRect enVentana(w.mapTo(ventana, rect.topLeft()), rect.size());
+    return ventana->rect().contains(enVentana);
+}
+
+// The height of the text broken into lines at the label's width, words too long for it broken anywhere,
+// with the label's margins.
+int altoPartiendo(const QLabel& etiqueta) {
+    QString texto = etiqueta.text();
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout capa(texto, etiqueta.font());
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    const QRect dentro = etiqueta.contentsRect().marginsRemoved(
+        QMargins(etiqueta.margin(), etiqueta.margin(), etiqueta.margin(), etiqueta.margin()));
+    qreal alto = 0;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+        linea.setLineWidth(dentro.width());
+        alto += linea.height();
+    }
+    capa.endLayout();
+    return int(std::ceil(alto)) + etiqueta.height() - dentro.height();
+}
+
+} // namespace
+
+QString recorteDelTexto(const QLabel& etiqueta, bool partePalabras) {
+    const QString texto = etiqueta.text();
+    if (texto.isEmpty()) return {};
+    const int ancho = etiqueta.width();
+    const int alto = partePalabras         ? altoPartiendo(etiqueta)
+                     : etiqueta.wordWrap() ? etiqueta.heightForWidth(ancho)
+                                           : etiqueta.sizeHint().height();
+    // The widest word of a wrapping label, its one line otherwise.
+    const int palabra = partePalabras         ? 0
+                        : etiqueta.wordWrap() ? etiqueta.minimumSizeHint().width()
+                                              : etiqueta.sizeHint().width();
+    QStringList faltas;
+    if (alto > etiqueta.height())
+        faltas << QStringLiteral("its lines need %1 px, it has %2").arg(alto).arg(etiqueta.height());
+    if (palabra > ancho) faltas << QStringLiteral("a word needs %1 px, it has %2").arg(palabra).arg(ancho);
+    if (const QScrollArea* area = areaDe(etiqueta)) {
+        // Scrolled: the area itself is what must lie inside the window, and its bars reach the label's ends.
+        if (!dentroDeSuVentana(*area, area->rect()))
+            faltas << QStringLiteral("its scroll area leaves the window");
+        const QSize visible = area->viewport()->size();
+        if (etiqueta.height() - visible.height() > area->verticalScrollBar()->maximum())
+            faltas << QStringLiteral("its last lines are beyond the scroll bar");
+        if (etiqueta.width() - visible.width() > area->horizontalScrollBar()->maximum())
+            faltas << QStringLiteral("its right end is beyond the scroll bar");
+    } else if (!dentroDeSuVentana(etiqueta, etiqueta.rect())) {
+        const QRect en(etiqueta.mapTo(etiqueta.window(), QPoint()), etiqueta.size());
+        faltas << QStringLiteral("it lies at %1,%2 %3x%4, outside its window of %5x%6")
+                      .arg(en.x())
+                      .arg(en.y())
+                      .arg(en.width())
+                      .arg(en.height())
+                      .arg(etiqueta.window()->width())
+                      .arg(etiqueta.window()->height());
+    }
+    return faltas.join(QStringLiteral("; "));
+}
+
+QString fueraDeLaPantalla(const QWidget& ventana) {
+    const QScreen* pantalla = ventana.screen();
+    if (!pantalla) return QStringLiteral("no screen");
+    const QRect lugar = pantalla->availableGeometry();
+    const QSize conMarco = ventana.size().grownBy(ui::frameOf(ventana));
+    if (conMarco.width() <= lugar.width() && conMarco.height() <= lugar.height()) return {};
+    return QStringLiteral("%1x%2 with its frame, the screen's room is %3x%4")
+        .arg(conMarco.width())
+        .arg(conMarco.height())
+        .arg(lugar.width())
+        .arg(lugar.height());
+}
+
+} // namespace testsupport
