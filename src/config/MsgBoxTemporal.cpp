@@ -44,13 +44,13 @@ int FrmMsgBox::ImagenDeEstilo(int Estilo) {
 
 // Sizes and places from the form's twips at 15 to a pixel.
 FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, int Estilo)
-    : QDialog(QApplication::activeWindow()) {
+    : QDialog(QApplication::activeWindow()), Titulo(Titulo), Mensaje(Mensaje), Espera(Espera) {
     setObjectName(QStringLiteral("FrmMsgBox"));
     ui::withoutMinimiseOrMaximise(*this);
     setFixedSize(448, 134);
     setWindowTitle(Titulo);
 
-    auto* mensaje = ui::named<QLabel>(this, "LblMensaje", Mensaje);
+    auto* mensaje = mensaje_ = ui::named<QLabel>(this, "LblMensaje", Mensaje);
     mensaje->setGeometry(96, 8, 329, 73);
     mensaje->setAlignment(Qt::AlignCenter);
     mensaje->setWordWrap(true);
@@ -93,6 +93,13 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
         cierre_->setInterval(int(qMin<qint64>(qint64(Espera) * 1000, std::numeric_limits<int>::max())));
         ui::connect(cierre_, &QTimer::timeout, this, &QWidget::hide);
     }
+}
+
+void FrmMsgBox::ActualizarLeyenda() {
+    setWindowTitle(Titulo);
+    mensaje_->setText(Mensaje);
+    ui::fitToText(*mensaje_);
+    mensaje_->repaint();
 }
 
 void MostrarMensajeTemporal(const QString& Mensaje, int Estilo, const QString& Titulo, int Espera) {

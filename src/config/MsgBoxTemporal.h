@@ -26,6 +26,14 @@ public:
     // The index of the picture a style shows.
     static int ImagenDeEstilo(int Estilo);
 
+    // Shows Titulo in the caption and Mensaje in the label again, fitting the box to the new text.
+    void ActualizarLeyenda();
+
+    // What the box shows: set by the constructor, read again by ActualizarLeyenda.
+    QString Titulo;
+    QString Mensaje;
+    int Espera = 0;
+
 protected:
     // The wait starts when the box is shown.
     void showEvent(QShowEvent* evento) override;
@@ -33,6 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    QLabel* mensaje_ = nullptr;
     QLabel* imagenes_[5] = {};
     QTimer* cierre_ = nullptr;
 };

@@ -174,4 +174,30 @@ TEST(MsgBoxTemporal, CadaMensajeSeVeEntero) {
     }
 }
 
+// A new title and message shown in a box already up: the caption and the label take them, the box grows to
+// the longer text and goes back to its own size for a short one.
+TEST(MsgBoxTemporal, ActualizarLeyendaMuestraElTextoNuevoEntero) {
+    kv::FrmMsgBox caja(QStringLiteral("ATENCION"), QStringLiteral("Se grabaron errores"), 0, 64);
+    caja.show();
+    QApplication::processEvents();
+    const auto* mensaje = caja.findChild<QLabel*>(QStringLiteral("LblMensaje"));
+    ASSERT_NE(mensaje, nullptr);
+    const QString largo = QStringLiteral("Se detectaron errores, consulte el archivo /home/operador/") +
+                          QString(200, u'd') + QStringLiteral("/QZERR.LOG");
+    caja.Titulo = QStringLiteral("Aviso al operador");
+    caja.Mensaje = largo;
+    caja.ActualizarLeyenda();
+    QApplication::processEvents();
+    EXPECT_EQ(caja.windowTitle(), QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(mensaje->text(), largo);
+    EXPECT_EQ(testsupport::recorteDelTexto(*mensaje), QString());
+    EXPECT_NE(caja.size(), QSize(448, 134));
+
+    caja.Mensaje = QStringLiteral("Listo");
+    caja.ActualizarLeyenda();
+    QApplication::processEvents();
+    EXPECT_EQ(mensaje->text(), QStringLiteral("Listo"));
+    EXPECT_EQ(caja.size(), QSize(448, 134));
+}
+
 } // namespace
