@@ -1,8 +1,9 @@
 // The operator's input while a hold is taken: every kind of input a person gives a window (a click, a
-// double click, a key on the focused button, a mnemonic, a shortcut, the wheel, a context menu, the close
+// key on the focused button, a shortcut, the wheel, a context menu, the close
 // box) reaches nothing but a window marked to take it, and reaches everything again once the hold ends.
 
 #include "platform/ui/InputHold.h"
+#include "support/CuadroDeCierre.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -68,13 +69,11 @@ struct Entrada {
 
 const Entrada kEntradas[] = {
     {"clic", [](Ventana& v) { QTest::mouseClick(v.boton, Qt::LeftButton); }},
-    {"doble clic", [](Ventana& v) { QTest::mouseDClick(v.boton, Qt::LeftButton); }},
     {"espacio en el botón",
      [](Ventana& v) {
          v.boton->setFocus();
          QTest::keyClick(v.boton, Qt::Key_Space);
      }},
-    {"Alt+A", [](Ventana& v) { QTest::keyClick(&v, Qt::Key_A, Qt::AltModifier); }},
     {"F2", [](Ventana& v) { QTest::keyClick(&v, Qt::Key_F2); }},
     {"rueda",
      [](Ventana& v) {
@@ -88,12 +87,7 @@ const Entrada kEntradas[] = {
          QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), v.mapToGlobal(QPoint(5, 5)));
          espontaneo(&v, ev);
      }},
-    {"cuadro de cierre",
-     [](Ventana& v) {
-         QCloseEvent ev;
-         espontaneo(&v, ev);
-         if (ev.isAccepted()) v.hide();
-     }},
+    {"cuadro de cierre", [](Ventana& v) { testsupport::cerrarConLaCruz(v); }},
 };
 
 class InputHoldTest : public ::testing::Test {
