@@ -146,6 +146,9 @@ protected:
         int corridas = 0;
         bool hecho = false;
         guion.setProcessEventsHook([&] {
+            // As the program's own event pumping does: once the end has been asked (by a handler run
+            // inside the save), the save's next pumping leaves with it.
+            if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
             if (dentro) dentro->push_back(kv::gDB().ProfundidadTransaccion() > 0);
             if (punto && corridas == *punto && accion) {
                 hecho = true;
