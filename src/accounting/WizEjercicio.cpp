@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -256,6 +257,10 @@ void WizEjercicio::CmdSiguiente_Click() {
         if (ValidaTab(actual)) SSTab1->setCurrentIndex(actual + 1);
         return;
     }
+    // Pressed again while the year is checked and created (the reads and the calendar's notice let the
+    // event loop run), it would check the year against itself and create it twice.
+    if (creando_) return;
+    const QScopedValueRollback<bool> enCurso(creando_, true);
     bool nombreValido = false;
     bool fechasValidas = false;
     {
@@ -276,7 +281,11 @@ void WizEjercicio::CmdAnterior_Click() {
     if (SSTab1->tabText(actual) != QLatin1String("0")) SSTab1->setCurrentIndex(actual - 1);
 }
 
-void WizEjercicio::cmdCancelar_Click() { hide(); }
+void WizEjercicio::cmdCancelar_Click() {
+    // The year under way is created or left whole first.
+    if (creando_) return;
+    hide();
+}
 
 bool WizEjercicio::ValidaTab(int QueTab) {
     switch (QueTab) {

@@ -79,6 +79,7 @@ private:
 
     ado::RecordsetPtr rsEjercicios_;
     std::unique_ptr<Lbc_Asiento> asiento_;
+    bool creando_ = false; // "&Terminar" checks and creates the year
 };
 
 } // namespace accounting

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include <optional>
@@ -342,11 +343,19 @@ int FrmConfiguracionPro::FnLenDesc() {
 }
 
 void FrmConfiguracionPro::CmdAceptar_Click() {
+    // Pressed again while its Accept runs (its reads and its notice let the event loop run), it starts
+    // no second Accept inside the first.
+    if (aceptando_) return;
     // The Accept ends the program: work typed into another window is not dropped unasked.
     if (!ui::mayEndProgram(this)) return;
     // A refused or failed Accept has said why and left the form as it was, for the operator to
     // correct and accept again; a stored one ends the program.
-    if (settings::Aceptar(*formulario_)) Form_Unload();
+    bool grabado = false;
+    {
+        const QScopedValueRollback<bool> enCurso(aceptando_, true);
+        grabado = settings::Aceptar(*formulario_);
+    }
+    if (grabado) Form_Unload();
 }
 
 void FrmConfiguracionPro::CmdEscaneo_Click() {
@@ -357,6 +366,8 @@ void FrmConfiguracionPro::CmdEscaneo_Click() {
 }
 
 void FrmConfiguracionPro::cmdCancelar_Click() {
+    // An Accept under way ends by itself: cancelling inside it would lose it unsaid.
+    if (aceptando_) return;
     if (ui::mayEndProgram(this)) Form_Unload();
 }
 
@@ -366,8 +377,9 @@ void FrmConfiguracionPro::Form_Unload() {
 }
 
 void FrmConfiguracionPro::closeEvent(QCloseEvent* event) try {
-    // Closing the form ends the program at once, unless another window holds work the operator keeps.
-    if (!ui::mayEndProgram(this)) {
+    // Closing the form ends the program at once, unless another window holds work the operator keeps,
+    // or an Accept is under way (it ends the program itself once stored).
+    if (aceptando_ || !ui::mayEndProgram(this)) {
         event->ignore();
         return;
     }

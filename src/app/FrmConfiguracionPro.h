@@ -80,6 +80,7 @@ private:
 
     settings::FormularioConfiguracion* formulario_;
     bool otroModo_ = false;
+    bool aceptando_ = false; // the Accept runs
 };
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "config/Tema.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 
@@ -61,6 +62,8 @@ public:
     Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
         setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // Its "Cancelar" is the one thing the operator may press while the step holds the database.
+        ui::takesInputWhileHeld(*this);
         setFixedSize(523, 186);
         setAutoFillBackground(true);
 

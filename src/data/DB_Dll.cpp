@@ -1,5 +1,7 @@
 #include "data/DB_Dll.h"
 
+#include "data/EntradaRetenida.h"
+
 #include "data/Globals.h"
 #include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
@@ -144,7 +146,7 @@ void resetSharedObjects() {
 
 DB_Dll::DB_Dll() : gCnn(std::make_shared<ado::Connection>()) {}
 
-DB_Dll::~DB_Dll() = default;
+DB_Dll::~DB_Dll() { RetenerEntrada(*this, false); }
 
 ado::Connection& DB_Dll::cnn() {
     if (!gCnn) gCnn = std::make_shared<ado::Connection>();

@@ -7,12 +7,15 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 
+#include "data/EntradaRetenida.h"
 #include "data/frmReconectar.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace kv {
@@ -119,6 +122,7 @@ void DB_Dll::applyTransactionVerbs(const std::vector<Tx>& verbs) {
                 break;
         }
     }
+    RetenerEntrada(*this, profundidad_ > 0 || propietarios_ > 0);
 }
 
 void DB_Dll::failTransaction(bool lost, int ownersStillOpen) {
@@ -135,6 +139,7 @@ void DB_Dll::failTransaction(bool lost, int ownersStillOpen) {
     }
     // With no owner left to close a level, there is nothing more to refuse.
     if (profundidadFallida_ == 0 && propietarios_ == 0) endFailedTransaction();
+    RetenerEntrada(*this, profundidad_ > 0 || propietarios_ > 0);
 }
 
 bool DB_Dll::refuseInFailedTransaction(const std::vector<Tx>& verbs) {
@@ -212,6 +217,15 @@ bool DB_Dll::lossInTransaction(const core::AppError& error) {
     return true;
 }
 
+void RetenerEntrada(const DB_Dll& db, bool trabajando) {
+    // The holds of the objects working now, each taken once.
+    static std::map<const DB_Dll*, ui::InputHold> retenciones;
+    if (!trabajando)
+        retenciones.erase(&db);
+    else if (!retenciones.contains(&db))
+        retenciones.try_emplace(&db);
+}
+
 QString NadaGrabado() { return QStringLiteral("No se grabó ninguno de sus cambios."); }
 
 void DB_Dll::lanzarSinGrabar(const core::AppError& error) {
@@ -257,6 +271,7 @@ DB_Dll::FinTransaccion DB_Dll::EjecutarTransaccion(const QString& rutina,
         const int perdidasAntes = perdidas_;
         rechazo_.reset();
         ++propietarios_;
+        RetenerEntrada(*this, true);
         bool perdida = false;
         try {
             cuerpo();
@@ -296,6 +311,7 @@ void DB_Dll::closeOwnerLevels() {
         });
         cnn().errors().clear();
     }
+    RetenerEntrada(*this, profundidad_ > 0 || propietarios_ > 0);
 }
 
 } // namespace kv

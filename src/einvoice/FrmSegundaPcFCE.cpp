@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -306,6 +307,9 @@ void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
 }
 
 void FrmSegundaPcFCE::CmdAceptar_Click() {
+    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    if (aceptando_) return;
+    const QScopedValueRollback<bool> enCurso(aceptando_, true);
     QStringList sinGrabar;
     {
         // A refused write is told once, in the message below, not in a box of its own.

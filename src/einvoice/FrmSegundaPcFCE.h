@@ -84,6 +84,7 @@ private:
     void construir();
     bool cargando_ = false;
     bool generando_ = false;  // a key run is waiting for the tool
+    bool aceptando_ = false;  // "Aceptar" stores the settings
     ClavesNoLeidas noLeidas_; // what the last load could not read: Aceptar leaves it as stored
 };
 

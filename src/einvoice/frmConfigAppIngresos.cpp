@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -341,6 +342,9 @@ void frmConfigAppIngresos::CargarCfg() {
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
+    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    if (grabando_) return;
+    const QScopedValueRollback<bool> enCurso(grabando_, true);
     // Every amount is read before anything is written: one that is not an amount stores nothing at all. A
     // box the operator did not type into stores the text it loaded, so a save never rewrites what nobody
     // changed; a typed amount is stored with exactly the program's decimals.

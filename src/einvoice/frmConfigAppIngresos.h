@@ -83,6 +83,7 @@ private:
     QHash<const QLineEdit*, ImporteDeCaja> importes_;
     QHash<const QLineEdit*, QString> rechazados_; // the text last named as no amount, per box
     bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
+    bool grabando_ = false;   // "Grabar" stores the fees
     ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
 };
 

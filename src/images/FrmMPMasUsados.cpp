@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -207,6 +208,9 @@ void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
 }
 
 void FrmMPMasUsados::CmdAceptar_Click() {
+    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    if (aceptando_) return;
+    const QScopedValueRollback<bool> enCurso(aceptando_, true);
     QStringList fallidas;
     {
         // A store the database refuses is said once, below, not in a box per code.

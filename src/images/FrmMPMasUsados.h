@@ -74,7 +74,8 @@ private:
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
-    QSet<int> noLeidas_; // rows whose code the load could not read: Aceptar leaves them as stored
+    QSet<int> noLeidas_;     // rows whose code the load could not read: Aceptar leaves them as stored
+    bool aceptando_ = false; // "Aceptar" stores the payment methods
 };
 
 } // namespace images

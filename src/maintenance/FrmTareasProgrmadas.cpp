@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -206,6 +207,10 @@ DatosTrabajo FrmTareasProgrmadas::Datos() const {
 }
 
 void FrmTareasProgrmadas::cmdGuardarJP_Click() {
+    // Pressed again while the job is stored and installed (the reads let the event loop run), it would
+    // store and install it a second time inside the first.
+    if (guardando_) return;
+    const QScopedValueRollback<bool> enCurso(guardando_, true);
     const QString tag = lblJPMsn->property(ui::kTag).toString().trimmed();
     if (tag.isEmpty()) {
         ui::interaction().messageBox(QStringLiteral("Debe seleccionar algún control!!!"), ui::kInformation,

@@ -56,7 +56,8 @@ protected:
 
 private:
     QLineEdit* cajaHorario() const;
-    QStringList noLeidas_; // the chosen job's settings its load could not read: "Guardar" refuses
+    QStringList noLeidas_;   // the chosen job's settings its load could not read: "Guardar" refuses
+    bool guardando_ = false; // "Guardar" stores and installs the job
 };
 
 // Shows the form modally over parent, loaded.

@@ -642,6 +642,8 @@ bool FrmAsistenteConfig::CmdAceptar_Click() {
 }
 
 void FrmAsistenteConfig::cmdCancelar_Click() {
+    // An accept under way ends by itself: cancelling inside it would lose it unsaid.
+    if (aceptando_) return;
     if (ui::mayEndProgram(this)) ui::interaction().endProgram(0);
 }
 
@@ -669,7 +671,8 @@ void FrmAsistenteConfig::closeEvent(QCloseEvent* event) try {
     // Closing the wizard that the program started in ends the program, also once the full form is open
     // beside it (what is typed there is asked about first).
     const bool terminaPrograma = EsModoAsistente(kv::gParametroAdicional) && !ModoCompleto;
-    if (terminaPrograma && !ui::mayEndProgram(this)) {
+    // Nor while an accept is under way: it ends the program itself once stored.
+    if (aceptando_ || (terminaPrograma && !ui::mayEndProgram(this))) {
         event->ignore();
         return;
     }

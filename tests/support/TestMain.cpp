@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/InputHold.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every test checks, wherever the program waits for a person, that no transaction is open.
+    ui::setWaitWhileHeldReporter([](const QString& what) {
+        ADD_FAILURE() << "Espera al operador con una transacción abierta: " << what.toStdString();
+    });
     const int result = RUN_ALL_TESTS();
     ui::deleteWindows();
     return result;

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 
+#include "platform/ui/InputHold.h"
+
 namespace ui {
 
 namespace {
@@ -8,6 +10,11 @@ template <typename T>
 std::optional<T> takeOrCancel(QQueue<std::optional<T>>& queue) {
     if (queue.isEmpty()) return std::nullopt;
     return queue.dequeue();
+}
+
+// Where a person would be asked, the database must not be held (InputHold.h): told to the reporter.
+void waitsForOperator(const QString& what) {
+    if (inputHeld()) reportWaitWhileHeld(what);
 }
 
 } // namespace
@@ -30,6 +37,7 @@ void ScriptedInteraction::setProcessEventsHook(std::function<void()> hook) {
 }
 
 int ScriptedInteraction::messageBox(const QString& text, int flags, const QString& title) {
+    waitsForOperator(QStringLiteral("mensaje: ") + text);
     const int answer = messageAnswers_.isEmpty() ? defaultAnswer(flags) : messageAnswers_.dequeue();
     messages_.append({text, title.isEmpty() ? defaultTitle() : title, flags, answer});
     return answer;
@@ -37,28 +45,33 @@ int ScriptedInteraction::messageBox(const QString& text, int flags, const QStrin
 
 std::optional<QString> ScriptedInteraction::inputBox(const QString& prompt, const QString& title,
                                                      const QString& defaultValue, bool masked) {
+    waitsForOperator(QStringLiteral("pedido de texto: ") + prompt);
     inputs_.append({prompt, title.isEmpty() ? defaultTitle() : title, defaultValue, masked});
     return takeOrCancel(inputAnswers_);
 }
 
 std::optional<QString> ScriptedInteraction::openFileName(const QString& title, const QString& filter,
                                                          const QString& initialPath) {
+    waitsForOperator(QStringLiteral("selector de archivo: ") + title);
     dialogs_.append({DialogShown::kOpen, title.isEmpty() ? defaultTitle() : title, filter, initialPath});
     return takeOrCancel(fileAnswers_);
 }
 
 std::optional<QString> ScriptedInteraction::saveFileName(const QString& title, const QString& filter,
                                                          const QString& initialPath) {
+    waitsForOperator(QStringLiteral("selector de archivo: ") + title);
     dialogs_.append({DialogShown::kSave, title.isEmpty() ? defaultTitle() : title, filter, initialPath});
     return takeOrCancel(fileAnswers_);
 }
 
 std::optional<QString> ScriptedInteraction::folder(const QString& title, const QString& initialPath) {
+    waitsForOperator(QStringLiteral("selector de carpeta: ") + title);
     dialogs_.append({DialogShown::kFolder, title.isEmpty() ? defaultTitle() : title, {}, initialPath});
     return takeOrCancel(folderAnswers_);
 }
 
 std::optional<QColor> ScriptedInteraction::colour(const QColor& initial) {
+    waitsForOperator(QStringLiteral("selector de color"));
     ++colourRequests_;
     colourInitials_ << initial;
     return takeOrCancel(colourAnswers_);

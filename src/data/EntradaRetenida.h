@@ -1,0 +1,16 @@
+#pragma once
+
+// The operator's input while a data-access object works with its connection's transaction open, or
+// runs an owner's body: it reaches no window of the program but the progress notice, whose event pumping
+// lets the windows paint meanwhile (platform/ui/InputHold.h). A click there would start a second save
+// inside the first's transaction, or end the program inside it, and a dialog opened there would keep the
+// database locked while it waits for a person.
+
+namespace kv {
+
+class DB_Dll;
+
+// Takes the object's one hold while it works (trabajando), and ends it when it no longer does or goes.
+void RetenerEntrada(const DB_Dll& db, bool trabajando);
+
+} // namespace kv
