@@ -116,7 +116,7 @@ QImage LoadPictureFile(const QString& path) {
         return it->imagen;
     QByteArray bytes;
     QImage imagen;
-    if (core::readHandedFile(clave, bytes)) imagen = QImage::fromData(bytes);
+    if (core::readHandedFile(clave, bytes, {core::kPictureBytes})) imagen = QImage::fromData(bytes);
     if (decodificados.size() >= 512) decodificados.clear();
     if (!imagen.isNull()) decodificados.insert(clave, {modificado, archivo.size(), imagen});
     return imagen;
