@@ -133,7 +133,7 @@ QString kindRefusal(mode_t mode, const QString& shown) {
         kind = QStringLiteral("es un dispositivo del sistema, no un archivo común.");
     else
         kind = QStringLiteral("no es un archivo común.");
-    return QStringLiteral("No se lee el archivo %1: %2").arg(shown, kind);
+    return QStringLiteral("No se abre el archivo %1: %2").arg(shown, kind);
 }
 
 QString bytesText(qint64 n) { return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n); }
@@ -229,6 +229,12 @@ QString notPlainFileRefusal(const QString& path, const QString& shownAs) {
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
     return kindRefusal(info.st_mode, shownName(path, shownAs));
+}
+
+QString notPlainFileRefusal(int descriptor, const QString& shown) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return kindRefusal(info.st_mode, shown);
 }
 
 bool handedFileExists(const QString& path) {

@@ -76,6 +76,8 @@ constexpr qint64 kKeyBytes = qint64(1024) * 1024;
 // exist: the reader says that); otherwise the refusal, naming it as `shownAs` (empty: the path), of a
 // folder, a named pipe, a socket or a device. Opens nothing.
 QString notPlainFileRefusal(const QString& path, const QString& shownAs = {});
+// The same of a file already open (the answer that counts after a check by name), named as `shown`.
+QString notPlainFileRefusal(int descriptor, const QString& shown);
 
 // Opens the handed file for the mode, unless it is an open database's own file (refused before anything is
 // opened) or not a plain file (checked before opening and again on the opened descriptor, which is opened

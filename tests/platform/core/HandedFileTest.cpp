@@ -41,7 +41,9 @@ TEST_F(HandedFileTest, WhatIsNoPlainFileIsRefusedAsWhatItIs) {
             EXPECT_FALSE(
                 core::readHandedFile(file, bytes, {limit, QStringLiteral("Imagenes\\foto.jpg")}, &error));
             EXPECT_TRUE(bytes.isEmpty());
-            EXPECT_TRUE(error.startsWith(QStringLiteral("No se lee el archivo Imagenes\\foto.jpg: ")))
+            EXPECT_TRUE(
+                error.startsWith(QStringLiteral("No se %1 el archivo Imagenes\\foto.jpg: ")
+                                     .arg(kind.comun ? QStringLiteral("lee") : QStringLiteral("abre"))))
                 << error.toStdString();
             EXPECT_TRUE(error.contains(kind.dice)) << error.toStdString();
         }

@@ -150,7 +150,7 @@ TEST(HandedCaFile, TheBytesReadAreTheOnlyAuthorities) {
              QStringLiteral(" no contiene certificados que se puedan leer.")},
         {trusted.url(), folder.path(),
          secure +
-             QStringLiteral("no se pudieron leer las autoridades de certificación. No se lee el archivo ") +
+             QStringLiteral("no se pudieron leer las autoridades de certificación. No se abre el archivo ") +
              folder.path() + QStringLiteral(": es una carpeta, no un archivo.")},
     };
     for (const Case& c : cases) {
