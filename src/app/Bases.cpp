@@ -24,7 +24,8 @@ constexpr long kErrorArchivo = 75; // path or file access error
 QByteArray leerArchivo(const QString& ruta) {
     if (!QFileInfo::exists(ruta)) return {};
     QByteArray bytes;
-    if (QString error; !core::readHandedFile(ruta, bytes, &error)) throw core::AppError(kErrorArchivo, error);
+    if (QString error; !core::readHandedFile(ruta, bytes, {core::kTextFileBytes}, &error))
+        throw core::AppError(kErrorArchivo, error);
     return bytes;
 }
 
@@ -123,8 +124,9 @@ void RenombrarBaseArchivo(QString& NuevaClave, const QString& Base, QString& Ser
     // and the operator is told why: the other failures here stay quiet, this one would leave the
     // operator believing the name was changed.
     if (QString rechazo; core::isHeldDatabaseFile(RutaBases(), &rechazo)) {
-        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
-                                     QStringLiteral("Aviso al operador"));
+        ui::interaction().messageBox(
+            rechazo + QStringLiteral(" El nombre de la pantalla de acceso no se cambió."),
+            ui::kExclamation | ui::kOkOnly, QStringLiteral("Aviso al operador"));
         return;
     }
     core::runIgnoringFailure([&] {

@@ -449,7 +449,7 @@ namespace {
 QIcon iconoDe(const QString& ruta) {
     QIcon icono;
     QByteArray bytes;
-    if (!core::readHandedFile(ruta, bytes)) return icono;
+    if (!core::readHandedFile(ruta, bytes, {core::kPictureBytes})) return icono;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader lector(&buffer);

@@ -36,8 +36,10 @@ bool CopiarArchivo(const QString& Origen, const QString& Destino) {
     const QString canonOrigen = QFileInfo(origenNativo).canonicalFilePath();
     if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath()) return false;
 
+    // The copy's block counter is a 16-bit integer: a source of 512 MiB or more was never copied.
+    constexpr qint64 kMasGrandeCopiado = qint64(512) * 1024 * 1024 - 1;
     QByteArray contenido;
-    if (!core::readHandedFile(origenNativo, contenido)) return false;
+    if (!core::readHandedFile(origenNativo, contenido, {kMasGrandeCopiado})) return false;
     return core::writeFileAtomically(destinoNativo, contenido);
 }
 

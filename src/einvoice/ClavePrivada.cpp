@@ -246,12 +246,12 @@ bool GeneracionClave::Reemplazar(QString* error) {
     // The earlier key, to put back byte for byte should the request fail to take its name.
     std::optional<QByteArray> anterior;
     QFileDevice::Permissions permisos;
-    if (QFile previa; core::openHandedFile(previa, destinoClave, QIODevice::ReadOnly)) {
-        anterior = previa.readAll();
+    if (QByteArray previa; core::readHandedFile(destinoClave, previa, {core::kKeyBytes})) {
+        anterior = previa;
         // Only the mode bits: the "user" flags say what this process may do, and would give the owner
         // write access back were they set.
-        permisos =
-            previa.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        permisos = QFileInfo(destinoClave).permissions() &
+                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     } else if (abierta_.modeOf(kClave) >= 0) {
         return core::failWith(error, Falla(kSinClave));
     }

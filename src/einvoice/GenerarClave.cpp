@@ -195,10 +195,11 @@ bool FrmSegundaPcFCE::GenerarClave(QString* mensajeError, QString& RutaKey) {
 
 void FrmSegundaPcFCE::CrearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega) {
     // A record that cannot be written is skipped: the run itself does not depend on it.
+    // A record whose earlier lines cannot be read is skipped too: writing it would drop them.
     QByteArray contenido;
-    if (!NoAgrega) {
-        core::readHandedFile(ruta, contenido);
-    }
+    if (!NoAgrega && QFileInfo::exists(ruta) &&
+        !core::readHandedFile(ruta, contenido, {core::kTextFileBytes}))
+        return;
     contenido += core::toWindows1252(Dato + core::kCrLf);
     core::writeFileAtomically(ruta, contenido);
     ui::interaction().processEvents();

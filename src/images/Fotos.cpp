@@ -98,8 +98,8 @@ bool GrabarFotoDeCodigo(QString& carpeta, const QString& origen, const QString& 
 std::optional<QString> ElegirArchivoParaLeer(const QString& titulo, const QString& filtro) {
     const QString ruta = ui::interaction().openFileName(titulo, filtro).value_or(QString());
     if (QString rechazo; !ruta.isEmpty() && core::isHeldDatabaseFile(station::nativePath(ruta), &rechazo)) {
-        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
-                                     QStringLiteral("Aviso al operador"));
+        ui::interaction().messageBox(rechazo + QStringLiteral(" Elija otro archivo."),
+                                     ui::kExclamation | ui::kOkOnly, QStringLiteral("Aviso al operador"));
         return std::nullopt;
     }
     return ruta;

@@ -1,6 +1,7 @@
 #include "images/PinturaImagen.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -41,7 +42,7 @@ void Escalar_Imagen(const QPixmap& imagen, QLabel* destino) {
 QPixmap CargarPicture(const QString& ruta) {
     if (ruta.trimmed().isEmpty()) return QPixmap();
     QString rechazo;
-    const QImage imagen = CargarImagen(station::nativePath(ruta), &rechazo);
+    const QImage imagen = CargarImagen(station::nativePath(ruta), &rechazo, ruta);
     if (!rechazo.isEmpty()) throw core::AppError(kErrorRutaArchivo, rechazo);
     if (imagen.isNull()) throw core::AppError(kImagenNoValida, QStringLiteral("Imagen no válida: ") + ruta);
     return QPixmap::fromImage(imagen);
@@ -60,11 +61,12 @@ void GuardarImagenEnCampo(ado::Field campo, const QString& ruta) {
         return;
     }
     const QString nativa = station::nativePath(ruta);
-    QString rechazo;
-    if (core::isHeldDatabaseFile(nativa, &rechazo)) throw core::AppError(kErrorRutaArchivo, rechazo);
     QByteArray bytes;
-    if (!core::readHandedFile(nativa, bytes))
-        throw core::AppError(kArchivoNoEncontrado, QStringLiteral("No se puede leer el archivo ") + ruta);
+    // A file that is there but is no plain file, or too large a one, is said as such.
+    if (QString motivo; !core::readHandedFile(nativa, bytes, {core::kPictureBytes, ruta}, &motivo))
+        throw QFileInfo::exists(nativa)
+            ? core::AppError(kErrorRutaArchivo, motivo)
+            : core::AppError(kArchivoNoEncontrado, QStringLiteral("No se puede leer el archivo ") + ruta);
     campo.setValue(bytes);
 }
 

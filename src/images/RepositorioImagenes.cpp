@@ -102,9 +102,9 @@ QSize MedidaMiniatura(QSize original, QSize caja) {
     return QSize(std::max(1, int(std::nearbyint(ancho))), std::max(1, int(std::nearbyint(alto))));
 }
 
-QImage CargarImagen(const QString& rutaNativa, QString* error) {
+QImage CargarImagen(const QString& rutaNativa, QString* error, const QString& comoSeDio) {
     QByteArray bytes;
-    if (!core::readHandedFile(rutaNativa, bytes, error)) return QImage();
+    if (!core::readHandedFile(rutaNativa, bytes, {core::kPictureBytes, comoSeDio}, error)) return QImage();
     if (error) error->clear();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -116,7 +116,7 @@ QImage CargarImagen(const QString& rutaNativa, QString* error) {
 std::array<QImage, 5> Miniaturas(const QString& rutaNativa) {
     std::array<QImage, 5> miniaturas;
     QByteArray bytes;
-    if (!core::readHandedFile(rutaNativa, bytes)) return miniaturas;
+    if (!core::readHandedFile(rutaNativa, bytes, {core::kPictureBytes})) return miniaturas;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader lector(&buffer);
@@ -197,15 +197,17 @@ bool GrabarImagenYMiniaturas(QString& carpeta, const QString& archivoOrigen, con
     const QString destino = station::nativePath(RutaAbsoluta(nombreGrabado));
     if (!mismo) {
         QByteArray bytes;
-        const bool copiado = core::readHandedFile(station::nativePath(archivoOrigen), bytes) &&
+        QString motivo;
+        const bool copiado = core::readHandedFile(station::nativePath(archivoOrigen), bytes,
+                                                  {core::kPictureBytes, archivoOrigen}, &motivo) &&
                              escribirDentro(destino, carpetaNativa, bytes);
         if (!copiado) {
-            // A linked folder or file is named, so the operator knows why the picture was not stored.
-            QString enlace;
-            CaminoSinEnlaces(destino, carpetaNativa, &enlace);
+            // Why the picture was not stored: the picked file's refusal (no plain file, too large), or a
+            // linked folder or file on the way.
+            if (motivo.isEmpty()) CaminoSinEnlaces(destino, carpetaNativa, &motivo);
             ui::interaction().messageBox(QStringLiteral("No se pudo cargar la imagen ") + archivoOrigen +
                                              QStringLiteral("\r\nen ") + nombreGrabado +
-                                             (enlace.isEmpty() ? QString() : core::kCrLf + enlace),
+                                             (motivo.isEmpty() ? QString() : core::kCrLf + motivo),
                                          ui::kOkOnly);
             return false;
         }

@@ -51,9 +51,10 @@ bool CrearCarpeta(const QString& ruta, QString* error = nullptr);
 
 // The picture a file holds, whatever its name says (the format is read from the content); a null
 // image when it is not a picture the loader reads. The file is read through core/HandedFile.h: an open
-// database's own file is refused unopened, with the reason in error (empty for a file that is simply not
-// a picture).
-QImage CargarImagen(const QString& rutaNativa, QString* error = nullptr);
+// database's own file, what is no plain file and a file larger than any picture are refused unread, with
+// the reason in error naming the file as `comoSeDio` (empty: the path; error is empty for a file that is
+// simply not a picture).
+QImage CargarImagen(const QString& rutaNativa, QString* error = nullptr, const QString& comoSeDio = {});
 // The five miniatures of a picture file, by box; null images when the file is not a readable picture
 // or has no size (read as CargarImagen reads it). The decoder may read the file already reduced, as long as
 // every miniature is made from at least twice its size.

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -356,10 +357,10 @@ void Corrida::abrirLog() {
 
 void Corrida::abrirScript() {
     const QString nativa = station::nativePath(ruta_);
-    QString rechazo;
-    if (core::isHeldDatabaseFile(nativa, &rechazo)) throw core::AppError(75, rechazo, kExecutableName);
     QByteArray bytes;
-    if (!core::readHandedFile(nativa, bytes)) {
+    if (QString motivo; !core::readHandedFile(nativa, bytes, {core::kScriptBytes, ruta_}, &motivo)) {
+        // A file that is there but is no plain file, or too large a one, is not "not found".
+        if (QFileInfo::exists(nativa)) throw core::AppError(75, motivo, kExecutableName);
         throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
     }
     lineas_ = lineasDe(core::fromWindows1252(bytes));

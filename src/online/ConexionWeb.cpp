@@ -109,7 +109,10 @@ http::Request SolicitudWeb(const QByteArray& metodo, const QString& url) {
     r.method = metodo;
     r.url = url;
     const QString ca = Cfg(QStringLiteral("HTTP_ARCHIVO_CA")).trimmed();
-    if (!ca.isEmpty()) r.caFile = station::nativePath(ca);
+    if (!ca.isEmpty()) {
+        r.caFile = station::nativePath(ca);
+        r.caFileAsGiven = ca;
+    }
     // The receive wait needs no ceiling of its own: the whole request's bounds it.
     if (const auto v = PositivoHasta("HTTP_ESPERA_RECEPCION", http::kMaxTotalMilliseconds, "milisegundos"))
         r.timeouts.receive = int(*v);

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -95,10 +96,11 @@ void pintarColor(QLineEdit* caja) {
 // The lines of a shared text file, in the workstation's code page; a line ends at CR, LF or CR LF.
 QStringList lineasDeArchivo(const QString& ruta) {
     QByteArray bytes;
-    if (QString rechazo; !core::readHandedFile(ruta, bytes, &rechazo))
+    // What was refused says why (an open database's file, no plain file, too large); a file that is
+    // gone is said as before.
+    if (QString rechazo; !core::readHandedFile(ruta, bytes, {core::kTextFileBytes}, &rechazo))
         throw core::AppError(
-            75,
-            core::isHeldDatabaseFile(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
+            75, QFileInfo::exists(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
             QStringLiteral("CagarCfg"));
     QString texto = core::fromWindows1252(bytes);
     texto.replace(core::kCrLf, QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

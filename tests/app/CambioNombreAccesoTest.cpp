@@ -60,7 +60,7 @@ TEST_F(CambioNombreAccesoTest, SinLineaDeEstaConexionNadaCambia) {
 }
 
 // A list that is one of the open database's own files is refused unopened, and the refusal is said: the
-// operator is not left believing the name changed.
+// operator is not left believing the name changed, nor told to choose a file where none was chosen.
 TEST_F(CambioNombreAccesoTest, UnaListaQueEsLaBaseAbiertaSeRechazaDiciendolo) {
     ASSERT_TRUE(QFile::link(db_.path(), ruta_));
     cambiarNombre(QStringLiteral("Nueva"));
@@ -68,6 +68,9 @@ TEST_F(CambioNombreAccesoTest, UnaListaQueEsLaBaseAbiertaSeRechazaDiciendolo) {
     EXPECT_TRUE(
         textos()[0].startsWith(QStringLiteral("No se abre el archivo ") + ruta_ + QStringLiteral(": es ")))
         << textos()[0].toStdString();
+    EXPECT_TRUE(textos()[0].endsWith(QStringLiteral(" El nombre de la pantalla de acceso no se cambió.")))
+        << textos()[0].toStdString();
+    EXPECT_FALSE(textos()[0].contains(QStringLiteral("Elija"))) << textos()[0].toStdString();
     EXPECT_EQ(filas(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
 }
 

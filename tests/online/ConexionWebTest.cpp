@@ -4,6 +4,7 @@
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -63,6 +64,26 @@ TEST_F(ConexionWebTest, LosLimitesNoSeLevantanConUnValorDesmedido) {
         else
             EXPECT_EQ(log(), QString()) << c.clave << ' ' << c.valor;
         borrar(clave);
+    }
+}
+
+// The authorities' file is named by a setting: a relative name is taken from the program folder, and
+// ".." does not leave it; the refusal names the file as the setting holds it, and where it was looked for.
+TEST_F(ConexionWebTest, ElArchivoDeAutoridadesSeNombraComoLoGuardaLaClave) {
+    guardar(QStringLiteral("HTTP_ARCHIVO_CA"), QStringLiteral("../demo/DEMO.db"));
+    const http::Request r = SolicitudWeb("GET", QStringLiteral("https://127.0.0.1:9/x"));
+    EXPECT_EQ(r.caFileAsGiven, QStringLiteral("../demo/DEMO.db"));
+    EXPECT_EQ(r.caFile, QDir(db_.folder()).filePath(QStringLiteral("demo/DEMO.db")));
+    try {
+        http::send(r);
+        ADD_FAILURE() << "sent";
+    } catch (const core::AppError& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral(
+                      "No se pudo establecer una conexión segura con el servidor: no se pudieron leer las "
+                      "autoridades de certificación. No existe el archivo ../demo/DEMO.db (buscado en "
+                      "%1).")
+                      .arg(r.caFile));
     }
 }
 

@@ -100,7 +100,7 @@ QImage LoadPictureFile(const QString& path) {
     if (!archivo.isFile()) return {};
     // Read and decoded at every paint: nothing outlives one call.
     QByteArray bytes;
-    if (!core::readHandedFile(archivo.absoluteFilePath(), bytes)) return {};
+    if (!core::readHandedFile(archivo.absoluteFilePath(), bytes, {core::kPictureBytes})) return {};
     return QImage::fromData(bytes);
 }
 

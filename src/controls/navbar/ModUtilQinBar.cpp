@@ -133,7 +133,7 @@ QString FirstStylesSection(const QString& file) {
     const QString ruta = IniFilePath(file);
     if (ruta.isEmpty()) return {};
     QByteArray bytes;
-    if (!core::readHandedFile(station::nativePath(ruta), bytes)) return {};
+    if (!core::readHandedFile(station::nativePath(ruta), bytes, {core::kTextFileBytes})) return {};
     const QString texto = core::fromWindows1252(bytes);
     for (QString linea : texto.split(u'\n')) {
         linea = linea.trimmed();

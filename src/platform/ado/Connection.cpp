@@ -48,7 +48,8 @@ void Connection::open(const QString& connectionString) {
     d->oracle = target.kind == ConnectionTarget::Kind::Oracle;
     if (target.kind == ConnectionTarget::Kind::Sqlite) {
         auto backend = std::make_shared<SqliteBackend>(d->errors);
-        backend->open(station::nativePath(target.database), d->commandTimeout, target.user, d->requiredTable);
+        backend->open(station::nativePath(target.database), d->commandTimeout, target.user, d->requiredTable,
+                      target.database);
         d->backend = std::move(backend);
     } else {
         auto backend = std::make_shared<OdbcBackend>(d->errors);

@@ -337,11 +337,12 @@ void SqliteBackend::record(int code) {
 }
 
 void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QString& login,
-                         const QString& requiredTable) {
+                         const QString& requiredTable, const QString& shown) {
+    const QString named = shown.trimmed().isEmpty() ? path : shown.trimmed();
     if (takeInjectedLoss()) fail(injectedFault(injectedKind()));
     path_ = path;
     file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
-    if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path)) fail(*refusal);
+    if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path, named)) fail(*refusal);
     // A connection that may write rolls a journal left beside the file back into it, or copies a log
     // into it, as soon as it reads: such a file is checked untouched first. Without either, reading on
     // the connection that may write writes nothing, and the check is made there.
@@ -351,9 +352,9 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
             checkTableUntouched(path, requiredTable, busyMilliseconds(busyTimeoutSeconds));
         switch (check.result) {
             case TableCheck::Result::Holds: break;
-            case TableCheck::Result::Lacks: fail(missingRequiredTable(path, requiredTable));
+            case TableCheck::Result::Lacks: fail(missingRequiredTable(named, requiredTable));
             case TableCheck::Result::Busy: fail(lockTimeoutError(sqliteSource()));
-            case TableCheck::Result::Refused: fail(refusalOfSqlite(path, check.rc, check.reason));
+            case TableCheck::Result::Refused: fail(refusalOfSqlite(named, check.rc, check.reason));
         }
     }
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
@@ -379,12 +380,12 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
             db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        fail(refusalOfSqlite(path, rc, reason));
+        fail(refusalOfSqlite(named, rc, reason));
     }
     if (!holds) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        fail(missingRequiredTable(path, requiredTable));
+        fail(missingRequiredTable(named, requiredTable));
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_preupdate_hook(db_, &SqliteBackend::checkRowWrite, this);
@@ -1069,7 +1070,7 @@ QString createFileDatabase(const QString& path, const QStringList& sqlFiles) {
     for (const QString& file : sqlFiles) {
         if (!error.isEmpty()) break;
         QByteArray text;
-        if (QString refusal; !core::readHandedFile(file, text, &refusal)) {
+        if (QString refusal; !core::readHandedFile(file, text, {core::kScriptBytes}, &refusal)) {
             error = refusal;
             break;
         }

@@ -38,9 +38,11 @@ public:
 
     // Opens an existing file (never creates one); records and throws on failure. login is the
     // connection string's user, which SYSTEM_USER gives. A file without requiredTable (when given) is
-    // refused as it stands: nothing is written to it, its journal or its log.
+    // refused as it stands: nothing is written to it, its journal or its log. The refusals name the file
+    // as `shown` (the name the connection gave, before the program folder was put before it); empty:
+    // the path.
     void open(const QString& path, int busyTimeoutSeconds, const QString& login = {},
-              const QString& requiredTable = {});
+              const QString& requiredTable = {}, const QString& shown = {});
 
     bool isFileDatabase() const override { return true; }
     QString sourceName() const override;

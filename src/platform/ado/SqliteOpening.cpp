@@ -3,6 +3,7 @@
 #include "platform/ado/SqliteErrors.h"
 #include "platform/core/HandedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,29 +22,35 @@ ErrorItem cannotOpen(const QString& text) {
 
 } // namespace
 
-std::optional<ErrorItem> refusalBeforeOpening(const QString& path) {
+std::optional<ErrorItem> refusalBeforeOpening(const QString& path, const QString& shown) {
     const QFileInfo file(path);
-    if (!file.exists())
+    if (!file.exists()) {
+        const QString where = QDir::cleanPath(path) == QDir::cleanPath(shown)
+                                  ? QString()
+                                  : QStringLiteral(" (buscado en \"%1\")").arg(path);
         return cannotOpen(
-            QStringLiteral("No existe el archivo de base de datos \"%1\". Verifique el nombre y "
+            QStringLiteral("No existe el archivo de base de datos \"%1\"%2. Verifique el nombre y "
                            "la carpeta del archivo (una ruta relativa se toma desde la carpeta "
                            "del programa) o elija otra conexión.")
-                .arg(path));
+                .arg(shown, where));
+    }
     if (file.isDir())
         return cannotOpen(QStringLiteral("\"%1\" es una carpeta, no un archivo de base de datos. Indique el "
                                          "archivo de la base de datos.")
-                              .arg(path));
+                              .arg(shown));
+    if (const QString refusal = core::notPlainFileRefusal(path, shown); !refusal.isEmpty())
+        return cannotOpen(refusal + QStringLiteral(" Indique el archivo de la base de datos."));
     if (!file.isReadable())
         return cannotOpen(QStringLiteral("El usuario no tiene permiso para leer el archivo de base de datos "
                                          "\"%1\". Dé al usuario permiso de lectura y escritura sobre el "
                                          "archivo.")
-                              .arg(path));
+                              .arg(shown));
     if (!file.isWritable())
         return cannotOpen(QStringLiteral("El archivo de base de datos \"%1\" es de solo lectura para este "
                                          "usuario, y el programa necesita grabar en él. Quite la marca de "
                                          "solo lectura o dé al usuario permiso de lectura y escritura sobre "
                                          "el archivo.")
-                              .arg(path));
+                              .arg(shown));
 #ifndef Q_OS_WIN
     // The database writes its journal beside the file. (Windows marks folders read-only for their own
     // reasons and still lets files be created in them: there the first write says so.)
@@ -59,17 +66,17 @@ std::optional<ErrorItem> refusalBeforeOpening(const QString& path) {
     return std::nullopt;
 }
 
-ErrorItem refusalOfSqlite(const QString& path, int rc, const QString& reason) {
+ErrorItem refusalOfSqlite(const QString& shown, int rc, const QString& reason) {
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
         return cannotOpen(
             QStringLiteral("El archivo \"%1\" no es una base de datos: está dañado o es otro tipo "
                            "de archivo. Elija el archivo de la base de datos de la empresa o "
                            "recupérelo de una copia de seguridad.")
-                .arg(path));
+                .arg(shown));
     return cannotOpen(QStringLiteral("No se pudo abrir el archivo de base de datos \"%1\". Verifique que el "
                                      "usuario pueda leerlo y escribirlo, y que ningún otro programa lo tenga "
                                      "tomado. Detalle: %2")
-                          .arg(path, reason));
+                          .arg(shown, reason));
 }
 
 bool hasJournalOrLog(const QString& path) {
@@ -150,9 +157,9 @@ TableCheck checkTableUntouched(const QString& path, const QString& table, int bu
     return readOnly;
 }
 
-ErrorItem missingRequiredTable(const QString& path, const QString& table) {
+ErrorItem missingRequiredTable(const QString& shown, const QString& table) {
     return {err::kProvider,
-            QStringLiteral("El archivo de base de datos \"%1\" no tiene la tabla %2.").arg(path, table),
+            QStringLiteral("El archivo de base de datos \"%1\" no tiene la tabla %2.").arg(shown, table),
             sqliteSource(), QStringLiteral("42S02"), native::kMissingObject};
 }
 

@@ -1,13 +1,20 @@
 #include "platform/core/HandedFile.h"
 
+#include "platform/core/AppError.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,14 +85,17 @@ void releaseDatabaseFiles(const void* owner) {
     held().erase(owner);
 }
 
-bool isHeldDatabaseFile(const QString& path, QString* error) {
-    if (path.trimmed().isEmpty()) return false;
+namespace {
+
+// The refusal of one of an open database's own files, naming it as shown; empty when it is none.
+QString heldRefusal(const QString& path, const QString& shown) {
+    if (path.trimmed().isEmpty()) return {};
     std::vector<Held> databases;
     {
         const std::lock_guard<std::mutex> lock(guard());
         for (const auto& [owner, files] : held()) databases.push_back(files);
     }
-    if (databases.empty()) return false;
+    if (databases.empty()) return {};
     const std::optional<Identity> identity = identityOf(path);
     const QString name = fullName(path);
     for (const Held& database : databases) {
@@ -93,17 +103,138 @@ bool isHeldDatabaseFile(const QString& path, QString* error) {
             const std::optional<Identity> its = identityOf(file);
             const bool same = (identity && its && *identity == *its) || name == fullName(file);
             if (!same) continue;
-            if (error)
-                *error = QStringLiteral(
-                             "No se abre el archivo %1: es %2 de la base de datos abierta %3. "
-                             "Abrirlo desde fuera de la base de datos le quitaría sus bloqueos, "
-                             "y otro programa que la use podría perder sus cambios o dañarla. "
-                             "Elija otro archivo.")
-                             .arg(path, whatItIs(file, database.database), database.database);
-            return true;
+            // Whether another file can be chosen is the caller's to say: this one may be a fixed one.
+            return QStringLiteral(
+                       "No se abre el archivo %1: es %2 de la base de datos abierta %3. "
+                       "Abrirlo desde fuera de la base de datos le quitaría sus bloqueos, "
+                       "y otro programa que la use podría perder sus cambios o dañarla.")
+                .arg(shown, whatItIs(file, database.database), database.database);
         }
     }
-    return false;
+    return {};
+}
+
+QString shownName(const QString& path, const QString& shownAs) {
+    return shownAs.trimmed().isEmpty() ? path : shownAs;
+}
+
+// What a file that is not a plain one is, for the operator: its kind from the system's mode.
+QString kindRefusal(mode_t mode, const QString& shown) {
+    QString kind;
+    if (S_ISDIR(mode))
+        kind = QStringLiteral("es una carpeta, no un archivo.");
+    else if (S_ISFIFO(mode))
+        kind = QStringLiteral(
+            "es una tubería con nombre (FIFO), no un archivo común: leerla dejaría al "
+            "programa esperando a que otro programa escriba en ella.");
+    else if (S_ISSOCK(mode))
+        kind = QStringLiteral("es un socket (una conexión entre programas), no un archivo común.");
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        kind = QStringLiteral("es un dispositivo del sistema, no un archivo común.");
+    else
+        kind = QStringLiteral("no es un archivo común.");
+    return QStringLiteral("No se abre el archivo %1: %2").arg(shown, kind);
+}
+
+QString bytesText(qint64 n) { return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n); }
+
+// `size` is the system's; a file that gave none, or grew while it was read, has only passed the limit.
+QString tooLargeRefusal(const QString& shown, std::optional<qint64> size, qint64 limit) {
+    if (size)
+        return QStringLiteral(
+                   "No se lee el archivo %1: tiene %2 bytes, y para este uso se leen como máximo %3.")
+            .arg(shown, bytesText(*size), bytesText(limit));
+    return QStringLiteral(
+               "No se lee el archivo %1: al leerlo pasó de %2 bytes, el máximo que se lee para este "
+               "uso.")
+        .arg(shown, bytesText(limit));
+}
+
+// Why the open failed, for the operator; `path` is named where it differs from what was shown, so that a
+// name taken from the program folder says where it was looked for.
+QString openFailure(int cause, const QString& path, const QString& shown) {
+    const QString where = QDir::cleanPath(shown) == QDir::cleanPath(path)
+                              ? QString()
+                              : QStringLiteral(" (buscado en %1)").arg(path);
+    switch (cause) {
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("No existe el archivo %1%2.").arg(shown, where);
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("El usuario no tiene permiso para leer el archivo %1%2.").arg(shown, where);
+        default:
+            return QStringLiteral("No se puede leer el archivo %1%2: %3")
+                .arg(shown, where, qt_error_string(cause));
+    }
+}
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The descriptor of the plain file at `path`, opened for `flags`, or -1 with the reason in error. The
+// kind is asked before the open, so that no device or pipe is opened at all as a rule, and of the open
+// descriptor, which is the answer that counts; the open never waits (a pipe with no writer).
+int openPlainFile(const QString& path, const QString& shown, int flags, struct stat& info, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        failWith(error, kindRefusal(info.st_mode, shown));
+        return -1;
+    }
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        failWith(error, openFailure(errno, path, shown));
+        return -1;
+    }
+    Descriptor open(fd);
+    if (::fstat(fd, &info) != 0) {
+        failWith(error, openFailure(errno, path, shown));
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        failWith(error, kindRefusal(info.st_mode, shown));
+        return -1;
+    }
+    // A plain file never waits; the flag is dropped so that the reads below are ordinary ones.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return open.release();
+}
+
+} // namespace
+
+bool isHeldDatabaseFile(const QString& path, QString* error) {
+    const QString refusal = heldRefusal(path, path);
+    if (refusal.isEmpty()) return false;
+    if (error) *error = refusal;
+    return true;
+}
+
+QString notPlainFileRefusal(const QString& path, const QString& shownAs) {
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    return kindRefusal(info.st_mode, shownName(path, shownAs));
+}
+
+QString notPlainFileRefusal(int descriptor, const QString& shown) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return kindRefusal(info.st_mode, shown);
 }
 
 bool handedFileExists(const QString& path) {
@@ -113,24 +244,59 @@ bool handedFileExists(const QString& path) {
 }
 
 bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error) {
-    QString refusal;
-    if (isHeldDatabaseFile(path, &refusal)) return fail(error, refusal);
-    if (QFileInfo(path).isDir())
-        return fail(error, QStringLiteral("No se puede abrir %1: es una carpeta, no un archivo.").arg(path));
-    file.setFileName(path);
-    if (!file.open(mode))
+    if (QString refusal = heldRefusal(path, path); !refusal.isEmpty()) return fail(error, refusal);
+    // As QFile opens by name: a mode that writes makes a missing file.
+    int flags = O_RDONLY;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        flags = O_RDWR | O_CREAT;
+    else if (mode & QIODevice::WriteOnly)
+        flags = O_WRONLY | O_CREAT;
+    if (mode & QIODevice::Append) flags |= O_APPEND;
+    const bool writesOnly =
+        (mode & QIODevice::WriteOnly) && !(mode & (QIODevice::ReadOnly | QIODevice::Append));
+    if ((mode & QIODevice::Truncate) || writesOnly) flags |= O_TRUNC;
+    struct stat info {};
+    const int fd = openPlainFile(path, path, flags, info, error);
+    if (fd < 0) return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return fail(error,
                     QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
+    }
     return true;
 }
 
-bool readHandedFile(const QString& path, QByteArray& bytes, QString* error) {
-    QFile file;
-    if (!openHandedFile(file, path, QIODevice::ReadOnly, error)) return false;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error,
-                    QStringLiteral("No se puede leer el archivo %1: %2").arg(path, file.errorString()));
+bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& use, QString* error) {
+    bytes.clear();
+    const QString shown = shownName(path, use.shownAs);
+    if (QString refusal = heldRefusal(path, shown); !refusal.isEmpty()) return fail(error, refusal);
+    struct stat info {};
+    const Descriptor file(openPlainFile(path, shown, O_RDONLY, info, error));
+    if (file.get() < 0) return false;
+    const qint64 limit = std::max<qint64>(use.limit, 0);
+    if (qint64(info.st_size) > limit) return fail(error, tooLargeRefusal(shown, qint64(info.st_size), limit));
+    // One byte past the limit tells a file that grew (or gives no size) from one that fits exactly.
+    const qint64 most = limit + 1;
+    QByteArray read;
+    read.resize(qsizetype(std::min<qint64>(qint64(info.st_size) + 1, most)));
+    qint64 total = 0;
+    for (;;) {
+        if (total == read.size()) {
+            if (total >= most) break;
+            read.resize(qsizetype(std::min<qint64>(std::max<qint64>(total * 2, 64 * 1024), most)));
+        }
+        const ssize_t n = ::read(file.get(), read.data() + total, size_t(read.size() - total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            return fail(
+                error,
+                QStringLiteral("No se puede leer el archivo %1: %2").arg(shown, qt_error_string(errno)));
+        if (n == 0) break;
+        total += n;
+    }
+    if (total > limit) return fail(error, tooLargeRefusal(shown, std::nullopt, limit));
+    read.truncate(qsizetype(total));
+    bytes = std::move(read);
     return true;
 }
 

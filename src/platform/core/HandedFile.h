@@ -18,6 +18,15 @@
 // read here instead of the name: its own open and close inside the process would drop the locks just the
 // same, past this check.
 //
+// Only a plain file is read, and only as much of it as its use takes. A name the operator gives may name a
+// named pipe (FIFO), a socket, a device or a folder: opening a pipe waits for a writer that may never come,
+// and /dev/zero or /dev/urandom never end. So the kind of file is asked of the system before anything is
+// opened, and asked again of the descriptor once it is open (that answer counts: a pipe put in the file's
+// place in between is refused too), the descriptor is opened without waiting, and a file larger than its
+// reader's limit is refused by the size the system gives before a byte is read; a file that grows while
+// it is read (or that reports no size, as /proc's do) stops one byte past the limit. Each refusal says what
+// the file is and why, naming the file as the operator gave it.
+//
 // scripts/check-handlers refuses a read of a file (QFile, QImageReader, QImage/QPixmap loading, streams,
 // fopen, QFile::copy), a file's name handed to a library (libcurl's file options, QLockFile, QTranslator…)
 // and a file removed or renamed by its name outside this file and the few that use only the program's own
@@ -43,11 +52,41 @@ bool isHeldDatabaseFile(const QString& path, QString* error = nullptr);
 // True when `path` (native) names a file (not a folder) that this user may read. Opens nothing.
 bool handedFileExists(const QString& path);
 
+// What one use of a handed file takes: the most bytes it reads, and the name the operator gave the file
+// (typed, picked, or the setting's text before it was taken from the program folder), which the messages
+// name; empty: the path itself.
+struct HandedRead {
+    qint64 limit;
+    QString shownAs = {};
+};
+
+// The sizes of the program's uses, for the readers that share one. A reader with a limit of its own (the
+// trusted authorities: what the transfer library accepts) says it where it reads.
+// Pictures and icons: the picture loader decodes no more than 256 MB (QImageReader's allocation limit), and
+// a picture file is never larger than the picture it holds.
+constexpr qint64 kPictureBytes = qint64(256) * 1024 * 1024;
+// The program's text files: workstation INI, registered connections, lookup definitions, command files.
+constexpr qint64 kTextFileBytes = qint64(16) * 1024 * 1024;
+// SQL script files run statement by statement.
+constexpr qint64 kScriptBytes = qint64(256) * 1024 * 1024;
+// A private key or a certificate (a few kilobytes in PEM).
+constexpr qint64 kKeyBytes = qint64(1024) * 1024;
+
+// Why the file at `path` (native) would not be read as a plain file: empty when it is one (or does not
+// exist: the reader says that); otherwise the refusal, naming it as `shownAs` (empty: the path), of a
+// folder, a named pipe, a socket or a device. Opens nothing.
+QString notPlainFileRefusal(const QString& path, const QString& shownAs = {});
+// The same of a file already open (the answer that counts after a check by name), named as `shown`.
+QString notPlainFileRefusal(int descriptor, const QString& shown);
+
 // Opens the handed file for the mode, unless it is an open database's own file (refused before anything is
-// opened) or a folder. False with the reason in error otherwise.
+// opened) or not a plain file (checked before opening and again on the opened descriptor, which is opened
+// without waiting). False with the reason in error otherwise.
 bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
 
-// The whole content of the handed file; false with the reason in error (refusal, missing, unreadable).
-bool readHandedFile(const QString& path, QByteArray& bytes, QString* error = nullptr);
+// The whole content of the handed file, at most use.limit bytes; false with the reason in error (an open
+// database's file, not a plain file, larger than the limit, missing, unreadable), the file named as
+// use.shownAs.
+bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& use, QString* error = nullptr);
 
 } // namespace core

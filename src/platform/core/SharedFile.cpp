@@ -111,9 +111,12 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     };
     if (isSymbolicLink(path)) return fail(symbolicLinkRefusal(path));
     if (QString refusal; isHeldDatabaseFile(path, &refusal)) return fail(refusal);
+    // A named pipe would hold the open (a writer waits for a reader) or the reads, a device takes or
+    // gives without end: only a plain file is opened, asked by name first and of the open file after.
+    if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
 #ifdef Q_OS_UNIX
     // The check above and the opening are one step for the system: a link planted in between fails too.
-    int flags = O_NOFOLLOW | O_CLOEXEC;
+    int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
         flags |= O_RDWR | O_CREAT;
     else if (mode & QIODevice::WriteOnly)
@@ -129,6 +132,11 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
                                    : QStringLiteral("No se pudo abrir el archivo %1: %2")
                                          .arg(path, QString::fromLocal8Bit(std::strerror(cause))));
     }
+    if (QString refusal = notPlainFileRefusal(fd, path); !refusal.isEmpty()) {
+        ::close(fd);
+        return fail(refusal);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, file.errorString()));

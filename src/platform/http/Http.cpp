@@ -22,6 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPollMilliseconds = 20;
 constexpr int kMaxRedirects = 10;
 
+// The authorities' file as the operator named it.
+QString caFileShown(const Request& request) {
+    return request.caFileAsGiven.isEmpty() ? request.caFile : request.caFileAsGiven;
+}
+
 // The library, once send() has loaded it.
 const CurlApi& curl() { return *curlApi(nullptr); }
 
@@ -229,12 +234,17 @@ Response perform(const Request& request, const QByteArray& authorities, const QS
         // itself, past the check that keeps an open database's own files shut.
         curl_blob blob{const_cast<char*>(authorities.constData()), size_t(authorities.size()),
                        CURL_BLOB_COPY};
-        if (curl().curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+        // The file was refused past the library's size limit before it was read: what is left to fail here
+        // is a library too old to know the option, or one short of memory.
+        if (const CURLcode set = curl().curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob); set != CURLE_OK)
             fail(kSecureFailure,
                  QStringLiteral("No se pudo establecer una conexión segura con el servidor: la biblioteca de "
                                 "transferencias HTTP (libcurl) de este equipo no acepta las autoridades de "
                                 "certificación de ") +
-                     request.caFile + QStringLiteral("; se necesita la versión 7.77 o posterior."));
+                     caFileShown(request) +
+                     (set == CURLE_UNKNOWN_OPTION || set == CURLE_NOT_BUILT_IN
+                          ? QStringLiteral("; se necesita la versión 7.77 o posterior.")
+                          : QStringLiteral(": ") + transferFailure(set)));
         curl().curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
         curl().curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
@@ -322,7 +332,7 @@ Response perform(const Request& request, const QByteArray& authorities, const QS
                  "Un encabezado de la respuesta de %1 supera el tamaño máximo permitido (%2 bytes).")
                  .arg(url)
                  .arg(CURL_MAX_HTTP_HEADER));
-    if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), request.caFile);
+    if (result != CURLE_OK) failWith(result, e, errorBuffer, url, parsed.host(), caFileShown(request));
 
     Response response;
     long status = 0;
@@ -383,14 +393,14 @@ Response send(const Request& request) {
     // Read once for every address of the request, through the one place that opens handed-in files: one
     // of an open database's own files is refused there, unopened.
     QByteArray authorities;
-    if (!request.caFile.isEmpty()) {
-        if (QString refusal; core::isHeldDatabaseFile(request.caFile, &refusal))
-            fail(kSecureFailure, refusal);
-        if (!core::readHandedFile(request.caFile, authorities))
-            fail(kSecureFailure,
-                 QStringLiteral("No se pudo establecer una conexión segura con el servidor: no se "
-                                "pudo leer el archivo de autoridades de certificación ") +
-                     request.caFile + u'.');
+    if (QString refusal; !request.caFile.isEmpty() &&
+                         !core::readHandedFile(request.caFile, authorities,
+                                               {kMaxAuthoritiesBytes, caFileShown(request)}, &refusal)) {
+        if (core::isHeldDatabaseFile(request.caFile)) fail(kSecureFailure, refusal);
+        fail(kSecureFailure,
+             QStringLiteral("No se pudo establecer una conexión segura con el servidor: no se "
+                            "pudieron leer las autoridades de certificación. ") +
+                 refusal);
     }
     QString url = request.url;
     QByteArray method = request.method;

@@ -38,6 +38,9 @@ constexpr qint64 kDefaultMaxResponseBytes = 4 * 1024 * 1024;
 // Ceilings no request can lift: a larger maxResponseBytes or timeouts.total is taken as these.
 constexpr qint64 kMaxResponseBytesCeiling = 64 * 1024 * 1024;
 constexpr int kMaxTotalMilliseconds = 10 * 60 * 1000;
+// The largest authorities' file taken: the transfer library accepts no larger blob of them (libcurl's
+// limit on any text or blob an option is handed, 8,000,000 bytes).
+constexpr qint64 kMaxAuthoritiesBytes = 8000000;
 
 using Header = QPair<QByteArray, QByteArray>;
 
@@ -54,8 +57,12 @@ struct Request {
     // Past it the transfer stops with kResponseTooLarge; at most kMaxResponseBytesCeiling.
     qint64 maxResponseBytes = kDefaultMaxResponseBytes;
     // PEM file of the authorities to trust (native path); empty: the system's. Read as any file the
-    // operator hands in (core/HandedFile.h), and only its bytes reach the transfer library.
+    // operator hands in (core/HandedFile.h), at most kMaxAuthoritiesBytes, and only its bytes reach the
+    // transfer library.
     QString caFile;
+    // The name of caFile as the operator gave it (a setting's text, before it was taken from the program
+    // folder), which the messages name; empty: caFile.
+    QString caFileAsGiven;
 };
 
 struct Response {

@@ -101,7 +101,7 @@ std::shared_ptr<const Lines> load(const QString& path) {
     QByteArray bytes;
     if (!QFileInfo::exists(path))
         lines = std::make_shared<const Lines>();
-    else if (core::readHandedFile(path, bytes))
+    else if (core::readHandedFile(path, bytes, {core::kTextFileBytes}))
         lines = std::make_shared<const Lines>(splitLines(bytes));
     if (readCache.scopes > 0) readCache.files[path] = lines;
     return lines;

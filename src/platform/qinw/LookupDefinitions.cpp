@@ -11,7 +11,7 @@ namespace qinw {
 QList<LookupDefinition> readLookupDefinitions(const QString& path) {
     QList<LookupDefinition> definitions;
     QByteArray bytes;
-    if (!core::readHandedFile(path, bytes)) return definitions;
+    if (!core::readHandedFile(path, bytes, {core::kTextFileBytes})) return definitions;
     for (qsizetype at = 0; at + kLookupRecordLength <= bytes.size(); at += kLookupRecordLength) {
         LookupDefinition definition;
         definition.name = core::fromWindows1252(bytes.mid(at, 100)).trimmed();

@@ -26,8 +26,8 @@ void QinWDialogo::MostrarAbrir() {
     // The name chosen is kept for the suite's programs to open: one of the open database's own files is
     // refused at the pick, as at every picker, and counts as no choice.
     if (QString rechazo; !Cancelado && core::isHeldDatabaseFile(station::nativePath(*chosen), &rechazo)) {
-        ui::interaction().messageBox(rechazo, ui::kExclamation | ui::kOkOnly,
-                                     QStringLiteral("Aviso al operador"));
+        ui::interaction().messageBox(rechazo + QStringLiteral(" Elija otro archivo."),
+                                     ui::kExclamation | ui::kOkOnly, QStringLiteral("Aviso al operador"));
         Cancelado = true;
     }
     NombreArchivo = Cancelado ? QString() : *chosen;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/ArchivosEspeciales.h"
 #include "support/Entorno.h"
 #include "support/Intercambio.h"
 
@@ -89,6 +90,35 @@ TEST(SharedFile, AnOrdinaryFileIsWrittenAndAMissingOneCreated) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << w.name;
         EXPECT_EQ(f.readAll(), "escrito") << w.name;
+    }
+}
+
+// A named pipe, a socket or a folder in the file's place: a writer that opens it is refused at once and
+// says what stands there (a pipe with no reader would hold a writer's open for ever), and leaves it.
+// (A link in the place, to a device say, is refused as a link above; a rewrite replaces whatever stood.)
+TEST(SharedFile, WhatIsNoPlainFileIsRefusedByTheWritersThatOpenIt) {
+    for (const testsupport::ArchivoEspecial& kind : testsupport::archivosEspeciales()) {
+        QTemporaryDir shared;
+        const QString path = QDir(shared.path()).filePath(QStringLiteral("QZERR.LOG"));
+        ASSERT_TRUE(kind.hacer(path)) << kind.nombre;
+        if (kind.comun || core::isSymbolicLink(path)) continue;
+        const QFileInfo before(path);
+        for (const Writer& w : kWriters) {
+            if (QLatin1String(w.name) == QLatin1String("atomic rewrite")) continue;
+            SCOPED_TRACE(std::string(w.name) + " / " + kind.nombre);
+            if (QLatin1String(w.name) == QLatin1String("log append")) {
+                EXPECT_FALSE(core::appendToLog(path, "escrito"));
+            } else {
+                const QString refusal = w.write(path);
+                EXPECT_TRUE(refusal.startsWith(QStringLiteral("No se abre el archivo ") + path +
+                                               QStringLiteral(": es ")))
+                    << refusal.toStdString();
+                EXPECT_TRUE(refusal.contains(kind.dice)) << refusal.toStdString();
+            }
+            const QFileInfo after(path);
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_FALSE(after.isFile());
+        }
     }
 }
 

@@ -149,8 +149,9 @@ TEST(HandedCaFile, TheBytesReadAreTheOnlyAuthorities) {
          secure + QStringLiteral("el archivo de autoridades de certificación ") + garbage +
              QStringLiteral(" no contiene certificados que se puedan leer.")},
         {trusted.url(), folder.path(),
-         secure + QStringLiteral("no se pudo leer el archivo de autoridades de certificación ") +
-             folder.path() + u'.'},
+         secure +
+             QStringLiteral("no se pudieron leer las autoridades de certificación. No se abre el archivo ") +
+             folder.path() + QStringLiteral(": es una carpeta, no un archivo.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caFile.toStdString());
@@ -159,6 +160,49 @@ TEST(HandedCaFile, TheBytesReadAreTheOnlyAuthorities) {
         r.caFile = c.caFile;
         EXPECT_EQ(failure(r), c.description);
     }
+}
+
+// The transfer library takes the authorities' bytes up to its own limit on what an option is handed
+// (8,000,000 bytes): a file of that size is used, a larger one is refused by its size before it is read,
+// saying both sizes, never as a library too old.
+TEST(HandedCaFile, TheLibrarysLimitIsTheFilesLimit) {
+    HttpsTestServer trusted([](const ReceivedRequest&) { return Reply{200, {}, "hola"}; });
+    QFile ca(Certificates::shared().caFile);
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    const QByteArray authority = ca.readAll();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The authority and then comment lines, as a bundle with its notes may hold it.
+    const auto bundle = [&](const char* name, qint64 size) {
+        QByteArray bytes = authority;
+        const QByteArray line = QByteArray(79, 'x') + '\n';
+        while (bytes.size() + line.size() <= size) bytes += line;
+        bytes += QByteArray(qsizetype(size - bytes.size()), '\n');
+        QFile f(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(bytes), size);
+        return f.fileName();
+    };
+    http::Request r;
+    r.url = trusted.url();
+    r.caFile = bundle("justo.pem", http::kMaxAuthoritiesBytes);
+    EXPECT_EQ(failure(r), QString());
+    EXPECT_EQ(trusted.requests().size(), 1);
+
+    for (const qint64 size : {http::kMaxAuthoritiesBytes + 1, qint64(9600000)}) {
+        r.caFile = bundle("grande.pem", size);
+        r.caFileAsGiven = QStringLiteral("autoridades\\grande.pem");
+        long number = 0;
+        const QString description = failure(r, &number);
+        EXPECT_EQ(number, http::kSecureFailure);
+        EXPECT_EQ(description,
+                  QStringLiteral(
+                      "No se pudo establecer una conexión segura con el servidor: no se pudieron leer las "
+                      "autoridades de certificación. No se lee el archivo autoridades\\grande.pem: tiene "
+                      "%1 bytes, y para este uso se leen como máximo 8.000.000.")
+                      .arg(size == 9600000 ? QStringLiteral("9.600.000") : QStringLiteral("8.000.001")));
+    }
+    EXPECT_EQ(trusted.requests().size(), 1);
 }
 
 } // namespace

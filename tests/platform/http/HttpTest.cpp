@@ -233,7 +233,7 @@ TEST(Http, FailuresAreDescribedInSpanish) {
         {wrongName.url(), ca, http::kSecureFailure,
          secure + QStringLiteral("el certificado del servidor no corresponde al nombre 127.0.0.1.")},
         {unknown.url(), QStringLiteral("/no/existe/ca.pem"), http::kSecureFailure,
-         secure + QStringLiteral("no se pudo leer el archivo de autoridades de certificación "
+         secure + QStringLiteral("no se pudieron leer las autoridades de certificación. No existe el archivo "
                                  "/no/existe/ca.pem.")},
         {closed, ca, http::kCannotConnect,
          QStringLiteral("No se pudo conectar con el servidor de ") + closed +

@@ -46,6 +46,9 @@ TEST(QinWDialogo, LosArchivosDeLaBaseAbiertaSeRechazanAlElegirlos) {
         EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("No se abre el archivo ") +
                                                      QDir::cleanPath(grafia) + QStringLiteral(": es ")))
             << ui.messages()[0].text.toStdString();
+        // The operator picked it: another can be picked.
+        EXPECT_TRUE(ui.messages()[0].text.endsWith(QStringLiteral(" Elija otro archivo.")))
+            << ui.messages()[0].text.toStdString();
     }
 }
 

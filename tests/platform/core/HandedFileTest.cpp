@@ -1,0 +1,126 @@
+// A handed file is read only when it is a plain file, and only as much of it as its use takes: what is
+// not one (a pipe, a socket, a device, a folder) is refused before anything could wait on it, a file
+// over the limit by the size the system gives, and one that gives no size stops one byte past it. Every
+// refusal names the file as the operator gave it and says what it is.
+
+#include "platform/core/HandedFile.h"
+#include "support/ArchivosEspeciales.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HandedFileTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+    QString put(const char* name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QTemporaryDir dir_;
+};
+
+// Whatever the use's limit, each kind is refused unread, named as given, with what it is; the test ends
+// at all only because nothing waited for a writer that never comes.
+TEST_F(HandedFileTest, WhatIsNoPlainFileIsRefusedAsWhatItIs) {
+    ASSERT_TRUE(dir_.isValid());
+    int made = 0;
+    for (const testsupport::ArchivoEspecial& kind : testsupport::archivosEspeciales()) {
+        SCOPED_TRACE(kind.nombre);
+        const QString file = dir_.filePath(QString::number(made++));
+        ASSERT_TRUE(kind.hacer(file));
+        for (const qint64 limit : {core::kKeyBytes, core::kTextFileBytes, core::kPictureBytes}) {
+            QByteArray bytes("left over");
+            QString error;
+            EXPECT_FALSE(
+                core::readHandedFile(file, bytes, {limit, QStringLiteral("Imagenes\\foto.jpg")}, &error));
+            EXPECT_TRUE(bytes.isEmpty());
+            EXPECT_TRUE(
+                error.startsWith(QStringLiteral("No se %1 el archivo Imagenes\\foto.jpg: ")
+                                     .arg(kind.comun ? QStringLiteral("lee") : QStringLiteral("abre"))))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(kind.dice)) << error.toStdString();
+        }
+        EXPECT_EQ(core::handedFileExists(file), kind.comun);
+        // A plain file, only too large, is a file all the same to those that take no limit.
+        if (kind.comun) {
+            EXPECT_TRUE(core::notPlainFileRefusal(file).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(core::notPlainFileRefusal(file).contains(kind.dice));
+        QFile opened;
+        QString error;
+        EXPECT_FALSE(core::openHandedFile(opened, file, QIODevice::ReadOnly, &error));
+        EXPECT_FALSE(opened.isOpen());
+        EXPECT_TRUE(error.contains(kind.dice)) << error.toStdString();
+    }
+}
+
+TEST_F(HandedFileTest, AFileIsReadUpToItsUsesLimitAndRefusedPastItWithBothSizes) {
+    const QString exact = put("exacto.ini", QByteArray(1000, 'a'));
+    const QString over = put("grande.ini", QByteArray(1001, 'a'));
+    const QString empty = put("vacio.ini", {});
+    QByteArray bytes;
+    QString error;
+    EXPECT_TRUE(core::readHandedFile(exact, bytes, {1000}, &error)) << error.toStdString();
+    EXPECT_EQ(bytes, QByteArray(1000, 'a'));
+    EXPECT_TRUE(core::readHandedFile(empty, bytes, {1000}));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_FALSE(core::readHandedFile(over, bytes, {1000}, &error));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(error,
+              QStringLiteral("No se lee el archivo %1: tiene 1.001 bytes, y para este uso se leen como "
+                             "máximo 1.000.")
+                  .arg(over));
+}
+
+// The system's files give no size (0) and still hold bytes: they are read to their end, or stopped one
+// byte past the limit, never further.
+TEST_F(HandedFileTest, AFileThatGivesNoSizeStopsPastTheLimit) {
+    const QString maps = QStringLiteral("/proc/self/maps");
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(core::readHandedFile(maps, bytes, {core::kTextFileBytes}, &error)) << error.toStdString();
+    ASSERT_GT(bytes.size(), 100);
+    EXPECT_FALSE(core::readHandedFile(maps, bytes, {100}, &error));
+    EXPECT_EQ(error, QStringLiteral("No se lee el archivo /proc/self/maps: al leerlo pasó de 100 bytes, el "
+                                    "máximo que se lee para este uso."));
+}
+
+TEST_F(HandedFileTest, AMissingFileIsNamedAsGivenAndWhereItWasLookedFor) {
+    QByteArray bytes;
+    QString error;
+    const QString missing = path("no-esta.pem");
+    EXPECT_FALSE(
+        core::readHandedFile(missing, bytes, {core::kKeyBytes, QStringLiteral("../no-esta.pem")}, &error));
+    EXPECT_EQ(error, QStringLiteral("No existe el archivo ../no-esta.pem (buscado en %1).").arg(missing));
+    EXPECT_FALSE(core::readHandedFile(missing, bytes, {core::kKeyBytes}, &error));
+    EXPECT_EQ(error, QStringLiteral("No existe el archivo %1.").arg(missing));
+}
+
+// The refusal of an open database's own file says what it is; whether another can be chosen is for the
+// caller to say, as the file may be a fixed one.
+TEST_F(HandedFileTest, AnOpenDatabasesFileIsRefusedNamedAsGiven) {
+    const QString database = put("base.db", "SQLite format 3");
+    const int owner = 0;
+    core::holdDatabaseFiles(&owner, database, {database, database + QStringLiteral("-wal")});
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(
+        core::readHandedFile(database, bytes, {core::kPictureBytes, QStringLiteral("base.db")}, &error));
+    core::releaseDatabaseFiles(&owner);
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("No se abre el archivo base.db: es el archivo de la base de datos "
+                                        "abierta ")))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Elija"))) << error.toStdString();
+    EXPECT_TRUE(core::readHandedFile(database, bytes, {core::kPictureBytes}));
+}
+
+} // namespace
