@@ -236,6 +236,22 @@ QString Escrito(qint64 diezMilesimos, int n, bool miles) {
 constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
 constexpr qint64 kMinimo = std::numeric_limits<qint64>::min();
 
+// The amount rounded to n decimals as Escrito rounds it, when that rounding stays inside what the currency
+// type holds: at 3 decimals the largest amount rounds up past it, and is refused.
+std::optional<qint64> Redondeado(std::optional<qint64> diezMilesimos, int n) {
+    if (!diezMilesimos) return std::nullopt;
+    const bool negativo = *diezMilesimos < 0;
+    quint64 u = negativo ? 0 - quint64(*diezMilesimos) : quint64(*diezMilesimos);
+    quint64 paso = 1;
+    for (int i = n; i < 4; ++i) paso *= 10;
+    const quint64 resto = u % paso;
+    u /= paso;
+    if (2 * resto > paso || (2 * resto == paso && u % 2 == 1)) ++u;
+    const quint64 limite = negativo ? quint64(kMaximo) + 1 : quint64(kMaximo);
+    if (u > limite / paso) return std::nullopt;
+    return negativo ? qint64(0 - u * paso) : qint64(u * paso);
+}
+
 // Texts as an operator in Argentina writes amounts, and the amount each denotes in ten-thousandths; nothing
 // for an amount beyond what the currency type holds, which is refused.
 struct Denotado {
@@ -275,9 +291,9 @@ const Denotado kTecleados[] = {
 
 // Every amount box x every text, typed as a person types it and left with Tab, with the program's decimals
 // at 2, 3 and 4: "&Grabar" stores the amount the text denotes with exactly those decimals (halves to even),
-// without thousands separators. A text beyond the currency's range is named once per box when the box is
-// left, and once more by the refused save, which stores nothing; the box the focus is in when "&Grabar" is
-// clicked is not named a second time.
+// without thousands separators. A text beyond the currency's range, or whose rounding to those decimals
+// passes it, is named once per box when the box is left, and once more by the refused save, which stores
+// nothing; the box the focus is in when "&Grabar" is clicked is not named a second time.
 TEST_F(ImportesTest, CadaImporteTecleadoSeGuardaComoLoDenota) {
     const QStringList claves = clavesDeImporte();
     ASSERT_FALSE(claves.isEmpty());
@@ -286,6 +302,7 @@ TEST_F(ImportesTest, CadaImporteTecleadoSeGuardaComoLoDenota) {
         gPrecarga.CantidadDecimales = QString::number(decimales);
         for (const Denotado& d : kTecleados) {
             SCOPED_TRACE(std::string(d.texto) + " con " + std::to_string(decimales) + " decimales");
+            const std::optional<qint64> guardable = Redondeado(d.diezMilesimos, decimales);
             for (const QString& clave : claves) guardar(clave, QStringLiteral("1"));
             frmConfigAppIngresos f;
             alFrente(f);
@@ -296,20 +313,20 @@ TEST_F(ImportesTest, CadaImporteTecleadoSeGuardaComoLoDenota) {
             QTest::mouseClick(f.cmdGrabar, Qt::LeftButton);
             QApplication::processEvents();
             const qsizetype alGrabar = ui_.messages().size() - vistos;
-            const qsizetype esperadosAlSalir = d.diezMilesimos ? 0 : claves.size();
-            const qsizetype esperadosAlGrabar = d.diezMilesimos ? 0 : 1;
+            const qsizetype esperadosAlSalir = guardable ? 0 : claves.size();
+            const qsizetype esperadosAlGrabar = guardable ? 0 : 1;
             avisosDeMas += int(qMax<qsizetype>(0, alSalir - esperadosAlSalir) +
                                qMax<qsizetype>(0, alGrabar - esperadosAlGrabar));
             avisosDeMenos += int(qMax<qsizetype>(0, esperadosAlSalir - alSalir) +
                                  qMax<qsizetype>(0, esperadosAlGrabar - alGrabar));
             EXPECT_EQ(alSalir, esperadosAlSalir) << "message boxes when the boxes were left";
             EXPECT_EQ(alGrabar, esperadosAlGrabar) << "message boxes when \"&Grabar\" was clicked";
-            EXPECT_EQ(f.isVisible(), !d.diezMilesimos) << "a refused save keeps the form";
+            EXPECT_EQ(f.isVisible(), !guardable) << "a refused save keeps the form";
             for (const QString& clave : claves) {
                 ++casos;
                 const QString guardado = valor(clave);
                 const QString esperado =
-                    d.diezMilesimos ? Escrito(*d.diezMilesimos, decimales, false) : QStringLiteral("1");
+                    guardable ? Escrito(*guardable, decimales, false) : QStringLiteral("1");
                 if (guardado != esperado) {
                     ++distintos;
                     ADD_FAILURE() << clave.toStdString() << " stored " << guardado.toStdString() << ", not "
