@@ -126,6 +126,15 @@ bool entradaVerdadera(const QEvent* event) {
 // 600 twips at the screen's 15 twips to the pixel.
 constexpr int kMargenBoton = 40;
 
+// The Accept's refusal of one cell: said, and the cell made current with the keyboard where it shows.
+void RechazarCelda(FormularioConfiguracion& form, QTableWidget* grilla, int fila, int columna,
+                   const QString& mensaje) {
+    form.CampoInvalido = true;
+    AvisarRechazo(mensaje);
+    grilla->setCurrentCell(fila, columna);
+    EnfocarRechazado(grilla);
+}
+
 } // namespace
 
 const QList<ConfigGrilla>& TablaGrillas() {
@@ -159,10 +168,7 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
             for (int c = 0; c < grilla->columnCount(); ++c) {
                 const QString mensaje = MensajeLargoCelda(grilla, fila, c, kv::TextoCelda(grilla, fila, c));
                 if (mensaje.isEmpty()) continue;
-                form.CampoInvalido = true;
-                AvisarRechazo(mensaje);
-                grilla->setCurrentCell(fila, c);
-                EnfocarRechazado(grilla);
+                RechazarCelda(form, grilla, fila, c, mensaje);
                 return false;
             }
         }
@@ -201,10 +207,7 @@ bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
                                   .arg(fila - config.filasFijas + 1)
                                   .arg(config.nombre);
                 if (mensaje.isEmpty()) continue;
-                form.CampoInvalido = true;
-                AvisarRechazo(mensaje);
-                grilla->setCurrentCell(fila, c);
-                EnfocarRechazado(grilla);
+                RechazarCelda(form, grilla, fila, c, mensaje);
                 return false;
             }
         }

@@ -1,14 +1,12 @@
 #include "support/TextoEntero.h"
 
+#include "platform/ui/TextFit.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
-
-#include <cmath>
 
 namespace testsupport {
 
@@ -29,34 +27,13 @@ bool dentroDeSuVentana(const QWidget& w, const QRect& rect) {
     return ventana->rect().contains(enVentana);
 }
 
-// The height of the text broken into lines at the label's width, words too long for it broken anywhere,
-// with the label's margins.
-int altoPartiendo(const QLabel& etiqueta) {
-    QString texto = etiqueta.text();
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout capa(texto, etiqueta.font());
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(opcion);
-    const QRect dentro = etiqueta.contentsRect().marginsRemoved(
-        QMargins(etiqueta.margin(), etiqueta.margin(), etiqueta.margin(), etiqueta.margin()));
-    qreal alto = 0;
-    capa.beginLayout();
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
-        linea.setLineWidth(dentro.width());
-        alto += linea.height();
-    }
-    capa.endLayout();
-    return int(std::ceil(alto)) + etiqueta.height() - dentro.height();
-}
-
 } // namespace
 
 QString recorteDelTexto(const QLabel& etiqueta, bool partePalabras) {
     const QString texto = etiqueta.text();
     if (texto.isEmpty()) return {};
     const int ancho = etiqueta.width();
-    const int alto = partePalabras         ? altoPartiendo(etiqueta)
+    const int alto = partePalabras         ? ui::heightBreakingWords(etiqueta)
                      : etiqueta.wordWrap() ? etiqueta.heightForWidth(ancho)
                                            : etiqueta.sizeHint().height();
     // The widest word of a wrapping label, its one line otherwise.
