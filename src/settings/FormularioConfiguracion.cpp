@@ -7,13 +7,11 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
-#include "images/RepositorioImagenes.h"
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWDialogo.h"
-#include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
 #include "settings/BotonesLanzamiento.h"
 #include "settings/ControlesVinculados.h"
@@ -739,16 +737,9 @@ void FormularioConfiguracion::setTabEmpresaVisible(int indice, bool visible) {
 
 bool FormularioConfiguracion::tabEmpresaVisible(int indice) const { return SSTab8->isTabVisible(indice); }
 
-void FormularioConfiguracion::elegirFondo(const QString& ruta) {
-    RutaFondoNueva = ruta;
-    FondoCambiado = true;
-    Escalar_Imagen(QPixmap::fromImage(images::CargarImagen(station::nativePath(ruta))), Imagen1);
-}
-
 void FormularioConfiguracion::quitarFondo() {
     RutaFondoNueva.clear();
     RutaFondo.clear();
-    FondoCambiado = true;
     Imagen1->clear();
 }
 

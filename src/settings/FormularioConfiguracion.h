@@ -174,7 +174,6 @@ public:
     QString RutaImagenes;                  // the image folder (setting "RutaImagenes")
     QString RutaFondo;                     // background path stored by the save
     QString RutaFondoNueva;                // background path chosen for storing; empty when opened
-    bool FondoCambiado = false;            // a background was chosen or removed since the form opened
     bool ConfidencialidadAlCargar = false; // "SS_Confidencialidad" held "SI" when the form started
     bool CampoInvalido = false;            // the invalid-field flag of grid and lookup validation
     bool VuelveDeModo = false;             // set by the advanced editor and the wizard before re-entry
@@ -189,9 +188,8 @@ public:
     bool ReportesNoLeidos = false;
     bool DepositosNoLeidos = false;
 
-    // The background's choose and remove actions: set RutaFondoNueva (empty on removal), show or clear
-    // the picture and mark the change, so the save writes the background's INI key only then.
-    void elegirFondo(const QString& ruta);
+    // The background's remove action ("Qui&tar"): empties both paths and the picture. Nothing else gives
+    // RutaFondoNueva a value, and every save writes it to the background's INI key.
     void quitarFondo();
 
     // ---- The login list's rename -------------------------------------------------------------------

@@ -474,7 +474,6 @@ void Grabacion::menuUsuario(kv::Transaccion& t) {
 }
 
 void Grabacion::fondo() {
-    if (!f_.FondoCambiado) return;
     f_.RutaFondo = f_.RutaFondoNueva;
     if (!qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
                                         kv::ClaveImagenFondo(kv::Cfg(QStringLiteral("NOMBRE"))),

@@ -228,8 +228,9 @@ TEST_F(FrmConfiguracionProTest, AceptarGuardaTodoYTerminaElPrograma) {
     EXPECT_TRUE(ui_.messages()[0].text.contains("El resto de la configuración se graba igual."));
 }
 
-// The background's INI key keeps a path chosen before unless this visit chose or removed one.
-TEST_F(FrmConfiguracionProTest, LaClaveDelFondoSoloSeEscribeSiSeEligioOQuito) {
+// The Accept writes the background's INI key whatever the operator did: the form's path, which only
+// "Qui&tar" touches, is empty.
+TEST_F(FrmConfiguracionProTest, LaClaveDelFondoSeEscribeEnCadaAceptar) {
     const QString clave = QStringLiteral("ImagenFondoEMPRESA DEMO S.A.");
     for (const bool quitar : {false, true}) {
         SCOPED_TRACE(quitar ? "removed" : "untouched");
@@ -241,7 +242,7 @@ TEST_F(FrmConfiguracionProTest, LaClaveDelFondoSoloSeEscribeSiSeEligioOQuito) {
         EXPECT_THROW(frm.CmdAceptar_Click(), ui::ProgramEnded);
         EXPECT_EQ(
             qinw::iniFile().LeerClaveIni(kArchivoIniPuesto, kSeccionInicio, clave, QStringLiteral("<none>")),
-            quitar ? QString() : QStringLiteral("C:\\fondo.jpg"));
+            QString());
     }
 }
 

@@ -204,18 +204,11 @@ TEST_F(FormularioTest, LasGrillasQuedanConTitulosYUnaFilaVacia) {
     EXPECT_EQ(f.MSFlexGrid6->item(0, 0)->text(), texto("Nombre"));
 }
 
-TEST_F(FormularioTest, ElFondoSoloCuentaComoCambiadoAlElegirloOQuitarlo) {
-    EXPECT_FALSE(f.FondoCambiado);
+TEST_F(FormularioTest, QuitarElFondoVaciaAmbasRutas) {
     f.RutaFondo = "C:\\fondos\\viejo.jpg";
     f.quitarFondo();
-    EXPECT_TRUE(f.FondoCambiado);
     EXPECT_TRUE(f.RutaFondo.isEmpty());
     EXPECT_TRUE(f.RutaFondoNueva.isEmpty());
-
-    FormularioConfiguracion otro;
-    otro.elegirFondo("C:\\fondos\\nuevo.jpg");
-    EXPECT_TRUE(otro.FondoCambiado);
-    EXPECT_EQ(otro.RutaFondoNueva, texto("C:\\fondos\\nuevo.jpg"));
 }
 
 // The launch buttons sit on their tabs.

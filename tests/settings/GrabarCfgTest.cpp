@@ -419,22 +419,19 @@ TEST_F(GrabarCfgTest, ElMensajeDelCajeroVaEnValorAuxYSePuedeBorrar) {
               QStringList{""});
 }
 
-TEST_F(GrabarCfgTest, LaImagenDeFondoSoloSiSeEligioOQuito) {
+// Every save writes the background's path as the form holds it: nothing but "Qui&tar" gives it a value,
+// an empty one, so a path left there by an earlier save (or by hand) goes.
+TEST_F(GrabarCfgTest, LaImagenDeFondoSeGrabaEnCadaAceptar) {
     const QString clave = kv::ClaveImagenFondo("EMPRESA DEMO S.A.");
-    auto f = formulario();
-    qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio, clave, "fondo.jpg");
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "fondo.jpg");
-
-    f->RutaFondoNueva = "Imagenes\\nuevo.jpg";
-    f->FondoCambiado = true;
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "Imagenes\\nuevo.jpg");
-    EXPECT_EQ(f->RutaFondo, "Imagenes\\nuevo.jpg");
-
-    f->quitarFondo();
-    ASSERT_TRUE(settings::Aceptar(*f));
-    EXPECT_EQ(ini(kv::kSeccionInicio, clave), "");
+    for (const bool quitar : {false, true}) {
+        SCOPED_TRACE(quitar ? "removed" : "untouched");
+        qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio, clave, "fondo.jpg");
+        auto f = formulario();
+        if (quitar) f->quitarFondo();
+        ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(ini(kv::kSeccionInicio, clave), "") << "written, empty";
+        EXPECT_EQ(f->RutaFondo, "");
+    }
 }
 
 // A change of confidentiality asks before the view is rebuilt; answered No, the setting goes back.
