@@ -297,7 +297,10 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
         cartel.CartelMostrar(cancelado, QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
                              QStringLiteral("Espere por favor"));
     });
-    paso([&] { carpeta = qinw::util().AgregarBarra(station::programFolder()); });
+    paso([&] {
+        carpeta = qinw::util().AgregarBarra(station::programFolder());
+        gArchivoAyuda = station::programFolderText(QStringLiteral("htmlhelp\\zudarozivav.chm"));
+    });
     paso([] {
         gPrecarga.CFondo = kBlanco;
         gPrecarga.CLetra = kNegro;

@@ -11,6 +11,7 @@ QString gMenu;
 QString SeccionPuesto;
 int gFlatToolbars = 0;
 QString gConexionReportes;
+QString gArchivoAyuda;
 int gTimeOut = 0;
 bool gSSConfidencialidad = false;
 
@@ -23,6 +24,7 @@ void resetGlobals() {
     SeccionPuesto.clear();
     gFlatToolbars = 1;
     gConexionReportes.clear();
+    gArchivoAyuda.clear();
     gTimeOut = 45;
     gSSConfidencialidad = false;
 }

@@ -22,6 +22,7 @@ extern QString gMenu;
 extern QString SeccionPuesto;     // workstation INI section of this computer and user
 extern int gFlatToolbars;         // workstation key "FlatToolbars", 1 by default
 extern QString gConexionReportes; // ODBC text handed to report printing
+extern QString gArchivoAyuda;     // the application's help file, set at start
 extern int gTimeOut;              // command time-out in seconds, 45 by default
 
 // Account confidentiality: the setting "SS_Confidencialidad" holds "SI".

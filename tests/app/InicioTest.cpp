@@ -9,6 +9,7 @@
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
 #include "support/ProgramDb.h"
@@ -107,6 +108,8 @@ TEST_F(VerificaConexionTest, ConLaLineaDelUsuarioConectaSinPreguntar) {
     EXPECT_EQ(db.gCnn->commandTimeout(), 45);
     EXPECT_EQ(db.gCnn->isolationLevel(), ado::adXactReadUncommitted);
     EXPECT_EQ(gConexionReportes, QStringLiteral("DSN=DEMO.db; UID=DEMO.db; PWD=DEMO.db"));
+    EXPECT_EQ(gArchivoAyuda,
+              QDir(station::programFolder()).filePath(QStringLiteral("htmlhelp/zudarozivav.chm")));
     EXPECT_EQ(SeccionPuesto,
               (qinw::estacion().NombrePC() + u'|' + qinw::estacion().UsuarioWindows()).toUpper().left(50));
     EXPECT_EQ(gFlatToolbars, 1);
