@@ -1,19 +1,15 @@
 #include "settings/EdicionCampos.h"
 
-#include "data/DB_Dll.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
 #include "settings/ColoresFoco.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,32 +24,12 @@ namespace {
 using settings::EdicionCampos;
 using settings::FormularioConfiguracion;
 
-// The settings form's boxes on the demo database; lookups answered by a presenter that picks the row
-// holding elegir_ (none when it is empty) and counts the lookups shown.
+// The settings form's boxes on the demo database; the extended lookup answered by the test, which picks
+// the row holding consulta_.elegir (none when it is empty) and keeps the statement of each lookup shown.
 class EdicionCamposTest : public testsupport::ProgramDb {
 protected:
-    EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) {
-        qinw::QinWConsulta& c = qinw::consulta();
-        c.Habilitada = true;
-        c.Conexion = [] { return kv::gDB().gCnn; };
-        c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
-        QFile archivo(c.ArchivoConsultas);
-        archivo.open(QIODevice::WriteOnly); // present: the extended lookup
-        qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
-            sentencias.push_back(shown.statement);
-            for (int i = 0; i < rows.sourceRowCount(); ++i) {
-                if (!elegir_.isEmpty() && rows.sourceRow(i).contains(elegir_)) return i;
-            }
-            return -1;
-        });
-        f_.show();
-    }
-    ~EdicionCamposTest() override {
-        qinw::QinWConsulta::setPresenter({});
-        qinw::QinWUtil::setCalendarPicker({});
-        qinw::consulta().Conexion = {};
-        qinw::consulta().Habilitada = false;
-    }
+    EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) { f_.show(); }
+    ~EdicionCamposTest() override { qinw::QinWUtil::setCalendarPicker({}); }
     static void foco(QWidget* w) {
         QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w, &evento);
@@ -61,8 +37,7 @@ protected:
 
     FormularioConfiguracion f_;
     EdicionCampos& e_;
-    QString elegir_;
-    QStringList sentencias;
+    testsupport::ConsultaRespondida consulta_{testsupport::ConsultaRespondida::Definiciones::Vacias};
 };
 
 TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
@@ -96,18 +71,18 @@ TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     QLineEdit* caja = f_.txt(QStringLiteral("ART_CuentaContable"));
     foco(caja);
     foco(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
-    elegir_ = QStringLiteral("BANCO NACION CTA. CTE.");
+    consulta_.elegir = QStringLiteral("BANCO NACION CTA. CTE.");
     QTest::mouseClick(f_.CmdConsulta, Qt::LeftButton);
-    ASSERT_EQ(sentencias.size(), 1);
-    EXPECT_EQ(sentencias[0], QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
+    ASSERT_EQ(consulta_.sentencias().size(), 1);
+    EXPECT_EQ(consulta_.sentencias()[0], QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
     EXPECT_EQ(caja->text(), QStringLiteral("111020001"));
     EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
-    EXPECT_EQ(sentencias.size(), 2);
+    EXPECT_EQ(consulta_.sentencias().size(), 2);
     QTest::keyClick(f_.ChkFields.first(), Qt::Key_F5); // pressed anywhere on the form
-    EXPECT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(consulta_.sentencias().size(), 3);
     EXPECT_FALSE(e_.KeyAnalisis(Qt::Key_F4));
     QTest::keyClick(f_.ChkFields.first(), Qt::Key_F4);
-    EXPECT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(consulta_.sentencias().size(), 3);
 }
 
 // The company's IVA condition is a text box without a Tag: F5 looks nothing up for it and leaves it as
@@ -119,10 +94,10 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
     caja->setText(QStringLiteral("1"));
     foco(caja);
     ASSERT_EQ(e_.campoActual(), caja);
-    elegir_ = QStringLiteral("CONSUMIDOR FINAL");
+    consulta_.elegir = QStringLiteral("CONSUMIDOR FINAL");
     e_.KeyAnalisis(Qt::Key_F5);
     e_.CmdConsultar();
-    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(u'\n').toStdString();
+    EXPECT_TRUE(consulta_.sentencias().isEmpty()) << consulta_.sentencias().join(u'\n').toStdString();
     EXPECT_EQ(caja->text(), QStringLiteral("1"));
 }
 
@@ -132,7 +107,7 @@ TEST_F(EdicionCamposTest, ACancelledLookupEmptiesTheBoxAndEnterRuns) {
     f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter on it would be refused
     foco(f_.TxtCtaCaja);
     e_.CmdConsultar();
-    EXPECT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(consulta_.sentencias().size(), 1);
     EXPECT_EQ(f_.TxtCtaCaja->text(), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(f_.CampoInvalido);
@@ -158,13 +133,13 @@ TEST_F(EdicionCamposTest, AClosedCalendarLeavesTheBoxItsOwnDate) {
 
 TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) {
     foco(f_.TxtCtaCaja);
-    elegir_ = QStringLiteral("CAJA EFECTIVO");
+    consulta_.elegir = QStringLiteral("CAJA EFECTIVO");
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(f_.CampoInvalido);
 
-    elegir_ = QStringLiteral("ACTIVO CORRIENTE"); // a heading account
+    consulta_.elegir = QStringLiteral("ACTIVO CORRIENTE"); // a heading account
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -231,7 +206,7 @@ TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
         e_.CmdConsultar();
         EXPECT_EQ(caja->text(), QStringLiteral("valor"));
     }
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 TEST_F(EdicionCamposTest, DateBoxesTakeTheCalendarsDateAndKeepTheirTextWhenItIsCancelled) {
@@ -244,12 +219,12 @@ TEST_F(EdicionCamposTest, DateBoxesTakeTheCalendarsDateAndKeepTheirTextWhenItIsC
     qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(QDate(2024, 3, 5)); });
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("05/03/2024"));
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 TEST_F(EdicionCamposTest, BeforeAnyBoxHadTheFocusF5DoesNothing) {
     e_.CmdConsultar();
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 } // namespace

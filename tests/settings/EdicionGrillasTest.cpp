@@ -5,18 +5,15 @@
 #include "config/Preload.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
-#include "platform/station/Station.h"
 #include "platform/ui/QtInteraction.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GrillasPrueba.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -569,15 +566,8 @@ TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {
 // F5 works on the last editor that had the focus, also after the operator went to another tab: the chosen
 // account is checked and written into the cell being edited all the same, never lost unchecked.
 TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
-    qinw::QinWConsulta& c = qinw::consulta();
-    c.Habilitada = true;
-    c.Conexion = [] { return kv::gDB().gCnn; };
-    QString elegir = QStringLiteral("ACTIVO CORRIENTE");
-    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
-        for (int i = 0; i < rows.sourceRowCount(); ++i)
-            if (rows.sourceRow(i).contains(elegir)) return i;
-        return -1;
-    });
+    testsupport::ConsultaRespondida consulta;
+    consulta.elegir = QStringLiteral("ACTIVO CORRIENTE");
     settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
     QTableWidget* g = f_.MSFlexGrid4;
     g->setCurrentCell(1, 0);
@@ -591,27 +581,16 @@ TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
     EXPECT_EQ(celda(g, 1, 0), QString());
     mecanismo(g).Cancelar();
 
-    elegir = QStringLiteral("GASTOS GENERALES");
+    consulta.elegir = QStringLiteral("GASTOS GENERALES");
     EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
     EXPECT_EQ(celda(g, 1, 0), QStringLiteral("521010001"));
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("GASTOS GENERALES"));
     EXPECT_EQ(mensajes().size(), 1);
-
-    qinw::QinWConsulta::setPresenter({});
-    c.Conexion = {};
-    c.Habilitada = false;
 }
 
 TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
-    qinw::QinWConsulta& c = qinw::consulta();
-    c.Habilitada = true;
-    c.Conexion = [] { return kv::gDB().gCnn; };
-    QString elegir = QStringLiteral("CAJA CHEQUES DE TERCEROS");
-    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
-        for (int i = 0; i < rows.sourceRowCount(); ++i)
-            if (rows.sourceRow(i).contains(elegir)) return i;
-        return -1;
-    });
+    testsupport::ConsultaRespondida consulta;
+    consulta.elegir = QStringLiteral("CAJA CHEQUES DE TERCEROS");
     settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
 
     QTableWidget* g = f_.MSFlexGrid4;
@@ -626,7 +605,7 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     EXPECT_EQ(g->currentRow(), 2); // and moved on as Enter does
 
     // A right click in the expense editor looks up too; a heading account is refused and stays.
-    elegir = QStringLiteral("CAJA Y BANCOS");
+    consulta.elegir = QStringLiteral("CAJA Y BANCOS");
     teclear(g, 1, 0, "1", 0);
     QTest::mouseClick(editor(g), Qt::RightButton);
     EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
@@ -639,10 +618,6 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
     campos.CmdConsultar();
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("CAJA CHEQUES DE TERCEROS"));
-
-    qinw::QinWConsulta::setPresenter({});
-    c.Conexion = {};
-    c.Habilitada = false;
 }
 
 } // namespace
