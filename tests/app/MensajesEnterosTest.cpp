@@ -66,19 +66,21 @@ const Llamada kLlamadas[] = {
     {"inputBox", Caja::Entrada, nullptr},
 };
 
+// Where the literal (a text or a character) that opens at `i` closes; a backslash escapes what follows it.
+qsizetype finDelLiteral(const QString& fuente, qsizetype i) {
+    const QChar cierre = fuente[i];
+    for (++i; i < fuente.size() && fuente[i] != cierre; ++i)
+        if (fuente[i] == u'\\') ++i;
+    return i;
+}
+
 // The text of the balanced parentheses that open at `desde`, and where they close.
 QString entreParentesis(const QString& fuente, qsizetype desde, qsizetype* fin) {
     int nivel = 0;
     for (qsizetype i = desde; i < fuente.size(); ++i) {
         const QChar c = fuente[i];
-        if (c == u'"') {
-            for (++i; i < fuente.size() && fuente[i] != u'"'; ++i)
-                if (fuente[i] == u'\\') ++i;
-            continue;
-        }
-        if (c == u'\'') {
-            for (++i; i < fuente.size() && fuente[i] != u'\''; ++i)
-                if (fuente[i] == u'\\') ++i;
+        if (c == u'"' || c == u'\'') {
+            i = finDelLiteral(fuente, i);
             continue;
         }
         if (c == u'(') ++nivel;
@@ -100,9 +102,7 @@ QStringList partesDe(const QString& expresion, QChar separador) {
     for (qsizetype i = 0; i < expresion.size(); ++i) {
         const QChar c = expresion[i];
         if (c == u'"' || c == u'\'') {
-            const QChar cierre = c;
-            for (++i; i < expresion.size() && expresion[i] != cierre; ++i)
-                if (expresion[i] == u'\\') ++i;
+            i = finDelLiteral(expresion, i);
             continue;
         }
         if (c == u'(' || c == u'[' || c == u'{') ++nivel;
