@@ -16,13 +16,12 @@
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
+#include "settings/GrillasPrueba.h"
 #include "support/ConsultaRespondida.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFocusEvent>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -119,16 +118,6 @@ protected:
             QTest::keyClick(caja, Qt::Key_Backspace);
         else
             QTest::keyClicks(caja, texto);
-    }
-    // Brings the tabs that hold the widget to the front.
-    static void mostrar(QWidget* w) {
-        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
-                paginas->setCurrentWidget(p);
-    }
-    static void foco(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
     }
 
     // What the Accept stored for the destination.
@@ -251,8 +240,8 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
                     g->setCurrentCell(1, columna());
                     donde = g;
                 }
-                mostrar(donde); // the operator presses F5 where the box is
-                foco(donde);
+                settingstest::mostrar(donde); // the operator presses F5 where the box is
+                settingstest::entrar(donde);
                 QTest::keyClick(donde, Qt::Key_F5);
                 break;
             }

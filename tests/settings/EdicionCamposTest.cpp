@@ -4,13 +4,13 @@
 #include "platform/ui/Widgets.h"
 #include "settings/ColoresFoco.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GrillasPrueba.h"
 #include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +23,7 @@ namespace {
 
 using settings::EdicionCampos;
 using settings::FormularioConfiguracion;
+using settingstest::entrar;
 
 // The settings form's boxes on the demo database; the extended lookup answered by the test, which picks
 // the row holding consulta_.elegir (none when it is empty) and keeps the statement of each lookup shown.
@@ -30,10 +31,6 @@ class EdicionCamposTest : public testsupport::ProgramDb {
 protected:
     EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) { f_.show(); }
     ~EdicionCamposTest() override { qinw::QinWUtil::setCalendarPicker({}); }
-    static void foco(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
-    }
 
     FormularioConfiguracion f_;
     EdicionCampos& e_;
@@ -53,14 +50,14 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
         SCOPED_TRACE(caso.clave);
         QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
         ASSERT_NE(caja, nullptr);
-        foco(caja);
+        entrar(caja);
         EXPECT_EQ(e_.campoActual(), caja);
         EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
 
         // The cash account box becomes F5's target and leaves the button and its own colours alone.
         settings::ColoresFoco::conectar(f_);
         const QPalette colores = f_.TxtCtaCaja->palette();
-        foco(f_.TxtCtaCaja);
+        entrar(f_.TxtCtaCaja);
         EXPECT_EQ(e_.campoActual(), f_.TxtCtaCaja);
         EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
         EXPECT_EQ(f_.TxtCtaCaja->palette(), colores);
@@ -69,8 +66,8 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
 
 TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     QLineEdit* caja = f_.txt(QStringLiteral("ART_CuentaContable"));
-    foco(caja);
-    foco(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
+    entrar(caja);
+    entrar(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
     consulta_.elegir = QStringLiteral("BANCO NACION CTA. CTE.");
     QTest::mouseClick(f_.CmdConsulta, Qt::LeftButton);
     ASSERT_EQ(consulta_.sentencias().size(), 1);
@@ -92,7 +89,7 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
     ASSERT_NE(caja, nullptr);
     EXPECT_EQ(caja->property(ui::kTag).toString(), QString()) << "its row stays under DATOS";
     caja->setText(QStringLiteral("1"));
-    foco(caja);
+    entrar(caja);
     ASSERT_EQ(e_.campoActual(), caja);
     consulta_.elegir = QStringLiteral("CONSUMIDOR FINAL");
     e_.KeyAnalisis(Qt::Key_F5);
@@ -105,7 +102,7 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
 // box takes an empty value and the focus moves on.
 TEST_F(EdicionCamposTest, ACancelledLookupEmptiesTheBoxAndEnterRuns) {
     f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter on it would be refused
-    foco(f_.TxtCtaCaja);
+    entrar(f_.TxtCtaCaja);
     e_.CmdConsultar();
     EXPECT_EQ(consulta_.sentencias().size(), 1);
     EXPECT_EQ(f_.TxtCtaCaja->text(), QString());
@@ -120,19 +117,19 @@ TEST_F(EdicionCamposTest, AClosedCalendarLeavesTheBoxItsOwnDate) {
     ASSERT_EQ(caja->property(ui::kTag).toString().trimmed().toUpper(), QStringLiteral("FECHA"));
     std::optional<QDate> elegida = QDate(2024, 3, 15);
     qinw::QinWUtil::setCalendarPicker([&elegida](const QDate&) { return elegida; });
-    foco(caja);
+    entrar(caja);
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("15/03/2024"));
 
     caja->setText(QStringLiteral("01/07/2020"));
-    foco(caja);
+    entrar(caja);
     elegida.reset();
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("01/07/2020"));
 }
 
 TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) {
-    foco(f_.TxtCtaCaja);
+    entrar(f_.TxtCtaCaja);
     consulta_.elegir = QStringLiteral("CAJA EFECTIVO");
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
@@ -149,7 +146,7 @@ TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) 
 }
 
 TEST_F(EdicionCamposTest, EnterInTheCashAccountBoxRefusesAMissingAccount) {
-    foco(f_.TxtCtaCaja);
+    entrar(f_.TxtCtaCaja);
     f_.TxtCtaCaja->setText(QStringLiteral("999"));
     QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -202,7 +199,7 @@ TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
     for (const char* clave : {"LEYENDACOMPROBANTES", "PERIODO"}) {
         QLineEdit* caja = f_.txt(QString::fromLatin1(clave));
         caja->setText(QStringLiteral("valor"));
-        foco(caja);
+        entrar(caja);
         e_.CmdConsultar();
         EXPECT_EQ(caja->text(), QStringLiteral("valor"));
     }
@@ -212,7 +209,7 @@ TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
 TEST_F(EdicionCamposTest, DateBoxesTakeTheCalendarsDateAndKeepTheirTextWhenItIsCancelled) {
     QLineEdit* caja = f_.txt(QStringLiteral("INICIOACTIVIDADES"));
     caja->setText(QStringLiteral("01/01/2020"));
-    foco(caja);
+    entrar(caja);
     qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(); });
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("01/01/2020"));

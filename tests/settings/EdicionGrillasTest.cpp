@@ -14,13 +14,11 @@
 #include "support/ProgramDb.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -36,7 +34,10 @@ namespace {
 
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
+using settingstest::entrar;
+using settingstest::mostrar;
 using settingstest::pulsar;
+using settingstest::salir;
 using settingstest::teclear;
 
 const auto celda = &kv::TextoCelda;
@@ -59,23 +60,6 @@ protected:
         for (int i = 1; i <= cuantas; ++i)
             for (int c = 0; c < g->columnCount(); ++c)
                 g->setItem(i, c, new QTableWidgetItem(QStringLiteral("f%1c%2").arg(i).arg(c)));
-    }
-
-    // Brings the tabs that hold the widget to the front, so that the mouse reaches it.
-    static void mostrar(QWidget* w) {
-        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
-                paginas->setCurrentWidget(p);
-        QApplication::processEvents(); // laid out, so that cells are where the mouse goes
-    }
-
-    static void salir(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusOut, Qt::MouseFocusReason);
-        QApplication::sendEvent(w, &evento);
-    }
-    static void entrar(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
     }
 
     QStringList mensajes() const {
