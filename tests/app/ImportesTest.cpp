@@ -213,24 +213,35 @@ TEST_F(ImportesTest, LoQueNoEsUnImporteNoCambiaNingunImporteGuardado) {
     EXPECT_EQ(valor(importes.first()->property(ui::kDataField).toString()), QStringLiteral("1234,50"));
 }
 
-// An amount with n decimals (n up to 4), halves to the even neighbour, written with "," and, when miles,
-// "." between groups of three; "-" only before an amount that is not 0 at n decimals.
-QString Escrito(qint64 diezMilesimos, int n, bool miles) {
-    const bool negativo = diezMilesimos < 0;
-    quint64 u = negativo ? 0 - quint64(diezMilesimos) : quint64(diezMilesimos);
-    quint64 paso = 1;
-    for (int i = n; i < 4; ++i) paso *= 10;
+// 10 to the power e (1 for e up to 0).
+quint64 Diez(int e) {
+    quint64 p = 1;
+    for (int i = 0; i < e; ++i) p *= 10;
+    return p;
+}
+
+// The magnitude of an amount rounded to n decimals (n up to 4), halves to the even neighbour, in units of
+// its n-th decimal.
+quint64 MagnitudRedondeada(qint64 diezMilesimos, int n) {
+    quint64 u = diezMilesimos < 0 ? 0 - quint64(diezMilesimos) : quint64(diezMilesimos);
+    const quint64 paso = Diez(4 - n);
     const quint64 resto = u % paso;
     u /= paso;
     if (2 * resto > paso || (2 * resto == paso && u % 2 == 1)) ++u;
-    quint64 divisor = 1;
-    for (int i = 0; i < n; ++i) divisor *= 10;
+    return u;
+}
+
+// An amount with n decimals (n up to 4), halves to the even neighbour, written with "," and, when miles,
+// "." between groups of three; "-" only before an amount that is not 0 at n decimals.
+QString Escrito(qint64 diezMilesimos, int n, bool miles) {
+    const quint64 u = MagnitudRedondeada(diezMilesimos, n);
+    const quint64 divisor = Diez(n);
     QString entero = QString::number(u / divisor);
     if (miles)
         for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, u'.');
     QString texto = entero;
     if (n > 0) texto += u',' + QString::number(u % divisor).rightJustified(n, u'0');
-    return negativo && u != 0 ? u'-' + texto : texto;
+    return diezMilesimos < 0 && u != 0 ? u'-' + texto : texto;
 }
 
 constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
@@ -241,12 +252,8 @@ constexpr qint64 kMinimo = std::numeric_limits<qint64>::min();
 std::optional<qint64> Redondeado(std::optional<qint64> diezMilesimos, int n) {
     if (!diezMilesimos) return std::nullopt;
     const bool negativo = *diezMilesimos < 0;
-    quint64 u = negativo ? 0 - quint64(*diezMilesimos) : quint64(*diezMilesimos);
-    quint64 paso = 1;
-    for (int i = n; i < 4; ++i) paso *= 10;
-    const quint64 resto = u % paso;
-    u /= paso;
-    if (2 * resto > paso || (2 * resto == paso && u % 2 == 1)) ++u;
+    const quint64 u = MagnitudRedondeada(*diezMilesimos, n);
+    const quint64 paso = Diez(4 - n);
     const quint64 limite = negativo ? quint64(kMaximo) + 1 : quint64(kMaximo);
     if (u > limite / paso) return std::nullopt;
     return negativo ? qint64(0 - u * paso) : qint64(u * paso);

@@ -62,6 +62,17 @@ struct Lector {
     QString sinLimite = {};
 };
 
+// A reader that tells the operator nothing: `vacio` reads the file and says whether it handed back nothing.
+Lector callado(const char* nombre, std::function<bool(const QString& ruta)> vacio) {
+    return {nombre,
+            {},
+            [vacio](const QString& ruta, const QString&) {
+                EXPECT_TRUE(vacio(ruta));
+                return Dicho{};
+            },
+            false};
+}
+
 class LectoresDeArchivos : public testsupport::ProgramDb {
 protected:
     std::vector<Lector> lectores() {
@@ -79,13 +90,8 @@ protected:
                  return Dicho{};
              },
              false},
-            {"las definiciones de consulta",
-             {},
-             [](const QString& ruta, const QString&) {
-                 EXPECT_TRUE(qinw::readLookupDefinitions(ruta).isEmpty());
-                 return Dicho{};
-             },
-             false},
+            callado("las definiciones de consulta",
+                    [](const QString& ruta) { return qinw::readLookupDefinitions(ruta).isEmpty(); }),
             {"las autoridades de certificación de HTTP",
              {},
              [](const QString& ruta, const QString& dada) {
@@ -135,20 +141,10 @@ protected:
                  return Dicho{};
              },
              false},
-            {"la sección de estilos de la barra",
-             {},
-             [](const QString& ruta, const QString&) {
-                 EXPECT_TRUE(ModUtilQinBar::FirstStylesSection(ruta).isEmpty());
-                 return Dicho{};
-             },
-             false},
-            {"los iconos de la barra",
-             {},
-             [](const QString& ruta, const QString&) {
-                 EXPECT_TRUE(barra::LoadPictureFile(ruta).isNull());
-                 return Dicho{};
-             },
-             false},
+            callado("la sección de estilos de la barra",
+                    [](const QString& ruta) { return ModUtilQinBar::FirstStylesSection(ruta).isEmpty(); }),
+            callado("los iconos de la barra",
+                    [](const QString& ruta) { return barra::LoadPictureFile(ruta).isNull(); }),
             {"una imagen",
              {},
              [](const QString& ruta, const QString& dada) {

@@ -66,19 +66,21 @@ const Llamada kLlamadas[] = {
     {"inputBox", Caja::Entrada, nullptr},
 };
 
+// Where the literal (a text or a character) that opens at `i` closes; a backslash escapes what follows it.
+qsizetype finDelLiteral(const QString& fuente, qsizetype i) {
+    const QChar cierre = fuente[i];
+    for (++i; i < fuente.size() && fuente[i] != cierre; ++i)
+        if (fuente[i] == u'\\') ++i;
+    return i;
+}
+
 // The text of the balanced parentheses that open at `desde`, and where they close.
 QString entreParentesis(const QString& fuente, qsizetype desde, qsizetype* fin) {
     int nivel = 0;
     for (qsizetype i = desde; i < fuente.size(); ++i) {
         const QChar c = fuente[i];
-        if (c == u'"') {
-            for (++i; i < fuente.size() && fuente[i] != u'"'; ++i)
-                if (fuente[i] == u'\\') ++i;
-            continue;
-        }
-        if (c == u'\'') {
-            for (++i; i < fuente.size() && fuente[i] != u'\''; ++i)
-                if (fuente[i] == u'\\') ++i;
+        if (c == u'"' || c == u'\'') {
+            i = finDelLiteral(fuente, i);
             continue;
         }
         if (c == u'(') ++nivel;
@@ -100,9 +102,7 @@ QStringList partesDe(const QString& expresion, QChar separador) {
     for (qsizetype i = 0; i < expresion.size(); ++i) {
         const QChar c = expresion[i];
         if (c == u'"' || c == u'\'') {
-            const QChar cierre = c;
-            for (++i; i < expresion.size() && expresion[i] != cierre; ++i)
-                if (expresion[i] == u'\\') ++i;
+            i = finDelLiteral(expresion, i);
             continue;
         }
         if (c == u'(' || c == u'[' || c == u'{') ++nivel;
@@ -233,15 +233,26 @@ QList<Mensaje> mensajesDelPrograma() {
     return mensajes;
 }
 
-// Runs act on the modal dialog once its event loop runs.
-void enElProximoModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
+void mostrada(QWidget& caja);
+
+// Once the modal dialog's event loop runs: when it is a `Dialogo`, shown as the operator sees it and handed
+// to `revisarlo`; when not, closed and `falta` set to `noEs`.
+template <typename Dialogo>
+void enElProximoModal(const char* noEs, QString& falta, std::function<void(Dialogo&)> revisarlo) {
+    QTimer::singleShot(0, [noEs, &falta, revisarlo] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
             ADD_FAILURE() << "no box showed";
             return;
         }
-        act(modal);
+        auto* dialogo = qobject_cast<Dialogo*>(modal);
+        if (!dialogo) {
+            falta = QString::fromLatin1(noEs);
+            modal->close();
+            return;
+        }
+        mostrada(*dialogo);
+        revisarlo(*dialogo);
     });
 }
 
@@ -307,37 +318,23 @@ TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
                 break;
             }
             case Caja::Mensaje:
-                enElProximoModal([&](QWidget* w) {
-                    auto* caja = qobject_cast<QMessageBox*>(w);
-                    if (!caja) {
-                        falta = QStringLiteral("not a message box");
-                        w->close();
-                        return;
-                    }
-                    mostrada(*caja);
+                enElProximoModal<QMessageBox>("not a message box", falta, [&](QMessageBox& caja) {
                     // Qt's box breaks a word too long for the width it lets itself grow to.
                     // It may lay itself out again once more as the window system answers: until then a
                     // measure would be of a box on its way to its size.
                     const auto etiqueta = [&] {
-                        return caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                        return caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                     };
-                    (void)QTest::qWaitFor([&] { return revisar(*caja, etiqueta(), true).isEmpty(); }, 10000);
-                    falta = revisar(*caja, etiqueta(), true);
-                    caja->buttons().first()->click();
+                    (void)QTest::qWaitFor([&] { return revisar(caja, etiqueta(), true).isEmpty(); }, 10000);
+                    falta = revisar(caja, etiqueta(), true);
+                    caja.buttons().first()->click();
                 });
                 real.messageBox(m.texto, ui::kOkOnly | ui::kCritical, QStringLiteral("Atención"));
                 break;
             case Caja::Entrada:
-                enElProximoModal([&](QWidget* w) {
-                    auto* caja = qobject_cast<QInputDialog*>(w);
-                    if (!caja) {
-                        falta = QStringLiteral("not an input box");
-                        w->close();
-                        return;
-                    }
-                    mostrada(*caja);
-                    falta = revisar(*caja, caja->findChild<QLabel*>(), false);
-                    caja->reject();
+                enElProximoModal<QInputDialog>("not an input box", falta, [&](QInputDialog& caja) {
+                    falta = revisar(caja, caja.findChild<QLabel*>(), false);
+                    caja.reject();
                 });
                 real.inputBox(m.texto, QStringLiteral("Atencion"), {}, true);
                 break;

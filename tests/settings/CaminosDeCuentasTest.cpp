@@ -12,20 +12,16 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Text.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
-#include "platform/station/Station.h"
 #include "settings/CargaGrillas.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
+#include "settings/GrillasPrueba.h"
+#include "support/ConsultaRespondida.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFocusEvent>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -83,26 +79,7 @@ std::string nombre(const ::testing::TestParamInfo<Caso>& info) {
 
 class CaminosDeCuentas : public settingstest::GrabacionFixture, public ::testing::WithParamInterface<Caso> {
 protected:
-    CaminosDeCuentas() {
-        qinw::QinWConsulta& c = qinw::consulta();
-        c.Habilitada = true;
-        c.Conexion = [] { return kv::gDB().gCnn; };
-        c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
-        QFile archivo(c.ArchivoConsultas);
-        archivo.open(QIODevice::WriteOnly); // present: the extended lookup
-        // The lookup picks the account whose code is elegir_.
-        qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown&) {
-            for (int i = 0; i < rows.sourceRowCount(); ++i)
-                if (rows.sourceRow(i).contains(elegir_)) return i;
-            return -1;
-        });
-    }
-    ~CaminosDeCuentas() override {
-        ado::refuseReads({});
-        qinw::QinWConsulta::setPresenter({});
-        qinw::consulta().Conexion = {};
-        qinw::consulta().Habilitada = false;
-    }
+    ~CaminosDeCuentas() override { ado::refuseReads({}); }
 
     QTableWidget* grilla() const {
         switch (GetParam().destino) {
@@ -141,16 +118,6 @@ protected:
             QTest::keyClick(caja, Qt::Key_Backspace);
         else
             QTest::keyClicks(caja, texto);
-    }
-    // Brings the tabs that hold the widget to the front.
-    static void mostrar(QWidget* w) {
-        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
-                paginas->setCurrentWidget(p);
-    }
-    static void foco(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
     }
 
     // What the Accept stored for the destination.
@@ -211,7 +178,8 @@ protected:
     }
 
     std::unique_ptr<FormularioConfiguracion> f_ = std::make_unique<FormularioConfiguracion>();
-    QString elegir_;
+    // The extended lookup, which picks the account whose code is its `elegir`.
+    testsupport::ConsultaRespondida consulta_{testsupport::ConsultaRespondida::Definiciones::Vacias};
 };
 
 TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) {
@@ -266,14 +234,14 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
                 break;
             }
             case Camino::F5: {
-                elegir_ = limpio;
+                consulta_.elegir = limpio;
                 QWidget* donde = f_->TxtCtaCaja;
                 if (QTableWidget* g = grilla()) {
                     g->setCurrentCell(1, columna());
                     donde = g;
                 }
-                mostrar(donde); // the operator presses F5 where the box is
-                foco(donde);
+                settingstest::mostrar(donde); // the operator presses F5 where the box is
+                settingstest::entrar(donde);
                 QTest::keyClick(donde, Qt::Key_F5);
                 break;
             }

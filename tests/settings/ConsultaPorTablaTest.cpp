@@ -1,9 +1,7 @@
 #include "settings/ConsultaPorTabla.h"
 
-#include "data/DB_Dll.h"
-#include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
-#include "platform/station/Station.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QFile>
@@ -86,30 +84,10 @@ TEST(ReglaDeConsultaTest, NamesWithoutARuleAreNotLookedUp) {
     EXPECT_TRUE(settings::TablaConsultable(QStringLiteral("ma_cuentas")));
 }
 
-// The per-table lookup on the demo database, the dialog answered by a presenter.
+// The per-table lookup on the demo database, the dialog answered by the test (no definitions file until
+// conArchivo).
 class ConsultaPorTablaTest : public testsupport::ProgramDb {
 protected:
-    ConsultaPorTablaTest() {
-        qinw::QinWConsulta& c = qinw::consulta();
-        c.Habilitada = true;
-        c.Conexion = [] { return kv::gDB().gCnn; };
-        c.CamposAdicionales.clear();
-        c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
-        QFile::remove(c.ArchivoConsultas);
-        qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
-            mostradas_.push_back(shown);
-            for (int i = 0; i < rows.sourceRowCount(); ++i) {
-                if (!elegir_.isEmpty() && rows.sourceRow(i).contains(elegir_)) return i;
-            }
-            return -1;
-        });
-    }
-    ~ConsultaPorTablaTest() override {
-        qinw::QinWConsulta::setPresenter({});
-        qinw::consulta().Conexion = {};
-        qinw::consulta().Habilitada = false;
-        qinw::consulta().CamposAdicionales.clear();
-    }
     void conArchivo() {
         QFile f(qinw::consulta().ArchivoConsultas);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // empty: present, but no definition
@@ -123,17 +101,16 @@ protected:
         return r;
     }
 
-    QString elegir_;
-    std::vector<qinw::LookupShown> mostradas_;
+    testsupport::ConsultaRespondida consulta_;
 };
 
 TEST_F(ConsultaPorTablaTest, ExtendedModeShowsEvenWithMostrarZeroAndHandsBackKeyAndExtraValue) {
     conArchivo();
-    elegir_ = QStringLiteral("CAJA EFECTIVO");
+    consulta_.elegir = QStringLiteral("CAJA EFECTIVO");
     const Resultado r = consultar(QStringLiteral("MA_CUENTAS"), 0);
-    ASSERT_EQ(mostradas_.size(), 1u);
-    EXPECT_EQ(mostradas_[0].statement, QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
-    EXPECT_EQ(mostradas_[0].keyColumn, QStringLiteral("Codigo"));
+    ASSERT_EQ(consulta_.mostradas.size(), 1u);
+    EXPECT_EQ(consulta_.mostradas[0].statement, QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
+    EXPECT_EQ(consulta_.mostradas[0].keyColumn, QStringLiteral("Codigo"));
     EXPECT_EQ(r.codigo, QStringLiteral("111010001"));
     EXPECT_EQ(r.adicional, QStringLiteral("CAJA EFECTIVO"));
 }
@@ -142,21 +119,21 @@ TEST_F(ConsultaPorTablaTest, AdditionalColumnsDoNotPileUpFromOneLookupToTheNext)
     conArchivo();
     consultar(QStringLiteral("MA_CUENTAS"), -1);
     consultar(QStringLiteral("MA_CUENTAS"), -1);
-    ASSERT_EQ(mostradas_.size(), 2u);
-    EXPECT_EQ(mostradas_[1].additionalColumns, QStringList{QStringLiteral("Descripcion")});
+    ASSERT_EQ(consulta_.mostradas.size(), 2u);
+    EXPECT_EQ(consulta_.mostradas[1].additionalColumns, QStringList{QStringLiteral("Descripcion")});
 }
 
 TEST_F(ConsultaPorTablaTest, ExtendedModeWithoutAChoiceEmptiesCodeAndExtra) {
     conArchivo();
     const Resultado r = consultar(QStringLiteral("MA_CUENTAS"), -1);
-    EXPECT_EQ(mostradas_.size(), 1u);
+    EXPECT_EQ(consulta_.mostradas.size(), 1u);
     EXPECT_TRUE(r.codigo.isEmpty());
     EXPECT_TRUE(r.adicional.isEmpty());
 }
 
 TEST_F(ConsultaPorTablaTest, ExtendedChoiceWithoutAnExtraValueKeepsTheExtraColumnName) {
     conArchivo();
-    elegir_ = QStringLiteral("111010001");
+    consulta_.elegir = QStringLiteral("111010001");
     // The statement names no "Descripcion" column for a definition that leaves it out.
     QFile f(qinw::consulta().ArchivoConsultas);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -165,25 +142,19 @@ TEST_F(ConsultaPorTablaTest, ExtendedChoiceWithoutAnExtraValueKeepsTheExtraColum
                      QByteArray("|CODIGO|").leftJustified(500, ' ') + QByteArray(500, ' ') + "\r\n";
     f.write(reg);
     f.close();
-    qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
-        mostradas_.push_back(shown);
-        for (int i = 0; i < rows.sourceRowCount(); ++i)
-            if (rows.sourceRow(i).contains(elegir_)) return i;
-        return -1;
-    });
     const Resultado r = consultar(QStringLiteral("MA_CUENTAS"), -1);
-    ASSERT_EQ(mostradas_.size(), 1u);
+    ASSERT_EQ(consulta_.mostradas.size(), 1u);
     // The dialog adds the key and extra columns a definition lacks, so the extra value comes back.
-    EXPECT_EQ(mostradas_[0].statement, QStringLiteral("select CODIGO,Descripcion from MA_CUENTAS "));
+    EXPECT_EQ(consulta_.mostradas[0].statement, QStringLiteral("select CODIGO,Descripcion from MA_CUENTAS "));
     EXPECT_EQ(r.codigo, QStringLiteral("111010001"));
     EXPECT_EQ(r.adicional, QStringLiteral("CAJA EFECTIVO"));
 }
 
 TEST_F(ConsultaPorTablaTest, PlainModeWithoutTheFile) {
-    elegir_ = QStringLiteral("BANCO NACION CTA. CTE.");
+    consulta_.elegir = QStringLiteral("BANCO NACION CTA. CTE.");
     const Resultado r = consultar(QStringLiteral("ma_cuentas"), -1);
-    ASSERT_EQ(mostradas_.size(), 1u);
-    EXPECT_EQ(mostradas_[0].statement, QStringLiteral("select Descripcion,Codigo from ma_cuentas "));
+    ASSERT_EQ(consulta_.mostradas.size(), 1u);
+    EXPECT_EQ(consulta_.mostradas[0].statement, QStringLiteral("select Descripcion,Codigo from ma_cuentas "));
     EXPECT_EQ(r.codigo, QStringLiteral("111020001"));
     EXPECT_EQ(r.descripcion, QStringLiteral("Descripcion"));
     EXPECT_EQ(r.adicional, QStringLiteral("Descripcion")); // the plain mode hands back the column name
@@ -191,7 +162,7 @@ TEST_F(ConsultaPorTablaTest, PlainModeWithoutTheFile) {
 
 TEST_F(ConsultaPorTablaTest, WithoutTheFileAndMostrarZeroNothingIsShownAndTheColumnsComeBack) {
     const Resultado r = consultar(QStringLiteral("V_TA_Cpte"), 0);
-    EXPECT_TRUE(mostradas_.empty());
+    EXPECT_TRUE(consulta_.mostradas.empty());
     EXPECT_EQ(r.tabla, QStringLiteral("VT_TA_Cpte"));
     EXPECT_EQ(r.codigo, QStringLiteral("Codigo"));
     EXPECT_EQ(r.descripcion, QStringLiteral("Descripcion"));
@@ -201,7 +172,7 @@ TEST_F(ConsultaPorTablaTest, ATableWithoutARuleRunsNoStatement) {
     conArchivo();
     grabarSentencias();
     const Resultado r = consultar(QStringLiteral("VENTAS-FACTURACION"), -1);
-    EXPECT_TRUE(mostradas_.empty());
+    EXPECT_TRUE(consulta_.mostradas.empty());
     EXPECT_TRUE(sentencias_.isEmpty());
     EXPECT_EQ(r.tabla, QStringLiteral("VENTAS-FACTURACION"));
     EXPECT_TRUE(r.codigo.isEmpty());

@@ -1,20 +1,16 @@
 #include "settings/EdicionCampos.h"
 
-#include "data/DB_Dll.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
-#include "platform/station/Station.h"
 #include "platform/ui/Widgets.h"
 #include "settings/ColoresFoco.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GrillasPrueba.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,42 +23,18 @@ namespace {
 
 using settings::EdicionCampos;
 using settings::FormularioConfiguracion;
+using settingstest::entrar;
 
-// The settings form's boxes on the demo database; lookups answered by a presenter that picks the row
-// holding elegir_ (none when it is empty) and counts the lookups shown.
+// The settings form's boxes on the demo database; the extended lookup answered by the test, which picks
+// the row holding consulta_.elegir (none when it is empty) and keeps the statement of each lookup shown.
 class EdicionCamposTest : public testsupport::ProgramDb {
 protected:
-    EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) {
-        qinw::QinWConsulta& c = qinw::consulta();
-        c.Habilitada = true;
-        c.Conexion = [] { return kv::gDB().gCnn; };
-        c.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
-        QFile archivo(c.ArchivoConsultas);
-        archivo.open(QIODevice::WriteOnly); // present: the extended lookup
-        qinw::QinWConsulta::setPresenter([this](qinw::LookupRows& rows, const qinw::LookupShown& shown) {
-            sentencias.push_back(shown.statement);
-            for (int i = 0; i < rows.sourceRowCount(); ++i) {
-                if (!elegir_.isEmpty() && rows.sourceRow(i).contains(elegir_)) return i;
-            }
-            return -1;
-        });
-        f_.show();
-    }
-    ~EdicionCamposTest() override {
-        qinw::QinWConsulta::setPresenter({});
-        qinw::QinWUtil::setCalendarPicker({});
-        qinw::consulta().Conexion = {};
-        qinw::consulta().Habilitada = false;
-    }
-    static void foco(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
-    }
+    EdicionCamposTest() : e_(EdicionCampos::conectar(f_)) { f_.show(); }
+    ~EdicionCamposTest() override { qinw::QinWUtil::setCalendarPicker({}); }
 
     FormularioConfiguracion f_;
     EdicionCampos& e_;
-    QString elegir_;
-    QStringList sentencias;
+    testsupport::ConsultaRespondida consulta_{testsupport::ConsultaRespondida::Definiciones::Vacias};
 };
 
 TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
@@ -78,14 +50,14 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
         SCOPED_TRACE(caso.clave);
         QLineEdit* caja = f_.txt(QString::fromLatin1(caso.clave));
         ASSERT_NE(caja, nullptr);
-        foco(caja);
+        entrar(caja);
         EXPECT_EQ(e_.campoActual(), caja);
         EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
 
         // The cash account box becomes F5's target and leaves the button and its own colours alone.
         settings::ColoresFoco::conectar(f_);
         const QPalette colores = f_.TxtCtaCaja->palette();
-        foco(f_.TxtCtaCaja);
+        entrar(f_.TxtCtaCaja);
         EXPECT_EQ(e_.campoActual(), f_.TxtCtaCaja);
         EXPECT_EQ(!f_.CmdConsulta->isHidden(), caso.boton);
         EXPECT_EQ(f_.TxtCtaCaja->palette(), colores);
@@ -94,20 +66,20 @@ TEST_F(EdicionCamposTest, TheButtonShowsOnlyForBoxesWhoseTagCanBeLookedUp) {
 
 TEST_F(EdicionCamposTest, F5PutsTheChosenCodeInTheLastFocusedBox) {
     QLineEdit* caja = f_.txt(QStringLiteral("ART_CuentaContable"));
-    foco(caja);
-    foco(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
-    elegir_ = QStringLiteral("BANCO NACION CTA. CTE.");
+    entrar(caja);
+    entrar(f_.ChkFields.first()); // a check box takes the focus; the box stays the current one
+    consulta_.elegir = QStringLiteral("BANCO NACION CTA. CTE.");
     QTest::mouseClick(f_.CmdConsulta, Qt::LeftButton);
-    ASSERT_EQ(sentencias.size(), 1);
-    EXPECT_EQ(sentencias[0], QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
+    ASSERT_EQ(consulta_.sentencias().size(), 1);
+    EXPECT_EQ(consulta_.sentencias()[0], QStringLiteral("select Descripcion,Codigo from MA_CUENTAS "));
     EXPECT_EQ(caja->text(), QStringLiteral("111020001"));
     EXPECT_TRUE(e_.KeyAnalisis(Qt::Key_F5));
-    EXPECT_EQ(sentencias.size(), 2);
+    EXPECT_EQ(consulta_.sentencias().size(), 2);
     QTest::keyClick(f_.ChkFields.first(), Qt::Key_F5); // pressed anywhere on the form
-    EXPECT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(consulta_.sentencias().size(), 3);
     EXPECT_FALSE(e_.KeyAnalisis(Qt::Key_F4));
     QTest::keyClick(f_.ChkFields.first(), Qt::Key_F4);
-    EXPECT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(consulta_.sentencias().size(), 3);
 }
 
 // The company's IVA condition is a text box without a Tag: F5 looks nothing up for it and leaves it as
@@ -117,12 +89,12 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
     ASSERT_NE(caja, nullptr);
     EXPECT_EQ(caja->property(ui::kTag).toString(), QString()) << "its row stays under DATOS";
     caja->setText(QStringLiteral("1"));
-    foco(caja);
+    entrar(caja);
     ASSERT_EQ(e_.campoActual(), caja);
-    elegir_ = QStringLiteral("CONSUMIDOR FINAL");
+    consulta_.elegir = QStringLiteral("CONSUMIDOR FINAL");
     e_.KeyAnalisis(Qt::Key_F5);
     e_.CmdConsultar();
-    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(u'\n').toStdString();
+    EXPECT_TRUE(consulta_.sentencias().isEmpty()) << consulta_.sentencias().join(u'\n').toStdString();
     EXPECT_EQ(caja->text(), QStringLiteral("1"));
 }
 
@@ -130,9 +102,9 @@ TEST_F(EdicionCamposTest, F5LooksNothingUpForTheIvaCondition) {
 // box takes an empty value and the focus moves on.
 TEST_F(EdicionCamposTest, ACancelledLookupEmptiesTheBoxAndEnterRuns) {
     f_.TxtCtaCaja->setText(QStringLiteral("999")); // not an account: an Enter on it would be refused
-    foco(f_.TxtCtaCaja);
+    entrar(f_.TxtCtaCaja);
     e_.CmdConsultar();
-    EXPECT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(consulta_.sentencias().size(), 1);
     EXPECT_EQ(f_.TxtCtaCaja->text(), QString());
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(f_.CampoInvalido);
@@ -145,26 +117,26 @@ TEST_F(EdicionCamposTest, AClosedCalendarLeavesTheBoxItsOwnDate) {
     ASSERT_EQ(caja->property(ui::kTag).toString().trimmed().toUpper(), QStringLiteral("FECHA"));
     std::optional<QDate> elegida = QDate(2024, 3, 15);
     qinw::QinWUtil::setCalendarPicker([&elegida](const QDate&) { return elegida; });
-    foco(caja);
+    entrar(caja);
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("15/03/2024"));
 
     caja->setText(QStringLiteral("01/07/2020"));
-    foco(caja);
+    entrar(caja);
     elegida.reset();
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("01/07/2020"));
 }
 
 TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) {
-    foco(f_.TxtCtaCaja);
-    elegir_ = QStringLiteral("CAJA EFECTIVO");
+    entrar(f_.TxtCtaCaja);
+    consulta_.elegir = QStringLiteral("CAJA EFECTIVO");
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("111010001"));
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_FALSE(f_.CampoInvalido);
 
-    elegir_ = QStringLiteral("ACTIVO CORRIENTE"); // a heading account
+    consulta_.elegir = QStringLiteral("ACTIVO CORRIENTE"); // a heading account
     e_.CmdConsultar();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -174,7 +146,7 @@ TEST_F(EdicionCamposTest, TheChosenCashAccountIsCheckedAsIfEnterHadBeenPressed) 
 }
 
 TEST_F(EdicionCamposTest, EnterInTheCashAccountBoxRefusesAMissingAccount) {
-    foco(f_.TxtCtaCaja);
+    entrar(f_.TxtCtaCaja);
     f_.TxtCtaCaja->setText(QStringLiteral("999"));
     QTest::keyClick(f_.TxtCtaCaja, Qt::Key_Return);
     ASSERT_EQ(ui_.messages().size(), 1);
@@ -227,29 +199,29 @@ TEST_F(EdicionCamposTest, GroupAndBlankTagsRunNoLookup) {
     for (const char* clave : {"LEYENDACOMPROBANTES", "PERIODO"}) {
         QLineEdit* caja = f_.txt(QString::fromLatin1(clave));
         caja->setText(QStringLiteral("valor"));
-        foco(caja);
+        entrar(caja);
         e_.CmdConsultar();
         EXPECT_EQ(caja->text(), QStringLiteral("valor"));
     }
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 TEST_F(EdicionCamposTest, DateBoxesTakeTheCalendarsDateAndKeepTheirTextWhenItIsCancelled) {
     QLineEdit* caja = f_.txt(QStringLiteral("INICIOACTIVIDADES"));
     caja->setText(QStringLiteral("01/01/2020"));
-    foco(caja);
+    entrar(caja);
     qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(); });
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("01/01/2020"));
     qinw::QinWUtil::setCalendarPicker([](const QDate&) { return std::optional<QDate>(QDate(2024, 3, 5)); });
     e_.CmdConsultar();
     EXPECT_EQ(caja->text(), QStringLiteral("05/03/2024"));
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 TEST_F(EdicionCamposTest, BeforeAnyBoxHadTheFocusF5DoesNothing) {
     e_.CmdConsultar();
-    EXPECT_TRUE(sentencias.isEmpty());
+    EXPECT_TRUE(consulta_.sentencias().isEmpty());
 }
 
 } // namespace

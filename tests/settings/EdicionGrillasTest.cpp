@@ -5,25 +5,20 @@
 #include "config/Preload.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
-#include "platform/station/Station.h"
 #include "platform/ui/QtInteraction.h"
 #include "settings/EdicionCampos.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabarCfg.h"
 #include "settings/GrillasPrueba.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -39,7 +34,10 @@ namespace {
 
 using settings::EdicionGrilla;
 using settings::FormularioConfiguracion;
+using settingstest::entrar;
+using settingstest::mostrar;
 using settingstest::pulsar;
+using settingstest::salir;
 using settingstest::teclear;
 
 const auto celda = &kv::TextoCelda;
@@ -62,23 +60,6 @@ protected:
         for (int i = 1; i <= cuantas; ++i)
             for (int c = 0; c < g->columnCount(); ++c)
                 g->setItem(i, c, new QTableWidgetItem(QStringLiteral("f%1c%2").arg(i).arg(c)));
-    }
-
-    // Brings the tabs that hold the widget to the front, so that the mouse reaches it.
-    static void mostrar(QWidget* w) {
-        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget()))
-                paginas->setCurrentWidget(p);
-        QApplication::processEvents(); // laid out, so that cells are where the mouse goes
-    }
-
-    static void salir(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusOut, Qt::MouseFocusReason);
-        QApplication::sendEvent(w, &evento);
-    }
-    static void entrar(QWidget* w) {
-        QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &evento);
     }
 
     QStringList mensajes() const {
@@ -569,15 +550,8 @@ TEST_F(EdicionGrillasTest, ElBotonDeBusquedaSigueALaColumnaDelArchivo) {
 // F5 works on the last editor that had the focus, also after the operator went to another tab: the chosen
 // account is checked and written into the cell being edited all the same, never lost unchecked.
 TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
-    qinw::QinWConsulta& c = qinw::consulta();
-    c.Habilitada = true;
-    c.Conexion = [] { return kv::gDB().gCnn; };
-    QString elegir = QStringLiteral("ACTIVO CORRIENTE");
-    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
-        for (int i = 0; i < rows.sourceRowCount(); ++i)
-            if (rows.sourceRow(i).contains(elegir)) return i;
-        return -1;
-    });
+    testsupport::ConsultaRespondida consulta;
+    consulta.elegir = QStringLiteral("ACTIVO CORRIENTE");
     settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
     QTableWidget* g = f_.MSFlexGrid4;
     g->setCurrentCell(1, 0);
@@ -591,27 +565,16 @@ TEST_F(EdicionGrillasTest, F5EnElEditorDeUnaGrillaQueNoSeVe) {
     EXPECT_EQ(celda(g, 1, 0), QString());
     mecanismo(g).Cancelar();
 
-    elegir = QStringLiteral("GASTOS GENERALES");
+    consulta.elegir = QStringLiteral("GASTOS GENERALES");
     EXPECT_TRUE(campos.KeyAnalisis(Qt::Key_F5));
     EXPECT_EQ(celda(g, 1, 0), QStringLiteral("521010001"));
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("GASTOS GENERALES"));
     EXPECT_EQ(mensajes().size(), 1);
-
-    qinw::QinWConsulta::setPresenter({});
-    c.Conexion = {};
-    c.Habilitada = false;
 }
 
 TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
-    qinw::QinWConsulta& c = qinw::consulta();
-    c.Habilitada = true;
-    c.Conexion = [] { return kv::gDB().gCnn; };
-    QString elegir = QStringLiteral("CAJA CHEQUES DE TERCEROS");
-    qinw::QinWConsulta::setPresenter([&elegir](qinw::LookupRows& rows, const qinw::LookupShown&) {
-        for (int i = 0; i < rows.sourceRowCount(); ++i)
-            if (rows.sourceRow(i).contains(elegir)) return i;
-        return -1;
-    });
+    testsupport::ConsultaRespondida consulta;
+    consulta.elegir = QStringLiteral("CAJA CHEQUES DE TERCEROS");
     settings::EdicionCampos& campos = *settings::EdicionCampos::de(f_);
 
     QTableWidget* g = f_.MSFlexGrid4;
@@ -626,7 +589,7 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     EXPECT_EQ(g->currentRow(), 2); // and moved on as Enter does
 
     // A right click in the expense editor looks up too; a heading account is refused and stays.
-    elegir = QStringLiteral("CAJA Y BANCOS");
+    consulta.elegir = QStringLiteral("CAJA Y BANCOS");
     teclear(g, 1, 0, "1", 0);
     QTest::mouseClick(editor(g), Qt::RightButton);
     EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
@@ -639,10 +602,6 @@ TEST_F(EdicionGrillasTest, F5YElBotonDerechoConsultanEnElEditorDeLaGrilla) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
     campos.CmdConsultar();
     EXPECT_EQ(celda(g, 1, 1), QStringLiteral("CAJA CHEQUES DE TERCEROS"));
-
-    qinw::QinWConsulta::setPresenter({});
-    c.Conexion = {};
-    c.Habilitada = false;
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "settings/FormularioConfiguracion.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
@@ -20,6 +22,24 @@ namespace settingstest {
 inline void abrirFormulario(settings::FormularioConfiguracion& f) {
     f.CargarCfg();
     f.show();
+}
+
+// Brings the tabs that hold the widget to the front, laid out, so that the mouse and the keys reach it where
+// it shows.
+inline void mostrar(QWidget* w) {
+    for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+        if (auto* paginas = qobject_cast<QStackedWidget*>(p->parentWidget())) paginas->setCurrentWidget(p);
+    QApplication::processEvents();
+}
+
+// The focus reaching the widget as the Tab key brings it, and leaving it as a click elsewhere takes it away.
+inline void entrar(QWidget* w) {
+    QFocusEvent evento(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &evento);
+}
+inline void salir(QWidget* w) {
+    QFocusEvent evento(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &evento);
 }
 
 // A key without a character of its own (Insert, Delete), pressed and released on the widget.

@@ -6,11 +6,10 @@
 #include "config/Cfg.h"
 #include "config/LargosEnBase.h"
 #include "platform/core/AppError.h"
-#include "platform/qinw/LookupRows.h"
-#include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Widgets.h"
+#include "support/ConsultaRespondida.h"
 #include "wizard/CatalogoAsistente.h"
 
 #include <QApplication>
@@ -265,36 +264,24 @@ TEST_F(FrmAsistenteConfigTest, F5EnUnaCajaConTablaTomaElCodigoElegidoONingunoYSi
     auto frm = asistente();
     frm->show();
     QApplication::setActiveWindow(frm.get());
-    qinw::QinWConsulta& consulta = qinw::consulta();
-    consulta.Habilitada = true;
-    consulta.Conexion = [] { return kv::gDB().gCnn; };
-    std::optional<int> elegir;
-    QStringList elegida;
-    qinw::QinWConsulta::setPresenter([&](qinw::LookupRows& filas, const qinw::LookupShown&) {
-        if (!elegir || *elegir >= filas.sourceRowCount()) return -1;
-        elegida = filas.sourceRow(*elegir);
-        return *elegir;
-    });
+    testsupport::ConsultaRespondida consulta;
     QLineEdit* calle = frm->cajaDeClave("CALLE");
     calle->setProperty(ui::kTag, QStringLiteral("V_TA_UNIDADNEGOCIO"));
 
-    elegir = 0;
+    consulta.laPrimera = true;
     calle->setFocus();
     calle->setText("Florida");
     QTest::keyClick(calle, Qt::Key_F5);
-    ASSERT_FALSE(elegida.isEmpty()) << "the lookup listed the table's rows";
-    EXPECT_EQ(calle->text(), elegida.last().trimmed());
+    ASSERT_FALSE(consulta.elegidas.empty() || consulta.elegidas.back().isEmpty())
+        << "the lookup listed the table's rows";
+    EXPECT_EQ(calle->text(), consulta.elegidas.back().last().trimmed());
     EXPECT_FALSE(calle->hasFocus());
 
-    elegir.reset();
+    consulta.laPrimera = false;
     calle->setFocus();
     QTest::keyClick(calle, Qt::Key_F5);
     EXPECT_EQ(calle->text(), QString());
     EXPECT_FALSE(calle->hasFocus());
-
-    qinw::QinWConsulta::setPresenter({});
-    consulta.Conexion = {};
-    consulta.Habilitada = false;
 }
 
 TEST_F(FrmAsistenteConfigTest, F2AceptaYTerminaElPrograma) {

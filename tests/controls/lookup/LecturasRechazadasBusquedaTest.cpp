@@ -9,10 +9,10 @@
 #include "Anfitrion.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
-#include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Barridos.h"
+#include "support/ConsultaRespondida.h"
 #include "support/ProgramDb.h"
 
 #include <QElapsedTimer>
@@ -69,12 +69,7 @@ protected:
             "'   1', '4.1.01', '4.1.02')");
         guardar(QStringLiteral("DeshabilitaBusquedaCodigo"), QStringLiteral("NO"));
         guardar(QStringLiteral("DeshabilitaBusquedaCodigoArt"), QStringLiteral("SI"));
-        qinw::QinWConsulta& dialogo = qinw::consulta();
-        dialogo.Habilitada = true;
-        dialogo.Conexion = [] { return kv::gDB().gCnn; };
-        qinw::QinWConsulta::setPresenter([](qinw::LookupRows& filas, const qinw::LookupShown&) {
-            return filas.sourceRowCount() > 0 ? 0 : -1;
-        });
+        consulta_.laPrimera = true;
         QByteArray ruta = QFile::encodeName(db_.path());
         EXPECT_EQ(sqlite3_open(ruta.constData(), &vigia_), SQLITE_OK);
         copia_ = db_.path() + QStringLiteral(".antes");
@@ -82,8 +77,6 @@ protected:
     }
     ~LecturasRechazadasBusqueda() override {
         ado::refuseReads({});
-        qinw::QinWConsulta::setPresenter({});
-        qinw::consulta() = qinw::QinWConsulta();
         sqlite3_close(vigia_);
         core::setClock({});
     }
@@ -220,6 +213,7 @@ protected:
         return c;
     }
 
+    testsupport::ConsultaRespondida consulta_;
     sqlite3* vigia_ = nullptr;
     int version_ = 0;
     QString copia_;
