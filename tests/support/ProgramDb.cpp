@@ -57,9 +57,14 @@ std::string diferenciaDeEstados(const QString& a, const QString& b) {
     QStringList fuera;
     for (const QString& l : la)
         if (!lb.contains(l)) fuera << "- " + l;
+    const qsizetype menos = fuera.size();
     for (const QString& l : lb)
         if (!la.contains(l)) fuera << "+ " + l;
-    return ("\n" + fuera.mid(0, 8).join(u'\n')).toStdString();
+    return QStringLiteral("\n%1 rows only in the first, %2 only in the second; the first of them:\n%3")
+        .arg(menos)
+        .arg(fuera.size() - menos)
+        .arg(fuera.mid(0, 8).join(u'\n'))
+        .toStdString();
 }
 
 void copiarBase(const QString& de, const QString& a) {
