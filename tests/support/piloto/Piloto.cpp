@@ -177,16 +177,18 @@ void antesDeSentencia(sqlite3* db, const char* sql) {
                         QByteArray(sql).trimmed().toUpper().startsWith("END")))
                 darArmada();
             return;
-        case Punto::Despertar: pedirDespertar(); return;
+        case Punto::Despertar:
         case Punto::Ninguno: return;
     }
 }
 
 void trasSentencia(sqlite3* db) {
     if (!enHiloPrincipal()) return;
-    if (enTransaccion(db))
+    if (enTransaccion(db)) {
         gAbierta = db;
-    else if (gAbierta == db)
+        // From the transaction's first statement (its BEGIN) on, the loop's first run inside it counts.
+        if (gArmado == Punto::Despertar) pedirDespertar();
+    } else if (gAbierta == db)
         gAbierta = nullptr;
 }
 
