@@ -73,31 +73,11 @@ protected:
     }
 
     // Every row of every table, each table's rows sorted.
-    QString baseDeDatos() {
-        QStringList todo;
-        for (const QString& tabla : filas("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
-                                          "LIKE 'sqlite_%' ORDER BY name")) {
-            QStringList contenido = filas("SELECT * FROM \"" + tabla + "\"");
-            // Some rows carry the database's own clock: the time of a write is no part of what it wrote.
-            static const QRegularExpression hora(
-                QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?"));
-            contenido.replaceInStrings(hora, QStringLiteral("<hora>"));
-            contenido.sort();
-            todo << "[" + tabla + "]" << contenido;
-        }
-        return todo.join('\n');
-    }
+    QString baseDeDatos() { return testsupport::estadoDeLaBase(mirada_); }
 
     // The first lines where two states of the database differ, for a failure's message.
     static std::string diferencia(const QString& a, const QString& b) {
-        const QStringList la = a.split('\n');
-        const QStringList lb = b.split('\n');
-        QStringList fuera;
-        for (const QString& l : la)
-            if (!lb.contains(l)) fuera << "- " + l;
-        for (const QString& l : lb)
-            if (!la.contains(l)) fuera << "+ " + l;
-        return ("\n" + fuera.mid(0, 8).join('\n')).toStdString();
+        return testsupport::diferenciaDeEstados(a, b);
     }
 
     // The workstation files the Accept may write.

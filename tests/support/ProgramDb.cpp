@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -32,6 +33,38 @@ QStringList filasDe(ado::Connection& conexion, const QString& sql, const QString
         resultado << columnas.join(u'|');
     }
     return resultado;
+}
+
+QString estadoDeLaBase(ado::Connection& conexion) {
+    QStringList todo;
+    for (const QString& tabla :
+         filasDe(conexion, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite_%' ORDER "
+                                          "BY name"))) {
+        QStringList contenido = filasDe(conexion, "SELECT * FROM \"" + tabla + "\"");
+        static const QRegularExpression hora(
+            QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?"));
+        contenido.replaceInStrings(hora, QStringLiteral("<hora>"));
+        contenido.sort();
+        todo << "[" + tabla + "]" << contenido;
+    }
+    return todo.join(u'\n');
+}
+
+std::string diferenciaDeEstados(const QString& a, const QString& b) {
+    const QStringList la = a.split(u'\n');
+    const QStringList lb = b.split(u'\n');
+    QStringList fuera;
+    for (const QString& l : la)
+        if (!lb.contains(l)) fuera << "- " + l;
+    const qsizetype menos = fuera.size();
+    for (const QString& l : lb)
+        if (!la.contains(l)) fuera << "+ " + l;
+    return QStringLiteral("\n%1 rows only in the first, %2 only in the second; the first of them:\n%3")
+        .arg(menos)
+        .arg(fuera.size() - menos)
+        .arg(fuera.mid(0, 8).join(u'\n'))
+        .toStdString();
 }
 
 void copiarBase(const QString& de, const QString& a) {

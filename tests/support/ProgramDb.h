@@ -17,12 +17,20 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace testsupport {
 
 // One text per row of the query: the columns joined by "|", NULL as the given text.
 QStringList filasDe(ado::Connection& conexion, const QString& sql,
                     const QString& nulo = QStringLiteral("<null>"));
+
+// Every row of every table of the database on `conexion`, each table's rows sorted after a line
+// "[table]": the whole state a save may change, to compare. Some rows carry the database's own clock: the
+// time of a write (an ISO date and time) is no part of what it wrote, and reads "<hora>".
+QString estadoDeLaBase(ado::Connection& conexion);
+// The first lines where two such states differ, for a failure's message.
+std::string diferenciaDeEstados(const QString& a, const QString& b);
 
 // The database file `de` copied over `a` through SQLite itself (its backup), so that connections open on
 // `a` see the copy: a sweep's state saved aside and put back between runs.

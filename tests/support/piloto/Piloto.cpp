@@ -37,6 +37,16 @@
 //                          by "/botones" (Esc/botones) clicks push buttons only, hidden ones too (a grid's
 //                          button shows only while a cell is edited): no box is ticked and no lookup is
 //                          asked for.
+//   durante PUNTO PASO     arms PASO (pulsar NOMBRE, tecla NOMBRE TECLA or cruz NOMBRE, its target found as
+//                          that step finds it, a key's window given the keyboard first) to be done at a
+//                          point of the program's next transaction, and goes on: "primera" as the first
+//                          statement inside it is about to run, "ultima" as its commit is about to run,
+//                          "despertar" the first time the event loop runs while it is open. It is done
+//                          through the window system, queued in the X server and synced there (the click
+//                          as pulsar's, the key to the window that has the keyboard, the close box as the
+//                          window manager's asks a window to close: WM_DELETE_WINDOW), so that the program
+//                          meets it wherever it next reads its events, as it meets a person's. Noted
+//                          "durante<TAB>PUNTO<TAB>si" as it is done ("no": no X display to do it on)
 //   perder                 the link to the database is lost from here on: every statement and every
 //                          opening of the file database fails as a broken link does (disk I/O error),
 //                          in the SQLite library itself, so that the program meets it as it would
@@ -102,6 +112,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -111,9 +122,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -121,6 +135,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xproto.h>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // The lost link: the SQLite library's own entry points, as the program calls them, fail once `perder` ran.
 namespace {
@@ -132,11 +150,61 @@ template <typename F>
 F real(const char* nombre) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
 }
+
+// The input a `durante` step armed waits in the same entry points for its point of the next transaction.
+// Only the main thread's statements count: the windows and their input live there.
+enum class Punto { Ninguno, Primera, Ultima, Despertar };
+std::atomic<Punto> gArmado{Punto::Ninguno};
+sqlite3* gAbierta = nullptr;   // the connection whose transaction is open, as its last statement left it
+bool gDespertarPedido = false; // a call waits in the event loop's queue to see whether it runs inside one
+void darArmada();              // does the armed input (with the pilot, below)
+void pedirDespertar();         // queues that call (below)
+
+bool enHiloPrincipal() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+bool enTransaccion(sqlite3* db) {
+    static const auto autocommit = real<int (*)(sqlite3*)>("sqlite3_get_autocommit");
+    return db && autocommit(db) == 0;
+}
+
+// A statement of `db` (its text `sql`) is about to run.
+void antesDeSentencia(sqlite3* db, const char* sql) {
+    if (!enHiloPrincipal() || !enTransaccion(db)) return;
+    switch (gArmado.load()) {
+        case Punto::Primera: darArmada(); return;
+        case Punto::Ultima:
+            if (sql && (QByteArray(sql).trimmed().toUpper().startsWith("COMMIT") ||
+                        QByteArray(sql).trimmed().toUpper().startsWith("END")))
+                darArmada();
+            return;
+        case Punto::Despertar:
+        case Punto::Ninguno: return;
+    }
+}
+
+void trasSentencia(sqlite3* db) {
+    if (!enHiloPrincipal()) return;
+    if (enTransaccion(db)) {
+        gAbierta = db;
+        // From the transaction's first statement (its BEGIN) on, the loop's first run inside it counts.
+        if (gArmado == Punto::Despertar) pedirDespertar();
+    } else if (gAbierta == db)
+        gAbierta = nullptr;
+}
+
+void antesDelPaso(sqlite3_stmt* stmt) {
+    static const auto base = real<sqlite3* (*)(sqlite3_stmt*)>("sqlite3_db_handle");
+    static const auto texto = real<const char* (*)(sqlite3_stmt*)>("sqlite3_sql");
+    if (stmt) antesDeSentencia(base(stmt), texto(stmt));
+}
+
+void trasElPaso(sqlite3_stmt* stmt) {
+    static const auto base = real<sqlite3* (*)(sqlite3_stmt*)>("sqlite3_db_handle");
+    if (stmt) trasSentencia(base(stmt));
+}
 } // namespace
 
 extern "C" {
-struct sqlite3;
-struct sqlite3_stmt;
 
 int sqlite3_open_v2(const char* archivo, sqlite3** db, int flags, const char* vfs) {
     static const auto original = real<int (*)(const char*, sqlite3**, int, const char*)>("sqlite3_open_v2");
@@ -162,7 +230,12 @@ int sqlite3_prepare_v3(sqlite3* db, const char* sql, int bytes, unsigned flags, 
 
 int sqlite3_step(sqlite3_stmt* stmt) {
     static const auto original = real<int (*)(sqlite3_stmt*)>("sqlite3_step");
-    return gPerdido ? kSqliteIoErr : original(stmt);
+    if (gPerdido) return kSqliteIoErr;
+    if (gArmado == Punto::Ninguno) return original(stmt);
+    antesDelPaso(stmt);
+    const int resultado = original(stmt);
+    trasElPaso(stmt);
+    return resultado;
 }
 
 int sqlite3_exec(sqlite3* db, const char* sql, int (*llamada)(void*, int, char**, char**), void* dato,
@@ -174,7 +247,11 @@ int sqlite3_exec(sqlite3* db, const char* sql, int (*llamada)(void*, int, char**
         if (error) *error = nullptr;
         return kSqliteIoErr;
     }
-    return original(db, sql, llamada, dato, error);
+    if (gArmado == Punto::Ninguno) return original(db, sql, llamada, dato, error);
+    antesDeSentencia(db, sql);
+    const int resultado = original(db, sql, llamada, dato, error);
+    trasSentencia(db);
+    return resultado;
 }
 
 int sqlite3_extended_errcode(sqlite3* db) {
@@ -541,34 +618,137 @@ QAbstractButton* botonDeMensaje(const QString& texto) {
     return nullptr;
 }
 
-// A click through the X server's test extension on the widget's middle; false where there is no X display
-// (or no extension), for the caller to click otherwise. The libraries are the ones the X client already
-// loaded; only their names are looked up here.
-bool pulsarEnX(QWidget* w) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display()) return false;
-    using Mover = int (*)(Display*, int, int, int, unsigned long);
-    using Pulsar = int (*)(Display*, unsigned int, int, unsigned long);
-    using Vaciar = int (*)(Display*);
-    static void* const xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
-    if (!xtst || !xlib) return false;
-    const auto mover = reinterpret_cast<Mover>(dlsym(xtst, "XTestFakeMotionEvent"));
-    const auto pulsar = reinterpret_cast<Pulsar>(dlsym(xtst, "XTestFakeButtonEvent"));
-    const auto vaciar = reinterpret_cast<Vaciar>(dlsym(xlib, "XFlush"));
-    if (!mover || !pulsar || !vaciar) return false;
-    // The tab just brought forward lays its page out first, and a page that scrolls shows the widget, as a
-    // person scrolls to it: the pointer goes where the widget is.
+// The X client's own functions, looked up by name in the libraries it already loaded; empty where there is
+// no X display (or no test extension).
+struct FuncionesX {
+    Display* pantalla = nullptr;
+    xcb_connection_t* conexion = nullptr;
+    int (*mover)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*boton)(Display*, unsigned int, int, unsigned long) = nullptr;
+    int (*tecla)(Display*, unsigned int, int, unsigned long) = nullptr;
+    unsigned char (*codigo)(Display*, unsigned long) = nullptr;
+    unsigned long (*simbolo)(const char*) = nullptr;
+    int (*vaciar)(Display*) = nullptr;
+    int (*sincronizar)(Display*, int) = nullptr;
+    xcb_intern_atom_cookie_t (*atomo)(xcb_connection_t*, uint8_t, uint16_t, const char*) = nullptr;
+    xcb_intern_atom_reply_t* (*respuestaAtomo)(xcb_connection_t*, xcb_intern_atom_cookie_t,
+                                               xcb_generic_error_t**) = nullptr;
+    xcb_void_cookie_t (*enviar)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*) = nullptr;
+    explicit operator bool() const { return pantalla != nullptr; }
+};
+
+const FuncionesX& funcionesX() {
+    static const FuncionesX x = [] {
+        FuncionesX f;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        void* const xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
+        void* const xcb = dlopen("libxcb.so.1", RTLD_NOW);
+        if (!x11 || !x11->display() || !x11->connection() || !xtst || !xlib || !xcb) return f;
+        const auto buscar = [](void* biblioteca, auto& funcion, const char* nombre) {
+            funcion = reinterpret_cast<std::remove_reference_t<decltype(funcion)>>(dlsym(biblioteca, nombre));
+            return funcion != nullptr;
+        };
+        if (!buscar(xtst, f.mover, "XTestFakeMotionEvent") ||
+            !buscar(xtst, f.boton, "XTestFakeButtonEvent") || !buscar(xtst, f.tecla, "XTestFakeKeyEvent") ||
+            !buscar(xlib, f.codigo, "XKeysymToKeycode") || !buscar(xlib, f.simbolo, "XStringToKeysym") ||
+            !buscar(xlib, f.vaciar, "XFlush") || !buscar(xlib, f.sincronizar, "XSync") ||
+            !buscar(xcb, f.atomo, "xcb_intern_atom") ||
+            !buscar(xcb, f.respuestaAtomo, "xcb_intern_atom_reply") ||
+            !buscar(xcb, f.enviar, "xcb_send_event"))
+            return f;
+        f.conexion = x11->connection();
+        f.pantalla = x11->display();
+        return f;
+    }();
+    return x;
+}
+
+// Where a click through the window system on the widget lands: its middle on the screen, once the tab just
+// brought forward has laid its page out and a page that scrolls shows the widget (as a person scrolls to
+// it); nothing where it cannot be seen in its window.
+std::optional<QPoint> centroEnPantalla(QWidget* w) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* arriba = w->parentWidget(); arriba; arriba = arriba->parentWidget())
         if (auto* desplazable = qobject_cast<QScrollArea*>(arriba)) desplazable->ensureWidgetVisible(w);
     const QPoint centro = w->mapToGlobal(w->rect().center());
-    if (!w->window()->rect().contains(w->window()->mapFromGlobal(centro))) return false;
-    Display* pantalla = x11->display();
-    mover(pantalla, -1, centro.x(), centro.y(), 0);
-    pulsar(pantalla, 1, 1, 0);
-    pulsar(pantalla, 1, 0, 0);
-    vaciar(pantalla);
+    if (!w->window()->rect().contains(w->window()->mapFromGlobal(centro))) return std::nullopt;
+    return centro;
+}
+
+// The pointer moved to `donde`, the first button pressed and released there, through the X server's test
+// extension: the click reaches the program as a person's does, in the same queue.
+void clicEnX(const FuncionesX& x, QPoint donde) {
+    x.mover(x.pantalla, -1, donde.x(), donde.y(), 0);
+    x.boton(x.pantalla, 1, 1, 0);
+    x.boton(x.pantalla, 1, 0, 0);
+}
+
+// A click through the X server's test extension on the widget's middle; false where there is no X display
+// (or no extension), for the caller to click otherwise.
+bool pulsarEnX(QWidget* w) {
+    const FuncionesX& x = funcionesX();
+    if (!x) return false;
+    const std::optional<QPoint> centro = centroEnPantalla(w);
+    if (!centro) return false;
+    clicEnX(x, *centro);
+    x.vaciar(x.pantalla);
+    return true;
+}
+
+// The input a `durante` step armed: what it does, and the target taken as the step ran.
+struct Armada {
+    QString accion;            // pulsar, tecla or cruz
+    QString punto;             // as the step named it
+    QPoint centro;             // pulsar: where the click lands
+    unsigned long simbolo = 0; // tecla: the key's X symbol
+    QPointer<QWidget> ventana; // cruz: the window asked to close
+};
+
+Armada& armada() {
+    static auto* a = new Armada;
+    return *a;
+}
+
+// The window manager's close box asks the window to close by a message of the window system
+// (WM_DELETE_WINDOW, ICCCM 4.2.8.1): the same message, sent to the window.
+bool cerrarEnX(const FuncionesX& x, QWidget* ventana) {
+    if (!ventana || !ventana->windowHandle()) return false;
+    const auto atomo = [&](const char* nombre) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* r = x.respuestaAtomo(
+            x.conexion, x.atomo(x.conexion, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t mensaje{};
+    mensaje.response_type = XCB_CLIENT_MESSAGE;
+    mensaje.format = 32;
+    mensaje.window = xcb_window_t(ventana->winId());
+    mensaje.type = atomo("WM_PROTOCOLS");
+    mensaje.data.data32[0] = atomo("WM_DELETE_WINDOW");
+    mensaje.data.data32[1] = XCB_CURRENT_TIME;
+    if (!mensaje.type || !mensaje.data.data32[0]) return false;
+    x.enviar(x.conexion, 0, mensaje.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mensaje));
+    return true;
+}
+
+// Does the armed input, queued in the X server and synced there: the program meets it wherever it next
+// reads its events. Nothing of the program runs meanwhile (the pilot is inside one of its statements).
+bool hacerArmadaEnX(const Armada& a) {
+    const FuncionesX& x = funcionesX();
+    if (!x) return false;
+    if (a.accion == QLatin1String("pulsar")) {
+        clicEnX(x, a.centro);
+    } else if (a.accion == QLatin1String("tecla")) {
+        const unsigned char codigo = x.codigo(x.pantalla, a.simbolo);
+        if (!codigo) return false;
+        x.tecla(x.pantalla, codigo, 1, 0);
+        x.tecla(x.pantalla, codigo, 0, 0);
+    } else if (!cerrarEnX(x, a.ventana)) {
+        return false;
+    }
+    x.sincronizar(x.pantalla, 0);
     return true;
 }
 
@@ -650,6 +830,12 @@ public:
         espera_.start();
     }
 
+    // One line of the record beside the steps' file.
+    void anotar(const QString& linea) {
+        ventanas_.write((linea + u'\n').toUtf8());
+        ventanas_.flush();
+    }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
@@ -715,11 +901,6 @@ private:
         QList<QPointer<QWidget>> listadas; // (a dialog made anew may take a gone one's address)
         bool ocultos = false;              // hidden buttons are clicked too
     };
-
-    void anotar(const QString& linea) {
-        ventanas_.write((linea + u'\n').toUtf8());
-        ventanas_.flush();
-    }
 
     QWidgetList nuevas(const Barrido& b) const {
         QWidgetList lista;
@@ -890,7 +1071,12 @@ private:
             reloj_.stop();
             return;
         }
-        const Paso& paso = pasos_[siguiente_];
+        // `durante` finds its target as the step it arms (pulsar, tecla or cruz) finds it.
+        const Paso& dado = pasos_[siguiente_];
+        const bool durante = dado.accion == QLatin1String("durante");
+        const Paso paso = durante ? Paso{dado.texto.section(u' ', 0, 0), dado.texto.section(u' ', 1, 1),
+                                         dado.texto.section(u' ', 2)}
+                                  : dado;
         if (paso.accion == QLatin1String("explorar")) {
             if (barrer(paso)) hecho();
             return;
@@ -972,8 +1158,12 @@ private:
             activacionPedida_ = true;
             destino = nullptr;
         }
-        if (destino) {
+        if (destino && durante) {
+            if (!armar(destino, paso, dado.nombre)) destino = nullptr;
+        } else if (destino) {
             hacer(destino, paso);
+        }
+        if (destino) {
             hecho();
             return;
         }
@@ -999,6 +1189,30 @@ private:
         std::_Exit(97);
     }
 
+    // Arms the input `paso` (pulsar, tecla or cruz) on `destino` for `punto` of the next transaction.
+    static bool armar(QWidget* destino, const Paso& paso, const QString& punto) {
+        static const QHash<QString, Punto> puntos = {{QStringLiteral("primera"), Punto::Primera},
+                                                     {QStringLiteral("ultima"), Punto::Ultima},
+                                                     {QStringLiteral("despertar"), Punto::Despertar}};
+        if (!puntos.contains(punto)) return false;
+        Armada a{paso.accion, punto, {}, 0, {}};
+        if (paso.accion == QLatin1String("pulsar")) {
+            const std::optional<QPoint> centro = centroEnPantalla(destino);
+            if (!centro) return false;
+            a.centro = *centro;
+        } else if (paso.accion == QLatin1String("tecla")) {
+            if (funcionesX()) a.simbolo = funcionesX().simbolo(paso.texto.toLatin1().constData());
+        } else if (paso.accion == QLatin1String("cruz")) {
+            a.ventana = destino->window();
+        } else {
+            return false;
+        }
+        armada() = a;
+        gDespertarPedido = false;
+        gArmado = puntos.value(punto);
+        return true;
+    }
+
     QList<Paso> pasos_;
     static constexpr qint64 kPlazoMs = 60000;
     qsizetype siguiente_ = 0;
@@ -1017,6 +1231,27 @@ private:
 };
 
 Piloto* gPiloto = nullptr;
+
+void darArmada() {
+    gArmado = Punto::Ninguno;
+    const bool hecha = hacerArmadaEnX(armada());
+    if (gPiloto)
+        gPiloto->anotar(QStringLiteral("durante\t%1\t%2")
+                            .arg(armada().punto, hecha ? QStringLiteral("si") : QStringLiteral("no")));
+}
+
+// The event loop runs (a handler's pumping, or the loop itself) while a transaction may be open: the
+// queued call tells, when it runs, whether one still is.
+void pedirDespertar() {
+    if (std::exchange(gDespertarPedido, true)) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            gDespertarPedido = false;
+            if (gArmado == Punto::Despertar && gAbierta) darArmada();
+        },
+        Qt::QueuedConnection);
+}
 
 void soltar() { delete std::exchange(gPiloto, nullptr); }
 

@@ -1,0 +1,169 @@
+// What the operator does while a save runs, in the built program started as a user starts it, on a real
+// display: each window's button or key that starts a save is pressed again, and the window's Cancelar and
+// close box are pressed, through the window system while the save's transaction is open (as its first
+// statement runs, as its commit is about to run, and the first time the event loop runs inside it). The
+// pilot preloaded into the process (support/piloto/Piloto.cpp, its step `durante`) queues that input in the
+// X server, and the program meets it wherever it next reads its events, as it meets a person's. The save
+// runs once: the database holds what one clean save of the same program stores, the windows and messages
+// shown are the clean save's, and the program ends as the clean save ends it, or goes on where the clean
+// save leaves it open (the pilot's later steps are done there).
+
+#include "platform/ado/Ado.h"
+#include "support/ConPiloto.h"
+#include "support/ProgramDb.h"
+#include "support/TestDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window that saves, as the program reaches it from a start: the steps that open it and edit something,
+// the step that starts its save, what the operator does after a clean save (the program still running),
+// and the inputs given again during the save.
+struct Ventana {
+    const char* nombre;
+    const char* adicional; // the start's "@ParametroAdicional" (empty: the settings form)
+    const char* abrir;
+    const char* grabar;
+    const char* despues;
+    std::vector<const char*> durante; // pulsar NOMBRE, tecla - TECLA or cruz NOMBRE, as the pilot's steps
+};
+
+const Ventana kVentanas[] = {
+    {"Formulario",
+     "",
+     "esperar FrmConfiguracionPro\n"
+     "escribir FrmConfiguracionPro/NOMBRE OTRA RAZON\n",
+     "pulsar CmdAceptar\n",
+     "",
+     {"pulsar CmdAceptar", "pulsar cmdCancelar", "cruz FrmConfiguracionPro"}},
+    {"Asistente",
+     "A",
+     "esperar FrmAsistenteConfig\n"
+     "escribir FrmAsistenteConfig/NOMBRE OTRA RAZON\n",
+     "pulsar cmdAceptar\n",
+     "",
+     {"pulsar cmdAceptar", "tecla - F2", "pulsar CmdCancelar", "cruz FrmAsistenteConfig"}},
+    // The next year, as the settings form prepares the wizard, on its last page; once created, the form is
+    // left by its Cancelar.
+    {"Ejercicio",
+     "",
+     "esperar FrmConfiguracionPro\n"
+     "clic CmdCrearEjercicio\n"
+     "esperar WizEjercicio\n"
+     "escribir WizEjercicio/NOMBRE EJERCICIO SIGUIENTE\n"
+     "clic CmdSiguiente\n",
+     "pulsar CmdSiguiente\n",
+     "responder Aceptar\n"
+     "ausente WizEjercicio\n"
+     "clic cmdCancelar\n",
+     {"pulsar CmdSiguiente", "pulsar Cmdcancelar", "cruz WizEjercicio"}},
+};
+
+void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
+
+const char* const kPuntos[] = {"primera", "despertar", "ultima"};
+
+// What a run leaves: the database, what showed, the steps done, how the program ended.
+struct Resultado {
+    QString base;
+    QStringList mostrado; // each window as it showed, and what each message box said
+    QStringList durante;  // the pilot's note of the armed input ("durante<TAB>punto<TAB>si")
+    qsizetype pasos = 0;
+    bool terminado = false;
+    int codigo = -1;
+    QString errores;
+};
+
+Resultado correr(const Ventana& v, const QByteArray& pasos) {
+    Resultado r;
+    testsupport::TestDb base;
+    QTemporaryDir sesion;
+    if (!sesion.isValid()) return r;
+    const QString adicional =
+        *v.adicional ? QStringLiteral("@ParametroAdicional=%1;").arg(QLatin1String(v.adicional)) : QString();
+    QFile archivo(sesion.filePath(QStringLiteral("pasos")));
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(pasos) != pasos.size()) return r;
+    archivo.close();
+    QProcess programa;
+    programa.setProcessEnvironment(
+        testsupport::entornoConPiloto(sesion.path(), base.folder(), archivo.fileName()));
+    programa.setWorkingDirectory(base.folder());
+    programa.start(QStringLiteral(KV_PROGRAMA), {testsupport::parametrosDe(base.path(), adicional)});
+    r.terminado = programa.waitForFinished(180000);
+    if (!r.terminado) {
+        programa.kill();
+        programa.waitForFinished(30000);
+    }
+    r.codigo = programa.exitCode();
+    r.errores = QString::fromLocal8Bit(programa.readAllStandardError());
+    QFile registro(archivo.fileName() + QStringLiteral(".ventanas"));
+    if (registro.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (linea.startsWith(QLatin1String("paso\t")))
+                r.pasos = linea.mid(5).toLongLong();
+            else if (linea.startsWith(QLatin1String("durante\t")))
+                r.durante << linea;
+            else
+                r.mostrado << linea;
+        }
+    ado::Connection conexion;
+    conexion.open(base.connectionString());
+    // The program folder is each run's own: the rows that name it name it alike. The program's start is
+    // noted with the workstation's clock, which no run shares with another.
+    static const QRegularExpression hora(QStringLiteral("\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d"));
+    r.base = testsupport::estadoDeLaBase(conexion)
+                 .replace(base.folder(), QStringLiteral("<carpeta>"))
+                 .replace(hora, QStringLiteral("<hora>"));
+    return r;
+}
+
+class GrabacionEnCursoPrograma : public ::testing::TestWithParam<Ventana> {};
+
+TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
+    // Input through the window system needs one.
+    if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL")) GTEST_SKIP() << "runs under support/con-pantalla";
+    const Ventana& v = GetParam();
+    const QByteArray limpios = QByteArray(v.abrir) + v.grabar + v.despues;
+    const Resultado limpio = correr(v, limpios);
+    ASSERT_TRUE(limpio.terminado) << "the clean save did not end";
+    ASSERT_EQ(limpio.codigo, 0) << limpio.errores.toStdString();
+    ASSERT_EQ(limpio.pasos, limpios.count('\n')) << limpio.errores.toStdString();
+    {
+        testsupport::TestDb intacta;
+        ado::Connection conexion;
+        conexion.open(intacta.connectionString());
+        ASSERT_NE(limpio.base, testsupport::estadoDeLaBase(conexion)) << "the clean save stored nothing";
+    }
+
+    for (const char* accion : v.durante) {
+        for (const char* punto : kPuntos) {
+            const std::string caso = std::string(accion) + " at " + punto;
+            SCOPED_TRACE(caso);
+            const QByteArray pasos =
+                QByteArray(v.abrir) + "durante " + punto + ' ' + accion + '\n' + v.grabar + v.despues;
+            const Resultado r = correr(v, pasos);
+            ASSERT_TRUE(r.terminado) << "the program did not end";
+            // The input was given while the save's transaction was open.
+            EXPECT_EQ(r.durante, QStringList{QStringLiteral("durante\t%1\tsi").arg(QLatin1String(punto))});
+            EXPECT_TRUE(r.base == limpio.base) << testsupport::diferenciaDeEstados(limpio.base, r.base);
+            EXPECT_EQ(r.mostrado, limpio.mostrado) << r.mostrado.join(u'\n').toStdString();
+            EXPECT_EQ(r.codigo, limpio.codigo) << r.errores.toStdString();
+            EXPECT_EQ(r.pasos, limpio.pasos + 1) << r.errores.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, GrabacionEnCursoPrograma, ::testing::ValuesIn(kVentanas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
