@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         // Its "Cancelar" is the one thing the operator may press while the step holds the database.
         ui::takesInputWhileHeld(*this);
-        setFixedSize(523, 186);
+        setFixedSize(kTamano);
         setAutoFillBackground(true);
 
         for (int i = 0; i < 3; ++i) {
@@ -74,8 +75,10 @@ public:
             // does not ask the shown window to lay itself out again (it has no layout to ask), which
             // cost more than the line itself at a step per control.
             linea->move(0, 8 + 24 * i);
-            linea->setFixedSize(521, 19);
+            linea->setFixedSize(kTamanoLinea);
             linea->setAlignment(Qt::AlignCenter);
+            // A line longer than the label breaks into more (see ajustarLineas).
+            linea->setWordWrap(true);
             lineas[i] = linea;
         }
 
@@ -162,6 +165,21 @@ public:
         imagen->setPixmap(cuadros[0]);
         setWindowOpacity(200.0 / 255.0);
         reloj->start(kIntervaloAnimacion);
+        ajustarLineas();
+    }
+
+    // The window as designed where its lines fit their labels; where one does not (a long name or value
+    // of a step), the labels grow and the window with them until every line shows whole, within the
+    // screen. The window keeps its centre.
+    void ajustarLineas() {
+        bool comoDisenada = size() == kTamano;
+        for (const QLabel* linea : lineas) {
+            // A line of one row within its label asks for no measuring of its wrapping.
+            comoDisenada =
+                comoDisenada && linea->size() == kTamanoLinea && !linea->text().contains(u'\n') &&
+                linea->fontMetrics().horizontalAdvance(linea->text()) <= linea->contentsRect().width();
+        }
+        if (!comoDisenada) ui::fitToText(QList<QLabel*>(lineas.begin(), lineas.end()));
     }
 
     // Takes the lines of a step at once (they are what the window holds from now on) and paints them
@@ -175,9 +193,14 @@ public:
         // A clock set back counts as an interval over.
         const bool aTiempo = transcurrido >= kIntervaloPintado || transcurrido < 0;
         if (!aTiempo) setUpdatesEnabled(false); // the lines change, the picture waits
+        bool cambiadas = false;
         for (int i = 0; i < 3; ++i) {
-            if (textos[i] && lineas[i]->text() != *textos[i]) lineas[i]->setText(*textos[i]);
+            if (textos[i] && lineas[i]->text() != *textos[i]) {
+                lineas[i]->setText(*textos[i]);
+                cambiadas = true;
+            }
         }
+        if (cambiadas) ajustarLineas();
         if (aTiempo)
             pintar();
         else if (!pintado->isActive())
@@ -198,6 +221,8 @@ public:
         if (cuadro >= kCuadros) cuadro = 0;
     }
 
+    static constexpr QSize kTamano{523, 186};
+    static constexpr QSize kTamanoLinea{521, 19};
     std::array<QLabel*, 3> lineas{};
     QLabel* imagen = nullptr;
     QTimer* reloj = nullptr;

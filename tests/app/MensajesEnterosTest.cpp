@@ -1,15 +1,17 @@
-// Every message the program shows in its own boxes, on a 1366x768 screen (the smallest the program is
-// made for; the offscreen platform set up so by this test's environment, and a virtual X display with and
-// without a window manager): each text shows whole in its box as laid out, and the box stays inside the
-// screen. The texts are collected from the program's sources: each call that shows a text (the timed
-// message box, the message box, the input box, and the forms' own ways into the timed box) gives its text,
-// the literals as written and every part the program fills in at run time (a path, a name, a database's
-// refusal) at its longest: a Windows path at its full length, once with the separators a real one has and
-// once as one name with no place to break it.
+// Every message the program shows in its own boxes and in its progress notice, on a 1366x768 screen (the
+// smallest the program is made for; the offscreen platform set up so by this test's environment, and a
+// virtual X display with and without a window manager): each text shows whole in its box as laid out, and the
+// box stays inside the screen. The texts are collected from the program's sources: each call that shows a
+// text (the timed message box, the message box, the input box, the notice's lines, and the forms' own ways
+// into the timed box and into the notice) gives its text, the literals as written and every part the program
+// fills in at run time (a path, a name, a database's refusal) at its longest: a Windows path at its full
+// length, once with the separators a real one has and once as one name with no place to break it.
 
+#include "config/Cartel.h"
 #include "config/MsgBoxTemporal.h"
 #include "data/frmReconectar.h"
 #include "platform/ui/QtInteraction.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowPlacement.h"
 #include "support/TestDb.h"
 #include "support/TextoEntero.h"
@@ -30,15 +32,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
-enum class Caja { Temporal, Mensaje, Entrada };
+enum class Caja { Temporal, Mensaje, Entrada, Cartel };
 
 struct Mensaje {
     QString origen; // file and line of the call
     Caja caja;
-    QString texto;
+    QString texto;        // the notice's lines joined
+    QStringList lineas{}; // the notice's three lines, a null text for a line the call does not give
 };
 
 // What the program fills in at run time, at its longest: a path of 259 characters, the most a Windows
@@ -52,11 +56,14 @@ QString parteVariable() {
 }
 
 // The calls that show a text, and the box each shows it in. A name that is a box only in some files (a
-// form's own way into the timed box) names them.
+// form's own way into the timed box or the notice) names them. The text is the first argument; the
+// notice's lines are the arguments from `primero` on, the first of them its line `linea`.
 struct Llamada {
     const char* nombre;
     Caja caja;
     const char* soloEn; // nullptr: every file
+    int primero = 0;
+    int linea = 0;
 };
 const Llamada kLlamadas[] = {
     {"MostrarMensajeTemporal", Caja::Temporal, nullptr},
@@ -64,6 +71,9 @@ const Llamada kLlamadas[] = {
     {"aviso", Caja::Temporal, "online/TerminalesPoint.cpp"},
     {"messageBox", Caja::Mensaje, nullptr},
     {"inputBox", Caja::Entrada, nullptr},
+    {"CartelMostrar", Caja::Cartel, nullptr, 1, 0},
+    {"aviso", Caja::Cartel, "settings/GrabarCfg.cpp", 0, 0},
+    {"aviso", Caja::Cartel, "wizard/GrabacionAsistente.cpp", 0, 1},
 };
 
 // Where the literal (a text or a character) that opens at `i` closes; a backslash escapes what follows it.
@@ -115,9 +125,6 @@ QStringList partesDe(const QString& expresion, QChar separador) {
     partes << expresion.mid(desde);
     return partes;
 }
-
-// The first argument of an argument list.
-QString primerArgumento(const QString& argumentos) { return partesDe(argumentos, u',').first(); }
 
 QString sinEscapes(const QString& literal) {
     QString texto;
@@ -217,16 +224,30 @@ QList<Mensaje> mensajesDelPrograma() {
                     QStringLiteral("^\\s*(?:static\\s+|virtual\\s+)?(?:void|int|bool|QString)\\s*$|^\\s*//"));
                 if (definicion.match(antes).hasMatch()) continue;
                 qsizetype fin = 0;
-                const QString argumento =
-                    primerArgumento(entreParentesis(fuente, hallado.capturedEnd() - 1, &fin)).trimmed();
-                static const QRegularExpression soloNombre(QStringLiteral("^(\\w+)(?:\\.join\\(.*\\))?$"),
-                                                           QRegularExpression::DotMatchesEverythingOption);
-                const QRegularExpressionMatch nombre = soloNombre.match(argumento);
-                const QString texto =
-                    nombre.hasMatch() ? textoDeVariable(fuente, hallado.capturedStart(), nombre.captured(1))
-                                      : textoDe(argumento);
-                const int numero = int(fuente.left(hallado.capturedStart()).count(u'\n')) + 1;
-                mensajes.append({relativa + u':' + QString::number(numero), llamada.caja, texto});
+                const QStringList argumentos =
+                    partesDe(entreParentesis(fuente, hallado.capturedEnd() - 1, &fin), u',');
+                const auto textoDelArgumento = [&](const QString& escrito) {
+                    const QString argumento = escrito.trimmed();
+                    static const QRegularExpression soloNombre(
+                        QStringLiteral("^(\\w+)(?:\\.join\\(.*\\))?$"),
+                        QRegularExpression::DotMatchesEverythingOption);
+                    const QRegularExpressionMatch nombre = soloNombre.match(argumento);
+                    return nombre.hasMatch()
+                               ? textoDeVariable(fuente, hallado.capturedStart(), nombre.captured(1))
+                               : textoDe(argumento);
+                };
+                const QString origen =
+                    relativa + u':' +
+                    QString::number(int(fuente.left(hallado.capturedStart()).count(u'\n')) + 1);
+                if (llamada.caja != Caja::Cartel) {
+                    mensajes.append({origen, llamada.caja, textoDelArgumento(argumentos.first())});
+                    continue;
+                }
+                QStringList lineas(3);
+                for (int i = llamada.linea; i < 3 && llamada.primero + i - llamada.linea < argumentos.size();
+                     ++i)
+                    lineas[i] = textoDelArgumento(argumentos[llamada.primero + i - llamada.linea]);
+                mensajes.append({origen, Caja::Cartel, lineas.join(u'\n'), lineas});
             }
         }
     }
@@ -260,7 +281,8 @@ void enElProximoModal(const char* noEs, QString& falta, std::function<void(Dialo
 void mostrada(QWidget& caja) {
     if (!caja.isVisible()) caja.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, 20000));
-    if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
+    // A window without a frame (the notice) gets none.
+    if (qEnvironmentVariableIsSet("KV_CON_GESTOR") && !caja.windowFlags().testFlag(Qt::FramelessWindowHint))
         (void)QTest::qWaitFor([&] { return !caja.windowHandle()->frameMargins().isNull(); }, 20000);
     // The box settles its layout (a message box works its size out again when its layout asks), and a box
     // of a fixed size has that size once the window system has answered.
@@ -305,6 +327,7 @@ TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
     ASSERT_TRUE(hay(Caja::Temporal, QStringLiteral("Seleccione primero una caja.")));
     ASSERT_TRUE(hay(Caja::Mensaje, QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (")));
     ASSERT_TRUE(hay(Caja::Entrada, QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..")));
+    ASSERT_TRUE(hay(Caja::Cartel, QStringLiteral("Generando certificados.\nclave.csr")));
 
     ui::QtInteraction real;
     QStringList cortados;
@@ -338,9 +361,32 @@ TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
                 });
                 real.inputBox(m.texto, QStringLiteral("Atencion"), {}, true);
                 break;
+            case Caja::Cartel: {
+                kv::Dll_Display& cartel = kv::gCartel();
+                cartel.CartelInicio(QStringLiteral("Atencion"), 1);
+                const auto linea = [&](int i) {
+                    return m.lineas[i].isNull() ? std::nullopt : std::optional<QVariant>(m.lineas[i]);
+                };
+                bool cancelado = false;
+                cartel.CartelMostrar(cancelado, linea(0), linea(1), linea(2));
+                QWidget& ventana = *cartel.ventana();
+                mostrada(ventana);
+                QStringList faltas;
+                for (const QLabel* etiqueta : ventana.findChildren<QLabel*>(QStringLiteral("LblCtrol"))) {
+                    const QString falta = revisar(ventana, etiqueta, false);
+                    if (!falta.isEmpty())
+                        faltas << QStringLiteral("line %1: %2")
+                                      .arg(etiqueta->property(ui::kIndex).toInt() + 1)
+                                      .arg(falta);
+                }
+                falta = faltas.join(QStringLiteral("; "));
+                cartel.CartelCerrar();
+                break;
+            }
         }
         if (!falta.isEmpty())
-            cortados << QStringLiteral("%1 \"%2\": %3").arg(m.origen, m.texto.left(80), falta);
+            cortados << QStringLiteral("%1 \"%2\": %3")
+                            .arg(m.origen, m.texto.left(80).replace(u'\n', u'|'), falta);
     }
     EXPECT_TRUE(cortados.isEmpty()) << cortados.size() << " of " << mensajes.size() << " messages cut:\n"
                                     << cortados.join(u'\n').toStdString();

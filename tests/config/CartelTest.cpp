@@ -6,12 +6,15 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
 #include "support/ProgramDb.h"
+#include "support/TextoEntero.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +170,65 @@ TEST_F(Cartel, SiempreVisibleNoMueveNiAgranda) {
     EXPECT_FALSE(cartel_.ventana()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(cartel_.ventana()->geometry(), lugar);
     EXPECT_TRUE(cartel_.ventana()->isVisible());
+}
+
+// A line that fits its label leaves the notice as designed; a longer one (a step names a long value or
+// path) grows the labels and the window, about the same centre and within the screen, until every line
+// shows whole; lines that fit again, or a new notice, give the designed window back.
+TEST_F(Cartel, LasLineasLargasSeVenEnterasYLasQueCabenNoCambianNada) {
+    bool cancelado = false;
+    cartel_.CartelInicio("Grabando", 1);
+    cartel_.CartelMostrar(cancelado, "Actualizando Datos", "CUENTA_CAJA", "TextBox");
+    QWidget& v = *cartel_.ventana();
+    const QRect disenada = v.geometry();
+    const auto etiquetas = [&] {
+        QList<QLabel*> l = v.findChildren<QLabel*>("LblCtrol");
+        std::sort(l.begin(), l.end(), [](QLabel* a, QLabel* b) {
+            return a->property("Index").toInt() < b->property("Index").toInt();
+        });
+        return l;
+    };
+    const auto lugares = [&] {
+        QMap<QString, QRect> r;
+        for (QWidget* w : v.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            r.insert(w->objectName() + w->property("Index").toString(), w->geometry());
+        return r;
+    };
+    const QMap<QString, QRect> disenados = lugares();
+    EXPECT_EQ(disenada.size(), QSize(523, 186));
+    for (QLabel* l : etiquetas()) EXPECT_EQ(l->size(), QSize(521, 19));
+
+    QString ruta = "C:\\Archivos de programa\\KV\\Sucursal Centro\\Imagenes\\ImagenesWeb\\";
+    while (ruta.size() < 259) ruta += "articulo ";
+    const QString largas[] = {ruta, ruta.left(60), QString(80, u'X')};
+    for (const QString& larga : largas) {
+        SCOPED_TRACE(larga.size());
+        cartel_.CartelMostrar(cancelado, "Actualizando Datos", larga, "TextBox");
+        EXPECT_NE(v.size(), disenada.size());
+        EXPECT_TRUE(v.width() >= disenada.width() && v.height() >= disenada.height());
+        const QRect pantalla = v.screen()->availableGeometry();
+        EXPECT_TRUE(pantalla.contains(v.geometry())) << v.width() << "x" << v.height();
+        EXPECT_LE((v.geometry().center() - disenada.center()).manhattanLength(), 2);
+        for (QLabel* l : etiquetas())
+            EXPECT_EQ(testsupport::recorteDelTexto(*l), QString()) << l->text().toStdString();
+        // The animation and the button stay below the lines and inside the window.
+        const QList<QLabel*> l = etiquetas();
+        for (const char* nombre : {"Image1", "CmdDisplayCancelar"}) {
+            auto* w = v.findChild<QWidget*>(nombre);
+            EXPECT_GE(w->y(), l[2]->geometry().bottom()) << nombre;
+            EXPECT_TRUE(v.rect().contains(w->geometry())) << nombre;
+        }
+    }
+
+    cartel_.CartelMostrar(cancelado, "Actualizando Datos", "CUENTA_CAJA", "TextBox");
+    EXPECT_EQ(v.geometry(), disenada);
+    EXPECT_EQ(lugares(), disenados);
+
+    cartel_.CartelMostrar(cancelado, std::nullopt, ruta);
+    cartel_.CartelCerrar();
+    cartel_.CartelInicio("Cargando", 0);
+    EXPECT_EQ(cartel_.ventana()->geometry(), disenada);
+    EXPECT_EQ(lugares(), disenados);
 }
 
 TEST_F(Cartel, CerrarSinCartelNoHaceNada) {

@@ -1,5 +1,6 @@
 #include "support/VentanasX.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -123,6 +124,54 @@ bool tieneElTeclado(const QWidget& ventana) {
         foco = padre;
     }
     return false;
+}
+
+namespace {
+
+// Sees the application take in a change of one property of one window, as it takes in every event the
+// server sends it: in the order the server sent them.
+class AvisoDePropiedad : public QAbstractNativeEventFilter {
+public:
+    AvisoDePropiedad(xcb_window_t ventana, xcb_atom_t propiedad) : ventana_(ventana), propiedad_(propiedad) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~AvisoDePropiedad() override { qApp->removeNativeEventFilter(this); }
+    AvisoDePropiedad(const AvisoDePropiedad&) = delete;
+    AvisoDePropiedad& operator=(const AvisoDePropiedad&) = delete;
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* cambio = static_cast<const xcb_property_notify_event_t*>(mensaje);
+        if (cambio->window == ventana_ && cambio->atom == propiedad_) visto = true;
+        return false;
+    }
+
+    bool visto = false;
+
+private:
+    xcb_window_t ventana_;
+    xcb_atom_t propiedad_;
+};
+
+} // namespace
+
+bool conElTeclado(QWidget& ventana) {
+    xcb_connection_t* x = conexion();
+    if (!x) return QTest::qWaitForWindowActive(&ventana, 60000);
+    if (!QTest::qWaitFor([&] { return tieneElTeclado(ventana); }, 60000)) return false;
+    // The server has moved its focus: what it said of that comes before its answer to a change made
+    // now, so once the application has taken that change in, it has taken in the focus too (and
+    // processEvents, which ran until nothing was left, handed the focus on to the windows).
+    const xcb_window_t id = idDe(ventana);
+    const xcb_atom_t marca = atomo(x, "_KV_PRUEBA_AL_DIA");
+    AvisoDePropiedad aviso(id, marca);
+    const uint8_t valor = 1;
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, marca, XCB_ATOM_CARDINAL, 8, 1, &valor);
+    xcb_flush(x);
+    if (!QTest::qWaitFor([&] { return aviso.visto; }, 60000)) return false;
+    return QTest::qWaitForWindowActive(&ventana, 60000) && tieneElTeclado(ventana);
 }
 
 void teclearDondeEstaElTeclado(char letra) {

@@ -43,6 +43,13 @@ std::optional<bool> motifOfreceMover(const QWidget& ventana);
 // Whether the X server's keyboard focus is the window or a window inside it.
 bool tieneElTeclado(const QWidget& ventana);
 
+// Waits until the X server has given the window the keyboard and the application has taken in all the
+// server said until then, the change of focus among it, and has the window active. A key a test hands
+// to Qt directly (QTest) is not queued behind what the server sends as a typed key is: sent while the
+// server's focus change is still on its way, it meets the window losing and taking the focus again.
+// Off X, only that the window is active. False when that never happens.
+[[nodiscard]] bool conElTeclado(QWidget& ventana);
+
 // Presses and releases the key of the letter (a to z) where the X server's keyboard focus is, as a key
 // typed there would arrive.
 void teclearDondeEstaElTeclado(char letra);

@@ -12,7 +12,9 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <optional>
 
@@ -61,37 +63,32 @@ QRect designed(QWidget& widget) {
     return place.toRect();
 }
 
+// Puts a label in its place, at the size it is given, of a fixed size again where it was made so.
+void placeAt(QLabel& label, const QRect& area, bool fixed) {
+    if (fixed) label.setFixedSize(area.size());
+    label.setGeometry(area);
+}
+
 // The label's height at a width: its wrapped lines, or its one line where it does not wrap.
 int heightAt(const QLabel& label, int width) {
     return label.wordWrap() ? label.heightForWidth(width) : label.sizeHint().height();
 }
 
-// The narrowest width from `from` to `to` at which the label needs no more than `height`; nullopt when
-// even `to` is too narrow. The height a wrapped text needs does not grow as the width does.
-std::optional<int> narrowestFor(const QLabel& label, int from, int to, int height) {
-    if (heightAt(label, to) > height) return std::nullopt;
-    while (from < to) {
-        const int middle = from + (to - from) / 2;
-        if (heightAt(label, middle) <= height)
-            to = middle;
-        else
-            from = middle + 1;
-    }
-    return to;
-}
-
 } // namespace
 
-void fitToText(QLabel& label, int leastWidth) {
-    QWidget& window = *label.window();
-    // A scroll area of an earlier text gives the label back to the window.
-    if (auto* scroll = window.findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly)) {
-        if (scroll->widget() == &label) {
+void fitToText(QLabel& label, int leastWidth) { fitToText(QList<QLabel*>{&label}, leastWidth); }
+
+void fitToText(const QList<QLabel*>& labels, int leastWidth) {
+    if (labels.isEmpty()) return;
+    QWidget& window = *labels.first()->window();
+    // A scroll area of an earlier text gives its label back to the window.
+    for (auto* scroll : window.findChildren<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly)) {
+        if (auto* label = qobject_cast<QLabel*>(scroll->widget()); label && labels.contains(label)) {
             scroll->takeWidget();
-            label.setParent(&window);
-            label.show();
+            label->setParent(&window);
+            label->show();
+            delete scroll;
         }
-        delete scroll;
     }
     QVariant windowSize = window.property(kDesignedWindow);
     if (!windowSize.isValid()) {
@@ -100,79 +97,159 @@ void fitToText(QLabel& label, int leastWidth) {
     }
     const QSize design = windowSize.toSize();
     const QPoint centre = window.geometry().center();
-    const QRect place = designed(label);
-    label.ensurePolished();
-
-    // What the window keeps around the label, and the room its screen leaves for the label.
-    const int besideWidth = design.width() - place.width();
-    const int besideHeight = design.height() - place.height();
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen* screen = window.screen())
         room = screen->availableGeometry().size().shrunkBy(frameOf(window));
-    const int widest = std::max(place.width(), room.width() - besideWidth);
-    const int highest = std::max(place.height(), room.height() - besideHeight);
 
-    int width = std::max(place.width(), leastWidth - besideWidth);
-    const int longestWord = label.wordWrap() ? label.minimumSizeHint().width() : label.sizeHint().width();
-    int height = place.height();
+    // The labels share one widening and stand one above the other: the height the room leaves is theirs
+    // together, beside what the window keeps around them.
+    struct Fit {
+        QLabel* label;
+        QRect place;
+        int longestWord;
+        int width = 0;
+        int height = 0;
+        bool scrolls = false;
+        bool fixed = false;
+    };
+    QList<Fit> fits;
+    int widen = 0;
+    int mostWiden = QWIDGETSIZE_MAX;
+    int designedHeights = 0;
+    for (QLabel* label : labels) {
+        label->ensurePolished();
+        const QRect place = designed(*label);
+        // A label of a fixed size is measured by its text, not by the size it was held at.
+        const bool fixed = label->minimumSize() == label->maximumSize();
+        if (fixed) label->setMinimumSize(0, 0);
+        const int longestWord =
+            label->wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width();
+        fits.append({label, place, longestWord});
+        fits.last().fixed = fixed;
+        designedHeights += place.height();
+        const int besideWidth = design.width() - place.width();
+        widen = std::max(widen, leastWidth - besideWidth - place.width());
+        mostWiden = std::min(mostWiden, std::max(0, room.width() - besideWidth - place.width()));
+    }
+    const int highest = std::max(designedHeights, room.height() - (design.height() - designedHeights));
+    const auto heightsAt = [&](int dx) {
+        int total = 0;
+        for (const Fit& f : fits)
+            total += std::max(f.place.height(), heightAt(*f.label, f.place.width() + dx));
+        return total;
+    };
+    const bool cut = std::any_of(fits.begin(), fits.end(), [&](const Fit& f) {
+        return f.longestWord > f.place.width() + widen ||
+               heightAt(*f.label, f.place.width() + widen) > f.place.height();
+    });
     bool scrolls = false;
-    if (longestWord > width || heightAt(label, width) > height) {
-        width = std::min(std::max(width, longestWord), widest);
-        if (const std::optional<int> fits = narrowestFor(label, width, widest, highest)) {
-            width = *fits;
-            height = std::max(height, heightAt(label, width));
+    if (cut) {
+        for (const Fit& f : fits) widen = std::max(widen, f.longestWord - f.place.width());
+        widen = std::min(widen, mostWiden);
+        // The narrowest widening at which the lines fit the room's height: a wrapped text needs no more
+        // height as its width grows.
+        if (heightsAt(mostWiden) <= highest) {
+            int from = widen;
+            int to = mostWiden;
+            while (from < to) {
+                const int middle = from + (to - from) / 2;
+                if (heightsAt(middle) <= highest)
+                    to = middle;
+                else
+                    from = middle + 1;
+            }
+            widen = to;
         } else {
-            width = widest;
-            height = highest;
+            widen = mostWiden;
             scrolls = true;
         }
-        // A word longer than the room's width is reached by scrolling sideways.
-        scrolls = scrolls || longestWord > width;
     }
-    width = std::min(width, widest);
+    widen = std::max(0, std::min(widen, mostWiden));
 
-    const int dx = width - place.width();
-    const int dy = height - place.height();
+    // Each label's height; where the room is short, the shortest texts keep what they need and the others
+    // share what is left, scrolling.
+    QList<int> order(fits.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return heightAt(*fits[a].label, fits[a].place.width() + widen) <
+               heightAt(*fits[b].label, fits[b].place.width() + widen);
+    });
+    int left = highest;
+    qsizetype still = fits.size();
+    for (const int i : order) {
+        Fit& f = fits[i];
+        f.width = f.place.width() + widen;
+        const int needed = cut ? std::max(f.place.height(), heightAt(*f.label, f.width)) : f.place.height();
+        const int share = scrolls ? std::max(f.place.height(), int(left / still)) : needed;
+        f.height = std::min(needed, share);
+        f.scrolls = needed > f.height || f.longestWord > f.width;
+        left -= f.height;
+        --still;
+    }
+
+    // Every label, and whatever lies below one, moves down by what the labels above it grew.
+    const auto grownAbove = [&](const QRect& at) {
+        int dy = 0;
+        for (const Fit& f : fits)
+            if (at.top() >= f.place.bottom()) dy += f.height - f.place.height();
+        return dy;
+    };
+    int dyAll = 0;
+    for (const Fit& f : fits) dyAll += f.height - f.place.height();
     for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other == &label || other->isWindow()) continue;
+        if (other->isWindow() ||
+            std::any_of(fits.begin(), fits.end(), [&](const Fit& f) { return f.label == other; }))
+            continue;
+        if (other->objectName() == kScrollName) continue;
         const QRect at = designed(*other);
         QRect moved = at;
-        if (at.top() >= place.bottom()) {
-            moved.translate(0, dy);
-            if (at.left() <= place.left() && at.right() >= place.right())
-                moved.setWidth(at.width() + dx);
+        const bool below =
+            std::any_of(fits.begin(), fits.end(), [&](const Fit& f) { return at.top() >= f.place.bottom(); });
+        const bool spans = std::any_of(fits.begin(), fits.end(), [&](const Fit& f) {
+            return at.left() <= f.place.left() && at.right() >= f.place.right();
+        });
+        const bool beside =
+            std::any_of(fits.begin(), fits.end(), [&](const Fit& f) { return at.left() >= f.place.right(); });
+        if (below) {
+            moved.translate(0, grownAbove(at));
+            if (spans)
+                moved.setWidth(at.width() + widen);
             else
-                moved.translate(dx / 2, 0);
-        } else if (at.left() >= place.right()) {
-            moved.translate(dx, 0);
+                moved.translate(widen / 2, 0);
+        } else if (beside) {
+            moved.translate(widen, 0);
         }
         other->setGeometry(moved);
     }
-    const QSize size(design.width() + dx, design.height() + dy);
+    const QSize size(design.width() + widen, design.height() + dyAll);
     if (window.minimumSize() == window.maximumSize())
         window.setFixedSize(size);
     else
         window.resize(size);
     window.move(centre - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2));
 
-    const QRect area(place.topLeft(), QSize(width, height));
-    if (!scrolls) {
-        label.setGeometry(area);
-        return;
+    for (const Fit& f : fits) {
+        const QRect area(f.place.topLeft() + QPoint(0, grownAbove(f.place)), QSize(f.width, f.height));
+        if (!f.scrolls) {
+            placeAt(*f.label, area, f.fixed);
+            continue;
+        }
+        auto* scroll = new QScrollArea(&window);
+        scroll->setObjectName(kScrollName);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(false);
+        scroll->setGeometry(area);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(f.label);
+        f.label->setAutoFillBackground(false);
+        // The label takes the width the area leaves beside its scroll bar, or its longest word's.
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        const int inside = std::max(f.width - bar, f.longestWord);
+        placeAt(*f.label,
+                QRect(QPoint(), QSize(inside, std::max(heightAt(*f.label, inside), f.height - bar))),
+                f.fixed);
+        scroll->show();
     }
-    auto* scroll = new QScrollArea(&window);
-    scroll->setObjectName(kScrollName);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(false);
-    scroll->setGeometry(area);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(&label);
-    label.setAutoFillBackground(false);
-    // The label takes the width the area leaves beside its scroll bar, or its longest word's.
-    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-    const int inside = std::max(width - bar, longestWord);
-    label.resize(inside, std::max(heightAt(label, inside), height - bar));
-    scroll->show();
 }
 
 void scrollBeyondRoom(QWidget& dialog, QLabel& label) {

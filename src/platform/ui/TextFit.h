@@ -6,6 +6,7 @@
 // A label of a window placed by hand grows, and its window with it, until its text shows whole, within the
 // room of the screen. A window is made wide enough for a title bar to show its title whole.
 
+#include <QList>
 #include <QStringList>
 
 class QLabel;
@@ -31,6 +32,12 @@ int widthForText(const QLineEdit& box, const QString& text);
 // whatever its label holds (for its title, say). The places as they stand at the first call are the
 // design; a later call (a new text) starts again from them.
 void fitToText(QLabel& label, int leastWidth = 0);
+
+// The same for labels that stand one above the other in one window (the lines of a notice): they widen
+// together, each grows as tall as its text needs, and each moves down, with whatever lies below it, by
+// what the labels above it grew. Where the room's height is short, the shorter texts keep what they need
+// and the others share what is left, each in a scroll area of its own.
+void fitToText(const QList<QLabel*>& labels, int leastWidth = 0);
 
 // For a dialog that Qt lays out (a message box, an input box) whose label holds a text too long for the
 // room of its screen, once the dialog has its size: the label goes into a scroll area ("AreaMensaje") as

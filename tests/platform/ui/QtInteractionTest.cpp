@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/ui/Translations.h"
 #include "support/TextoEntero.h"
+#include "support/VentanasX.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,12 @@ TEST(QtMessageBox, EveryYesNoQuestionAnswersToTheKeyboard) {
                         ASSERT_NE(box, nullptr);
                         ASSERT_NE(box->defaultButton(), nullptr);
                         // Alt and a letter is a shortcut: it reaches the window that has the keyboard.
-                        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                        // A person presses once the box has it; the key below is handed to Qt at once.
+                        if (!testsupport::x11::conElTeclado(*box)) {
+                            ADD_FAILURE() << "the box never had the keyboard";
+                            box->defaultButton()->click();
+                            return;
+                        }
                         QWidget* target = box->focusWidget();
                         EXPECT_EQ(target, box->defaultButton());
                         QTest::keyClick(box->windowHandle(), k.key, k.modifiers);
