@@ -24,6 +24,7 @@
 #include "settings/FormularioConfiguracion.h"
 #include "support/ProgramDb.h"
 #include "support/TestDb.h"
+#include "support/VentanasX.h"
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/FrmAsistenteConfig.h"
 
@@ -81,7 +82,7 @@ protected:
         ventana.activateWindow();
         // Without a window manager nothing may make it active; the window's own focus is what is checked.
         if (qEnvironmentVariableIsSet("KV_CON_GESTOR")) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana, 20000)) << ventana.objectName().toStdString();
+            EXPECT_TRUE(testsupport::x11::conElTeclado(ventana)) << ventana.objectName().toStdString();
         }
     }
 

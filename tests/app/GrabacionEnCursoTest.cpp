@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/CuadroDeCierre.h"
+#include "support/VentanasX.h"
 #include "wizard/AsistenteFixture.h"
 #include "wizard/FrmAsistenteConfig.h"
 
@@ -109,7 +110,7 @@ protected:
                          frm->show();
                          // Its F2 is a shortcut of the window in front.
                          frm->activateWindow();
-                         EXPECT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+                         EXPECT_TRUE(testsupport::x11::conElTeclado(*frm));
                          return frm;
                      },
                      clic("Aceptar", "cmdAceptar"),

@@ -10,6 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowPlacement.h"
 #include "support/ProgramDb.h"
+#include "support/VentanasX.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -66,9 +67,7 @@ protected:
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 20000)) << "the form never got the keyboard";
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 20000))
-            << "the form never became the active window";
+        ASSERT_TRUE(testsupport::x11::conElTeclado(w)) << "the form never got the keyboard";
     }
 
     // As a person does it: clicks into the box, empties it, types and leaves it with Tab.
