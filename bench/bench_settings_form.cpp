@@ -241,20 +241,32 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Gives every bound control a value other than the loaded one.
+// Gives every bound control a value other than the loaded one. The Accept checks every account it stores
+// against the chart, so each text given is made a posting account first (not a statement of the save).
 void cambiarTodo(settings::FormularioConfiguracion& f) {
     int n = 0;
+    QStringList cuentas;
     for (QWidget* w : f.controlesEnOrden()) {
         if (!f.entrada(w)) continue;
         ++n;
-        if (auto* caja = qobject_cast<QLineEdit*>(w))
+        if (auto* caja = qobject_cast<QLineEdit*>(w)) {
             caja->setText(w->property("Numerico").toBool() ? QString::number(n % 90 + 1)
                                                            : QStringLiteral("B%1").arg(n));
-        else if (auto* casilla = qobject_cast<QCheckBox*>(w))
+            cuentas << QStringLiteral("SELECT %1 AS CODIGO").arg(ado::quoteLiteral(caja->text()));
+        } else if (auto* casilla = qobject_cast<QCheckBox*>(w)) {
             casilla->setChecked(!casilla->isChecked());
-        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->count() > 0)
+        } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->count() > 0) {
             combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+        }
     }
+    if (cuentas.isEmpty()) return;
+    comprobar(
+        kv::gDB().EjecutaConsultaSQL(
+            QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, Moneda) SELECT CODIGO, "
+                           "'CUENTA DE PRUEBA', 0, '   1' FROM (") +
+            cuentas.join(QStringLiteral(" UNION ")) +
+            QStringLiteral(") WHERE CODIGO NOT IN (SELECT CODIGO FROM MA_CUENTAS)")),
+        "cannot make the boxes' codes accounts");
 }
 
 // Counts the paintings of the progress notice's window (its own, not its children's).
