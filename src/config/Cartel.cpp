@@ -200,7 +200,7 @@ public:
                 cambiadas = true;
             }
         }
-        if (cambiadas) ajustarLineas();
+        porAjustar = porAjustar || cambiadas;
         if (aTiempo)
             pintar();
         else if (!pintado->isActive())
@@ -210,6 +210,12 @@ public:
 
     void pintar() {
         pintado->stop();
+        // Only lines about to be seen are fitted: a step per control changes them far more often than the
+        // window paints, and measuring each text costs more than the step.
+        if (porAjustar) {
+            porAjustar = false;
+            ajustarLineas();
+        }
         setUpdatesEnabled(true);
         repaint();
         ultimoPintado = core::nowMSecs();
@@ -227,6 +233,7 @@ public:
     QLabel* imagen = nullptr;
     QTimer* reloj = nullptr;
     QTimer* pintado = nullptr; // paints lines held back by the interval
+    bool porAjustar = false;   // lines changed since the window last fitted them
     static constexpr qint64 kNunca = std::numeric_limits<qint64>::min();
     qint64 ultimoPintado = kNunca; // by the program's clock, in milliseconds
     QPushButton* cancelar = nullptr;

@@ -195,6 +195,11 @@ TEST_F(Cartel, LasLineasLargasSeVenEnterasYLasQueCabenNoCambianNada) {
         return r;
     };
     const QMap<QString, QRect> disenados = lugares();
+    // Lines held back by the painting interval are fitted as they are painted: the operator sees no other.
+    const auto mostrar = [&](auto&&... lineas) {
+        cartel_.CartelMostrar(cancelado, lineas...);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.updatesEnabled(); }, 60000)) << "never painted";
+    };
     EXPECT_EQ(disenada.size(), QSize(523, 186));
     for (QLabel* l : etiquetas()) EXPECT_EQ(l->size(), QSize(521, 19));
 
@@ -203,7 +208,7 @@ TEST_F(Cartel, LasLineasLargasSeVenEnterasYLasQueCabenNoCambianNada) {
     const QString largas[] = {ruta, ruta.left(60), QString(80, u'X')};
     for (const QString& larga : largas) {
         SCOPED_TRACE(larga.size());
-        cartel_.CartelMostrar(cancelado, "Actualizando Datos", larga, "TextBox");
+        mostrar("Actualizando Datos", larga, "TextBox");
         EXPECT_NE(v.size(), disenada.size());
         EXPECT_TRUE(v.width() >= disenada.width() && v.height() >= disenada.height());
         const QRect pantalla = v.screen()->availableGeometry();
@@ -220,7 +225,7 @@ TEST_F(Cartel, LasLineasLargasSeVenEnterasYLasQueCabenNoCambianNada) {
         }
     }
 
-    cartel_.CartelMostrar(cancelado, "Actualizando Datos", "CUENTA_CAJA", "TextBox");
+    mostrar("Actualizando Datos", "CUENTA_CAJA", "TextBox");
     EXPECT_EQ(v.geometry(), disenada);
     EXPECT_EQ(lugares(), disenados);
 
