@@ -42,11 +42,7 @@ Corrida correr(const QString& carpeta, const QString& parametros, const QByteArr
     programa.setProcessEnvironment(testsupport::entornoConPiloto(sesion.path(), carpeta, guion));
     programa.setWorkingDirectory(carpeta);
     programa.start(QStringLiteral(KV_PROGRAMA), {parametros});
-    c.terminada = programa.waitForFinished(180000);
-    if (!c.terminada) {
-        programa.kill();
-        programa.waitForFinished(30000);
-    }
+    c.terminada = testsupport::terminadoOCortado(programa);
     c.codigo = programa.exitCode();
     c.errores = QString::fromLocal8Bit(programa.readAllStandardError());
     QFile registro(guion + QStringLiteral(".ventanas"));

@@ -99,11 +99,7 @@ Resultado correr(const Ventana& v, const QByteArray& pasos) {
         testsupport::entornoConPiloto(sesion.path(), base.folder(), archivo.fileName()));
     programa.setWorkingDirectory(base.folder());
     programa.start(QStringLiteral(KV_PROGRAMA), {testsupport::parametrosDe(base.path(), adicional)});
-    r.terminado = programa.waitForFinished(180000);
-    if (!r.terminado) {
-        programa.kill();
-        programa.waitForFinished(30000);
-    }
+    r.terminado = testsupport::terminadoOCortado(programa);
     r.codigo = programa.exitCode();
     r.errores = QString::fromLocal8Bit(programa.readAllStandardError());
     QFile registro(archivo.fileName() + QStringLiteral(".ventanas"));

@@ -55,4 +55,13 @@ inline QString arrancarConPiloto(QProcess& programa, const QString& sesion, cons
     return archivo.fileName();
 }
 
+// Waits for the program's end; one that has not ended by then is killed, so that no run outlives its test.
+// Whether it ended by itself.
+inline bool terminadoOCortado(QProcess& programa) {
+    if (programa.waitForFinished(180000)) return true;
+    programa.kill();
+    programa.waitForFinished(30000);
+    return false;
+}
+
 } // namespace testsupport
