@@ -162,21 +162,22 @@ QString companionRefusal(const QString& database, const QString& path, const QSt
     for (const Companion& companion : kCompanions) {
         const QString file = database + QLatin1String(companion.suffix);
         const QString named = (asGiven ? shown : database) + QLatin1String(companion.suffix);
-        const QString role =
-            QStringLiteral(
-                " Es %1 de la base de datos \"%2\", un archivo de trabajo que la base de datos abre "
-                "a su lado: mientras esté así, la base de datos no se puede usar. Quítelo de la "
-                "carpeta (no guarda nada de la base de datos) o elija otra conexión.")
+        const auto role = [&] {
+            return QStringLiteral(
+                       " Es %1 de la base de datos \"%2\", un archivo de trabajo que la base de datos abre "
+                       "a su lado: mientras esté así, la base de datos no se puede usar. Quítelo de la "
+                       "carpeta (no guarda nada de la base de datos) o elija otra conexión.")
                 .arg(QLatin1String(companion.what), shown);
+        };
         const QByteArray name = QFile::encodeName(file);
         struct stat info {};
         if (::stat(name.constData(), &info) != 0) {
             const int cause = errno;
             if (cause == ENOENT) continue;
             return QStringLiteral("No se abre la base de datos \"%1\": %2%3")
-                .arg(shown, unreachable(cause, named), role);
+                .arg(shown, unreachable(cause, named), role());
         }
-        if (!S_ISREG(info.st_mode)) return core::notPlainFileRefusal(file, named) + role;
+        if (!S_ISREG(info.st_mode)) return core::notPlainFileRefusal(file, named) + role();
         if (::access(name.constData(), R_OK | W_OK) != 0)
             return QStringLiteral(
                        "No se abre el archivo %1: es %2 de la base de datos \"%3\", y es de solo "
