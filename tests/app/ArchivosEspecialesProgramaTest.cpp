@@ -1,10 +1,10 @@
 // The built program, started as a user starts it, where a name it reads at the start stands for no plain
-// file: the database of its parameter string, and the budget texts its settings form reads from the
-// program folder as it loads. Each kind (a named pipe with no writer, /dev/zero, /dev/urandom, a socket,
-// a folder, a block device, a sparse file of 2 GB) is refused and said as what it is, and the program goes
-// on answering its user (the pilot's next steps are done) to its end. A program that waited on the pipe or
-// read a device to its end would never reach them. The pilot preloaded into the process plays the user
-// (support/piloto/Piloto.cpp).
+// file: the database of its parameter string and the files it keeps beside it, and the budget texts its
+// settings form reads from the program folder as it loads. Each kind (a named pipe with no writer, /dev/zero,
+// /dev/urandom, a socket, a folder, a block device, a sparse file of 2 GB) is refused and said as what it is,
+// and the program goes on answering its user (the pilot's next steps are done) to its end. A program that
+// waited on the pipe or read a device to its end would never reach them. The pilot preloaded into the process
+// plays the user (support/piloto/Piloto.cpp).
 
 #include "support/ArchivosEspeciales.h"
 #include "support/ConPiloto.h"
@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +77,27 @@ TEST(ArchivosEspecialesPrograma, LaBaseDeLosParametrosSeRechazaDiciendoQueEs) {
         const QString dice = clase.comun ? QStringLiteral("no es una base de datos") : clase.dice;
         EXPECT_TRUE(algunoDice(c.mensajes, dice, QStringLiteral("EMPRESA.db")))
             << c.mensajes.join(u'|').toStdString();
+    }
+}
+
+// The files the database keeps beside it under its name: a named pipe as the journal held the start for
+// ever (SQLite opens the journal to see whether a writer died), one as the log let the program run on with
+// a pipe for its commits after telling of a lost link. Each is refused at the opening as what it is, and
+// the program ends when the user declines to try again.
+TEST(ArchivosEspecialesPrograma, LosArchivosDeTrabajoDeLaBaseSeRechazanAlAbrirla) {
+    for (const char* compania : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(compania);
+        testsupport::TestDb base;
+        const QString ruta = base.path() + QLatin1String(compania);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
+        const Corrida c = correr(base.folder(), testsupport::parametrosDe(base.path()), "responder No\n");
+        ASSERT_TRUE(c.terminada) << "the program did not end";
+        EXPECT_NE(c.codigo, 97) << c.errores.toStdString(); // the pilot did not find its step
+        EXPECT_TRUE(
+            algunoDice(c.mensajes, QStringLiteral("tubería con nombre (FIFO)"), QFileInfo(ruta).fileName()))
+            << c.mensajes.join(u'|').toStdString();
+        for (const QString& m : c.mensajes)
+            EXPECT_FALSE(m.contains(QStringLiteral("perdi"), Qt::CaseInsensitive)) << m.toStdString();
     }
 }
 

@@ -10,6 +10,9 @@
 #include "support/TextoEntero.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 
 #include <QLabel>
@@ -17,6 +20,8 @@
 #include <QPushButton>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -389,6 +394,69 @@ TEST_F(RecoveryTest, ARecordsetLostInsideATransactionLeavesQuietlyForTheOwner) {
     EXPECT_EQ(preguntas, 1);
     EXPECT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(columna("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'"), QStringList{"2"});
+}
+
+// The database file replaced under its name after the login (a link to a device, a pipe, another
+// database): the save's first write finds the name leading to another file, and the owner meets a lost
+// link as after any other. The operator is asked as always, No leaves nothing in the file that was open
+// or in the one put in its place, and the program goes on without waiting on what stands there now.
+TEST_F(RecoveryTest, UnaBaseReemplazadaTrasElIngresoEsUnaPerdidaYNoGrabaNada) {
+    struct Reemplazo {
+        const char* nombre;
+        std::function<bool(const QString& ruta, const QString& otra)> hacer;
+    };
+    const Reemplazo reemplazos[] = {
+        {"a link to /dev/zero",
+         [](const QString& ruta, const QString&) { return QFile::link("/dev/zero", ruta); }},
+        {"a named pipe",
+         [](const QString& ruta, const QString&) {
+             return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0;
+         }},
+        {"another database file",
+         [](const QString& ruta, const QString& otra) { return QFile::copy(otra, ruta); }},
+    };
+    kv::DB_Dll& db = kv::gDB();
+    const QString otra = QDir(db_.folder()).filePath("otra.db");
+    ASSERT_TRUE(QFile::copy(db_.path(), otra));
+    const QString aparte = db_.path() + ".aparte";
+    for (const Reemplazo& r : reemplazos) {
+        SCOPED_TRACE(r.nombre);
+        const qsizetype antes = ui_.messages().size();
+        if (!db.gOpenFlag) {
+            ASSERT_TRUE(db.ReintentaConectar());
+        }
+        ui_.queueMessageAnswer(core::kNo);
+        const bool confirmada = kv::EjecutarEnTransaccion(db, "Prueba", [&](kv::Transaccion&) {
+            db.EjecutarOLanzar("SELECT COUNT(*) FROM TA_CONFIGURACION");
+            if (!QFileInfo::exists(aparte)) {
+                EXPECT_TRUE(QFile::rename(db_.path(), aparte));
+                EXPECT_TRUE(r.hacer(db_.path(), otra));
+            }
+            db.EjecutarOLanzar(
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS','REC_A','1')");
+        });
+        EXPECT_FALSE(confirmada);
+        ASSERT_EQ(ui_.messages().size(), antes + 1);
+        EXPECT_EQ(ui_.messages().back().title, "AVISO AL OPERADOR");
+        EXPECT_TRUE(ui_.messages().back().text.startsWith("Se perdió la conexión con la base de datos"))
+            << ui_.messages().back().text.toStdString();
+        // The file that was open, read by the test's own connection, which still holds it; and the one put
+        // in its place.
+        EXPECT_TRUE(filas("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'").isEmpty());
+        if (QFileInfo(db_.path()).isFile()) {
+            ado::Connection puesta;
+            puesta.open(
+                QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=u;Pwd=p;").arg(db_.path()));
+            EXPECT_TRUE(
+                testsupport::filasDe(puesta, "SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'REC_A'")
+                    .isEmpty());
+        }
+        // The file put back under its name.
+        if (db.gCnn && db.gCnn->state() != ado::adStateClosed) db.gCnn->close();
+        db.gOpenFlag = false;
+        ASSERT_TRUE(QFile::remove(db_.path()));
+        ASSERT_TRUE(QFile::rename(aparte, db_.path()));
+    }
 }
 
 // ---- the owner's runner: steps refused alone, refused reads, lost links ---------------------------------

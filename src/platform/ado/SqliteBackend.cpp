@@ -31,6 +31,8 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace ado {
 
 namespace {
@@ -341,6 +343,7 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     const QString named = shown.trimmed().isEmpty() ? path : shown.trimmed();
     if (takeInjectedLoss()) fail(injectedFault(injectedKind()));
     path_ = path;
+    shown_ = named;
     file_ = std::filesystem::path(QFile::encodeName(path).toStdString());
     if (const std::optional<ErrorItem> refusal = refusalBeforeOpening(path, named)) fail(*refusal);
     // A connection that may write rolls a journal left beside the file back into it, or copies a log
@@ -354,7 +357,7 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
             case TableCheck::Result::Holds: break;
             case TableCheck::Result::Lacks: fail(missingRequiredTable(named, requiredTable));
             case TableCheck::Result::Busy: fail(lockTimeoutError(sqliteSource()));
-            case TableCheck::Result::Refused: fail(refusalOfSqlite(named, check.rc, check.reason));
+            case TableCheck::Result::Refused: fail(refusalOfSqlite(named, check.rc));
         }
     }
     // Never SQLITE_OPEN_CREATE: a mistyped name must not leave an empty database behind.
@@ -376,11 +379,9 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
         fail(lockTimeoutError(sqliteSource()));
     }
     if (rc != SQLITE_OK) {
-        const QString reason =
-            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        fail(refusalOfSqlite(named, rc, reason));
+        fail(refusalOfSqlite(named, rc));
     }
     if (!holds) {
         sqlite3_close_v2(db_);
@@ -396,7 +397,29 @@ void SqliteBackend::open(const QString& path, int busyTimeoutSeconds, const QStr
     // on disk each save wrote thousands of times to a temporary file that nothing ever reads back
     // after a crash.
     sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    inWal_ = journalModeIsWal("PRAGMA journal_mode");
+    // The file the connection reads from now: the name must still lead to it at every write.
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        fail(lostConnection());
+    }
+    opened_ = {info.st_dev, info.st_ino};
     holdFiles();
+}
+
+// Runs a journal_mode pragma; whether the mode it leaves is write-ahead logging.
+bool SqliteBackend::journalModeIsWal(const char* pragma) {
+    bool wal = false;
+    sqlite3_exec(
+        db_, pragma,
+        [](void* out, int columns, char** values, char**) {
+            *static_cast<bool*>(out) = columns > 0 && values[0] && sqlite3_stricmp(values[0], "wal") == 0;
+            return 0;
+        },
+        &wal, nullptr);
+    return wal;
 }
 
 // The files as SQLite itself names them, from the moment the connection holds its locks: nothing else in
@@ -423,16 +446,32 @@ void SqliteBackend::checkLink() {
     if (takeInjectedLoss()) fail(injectedFault(injectedKind()));
     fileChecked_ = false;
     sizesChecked_ = false;
+    // Outside write-ahead logging the start of every read may open the journal (to roll a crashed
+    // writer's back) or take up a log found beside the file: they are checked before each operation that
+    // may start one, as at the opening. (An open transaction has its journal open already.)
+    if (db_ && !inWal_ && sqlite3_get_autocommit(db_)) requireCompanions();
 }
 
-// A file that vanished under an open handle would silently swallow every later write; treat it as
-// the broken link it is. Reading from the open handle harms nothing, so the question (a system call)
-// is asked once per operation, before its first write.
+void SqliteBackend::requireCompanions() {
+    if (const char* main = sqlite3_db_filename(db_, "main"); main && *main)
+        if (const QString refusal = companionRefusal(QFile::decodeName(main), path_, shown_);
+            !refusal.isEmpty())
+            fail(companionRefusedAtWrite(refusal));
+}
+
+// A file that vanished under an open handle, or was replaced under its name (another file, a link to a
+// device, a pipe), would silently swallow every later write: the commit would live in a file, or the log
+// of a file, that nobody opens again. Treat it as the broken link it is. Reading from the open handle
+// harms nothing, so the question (a system call) is asked once per operation, before its first write.
 void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
     if (fileChecked_ || (stmt && sqlite3_stmt_readonly(stmt))) return;
     fileChecked_ = true;
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) fail(lostConnection());
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0 || FileIdentity{info.st_dev, info.st_ino} != opened_)
+        fail(lostConnection());
+    // The write may create the journal, and the change to write-ahead logging the log and the shared
+    // memory: whatever stands at their names now is what SQLite would take for them.
+    if (!inWal_) requireCompanions();
     settleJournalMode();
 }
 
@@ -446,7 +485,7 @@ void SqliteBackend::requireFileBeforeWrite(sqlite3_stmt* stmt) {
 void SqliteBackend::settleJournalMode() {
     if (journalSettled_ || !sqlite3_get_autocommit(db_)) return;
     journalSettled_ = true;
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    inWal_ = journalModeIsWal("PRAGMA journal_mode=WAL");
 }
 
 bool SqliteBackend::exec(const char* sql) {
@@ -911,7 +950,7 @@ void SqliteBackend::transaction(int tx) {
         case Step::Tx::Begin:
             // IMMEDIATE: the write lock is taken (or waited for) now. A deferred transaction that reads
             // first could not wait for it later and would fail at its first write.
-            if (tranCount_ == 0) settleJournalMode();
+            if (tranCount_ == 0) requireFileBeforeWrite(nullptr); // settles the journal mode too
             if (tranCount_ == 0 && !exec("BEGIN IMMEDIATE")) return;
             ++tranCount_;
             return;

@@ -79,8 +79,12 @@ private:
     // statement is gone.
     bool runStatement(sqlite3_stmt* stmt, Run& run);
     QStringList schemaTexts(const char* sql, const QString& parameter);
-    // Fails as a lost connection when the file is gone and the statement writes (nullptr: a commit).
+    // Fails as a lost connection when the name no longer leads to the file open (gone, or replaced) and
+    // the statement writes (nullptr: a commit or a transaction's start); refuses the write when a file
+    // SQLite would open beside it is none of its own.
     void requireFileBeforeWrite(sqlite3_stmt* stmt);
+    void requireCompanions(); // fails when companionRefusal (SqliteOpening.h) says why
+    bool journalModeIsWal(const char* pragma);
     void settleJournalMode(); // write-ahead logging, before the connection's first write
     void holdFiles();         // names its files to core/HandedFile.h as held
     bool rowExists(const QString& sql);
@@ -103,13 +107,21 @@ private:
     struct SharedBuffers;
     std::unique_ptr<SharedBuffers> shared_;
     QString path_;
+    QString shown_;              // path_ as the operator named it
     std::filesystem::path file_; // path_ as the system names it
-    bool fileChecked_ = false;   // during the current operation
-    bool sizesChecked_ = false;  // textSizes_ read during the current operation, with no schema change since
-    int tranCount_ = 0;          // as SQL Server's @@TRANCOUNT
-    bool busy_ = false;          // a lock outlasted the time-out in this batch: the rest of it does not run
-    bool tooLong_ = false;       // the running statement writes a text longer than its column
-    bool injectedHere_ = false;  // ... or the test seam refuses it (injectAtWrites)
+    // The file the connection opened, by device and inode: what its name must still lead to.
+    struct FileIdentity {
+        unsigned long long device = 0, inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    FileIdentity opened_;
+    bool inWal_ = false; // write-ahead logging: the journal is never opened, the log and memory are open
+    bool fileChecked_ = false;  // during the current operation
+    bool sizesChecked_ = false; // textSizes_ read during the current operation, with no schema change since
+    int tranCount_ = 0;         // as SQL Server's @@TRANCOUNT
+    bool busy_ = false;         // a lock outlasted the time-out in this batch: the rest of it does not run
+    bool tooLong_ = false;      // the running statement writes a text longer than its column
+    bool injectedHere_ = false; // ... or the test seam refuses it (injectAtWrites)
     // The rows the running statement wrote, and the last one it inserted: a lone inserted row found too
     // long is taken out again by its rowid instead of undoing a savepoint.
     int rowsWritten_ = 0;
