@@ -158,7 +158,8 @@ private:
         buscado_ -= inicio_;
         inicio_ = 0;
         fin_ = resto;
-        if (qsizetype(texto_.size()) < resto + kPieza) texto_.resize(std::max(resto + kPieza, 2 * resto));
+        if (qsizetype(texto_.size()) < resto + kPieza)
+            texto_.resize(std::max(resto + kPieza, 2 * qsizetype(texto_.size())));
         pieza_.resize(kPieza);
         const qint64 leidos = copia_.read(pieza_.data(), kPieza);
         if (leidos < 0) fallaDeLectura();
