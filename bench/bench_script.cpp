@@ -2,24 +2,25 @@
 // `.read` of the same statements on a fresh copy of the same database, opened with the sync level the
 // program's connections use. Each repetition is a process of its own on both sides (this program started
 // again with --correr=...), so the memory a run takes is its own: "pico_mb" is the process's peak resident
-// memory, "crecimiento_mb" (the runner only) what the run added to the peak the process had before it.
-// The time of the runner is that of its call, the program and the database already open; the command
-// line's is its whole process.
+// memory (the command line's as GNU time gives it), "crecimiento_mb" (the runner only) what the call added
+// to the peak the process had before it. The runner's time is that of its call, the program and the
+// database already open; the command line's is its whole process.
 //
-//   scripts/bench script      (or build/bin/bench_script; needs the sqlite3 command line)
+//   scripts/bench script      (or build/bin/bench_script; needs the sqlite3 command line and GNU time)
 //
-//   BM_Ejecutar/<forma>/<MiB>  forma 0: every line an INSERT ending in ";", the same file the command line
-//                              reads, between BEGIN TRANSACTION and COMMIT TRANSACTION; normal mode, so the
-//                              whole file is one batch
-//                              forma 1: the same statements, each followed by a line "GO" (a batch each)
-//                              forma 2: the file of forma 0 in insert mode (every INSERT line sent at once)
-//   BM_Sqlite3Read/<MiB>       sqlite3 DB ".read FILE" of the file of forma 0
+//   BM_Ejecutar/<forma>/<MiB>  forma 0: every line an INSERT ending in ";", between BEGIN TRANSACTION; and
+//                              COMMIT TRANSACTION; lines, in normal mode, so the whole file is one batch
+//                              forma 1: the same with a line "GO" after each line (a batch each)
+//                              forma 2: the INSERT lines alone, in insert mode (each sent as it is read,
+//                              each its own transaction: insert mode keeps the other lines for the end)
+//   BM_Sqlite3Read/<t>/<MiB>   sqlite3 DB ".read FILE": t 1 the file of forma 0, t 0 that of forma 2
 //
-// Target: every forma within 2 times the command line, at 4 and at 16 MiB; the runner's growth bounded by
-// the batch it sends, not by the file (forma 1 and 2 grow by about the same at 4 and at 16 MiB).
+// Target: every forma within 2 times the command line on the same statements, at 4 and at 16 MiB; the
+// runner's growth bounded by the batch it sends, not by the file (forma 1 and 2 grow by about the same at
+// 4 and at 16 MiB; forma 0's one batch is the whole file).
 //
-// Instructions of one run under callgrind: build/bin/bench_script --correr=FORMA,SCRIPT,DB,RESULT after a
-// whole run has left the files (--conservar=FOLDER keeps them there).
+// One run under a profiler: build/bin/bench_script --correr=FORMA,SCRIPT,DB,RESULT on the files a whole
+// run left with --conservar=FOLDER (a copy of FOLDER/plantilla.db as DB).
 
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
@@ -39,7 +40,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -131,10 +131,14 @@ QString copia() {
     return ruta;
 }
 
+// The peak resident memory of this process (KiB) since it started its program. Not getrusage's: a process
+// started from another one keeps the peak of its starter's memory there.
 long rssMaximoKb() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
+    QFile estado(QStringLiteral("/proc/self/status"));
+    comprobar(estado.open(QIODevice::ReadOnly), "cannot read /proc/self/status");
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 // One run of the runner in this process (--correr=FORMA,SCRIPT,DB,RESULT): the database opened as the
@@ -181,10 +185,9 @@ int correr(const QStringList& partes) {
     return 0;
 }
 
-// Starts `argumentos` and waits for it: its wall-clock nanoseconds and its peak resident memory (KiB).
+// Starts `argumentos` and waits for it: its wall-clock nanoseconds.
 struct Proceso {
     qint64 ns = 0;
-    long rssKb = 0;
 };
 Proceso lanzar(const std::vector<std::string>& argumentos, const char* entrada = nullptr) {
     std::vector<char*> argv;
@@ -200,12 +203,11 @@ Proceso lanzar(const std::vector<std::string>& argumentos, const char* entrada =
     comprobar(posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), environ) == 0, "cannot start");
     posix_spawn_file_actions_destroy(&acciones);
     int estado = 0;
-    rusage ru{};
-    comprobar(wait4(pid, &estado, 0, &ru) == pid, "lost the process");
+    comprobar(waitpid(pid, &estado, 0) == pid, "lost the process");
     timespec fin{};
     clock_gettime(CLOCK_MONOTONIC, &fin);
     comprobar(WIFEXITED(estado) && WEXITSTATUS(estado) == 0, "the process failed");
-    return {qint64(fin.tv_sec - inicio.tv_sec) * 1000000000 + (fin.tv_nsec - inicio.tv_nsec), ru.ru_maxrss};
+    return {qint64(fin.tv_sec - inicio.tv_sec) * 1000000000 + (fin.tv_nsec - inicio.tv_nsec)};
 }
 
 long long filasDe(const QString& base) {
@@ -253,13 +255,18 @@ void BM_Sqlite3Read(benchmark::State& state) {
     const bool transaccion = state.range(0) == 1;
     const int mib = int(state.range(1));
     const std::string guion = script(mib, false, transaccion).toStdString();
+    const QString pico = QDir(carpeta()).filePath(QStringLiteral("pico.txt"));
     for (auto _ : state) {
         const QString base = copia();
-        const Proceso p = lanzar(
-            {"sqlite3", "-bail", "-cmd", "PRAGMA synchronous=NORMAL", base.toStdString(), ".read " + guion});
+        // GNU time gives the command line's own peak memory (see rssMaximoKb); its own start is a few
+        // milliseconds of the time taken.
+        const Proceso p = lanzar({"/usr/bin/time", "-f", "%M", "-o", pico.toStdString(), "sqlite3", "-bail",
+                                  "-cmd", "PRAGMA synchronous=NORMAL", base.toStdString(), ".read " + guion});
         comprobar(filasDe(base) == sentenciasDe(mib), "sqlite3 did not store every row");
+        QFile f(pico);
+        comprobar(f.open(QIODevice::ReadOnly), "GNU time left no figure");
         state.SetIterationTime(double(p.ns) / 1e9);
-        state.counters["pico_mb"] = double(p.rssKb) / 1024;
+        state.counters["pico_mb"] = f.readAll().trimmed().toDouble() / 1024;
     }
 }
 

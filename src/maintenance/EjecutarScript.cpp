@@ -59,9 +59,9 @@ QString& ultimoLog() {
     return ruta;
 }
 
-bool contiene(const QString& texto, const QString& parte) {
-    return texto.contains(parte, Qt::CaseInsensitive);
-}
+// Ignoring case as Qt does; an ASCII part (every fixed one here) is looked for without folding each
+// character of a long script's every batch.
+bool contiene(const QString& texto, const QString& parte) { return sqltext::containsCI(texto, parte); }
 
 using core::sameText;
 
@@ -114,7 +114,8 @@ QString reemplazarMarcas(QString texto) {
 }
 
 // The script is read in pieces of this size: the runner holds a piece, a line and a batch, never the file.
-constexpr qsizetype kPieza = qsizetype(1) << 20;
+// Small enough that its buffers come from memory already in use, not fresh pages from the system.
+constexpr qsizetype kPieza = qsizetype(32) << 10;
 
 // The lines of the script's copy, read a piece at a time: a line ends at CR, CR LF or LF (scripts edited
 // on either system); a final line without an end counts too when it holds anything. Each byte is one
@@ -122,7 +123,9 @@ constexpr qsizetype kPieza = qsizetype(1) << 20;
 class Lineas {
 public:
     explicit Lineas(QFile& copia) : copia_(copia) {
-        if (!copia_.seek(0)) fallaDeLectura();
+        // No copy (the operator went on past a script that could not be read): no lines.
+        agotado_ = !copia_.isOpen();
+        if (!agotado_ && !copia_.seek(0)) fallaDeLectura();
     }
 
     // False after the last line.
