@@ -347,7 +347,8 @@ private:
         const qsizetype fin = texto_.size();
         qsizetype i = desde_;
         for (; i < fin; ++i) {
-            // Only a keyword's first letter starts one; the text holds single-byte characters only.
+            // Only D or T, in either case, begins a keyword: no other character of the code page folds to
+            // them.
             const char16_t c = texto_.at(i).unicode();
             if (c != u'D' && c != u'd' && c != u'T' && c != u't') continue;
             // A number may touch the keyword ("SELECT 1DROP TABLE X" is two statements to the server), a
