@@ -139,6 +139,11 @@ void DB_Dll::EjecutaScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
 // ---- statements --------------------------------------------------------------------
 
 QString DB_Dll::filterStatement(const QString& sql) const {
+    // A statement that names neither both CREATE and DROP nor the marker, anywhere, has nothing to rewrite:
+    // it goes as it is, unmasked (a long script's batch is most often such a one).
+    if (!(containsCI(sql, QStringLiteral("CREATE")) && containsCI(sql, QStringLiteral("DROP"))) &&
+        !containsCI(sql, QStringLiteral("@ADMIN_")))
+        return sql;
     const sqltext::Masked m = sqltext::maskLiterals(sql, false);
     // The words and comments decide, never a value.
     QStringList blanked = m.pieces;

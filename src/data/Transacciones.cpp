@@ -15,6 +15,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -24,19 +25,59 @@ namespace {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// A word of a statement's text in upper case, as the transaction verbs are read: every keyword is short
+// plain ASCII, so such a word is kept without an allocation; a longer ASCII word can equal none (only
+// its first letters are kept, for "PROC…"), any other is put in upper case as Qt does.
+class Word {
+public:
+    void set(QStringView w) {
+        size_ = w.size();
+        other_.clear();
+        for (qsizetype k = 0; k < w.size(); ++k) {
+            const char16_t c = w[k].unicode();
+            if (c >= 0x80) {
+                other_ = w.toString().toUpper();
+                size_ = -1;
+                return;
+            }
+            if (k < qsizetype(sizeof(ascii_))) ascii_[k] = c >= u'a' && c <= u'z' ? char(c - 32) : char(c);
+        }
+    }
+    void clear() {
+        size_ = 0;
+        other_.clear();
+    }
+    bool empty() const { return size_ == 0; }
+    bool is(QLatin1String w) const {
+        if (size_ < 0) return other_ == w;
+        return size_ == w.size() && size_ <= qsizetype(sizeof(ascii_)) &&
+               std::memcmp(ascii_, w.data(), size_) == 0;
+    }
+    bool startsWith(QLatin1String w) const {
+        if (size_ < 0) return other_.startsWith(w);
+        return size_ >= w.size() && w.size() <= qsizetype(sizeof(ascii_)) &&
+               std::memcmp(ascii_, w.data(), w.size()) == 0;
+    }
+
+private:
+    char ascii_[12];
+    qsizetype size_ = 0; // the word's size when plain ASCII; -1: other_ holds it
+    QString other_;
+};
+
 // The words that begin a statement: after "ROLLBACK TRAN" such a word starts the next statement and is
 // no savepoint's name.
-bool isStatementWord(const QString& w) {
-    static const QStringList palabras = {
-        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
-        QStringLiteral("SELECT"),   QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
-        QStringLiteral("ROLLBACK"), QStringLiteral("SAVE"),    QStringLiteral("IF"),
-        QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"), QStringLiteral("SET"),
-        QStringLiteral("CREATE"),   QStringLiteral("DROP"),    QStringLiteral("ALTER"),
-        QStringLiteral("TRUNCATE"), QStringLiteral("PRINT"),   QStringLiteral("RETURN"),
-        QStringLiteral("DECLARE"),  QStringLiteral("GO"),      QStringLiteral("END"),
-        QStringLiteral("WHILE"),    QStringLiteral("USE"),     QStringLiteral("GRANT")};
-    return palabras.contains(w);
+bool isStatementWord(const Word& w) {
+    static const QLatin1String palabras[] = {
+        QLatin1String("INSERT"),   QLatin1String("UPDATE"),  QLatin1String("DELETE"),
+        QLatin1String("SELECT"),   QLatin1String("BEGIN"),   QLatin1String("COMMIT"),
+        QLatin1String("ROLLBACK"), QLatin1String("SAVE"),    QLatin1String("IF"),
+        QLatin1String("EXEC"),     QLatin1String("EXECUTE"), QLatin1String("SET"),
+        QLatin1String("CREATE"),   QLatin1String("DROP"),    QLatin1String("ALTER"),
+        QLatin1String("TRUNCATE"), QLatin1String("PRINT"),   QLatin1String("RETURN"),
+        QLatin1String("DECLARE"),  QLatin1String("GO"),      QLatin1String("END"),
+        QLatin1String("WHILE"),    QLatin1String("USE"),     QLatin1String("GRANT")};
+    return std::any_of(std::begin(palabras), std::end(palabras), [&](QLatin1String p) { return w.is(p); });
 }
 
 // SQL Server's refusal of work inside a transaction that can only be rolled back.
@@ -50,56 +91,63 @@ ado::ErrorItem uncommittable() {
 } // namespace
 
 std::vector<DB_Dll::Tx> DB_Dll::transactionVerbs(const QString& sql) {
-    // The words of the text outside literals, quoted names and comments.
-    QStringList words;
+    // The words of the text outside literals, quoted names and comments, one after the other: a long
+    // script's batch is read without a list of its words.
     const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            for (++i; i < n; ++i) {
-                if (sql[i] != c) continue;
-                if (i + 1 < n && sql[i + 1] == c)
-                    ++i;
-                else
-                    break;
+    qsizetype i = 0;
+    const auto nextWord = [&](Word& word) {
+        while (i < n) {
+            const QChar c = sql[i];
+            if (c == u'\'' || c == u'"') {
+                for (++i; i < n; ++i) {
+                    if (sql[i] != c) continue;
+                    if (i + 1 < n && sql[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+                ++i;
+            } else if (c == u'[') {
+                while (i < n && sql[i] != u']') ++i;
+                ++i;
+            } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+                while (i < n && sql[i] != u'\n' && sql[i] != u'\r') ++i;
+            } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+                const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+                i = end < 0 ? n : end + 2;
+            } else if (isWordChar(c)) {
+                const qsizetype start = i;
+                while (i < n && isWordChar(sql[i])) ++i;
+                word.set(QStringView(sql).mid(start, i - start));
+                return;
+            } else {
+                ++i;
             }
-            ++i;
-        } else if (c == u'[') {
-            while (i < n && sql[i] != u']') ++i;
-            ++i;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n' && sql[i] != u'\r') ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (isWordChar(c)) {
-            const qsizetype start = i;
-            while (i < n && isWordChar(sql[i])) ++i;
-            words << sql.mid(start, i - start).toUpper();
-        } else {
-            ++i;
         }
-    }
+        word.clear();
+    };
+    Word words[3];
+    for (Word& word : words) nextWord(word);
     // A routine's body runs when the routine is called, not when it is created.
-    if (words.size() >= 2 && (words[0] == QLatin1String("CREATE") || words[0] == QLatin1String("ALTER")) &&
-        (words[1].startsWith(QLatin1String("PROC")) || words[1] == QLatin1String("TRIGGER") ||
-         words[1] == QLatin1String("FUNCTION")))
+    if (!words[1].empty() && (words[0].is(QLatin1String("CREATE")) || words[0].is(QLatin1String("ALTER"))) &&
+        (words[1].startsWith(QLatin1String("PROC")) || words[1].is(QLatin1String("TRIGGER")) ||
+         words[1].is(QLatin1String("FUNCTION"))))
         return {};
 
     std::vector<Tx> verbs;
-    const auto isTran = [](const QString& w) {
-        return w == QLatin1String("TRAN") || w == QLatin1String("TRANSACTION");
+    const auto isTran = [](const Word& w) {
+        return w.is(QLatin1String("TRAN")) || w.is(QLatin1String("TRANSACTION"));
     };
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString next = i + 1 < words.size() ? words[i + 1] : QString();
-        if (words[i] == QLatin1String("BEGIN") && (isTran(next) || next == QLatin1String("DISTRIBUTED")))
+    for (; !words[0].empty();
+         std::swap(words[0], words[1]), std::swap(words[1], words[2]), nextWord(words[2])) {
+        const Word& next = words[1];
+        if (words[0].is(QLatin1String("BEGIN")) && (isTran(next) || next.is(QLatin1String("DISTRIBUTED"))))
             verbs.push_back(Tx::Begin);
-        else if (words[i] == QLatin1String("COMMIT"))
+        else if (words[0].is(QLatin1String("COMMIT")))
             verbs.push_back(Tx::Commit);
-        else if (words[i] == QLatin1String("ROLLBACK") && !isTran(next))
+        else if (words[0].is(QLatin1String("ROLLBACK")) && !isTran(next))
             verbs.push_back(Tx::Rollback);
-        else if (words[i] == QLatin1String("ROLLBACK") &&
-                 (i + 2 >= words.size() || isStatementWord(words[i + 2])))
+        else if (words[0].is(QLatin1String("ROLLBACK")) && (words[2].empty() || isStatementWord(words[2])))
             verbs.push_back(Tx::Rollback);
         // "ROLLBACK TRAN name": the program names no transaction it begins, so the name is a
         // savepoint's; going back to it leaves the transaction open.

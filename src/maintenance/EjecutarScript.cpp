@@ -19,6 +19,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace kv {
 
@@ -50,15 +52,16 @@ const QString kSettingClaveBorrado = QStringLiteral("ClaveBorradoScript");
 // procedure group exists.
 constexpr long kToleradas[] = {208, 1779, 1781, 1913, 2714, 2729};
 constexpr int kPasadasMaximas = 20;
+constexpr qint64 kIntervaloDeEventosMs = 10;
 
 QString& ultimoLog() {
     static QString ruta;
     return ruta;
 }
 
-bool contiene(const QString& texto, const QString& parte) {
-    return texto.contains(parte, Qt::CaseInsensitive);
-}
+// Ignoring case as Qt does; an ASCII part (every fixed one here) is looked for without folding each
+// character of a long script's every batch.
+bool contiene(const QString& texto, const QString& parte) { return sqltext::containsCI(texto, parte); }
 
 using core::sameText;
 
@@ -98,6 +101,8 @@ QString nombreParaScript() {
 }
 
 QString reemplazarMarcas(QString texto) {
+    // Every placeholder begins with "<": most batches and INSERT lines hold none.
+    if (!texto.contains(u'<')) return texto;
     const QDateTime momento = core::now();
     const QDate hoy = momento.date();
     const QDate primeroDelMes(hoy.year(), hoy.month(), 1);
@@ -108,33 +113,94 @@ QString reemplazarMarcas(QString texto) {
     return reemplazarTodo(texto, QStringLiteral("<DATABASE>"), nombreParaScript());
 }
 
-// The lines of the script: a line ends at CR, CR LF or LF (scripts edited on
-// either system); a final line without an end counts too.
-QStringList lineasDe(const QString& texto) {
-    QStringList lineas;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lineas << texto.mid(inicio, i - inicio);
-        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n') ++i;
-        inicio = i + 1;
+// The script is read in pieces of this size: the runner holds a piece, a line and a batch, never the file.
+// Small enough that its buffers come from memory already in use, not fresh pages from the system.
+constexpr qsizetype kPieza = qsizetype(32) << 10;
+
+// The lines of the script's copy, read a piece at a time: a line ends at CR, CR LF or LF (scripts edited
+// on either system); a final line without an end counts too when it holds anything. Each byte is one
+// character of the workstation's single-byte code page.
+class Lineas {
+public:
+    explicit Lineas(QFile& copia) : copia_(copia) {
+        // No copy (the operator went on past a script that could not be read): no lines.
+        agotado_ = !copia_.isOpen();
+        if (!agotado_ && !copia_.seek(0)) fallaDeLectura();
     }
-    if (inicio < texto.size()) lineas << texto.mid(inicio);
-    return lineas;
-}
+
+    // False after the last line.
+    bool siguiente(QString& linea) {
+        for (;;) {
+            const char16_t* d = texto_.data();
+            qsizetype i = buscado_;
+            while (i < fin_ && d[i] != u'\r' && d[i] != u'\n') ++i;
+            // A CR that ends the piece waits for the next one, which may begin with its LF.
+            if (i < fin_ && (d[i] == u'\n' || i + 1 < fin_ || agotado_)) {
+                linea = QString(reinterpret_cast<const QChar*>(d + inicio_), i - inicio_);
+                if (d[i] == u'\r' && i + 1 < fin_ && d[i + 1] == u'\n') ++i;
+                inicio_ = buscado_ = i + 1;
+                return true;
+            }
+            if (agotado_) {
+                if (inicio_ >= fin_) return false;
+                linea = QString(reinterpret_cast<const QChar*>(d + inicio_), fin_ - inicio_);
+                inicio_ = buscado_ = fin_;
+                return true;
+            }
+            buscado_ = i;
+            leerPieza();
+        }
+    }
+
+private:
+    // The next piece decoded after what is left of the last one, in the same memory: a line longer than
+    // a piece makes it grow.
+    void leerPieza() {
+        const qsizetype resto = fin_ - inicio_;
+        std::copy(texto_.begin() + inicio_, texto_.begin() + fin_, texto_.begin());
+        buscado_ -= inicio_;
+        inicio_ = 0;
+        fin_ = resto;
+        if (qsizetype(texto_.size()) < resto + kPieza)
+            texto_.resize(std::max(resto + kPieza, 2 * qsizetype(texto_.size())));
+        pieza_.resize(kPieza);
+        const qint64 leidos = copia_.read(pieza_.data(), kPieza);
+        if (leidos < 0) fallaDeLectura();
+        if (leidos == 0) {
+            agotado_ = true;
+            return;
+        }
+        fin_ += qsizetype(core::decodeWindows1252(QByteArrayView(pieza_.constData(), qsizetype(leidos)),
+                                                  texto_.data() + fin_));
+    }
+    [[noreturn]] void fallaDeLectura() const {
+        throw core::AppError(
+            75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + copia_.errorString(),
+            kExecutableName);
+    }
+
+    QFile& copia_;
+    QByteArray pieza_;
+    std::u16string texto_;  // decoded text, valid up to fin_
+    qsizetype inicio_ = 0;  // where the next line starts
+    qsizetype buscado_ = 0; // no line end between inicio_ and here
+    qsizetype fin_ = 0;
+    bool agotado_ = false;
+};
 
 // The UTF-8 byte-order mark as the single-byte reading shows it.
 QString sinMarcaUtf8(const QString& linea) {
     static const QString marca = QStringLiteral("\u00EF\u00BB\u00BF");
-    const QString recortada = linea.trimmed();
-    return recortada.startsWith(marca) ? recortada.mid(marca.size()) : linea;
+    const QStringView recortada = QStringView(linea).trimmed();
+    return recortada.startsWith(marca) ? recortada.mid(marca.size()).toString() : linea;
 }
 
 bool esFinDeLote(const QString& linea) {
-    const QString recortada = linea.trimmed();
-    return sameText(recortada, QStringLiteral("GO")) || recortada == u'/';
+    const QStringView recortada = QStringView(linea).trimmed();
+    return sameText(recortada, QLatin1String("GO")) || recortada == QStringView(u"/");
 }
+
+bool enBlanco(const QString& linea) { return QStringView(linea).trimmed().isEmpty(); }
 
 // Whether texto holds marca (any case) at desde.
 bool hayEn(const QString& texto, qsizetype desde, QLatin1String marca) {
@@ -200,13 +266,25 @@ QString lineasQueContienen(const QString& texto, qsizetype desde, qsizetype hast
     return partes.join(u' ');
 }
 
-// The first statement of the script that drops or empties a table, as the
-// operator is shown it; nothing when there is none. The keywords are words
-// of their own in any case, with any blanks, tabs, line breaks or comments
-// between them, anywhere in the text (a quoted batch run by EXEC counts too).
-// Work tables the suite's own scripts empty on every run are exempt, each
-// only on its own (a DROP TABLE that names another table after it asks).
-std::optional<QString> borradoDeTabla(const QString& texto) {
+// What the drop guard reads at a position of the text.
+enum class Borrado {
+    Nada,      // no statement that drops or empties a table starts here
+    Pide,      // one does: the code is asked
+    Exento,    // one that empties a work table of the suite's own
+    FaltaTexto // the words after the keyword run to the end of the text read so far
+};
+
+struct LecturaDeBorrado {
+    Borrado que = Borrado::Nada;
+    qsizetype finNombre = 0; // Pide and Exento: where the table's name ends
+};
+
+// Whether a statement that drops or empties a table starts at desde: the keywords are words of their own in
+// any case, with any blanks, tabs, line breaks or comments between them (a quoted batch run by EXEC counts
+// too). Work tables the suite's own scripts empty on every run are exempt, each only on its own (a DROP
+// TABLE that names another table after it asks). With `completo` false the text is only the whole lines
+// read so far, and FaltaTexto says that the lines still to come decide.
+LecturaDeBorrado leerBorrado(const QString& texto, qsizetype desde, bool completo) {
     struct Permitido {
         QLatin1String verbo;
         QLatin1String tabla;
@@ -214,38 +292,98 @@ std::optional<QString> borradoDeTabla(const QString& texto) {
     static const Permitido permitidos[] = {{QLatin1String("TRUNCATE"), QLatin1String("AC_VentasFormTStock")},
                                            {QLatin1String("TRUNCATE"), QLatin1String("MA_CUENTAS_SALDOS")},
                                            {QLatin1String("DROP"), QLatin1String("#TTEmp")}};
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        // A number may touch the keyword ("SELECT 1DROP TABLE X" is two
-        // statements to the server), a name may not.
-        if (i > 0 && esDePalabra(texto.at(i - 1)) && !texto.at(i - 1).isDigit()) continue;
-        QLatin1String verbo;
-        for (const QLatin1String candidato : {QLatin1String("DROP"), QLatin1String("TRUNCATE")}) {
-            if (hayEn(texto, i, candidato) &&
-                (i + candidato.size() >= texto.size() || !esDePalabra(texto.at(i + candidato.size()))))
-                verbo = candidato;
-        }
-        if (verbo.isEmpty()) continue;
-        const bool esDrop = verbo == QLatin1String("DROP");
-        const qsizetype posTabla = saltarSeparadores(texto, i + verbo.size());
-        if (posTabla == i + verbo.size() || !hayEn(texto, posTabla, QLatin1String("TABLE")) ||
-            (posTabla + 5 < texto.size() && esDePalabra(texto.at(posTabla + 5))))
-            continue;
-        const qsizetype posNombre = saltarSeparadores(texto, posTabla + 5);
-        const QString nombre = nombreDeObjetoEn(texto, posNombre);
-        const qsizetype finNombre = posNombre + nombre.size();
-        bool exento = false;
-        for (const Permitido& permitido : permitidos) {
-            if (verbo == permitido.verbo && core::sameText(nombre, permitido.tabla)) exento = true;
-        }
-        if (exento && esDrop) {
-            const qsizetype siguiente = saltarSeparadores(texto, finNombre);
-            if (siguiente < texto.size() && texto.at(siguiente) == u',') exento = false;
-        }
-        if (!exento) return lineasQueContienen(texto, i, finNombre);
-        i = finNombre - 1;
+    const qsizetype fin = texto.size();
+    QLatin1String verbo;
+    for (const QLatin1String candidato : {QLatin1String("DROP"), QLatin1String("TRUNCATE")}) {
+        if (hayEn(texto, desde, candidato) &&
+            (desde + candidato.size() >= fin || !esDePalabra(texto.at(desde + candidato.size()))))
+            verbo = candidato;
     }
-    return std::nullopt;
+    if (verbo.isEmpty()) return {};
+    const bool esDrop = verbo == QLatin1String("DROP");
+    const qsizetype posTabla = saltarSeparadores(texto, desde + verbo.size());
+    if (posTabla == fin && !completo) return {Borrado::FaltaTexto};
+    if (posTabla == desde + verbo.size() || !hayEn(texto, posTabla, QLatin1String("TABLE")) ||
+        (posTabla + 5 < fin && esDePalabra(texto.at(posTabla + 5))))
+        return {};
+    const qsizetype posNombre = saltarSeparadores(texto, posTabla + 5);
+    if (posNombre == fin && !completo) return {Borrado::FaltaTexto};
+    const QString nombre = nombreDeObjetoEn(texto, posNombre);
+    const qsizetype finNombre = posNombre + nombre.size();
+    bool exento = false;
+    for (const Permitido& permitido : permitidos) {
+        if (verbo == permitido.verbo && core::sameText(nombre, permitido.tabla)) exento = true;
+    }
+    if (exento && esDrop) {
+        const qsizetype siguiente = saltarSeparadores(texto, finNombre);
+        if (siguiente == fin && !completo) return {Borrado::FaltaTexto};
+        if (siguiente < fin && texto.at(siguiente) == u',') exento = false;
+    }
+    return {exento ? Borrado::Exento : Borrado::Pide, finNombre};
 }
+
+// The first statement of the script that drops or empties a table, as the operator is shown it, found
+// while the lines are handed over one by one: the guard holds only the lines from the keyword it cannot
+// decide yet, not the script.
+class GuardiaDeBorrado {
+public:
+    void agregar(const QString& linea) {
+        if (hallado_) return;
+        if (conTexto_) texto_ += u'\n';
+        texto_ += linea;
+        conTexto_ = true;
+        // A keyword whose words run on is read again only once the text has doubled, so a long comment
+        // after it is not read again at every line.
+        if (texto_.size() >= esperar_) leer(false);
+    }
+
+    std::optional<QString> terminar() {
+        if (!hallado_) leer(true);
+        return hallado_;
+    }
+
+private:
+    void leer(bool completo) {
+        const qsizetype fin = texto_.size();
+        qsizetype i = desde_;
+        for (; i < fin; ++i) {
+            // Only D or T, in either case, begins a keyword: no other character of the code page folds to
+            // them.
+            const char16_t c = texto_.at(i).unicode();
+            if (c != u'D' && c != u'd' && c != u'T' && c != u't') continue;
+            // A number may touch the keyword ("SELECT 1DROP TABLE X" is two statements to the server), a
+            // name may not.
+            if (i > 0 && esDePalabra(texto_.at(i - 1)) && !texto_.at(i - 1).isDigit()) continue;
+            const LecturaDeBorrado lectura = leerBorrado(texto_, i, completo);
+            if (lectura.que == Borrado::FaltaTexto) break;
+            if (lectura.que == Borrado::Pide) {
+                hallado_ = lineasQueContienen(texto_, i, lectura.finNombre);
+                texto_.clear();
+                return;
+            }
+            if (lectura.que == Borrado::Exento) i = lectura.finNombre - 1;
+        }
+        if (i >= fin) {
+            // All read: the next line is preceded by its line break, as in the whole text.
+            texto_.clear();
+            desde_ = 0;
+            esperar_ = 0;
+            return;
+        }
+        // Kept from the start of the keyword's line, which the question shows.
+        qsizetype inicio = i;
+        while (inicio > 0 && texto_.at(inicio - 1) != u'\n') --inicio;
+        texto_.remove(0, inicio);
+        desde_ = i - inicio;
+        esperar_ = 2 * texto_.size();
+    }
+
+    QString texto_;         // the lines from the undecided keyword's line on, joined by line breaks
+    qsizetype desde_ = 0;   // where reading goes on in texto_
+    qsizetype esperar_ = 0; // the size texto_ must reach before it is read again
+    bool conTexto_ = false; // a line came already: the next one follows a line break
+    std::optional<QString> hallado_;
+};
 
 QString cuerpoVistaCuentas(bool confidencial) {
     if (confidencial) {
@@ -266,8 +404,6 @@ ado::Errors& errores() {
     if (!db.gCnn) db.gCnn = std::make_shared<ado::Connection>();
     return db.gCnn->errors();
 }
-
-void procesarEventos() { ui::interaction().processEvents(); }
 
 // The folder of the logs: made once per program run inside the temporary
 // folder, readable by its owner only, and made again if it went away. Logs
@@ -292,6 +428,35 @@ QString carpetaLogs() {
     return carpeta;
 }
 
+// The batches of normal mode, cut from the script's copy again at every pass: a line that is "GO" or "/"
+// ends a batch, every other line that is not blank goes into it with CR LF. There is always one batch more
+// than batch ends.
+class Lotes {
+public:
+    explicit Lotes(QFile& copia) : lineas_(copia) {}
+
+    // False after the last batch.
+    bool siguiente(QString& lote) {
+        if (terminado_) return false;
+        lote.clear();
+        QString leida;
+        while (lineas_.siguiente(leida)) {
+            const QString linea = sinMarcaUtf8(leida);
+            if (esFinDeLote(linea)) return true;
+            if (!enBlanco(linea)) {
+                lote += linea;
+                lote += kCrLf;
+            }
+        }
+        terminado_ = true;
+        return true;
+    }
+
+private:
+    Lineas lineas_;
+    bool terminado_ = false;
+};
+
 // One call of the runner.
 class Corrida {
 public:
@@ -312,12 +477,24 @@ private:
         return core::runSteps({accion},
                               [](const core::AppError& e) { return TratamientoErrores(e, 18, kRutina); });
     }
-    bool progreso(const QString& texto) {
-        return paso([&] { MostrarProgreso(texto, frm_); });
+    // Without a form nothing is shown, and nothing can fail: the caption is not even made.
+    template <typename Texto>
+    bool progreso(const Texto& texto) {
+        if (!frm_) return true;
+        return paso([&] { MostrarProgreso(texto(), frm_); });
+    }
+
+    // The window's events, where the runner lets them be processed; not more often than every few
+    // milliseconds, as each time asks the window system, which costs more than a short statement.
+    void procesarEventos() {
+        if (eventos_.isValid() && eventos_.elapsed() < kIntervaloDeEventosMs) return;
+        ui::interaction().processEvents();
+        eventos_.start();
     }
 
     void abrirLog();
     void abrirScript();
+    void revisarScript(bool& conMarcaDeBase, std::optional<QString>& borrado);
     bool autorizarBorrado(const QString& linea);
     void registrarFalla(const QString& texto);
     bool insertarInmediato(const QString& linea);
@@ -334,13 +511,16 @@ private:
 
     QFile log_;
     QString rutaLog_;
-    QStringList lineas_;
-    QStringList lotes_{QString()};
+    // The script as it was read and checked, in a file of the run's own: what is sent is what was checked,
+    // whatever happens to the script's file meanwhile, and the runner holds a piece of it at a time.
+    QFile copia_;
+    int ultimoLote_ = 0;    // normal mode: the index of the last batch
     QStringList pendiente_; // insert mode: the lines of the batch being gathered
     bool confidencial_ = false;
     bool mostrarErrores_ = true;
     bool primeraLinea_ = true;
     bool erroresRegistrados_ = false;
+    QElapsedTimer eventos_; // since the window's events were last processed
 };
 
 void Corrida::abrirLog() {
@@ -355,15 +535,45 @@ void Corrida::abrirLog() {
     }
 }
 
+// The script copied whole into the run's own file; a script that could not be read leaves the copy empty.
 void Corrida::abrirScript() {
+    QString motivo;
+    if (!copia_.isOpen() && !core::openScratchFile(copia_, carpetaLogs(), &motivo))
+        throw core::AppError(75, motivo, kExecutableName);
+    copia_.resize(0);
+    copia_.seek(0);
     const QString nativa = station::nativePath(ruta_);
-    QByteArray bytes;
-    if (QString motivo; !core::readHandedFile(nativa, bytes, {core::kScriptBytes, ruta_}, &motivo)) {
-        // A file that is there but is no plain file, or too large a one, is not "not found".
-        if (QFileInfo::exists(nativa)) throw core::AppError(75, motivo, kExecutableName);
-        throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
+    bool copiado = true;
+    const bool leido = core::readHandedFileInPieces(
+        nativa, {core::kScriptBytes, ruta_}, kPieza,
+        [&](QByteArrayView pieza) {
+            copiado = copiado && copia_.write(pieza.data(), pieza.size()) == pieza.size();
+        },
+        &motivo);
+    if (leido && copiado && copia_.flush()) return;
+    const QString falla = copia_.errorString();
+    copia_.resize(0);
+    if (leido) {
+        throw core::AppError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + falla,
+                             kExecutableName);
     }
-    lineas_ = lineasDe(core::fromWindows1252(bytes));
+    // A file that is there but is no plain file, or too large a one, is not "not found".
+    if (QFileInfo::exists(nativa)) throw core::AppError(75, motivo, kExecutableName);
+    throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
+}
+
+// The whole script, read before anything of it is sent: whether it holds the database's placeholder, and
+// (unless deletions are authorised) its first statement that drops or empties a table.
+void Corrida::revisarScript(bool& conMarcaDeBase, std::optional<QString>& borrado) {
+    conMarcaDeBase = false;
+    GuardiaDeBorrado guardia;
+    Lineas lineas(copia_);
+    QString linea;
+    while (lineas.siguiente(linea)) {
+        if (!conMarcaDeBase && contiene(linea, QStringLiteral("<DATABASE>"))) conMarcaDeBase = true;
+        if (!borradoAutorizado_) guardia.agregar(sinMarcaUtf8(linea));
+    }
+    if (!borradoAutorizado_) borrado = guardia.terminar();
 }
 
 // The operator types the access code for a line that drops or empties a
@@ -411,7 +621,7 @@ bool Corrida::avisarErrorInsert(bool enviada) {
         if (respuesta == core::kNo) mostrarErrores_ = false;
     }
     errs.clear();
-    return progreso(QStringLiteral("Ejecutando... ERROR"));
+    return progreso([] { return QStringLiteral("Ejecutando... ERROR"); });
 }
 
 // Sends a line holding an INSERT at once, from its keyword on. False when the
@@ -445,11 +655,13 @@ void Corrida::pasadas() {
     }
     const bool esScriptDeVistas =
         contiene(ruta_, QStringLiteral("VISTAS")) || contiene(ruta_, QStringLiteral("COMPLETO"));
-    const int ultimo = int(lotes_.size()) - 1;
+    const int ultimo = ultimoLote_;
     bool reintentar = false;
+    QString lote;
     for (int pasada = 1; pasada <= kPasadasMaximas; ++pasada) {
-        for (int i = 0; i <= ultimo; ++i) {
-            QString texto = reemplazarMarcas(lotes_[i]);
+        Lotes lotes(copia_);
+        for (int i = 0; lotes.siguiente(lote); ++i) {
+            QString texto = reemplazarMarcas(lote);
             procesarEventos();
             const bool filtrado = !filtro_.isEmpty() && !contiene(texto, filtro_);
             if (!filtrado) {
@@ -457,15 +669,17 @@ void Corrida::pasadas() {
                     texto = cuerpoVistaCuentas(confidencial_);
                 // From the first batch on, a failure of the runner itself does
                 // not stop the script.
-                core::runIgnoringFailure([&] {
-                    MostrarProgreso(QStringLiteral("Ciclo: %1(%2 de %3)").arg(pasada).arg(i).arg(ultimo),
-                                    frm_);
-                });
+                if (frm_) {
+                    core::runIgnoringFailure([&] {
+                        MostrarProgreso(QStringLiteral("Ciclo: %1(%2 de %3)").arg(pasada).arg(i).arg(ultimo),
+                                        frm_);
+                    });
+                }
                 const bool unicode = texto.contains(QStringLiteral("\u00FF\u00FE"));
                 const bool retenido = pasada == 1 ? contiene(texto, QStringLiteral("FMT_ESTADISTICAFH"))
                                                   : contiene(texto, QStringLiteral("drop "));
-                const bool enviada = unicode || retenido || texto.trimmed().isEmpty() ||
-                                     gDB().EjecutaConsultaSQL(std::as_const(texto));
+                const bool enviada =
+                    unicode || retenido || enBlanco(texto) || gDB().EjecutaConsultaSQL(std::as_const(texto));
                 const ado::Errors& errs = errores();
                 if (!unicode && !enviada && !errs.empty()) {
                     const long nativo = errs[0].nativeError;
@@ -504,30 +718,28 @@ void Corrida::correr() {
         return;
     if (!paso([&] { abrirScript(); })) return;
 
-    if (lineas_.join(u'\n').contains(QStringLiteral("<DATABASE>"), Qt::CaseInsensitive) &&
-        nombreParaScript().isEmpty()) {
+    // The whole script is checked before anything of it is sent: insert mode
+    // sends its INSERT lines as it reads them.
+    bool conMarcaDeBase = false;
+    std::optional<QString> borrado;
+    revisarScript(conMarcaDeBase, borrado);
+    if (conMarcaDeBase && nombreParaScript().isEmpty()) {
         MostrarMensajeTemporal(QStringLiteral("El nombre de la base de datos \"") + gDB().gDBName +
                                    QStringLiteral("\" no es un nombre simple: el script no se ejecuta."),
                                16, QStringLiteral("ATENCION!"), 0);
         terminar();
         return;
     }
-
-    // The whole script is checked before anything of it is sent: insert mode
-    // sends its INSERT lines as it reads them.
-    if (!borradoAutorizado_) {
-        QStringList lineas;
-        for (const QString& leida : std::as_const(lineas_)) lineas << sinMarcaUtf8(leida);
-        const std::optional<QString> borrado = borradoDeTabla(lineas.join(u'\n'));
-        if (borrado && !autorizarBorrado(*borrado)) {
-            terminar();
-            return;
-        }
+    if (borrado && !autorizarBorrado(*borrado)) {
+        terminar();
+        return;
     }
 
-    for (const QString& leida : std::as_const(lineas_)) {
+    Lineas lineas(copia_);
+    QString leida;
+    while (lineas.siguiente(leida)) {
         const QString linea = sinMarcaUtf8(leida);
-        if (!progreso(QStringLiteral("Analizando Script %1").arg(lotes_.size() - 1))) return;
+        if (!progreso([&] { return QStringLiteral("Analizando Script %1").arg(ultimoLote_); })) return;
 
         const bool inmediato =
             modoInsert_ && contiene(linea, QStringLiteral("INSERT INTO")) && !linea.contains(u'#');
@@ -536,10 +748,8 @@ void Corrida::correr() {
             continue;
         }
         if (!modoInsert_) {
-            if (esFinDeLote(linea))
-                lotes_ << QString();
-            else if (!linea.trimmed().isEmpty())
-                lotes_.last() += linea + kCrLf;
+            // The batches themselves are cut again from the copy at every pass.
+            if (esFinDeLote(linea)) ++ultimoLote_;
             procesarEventos();
             continue;
         }
@@ -547,14 +757,16 @@ void Corrida::correr() {
             if (!enviarPendiente(false)) return;
             continue;
         }
-        if (!primeraLinea_ && core::sameText(linea.left(13), QStringLiteral("IF NOT EXISTS"))) {
+        if (!primeraLinea_ && core::sameText(QStringView(linea).left(13), QLatin1String("IF NOT EXISTS"))) {
             if (!enviarPendiente(false)) return;
             pendiente_ << linea;
-        } else if (!linea.trimmed().isEmpty()) {
+        } else if (!enBlanco(linea)) {
             pendiente_ << linea;
         }
         procesarEventos();
-        if (!progreso(QStringLiteral("Ejecutando... ") + qinw::util().CortarTexto(linea, 100))) return;
+        if (!progreso(
+                [&] { return QStringLiteral("Ejecutando... ") + qinw::util().CortarTexto(linea, 100); }))
+            return;
         primeraLinea_ = false;
     }
 

@@ -182,6 +182,74 @@ TEST_F(EjecutarScriptTest, LotesConCualquierFinDeLinea) {
     }
 }
 
+// The script is read a piece at a time: whatever size the pieces have, a line end, a character of the
+// single-byte code page or a statement that stands across the end of one piece reaches the database as
+// written. Around every multiple of 4 KiB one of them stands across it; one statement is longer than
+// 64 KiB, and the last line has no line end.
+TEST_F(EjecutarScriptTest, LineasQueCruzanElLimiteDeUnaLectura) {
+    gDB().EjecutaConsultaSQL(QStringLiteral("CREATE TABLE LARGO (ID INT, TEXTO TEXT)"));
+    const QString ene = QStringLiteral("\u00F1\u20AC"); // ñ and €: 0xF1 and 0x80 in the file
+    QByteArray contenido;
+    QStringList escritas; // the statements as the file holds them
+    QStringList textos;   // the rows' texts
+    const auto agregar = [&](const QString& texto, const QByteArray& fin) {
+        const QString sentencia =
+            QStringLiteral("INSERT INTO LARGO (ID, TEXTO) VALUES (%1, '%2')").arg(textos.size()).arg(texto);
+        contenido += core::toWindows1252(sentencia) + fin;
+        escritas << sentencia;
+        textos << texto;
+    };
+    // The statement's text padded so that its byte `desde` (from the statement's end, its line end
+    // included) falls on `limite`.
+    const auto rellenoHasta = [&](qsizetype limite, qsizetype antesDelFin, const QString& cola,
+                                  const QByteArray& fin) {
+        const qsizetype base =
+            contenido.size() +
+            core::toWindows1252(
+                QStringLiteral("INSERT INTO LARGO (ID, TEXTO) VALUES (%1, '").arg(textos.size()))
+                .size() +
+            cola.size() + 2 + fin.size();
+        return QString(limite + antesDelFin - base, u'x') + cola;
+    };
+    const QByteArray finales[] = {"\r\n", "\n", "\r"};
+    for (int k = 1; k <= 24; ++k) {
+        const qsizetype limite = qsizetype(k) * 4096;
+        const QByteArray fin = finales[k % 3];
+        switch (k % 4) {
+            case 0: // CR LF: the CR ends one piece, the LF begins the next
+                agregar(rellenoHasta(limite, 1, {}, "\r\n"), "\r\n");
+                break;
+            case 1: // a line that ends in a CR alone, the last byte of a piece
+                agregar(rellenoHasta(limite, 0, {}, "\r"), "\r");
+                break;
+            case 2: // ñ the last byte of a piece, € the first of the next
+                agregar(rellenoHasta(limite, 1 + 2 + fin.size(), ene, fin), fin);
+                break;
+            case 3: // the GO line's CR LF across
+                agregar(rellenoHasta(limite, -3, {}, fin), fin);
+                contenido += "GO\r\n";
+                continue;
+        }
+        contenido += "GO" + fin;
+    }
+    agregar(QString(70000, u'y') + ene, "\r\nGO\r\n");
+    agregar(QStringLiteral("sin fin de linea ") + ene, {});
+
+    const QString ruta = script(QStringLiteral("piezas.sql"), contenido);
+    const auto guardados = [&] { return filas(QStringLiteral("SELECT TEXTO FROM LARGO ORDER BY ID")); };
+    correr(ruta);
+    QStringList lotes;
+    for (const QString& sentencia : std::as_const(escritas)) lotes << sentencia + QStringLiteral("\r\n");
+    EXPECT_EQ(sentencias(), lotes);
+    EXPECT_EQ(guardados(), textos);
+
+    gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM LARGO"));
+    correr(ruta, {}, false, true);
+    EXPECT_EQ(enviados_, escritas) << "insert mode: each line as it is read";
+    EXPECT_EQ(guardados(), textos);
+    EXPECT_EQ(log(), QByteArray());
+}
+
 TEST_F(EjecutarScriptTest, MarcasReemplazadasEnModoNormalEInsert) {
     const QByteArray sentencia =
         "INSERT INTO PRUEBA (ID, TEXTO) VALUES (%1, "
@@ -484,6 +552,46 @@ TEST_F(EjecutarScriptTest, BorradoDeTablaPideClaveConCualquierSeparador) {
     }
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")), QStringList{"0"})
         << "PRUEBA is still there";
+}
+
+// The guard reads the script line by line: the words of a statement that drops a table still count when
+// thousands of lines (blank, or a comment) stand between them, and what comes after a work table far below
+// it still decides.
+TEST_F(EjecutarScriptTest, BorradoDeTablaConMilesDeLineasEntreSusPalabras) {
+    const QByteArray blancas = QByteArray("\r\n").repeated(30000);
+    const QByteArray comentario =
+        "/*\r\n" + QByteArray("-- una linea del comentario\r\n").repeated(5000) + "*/";
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;
+        QString mostrado; // empty: no question
+    };
+    const Caso casos[] = {
+        {"blank lines", "SELECT 1\r\nDROP" + blancas + "TABLE" + blancas + "PRUEBA\r\nSELECT 2",
+         QStringLiteral("DROP TABLE PRUEBA")},
+        {"a long comment", "DROP " + comentario + " TABLE PRUEBA",
+         QStringLiteral("DROP /* ") + QStringLiteral("-- una linea del comentario ").repeated(5000) +
+             QStringLiteral("*/ TABLE PRUEBA")},
+        {"a work table, another after it", "DROP TABLE #TTEmp" + blancas + ", PRUEBA",
+         QStringLiteral("DROP TABLE #TTEmp")},
+        {"a work table alone", "DROP TABLE #TTEmp" + blancas + "SELECT 1", {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = script(QStringLiteral("lejos.sql"), caso.contenido);
+        const int preguntasAntes = int(ui_.inputs().size());
+        if (!caso.mostrado.isEmpty()) ui_.queueInput(QStringLiteral("otra"));
+        correr(ruta);
+        if (caso.mostrado.isEmpty()) {
+            EXPECT_EQ(ui_.inputs().size(), preguntasAntes);
+            continue;
+        }
+        ASSERT_EQ(ui_.inputs().size(), preguntasAntes + 1);
+        EXPECT_EQ(
+            ui_.inputs().last().prompt,
+            QStringLiteral("Ingresa la Clave para permitir ejecutar este comando..\r\n") + caso.mostrado);
+        EXPECT_TRUE(enviados_.isEmpty()) << "nothing of the script is sent";
+    }
 }
 
 // Insert mode sends its INSERT lines as it reads them: a destructive line

@@ -300,4 +300,53 @@ bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& us
     return true;
 }
 
+bool readHandedFileInPieces(const QString& path, const HandedRead& use, qsizetype pieceBytes,
+                            const std::function<void(QByteArrayView)>& piece, QString* error) {
+    const QString shown = shownName(path, use.shownAs);
+    if (QString refusal = heldRefusal(path, shown); !refusal.isEmpty()) return fail(error, refusal);
+    struct stat info {};
+    const Descriptor file(openPlainFile(path, shown, O_RDONLY, info, error));
+    if (file.get() < 0) return false;
+    const qint64 limit = std::max<qint64>(use.limit, 0);
+    if (qint64(info.st_size) > limit) return fail(error, tooLargeRefusal(shown, qint64(info.st_size), limit));
+    QByteArray buffer(std::max<qsizetype>(pieceBytes, 1), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            return fail(
+                error,
+                QStringLiteral("No se puede leer el archivo %1: %2").arg(shown, qt_error_string(errno)));
+        if (n == 0) return true;
+        // A file that grew (or gives no size) is refused as soon as it passes the limit.
+        if (total + n > limit) return fail(error, tooLargeRefusal(shown, std::nullopt, limit));
+        total += n;
+        piece(QByteArrayView(buffer.constData(), n));
+    }
+}
+
+bool openScratchFile(QFile& file, const QString& folder, QString* error) {
+    const QByteArray where = QFile::encodeName(folder);
+    int fd = -1;
+    do {
+        fd = ::open(where.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a unique name, taken away at once.
+        QByteArray name = where + "/.kv-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.constData());
+    }
+    if (fd < 0)
+        return fail(error, QStringLiteral("No se puede crear un archivo de trabajo en la carpeta %1: %2")
+                               .arg(folder, qt_error_string(errno)));
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, QStringLiteral("No se puede crear un archivo de trabajo en la carpeta %1: %2")
+                               .arg(folder, file.errorString()));
+    }
+    return true;
+}
+
 } // namespace core

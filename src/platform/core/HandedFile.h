@@ -37,6 +37,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace core {
 
 // The database `database` (a path as its owner opened it) holds `files` (its main file, -wal, -shm,
@@ -88,5 +90,17 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
 // database's file, not a plain file, larger than the limit, missing, unreadable), the file named as
 // use.shownAs.
 bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& use, QString* error = nullptr);
+
+// The handed file read with the checks and refusals of readHandedFile, but handed to `piece` a part at a
+// time (at most `pieceBytes` each, in order) instead of kept whole, so a reader that works on a part at a
+// time holds no more than that. False with the reason in error; what was handed before a failure (a read
+// error, or a file that grew past the limit) stays handed: the reader drops it.
+bool readHandedFileInPieces(const QString& path, const HandedRead& use, qsizetype pieceBytes,
+                            const std::function<void(QByteArrayView)>& piece, QString* error = nullptr);
+
+// A file of the program's own, with no name, in `folder`: readable and writable by this user only, opened by
+// no one else, and gone when it is closed or the program ends. For a copy a reader works through piece by
+// piece, which must stay as it was read whatever happens to the file it came from.
+bool openScratchFile(QFile& file, const QString& folder, QString* error = nullptr);
 
 } // namespace core

@@ -27,13 +27,17 @@ char encodeChar(char32_t u) {
 } // namespace
 
 QString fromWindows1252(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    decodeWindows1252(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+qsizetype decodeWindows1252(QByteArrayView bytes, char16_t* out) {
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh[b - 0x80]) : QChar(b));
+        *out++ = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
     }
-    return text;
+    return bytes.size();
 }
 
 QByteArray toWindows1252(const QString& text) {

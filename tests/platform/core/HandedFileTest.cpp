@@ -8,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -91,6 +94,53 @@ TEST_F(HandedFileTest, AFileThatGivesNoSizeStopsPastTheLimit) {
     EXPECT_FALSE(core::readHandedFile(maps, bytes, {100}, &error));
     EXPECT_EQ(error, QStringLiteral("No se lee el archivo /proc/self/maps: al leerlo pasó de 100 bytes, el "
                                     "máximo que se lee para este uso."));
+}
+
+// The reader that hands a file over in pieces reads as the whole reader does: the same files refused with
+// the same words, and the same bytes, in order, never more than a piece at a time.
+TEST_F(HandedFileTest, ReadInPiecesAsReadWhole) {
+    ASSERT_TRUE(testsupport::archivosEspeciales().front().hacer(path("especial")));
+    const struct {
+        QString file;
+        qint64 limit;
+    } cases[] = {
+        {put("exacto.sql", QByteArray(1000, 'a')), 1000},
+        {put("grande.sql", QByteArray(1001, 'a')), 1000},
+        {put("vacio.sql", {}), 1000},
+        {put("varias.sql", QByteArray(2500, 'b') + "fin"), 4000},
+        {QStringLiteral("/proc/self/maps"), 100},
+        {QStringLiteral("/proc/self/maps"), core::kTextFileBytes},
+        {path("no-esta.sql"), 1000},
+        {path("especial"), 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(c.limit));
+        QByteArray whole;
+        QString wholeError;
+        const bool read =
+            core::readHandedFile(c.file, whole, {c.limit, QStringLiteral("dado.sql")}, &wholeError);
+        QByteArray pieces;
+        QString error;
+        EXPECT_EQ(core::readHandedFileInPieces(
+                      c.file, {c.limit, QStringLiteral("dado.sql")}, 1000,
+                      [&](QByteArrayView piece) {
+                          EXPECT_GT(piece.size(), 0);
+                          EXPECT_LE(piece.size(), 1000);
+                          pieces += piece;
+                      },
+                      &error),
+                  read);
+        EXPECT_EQ(error, wholeError);
+        // /proc's maps change as the test reads them; their start does not.
+        if (read) {
+            EXPECT_EQ(pieces.left(100), whole.left(100));
+            if (!c.file.startsWith(u"/proc")) {
+                EXPECT_EQ(pieces, whole);
+            }
+        } else if (QFileInfo(c.file).isFile() && QFileInfo(c.file).size() > c.limit) {
+            EXPECT_TRUE(pieces.isEmpty()) << "refused by its size before a byte is handed";
+        }
+    }
 }
 
 TEST_F(HandedFileTest, AMissingFileIsNamedAsGivenAndWhereItWasLookedFor) {
