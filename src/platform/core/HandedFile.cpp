@@ -1,6 +1,7 @@
 #include "platform/core/HandedFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -118,22 +120,12 @@ QString shownName(const QString& path, const QString& shownAs) {
     return shownAs.trimmed().isEmpty() ? path : shownAs;
 }
 
-// What a file that is not a plain one is, for the operator: its kind from the system's mode.
+// A reader's refusal of a file that is not a plain one, from the system's mode.
 QString kindRefusal(mode_t mode, const QString& shown) {
-    QString kind;
-    if (S_ISDIR(mode))
-        kind = QStringLiteral("es una carpeta, no un archivo.");
-    else if (S_ISFIFO(mode))
-        kind = QStringLiteral(
-            "es una tubería con nombre (FIFO), no un archivo común: leerla dejaría al "
-            "programa esperando a que otro programa escriba en ella.");
-    else if (S_ISSOCK(mode))
-        kind = QStringLiteral("es un socket (una conexión entre programas), no un archivo común.");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        kind = QStringLiteral("es un dispositivo del sistema, no un archivo común.");
-    else
-        kind = QStringLiteral("no es un archivo común.");
-    return QStringLiteral("No se abre el archivo %1: %2").arg(shown, kind);
+    QString kind = notPlainFileKind(unsigned(mode));
+    if (S_ISFIFO(mode))
+        kind += QStringLiteral(": leerla dejaría al programa esperando a que otro programa escriba en ella");
+    return QStringLiteral("No se abre el archivo %1: %2.").arg(shown, kind);
 }
 
 QString bytesText(qint64 n) { return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n); }
@@ -157,15 +149,22 @@ QString openFailure(int cause, const QString& path, const QString& shown) {
                               ? QString()
                               : QStringLiteral(" (buscado en %1)").arg(path);
     switch (cause) {
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("No existe el archivo %1%2.").arg(shown, where);
+        case ENOENT: return QStringLiteral("No existe el archivo %1%2.").arg(shown, where);
+        case ENOTDIR:
+            return QStringLiteral("No existe el archivo %1%2: una parte de su ruta no es una carpeta.")
+                .arg(shown, where);
         case EACCES:
         case EPERM:
             return QStringLiteral("El usuario no tiene permiso para leer el archivo %1%2.").arg(shown, where);
         default:
-            return QStringLiteral("No se puede leer el archivo %1%2: %3")
-                .arg(shown, where, qt_error_string(cause));
+            return QStringLiteral("No se puede leer el archivo %1%2: %3.")
+                .arg(shown, where, systemErrorText(cause));
     }
+}
+
+HandedOpenHook& openHook() {
+    static HandedOpenHook hook;
+    return hook;
 }
 
 // A descriptor closed when it goes out of scope.
@@ -193,6 +192,7 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
         failWith(error, kindRefusal(info.st_mode, shown));
         return -1;
     }
+    atHandedOpen(path);
     int fd = -1;
     do {
         fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -216,6 +216,24 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
 }
 
 } // namespace
+
+void setHandedOpenHook(HandedOpenHook hook) { openHook() = std::move(hook); }
+
+void atHandedOpen(const QString& path) {
+    if (const HandedOpenHook& hook = openHook()) hook(path);
+}
+
+QString notPlainFileKind(unsigned mode) {
+    const auto m = mode_t(mode);
+    if (S_ISREG(m)) return {};
+    if (S_ISDIR(m)) return QStringLiteral("es una carpeta, no un archivo");
+    if (S_ISFIFO(m)) return QStringLiteral("es una tubería con nombre (FIFO), no un archivo común");
+    if (S_ISSOCK(m))
+        return QStringLiteral("es un socket (una conexión entre programas), no un archivo común");
+    if (S_ISCHR(m) || S_ISBLK(m)) return QStringLiteral("es un dispositivo del sistema, no un archivo común");
+    if (S_ISLNK(m)) return QStringLiteral("es un enlace simbólico, no un archivo común");
+    return QStringLiteral("no es un archivo común");
+}
 
 bool isHeldDatabaseFile(const QString& path, QString* error) {
     const QString refusal = heldRefusal(path, path);
@@ -290,7 +308,7 @@ bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& us
         if (n < 0)
             return fail(
                 error,
-                QStringLiteral("No se puede leer el archivo %1: %2").arg(shown, qt_error_string(errno)));
+                QStringLiteral("No se puede leer el archivo %1: %2.").arg(shown, lastSystemErrorText()));
         if (n == 0) break;
         total += n;
     }

@@ -37,6 +37,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace core {
 
 // The database `database` (a path as its owner opened it) holds `files` (its main file, -wal, -shm,
@@ -72,6 +74,11 @@ constexpr qint64 kScriptBytes = qint64(256) * 1024 * 1024;
 // A private key or a certificate (a few kilobytes in PEM).
 constexpr qint64 kKeyBytes = qint64(1024) * 1024;
 
+// What a file that is not a plain one is, from the system's mode (st_mode), as every refusal of such a file
+// says it, readers' and writers' alike ("es una tubería con nombre (FIFO), no un archivo común"); empty for a
+// plain file.
+QString notPlainFileKind(unsigned mode);
+
 // Why the file at `path` (native) would not be read as a plain file: empty when it is one (or does not
 // exist: the reader says that); otherwise the refusal, naming it as `shownAs` (empty: the path), of a
 // folder, a named pipe, a socket or a device. Opens nothing.
@@ -88,5 +95,12 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
 // database's file, not a plain file, larger than the limit, missing, unreadable), the file named as
 // use.shownAs.
 bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& use, QString* error = nullptr);
+
+// Fault injection for tests: the hook is called with the path between the check of a name and the open of
+// it (here and in openSharedFile), where another program could put something else in the file's place.
+using HandedOpenHook = std::function<void(const QString& path)>;
+void setHandedOpenHook(HandedOpenHook hook);
+// Calls the hook, when one is set (the openers of this folder, at that moment).
+void atHandedOpen(const QString& path);
 
 } // namespace core

@@ -200,11 +200,8 @@ TEST(SharedFile, ANewFileGetsTheUmasksModeARewrittenOneKeepsItsOwn) {
             const QString path = dir.filePath(QStringLiteral("BASES.TXT"));
             ASSERT_TRUE(w.write(dir.path(), path));
             EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : int(0666 & ~mask));
-            for (const int before : {0640, 0604, 0664, 0440}) {
-                // A file its owner may not write is not opened for writing (as root it would be).
-                if (before == 0440 &&
-                    (w.name == std::string("log append") || w.name == std::string("open for writing")))
-                    continue;
+            // (A file nobody may write is left as it is: WritersLeaveWhatIsNoWritablePlainFile.)
+            for (const int before : {0640, 0604, 0664, 0200}) {
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
                 ASSERT_TRUE(w.write(dir.path(), path)) << before;
                 EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : before) << before;
