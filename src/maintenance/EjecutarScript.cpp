@@ -360,7 +360,7 @@ void Corrida::abrirScript() {
     QByteArray bytes;
     if (QString motivo; !core::readHandedFile(nativa, bytes, {core::kScriptBytes, ruta_}, &motivo)) {
         // A file that is there but is no plain file, or too large a one, is not "not found".
-        if (QFileInfo::exists(nativa)) throw core::AppError(75, motivo, kExecutableName);
+        if (!core::nothingAtPath(nativa)) throw core::AppError(75, motivo, kExecutableName);
         throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
     }
     lineas_ = lineasDe(core::fromWindows1252(bytes));

@@ -100,7 +100,7 @@ QStringList lineasDeArchivo(const QString& ruta) {
     // gone is said as before.
     if (QString rechazo; !core::readHandedFile(ruta, bytes, {core::kTextFileBytes}, &rechazo))
         throw core::AppError(
-            75, QFileInfo::exists(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
+            75, !core::nothingAtPath(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
             QStringLiteral("CagarCfg"));
     QString texto = core::fromWindows1252(bytes);
     texto.replace(core::kCrLf, QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -255,6 +255,11 @@ QString notPlainFileRefusal(int descriptor, const QString& shown) {
     return kindRefusal(info.st_mode, shown);
 }
 
+bool nothingAtPath(const QString& path) {
+    struct stat info {};
+    return path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0;
+}
+
 bool handedFileExists(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);

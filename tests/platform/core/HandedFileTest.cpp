@@ -189,6 +189,12 @@ TEST_F(HandedFileTest, AnOpenThatFailsSaysWhyInSpanish) {
         EXPECT_EQ(error.contains(QStringLiteral("No existe")), c.says.contains(QStringLiteral("ruta no es")))
             << error.toStdString();
     }
+    // What the readers tell from a file not found: a link is something, even one that leads nowhere.
+    EXPECT_FALSE(core::nothingAtPath(loop));
+    const QString dangling = path("colgado.ini");
+    ASSERT_TRUE(QFile::link(path("no-esta"), dangling));
+    EXPECT_FALSE(core::nothingAtPath(dangling));
+    EXPECT_TRUE(core::nothingAtPath(path("no-esta")));
 }
 
 TEST_F(HandedFileTest, AFileIsReadUpToItsUsesLimitAndRefusedPastItWithBothSizes) {
