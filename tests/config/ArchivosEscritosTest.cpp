@@ -148,6 +148,15 @@ const Escritora kEscritoras[] = {
          return abrirYEscribir(r, QIODevice::WriteOnly | QIODevice::Append);
      },
      false},
+    {"abrir_entregado_para_escribir",
+     [](const QString& r, const QString&, const QString&) {
+         QFile archivo;
+         QString error;
+         if (!core::openHandedFile(archivo, r, QIODevice::WriteOnly, &error)) return error;
+         archivo.write("nuevo");
+         return QString();
+     },
+     false},
     {"ini_una_clave",
      [](const QString& r, const QString&, const QString&) {
          QString e;

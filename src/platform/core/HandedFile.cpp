@@ -1,6 +1,7 @@
 #include "platform/core/HandedFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/SystemError.h"
 
 #include <QDir>
@@ -198,7 +199,13 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
         fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        failWith(error, openFailure(errno, path, shown));
+        const int cause = errno;
+        // What was put in the file's place after the check (a pipe nobody reads, for a writer; a socket)
+        // is said as what it is rather than as the open's failure.
+        if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            failWith(error, kindRefusal(info.st_mode, shown));
+        else
+            failWith(error, openFailure(cause, path, shown));
         return -1;
     }
     Descriptor open(fd);
@@ -277,10 +284,19 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     if (mode & QIODevice::Append) flags |= O_APPEND;
     const bool writesOnly =
         (mode & QIODevice::WriteOnly) && !(mode & (QIODevice::ReadOnly | QIODevice::Append));
-    if ((mode & QIODevice::Truncate) || writesOnly) flags |= O_TRUNC;
     struct stat info {};
     const int fd = openPlainFile(path, path, flags, info, error);
     if (fd < 0) return false;
+    // A file is emptied only once it is known to be one it may write (SharedFile.h).
+    if (flags & (O_WRONLY | O_RDWR)) {
+        QString refusal = writeRefusal(path, info.st_mode, info.st_uid, info.st_gid);
+        if (refusal.isEmpty() && ((mode & QIODevice::Truncate) || writesOnly) && ::ftruncate(fd, 0) != 0)
+            refusal = QStringLiteral("No se pudo vaciar el archivo %1: %2.").arg(path, lastSystemErrorText());
+        if (!refusal.isEmpty()) {
+            ::close(fd);
+            return fail(error, refusal);
+        }
+    }
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(error,

@@ -54,6 +54,10 @@ bool isHeldDatabaseFile(const QString& path, QString* error = nullptr);
 // True when `path` (native) names a file (not a folder) that this user may read. Opens nothing.
 bool handedFileExists(const QString& path);
 
+// True when nothing at all stands at `path` (native): not even a link that leads nowhere or to itself. A
+// read's failure is then a file not found; otherwise the read's refusal says what is there. Opens nothing.
+bool nothingAtPath(const QString& path);
+
 // What one use of a handed file takes: the most bytes it reads, and the name the operator gave the file
 // (typed, picked, or the setting's text before it was taken from the program folder), which the messages
 // name; empty: the path itself.

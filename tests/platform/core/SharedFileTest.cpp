@@ -95,7 +95,8 @@ TEST(SharedFile, AnOrdinaryFileIsWrittenAndAMissingOneCreated) {
 
 // A named pipe, a socket or a folder in the file's place: a writer that opens it is refused at once and
 // says what stands there (a pipe with no reader would hold a writer's open for ever), and leaves it.
-// (A link in the place, to a device say, is refused as a link above; a rewrite replaces whatever stood.)
+// (A link in the place, to a device say, is refused as a link above; the rewrite, which replaces the name
+// rather than opening it, leaves them as they are too: test_config's ArchivosEscritos.)
 TEST(SharedFile, WhatIsNoPlainFileIsRefusedByTheWritersThatOpenIt) {
     for (const testsupport::ArchivoEspecial& kind : testsupport::archivosEspeciales()) {
         QTemporaryDir shared;
