@@ -183,8 +183,8 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
         {"codigo no cero con salida", "echo x; exit 1", "No se genero el certificado privada.key"},
         {"solicitud fallida", "if [ \"$1\" = genrsa ]; then echo clave; exit 0; fi; echo x; exit 2",
          "No se genero el certificado clave.csr"},
-        {"la solicitud es una carpeta", {}, "No se genero el certificado clave.csr", true},
         {"la clave anterior es de solo lectura", {}, "No se genero el certificado privada.key", false, true},
+        {"la solicitud es una carpeta", {}, "No se genero el certificado clave.csr", true},
     };
     // Bytes no tool would write, and a key file the owner alone reads and writes.
     const QByteArray vieja("VIEJA\r\n\0\xff", 9);
