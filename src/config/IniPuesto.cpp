@@ -64,11 +64,12 @@ bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor) 
     return qinw::iniFile().GrabarClaveIni(kArchivoIniPuesto, seccion, tag, QString::number(valor));
 }
 
-int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores) {
+int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores,
+                         QString* Error) {
     QList<QPair<QString, QString>> claves;
     claves.reserve(valores.size());
     for (const auto& [tag, valor] : valores) claves.append({tag, QString::number(valor)});
-    return qinw::iniFile().GrabarClavesIni(kArchivoIniPuesto, seccion, claves);
+    return qinw::iniFile().GrabarClavesIni(kArchivoIniPuesto, seccion, claves, Error);
 }
 
 EstiloUsuario LeerEstiloUsuario(const QString& usuario, const QString& db) {

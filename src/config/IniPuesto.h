@@ -40,8 +40,10 @@ QString SeccionPuestoActual();
 // aside) gives nothing, so the box stays as it was.
 std::optional<int> LeerCasillaPuesto(const QString& seccion, const QString& tag);
 bool GrabarCasillaPuesto(const QString& seccion, const QString& tag, int valor);
-// Several boxes in one write of the file, in order: how many were written (all of them on success).
-int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores);
+// Several boxes in one write of the file, in order: how many were written (all of them on success); why
+// the file was not written in Error, when given.
+int GrabarCasillasPuesto(const QString& seccion, const QList<std::pair<QString, int>>& valores,
+                         QString* Error = nullptr);
 
 // Font name, size and colour style of this Windows user and database, with
 // their defaults; the texts as stored, trimmed.

@@ -25,22 +25,31 @@ bool ExisteArchivo(const QString& Ruta) {
 
 bool ExisteArchivoSinComillas(const QString& Ruta) { return ExisteArchivo(QString(Ruta).remove(u'"')); }
 
-bool CopiarArchivo(const QString& Origen, const QString& Destino) {
-    if (!ExisteArchivoSinComillas(Origen)) return false;
+bool CopiarArchivo(const QString& Origen, const QString& Destino, QString* Error) {
+    // The copy's block counter is a 16-bit integer: a source of 512 MiB or more was never copied.
+    constexpr qint64 kMasGrandeCopiado = qint64(512) * 1024 * 1024 - 1;
+    QByteArray contenido;
+    if (!ExisteArchivoSinComillas(Origen)) {
+        // Why, as the reader says it (missing, a pipe, a folder, not readable): asked with no room for a
+        // byte, nothing of it is read.
+        if (Error)
+            core::readHandedFile(station::nativePath(QString(Origen).remove(u'"')), contenido, {0}, Error);
+        return false;
+    }
 
     // The source is opened as given: a path that still holds quotes fails here. An open database's own
     // file, as source or as target, is refused before anything opens it.
     const QString origenNativo = station::nativePath(Origen);
     const QString destinoNativo = station::nativePath(Destino);
-    if (core::isHeldDatabaseFile(origenNativo) || core::isHeldDatabaseFile(destinoNativo)) return false;
+    if (core::isHeldDatabaseFile(origenNativo, Error) || core::isHeldDatabaseFile(destinoNativo, Error))
+        return false;
     const QString canonOrigen = QFileInfo(origenNativo).canonicalFilePath();
-    if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath()) return false;
+    if (!canonOrigen.isEmpty() && canonOrigen == QFileInfo(destinoNativo).canonicalFilePath())
+        return core::failWith(Error,
+                              QStringLiteral("No se copia el archivo %1 sobre sí mismo.").arg(Destino));
 
-    // The copy's block counter is a 16-bit integer: a source of 512 MiB or more was never copied.
-    constexpr qint64 kMasGrandeCopiado = qint64(512) * 1024 * 1024 - 1;
-    QByteArray contenido;
-    if (!core::readHandedFile(origenNativo, contenido, {kMasGrandeCopiado})) return false;
-    return core::writeFileAtomically(destinoNativo, contenido);
+    if (!core::readHandedFile(origenNativo, contenido, {kMasGrandeCopiado, Origen}, Error)) return false;
+    return core::writeFileAtomically(destinoNativo, contenido, {}, Error);
 }
 
 int BuscarEnArreglo(const QStringList& Arreglo, const QString& Texto, int Desde) {

@@ -24,9 +24,10 @@ bool ExisteArchivoSinComillas(const QString& Ruta);
 // The copy is written beside Destino and renamed over it only when complete,
 // so a failure never leaves Destino half written or emptied. False, with
 // Destino untouched, when Origen cannot be read (double quotes in its path
-// are ignored for that test only), when both name the same file, or when any
-// later step fails.
-bool CopiarArchivo(const QString& Origen, const QString& Destino);
+// are ignored for that test only), when both name the same file, when Destino
+// is no plain file or one the operator made read-only (it is left as it is),
+// or when any later step fails; then Error, when given, says why.
+bool CopiarArchivo(const QString& Origen, const QString& Destino, QString* Error = nullptr);
 
 // The first index from Desde to the end whose element equals Texto ignoring
 // case; -1 when there is none.

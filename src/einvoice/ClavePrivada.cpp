@@ -171,11 +171,12 @@ bool GeneracionClave::AbrirCarpeta(QString* error) {
     return carpetaAbierta_;
 }
 
-QString GeneracionClave::EnlaceEnDestino() const {
+QString GeneracionClave::DestinoRechazado() const {
     const std::pair<QString, QString> destinos[] = {{kClave, kSinClave}, {kSolicitud, kSinSolicitud}};
     for (const auto& [nombre, mensaje] : destinos) {
-        if (abierta_.isLink(nombre))
-            return mensaje + core::kCrLf + core::symbolicLinkRefusal(QDir(carpeta_).filePath(nombre));
+        if (const QString rechazo = abierta_.writeRefusal(nombre, QDir(carpeta_).filePath(nombre));
+            !rechazo.isEmpty())
+            return mensaje + core::kCrLf + rechazo;
     }
     return {};
 }
@@ -220,7 +221,7 @@ bool GeneracionClave::GenerarArchivoClave(QString* error) {
     if (QString motivo; !AbrirCarpeta(&motivo))
         return core::failWith(error, kSinClave + core::kCrLf + motivo);
     // Nothing runs for files that could not take their names.
-    if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
+    if (const QString rechazo = DestinoRechazado(); !rechazo.isEmpty()) return core::failWith(error, rechazo);
     // Key material: its owner's alone, whatever the umask.
     return Producir(clave_, kClave, 0600, kSinClave, {QStringLiteral("genrsa"), QStringLiteral("2048")},
                     nullptr, claveGenerada_, error);
@@ -240,8 +241,8 @@ bool GeneracionClave::GenerarArchivoSolicitud(const QString& sujeto, QString* er
 bool GeneracionClave::Reemplazar(QString* error) {
     if (clave_.isEmpty() || solicitud_.isEmpty())
         return core::failWith(error, Falla(clave_.isEmpty() ? kSinClave : kSinSolicitud));
-    // A link planted while the tool ran is refused as well: the rename would replace it.
-    if (const QString enlace = EnlaceEnDestino(); !enlace.isEmpty()) return core::failWith(error, enlace);
+    // What was put at either name while the tool ran (a link, a pipe, a read-only file) is refused too.
+    if (const QString rechazo = DestinoRechazado(); !rechazo.isEmpty()) return core::failWith(error, rechazo);
     const QString destinoClave = RutaClave();
     // The earlier key, to put back byte for byte should the request fail to take its name.
     std::optional<QByteArray> anterior;
@@ -255,20 +256,21 @@ bool GeneracionClave::Reemplazar(QString* error) {
     } else if (abierta_.modeOf(kClave) >= 0) {
         return core::failWith(error, Falla(kSinClave));
     }
-    if (!abierta_.rename(clave_, kClave)) return core::failWith(error, Falla(kSinClave));
-    clave_.clear();
-    if (abierta_.rename(solicitud_, kSolicitud)) {
-        solicitud_.clear();
-        return true;
-    }
+    // Each takes its name only while what stands there may be replaced: what is replaced is looked at as
+    // it is replaced.
+    if (QString rechazo; !abierta_.replace(clave_, kClave, destinoClave, &rechazo))
+        return core::failWith(error, Falla(kSinClave + core::kCrLf + rechazo));
+    QString rechazo;
+    if (abierta_.replace(solicitud_, kSolicitud, QDir(carpeta_).filePath(kSolicitud), &rechazo)) return true;
     QString sinVolver;
     if (anterior) {
         core::writeFileAtomically(destinoClave, *anterior, {permisos}, &sinVolver);
     } else if (!abierta_.remove(kClave)) {
         sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
     }
-    return core::failWith(
-        error, sinVolver.isEmpty() ? Falla(kSinSolicitud) : kSinSolicitud + core::kCrLf + sinVolver);
+    const QString sinSolicitud = kSinSolicitud + core::kCrLf + rechazo;
+    return core::failWith(error,
+                          sinVolver.isEmpty() ? Falla(sinSolicitud) : sinSolicitud + core::kCrLf + sinVolver);
 }
 
 } // namespace kv::efactura

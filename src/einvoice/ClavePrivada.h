@@ -69,9 +69,9 @@ public:
 private:
     // The failure's message, and what stayed of the earlier run.
     QString Falla(const QString& mensaje) const;
-    // The refusal when "privada.key" or "clave.csr" is a symbolic link, which is never written through
-    // nor renamed over; empty otherwise.
-    QString EnlaceEnDestino() const;
+    // The refusal when "privada.key" or "clave.csr" is what no writer replaces (a symbolic link, no plain
+    // file, a file made read-only: core/SharedFile.h); empty otherwise.
+    QString DestinoRechazado() const;
     // Opens the folder once, going down by descriptors from the program folder when it lies under it:
     // every file of the run is then made, looked at and renamed relative to the folder held open.
     bool AbrirCarpeta(QString* error);

@@ -64,7 +64,7 @@ void GuardarImagenEnCampo(ado::Field campo, const QString& ruta) {
     QByteArray bytes;
     // A file that is there but is no plain file, or too large a one, is said as such.
     if (QString motivo; !core::readHandedFile(nativa, bytes, {core::kPictureBytes, ruta}, &motivo))
-        throw QFileInfo::exists(nativa)
+        throw !core::nothingAtPath(nativa)
             ? core::AppError(kErrorRutaArchivo, motivo)
             : core::AppError(kArchivoNoEncontrado, QStringLiteral("No se puede leer el archivo ") + ruta);
     campo.setValue(bytes);

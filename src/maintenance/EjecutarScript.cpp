@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -558,7 +557,7 @@ void Corrida::abrirScript() {
                              kExecutableName);
     }
     // A file that is there but is no plain file, or too large a one, is not "not found".
-    if (QFileInfo::exists(nativa)) throw core::AppError(75, motivo, kExecutableName);
+    if (!core::nothingAtPath(nativa)) throw core::AppError(75, motivo, kExecutableName);
     throw core::AppError(53, QStringLiteral("No se encontró el archivo: ") + ruta_, kExecutableName);
 }
 

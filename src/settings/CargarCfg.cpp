@@ -100,7 +100,7 @@ QStringList lineasDeArchivo(const QString& ruta) {
     // gone is said as before.
     if (QString rechazo; !core::readHandedFile(ruta, bytes, {core::kTextFileBytes}, &rechazo))
         throw core::AppError(
-            75, QFileInfo::exists(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
+            75, !core::nothingAtPath(ruta) ? rechazo : QStringLiteral("No se pudo leer el archivo ") + ruta,
             QStringLiteral("CagarCfg"));
     QString texto = core::fromWindows1252(bytes);
     texto.replace(core::kCrLf, QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -193,16 +193,21 @@ void FormularioConfiguracion::CargarCfg() {
         if (QLineEdit* servidor = txt(QStringLiteral("Supervisor_Activo")))
             servidor->setText(kv::gDB().gServidor);
     });
-    pasos.push_back([this] {
-        const QString encabezado = archivoPresupuesto(QStringLiteral("DADOZOV.ENC"));
-        const QString pie = archivoPresupuesto(QStringLiteral("DADOZOV.PDP"));
-        for (const auto& [ruta, clave] :
-             {std::pair{encabezado, QStringLiteral("OBS_ENC")}, std::pair{pie, QStringLiteral("OBS_PP")}}) {
+    // A budget text counts as not read until its read has run: a load that left before it, or a file
+    // refused, leaves the file as it is at the Accept (the box shows nothing of it).
+    TextosNoLeidos.clear();
+    for (const TextoPresupuesto& texto : kTextosPresupuesto) {
+        const QString archivo = QString::fromLatin1(texto.archivo);
+        TextosNoLeidos << archivo;
+        pasos.push_back([this, archivo, clave = QString::fromLatin1(texto.caja)] {
             QTextEdit* caja = rtf(clave);
             caja->clear();
-            caja->setPlainText(lineasDeArchivo(ruta).join(QLatin1Char('\n')));
-        }
-    });
+            caja->setPlaceholderText(QStringLiteral("(no se pudo leer)"));
+            caja->setPlainText(lineasDeArchivo(archivoPresupuesto(archivo)).join(QLatin1Char('\n')));
+            caja->setPlaceholderText({});
+            TextosNoLeidos.removeAll(archivo);
+        });
+    }
     pasos.push_back([this] { InicializaGrids(*this); });
     pasos.push_back([this] {
         AbrirFilaLogo(RsLogos);

@@ -49,6 +49,14 @@ struct CatalogueEntry;
 
 // The window's size when it opens: it fits a 1366x768 screen, and at this size no page of the form
 // needs sideways scrolling.
+// The budget texts: each file of the program folder with the box that shows it.
+struct TextoPresupuesto {
+    const char* archivo;
+    const char* caja;
+};
+inline constexpr TextoPresupuesto kTextosPresupuesto[] = {{"DADOZOV.ENC", "OBS_ENC"},
+                                                          {"DADOZOV.PDP", "OBS_PP"}};
+
 inline constexpr int kAnchoInicial = 1000;
 inline constexpr int kAltoInicial = 700;
 
@@ -187,6 +195,9 @@ public:
     bool MenuNoLeido = false;
     bool ReportesNoLeidos = false;
     bool DepositosNoLeidos = false;
+    // The budget texts' files (kTextosPresupuesto) the load could not read: the Accept leaves them as they
+    // are, whatever their boxes show.
+    QStringList TextosNoLeidos;
 
     // The background's remove action ("Qui&tar"): empties both paths and the picture. Nothing else gives
     // RutaFondoNueva a value, and every save writes it to the background's INI key.

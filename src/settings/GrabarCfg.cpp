@@ -259,6 +259,9 @@ QSet<QString> clavesDeLosPasosPosteriores(const FormularioConfiguracion& f) {
     return claves;
 }
 
+// Why a file was not written, after the sentence that says what was not stored.
+QString conMotivo(const QString& motivo) { return motivo.isEmpty() ? QString() : u' ' + motivo; }
+
 // A text file the suite's other programs share: Windows-1252, CR LF.
 void grabarArchivo(const QString& nombre, const QTextEdit* caja) {
     const QString ruta = station::programFile(nombre);
@@ -370,10 +373,12 @@ void Grabacion::pasadaGenerica(kv::Transaccion& t) {
 void Grabacion::casillasPuesto() {
     const QList<std::pair<QString, int>>& casillas = e_->casillasPuesto;
     if (casillas.isEmpty()) return;
-    const int grabadas = kv::GrabarCasillasPuesto(kv::SeccionPuestoActual(), casillas);
+    QString motivo;
+    const int grabadas = kv::GrabarCasillasPuesto(kv::SeccionPuestoActual(), casillas, &motivo);
     if (grabadas < casillas.size())
         throw core::AppError(-1, QStringLiteral("No se pudo grabar ") + casillas[grabadas].first +
-                                     QStringLiteral(" en ") + kv::kArchivoIniPuesto + u'.');
+                                     QStringLiteral(" en ") + kv::kArchivoIniPuesto + u'.' +
+                                     conMotivo(motivo));
 }
 
 void Grabacion::clavesFijas(kv::Transaccion& t) {
@@ -381,8 +386,23 @@ void Grabacion::clavesFijas(kv::Transaccion& t) {
 }
 
 void Grabacion::textosPresupuesto() {
-    grabarArchivo(QStringLiteral("DADOZOV.ENC"), f_.rtf(QStringLiteral("OBS_ENC")));
-    grabarArchivo(QStringLiteral("DADOZOV.PDP"), f_.rtf(QStringLiteral("OBS_PP")));
+    QStringList dejados;
+    for (const TextoPresupuesto& texto : kTextosPresupuesto) {
+        const QString archivo = QString::fromLatin1(texto.archivo);
+        if (f_.TextosNoLeidos.contains(archivo))
+            dejados << archivo;
+        else
+            grabarArchivo(archivo, f_.rtf(QString::fromLatin1(texto.caja)));
+    }
+    if (dejados.size() == 1)
+        throw core::AppError(-1, QStringLiteral("No se grabó el archivo %1: no se pudo leer al cargar la "
+                                                "configuración, y queda como estaba.")
+                                     .arg(dejados.first()));
+    if (!dejados.isEmpty())
+        throw core::AppError(-1,
+                             QStringLiteral("No se grabaron los archivos %1: no se pudieron leer al cargar "
+                                            "la configuración, y quedan como estaban.")
+                                 .arg(dejados.join(QStringLiteral(" y "))));
 }
 
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
@@ -475,11 +495,12 @@ void Grabacion::menuUsuario(kv::Transaccion& t) {
 
 void Grabacion::fondo() {
     f_.RutaFondo = f_.RutaFondoNueva;
+    QString motivo;
     if (!qinw::iniFile().GrabarClaveIni(kv::kArchivoIniPuesto, kv::kSeccionInicio,
-                                        kv::ClaveImagenFondo(kv::Cfg(QStringLiteral("NOMBRE"))),
-                                        f_.RutaFondo))
-        throw core::AppError(
-            -1, QStringLiteral("No se pudo grabar la imagen de fondo en ") + kv::kArchivoIniPuesto + u'.');
+                                        kv::ClaveImagenFondo(kv::Cfg(QStringLiteral("NOMBRE"))), f_.RutaFondo,
+                                        &motivo))
+        throw core::AppError(-1, QStringLiteral("No se pudo grabar la imagen de fondo en ") +
+                                     kv::kArchivoIniPuesto + u'.' + conMotivo(motivo));
 }
 
 void Grabacion::imputaciones(kv::Transaccion& t) {

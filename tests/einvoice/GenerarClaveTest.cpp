@@ -3,6 +3,8 @@
 
 #include "data/DB_Dll.h"
 #include "images/FrmDir.h"
+#include "platform/core/SharedFile.h"
+#include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 #include "platform/station/Station.h"
 #include "support/Entorno.h"
@@ -21,6 +23,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace kv;
 
@@ -172,15 +176,17 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
         const char* caso;
         QByteArray cuerpo; // of the stand-in for the tool; empty: the real one
         const char* mensaje;
-        bool solicitudEsCarpeta = false; // the request cannot take its name
+        bool solicitudEsCarpeta = false; // the request cannot take its name: refused before anything runs
+        bool claveSoloLectura = false;   // the earlier key made read-only: refused before anything runs
     } casos[] = {
         {"sin salida", "exit 0", "No se genero el certificado privada.key"},
         {"codigo no cero con salida", "echo x; exit 1", "No se genero el certificado privada.key"},
         {"solicitud fallida", "if [ \"$1\" = genrsa ]; then echo clave; exit 0; fi; echo x; exit 2",
          "No se genero el certificado clave.csr"},
-        {"la solicitud no toma su nombre", {}, "No se genero el certificado clave.csr", true},
+        {"la clave anterior es de solo lectura", {}, "No se genero el certificado privada.key", false, true},
+        {"la solicitud es una carpeta", {}, "No se genero el certificado clave.csr", true},
     };
-    // Bytes no tool would write, and a key file the owner alone reads.
+    // Bytes no tool would write, and a key file the owner alone reads and writes.
     const QByteArray vieja("VIEJA\r\n\0\xff", 9);
     for (const auto& c : casos) {
         if (c.cuerpo.isEmpty()) {
@@ -190,7 +196,9 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
             conOpensslFalso(c.cuerpo);
         }
         escribir(en(QStringLiteral("privada.key")), vieja);
-        QFile::setPermissions(en(QStringLiteral("privada.key")), QFileDevice::ReadOwner);
+        const QFileDevice::Permissions modo =
+            c.claveSoloLectura ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QFile::setPermissions(en(QStringLiteral("privada.key")), modo);
         QDir(carpeta()).rmdir(QStringLiteral("clave.csr"));
         if (c.solicitudEsCarpeta) {
             QFile::remove(en(QStringLiteral("clave.csr")));
@@ -202,12 +210,18 @@ TEST_F(GenerarClaveTest, UnaFallaDejaLaClaveYLaSolicitudAnterioresComoEstabanYLo
         const qsizetype antes = ui_.messages().size();
         f.LblAyudaOnLine_Click(1);
         ASSERT_EQ(ui_.messages().size(), antes + 1) << c.caso;
-        EXPECT_EQ(ui_.messages().last().text, QString::fromUtf8(c.mensaje) + conservadas) << c.caso;
+        const QString refusal =
+            c.solicitudEsCarpeta ? core::notPlainFileWriteRefusal(en(QStringLiteral("clave.csr")), S_IFDIR)
+            : c.claveSoloLectura ? core::readOnlyRefusal(en(QStringLiteral("privada.key")))
+                                 : QString();
+        EXPECT_EQ(ui_.messages().last().text,
+                  QString::fromUtf8(c.mensaje) + (refusal.isEmpty() ? conservadas : core::kCrLf + refusal))
+            << c.caso;
         EXPECT_EQ(ui_.messages().last().flags & ui::kIconMask, ui::kCritical) << c.caso;
         QFile clave(en(QStringLiteral("privada.key")));
         ASSERT_TRUE(clave.open(QIODevice::ReadOnly)) << c.caso;
         EXPECT_EQ(clave.readAll(), vieja) << c.caso;
-        EXPECT_EQ(clave.permissions() & 0x7000, QFileDevice::ReadOwner) << c.caso;
+        EXPECT_EQ(clave.permissions() & 0x7000, modo & 0x7000) << c.caso;
         clave.close();
         QFile::setPermissions(en(QStringLiteral("privada.key")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);

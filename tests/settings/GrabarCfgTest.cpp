@@ -9,6 +9,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/Windows1252.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/station/Station.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -232,6 +237,63 @@ TEST_F(GrabarCfgTest, DiscoLlenoConservaLosTextosDelPresupuestoYLoInforma) {
     EXPECT_TRUE(aviso.startsWith("La configuración quedó grabada en la base de datos"))
         << aviso.toStdString();
     EXPECT_TRUE(aviso.contains("No se pudo grabar el archivo " + ruta)) << aviso.toStdString();
+}
+
+// A budget text the load could not read (larger than a text file is read, a named pipe, a folder) is left
+// as it is by the Accept, whatever its box shows, and the Accept says so; the other text, read, is written
+// as usual.
+TEST_F(GrabarCfgTest, UnTextoDelPresupuestoQueNoSePudoLeerNoSeGraba) {
+    const QString encabezado = station::programFile("DADOZOV.ENC");
+    const QString pie = station::programFile("DADOZOV.PDP");
+    const struct {
+        const char* nombre;
+        std::function<bool(const QString& ruta)> hacer;
+    } clases[] = {
+        {"16 MiB y un byte",
+         [](const QString& ruta) {
+             QFile f(ruta);
+             return f.open(QIODevice::WriteOnly) && f.resize(core::kTextFileBytes + 1);
+         }},
+        {"tuberia",
+         [](const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0; }},
+        {"carpeta", [](const QString& ruta) { return QDir().mkdir(ruta); }},
+    };
+    for (const auto& clase : clases) {
+        SCOPED_TRACE(clase.nombre);
+        for (const QString& ruta : {encabezado, pie}) {
+            QFile::remove(ruta);
+            QDir().rmdir(ruta);
+        }
+        ASSERT_TRUE(clase.hacer(encabezado));
+        struct stat antes {};
+        ASSERT_EQ(::stat(QFile::encodeName(encabezado).constData(), &antes), 0);
+        const qsizetype dichos = ui_.messages().size();
+        ui_.queueMessageAnswer(core::kIgnore); // the load's question on the step it could not do
+        auto f = formulario();
+        ASSERT_EQ(ui_.messages().size(), dichos + 1);
+        EXPECT_TRUE(ui_.messages().last().text.contains("DADOZOV.ENC"))
+            << ui_.messages().last().text.toStdString();
+        EXPECT_EQ(f->rtf("OBS_ENC")->toPlainText(), QString());
+
+        f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Nuevo encabezado"));
+        f->rtf("OBS_PP")->setPlainText(QStringLiteral("Nuevo pie"));
+        ASSERT_TRUE(settings::Aceptar(*f));
+        struct stat despues {};
+        ASSERT_EQ(::stat(QFile::encodeName(encabezado).constData(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino) << "the file is the one that stood there";
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        EXPECT_EQ(despues.st_size, antes.st_size);
+        QFile escrito(pie);
+        ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+        EXPECT_EQ(escrito.readAll(), QByteArray("Nuevo pie\r\n"));
+        const QString aviso = ui_.messages().last().text;
+        EXPECT_TRUE(
+            aviso.contains("No se grabó el archivo DADOZOV.ENC: no se pudo leer al cargar la "
+                           "configuración, y queda como estaba."))
+            << aviso.toStdString();
+    }
+    QFile::remove(encabezado);
+    QDir().rmdir(encabezado);
 }
 
 // Two boxes carry "CuentaDifMercaderia": the one the user changed is the one stored (the Accept also

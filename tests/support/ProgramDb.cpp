@@ -8,6 +8,7 @@
 #include "platform/ado/InjectedFault.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/core/HandedFile.h"
 #include "platform/http/Http.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/qinw/QinWUtil.h"
@@ -117,6 +118,7 @@ void reiniciarPrograma() {
     ado::injectConnectionLoss(0);
     ado::refuseReads({});
     core::setAtomicFaultHook({});
+    core::setHandedOpenHook({});
     core::setClock({});
     station::setLauncher({});
     station::setHandOverWatch({});

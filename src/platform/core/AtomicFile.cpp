@@ -4,6 +4,7 @@
 #include "platform/core/FolderWalk.h"
 #include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -36,7 +36,7 @@ QString injected(const char* step) {
 }
 
 #ifdef Q_OS_UNIX
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return lastSystemErrorText(); }
 #endif
 
 } // namespace
@@ -61,9 +61,14 @@ mode_t modeOf(QFileDevice::Permissions p) {
     return mode;
 }
 
-// The steps of writeFileAtomically: the temporary file is made, written, synced and renamed relative to
-// the target's folder held open, so no link swapped in on the path meanwhile can move them.
-QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+// The steps of writeFileAtomically: the temporary file is made, written, synced and put in the target's
+// place relative to the target's folder held open, so no link swapped in on the path meanwhile can move
+// them. What stands at the target is looked at before a byte is written (a refusal costs nothing), and the
+// file actually replaced once more as it is replaced (OpenFolder::replace), so that a pipe, a device or a
+// read-only file put there in between is left as it is too. `ifChanged`: a target that already holds the
+// bytes is left alone.
+QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
+                   bool ifChanged) {
     QString error;
     QStringList names;
     if (!options.root.isEmpty() && !namesBelow(options.root, path, names, &error)) return error;
@@ -75,17 +80,18 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
                                    : QFileInfo(QDir::cleanPath(QDir::fromNativeSeparators(path))).path();
     if (!folder.open(options.root, folderPath, &error)) return error;
     const QString name = target.fileName();
+    if (folder.isLink(name)) return symbolicLinkRefusal(path);
+    if (ifChanged && folder.holds(name, bytes)) return {};
+    if (QString refusal = folder.writeRefusal(name, path); !refusal.isEmpty()) return refusal;
     // A new file gets the mode any new file gets; a rewritten one keeps the mode it had (only its mode
     // bits); the caller may ask for another (key material is its owner's alone).
-    if (folder.isLink(name)) return symbolicLinkRefusal(path);
     const int mode = options.permissions != QFileDevice::Permissions{} ? int(modeOf(options.permissions))
                                                                        : folder.modeOf(name);
     QString temporary;
     Descriptor file;
     if (!folder.createUnique(name, mode, temporary, &file, &error)) return error;
-    bool renamed = false;
     const auto cleanUp = qScopeGuard([&] {
-        if (!renamed) folder.remove(temporary);
+        if (!temporary.isEmpty()) folder.remove(temporary);
     });
 
     error = injected("write");
@@ -97,9 +103,8 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
     if (!error.isEmpty()) return QStringLiteral("No se pudo escribir %1: %2").arg(path, error);
 
     error = injected("rename");
-    if (error.isEmpty() && !folder.rename(temporary, name)) error = systemError();
     if (!error.isEmpty()) return QStringLiteral("No se pudo reemplazar %1: %2").arg(path, error);
-    renamed = true;
+    if (!folder.replace(temporary, name, path, &error)) return error;
     folder.sync();
     return {};
 }
@@ -107,12 +112,21 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
 #else
 
 // Where the system has no descriptor-relative calls: the path is checked, then written by its name.
-QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
+QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
+                   bool ifChanged) {
     if (isSymbolicLink(path)) return symbolicLinkRefusal(path);
     if (QString refusal; !options.root.isEmpty() && !clearOfLinks(options.root, path, &refusal))
         return refusal;
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    if (ifChanged) {
+        QFile actual(path);
+        if (target.isFile() && actual.size() == bytes.size() && actual.open(QIODevice::ReadOnly) &&
+            actual.readAll() == bytes)
+            return {};
+    }
+    if (target.exists() && !target.isFile()) return notPlainFileWriteRefusal(path, 0);
+    if (target.exists() && !target.isWritable()) return readOnlyRefusal(path);
     QTemporaryFile temp(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
         return QStringLiteral("No se pudo crear un archivo temporal en %1: %2")
@@ -149,17 +163,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Ato
                          QString* error) {
     // Renamed over, an open database would be replaced under the connection that holds it.
     if (QString refusal; isHeldDatabaseFile(path, &refusal)) return failWith(error, refusal);
-    const QString failure = writeSteps(path, bytes, options);
+    const QString failure = writeSteps(path, bytes, options, false);
     return failure.isEmpty() || failWith(error, failure);
 }
 
 bool writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options,
                         QString* error) {
     if (QString refusal; isHeldDatabaseFile(path, &refusal)) return failWith(error, refusal);
-    QFile actual(path);
-    if (actual.size() == bytes.size() && actual.open(QIODevice::ReadOnly) && actual.readAll() == bytes)
-        return true;
-    return writeFileAtomically(path, bytes, options, error);
+    const QString failure = writeSteps(path, bytes, options, true);
+    return failure.isEmpty() || failWith(error, failure);
 }
 
 } // namespace core

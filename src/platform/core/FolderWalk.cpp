@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/SharedFile.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 #endif
 
 namespace core {
@@ -79,8 +81,8 @@ QString walkedPath(const QString& root, const QStringList& names, qsizetype coun
 bool openFolderOnTheWay(const QString& root, const QStringList& names, Descriptor& folder, QString* error) {
     Descriptor at(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!at.valid())
-        return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
-                                   .arg(root, QString::fromLocal8Bit(std::strerror(errno))));
+        return failWith(
+            error, QStringLiteral("No se pudo abrir la carpeta %1: %2.").arg(root, lastSystemErrorText()));
     for (qsizetype i = 0; i + 1 < names.size(); ++i) {
         const QByteArray name = QFile::encodeName(names[i]);
         Descriptor next(
@@ -92,9 +94,8 @@ bool openFolderOnTheWay(const QString& root, const QStringList& names, Descripto
             if (cause == ELOOP || (::fstatat(at.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                                    S_ISLNK(info.st_mode)))
                 return failWith(error, symbolicLinkFolderRefusal(walkedPath(root, names, i + 1)));
-            return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
-                                       .arg(walkedPath(root, names, i + 1),
-                                            QString::fromLocal8Bit(std::strerror(cause))));
+            return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2.")
+                                       .arg(walkedPath(root, names, i + 1), systemErrorText(cause)));
         }
         at = std::move(next);
     }
@@ -110,8 +111,8 @@ bool OpenFolder::open(const QString& root, const QString& folder, QString* error
     if (root.isEmpty()) {
         fd_ = Descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd_.valid()) return true;
-        return failWith(error, QStringLiteral("No se pudo abrir la carpeta %1: %2")
-                                   .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        return failWith(
+            error, QStringLiteral("No se pudo abrir la carpeta %1: %2.").arg(folder, lastSystemErrorText()));
     }
     // The folder is walked as the parent of a name inside it.
     QStringList names;
@@ -146,8 +147,9 @@ bool OpenFolder::createUnique(const QString& name, int mode, QString& temporary,
         ::unlinkat(fd_.get(), candidate.constData(), 0);
         break;
     }
-    return failWith(error, QStringLiteral("No se pudo crear un archivo temporal en %1: %2")
-                               .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+    return failWith(
+        error,
+        QStringLiteral("No se pudo crear un archivo temporal en %1: %2.").arg(path_, lastSystemErrorText()));
 }
 
 void OpenFolder::sync() const { ::fsync(fd_.get()); }
@@ -179,6 +181,72 @@ bool OpenFolder::rename(const QString& from, const QString& to) {
 
 bool OpenFolder::remove(const QString& name) {
     return ::unlinkat(fd_.get(), QFile::encodeName(name).constData(), 0) == 0;
+}
+
+QString OpenFolder::writeRefusal(const QString& name, const QString& shown) const {
+    struct stat info;
+    if (::fstatat(fd_.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return core::writeRefusal(shown, info.st_mode, info.st_uid, info.st_gid);
+}
+
+bool OpenFolder::holds(const QString& name, const QByteArray& bytes) const {
+    Descriptor file(::openat(fd_.get(), QFile::encodeName(name).constData(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info;
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        qint64(info.st_size) != qint64(bytes.size()))
+        return false;
+    QByteArray read(bytes.size() + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    while (total < read.size()) {
+        const ssize_t n = ::read(file.get(), read.data() + total, size_t(read.size() - total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        total += n;
+    }
+    return total == bytes.size() && std::memcmp(read.constData(), bytes.constData(), size_t(total)) == 0;
+}
+
+bool OpenFolder::replace(QString& from, const QString& to, const QString& shown, QString* error) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const auto failed = [&](int cause) {
+        return failWith(error,
+                        QStringLiteral("No se pudo reemplazar %1: %2.").arg(shown, systemErrorText(cause)));
+    };
+#ifdef RENAME_EXCHANGE
+    // A swap whose old file turns out to be refused is undone; what another program puts at `to` between
+    // two attempts is looked at in turn, a few times at most.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_EXCHANGE) == 0) {
+            // `from` names the file that stood at `to`.
+            if (const QString refusal = writeRefusal(from, shown); !refusal.isEmpty()) {
+                if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(),
+                                RENAME_EXCHANGE) != 0)
+                    from.clear(); // the old file keeps the other name: neither is removed
+                return failWith(error, refusal);
+            }
+            ::unlinkat(fd_.get(), source.constData(), 0);
+            from.clear();
+            return true;
+        }
+        if (errno == ENOENT) {
+            // Nothing stands at `to`: it is taken only while that stays so.
+            if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) ==
+                0) {
+                from.clear();
+                return true;
+            }
+            if (errno == EEXIST) continue;
+        }
+        // A file system that cannot swap two names is written as below.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed(errno);
+        break;
+    }
+#endif
+    if (const QString refusal = writeRefusal(to, shown); !refusal.isEmpty()) return failWith(error, refusal);
+    if (::renameat(fd_.get(), source.constData(), fd_.get(), target.constData()) != 0) return failed(errno);
+    from.clear();
+    return true;
 }
 
 #else
@@ -218,6 +286,27 @@ bool OpenFolder::rename(const QString& from, const QString& to) {
 }
 
 bool OpenFolder::remove(const QString& name) { return QFile::remove(QDir(path_).filePath(name)); }
+
+QString OpenFolder::writeRefusal(const QString& name, const QString& shown) const {
+    const QFileInfo info(QDir(path_).filePath(name));
+    if (info.isSymLink()) return symbolicLinkRefusal(shown);
+    if (!info.exists()) return {};
+    if (!info.isFile()) return notPlainFileWriteRefusal(shown, 0);
+    return info.isWritable() ? QString() : readOnlyRefusal(shown);
+}
+
+bool OpenFolder::holds(const QString& name, const QByteArray& bytes) const {
+    QFile file(QDir(path_).filePath(name));
+    return QFileInfo(file).isFile() && file.size() == bytes.size() && file.open(QIODevice::ReadOnly) &&
+           file.readAll() == bytes;
+}
+
+bool OpenFolder::replace(QString& from, const QString& to, const QString& shown, QString* error) {
+    if (const QString refusal = writeRefusal(to, shown); !refusal.isEmpty()) return failWith(error, refusal);
+    if (!rename(from, to)) return failWith(error, QStringLiteral("No se pudo reemplazar %1.").arg(shown));
+    from.clear();
+    return true;
+}
 
 #endif
 

@@ -76,6 +76,19 @@ public:
     bool rename(const QString& from, const QString& to);
     bool remove(const QString& name);
 
+    // Why a writer leaves what stands at `name` as it is (SharedFile.h: a link, no plain file, a file made
+    // read-only or that this user may not write), naming it as `shown`; empty when nothing stands there or
+    // it may be rewritten.
+    QString writeRefusal(const QString& name, const QString& shown) const;
+    // True when `name` is a plain file that holds exactly `bytes` (read without waiting on anything).
+    bool holds(const QString& name, const QByteArray& bytes) const;
+    // Puts the file `from` in the place of `to`, unless what stands at `to` is to be left as it is
+    // (writeRefusal): then nothing is replaced and the refusal is given in error. What is looked at is the
+    // very file replaced: where the system can, the two names are swapped in one step and the old file,
+    // looked at under the other name, is put back when refused, so that nothing put at `to` meanwhile is
+    // ever lost. `from` is emptied when it no longer names the caller's file.
+    bool replace(QString& from, const QString& to, const QString& shown, QString* error = nullptr);
+
 private:
     QString path_;
     Descriptor fd_;

@@ -1,6 +1,8 @@
 #include "platform/core/HandedFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/SharedFile.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -118,22 +121,12 @@ QString shownName(const QString& path, const QString& shownAs) {
     return shownAs.trimmed().isEmpty() ? path : shownAs;
 }
 
-// What a file that is not a plain one is, for the operator: its kind from the system's mode.
+// A reader's refusal of a file that is not a plain one, from the system's mode.
 QString kindRefusal(mode_t mode, const QString& shown) {
-    QString kind;
-    if (S_ISDIR(mode))
-        kind = QStringLiteral("es una carpeta, no un archivo.");
-    else if (S_ISFIFO(mode))
-        kind = QStringLiteral(
-            "es una tubería con nombre (FIFO), no un archivo común: leerla dejaría al "
-            "programa esperando a que otro programa escriba en ella.");
-    else if (S_ISSOCK(mode))
-        kind = QStringLiteral("es un socket (una conexión entre programas), no un archivo común.");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        kind = QStringLiteral("es un dispositivo del sistema, no un archivo común.");
-    else
-        kind = QStringLiteral("no es un archivo común.");
-    return QStringLiteral("No se abre el archivo %1: %2").arg(shown, kind);
+    QString kind = notPlainFileKind(unsigned(mode));
+    if (S_ISFIFO(mode))
+        kind += QStringLiteral(": leerla dejaría al programa esperando a que otro programa escriba en ella");
+    return QStringLiteral("No se abre el archivo %1: %2.").arg(shown, kind);
 }
 
 QString bytesText(qint64 n) { return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n); }
@@ -157,15 +150,22 @@ QString openFailure(int cause, const QString& path, const QString& shown) {
                               ? QString()
                               : QStringLiteral(" (buscado en %1)").arg(path);
     switch (cause) {
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("No existe el archivo %1%2.").arg(shown, where);
+        case ENOENT: return QStringLiteral("No existe el archivo %1%2.").arg(shown, where);
+        case ENOTDIR:
+            return QStringLiteral("No existe el archivo %1%2: una parte de su ruta no es una carpeta.")
+                .arg(shown, where);
         case EACCES:
         case EPERM:
             return QStringLiteral("El usuario no tiene permiso para leer el archivo %1%2.").arg(shown, where);
         default:
-            return QStringLiteral("No se puede leer el archivo %1%2: %3")
-                .arg(shown, where, qt_error_string(cause));
+            return QStringLiteral("No se puede leer el archivo %1%2: %3.")
+                .arg(shown, where, systemErrorText(cause));
     }
+}
+
+HandedOpenHook& openHook() {
+    static HandedOpenHook hook;
+    return hook;
 }
 
 // A descriptor closed when it goes out of scope.
@@ -193,12 +193,19 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
         failWith(error, kindRefusal(info.st_mode, shown));
         return -1;
     }
+    atHandedOpen(path);
     int fd = -1;
     do {
         fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        failWith(error, openFailure(errno, path, shown));
+        const int cause = errno;
+        // What was put in the file's place after the check (a pipe nobody reads, for a writer; a socket)
+        // is said as what it is rather than as the open's failure.
+        if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            failWith(error, kindRefusal(info.st_mode, shown));
+        else
+            failWith(error, openFailure(cause, path, shown));
         return -1;
     }
     Descriptor open(fd);
@@ -216,6 +223,24 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
 }
 
 } // namespace
+
+void setHandedOpenHook(HandedOpenHook hook) { openHook() = std::move(hook); }
+
+void atHandedOpen(const QString& path) {
+    if (const HandedOpenHook& hook = openHook()) hook(path);
+}
+
+QString notPlainFileKind(unsigned mode) {
+    const auto m = mode_t(mode);
+    if (S_ISREG(m)) return {};
+    if (S_ISDIR(m)) return QStringLiteral("es una carpeta, no un archivo");
+    if (S_ISFIFO(m)) return QStringLiteral("es una tubería con nombre (FIFO), no un archivo común");
+    if (S_ISSOCK(m))
+        return QStringLiteral("es un socket (una conexión entre programas), no un archivo común");
+    if (S_ISCHR(m) || S_ISBLK(m)) return QStringLiteral("es un dispositivo del sistema, no un archivo común");
+    if (S_ISLNK(m)) return QStringLiteral("es un enlace simbólico, no un archivo común");
+    return QStringLiteral("no es un archivo común");
+}
 
 bool isHeldDatabaseFile(const QString& path, QString* error) {
     const QString refusal = heldRefusal(path, path);
@@ -237,6 +262,11 @@ QString notPlainFileRefusal(int descriptor, const QString& shown) {
     return kindRefusal(info.st_mode, shown);
 }
 
+bool nothingAtPath(const QString& path) {
+    struct stat info {};
+    return path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0;
+}
+
 bool handedFileExists(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
@@ -254,10 +284,19 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     if (mode & QIODevice::Append) flags |= O_APPEND;
     const bool writesOnly =
         (mode & QIODevice::WriteOnly) && !(mode & (QIODevice::ReadOnly | QIODevice::Append));
-    if ((mode & QIODevice::Truncate) || writesOnly) flags |= O_TRUNC;
     struct stat info {};
     const int fd = openPlainFile(path, path, flags, info, error);
     if (fd < 0) return false;
+    // A file is emptied only once it is known to be one it may write (SharedFile.h).
+    if (flags & (O_WRONLY | O_RDWR)) {
+        QString refusal = writeRefusal(path, info.st_mode, info.st_uid, info.st_gid);
+        if (refusal.isEmpty() && ((mode & QIODevice::Truncate) || writesOnly) && ::ftruncate(fd, 0) != 0)
+            refusal = QStringLiteral("No se pudo vaciar el archivo %1: %2.").arg(path, lastSystemErrorText());
+        if (!refusal.isEmpty()) {
+            ::close(fd);
+            return fail(error, refusal);
+        }
+    }
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(error,
@@ -290,7 +329,7 @@ bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& us
         if (n < 0)
             return fail(
                 error,
-                QStringLiteral("No se puede leer el archivo %1: %2").arg(shown, qt_error_string(errno)));
+                QStringLiteral("No se puede leer el archivo %1: %2.").arg(shown, lastSystemErrorText()));
         if (n == 0) break;
         total += n;
     }
@@ -317,7 +356,7 @@ bool readHandedFileInPieces(const QString& path, const HandedRead& use, qsizetyp
         if (n < 0)
             return fail(
                 error,
-                QStringLiteral("No se puede leer el archivo %1: %2").arg(shown, qt_error_string(errno)));
+                QStringLiteral("No se puede leer el archivo %1: %2.").arg(shown, lastSystemErrorText()));
         if (n == 0) return true;
         // A file that grew (or gives no size) is refused as soon as it passes the limit.
         if (total + n > limit) return fail(error, tooLargeRefusal(shown, std::nullopt, limit));
@@ -339,8 +378,8 @@ bool openScratchFile(QFile& file, const QString& folder, QString* error) {
         if (fd >= 0) ::unlink(name.constData());
     }
     if (fd < 0)
-        return fail(error, QStringLiteral("No se puede crear un archivo de trabajo en la carpeta %1: %2")
-                               .arg(folder, qt_error_string(errno)));
+        return fail(error, QStringLiteral("No se puede crear un archivo de trabajo en la carpeta %1: %2.")
+                               .arg(folder, lastSystemErrorText()));
     if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(error, QStringLiteral("No se puede crear un archivo de trabajo en la carpeta %1: %2")

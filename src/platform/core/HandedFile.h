@@ -54,6 +54,10 @@ bool isHeldDatabaseFile(const QString& path, QString* error = nullptr);
 // True when `path` (native) names a file (not a folder) that this user may read. Opens nothing.
 bool handedFileExists(const QString& path);
 
+// True when nothing at all stands at `path` (native): not even a link that leads nowhere or to itself. A
+// read's failure is then a file not found; otherwise the read's refusal says what is there. Opens nothing.
+bool nothingAtPath(const QString& path);
+
 // What one use of a handed file takes: the most bytes it reads, and the name the operator gave the file
 // (typed, picked, or the setting's text before it was taken from the program folder), which the messages
 // name; empty: the path itself.
@@ -73,6 +77,11 @@ constexpr qint64 kTextFileBytes = qint64(16) * 1024 * 1024;
 constexpr qint64 kScriptBytes = qint64(256) * 1024 * 1024;
 // A private key or a certificate (a few kilobytes in PEM).
 constexpr qint64 kKeyBytes = qint64(1024) * 1024;
+
+// What a file that is not a plain one is, from the system's mode (st_mode), as every refusal of such a file
+// says it, readers' and writers' alike ("es una tubería con nombre (FIFO), no un archivo común"); empty for a
+// plain file.
+QString notPlainFileKind(unsigned mode);
 
 // Why the file at `path` (native) would not be read as a plain file: empty when it is one (or does not
 // exist: the reader says that); otherwise the refusal, naming it as `shownAs` (empty: the path), of a
@@ -102,5 +111,11 @@ bool readHandedFileInPieces(const QString& path, const HandedRead& use, qsizetyp
 // no one else, and gone when it is closed or the program ends. For a copy a reader works through piece by
 // piece, which must stay as it was read whatever happens to the file it came from.
 bool openScratchFile(QFile& file, const QString& folder, QString* error = nullptr);
+// Fault injection for tests: the hook is called with the path between the check of a name and the open of
+// it (here and in openSharedFile), where another program could put something else in the file's place.
+using HandedOpenHook = std::function<void(const QString& path)>;
+void setHandedOpenHook(HandedOpenHook hook);
+// Calls the hook, when one is set (the openers of this folder, at that moment).
+void atHandedOpen(const QString& path);
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/FolderWalk.h"
 #include "platform/core/HandedFile.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -35,6 +37,55 @@ QString symbolicLinkRefusal(const QString& path) {
 QString symbolicLinkFolderRefusal(const QString& path) {
     return QStringLiteral("La carpeta %1 es un enlace simbólico: no se escribe a través de ella.").arg(path);
 }
+
+QString notPlainFileWriteRefusal(const QString& path, unsigned mode) {
+    return QStringLiteral("No se graba el archivo %1: %2; se deja como está.")
+        .arg(path, notPlainFileKind(mode));
+}
+
+QString readOnlyRefusal(const QString& path) {
+    return QStringLiteral(
+               "No se graba el archivo %1: es de solo lectura (nadie tiene permiso para escribirlo); se deja "
+               "como está.")
+        .arg(path);
+}
+
+QString noWritePermissionRefusal(const QString& path) {
+    return QStringLiteral(
+               "No se graba el archivo %1: el usuario no tiene permiso para escribirlo; se deja "
+               "como está.")
+        .arg(path);
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+bool inGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[size_t(i)] == group) return true;
+    return false;
+}
+
+} // namespace
+
+QString writeRefusal(const QString& path, unsigned mode, unsigned owner, unsigned group) {
+    const auto m = mode_t(mode);
+    if (S_ISLNK(m)) return symbolicLinkRefusal(path);
+    if (!S_ISREG(m)) return notPlainFileWriteRefusal(path, mode);
+    if ((m & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return readOnlyRefusal(path);
+    const uid_t user = ::geteuid();
+    if (user == 0) return {};
+    const mode_t bit = uid_t(owner) == user ? S_IWUSR : inGroup(gid_t(group)) ? S_IWGRP : S_IWOTH;
+    return (m & bit) ? QString() : noWritePermissionRefusal(path);
+}
+
+#endif
 
 bool clearOfLinks(const QString& root, const QString& path, QString* error) {
     QStringList parts;
@@ -115,29 +166,39 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     // gives without end: only a plain file is opened, asked by name first and of the open file after.
     if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
 #ifdef Q_OS_UNIX
+    atHandedOpen(path);
     // The check above and the opening are one step for the system: a link planted in between fails too.
+    // A file is emptied only once it is known to be the plain file it may write.
+    const bool writes = mode.testAnyFlags(QIODevice::WriteOnly | QIODevice::Append);
     int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
         flags |= O_RDWR | O_CREAT;
-    else if (mode & QIODevice::WriteOnly)
+    else if (writes)
         flags |= O_WRONLY | O_CREAT;
     else
         flags |= O_RDONLY;
     if (mode & QIODevice::Append) flags |= O_APPEND;
-    if (mode & QIODevice::Truncate) flags |= O_TRUNC;
     const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
     if (fd < 0) {
         const int cause = errno;
-        return fail(cause == ELOOP ? symbolicLinkRefusal(path)
-                                   : QStringLiteral("No se pudo abrir el archivo %1: %2")
-                                         .arg(path, QString::fromLocal8Bit(std::strerror(cause))));
+        if (cause == ELOOP) return fail(symbolicLinkRefusal(path));
+        // Put in the file's place after the check (a pipe with nobody reading it, a socket, a folder):
+        // said as what it is rather than as the open's failure.
+        if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
+        if (writes && (cause == EACCES || cause == EPERM)) return fail(noWritePermissionRefusal(path));
+        return fail(QStringLiteral("No se pudo abrir el archivo %1: %2.").arg(path, systemErrorText(cause)));
     }
-    if (QString refusal = notPlainFileRefusal(fd, path); !refusal.isEmpty()) {
-        ::close(fd);
-        return fail(refusal);
+    Descriptor open(fd);
+    if (QString refusal = notPlainFileRefusal(fd, path); !refusal.isEmpty()) return fail(refusal);
+    struct stat info;
+    if (writes && ::fstat(fd, &info) == 0) {
+        if (QString refusal = writeRefusal(path, info.st_mode, info.st_uid, info.st_gid); !refusal.isEmpty())
+            return fail(refusal);
     }
+    if ((mode & QIODevice::Truncate) && writes && ::ftruncate(fd, 0) != 0)
+        return fail(QStringLiteral("No se pudo vaciar el archivo %1: %2.").arg(path, lastSystemErrorText()));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(open.release(), mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, file.errorString()));
     }

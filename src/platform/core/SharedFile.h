@@ -21,6 +21,21 @@ QString symbolicLinkRefusal(const QString& path);
 // What a refusal of a linked folder (a link on the way, or one that leads to a folder) says.
 QString symbolicLinkFolderRefusal(const QString& path);
 
+// What a writer says of a file it leaves as it is: one that is not a plain file (`mode`: the system's
+// st_mode; named as every reader names it, HandedFile.h), one the operator made read-only (nobody may write
+// it), one this user may not write.
+QString notPlainFileWriteRefusal(const QString& path, unsigned mode);
+QString readOnlyRefusal(const QString& path);
+QString noWritePermissionRefusal(const QString& path);
+
+#ifdef Q_OS_UNIX
+// Which of the refusals above (or the link's) the file the system describes (its st_mode, st_uid, st_gid;
+// not followed when a link) takes; empty when this user may rewrite it. A file whose bits let nobody write it
+// is read-only whoever runs the program, an administrator included; one that only others may write (its
+// owner, group and bits say so) is not this user's to write.
+QString writeRefusal(const QString& path, unsigned mode, unsigned owner, unsigned group);
+#endif
+
 // True when path lies under root with no symbolic link among its components below root: the folders on
 // the way and the path's last name (root itself, and what lies above it, are the installation's choice
 // and are not looked at). False with the refusal of the first link, or of a path outside root, in error.

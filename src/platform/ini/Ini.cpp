@@ -87,23 +87,32 @@ using Lines = std::vector<Line>;
 struct ReadCache {
     int scopes = 0;
     std::map<QString, std::shared_ptr<const Lines>> files;
-    std::map<QString, QString> paths; // by name, as ReadOnce::path found them
+    std::map<QString, QString> refusals; // why a file of `files` could not be read
+    std::map<QString, QString> paths;    // by name, as ReadOnce::path found them
 };
 thread_local ReadCache readCache;
 
-// The file's lines; null when it exists but cannot be read, so a write
-// never replaces a file it could not read.
-std::shared_ptr<const Lines> load(const QString& path) {
+// The file's lines; null when it exists but cannot be read (why in error), so a write never replaces a
+// file it could not read.
+std::shared_ptr<const Lines> load(const QString& path, QString* error = nullptr) {
     if (readCache.scopes > 0) {
-        if (const auto at = readCache.files.find(path); at != readCache.files.end()) return at->second;
+        if (const auto at = readCache.files.find(path); at != readCache.files.end()) {
+            if (!at->second && error) *error = readCache.refusals[path];
+            return at->second;
+        }
     }
     std::shared_ptr<const Lines> lines;
     QByteArray bytes;
+    QString refusal;
     if (!QFileInfo::exists(path))
         lines = std::make_shared<const Lines>();
-    else if (core::readHandedFile(path, bytes, {core::kTextFileBytes}))
+    else if (core::readHandedFile(path, bytes, {core::kTextFileBytes}, &refusal))
         lines = std::make_shared<const Lines>(splitLines(bytes));
-    if (readCache.scopes > 0) readCache.files[path] = lines;
+    if (!lines && error) *error = refusal;
+    if (readCache.scopes > 0) {
+        readCache.files[path] = lines;
+        if (!lines) readCache.refusals[path] = refusal;
+    }
     return lines;
 }
 
@@ -200,10 +209,10 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
 
 // Within a ReadOnce scope the next read gets what was written, read as a fresh read would read it; a
 // failed write leaves the file unknown, read again next time.
-bool store(const QString& path, const std::vector<Line>& lines) {
+bool store(const QString& path, const std::vector<Line>& lines, QString* error) {
     QByteArray bytes;
     for (const Line& line : lines) bytes += line.raw;
-    const bool written = core::writeFileIfChanged(path, bytes);
+    const bool written = core::writeFileIfChanged(path, bytes, {}, error);
     if (readCache.scopes > 0) {
         if (written)
             readCache.files[path] = std::make_shared<const Lines>(splitLines(bytes));
@@ -215,21 +224,22 @@ bool store(const QString& path, const std::vector<Line>& lines) {
 
 } // namespace
 
-bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
+bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value,
+              QString* error) {
     if (!storable(storedName(section), storedName(key), value)) return false;
-    const auto read = load(path);
+    const auto read = load(path, error);
     if (!read) return false;
     Lines loaded = *read;
     if (!applyKey(loaded, section, key, value)) return false;
-    return store(path, loaded);
+    return store(path, loaded, error);
 }
 
 int writeKeys(const QString& path, const QString& section,
-              const QList<QPair<QString, QString>>& keysAndValues) {
+              const QList<QPair<QString, QString>>& keysAndValues, QString* error) {
     if (keysAndValues.isEmpty() ||
         !storable(storedName(section), storedName(keysAndValues.first().first), keysAndValues.first().second))
         return 0;
-    const auto read = load(path);
+    const auto read = load(path, error);
     if (!read) return 0;
     Lines loaded = *read;
     int written = 0;
@@ -237,7 +247,7 @@ int writeKeys(const QString& path, const QString& section,
         if (!applyKey(loaded, section, key, value)) break;
         ++written;
     }
-    return store(path, loaded) ? written : 0;
+    return store(path, loaded, error) ? written : 0;
 }
 
 ReadOnce::ReadOnce() { ++readCache.scopes; }
@@ -245,6 +255,7 @@ ReadOnce::ReadOnce() { ++readCache.scopes; }
 ReadOnce::~ReadOnce() {
     if (--readCache.scopes > 0) return;
     readCache.files.clear();
+    readCache.refusals.clear();
     readCache.paths.clear();
 }
 

@@ -22,14 +22,17 @@ QString readKey(const QString& path, const QString& section, const QString& key,
 // with a new section at the end of the file; the file is created when
 // missing. Returns false, leaving the file untouched, when the write fails or
 // a name cannot be stored (a section holding "]", a key holding "=", line
-// breaks anywhere).
-bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value);
+// breaks anywhere). A file that could not be read is never written, nor one
+// that is no plain file or that the operator made read-only; then error (when
+// given) says why.
+bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value,
+              QString* error = nullptr);
 
 // Sets several keys of one section as writeKey would one after another, with one write of the file:
 // the keys are applied in order up to the first that cannot be stored. Returns how many were written
-// (all of them on success); 0, leaving the file untouched, when the write fails.
+// (all of them on success); 0, leaving the file untouched, when the write fails (why in error, as above).
 int writeKeys(const QString& path, const QString& section,
-              const QList<QPair<QString, QString>>& keysAndValues);
+              const QList<QPair<QString, QString>>& keysAndValues, QString* error = nullptr);
 
 // The names of the file's sections in file order (empty when it is missing).
 QStringList sections(const QString& path);

@@ -23,13 +23,13 @@ QString QinWIni::LeerClaveIni(const QString& file, const QString& section, const
 }
 
 bool QinWIni::GrabarClaveIni(const QString& file, const QString& section, const QString& key,
-                             const QString& value) const {
-    return ini::writeKey(resolve(file), section, key, value);
+                             const QString& value, QString* error) const {
+    return ini::writeKey(resolve(file), section, key, value, error);
 }
 
 int QinWIni::GrabarClavesIni(const QString& file, const QString& section,
-                             const QList<QPair<QString, QString>>& keysAndValues) const {
-    return ini::writeKeys(resolve(file), section, keysAndValues);
+                             const QList<QPair<QString, QString>>& keysAndValues, QString* error) const {
+    return ini::writeKeys(resolve(file), section, keysAndValues, error);
 }
 
 QinWIni& iniFile() {

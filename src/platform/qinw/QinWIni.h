@@ -16,12 +16,13 @@ public:
                          const QString& defaultValue = {}) const;
     QString LeerClaveIni(const QString& file, const QString& section, const QString& key,
                          int defaultValue) const;
-    // Writes the key, creating the file, section and key when missing. False when it could not.
-    bool GrabarClaveIni(const QString& file, const QString& section, const QString& key,
-                        const QString& value) const;
+    // Writes the key, creating the file, section and key when missing. False when it could not (why in
+    // error, when the file was the reason: ini::writeKey).
+    bool GrabarClaveIni(const QString& file, const QString& section, const QString& key, const QString& value,
+                        QString* error = nullptr) const;
     // Several keys of one section in one write of the file (ini::writeKeys): how many were written.
     int GrabarClavesIni(const QString& file, const QString& section,
-                        const QList<QPair<QString, QString>>& keysAndValues) const;
+                        const QList<QPair<QString, QString>>& keysAndValues, QString* error = nullptr) const;
 
     // The native path a file text stands for (see above).
     static QString resolve(const QString& file);

@@ -1,4 +1,5 @@
 #include "platform/core/AtomicFile.h"
+#include "platform/core/SharedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,14 +72,13 @@ TEST_F(AtomicFileTest, KeepsOrSetsPermissions) {
     ASSERT_TRUE(core::writeFileAtomically(key, "secret", owner));
     EXPECT_EQ(QFile::permissions(key) & 0x7077, (QFileDevice::ReadOwner | QFileDevice::WriteOwner) & 0x7077);
 
-    // A file its owner may only read stays so, asked for or kept.
+    // A file asked to be its owner's to read only is made so; once so, it is read-only and left as it is.
     owner.permissions = QFileDevice::ReadOwner;
     ASSERT_TRUE(core::writeFileAtomically(key, "secret", owner));
     EXPECT_EQ(QFile::permissions(key) & 0x7077, QFileDevice::ReadOwner & 0x7077);
-    QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    ASSERT_TRUE(core::writeFileAtomically(target(), "newer"));
-    EXPECT_EQ(QFile::permissions(target()) & 0x7077,
-              (QFileDevice::ReadOwner | QFileDevice::ReadGroup) & 0x7077);
+    QString error;
+    EXPECT_FALSE(core::writeFileAtomically(key, "other", owner, &error));
+    EXPECT_EQ(error, core::readOnlyRefusal(key));
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported) {

@@ -14,6 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +71,132 @@ TEST_F(HandedFileTest, WhatIsNoPlainFileIsRefusedAsWhatItIs) {
         EXPECT_FALSE(opened.isOpen());
         EXPECT_TRUE(error.contains(kind.dice)) << error.toStdString();
     }
+}
+
+// True when the thread `tid` of this process sleeps in the open of a named pipe, waiting for a writer.
+bool waitsForAWriter(pid_t tid) {
+    const QString task = QStringLiteral("/proc/self/task/%1/").arg(tid);
+    QFile wchan(task + QStringLiteral("wchan"));
+    const QByteArray where = wchan.open(QIODevice::ReadOnly) ? wchan.readAll().trimmed() : QByteArray();
+    if (where == "wait_for_partner" || where == "fifo_open") return true;
+    if (!where.isEmpty() && where != "0") return false;
+    // Where the kernel hides the sleeping function: asleep in the open call.
+    QFile stat(task + QStringLiteral("stat")), call(task + QStringLiteral("syscall"));
+    if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray state = stat.readAll();
+    const qsizetype after = state.lastIndexOf(") ");
+    return after > 0 && state.mid(after + 2, 1) == "S" &&
+           call.readAll().split(' ').value(0) == QByteArray::number(SYS_openat);
+}
+
+// Another program puts something else in the file's place after its name was checked and before it is
+// opened: the answer of the open descriptor counts, and the open never waits. Each opener runs on a thread
+// of its own; should its open wait for a writer of the pipe, the test sees it asleep there, fails, and
+// writes to wake it.
+TEST_F(HandedFileTest, WhatTakesTheFilesPlaceBetweenItsCheckAndItsOpenIsRefusedUnread) {
+    struct Kind {
+        const char* name;
+        QString says;
+        bool (*make)(const QString& path);
+    };
+    const Kind kinds[] = {
+        {"a named pipe with no writer", QStringLiteral("tubería con nombre (FIFO)"),
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        {"a link to /dev/zero", QStringLiteral("dispositivo"),
+         [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+        {"a folder", QStringLiteral("carpeta"), [](const QString& p) { return QDir().mkdir(p); }},
+    };
+    struct Opener {
+        const char* name;
+        std::function<bool(const QString& path, QString* error)> open;
+    };
+    const Opener openers[] = {
+        {"read",
+         [](const QString& p, QString* error) {
+             QByteArray bytes("left over");
+             const bool read = core::readHandedFile(p, bytes, {core::kKeyBytes}, error);
+             EXPECT_TRUE(bytes.isEmpty() || read);
+             return read;
+         }},
+        {"open",
+         [](const QString& p, QString* error) {
+             QFile file;
+             return core::openHandedFile(file, p, QIODevice::ReadOnly, error);
+         }},
+    };
+    int made = 0;
+    for (const Kind& kind : kinds) {
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(std::string(opener.name) + " / " + kind.name);
+            const QString file = put(QString::number(made++).toLatin1().constData(), "plain");
+            bool swapped = false;
+            core::setHandedOpenHook([&](const QString& p) {
+                ASSERT_EQ(p, file);
+                ASSERT_TRUE(QFile::remove(p));
+                swapped = kind.make(p);
+            });
+            std::atomic<pid_t> tid{0};
+            std::atomic<bool> done{false};
+            bool opened = true;
+            QString error;
+            std::thread reader([&] {
+                tid = pid_t(::syscall(SYS_gettid));
+                opened = opener.open(file, &error);
+                done = true;
+            });
+            bool waited = false;
+            while (!done) {
+                if (tid != 0 && waitsForAWriter(tid)) {
+                    waited = true;
+                    // A writer comes, so that the open returns.
+                    const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0) ::close(writer);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            reader.join();
+            core::setHandedOpenHook({});
+            ASSERT_TRUE(swapped);
+            EXPECT_FALSE(waited) << "the open waited for a writer of the pipe";
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(
+                error.startsWith(QStringLiteral("No se abre el archivo ") + file + QStringLiteral(": es ")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(kind.says)) << error.toStdString();
+        }
+    }
+}
+
+// A link that leads to itself, a name longer than the system takes, a path through a plain file: each
+// said in the operator's words, never as a missing file unless it is one, nor in the system's English.
+TEST_F(HandedFileTest, AnOpenThatFailsSaysWhyInSpanish) {
+    const QString loop = path("bucle.ini");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString plain = put("plano.ini", "x");
+    const struct {
+        QString path;
+        QString says;
+    } cases[] = {
+        {loop, QStringLiteral("enlace que lleva a sí mismo")},
+        {dir_.filePath(QString(300, u'n')), QStringLiteral("más largo de lo que el sistema admite")},
+        {plain + QStringLiteral("/dentro.ini"), QStringLiteral("una parte de su ruta no es una carpeta")},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes;
+        QString error;
+        EXPECT_FALSE(core::readHandedFile(c.path, bytes, {core::kTextFileBytes}, &error));
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.path)) << error.toStdString();
+        EXPECT_EQ(error.contains(QStringLiteral("No existe")), c.says.contains(QStringLiteral("ruta no es")))
+            << error.toStdString();
+    }
+    // What the readers tell from a file not found: a link is something, even one that leads nowhere.
+    EXPECT_FALSE(core::nothingAtPath(loop));
+    const QString dangling = path("colgado.ini");
+    ASSERT_TRUE(QFile::link(path("no-esta"), dangling));
+    EXPECT_FALSE(core::nothingAtPath(dangling));
+    EXPECT_TRUE(core::nothingAtPath(path("no-esta")));
 }
 
 TEST_F(HandedFileTest, AFileIsReadUpToItsUsesLimitAndRefusedPastItWithBothSizes) {

@@ -95,7 +95,8 @@ TEST(SharedFile, AnOrdinaryFileIsWrittenAndAMissingOneCreated) {
 
 // A named pipe, a socket or a folder in the file's place: a writer that opens it is refused at once and
 // says what stands there (a pipe with no reader would hold a writer's open for ever), and leaves it.
-// (A link in the place, to a device say, is refused as a link above; a rewrite replaces whatever stood.)
+// (A link in the place, to a device say, is refused as a link above; the rewrite, which replaces the name
+// rather than opening it, leaves them as they are too: test_config's ArchivosEscritos.)
 TEST(SharedFile, WhatIsNoPlainFileIsRefusedByTheWritersThatOpenIt) {
     for (const testsupport::ArchivoEspecial& kind : testsupport::archivosEspeciales()) {
         QTemporaryDir shared;
@@ -200,11 +201,8 @@ TEST(SharedFile, ANewFileGetsTheUmasksModeARewrittenOneKeepsItsOwn) {
             const QString path = dir.filePath(QStringLiteral("BASES.TXT"));
             ASSERT_TRUE(w.write(dir.path(), path));
             EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : int(0666 & ~mask));
-            for (const int before : {0640, 0604, 0664, 0440}) {
-                // A file its owner may not write is not opened for writing (as root it would be).
-                if (before == 0440 &&
-                    (w.name == std::string("log append") || w.name == std::string("open for writing")))
-                    continue;
+            // (A file nobody may write is left as it is: WritersLeaveWhatIsNoWritablePlainFile.)
+            for (const int before : {0640, 0604, 0664, 0200}) {
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
                 ASSERT_TRUE(w.write(dir.path(), path)) << before;
                 EXPECT_EQ(testsupport::modoDe(path), w.asked >= 0 ? w.asked : before) << before;
