@@ -39,7 +39,8 @@
 //                          asked for.
 //   durante PUNTO PASO     arms PASO (pulsar NOMBRE, tecla NOMBRE TECLA, cruz NOMBRE or escribir NOMBRE
 //                          DIGITOS, its target found as that step finds it, a key's window given the
-//                          keyboard first; escribir clicks into the box and presses the digits' keys) to
+//                          keyboard first; escribir clicks into the box, empties it with End and BackSpace
+//                          and presses the digits' keys, as a person types over a box's text) to
 //                          be done at a point of the program's next transaction, and goes on: "primera" as
 //                          the first statement inside it is about to run, "ultima" as its commit is about
 //                          to run, "despertar" the first time the event loop runs while it is open; or at
@@ -1228,9 +1229,12 @@ private:
             if (!centro) return false;
             a.centro = *centro;
             if (paso.accion == QLatin1String("escribir")) {
-                if (!funcionesX()) return false;
-                for (const QChar c : paso.texto)
-                    a.simbolos << funcionesX().simbolo(QString(c).toLatin1().constData());
+                const FuncionesX& x = funcionesX();
+                auto* caja = qobject_cast<QLineEdit*>(destino);
+                if (!x || !caja) return false;
+                a.simbolos << x.simbolo("End");
+                for (qsizetype i = 0; i < caja->text().size(); ++i) a.simbolos << x.simbolo("BackSpace");
+                for (const QChar c : paso.texto) a.simbolos << x.simbolo(QString(c).toLatin1().constData());
             }
         } else if (paso.accion == QLatin1String("tecla")) {
             if (funcionesX()) a.simbolo = funcionesX().simbolo(paso.texto.toLatin1().constData());
