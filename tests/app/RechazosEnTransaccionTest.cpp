@@ -56,6 +56,8 @@ struct Dueno {
     Aviso aviso = Aviso::Muestra;
     // For an owner that answers: what it answered in the last run.
     std::shared_ptr<bool> respuesta = {};
+    // Its settings are one whole: every run leaves them all as before or all as the clean run stores them.
+    bool enteros = false;
 };
 
 struct Cifras {
@@ -183,6 +185,7 @@ protected:
                  f->campo(QStringLiteral("ingEmail_Parques"))->setText(QStringLiteral("parques@ejemplo.ar"));
                  return [f] { f->cmdGrabar_Click(); };
              }});
+        for (Dueno& formulario : d) formulario.enteros = true;
         return d;
     }
 
@@ -277,6 +280,13 @@ protected:
                     return m.text.contains(paso, Qt::CaseInsensitive);
                 });
             });
+            if (dueno.enteros) {
+                const QString ajustes = QStringLiteral("[TA_CONFIGURACION]");
+                const QString estos = testsupport::filasPorTabla(despues).value(ajustes);
+                if (estos != testsupport::filasPorTabla(antes).value(ajustes) &&
+                    estos != testsupport::filasPorTabla(despuesLimpio).value(ajustes))
+                    mezcladas << ajustes + QStringLiteral(" some of the settings stored, not all");
+            }
             if (!mezcladas.isEmpty()) ++cifras.parciales;
             EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 
