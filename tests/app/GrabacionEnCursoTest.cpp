@@ -204,7 +204,8 @@ protected:
             // inside the save), the save's next pumping leaves with it.
             if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
             if (dentro) dentro->push_back(kv::gDB().ProfundidadTransaccion() > 0);
-            if (punto && corridas == *punto && accion) {
+            // Once: an action that runs the save again meets this hook again inside it.
+            if (punto && corridas == *punto && accion && !hecho) {
                 hecho = true;
                 // No window is closed under its own running save: whatever was done, it stays as it was.
                 const bool mostrada = w->isVisible();
