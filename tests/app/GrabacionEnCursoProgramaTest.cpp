@@ -67,7 +67,8 @@ const Ventana kVentanas[] = {
      "clic cmdCancelar\n",
      {"pulsar FrmMPMasUsados/cmdAceptar", "pulsar FrmConfiguracionPro/CmdAceptar", "cruz FrmMPMasUsados",
       "pulsar FrmMPMasUsados/CmdCerrar"},
-     {"lectura", "despertar"}},
+     // Its first read opens its transaction: the first run of the event loop inside comes with it.
+     {"lectura"}},
     {"Asistente",
      "A",
      "esperar FrmAsistenteConfig\n"
