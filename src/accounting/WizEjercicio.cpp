@@ -15,6 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -216,6 +217,15 @@ void WizEjercicio::keyPressEvent(QKeyEvent* event) try {
         return;
     }
     QDialog::keyPressEvent(event);
+} catch (const ui::ProgramEnded&) {}
+
+void WizEjercicio::closeEvent(QCloseEvent* event) try {
+    // Not while the year is created: "&Terminar" closes the wizard itself once it is.
+    if (creando_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 } catch (const ui::ProgramEnded&) {}
 
 void WizEjercicio::Mostrar() {

@@ -496,6 +496,12 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
     return escrito;
 }
 
+void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+                     bool PoliticaNegocio, const QString& Grupo, bool Recortar) {
+    if (!GrabaCfg(Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, false))
+        gDB().LanzarPrimerError(QStringLiteral("No se pudo grabar la configuración ") + Clave + u'.');
+}
+
 QString CfgQZ(const QString& Clave, QString& ValorAux) {
     DB_Dll& db = gDBEstadisticas();
     const QString sql = conReglaDeFechas(Clave, lecturaPorClave(kTablaPorDefecto, Clave));

@@ -58,6 +58,12 @@ QString CfgAux(const QString& Clave, const QString& Valor = {});
 bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
               bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
               bool Recortar = true, bool Borrar = false);
+// GrabaCfg for the body of a transaction's owner, whose save is all or nothing: a setting not stored
+// throws the connection's first error (DB_Dll::LanzarPrimerError; "No se pudo grabar la configuración
+// <key>." when it holds none), so that the body stops there and the owner's transaction is rolled back.
+void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
+                     bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
+                     bool Recortar = true);
 
 // While one lives, Cfg and CfgAux (without a value to match) answer from one read of the whole
 // settings table, taken when it was made, for loads that read hundreds of settings in a row. Each

@@ -4,10 +4,13 @@
 #include "config/Cfg.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "einvoice/TiposComprobante.h"
 #include "images/Fotos.h"
 #include "images/FrmDir.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/AppError.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/station/Station.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -307,29 +311,54 @@ void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
 }
 
 void FrmSegundaPcFCE::CmdAceptar_Click() {
-    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    // Pressed again while its save runs, it starts no second save inside the first.
     if (aceptando_) return;
-    const QScopedValueRollback<bool> enCurso(aceptando_, true);
-    QStringList sinGrabar;
     {
-        // A refused write is told once, in the message below, not in a box of its own.
-        const DB_Dll::RechazosCallados callados(gDB());
-        const auto grabar = [&](const QString& clave, const QString& valor) {
-            if (noLeidas_.Contiene(clave)) return;
-            if (!GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false)) sinGrabar << clave;
-        };
-        for (QWidget* w : txtfields) {
-            auto* caja = static_cast<QLineEdit*>(w);
-            grabar(caja->property(ui::kDataField).toString(), caja->text());
-        }
-        grabar(QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed());
+        const QScopedValueRollback<bool> enCurso(aceptando_, true);
+        if (!GrabarAjustes()) return;
+        // Out of sight before the voucher types, as the form closes before them.
+        hide();
+        CrearTiposDeLosPuntos();
     }
+    // Closed (and deleted) only once this handler has nothing more to do with it.
     close();
+}
+
+bool FrmSegundaPcFCE::GrabarAjustes() {
+    // Taken from the boxes before anything is written; what the load could not read is left as stored.
+    QList<std::pair<QString, QString>> ajustes;
+    for (QWidget* w : txtfields) {
+        auto* caja = static_cast<QLineEdit*>(w);
+        ajustes.append({caja->property(ui::kDataField).toString(), caja->text()});
+    }
+    ajustes.append({QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed()});
+    ajustes.removeIf([this](const auto& a) { return noLeidas_.Contiene(a.first); });
+    // Every setting is stored, or none: a refusal or a lost link leaves them all as they were.
+    QString enCurso;
+    try {
+        const bool grabado =
+            EjecutarEnTransaccion(gDB(), QStringLiteral("Grabar facturación electrónica"), [&](Transaccion&) {
+                for (const auto& [clave, valor] : ajustes) {
+                    enCurso = clave;
+                    GrabaCfgOLanzar(clave, valor);
+                }
+            });
+        CfgCacheInvalidar({}, {});
+        // Left at the lost link's question, which said that nothing was stored: the form keeps the values.
+        return grabado;
+    } catch (const core::AppError& error) {
+        CfgCacheInvalidar({}, {});
+        // Said once; the form stays open for the operator to accept again.
+        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
+                                         ado::maskSecrets(error.description()),
+                                     ui::kCritical | ui::kOkOnly, kAviso);
+        return false;
+    }
+}
+
+void FrmSegundaPcFCE::CrearTiposDeLosPuntos() {
     // Whatever failed is told in one message.
     QStringList avisos;
-    if (!sinGrabar.isEmpty())
-        avisos << QStringLiteral("No se pudieron grabar los siguientes datos: ") +
-                      sinGrabar.join(QStringLiteral(", "));
     QList<int> puntos;
     {
         // Points of sale the database refuses to give get no voucher types now; the message says so.
@@ -353,7 +382,20 @@ void FrmSegundaPcFCE::CmdAceptar_Click() {
         ui::interaction().messageBox(avisos.join(core::kCrLf + core::kCrLf), ui::kExclamation, kAviso);
 }
 
-void FrmSegundaPcFCE::CmdSalir_Click() { close(); }
+void FrmSegundaPcFCE::CmdSalir_Click() {
+    // A save under way closes the form itself once stored.
+    if (!aceptando_) close();
+}
+
+void FrmSegundaPcFCE::closeEvent(QCloseEvent* evento) try {
+    // Not while its save runs: the form (deleted on close) holds what the save reads, and closes itself
+    // once stored.
+    if (aceptando_) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+} catch (const ui::ProgramEnded&) {}
 
 void FrmSegundaPcFCE::keyPressEvent(QKeyEvent* evento) try {
     // "&Salir" and the close box close the form: Esc leaves it, and what is typed in it, as they are.

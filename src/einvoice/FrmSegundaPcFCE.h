@@ -3,8 +3,9 @@
 // The electronic-invoicing settings form: on its first tab the installation's taxpayer number, the test
 // or production addresses of the tax authority's services, the certificate, key and forms paths, the
 // points of sale and the printing values; on its second tab the computer name and paths of an optional
-// second workstation. Accepting stores every box as a setting and gives each configured point of sale its
-// electronic voucher types. Two labels open the certificate guide and produce the private key and
+// second workstation. Accepting stores every box as a setting, all in one transaction or none (saying why
+// and staying open), and gives each configured point of sale its electronic voucher types; the form is
+// not closed while it stores. Two labels open the certificate guide and produce the private key and
 // certificate request.
 //
 // The class is spread over two files: FrmSegundaPcFCE.cpp holds the form, its load and its accept;
@@ -18,6 +19,7 @@
 
 #include <array>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,9 +81,14 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
+    // Stores every setting of the form as one; false, after saying why, when none was stored.
+    bool GrabarAjustes();
+    // The voucher types of the points of sale just stored; what could not be done is said once.
+    void CrearTiposDeLosPuntos();
     bool cargando_ = false;
     bool generando_ = false;  // a key run is waiting for the tool
     bool aceptando_ = false;  // "Aceptar" stores the settings

@@ -5,6 +5,7 @@
 #include "config/Tema.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Text.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -342,68 +344,89 @@ void frmConfigAppIngresos::CargarCfg() {
 }
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
-    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    // Pressed again while its save runs, it starts no second save inside the first.
     if (grabando_) return;
-    const QScopedValueRollback<bool> enCurso(grabando_, true);
+    bool grabado = false;
+    {
+        const QScopedValueRollback<bool> enCurso(grabando_, true);
+        grabado = grabar();
+    }
+    // Hidden only once the save is over, as "&Cancelar" hides it.
+    if (grabado) cmdCancelar_Click();
+}
+
+bool frmConfigAppIngresos::grabar() {
     // Every amount is read before anything is written: one that is not an amount stores nothing at all. A
     // box the operator did not type into stores the text it loaded, so a save never rewrites what nobody
     // changed; a typed amount is stored with exactly the program's decimals.
-    QHash<QLineEdit*, QString> guardados;
+    QList<std::pair<QLineEdit*, QString>> valores;
+    QSet<const QLineEdit*> importes;
     QStringList noSonImportes;
     for (QWidget* w : txtfields) {
         auto* caja = static_cast<QLineEdit*>(w);
-        if (caja->property(ui::kTag).toString() != kPrecio ||
-            noLeidas_.Contiene(caja->property(ui::kDataField).toString()))
+        if (noLeidas_.Contiene(caja->property(ui::kDataField).toString())) continue;
+        if (caja->property(ui::kTag).toString() != kPrecio) {
+            valores.append({caja, caja->text()});
             continue;
+        }
+        importes.insert(caja);
         if (sinTocar(caja))
-            guardados.insert(caja, importes_.value(caja).texto);
+            valores.append({caja, importes_.value(caja).texto});
         else if (const auto importe = Importe(textoDe(caja), false))
-            guardados.insert(caja, FormatoGuardado(*importe));
+            valores.append({caja, FormatoGuardado(*importe)});
         else
             noSonImportes << NombreDeCaja(caja) + QStringLiteral(": ") + caja->text();
     }
     if (!noSonImportes.isEmpty()) {
         AvisarAlOperador(QStringLiteral("No se grabó ningún dato. Estos valores no son importes:") +
                          core::kCrLf + noSonImportes.join(core::kCrLf));
-        return;
+        return false;
     }
 
-    QStringList sinGrabar;
-    {
-        // A refused write is told once, below, not in a box of its own.
-        const DB_Dll::RechazosCallados callados(gDB());
-        for (QWidget* w : txtfields) {
-            auto* caja = static_cast<QLineEdit*>(w);
-            const QString clave = caja->property(ui::kDataField).toString();
-            if (noLeidas_.Contiene(clave)) continue;
-            const bool esImporte = guardados.contains(caja);
-            const QString valor = esImporte ? guardados.value(caja) : caja->text();
-            if (!GrabaCfg(clave, valor, {}, false, QStringLiteral("DATOS"), true, false))
-                sinGrabar << clave;
-            else if (esImporte)
-                // Shown as the load shows a stored amount, so every opening looks the same.
-                cargarImporte(caja, valor.trimmed());
-        }
+    // Every setting is stored, or none: a refusal or a lost link leaves them all as they were, and the form
+    // stays open with what the operator typed.
+    QString enCurso;
+    try {
+        const bool grabado =
+            EjecutarEnTransaccion(gDB(), QStringLiteral("Grabar ingresos"), [&](Transaccion&) {
+                for (const auto& [caja, valor] : valores) {
+                    enCurso = caja->property(ui::kDataField).toString();
+                    GrabaCfgOLanzar(enCurso, valor);
+                }
+            });
+        CfgCacheInvalidar({}, {});
+        // Left at the lost link's question, which said that nothing was stored.
+        if (!grabado) return false;
+    } catch (const core::AppError& error) {
+        CfgCacheInvalidar({}, {});
+        AvisarAlOperador(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
+                         ado::maskSecrets(error.description()));
+        return false;
     }
-    // Nothing looks saved that is not: a failed write keeps the form open, and settings left as stored
-    // are named.
-    QStringList avisos;
-    if (!sinGrabar.isEmpty())
-        avisos << QStringLiteral("No se pudieron grabar los siguientes datos: ") +
-                      sinGrabar.join(QStringLiteral(", "));
+    // Shown as the load shows a stored amount, so every opening looks the same.
+    for (const auto& [caja, valor] : valores)
+        if (importes.contains(caja)) cargarImporte(caja, valor.trimmed());
+    // Settings left as stored are named.
     if (!noLeidas_.Vacia())
-        avisos << QStringLiteral(
-                      "No se grabaron estas opciones, que no se pudieron leer al cargar y conservan el "
-                      "valor guardado: ") +
-                      noLeidas_.Ordenadas().join(QStringLiteral(", ")) + u'.';
-    if (!avisos.isEmpty())
-        ui::interaction().messageBox(avisos.join(core::kCrLf + core::kCrLf), ui::kExclamation,
-                                     QStringLiteral("Aviso al Operador"));
-    if (!sinGrabar.isEmpty()) return;
-    cmdCancelar_Click();
+        AvisarAlOperador(QStringLiteral("No se grabaron estas opciones, que no se pudieron leer al cargar y "
+                                        "conservan el valor guardado: ") +
+                         noLeidas_.Ordenadas().join(QStringLiteral(", ")) + u'.');
+    return true;
 }
 
-void frmConfigAppIngresos::cmdCancelar_Click() { hide(); }
+void frmConfigAppIngresos::cmdCancelar_Click() {
+    // A save under way hides the form itself once stored.
+    if (!grabando_) hide();
+}
+
+void frmConfigAppIngresos::closeEvent(QCloseEvent* evento) try {
+    // Not while its save runs: it hides the form itself once stored.
+    if (grabando_) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+} catch (const ui::ProgramEnded&) {}
 
 void frmConfigAppIngresos::avisarNoImporte(QLineEdit* caja, const QEvent* salida) {
     // Only the operator leaving the box, not a window coming over it.

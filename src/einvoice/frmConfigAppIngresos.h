@@ -6,7 +6,8 @@
 // settings of group "DATOS". Amounts are shown with two decimals and thousands separators at every opening;
 // a typed amount is stored with exactly the program's decimals, and a box not typed into stores the text it
 // loaded, unchanged. A text that is no amount stays as typed, is named once when its box is left, and makes
-// the save refuse before it writes anything. The password is shown masked.
+// the save refuse before it writes anything. The save stores every setting in one transaction or none,
+// saying why and staying open; nothing hides the form while it stores. The password is shown masked.
 
 #include "config/Cfg.h"
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class QCloseEvent;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -59,9 +61,12 @@ protected:
     // Esc runs "&Cancelar"; F5 the article lookup.
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
+    // Stores every setting as one; false, after saying why, when none was stored.
+    bool grabar();
     void refrescarDescripcion(QLineEdit* caja);
 
     // An amount box shows its amount with two decimals, thousands grouped, and holds the text it came

@@ -1,5 +1,6 @@
 #include "images/FrmMPMasUsados.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,11 +16,14 @@
 #include "config/Tema.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "images/ConsultaLista.h"
 #include "images/Fotos.h"
 #include "images/PinturaImagen.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
+#include "platform/ado/Ado.h"
+#include "platform/core/AppError.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWControles.h"
 #include "platform/qinw/QinWUtil.h"
@@ -208,26 +212,43 @@ void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
 }
 
 void FrmMPMasUsados::CmdAceptar_Click() {
-    // Pressed again while its writes run (each read lets the event loop run), it starts no second save.
+    // Pressed again while its save runs, it starts no second save inside the first.
     if (aceptando_) return;
-    const QScopedValueRollback<bool> enCurso(aceptando_, true);
-    QStringList fallidas;
+    bool grabado = false;
     {
-        // A store the database refuses is said once, below, not in a box per code.
-        const kv::DB_Dll::RechazosCallados callados(kv::gDB());
-        for (int i = 0; i < TxtMp.size(); ++i) {
-            if (noLeidas_.contains(i)) continue;
-            const QString clave = QStringLiteral("MPMasUtilizados") + QString::number(i);
-            if (!kv::GrabaCfg(clave, TxtMp[i]->text())) fallidas << clave;
-        }
+        const QScopedValueRollback<bool> enCurso(aceptando_, true);
+        grabado = GrabarFilas();
     }
-    // A store that failed is said, and the form stays open so that nothing looks saved that is not.
-    if (!fallidas.isEmpty()) {
-        ui::interaction().messageBox(QStringLiteral("No se pudieron grabar los medios de pago: ") +
-                                         fallidas.join(QStringLiteral(", ")) +
-                                         QStringLiteral(". Intente nuevamente."),
+    // Closed (and deleted) only once the save is over: never under its own handler.
+    if (grabado) close();
+}
+
+bool FrmMPMasUsados::GrabarFilas() {
+    // Taken from the boxes before anything is written; a code the load could not read is left as stored.
+    QList<std::pair<QString, QString>> filas;
+    for (int i = 0; i < TxtMp.size(); ++i)
+        if (!noLeidas_.contains(i))
+            filas.append({QStringLiteral("MPMasUtilizados") + QString::number(i), TxtMp[i]->text()});
+    // The ten rows are stored together or not at all: a refusal or a lost link leaves every one as it was.
+    QString enCurso;
+    try {
+        const bool grabado = kv::EjecutarEnTransaccion(kv::gDB(), QStringLiteral("Grabar medios de pago"),
+                                                       [&](kv::Transaccion&) {
+                                                           for (const auto& [clave, valor] : filas) {
+                                                               enCurso = clave;
+                                                               kv::GrabaCfgOLanzar(clave, valor);
+                                                           }
+                                                       });
+        kv::CfgCacheInvalidar({}, {});
+        // Left at the lost link's question, which said that nothing was stored: the form keeps the codes.
+        if (!grabado) return false;
+    } catch (const core::AppError& error) {
+        kv::CfgCacheInvalidar({}, {});
+        // Said once, and the form stays open so that nothing looks saved that is not.
+        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
+                                         ado::maskSecrets(error.description()),
                                      ui::kCritical | ui::kOkOnly, kTituloAviso);
-        return;
+        return false;
     }
     if (!noLeidas_.isEmpty()) {
         QStringList claves;
@@ -239,12 +260,24 @@ void FrmMPMasUsados::CmdAceptar_Click() {
                 claves.join(QStringLiteral(", ")) + u'.',
             ui::kExclamation | ui::kOkOnly, kTituloAviso);
     }
-    close();
+    return true;
 }
 
 void FrmMPMasUsados::CmdCerrar_Click() {
+    // A save under way ends by itself: a question in the middle of it would leave it suspended.
+    if (aceptando_) return;
     if (ui::leaveWithoutSaving()) close();
 }
+
+void FrmMPMasUsados::closeEvent(QCloseEvent* evento) try {
+    // The close box closes at once, but not while the save runs: the window (deleted on close) holds the
+    // boxes the save reads, and its "Aceptar" closes it once stored.
+    if (aceptando_) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+} catch (const ui::ProgramEnded&) {}
 
 void FrmMPMasUsados::CmdConsultar_Click() {
     const QString elegido = MostrarConsulta(kSentenciaConsulta, QStringLiteral("CodigoOpcional")).trimmed();

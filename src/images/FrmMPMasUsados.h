@@ -4,10 +4,10 @@
 // "MpMasUtilizados0" to "MpMasUtilizados9", each the short code of a payment-method account) and a
 // picture for each in "Imagenes\MediosdePago\". Pictures are written and deleted at once by Buscar,
 // PEGAR and Quitar, on the row whose box last had the focus; a row without a code gets no picture (it
-// would be stored under no name), which Buscar and PEGAR say. Aceptar stores the ten codes and closes,
-// or says so and stays open when a code could not be stored. A code the load could not read is said
+// would be stored under no name), which Buscar and PEGAR say. Aceptar stores the ten codes in one
+// transaction and closes, or stores none, says why and stays open. A code the load could not read is said
 // once and left as stored. "Cerrar" asks "Desea salir sin grabar?" before closing without saving; the
-// title bar's close box closes at once.
+// title bar's close box closes at once. Neither closes the form while Aceptar stores.
 
 #include <QList>
 #include <QPixmap>
@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,9 +66,12 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void Form_Load();
+    // Stores the ten codes as one; false, after saying why, when none was stored.
+    bool GrabarFilas();
     void TxtMp_GotFocus(int indice);
     void TxtMp_LostFocus(int indice);
 

@@ -17,8 +17,7 @@ void FallarConErrorDeConexion(const QString& porDefecto) { kv::gDB().LanzarPrime
 void EjecutarOFallar(const QString& sql) { kv::gDB().EjecutarOLanzar(sql); }
 
 void GrabaCfgOFallar(const QString& clave, const QString& valor, const QString& valorAux) {
-    if (!kv::GrabaCfg(clave, valor, valorAux))
-        FallarConErrorDeConexion(QStringLiteral("No se pudo grabar la configuración ") + clave + u'.');
+    kv::GrabaCfgOLanzar(clave, valor, valorAux);
 }
 
 void GrabaCfgAparte(kv::Transaccion& t, const QString& clave, const QString& valor, const QString& valorAux) {

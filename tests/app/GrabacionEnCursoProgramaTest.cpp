@@ -1,7 +1,8 @@
 // What the operator does while a save runs, in the built program started as a user starts it, on a real
 // display: each window's button or key that starts a save is pressed again, and the window's Cancelar and
 // close box are pressed, through the window system while the save's transaction is open (as its first
-// statement runs, as its commit is about to run, and the first time the event loop runs inside it). The
+// statement runs, as its commit is about to run, and the first time the event loop runs inside it), or as
+// the save's first read runs (another window's save button; keys typed into a box the save checks). The
 // pilot preloaded into the process (support/piloto/Piloto.cpp, its step `durante`) queues that input in the
 // X server, and the program meets it wherever it next reads its events, as it meets a person's. The save
 // runs once: the database holds what one clean save of the same program stores, the windows and messages
@@ -28,7 +29,8 @@ namespace {
 
 // A window that saves, as the program reaches it from a start: the steps that open it and edit something,
 // the step that starts its save, what the operator does after a clean save (the program still running),
-// and the inputs given again during the save.
+// and the inputs given during the save: each of `durante` at each of `puntos`, and each of `sueltos` (a
+// point, then the input) once.
 struct Ventana {
     const char* nombre;
     const char* adicional; // the start's "@ParametroAdicional" (empty: the settings form)
@@ -36,6 +38,8 @@ struct Ventana {
     const char* grabar;
     const char* despues;
     std::vector<const char*> durante; // pulsar NOMBRE, tecla - TECLA or cruz NOMBRE, as the pilot's steps
+    std::vector<const char*> puntos = {"primera", "despertar", "ultima"};
+    std::vector<const char*> sueltos = {};
 };
 
 const Ventana kVentanas[] = {
@@ -45,7 +49,26 @@ const Ventana kVentanas[] = {
      "escribir FrmConfiguracionPro/NOMBRE OTRA RAZON\n",
      "pulsar CmdAceptar\n",
      "",
-     {"pulsar CmdAceptar", "pulsar cmdCancelar", "cruz FrmConfiguracionPro"}},
+     {"pulsar CmdAceptar", "pulsar cmdCancelar", "cruz FrmConfiguracionPro"},
+     {"primera", "despertar", "ultima"},
+     // Typed while the Accept's checks read the database, before its transaction: into the company's
+     // name, and into the cash account, whose account the checks look up.
+     {"lectura escribir FrmConfiguracionPro/NOMBRE 999",
+      "lectura escribir FrmConfiguracionPro/CUENTA_CAJA 999"}},
+    // A window of its own beside the settings form, deleted on close; left by the form's Cancelar.
+    {"MediosDePago",
+     "",
+     "esperar FrmConfiguracionPro\n"
+     "clic CmdAsignarMPMasUsados\n"
+     "esperar FrmMPMasUsados\n"
+     "escribir FrmMPMasUsados/TxtMp(0) QR\n",
+     "pulsar FrmMPMasUsados/cmdAceptar\n",
+     "ausente FrmMPMasUsados\n"
+     "clic cmdCancelar\n",
+     {"pulsar FrmMPMasUsados/cmdAceptar", "pulsar FrmConfiguracionPro/CmdAceptar", "cruz FrmMPMasUsados",
+      "pulsar FrmMPMasUsados/CmdCerrar"},
+     // Its first read opens its transaction: the first run of the event loop inside comes with it.
+     {"lectura"}},
     {"Asistente",
      "A",
      "esperar FrmAsistenteConfig\n"
@@ -70,8 +93,6 @@ const Ventana kVentanas[] = {
 };
 
 void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
-
-const char* const kPuntos[] = {"primera", "despertar", "ultima"};
 
 // What a run leaves: the database, what showed, the steps done, how the program ended.
 struct Resultado {
@@ -141,21 +162,26 @@ TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
         ASSERT_NE(limpio.base, testsupport::estadoDeLaBase(conexion)) << "the clean save stored nothing";
     }
 
-    for (const char* accion : v.durante) {
-        for (const char* punto : kPuntos) {
-            const std::string caso = std::string(accion) + " at " + punto;
-            SCOPED_TRACE(caso);
-            const QByteArray pasos =
-                QByteArray(v.abrir) + "durante " + punto + ' ' + accion + '\n' + v.grabar + v.despues;
-            const Resultado r = correr(v, pasos);
-            ASSERT_TRUE(r.terminado) << "the program did not end";
-            // The input was given while the save's transaction was open.
-            EXPECT_EQ(r.durante, QStringList{QStringLiteral("durante\t%1\tsi").arg(QLatin1String(punto))});
-            EXPECT_TRUE(r.base == limpio.base) << testsupport::diferenciaDeEstados(limpio.base, r.base);
-            EXPECT_EQ(r.mostrado, limpio.mostrado) << r.mostrado.join(u'\n').toStdString();
-            EXPECT_EQ(r.codigo, limpio.codigo) << r.errores.toStdString();
-            EXPECT_EQ(r.pasos, limpio.pasos + 1) << r.errores.toStdString();
-        }
+    std::vector<std::pair<QByteArray, QByteArray>> casos; // (point, input)
+    for (const char* accion : v.durante)
+        for (const char* punto : v.puntos) casos.emplace_back(punto, accion);
+    for (const char* suelto : v.sueltos) {
+        const QByteArray s(suelto);
+        casos.emplace_back(s.left(s.indexOf(' ')), s.mid(s.indexOf(' ') + 1));
+    }
+    for (const auto& [punto, accion] : casos) {
+        const std::string caso = (accion + " at " + punto).toStdString();
+        SCOPED_TRACE(caso);
+        const QByteArray pasos =
+            QByteArray(v.abrir) + "durante " + punto + ' ' + accion + '\n' + v.grabar + v.despues;
+        const Resultado r = correr(v, pasos);
+        ASSERT_TRUE(r.terminado) << "the program did not end";
+        // The input was given at its point of the save.
+        EXPECT_EQ(r.durante, QStringList{QStringLiteral("durante\t%1\tsi").arg(QLatin1String(punto))});
+        EXPECT_TRUE(r.base == limpio.base) << testsupport::diferenciaDeEstados(limpio.base, r.base);
+        EXPECT_EQ(r.mostrado, limpio.mostrado) << r.mostrado.join(u'\n').toStdString();
+        EXPECT_EQ(r.codigo, limpio.codigo) << r.errores.toStdString();
+        EXPECT_EQ(r.pasos, limpio.pasos + 1) << r.errores.toStdString();
     }
 }
 

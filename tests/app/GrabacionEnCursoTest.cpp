@@ -11,6 +11,11 @@
 #include "app/Inicio.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
+#include "images/FrmMPMasUsados.h"
+#include "platform/ado/Ado.h"
+#include "platform/ado/InjectedFault.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
@@ -21,6 +26,7 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,14 +49,17 @@ const QString kDemo =
 struct Accion {
     const char* nombre;
     std::function<void(QWidget& ventana)> hacer;
+    const char* boton = nullptr; // the button it clicks, if any
 };
 
 Accion clic(const char* nombre, const char* boton) {
-    return {nombre, [boton](QWidget& v) {
+    return {nombre,
+            [boton](QWidget& v) {
                 auto* b = v.findChild<QPushButton*>(QString::fromLatin1(boton));
                 ASSERT_NE(b, nullptr) << boton;
                 QTest::mouseClick(b, Qt::LeftButton);
-            }};
+            },
+            boton};
 }
 
 Accion tecla(const char* nombre, Qt::Key k) {
@@ -58,6 +67,15 @@ Accion tecla(const char* nombre, Qt::Key k) {
 }
 
 const Accion kCruz = {"cuadro de cierre", [](QWidget& v) { testsupport::cerrarConLaCruz(v); }};
+
+// A window the settings form opens as a window of its own, deleted on close as it opens it: held until the
+// test is done with it, unless its closing deleted it first.
+template <typename Ventana>
+std::shared_ptr<Ventana> borrableAlCerrar(Ventana* ventana) {
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    return std::shared_ptr<Ventana>(ventana,
+                                    [viva = QPointer<QWidget>(ventana)](Ventana*) { delete viva.data(); });
+}
 
 // A window that saves: loaded with the operator's edits and shown; its save started as the operator
 // starts it; what may be done to it during the save.
@@ -131,6 +149,41 @@ protected:
                      },
                      clic("Terminar", "CmdSiguiente"),
                      {clic("Terminar otra vez", "CmdSiguiente"), clic("Cerrar", "Cmdcancelar"), kCruz}});
+        v.push_back({"medios de pago",
+                     [] {
+                         auto f = borrableAlCerrar(new images::FrmMPMasUsados);
+                         f->TxtMp[0]->setText(QStringLiteral("QR"));
+                         f->TxtMp[9]->setText(QStringLiteral("EF"));
+                         f->show();
+                         return f;
+                     },
+                     clic("Aceptar", "cmdAceptar"),
+                     {clic("Aceptar otra vez", "cmdAceptar"), clic("Cerrar", "CmdCerrar"), kCruz}});
+        v.push_back({"segunda pc",
+                     [] {
+                         auto f = borrableAlCerrar(new kv::FrmSegundaPcFCE);
+                         f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("0170001"));
+                         f->TxtNombrePC->setText(QStringLiteral("CAJA2"));
+                         f->show();
+                         return f;
+                     },
+                     clic("Aceptar", "CmdAceptar"),
+                     {clic("Aceptar otra vez", "CmdAceptar"), clic("Salir", "CmdSalir"), kCruz}});
+        v.push_back(
+            {"ingresos",
+             [] {
+                 // Kept by the settings form and only hidden by its ways out.
+                 auto f = std::make_shared<kv::frmConfigAppIngresos>();
+                 f->campo(QStringLiteral("ING_MAYOR"))->setText(QStringLiteral("2000"));
+                 f->campo(QStringLiteral("ingEmail_Parques"))->setText(QStringLiteral("parques@ejemplo.ar"));
+                 f->show();
+                 f->activateWindow();
+                 EXPECT_TRUE(testsupport::x11::conElTeclado(*f));
+                 return f;
+             },
+             clic("Grabar", "cmdGrabar"),
+             {clic("Grabar otra vez", "cmdGrabar"), clic("Cancelar", "cmdCancelar"),
+              tecla("Esc", Qt::Key_Escape), kCruz}});
         return v;
     }
 
@@ -138,7 +191,7 @@ protected:
     // run number `punto` during it (none: a clean save), does `accion`. `dentro` receives whether each
     // run of the event loop came with a transaction open.
     Resultado correr(const Ventana& ventana, const QString& original, std::optional<int> punto,
-                     const Accion* accion, std::vector<bool>* dentro = nullptr) {
+                     const Accion* accion, std::vector<bool>* dentro = nullptr, int* escrituras = nullptr) {
         testsupport::copiarBase(original, db_.path());
         ui::ScriptedInteraction guion;
         const ui::ScopedInteraction instalado(guion);
@@ -151,13 +204,24 @@ protected:
             // inside the save), the save's next pumping leaves with it.
             if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
             if (dentro) dentro->push_back(kv::gDB().ProfundidadTransaccion() > 0);
-            if (punto && corridas == *punto && accion) {
+            // Once: an action that runs the save again meets this hook again inside it.
+            if (punto && corridas == *punto && accion && !hecho) {
                 hecho = true;
+                // No window is closed under its own running save: whatever was done, it stays as it was.
+                const bool mostrada = w->isVisible();
                 accion->hacer(*w);
+                EXPECT_EQ(w->isVisible(), mostrada) << accion->nombre << " closed the window during its save";
             }
             ++corridas;
         });
+        // Counted by the seam that refuses writes, set beyond any save's reach.
+        constexpr int kMuchas = 1 << 30;
+        if (escrituras) ado::injectConnectionLoss(1, kMuchas, ado::InjectedFault::Truncation);
         ventana.grabar.hacer(*w);
+        if (escrituras) {
+            *escrituras = kMuchas - ado::operationsBeforeInjectedLoss();
+            ado::injectConnectionLoss(0);
+        }
         guion.setProcessEventsHook({});
         if (punto) {
             EXPECT_TRUE(hecho) << accion->nombre << " at " << *punto << ": the save ended before";
@@ -208,10 +272,41 @@ TEST_P(GrabacionEnCursoPorCaso, UnaSolaGrabacionComoLaLimpia) {
     }
 }
 
+// A save entered again while it runs, its button clicked however the click comes (a mnemonic, an
+// accessibility action, the program's own call, none of which the window system's input brings), starts
+// no second save inside the first: it writes what the clean save writes, once.
+TEST_F(GrabacionEnCurso, EntradaDeNuevoNoEscribeDosVeces) {
+    const QString original = db_.path() + QStringLiteral(".original");
+    testsupport::copiarBase(db_.path(), original);
+    for (const Ventana& ventana : ventanas()) {
+        SCOPED_TRACE(ventana.nombre);
+        ASSERT_NE(ventana.grabar.boton, nullptr);
+        int limpias = 0;
+        std::vector<bool> dentro;
+        const Resultado limpio = correr(ventana, original, std::nullopt, nullptr, &dentro, &limpias);
+        ASSERT_GT(limpias, 0);
+        const auto primero = std::find(dentro.begin(), dentro.end(), true);
+        ASSERT_NE(primero, dentro.end());
+        const Accion deNuevo = {"entrada de nuevo", [boton = ventana.grabar.boton](QWidget& v) {
+                                    auto* b = v.findChild<QPushButton*>(QString::fromLatin1(boton));
+                                    ASSERT_NE(b, nullptr) << boton;
+                                    b->click();
+                                }};
+        int escrituras = 0;
+        const Resultado r =
+            correr(ventana, original, int(primero - dentro.begin()), &deNuevo, nullptr, &escrituras);
+        EXPECT_EQ(escrituras, limpias);
+        EXPECT_EQ(r.base, limpio.base) << diferencia(limpio.base, r.base);
+        EXPECT_EQ(r.mensajes, limpio.mensajes) << r.mensajes.join('\n').toStdString();
+        EXPECT_EQ(r.fin, limpio.fin);
+    }
+}
+
 std::vector<Caso> casos() {
-    // As many as each window's list holds: formulario 3, asistente 4, ejercicio 3.
+    // As many as each window's list holds: formulario 3, asistente 4, ejercicio 3, medios de pago 3,
+    // segunda pc 3, ingresos 4.
     std::vector<Caso> c;
-    const size_t acciones[] = {3, 4, 3};
+    const size_t acciones[] = {3, 4, 3, 3, 3, 4};
     for (size_t v = 0; v < std::size(acciones); ++v)
         for (size_t a = 0; a < acciones[v]; ++a) c.push_back({v, a});
     return c;

@@ -10,6 +10,9 @@
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
 #include "data/Globals.h"
+#include "einvoice/FrmSegundaPcFCE.h"
+#include "einvoice/frmConfigAppIngresos.h"
+#include "images/FrmMPMasUsados.h"
 #include "platform/ado/Ado.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -53,6 +56,8 @@ struct Dueno {
     Aviso aviso = Aviso::Muestra;
     // For an owner that answers: what it answered in the last run.
     std::shared_ptr<bool> respuesta = {};
+    // Its settings are one whole: every run leaves them all as before or all as the clean run stores them.
+    bool enteros = false;
 };
 
 struct Cifras {
@@ -153,6 +158,34 @@ protected:
                          };
                      },
                      {QStringLiteral("se creó con éxito")}});
+        for (Dueno& ajustes : formulariosDeAjustes()) d.push_back(std::move(ajustes));
+        return d;
+    }
+
+    // The forms that store a handful of settings from their boxes with one button.
+    static std::vector<Dueno> formulariosDeAjustes() {
+        std::vector<Dueno> d;
+        d.push_back({"medios de pago", [] {
+                         auto f = std::make_shared<images::FrmMPMasUsados>();
+                         for (int i = 0; i < f->TxtMp.size(); ++i)
+                             f->TxtMp[i]->setText(QStringLiteral("M%1").arg(i));
+                         return [f] { f->CmdAceptar_Click(); };
+                     }});
+        d.push_back({"segunda pc", [] {
+                         auto f = std::make_shared<kv::FrmSegundaPcFCE>();
+                         f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("0170001"));
+                         f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("7"));
+                         f->TxtNombrePC->setText(QStringLiteral("CAJA2"));
+                         return [f] { f->CmdAceptar_Click(); };
+                     }});
+        d.push_back(
+            {"ingresos", [] {
+                 auto f = std::make_shared<kv::frmConfigAppIngresos>();
+                 f->campo(QStringLiteral("ING_MAYOR"))->setText(QStringLiteral("2000"));
+                 f->campo(QStringLiteral("ingEmail_Parques"))->setText(QStringLiteral("parques@ejemplo.ar"));
+                 return [f] { f->cmdGrabar_Click(); };
+             }});
+        for (Dueno& formulario : d) formulario.enteros = true;
         return d;
     }
 
@@ -247,6 +280,13 @@ protected:
                     return m.text.contains(paso, Qt::CaseInsensitive);
                 });
             });
+            if (dueno.enteros) {
+                const QString ajustes = QStringLiteral("[TA_CONFIGURACION]");
+                const QString estos = testsupport::filasPorTabla(despues).value(ajustes);
+                if (estos != testsupport::filasPorTabla(antes).value(ajustes) &&
+                    estos != testsupport::filasPorTabla(despuesLimpio).value(ajustes))
+                    mezcladas << ajustes + QStringLiteral(" some of the settings stored, not all");
+            }
             if (!mezcladas.isEmpty()) ++cifras.parciales;
             EXPECT_TRUE(mezcladas.isEmpty()) << mezcladas.mid(0, 8).join('\n').toStdString();
 
@@ -332,6 +372,48 @@ TEST_F(RechazosEnTransaccion, CadaOperacionDeCadaDuenoFallaUnaVezSinPreguntarNiG
         "grabó nada (%lld s)\n",
         "total", total.corridas, total.parciales, total.falsos, total.preguntasDeMas, total.variosMensajes,
         total.sinVolver, total.exitosConFaltantes, total.sinDecirNadaGrabado, reloj.elapsed() / 1000);
+}
+
+// The forms that store several settings with one button, with the link lost at each of their operations:
+// answered No, their settings are all as before; answered Yes, all as one clean save stores them, written
+// once. Never some of them.
+TEST_F(RechazosEnTransaccion, LosAjustesDeUnFormularioSeGrabanTodosONinguno) {
+    for (const Dueno& dueno : formulariosDeAjustes()) {
+        const std::function<void()> accion = dueno.preparar();
+        guardarEstado();
+        const QString antes = baseDeDatos();
+        int total = 0;
+        {
+            ui::ScriptedInteraction limpio;
+            ui::ScopedInteraction alcance(limpio);
+            total = testsupport::operacionesDe(accion);
+        }
+        const QString limpia = baseDeDatos();
+        ASSERT_NE(antes, limpia) << dueno.nombre << ": the clean save stores something";
+        const QString ajustesAntes =
+            testsupport::filasPorTabla(antes).value(QStringLiteral("[TA_CONFIGURACION]"));
+        const QString ajustesLimpios =
+            testsupport::filasPorTabla(limpia).value(QStringLiteral("[TA_CONFIGURACION]"));
+        for (const int respuesta : {core::kNo, core::kYes}) {
+            for (int k = 0; k < total; ++k) {
+                SCOPED_TRACE(std::string(dueno.nombre) + ", operación " + std::to_string(k) + " de " +
+                             std::to_string(total) + (respuesta == core::kYes ? ", Sí" : ", No"));
+                restaurarEstado();
+                testsupport::conPerdidaEn(k, respuesta, accion);
+                const QString despues = baseDeDatos();
+                const QString ajustes =
+                    testsupport::filasPorTabla(despues).value(QStringLiteral("[TA_CONFIGURACION]"));
+                EXPECT_TRUE(ajustes == ajustesAntes || ajustes == ajustesLimpios)
+                    << testsupport::filasMezcladas(antes, limpia, despues).mid(0, 8).join('\n').toStdString();
+                if (respuesta == core::kYes) {
+                    EXPECT_EQ(ajustes, ajustesLimpios);
+                }
+                EXPECT_EQ(kv::gDB().ProfundidadTransaccion(), 0);
+                EXPECT_FALSE(kv::gDB().TransaccionFallida());
+            }
+        }
+        restaurarEstado();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/Bases.h"
 #include "config/Preload.h"
+#include "data/DB_Dll.h"
 #include "einvoice/ServiciosFiscales.h"
 #include "support/ProgramDb.h"
 
@@ -134,23 +135,50 @@ TEST_F(FrmSegundaPcFCETest, SalirNoGrabaNada) {
     EXPECT_EQ(valor(QStringLiteral("CBU")), QStringLiteral("<ninguna>"));
 }
 
-TEST_F(FrmSegundaPcFCETest, LosDatosQueNoSePudieronGrabarYLosPuntosFallidosSeNombran) {
+// The settings are stored together or not at all: one the database refuses leaves every other as it was,
+// the form open with what was typed, and no voucher types made for points of sale that were not stored.
+TEST_F(FrmSegundaPcFCETest, UnDatoRechazadoNoDejaGrabadoNingunoYElFormularioQueda) {
     esquema(QStringLiteral(
         "CREATE TRIGGER sin_cbu BEFORE INSERT ON TA_CONFIGURACION WHEN UPPER(NEW.CLAVE) = 'CBU' "
         "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    const QString todos = QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE, VALOR");
+    const QStringList antes = filas(todos);
+    const auto f = abrir();
+    f->show();
+    f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("123"));
+    f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("8"));
+    f->TxtNombrePC->setText(QStringLiteral("CAJA2"));
+    f->CmdAceptar_Click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith(QStringLiteral("No se pudo grabar CBU: ")))
+        << ui_.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui_.messages()[0].text.contains(kv::NadaGrabado()));
+    EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->campo(QStringLiteral("CBU"))->text(), QStringLiteral("123"));
+    // Neither the settings before nor after the refused one.
+    EXPECT_EQ(filas(todos), antes);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")),
+              QStringList{"0"});
+}
+
+// The voucher types come after the settings are stored: a point of sale whose types could not be made is
+// named, and the settings stay stored.
+TEST_F(FrmSegundaPcFCETest, LosPuntosFallidosSeNombranConLosDatosGrabados) {
     esquema(
         QStringLiteral("CREATE TRIGGER falla_pv7 BEFORE INSERT ON V_TA_CPTE WHEN NEW.A_SUC_DEFAULT = 7 "
                        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
     const auto f = abrir();
+    f->show();
     f->campo(QStringLiteral("CBU"))->setText(QStringLiteral("123"));
     f->campo(QStringLiteral("PV_EFACTURA"))->setText(QStringLiteral("7"));
     f->campo(QStringLiteral("PV_eFactura1"))->setText(QStringLiteral("8"));
     f->CmdAceptar_Click();
-    // One message names both.
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages()[0].text.contains(QStringLiteral("grabar los siguientes datos: CBU")));
     EXPECT_EQ(ui_.messages()[0].title, QStringLiteral("Aviso al Operador"));
     EXPECT_TRUE(ui_.messages()[0].text.endsWith(QStringLiteral("puntos de venta: 7")));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("CBU")), QStringLiteral("123"));
     EXPECT_EQ(valor(QStringLiteral("PV_eFactura1")), QStringLiteral("8"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = 8")),
               QStringList{"3"});

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "config/Cfg.h"
+#include "data/DB_Dll.h"
 #include "images/ConsultaLista.h"
 #include "images/FrmMPMasUsados.h"
 #include "images/RutasImagenes.h"
@@ -114,16 +115,22 @@ TEST_F(FrmMPMasUsadosTest, AceptarGrabaLasDiezFilasRecortadasEnLaMismaClave) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(FrmMPMasUsadosTest, UnaGrabacionFallidaSeInformaYElFormularioQuedaAbierto) {
+// The ten rows are stored together or not at all: one the database refuses leaves the others as they
+// were, says so, and keeps the form open with the codes typed.
+TEST_F(FrmMPMasUsadosTest, UnaGrabacionFallidaNoGrabaNingunoSeInformaYElFormularioQuedaAbierto) {
     esquema(
         "CREATE TRIGGER no_mp7 BEFORE INSERT ON TA_CONFIGURACION WHEN NEW.CLAVE = 'MPMASUTILIZADOS7' "
         "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
     auto form = abrir();
+    form->TxtMp[0]->setText("EF");
     ui_ = ui::ScriptedInteraction();
     form->CmdAceptar_Click();
     EXPECT_TRUE(form->isVisible());
-    ASSERT_FALSE(ui_.messages().isEmpty());
-    EXPECT_TRUE(ui_.messages().last().text.contains("MPMasUtilizados7"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("No se pudo grabar MPMasUtilizados7: "));
+    EXPECT_TRUE(ui_.messages()[0].text.contains(kv::NadaGrabado()));
+    EXPECT_TRUE(filasConfig("MPMasUtilizados0").isEmpty());
+    EXPECT_EQ(form->TxtMp[0]->text(), "EF");
 }
 
 TEST_F(FrmMPMasUsadosTest, CerrarPreguntaYNoGraba) {

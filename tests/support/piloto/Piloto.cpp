@@ -37,11 +37,16 @@
 //                          by "/botones" (Esc/botones) clicks push buttons only, hidden ones too (a grid's
 //                          button shows only while a cell is edited): no box is ticked and no lookup is
 //                          asked for.
-//   durante PUNTO PASO     arms PASO (pulsar NOMBRE, tecla NOMBRE TECLA or cruz NOMBRE, its target found as
-//                          that step finds it, a key's window given the keyboard first) to be done at a
-//                          point of the program's next transaction, and goes on: "primera" as the first
-//                          statement inside it is about to run, "ultima" as its commit is about to run,
-//                          "despertar" the first time the event loop runs while it is open. It is done
+//   durante PUNTO PASO     arms PASO (pulsar NOMBRE, tecla NOMBRE TECLA, cruz NOMBRE or escribir NOMBRE
+//                          DIGITOS, its target found as that step finds it, a key's window given the
+//                          keyboard first; escribir clicks into the box, empties it with End and BackSpace
+//                          and presses the digits' keys, as a person types over a box's text) to
+//                          be done at a point of the program's next transaction, and goes on: "primera" as
+//                          the first statement inside it is about to run, "ultima" as its commit is about
+//                          to run, "despertar" the first time the event loop runs while it is open; or at
+//                          "lectura", as the first statement of any kind (a read, in a transaction or not)
+//                          is about to run once the pilot's next step has acted: the first read of the
+//                          handler that step starts. It is done
 //                          through the window system, queued in the X server and synced there (the click
 //                          as pulsar's, the key to the window that has the keyboard, the close box as the
 //                          window manager's asks a window to close: WM_DELETE_WINDOW), so that the program
@@ -153,8 +158,9 @@ F real(const char* nombre) {
 
 // The input a `durante` step armed waits in the same entry points for its point of the next transaction.
 // Only the main thread's statements count: the windows and their input live there.
-enum class Punto { Ninguno, Primera, Ultima, Despertar };
+enum class Punto { Ninguno, Primera, Ultima, Despertar, Lectura };
 std::atomic<Punto> gArmado{Punto::Ninguno};
+bool gLecturaEnJuego = false;  // "lectura": the pilot's step after the arming has acted
 sqlite3* gAbierta = nullptr;   // the connection whose transaction is open, as its last statement left it
 bool gDespertarPedido = false; // a call waits in the event loop's queue to see whether it runs inside one
 void darArmada();              // does the armed input (with the pilot, below)
@@ -169,7 +175,12 @@ bool enTransaccion(sqlite3* db) {
 
 // A statement of `db` (its text `sql`) is about to run.
 void antesDeSentencia(sqlite3* db, const char* sql) {
-    if (!enHiloPrincipal() || !enTransaccion(db)) return;
+    if (!enHiloPrincipal()) return;
+    if (gArmado == Punto::Lectura) {
+        if (gLecturaEnJuego) darArmada();
+        return;
+    }
+    if (!enTransaccion(db)) return;
     switch (gArmado.load()) {
         case Punto::Primera: darArmada(); return;
         case Punto::Ultima:
@@ -178,6 +189,7 @@ void antesDeSentencia(sqlite3* db, const char* sql) {
                 darArmada();
             return;
         case Punto::Despertar:
+        case Punto::Lectura:
         case Punto::Ninguno: return;
     }
 }
@@ -698,11 +710,12 @@ bool pulsarEnX(QWidget* w) {
 
 // The input a `durante` step armed: what it does, and the target taken as the step ran.
 struct Armada {
-    QString accion;            // pulsar, tecla or cruz
-    QString punto;             // as the step named it
-    QPoint centro;             // pulsar: where the click lands
-    unsigned long simbolo = 0; // tecla: the key's X symbol
-    QPointer<QWidget> ventana; // cruz: the window asked to close
+    QString accion;                // pulsar, tecla, cruz or escribir
+    QString punto;                 // as the step named it
+    QPoint centro;                 // pulsar, escribir: where the click lands
+    unsigned long simbolo = 0;     // tecla: the key's X symbol
+    QList<unsigned long> simbolos; // escribir: the X symbols of the keys pressed after the click
+    QPointer<QWidget> ventana;     // cruz: the window asked to close
 };
 
 Armada& armada() {
@@ -740,6 +753,14 @@ bool hacerArmadaEnX(const Armada& a) {
     if (!x) return false;
     if (a.accion == QLatin1String("pulsar")) {
         clicEnX(x, a.centro);
+    } else if (a.accion == QLatin1String("escribir")) {
+        clicEnX(x, a.centro);
+        for (const unsigned long simbolo : a.simbolos) {
+            const unsigned char codigo = x.codigo(x.pantalla, simbolo);
+            if (!codigo) return false;
+            x.tecla(x.pantalla, codigo, 1, 0);
+            x.tecla(x.pantalla, codigo, 0, 0);
+        }
     } else if (a.accion == QLatin1String("tecla")) {
         const unsigned char codigo = x.codigo(x.pantalla, a.simbolo);
         if (!codigo) return false;
@@ -772,6 +793,8 @@ void enCola(std::function<void()> accion) {
         [accion = std::move(accion)] {
             --gEnCola;
             gEnEspera = false;
+            // The handler this action starts is the one whose first read a "lectura" input waits for.
+            if (gArmado == Punto::Lectura) gLecturaEnJuego = true;
             accion();
         },
         Qt::QueuedConnection);
@@ -1074,9 +1097,12 @@ private:
         // `durante` finds its target as the step it arms (pulsar, tecla or cruz) finds it.
         const Paso& dado = pasos_[siguiente_];
         const bool durante = dado.accion == QLatin1String("durante");
-        const Paso paso = durante ? Paso{dado.texto.section(u' ', 0, 0), dado.texto.section(u' ', 1, 1),
-                                         dado.texto.section(u' ', 2)}
-                                  : dado;
+        Paso paso = durante ? Paso{dado.texto.section(u' ', 0, 0), dado.texto.section(u' ', 1, 1),
+                                   dado.texto.section(u' ', 2)}
+                            : dado;
+        // Armed, escribir clicks into its box and types through the window system, as pulsar clicks.
+        const bool escribirDurante = durante && paso.accion == QLatin1String("escribir");
+        if (escribirDurante) paso.accion = QStringLiteral("pulsar");
         if (paso.accion == QLatin1String("explorar")) {
             if (barrer(paso)) hecho();
             return;
@@ -1158,6 +1184,7 @@ private:
             activacionPedida_ = true;
             destino = nullptr;
         }
+        if (escribirDurante) paso.accion = QStringLiteral("escribir");
         if (destino && durante) {
             if (!armar(destino, paso, dado.nombre)) destino = nullptr;
         } else if (destino) {
@@ -1193,13 +1220,22 @@ private:
     static bool armar(QWidget* destino, const Paso& paso, const QString& punto) {
         static const QHash<QString, Punto> puntos = {{QStringLiteral("primera"), Punto::Primera},
                                                      {QStringLiteral("ultima"), Punto::Ultima},
-                                                     {QStringLiteral("despertar"), Punto::Despertar}};
+                                                     {QStringLiteral("despertar"), Punto::Despertar},
+                                                     {QStringLiteral("lectura"), Punto::Lectura}};
         if (!puntos.contains(punto)) return false;
-        Armada a{paso.accion, punto, {}, 0, {}};
-        if (paso.accion == QLatin1String("pulsar")) {
+        Armada a{paso.accion, punto, {}, 0, {}, {}};
+        if (paso.accion == QLatin1String("pulsar") || paso.accion == QLatin1String("escribir")) {
             const std::optional<QPoint> centro = centroEnPantalla(destino);
             if (!centro) return false;
             a.centro = *centro;
+            if (paso.accion == QLatin1String("escribir")) {
+                const FuncionesX& x = funcionesX();
+                auto* caja = qobject_cast<QLineEdit*>(destino);
+                if (!x || !caja) return false;
+                a.simbolos << x.simbolo("End");
+                for (qsizetype i = 0; i < caja->text().size(); ++i) a.simbolos << x.simbolo("BackSpace");
+                for (const QChar c : paso.texto) a.simbolos << x.simbolo(QString(c).toLatin1().constData());
+            }
         } else if (paso.accion == QLatin1String("tecla")) {
             if (funcionesX()) a.simbolo = funcionesX().simbolo(paso.texto.toLatin1().constData());
         } else if (paso.accion == QLatin1String("cruz")) {
@@ -1209,6 +1245,7 @@ private:
         }
         armada() = a;
         gDespertarPedido = false;
+        gLecturaEnJuego = false;
         gArmado = puntos.value(punto);
         return true;
     }
