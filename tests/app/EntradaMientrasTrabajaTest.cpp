@@ -206,7 +206,14 @@ struct Resultado {
     std::optional<int> fin;
     bool sigue = false; // the window is still there
     bool hecho = false; // the action was done during the handler
-    QStringList fallas; // what the holds and the focus broke, one line each
+    QStringList fallas; // what the holds and the focus broke, one line each: the first few
+    int masFallas = 0;  // and how many more
+    void falla(const QString& que) {
+        if (fallas.size() < 3)
+            fallas << que;
+        else
+            ++masFallas;
+    }
 };
 
 class EntradaMientrasTrabaja : public wizardtest::AsistenteFixture {
@@ -301,9 +308,9 @@ protected:
         bool enTransaccion = false;
         ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString& sql) {
             const QString t = sql.trimmed().toUpper();
-            if (t.startsWith(QLatin1String("BEGIN TRAN"))) enTransaccion = true;
             if (enTransaccion && !ui::inputHeld())
-                r.fallas << QStringLiteral("input not held at: ") + sql.left(60);
+                r.falla(QStringLiteral("input not held at: ") + sql.left(60));
+            if (t.startsWith(QLatin1String("BEGIN TRAN"))) enTransaccion = true;
             if (t.startsWith(QLatin1String("COMMIT")) || t.startsWith(QLatin1String("ROLLBACK")))
                 enTransaccion = false;
             return false;
@@ -314,7 +321,7 @@ protected:
         guion.setProcessEventsHook([&] {
             if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
             if (kv::gDB().ProfundidadTransaccion() > 0 && !ui::inputHeld())
-                r.fallas << QStringLiteral("input not held in the transaction");
+                r.falla(QStringLiteral("input not held in the transaction"));
             if (!accion || r.hecho || !ventana) return;
             r.hecho = true;
             foco = QApplication::focusWidget();
@@ -345,16 +352,16 @@ protected:
                         for (const char k : {'9', '9', '9'}) QTest::keyClick(w->windowHandle(), k);
                         break;
                     }
-                    if (!caja) r.fallas << QStringLiteral("no box to type into");
+                    if (!caja) r.falla(QStringLiteral("no box to type into"));
                     break;
             }
             if (!w) {
-                r.fallas << QStringLiteral("the window was deleted under its handler");
+                r.falla(QStringLiteral("the window was deleted under its handler"));
                 return;
             }
             if (QApplication::focusWidget() != foco || w->focusWidget() != focoDeLaVentana)
-                r.fallas << QStringLiteral("the focus moved");
-            if (caja && caja->text() != textoDeLaCaja) r.fallas << QStringLiteral("the box took the keys");
+                r.falla(QStringLiteral("the focus moved"));
+            if (caja && caja->text() != textoDeLaCaja) r.falla(QStringLiteral("the box took the keys"));
         });
         if (auto* b = w->findChild<QPushButton*>(escritor.boton)) clic(*w, *b);
         guion.setProcessEventsHook({});
@@ -394,6 +401,7 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
             const std::string caso = escritor.nombre() + ", " + nombreDe(accion);
             const Resultado r = correr(escritor, *otro, original, accion);
             QStringList mal = r.fallas;
+            if (r.masFallas > 0) mal << QStringLiteral("and %1 more").arg(r.masFallas);
             // A handler that never lets the event loop run cannot be reached while it works.
             const bool alcanzable = r.hecho;
             alcanzados += alcanzable ? 1 : 0;

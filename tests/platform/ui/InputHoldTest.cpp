@@ -203,9 +203,9 @@ TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
         dialogo.resize(120, 60);
         si->setGeometry(10, 10, 100, 30);
         QObject::connect(si, &QPushButton::clicked, [&] {
-            ++respuestas;
             // The dialog's own handler: the dialog is held in turn.
-            QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
+            if (++respuestas == 1)
+                QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
         });
         dialogo.show();
         if (!QTest::qWaitForWindowExposed(&dialogo)) fallas.push_back("the dialog never showed");
