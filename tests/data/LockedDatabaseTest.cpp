@@ -26,8 +26,7 @@ protected:
         abrirComoInicio();
         kv::gDB().gCnn->setCommandTimeout(1);
         other_.open(db_.connectionString());
-        // Another program's transaction, begun as its own statement: it holds nothing of this one's.
-        other_.execute("BEGIN TRANSACTION");
+        other_.beginTrans();
         other_.execute("UPDATE TA_USUARIOS SET Grupo = Grupo WHERE 1 = 0");
     }
     void TearDown() override {

@@ -16,17 +16,19 @@ namespace ui {
 namespace {
 
 constexpr char kTakesInput[] = "ui_takesInputWhileHeld";
-// The handler that was running when the window was last shown: the one that opened it.
-constexpr char kOpenedBy[] = "ui_openedByHandler";
+// When the window was last shown while a handler ran, on the clock of handlers' starts (below).
+constexpr char kShownAt[] = "ui_shownWhileHandlerRan";
 
 int holds = 0;
 
-// The handlers of the operator's running now, innermost last, each by a number never given twice.
+// The handlers of the operator's running now, innermost last, each by when it started: a clock that a
+// handler's start and a window's showing each move on, so that a window shown after a handler started
+// (by it, or by a handler run in a window it opened) is newer than it.
 std::vector<qulonglong>& handlers() {
     static std::vector<qulonglong> h;
     return h;
 }
-qulonglong lastHandler = 0;
+qulonglong handlerClock = 0;
 
 std::function<void(const QString&)>& reporter() {
     static std::function<void(const QString&)> r;
@@ -82,14 +84,14 @@ QWidget* widgetOf(const QWindow* window) {
     return nullptr;
 }
 
-// Whether the window takes input now: marked to, or opened by the handler running now, or no handler
-// runs and no hold is taken.
+// Whether the window takes input now: marked to, or shown since the innermost running handler started,
+// or no handler runs and no hold is taken.
 bool open(const QWidget* window) {
     if (takesInput(window)) return true;
     if (holds > 0) return false;
     if (handlers().empty()) return true;
     const auto opened = [](const QWidget* w) {
-        return w && w->property(kOpenedBy).toULongLong() == handlers().back();
+        return w && w->property(kShownAt).toULongLong() > handlers().back();
     };
     // A menu or list the handler opened takes the click beside it too, which Qt hands it to close it.
     return opened(window) || opened(QApplication::activePopupWidget());
@@ -113,7 +115,7 @@ protected:
             if (!watched->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(watched);
             if (!w->isWindow()) return false;
-            if (!handlers().empty()) w->setProperty(kOpenedBy, handlers().back());
+            if (!handlers().empty()) w->setProperty(kShownAt, ++handlerClock);
             if (holds == 0 || takesInput(w) || !waitsForAnswer(*w)) return false;
             w->setProperty(kTakesInput, true);
             reportWaitWhileHeld(w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle());
@@ -191,7 +193,7 @@ OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
         return;
     }
     installFilter();
-    handlers().push_back(++lastHandler);
+    handlers().push_back(++handlerClock);
     runs_ = true;
 }
 

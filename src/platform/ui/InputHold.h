@@ -11,11 +11,12 @@
 //   no click, key, shortcut, wheel, context menu, drag or touch reaches it, and a click moves no focus;
 // - the close box of such a window closes nothing;
 // - the windows marked takesInputWhileHeld (the progress notice, with its "Cancelar") take input as ever;
-// - a handler run by a window the handler opened holds in turn everything but what it opens itself.
+// - a handler run by a window the handler opened holds in turn everything but what it opens itself, which
+//   stays the outer handler's once it returned (a list a dialog's click opened).
 // Windows paint and timers run meanwhile. The application's notify delivers every event through
 // OperatorInput, which keeps the running handlers.
 //
-// A hold (InputHold) is taken besides while a transaction is open on a connection, whatever started the
+// A hold (InputHold) is taken besides while the data layer has a transaction open, whatever started the
 // work: input reaches no window but those marked takesInputWhileHeld, and a window the program opens
 // meanwhile takes input too, so that it can never be left unanswerable, and is reported
 // (reportWaitWhileHeld): nothing that waits for the operator may open inside a transaction.

@@ -178,7 +178,8 @@ TEST_F(InputHoldTest, UnaVentanaAbiertaMientrasSeRetieneSeDiceYSePuedeUsar) {
 // While a handler started by a click through the window runs and lets the event loop run, what is given
 // to the windows through their platform windows reaches only the dialog that handler opened: a click into
 // another window's box moves no focus and the keys typed after it reach nothing; its close box closes
-// nothing; a click in the dialog reaches it, and that dialog's own handler holds it in turn.
+// nothing; a click in the dialog reaches it, that dialog's own handler holds it in turn, and a window that
+// handler opens takes input once it returned.
 TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
     auto otra = mostrada();
     auto* caja = new QLineEdit(otra.get());
@@ -202,15 +203,21 @@ TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
         auto* si = new QPushButton(QStringLiteral("Sí"), &dialogo);
         dialogo.resize(120, 60);
         si->setGeometry(10, 10, 100, 30);
+        // A window the dialog's handler opens beside it (a list, a lookup) is the running handler's too.
+        Ventana aparte;
         QObject::connect(si, &QPushButton::clicked, [&] {
             // The dialog's own handler: the dialog is held in turn.
             if (++respuestas == 1)
                 QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
+            aparte.show();
         });
         dialogo.show();
         if (!QTest::qWaitForWindowExposed(&dialogo)) fallas.push_back("the dialog never showed");
         QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
         respuestasDentro = respuestas;
+        if (!QTest::qWaitForWindowExposed(&aparte)) fallas.push_back("the window beside never showed");
+        QTest::mouseClick(aparte.windowHandle(), Qt::LeftButton, {}, aparte.boton->geometry().center());
+        if (aparte.alcanzados != 1) fallas.push_back("the window the dialog's handler opened took nothing");
     });
     QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, v->boton->geometry().center());
     EXPECT_EQ(fallas, std::vector<std::string>());
