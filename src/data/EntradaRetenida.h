@@ -2,9 +2,9 @@
 
 // The operator's input while a data-access object works with its connection's transaction open, or
 // runs an owner's body: it reaches no window of the program but the progress notice, whose event pumping
-// lets the windows paint meanwhile (platform/ui/InputHold.h). A click there would start a second save
-// inside the first's transaction, or end the program inside it, and a dialog opened there would keep the
-// database locked while it waits for a person.
+// lets the windows paint meanwhile, and a window opened there is reported (platform/ui/InputHold.h). A
+// dialog opened there would keep the database locked while it waits for a person. The operator's own
+// handlers hold input from their start to their return besides, transaction or not (ui::OperatorInput).
 
 namespace kv {
 

@@ -4,10 +4,25 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+namespace {
+
+// Qt's own application, delivering every event as the program's does (ui::OperatorInput), so that what a
+// test gives a window the way the window system gives it meets the program's rule for a running handler.
+// The tests throw the program's end through their handlers themselves: it is let out as it comes.
+class Aplicacion : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const ui::OperatorInput entrada(receiver, *event);
+        return entrada.dropped() || QApplication::notify(receiver, event);
+    }
+};
+
+} // namespace
+
 // Every test executable runs with a QApplication on the offscreen platform,
-// so widget tests need no display (the window tests also run on a virtual X display). The tests throw the
-// program's end through their handlers themselves, so the application is Qt's own; the windows left by the
-// tests go before it, as the program's do.
+// so widget tests need no display (the window tests also run on a virtual X display). The windows left by
+// the tests go before it, as the program's do.
 int main(int argc, char** argv) {
     // A test may ask for an offscreen screen of its own (its size, say), or, started on a display of its
     // own by support/con-pantalla, for the real window system.
@@ -15,7 +30,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     else if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Every test checks, wherever the program waits for a person, that no transaction is open.
     ui::setWaitWhileHeldReporter([](const QString& what) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/WheelGuard.h"
 #include "platform/ui/WindowPlacement.h"
@@ -23,6 +24,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 Application::~Application() { deleteWindows(); }
 
 bool Application::notify(QObject* receiver, QEvent* event) try {
+    const OperatorInput input(receiver, *event);
+    if (input.dropped()) return true;
     return QApplication::notify(receiver, event);
 } catch (const ProgramEnded& ended) {
     // Last resort for a handler that did not stop the end itself (ui::connect, ui::runHandler): the

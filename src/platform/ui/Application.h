@@ -3,7 +3,8 @@
 // The program's application object. The program ends through its event loop: the interaction's
 // endProgram asks it here to leave every running loop with the code (the first end wins) and leaves the
 // procedure, which the handler Qt called stops (ui::runHandler). The windows still there when the
-// application goes are deleted first, while the platform they live on still exists.
+// application goes are deleted first, while the platform they live on still exists. Every event is
+// delivered through ui::OperatorInput, which keeps the operator's input out while a handler runs.
 
 #include <QApplication>
 

@@ -2,20 +2,33 @@
 
 #include "platform/ui/Interaction.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
 constexpr char kTakesInput[] = "ui_takesInputWhileHeld";
+// When the window was last shown while a handler ran, on the clock of handlers' starts (below).
+constexpr char kShownAt[] = "ui_shownWhileHandlerRan";
 
 int holds = 0;
+
+// The handlers of the operator's running now, innermost last, each by when it started: a clock that a
+// handler's start and a window's showing each move on, so that a window shown after a handler started
+// (by it, or by a handler run in a window it opened) is newer than it.
+std::vector<qulonglong>& handlers() {
+    static std::vector<qulonglong> h;
+    return h;
+}
+qulonglong handlerClock = 0;
 
 std::function<void(const QString&)>& reporter() {
     static std::function<void(const QString&)> r;
@@ -64,6 +77,26 @@ QWidget* windowOf(QObject* target) {
 
 bool takesInput(const QWidget* window) { return window && window->property(kTakesInput).toBool(); }
 
+// The widget whose platform window it is.
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Whether the window takes input now: marked to, or shown since the innermost running handler started,
+// or no handler runs and no hold is taken.
+bool open(const QWidget* window) {
+    if (takesInput(window)) return true;
+    if (holds > 0) return false;
+    if (handlers().empty()) return true;
+    const auto opened = [](const QWidget* w) {
+        return w && w->property(kShownAt).toULongLong() > handlers().back();
+    };
+    // A menu or list the handler opened takes the click beside it too, which Qt hands it to close it.
+    return opened(window) || opened(QApplication::activePopupWidget());
+}
+
 // A window that waits for an answer: a dialog or a window of its own, not a menu, a tip or a tool.
 bool waitsForAnswer(const QWidget& w) {
     const Qt::WindowType type = w.windowType();
@@ -76,12 +109,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override try {
-        if (holds == 0) return false;
+        if (holds == 0 && handlers().empty()) return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::Show) {
             if (!watched->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(watched);
-            if (!w->isWindow() || takesInput(w) || !waitsForAnswer(*w)) return false;
+            if (!w->isWindow()) return false;
+            if (!handlers().empty()) w->setProperty(kShownAt, ++handlerClock);
+            if (holds == 0 || takesInput(w) || !waitsForAnswer(*w)) return false;
             w->setProperty(kTakesInput, true);
             reportWaitWhileHeld(w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle());
             return false;
@@ -89,14 +124,15 @@ protected:
         // The window system's close box; the program's own close() still closes.
         // Met at the widget: the platform window asks its widget, and stays when the widget refuses.
         if (type == QEvent::Close) {
-            if (!event->spontaneous() || !watched->isWidgetType() || takesInput(windowOf(watched)))
+            if (holds == 0 || !event->spontaneous() || !watched->isWidgetType() ||
+                takesInput(windowOf(watched)))
                 return false;
             event->ignore();
             return true;
         }
-        if (!isInput(type)) return false;
-        // Qt routes the window system's input through the platform window to the widget aimed at: it is
-        // let through there and dropped at the widget (or shortcut) it reaches.
+        if (holds == 0 || !isInput(type)) return false;
+        // What the window system gives is judged at the platform window (OperatorInput); what the program
+        // hands a widget itself is dropped at the widget (or shortcut) it reaches.
         if (watched->isWindowType()) return false;
         if (takesInput(windowOf(watched))) return false;
         // Taken, so that Qt neither hands it to a parent nor turns a key into a shortcut.
@@ -112,23 +148,60 @@ QPointer<Filter>& filter() {
     return f;
 }
 
-} // namespace
-
-InputHold::InputHold() {
-    if (holds++ > 0) return;
+// Installed once, at the first hold or handler, and owned by the application, which ends after them.
+void installFilter() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || filter()) return;
-    // Owned by the application, which ends after every hold.
     filter() = new Filter(app);
     app->installEventFilter(filter());
 }
 
-InputHold::~InputHold() {
-    if (--holds > 0) return;
-    if (filter()) delete filter().data();
+} // namespace
+
+InputHold::InputHold() {
+    if (holds++ == 0) installFilter();
 }
 
+InputHold::~InputHold() { --holds; }
+
 bool inputHeld() { return holds > 0; }
+
+OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
+    if (!receiver) return;
+    const QEvent::Type type = event.type();
+    const QWidget* window = nullptr;
+    if (type == QEvent::Close) {
+        // The close box, met at the widget: Qt closes a platform window through the same event whether
+        // the window system or the program's own close() asked, and tells them apart only there.
+        if (!event.spontaneous() || !receiver->isWidgetType()) return;
+        window = static_cast<QWidget*>(receiver);
+        if (!window->isWindow()) return;
+    } else {
+        if (!isInput(type)) return;
+        // A widget is reached through its platform window, judged there; what the program hands a
+        // widget itself starts no handler of the operator's.
+        if (receiver->isWidgetType()) return;
+        window = receiver->isWindowType() ? widgetOf(static_cast<QWindow*>(receiver)) : windowOf(receiver);
+    }
+    if (!open(window)) {
+        dropped_ = true;
+        if (type == QEvent::Close)
+            event.ignore();
+        else
+            // Taken: a shortcut is not tried for a key whose override was taken.
+            event.accept();
+        return;
+    }
+    installFilter();
+    handlers().push_back(++handlerClock);
+    runs_ = true;
+}
+
+OperatorInput::~OperatorInput() {
+    if (runs_) handlers().pop_back();
+}
+
+bool handlerRuns() { return !handlers().empty(); }
 
 void takesInputWhileHeld(QWidget& window) { window.setProperty(kTakesInput, true); }
 

@@ -1,23 +1,32 @@
 #pragma once
 
-// The operator's input held while the program works with the database held. A transaction is open only
-// while the program works, never while it waits for a person; while one is open the program still lets
-// the event loop run now and then (the progress notice paints, its animation turns), and what a person
-// does meanwhile must not start anything inside the work under way: a second save inside the first's
-// transaction, a window's close inside a save, a dialog that would keep the database locked while it
-// waits. So while any hold is taken:
-// - mouse buttons, the wheel, keys, shortcuts, context menus, drags and touches reach no widget, and a
-//   window's close box closes nothing; they are dropped, not kept for later, as a modal window drops
-//   what is aimed at the windows behind it;
-// - the windows marked takesInputWhileHeld (the progress notice, with its "Cancelar") take them as ever;
-// - a window the program opens meanwhile takes input too, so that it can never be left unanswerable,
-//   and is reported (reportWaitWhileHeld): nothing that waits for the operator should open there.
-// The data layer takes a hold while a transaction is open on a connection; nothing else needs to.
+// The operator's input while the program works. From the moment a handler of the operator's starts (what
+// a click, a key, the wheel or the close box that reached a window runs) until it returns, the program
+// lets the event loop run now and then (at every read of the database, while the progress notice turns,
+// while a box asks something), and what a person does meanwhile must not start anything inside the work
+// under way: a second save inside the first, a window's close inside its own save, a box typed into
+// after its checks read it, a dialog that keeps the work suspended under it. So while a handler runs:
+// - input aimed at any window but those the handler itself opened (a message box, an input box, a dialog
+//   it shows and waits on) is dropped at the window's platform window, before Qt hands it to a widget:
+//   no click, key, shortcut, wheel, context menu, drag or touch reaches it, and a click moves no focus;
+// - the close box of such a window closes nothing;
+// - the windows marked takesInputWhileHeld (the progress notice, with its "Cancelar") take input as ever;
+// - a handler run by a window the handler opened holds in turn everything but what it opens itself, which
+//   stays the outer handler's once it returned (a list a dialog's click opened).
+// Windows paint and timers run meanwhile. The application's notify delivers every event through
+// OperatorInput, which keeps the running handlers.
+//
+// A hold (InputHold) is taken besides while the data layer has a transaction open, whatever started the
+// work: input reaches no window but those marked takesInputWhileHeld, and a window the program opens
+// meanwhile takes input too, so that it can never be left unanswerable, and is reported
+// (reportWaitWhileHeld): nothing that waits for the operator may open inside a transaction.
 
 #include <QString>
 
 #include <functional>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -30,8 +39,29 @@ public:
     InputHold& operator=(const InputHold&) = delete;
 };
 
-// Whether some hold is taken now.
+// Whether some hold is taken now (a transaction is open).
 bool inputHeld();
+
+// The delivery of one event, as the application's notify makes it: the operator's input or the window
+// system's close box, met where it reaches a platform window (or a shortcut), is judged there. Dropped
+// when aimed at a window the running handler did not open; else a handler of the operator's runs until
+// the delivery ends.
+class OperatorInput {
+public:
+    OperatorInput(QObject* receiver, QEvent& event);
+    ~OperatorInput();
+    OperatorInput(const OperatorInput&) = delete;
+    OperatorInput& operator=(const OperatorInput&) = delete;
+    // The event is not to be delivered (it has been answered as taken, or the close refused).
+    bool dropped() const { return dropped_; }
+
+private:
+    bool dropped_ = false;
+    bool runs_ = false;
+};
+
+// Whether a handler of the operator's is running now.
+bool handlerRuns();
 
 // The window (and everything in it) takes the operator's input while it is held.
 void takesInputWhileHeld(QWidget& window);

@@ -10,18 +10,22 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,6 +173,60 @@ TEST_F(InputHoldTest, UnaVentanaAbiertaMientrasSeRetieneSeDiceYSePuedeUsar) {
     }
     ui::setWaitWhileHeldReporter(std::move(anterior));
     EXPECT_EQ(dichas, (QStringList{QStringLiteral("Pregunta"), QStringLiteral("mensaje")}));
+}
+
+// While a handler started by a click through the window runs and lets the event loop run, what is given
+// to the windows through their platform windows reaches only the dialog that handler opened: a click into
+// another window's box moves no focus and the keys typed after it reach nothing; its close box closes
+// nothing; a click in the dialog reaches it, that dialog's own handler holds it in turn, and a window that
+// handler opens takes input once it returned.
+TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
+    auto otra = mostrada();
+    auto* caja = new QLineEdit(otra.get());
+    otra->layout()->addWidget(caja);
+    auto v = mostrada();
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, v->boton->geometry().center());
+    ASSERT_EQ(v->alcanzados, 1) << "a click through the window reaches its button";
+    std::vector<std::string> fallas;
+    int respuestas = 0, respuestasDentro = 0;
+    QObject::connect(v->boton, &QPushButton::clicked, [&] {
+        QWidget* foco = QApplication::focusWidget();
+        QWidget* focoDeLaOtra = otra->focusWidget();
+        QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, caja->geometry().center());
+        QTest::keyClick(otra->windowHandle(), Qt::Key_9);
+        if (QApplication::focusWidget() != foco || otra->focusWidget() != focoDeLaOtra)
+            fallas.push_back("the focus moved");
+        if (!caja->text().isEmpty()) fallas.push_back("the box took the keys");
+        if (testsupport::cerrarConLaCruz(*otra)) fallas.push_back("the close box closed the other window");
+        if (otra->alcanzados + otra->cierres != 0) fallas.push_back("the other window was reached");
+        QDialog dialogo(v.get());
+        auto* si = new QPushButton(QStringLiteral("Sí"), &dialogo);
+        dialogo.resize(120, 60);
+        si->setGeometry(10, 10, 100, 30);
+        // A window the dialog's handler opens beside it (a list, a lookup) is the running handler's too.
+        Ventana aparte;
+        QObject::connect(si, &QPushButton::clicked, [&] {
+            // The dialog's own handler: the dialog is held in turn.
+            if (++respuestas == 1)
+                QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
+            aparte.show();
+        });
+        dialogo.show();
+        if (!QTest::qWaitForWindowExposed(&dialogo)) fallas.push_back("the dialog never showed");
+        QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
+        respuestasDentro = respuestas;
+        if (!QTest::qWaitForWindowExposed(&aparte)) fallas.push_back("the window beside never showed");
+        QTest::mouseClick(aparte.windowHandle(), Qt::LeftButton, {}, aparte.boton->geometry().center());
+        if (aparte.alcanzados != 1) fallas.push_back("the window the dialog's handler opened took nothing");
+    });
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, v->boton->geometry().center());
+    EXPECT_EQ(fallas, std::vector<std::string>());
+    EXPECT_EQ(respuestasDentro, 1) << "the dialog the handler opened took its click once";
+    EXPECT_FALSE(ui::handlerRuns());
+    // Once the handler returned, everything takes input again.
+    QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, caja->geometry().center());
+    QTest::keyClick(otra->windowHandle(), Qt::Key_9);
+    EXPECT_EQ(caja->text(), QStringLiteral("9"));
 }
 
 } // namespace
