@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -41,6 +42,13 @@ QString recorteDeLaVista(const QLabel& etiqueta, const QTextEdit& vista) {
     if (vista.horizontalScrollBar()->maximum() > 0 || vista.horizontalScrollBar()->isVisible() ||
         vista.document()->size().width() > vista.viewport()->width() + 1)
         faltas << QStringLiteral("its view scrolls sideways");
+    // The view lays a long text out a part at a time as the event loop runs, its bar following.
+    (void)QTest::qWaitFor(
+        [&] {
+            return int(std::ceil(vista.document()->size().height())) - vista.viewport()->height() <=
+                   vista.verticalScrollBar()->maximum();
+        },
+        5000);
     const int alto = int(std::ceil(vista.document()->size().height()));
     if (alto - vista.viewport()->height() > vista.verticalScrollBar()->maximum())
         faltas << QStringLiteral("its last lines are beyond the view's scroll bar");

@@ -299,10 +299,6 @@ void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
     view->document()->setDocumentMargin(label.margin());
     const bool rich = label.textFormat() == Qt::RichText ||
                       (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    if (rich)
-        view->setHtml(label.text());
-    else
-        view->setPlainText(QString(label.text()).replace(core::kCrLf, QStringLiteral("\n")));
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int width = std::max(8 * lines, std::min(label.width(), room.width() - beside.width()));
     QTextDocument measure;
@@ -314,14 +310,21 @@ void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
     if (rich)
         measure.setHtml(label.text());
     else
-        measure.setPlainText(view->toPlainText());
+        measure.setPlainText(QString(label.text()).replace(core::kCrLf, QStringLiteral("\n")));
     measure.setTextWidth(width - bar);
     const int needed = int(std::ceil(measure.size().height()));
     const int height = std::max(3 * lines, std::min(needed, room.height() - beside.height()));
+    // The bar is there from the start where the text needs it: the lines are broken once, beside it.
+    view->setVerticalScrollBarPolicy(needed > height ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     delete layout->replaceWidget(&label, view);
     label.hide();
     view->setFixedSize(width, height);
     view->show();
+    // The text goes in last, laid out once at the view's own width.
+    if (rich)
+        view->setHtml(label.text());
+    else
+        view->setPlainText(measure.toPlainText());
     // A message box works its size out again when its layout asks, now with the view in place of the label.
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&dialog, &request);
