@@ -326,7 +326,19 @@ TEST_F(Escalas, MensajeMasAltoQueLaPantalla) {
                 EXPECT_TRUE(pantalla->availableGeometry().contains(
                     caja->geometry().marginsAdded(ui::frameOf(*caja))));
                 EXPECT_TRUE(botonesFuera(*caja).isEmpty()) << botonesFuera(*caja).join(u' ').toStdString();
-                // Shown in lines, not in one: a text view in the label's place breaks the path.
+                // Shown in lines, not in one: nothing in the box scrolls sideways, and what shows the text
+                // shows several of its lines.
+                for (QAbstractScrollArea* area : caja->findChildren<QAbstractScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << "the text scrolls sideways";
+                QWidget* muestra = etiqueta;
+                for (QWidget* p = etiqueta; p && p != caja; p = p->parentWidget())
+                    if (qobject_cast<QAbstractScrollArea*>(p)) muestra = p;
+                if (auto* vista = caja->findChild<QTextEdit*>(QStringLiteral("AreaMensaje"))) muestra = vista;
+                EXPECT_TRUE(muestra->isVisible());
+                EXPECT_GE(muestra->height(), 3 * etiqueta->fontMetrics().lineSpacing())
+                    << "the text shows in " << muestra->height() << " px";
+                // A text view in the label's place breaks the path.
                 if (auto* texto = caja->findChild<QTextEdit*>(QStringLiteral("AreaMensaje"))) {
                     EXPECT_GT(texto->document()->size().height(), 2 * texto->fontMetrics().lineSpacing());
                     EXPECT_FALSE(texto->horizontalScrollBar()->isVisible());

@@ -33,11 +33,11 @@ protected:
         return QStringLiteral("Intentando reconectar con el servidor...\n") + rutina;
     }
 
-    // One round's fitting, and on a display the window manager's answer to it taken in.
+    // One round's fitting, and under a window manager its answer to it taken in.
     static void mostrarMensaje(kv::frmReconectar& form, const QString& texto) {
         form.MostrarMensaje(texto);
         QApplication::processEvents();
-        if (testsupport::x11::enX()) {
+        if (!testsupport::x11::gestor().isEmpty()) {
             ASSERT_TRUE(testsupport::x11::trasElGestor(form));
         }
     }
@@ -52,7 +52,7 @@ TEST_F(ReconexionQuieta, DiezRondasEnSuLugar) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowHandle()->frameMargins().isNull(); }, 60000));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(form); }, 60000));
-    if (testsupport::x11::enX()) {
+    if (!testsupport::x11::gestor().isEmpty()) {
         ASSERT_TRUE(testsupport::x11::trasElGestor(form));
     }
     const QRect antes = visto(form);
