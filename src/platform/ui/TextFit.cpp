@@ -313,7 +313,9 @@ void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
         measure.setPlainText(QString(label.text()).replace(core::kCrLf, QStringLiteral("\n")));
     measure.setTextWidth(width - bar);
     const int needed = int(std::ceil(measure.size().height()));
-    const int height = std::max(3 * lines, std::min(needed, room.height() - beside.height()));
+    // A line to spare: the box is measured before a window manager tells its frame, and some frames are
+    // taller than the usual one.
+    const int height = std::max(3 * lines, std::min(needed, room.height() - beside.height() - lines));
     // The bar is there from the start where the text needs it: the lines are broken once, beside it.
     view->setVerticalScrollBarPolicy(needed > height ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     delete layout->replaceWidget(&label, view);
