@@ -7,6 +7,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -27,11 +32,40 @@ bool dentroDeSuVentana(const QWidget& w, const QRect& rect) {
     return ventana->rect().contains(enVentana);
 }
 
+// A box whose text needs more than the room of its screen shows it in a text view in the label's place:
+// the view holds the label's text, breaks its lines within its width (no sideways scrolling) and its bar
+// reaches the last line.
+QString recorteDeLaVista(const QLabel& etiqueta, const QTextEdit& vista) {
+    QStringList faltas;
+    if (vista.toPlainText() != QString(etiqueta.text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        faltas << QStringLiteral("its view shows another text");
+    if (vista.horizontalScrollBar()->maximum() > 0 || vista.horizontalScrollBar()->isVisible() ||
+        vista.document()->size().width() > vista.viewport()->width() + 1)
+        faltas << QStringLiteral("its view scrolls sideways");
+    // The view lays a long text out a part at a time as the event loop runs, its bar following.
+    (void)QTest::qWaitFor(
+        [&] {
+            return int(std::ceil(vista.document()->size().height())) - vista.viewport()->height() <=
+                   vista.verticalScrollBar()->maximum();
+        },
+        5000);
+    const int alto = int(std::ceil(vista.document()->size().height()));
+    if (alto - vista.viewport()->height() > vista.verticalScrollBar()->maximum())
+        faltas << QStringLiteral("its last lines are beyond the view's scroll bar");
+    if (!dentroDeSuVentana(vista, vista.rect())) faltas << QStringLiteral("its view leaves the window");
+    if (vista.height() < vista.fontMetrics().lineSpacing())
+        faltas << QStringLiteral("its view shows no line");
+    return faltas.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 QString recorteDelTexto(const QLabel& etiqueta, bool partePalabras) {
     const QString texto = etiqueta.text();
     if (texto.isEmpty()) return {};
+    if (const QWidget* padre = etiqueta.parentWidget(); padre && etiqueta.isHidden())
+        if (const auto* vista = padre->findChild<QTextEdit*>(QStringLiteral("AreaMensaje")))
+            return recorteDeLaVista(etiqueta, *vista);
     const int ancho = etiqueta.width();
     const int alto = partePalabras         ? ui::heightBreakingWords(etiqueta)
                      : etiqueta.wordWrap() ? etiqueta.heightForWidth(ancho)

@@ -1,4 +1,5 @@
 #include "platform/ui/TextFit.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -10,6 +11,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -226,7 +229,21 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
         window.setFixedSize(size);
     else
         window.resize(size);
-    window.move(centre - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2));
+    // The window keeps its centre, and its frame stays inside the room. A window's own area is placed, not
+    // its frame: move() places the frame, and a window fitted again while shown went down by its title
+    // bar's height each time.
+    QRect place(centre - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2), size);
+    if (const QScreen* screen = window.screen()) {
+        const QRect screenRoom = screen->availableGeometry();
+        const QMargins frame = frameOf(window);
+        QRect framed = place.marginsAdded(frame);
+        framed.moveLeft(
+            std::max(screenRoom.left(), std::min(framed.left(), screenRoom.right() + 1 - framed.width())));
+        framed.moveTop(
+            std::max(screenRoom.top(), std::min(framed.top(), screenRoom.bottom() + 1 - framed.height())));
+        place = framed.marginsRemoved(frame);
+    }
+    window.setGeometry(place);
 
     for (const Fit& f : fits) {
         const QRect area(f.place.topLeft() + QPoint(0, grownAbove(f.place)), QSize(f.width, f.height));
@@ -252,37 +269,65 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
     }
 }
 
+bool fittedToText(const QWidget& window) { return window.property(kDesignedWindow).isValid(); }
+
 void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
     const QScreen* screen = dialog.screen();
     QLayout* layout = dialog.layout();
-    if (!screen || !layout) return;
+    if (!screen || !layout || dialog.findChild<QTextEdit*>(kScrollName)) return;
     const QSize room = screen->availableGeometry().size().shrunkBy(frameOf(dialog));
     // A box of a fixed size is measured at it, and laid out there, whether or not the window system has
     // given it that size yet.
     const QSize size = dialog.minimumSize() == dialog.maximumSize() ? dialog.minimumSize() : dialog.size();
     if (size.width() <= room.width() && size.height() <= room.height()) return;
     layout->setGeometry(QRect(QPoint(), size));
-    const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &dialog);
-    // A label that does not wrap keeps its width, its scroll bar beside it, where the room leaves space for
-    // the bar; one that wraps wraps again beside the bar.
-    const bool tall = size.height() > room.height();
-    const int wider = tall && !label.wordWrap() ? bar : 0;
-    const int width = label.width() + std::min(wider, room.width() - size.width()) -
-                      std::max(0, size.width() - room.width());
-    const int higher = size.width() > room.width() ? bar : 0;
-    const int height = label.height() + std::min(higher, room.height() - size.height()) -
-                       std::max(0, size.height() - room.height());
-
-    auto* scroll = new QScrollArea(label.parentWidget());
-    scroll->setObjectName(kScrollName);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    delete layout->replaceWidget(&label, scroll);
-    scroll->setWidget(&label);
-    scroll->setFixedSize(width, height);
-    scroll->show();
-    // A message box works its size out again when its layout asks, now with the area in place of the label.
+    // What the box keeps beside the text (its icon, its buttons, its margins) stays; the text takes the rest
+    // of the room. A label breaks no word, and a long path is one: the text shows in a view that breaks a
+    // word where the width ends, and scrolls down, never sideways. The label stays, hidden, holding the text.
+    const QSize beside = size - label.size();
+    const int lines = label.fontMetrics().lineSpacing();
+    auto* view = new QTextEdit(label.parentWidget());
+    view->setObjectName(kScrollName);
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->setFont(label.font());
+    view->document()->setDocumentMargin(label.margin());
+    const bool rich = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int width = std::max(8 * lines, std::min(label.width(), room.width() - beside.width()));
+    QTextDocument measure;
+    measure.setDefaultFont(label.font());
+    measure.setDocumentMargin(label.margin());
+    QTextOption option = measure.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    measure.setDefaultTextOption(option);
+    if (rich)
+        measure.setHtml(label.text());
+    else
+        measure.setPlainText(QString(label.text()).replace(core::kCrLf, QStringLiteral("\n")));
+    measure.setTextWidth(width - bar);
+    const int needed = int(std::ceil(measure.size().height()));
+    // A line to spare: the box is measured before a window manager tells its frame, and some frames are
+    // taller than the usual one.
+    const int height = std::max(3 * lines, std::min(needed, room.height() - beside.height() - lines));
+    // The bar is there from the start where the text needs it: the lines are broken once, beside it.
+    view->setVerticalScrollBarPolicy(needed > height ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    delete layout->replaceWidget(&label, view);
+    label.hide();
+    view->setFixedSize(width, height);
+    view->show();
+    // The text goes in last, laid out once at the view's own width.
+    if (rich)
+        view->setHtml(label.text());
+    else
+        view->setPlainText(measure.toPlainText());
+    // A message box works its size out again when its layout asks, now with the view in place of the label.
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&dialog, &request);
     layout->activate();

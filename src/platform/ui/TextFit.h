@@ -39,10 +39,15 @@ void fitToText(QLabel& label, int leastWidth = 0);
 // and the others share what is left, each in a scroll area of its own.
 void fitToText(const QList<QLabel*>& labels, int leastWidth = 0);
 
+// Whether fitToText has fitted a label of the window: such a window keeps itself inside the room of its
+// screen.
+bool fittedToText(const QWidget& window);
+
 // For a dialog that Qt lays out (a message box, an input box) whose label holds a text too long for the
-// room of its screen, once the dialog has its size: the label goes into a scroll area ("AreaMensaje") as
-// large as the room leaves, so that the dialog fits the room and every line can be reached. A dialog that
-// fits is left as it is.
+// room of its screen, once the dialog has its size: the text shows in a read-only view ("AreaMensaje") in
+// the label's place, as large as the room leaves, its lines broken within its width (a long path too) and
+// scrolling down, never sideways, so that the dialog fits the room and every line can be reached. The
+// label stays, hidden, holding the text. A dialog that fits is left as it is.
 void scrollBeyondRoom(QWidget& dialog, QLabel& label);
 
 // The height the label needs for its text with a word too long for its width broken where the width

@@ -1,12 +1,20 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TextFit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -90,6 +98,89 @@ bool windowManagerRuns() {
 #else
     return true;
 #endif
+}
+
+// The least size the window's content takes: what its layout needs, or where its children placed by hand
+// reach, and never less than the least size it was given.
+QSize leastContent(QWidget& window) {
+    QSize least = window.minimumSize();
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+        return least.expandedTo(layout->totalMinimumSize());
+    }
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->isHidden())
+            least = least.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    return least;
+}
+
+// Larger letters or a small screen leave some windows less room than their content takes: such a window
+// shows its content in a scroll area ("AreaVentana") that fills it, so that it fits the room and every part
+// of it, its buttons among them, can be reached. A window whose content fits is left as it is. Message and
+// input boxes scroll their text themselves (TextFit.h), as does a window fitted to its text.
+void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
+    static const QString kArea = QStringLiteral("AreaVentana");
+    if (qobject_cast<QMessageBox*>(&window) || qobject_cast<QInputDialog*>(&window) || fittedToText(window) ||
+        window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly))
+        return;
+    const QSize least = leastContent(window);
+    if (least.width() <= room.width() && least.height() <= room.height()) return;
+    const bool fixed = window.minimumSize() == window.maximumSize();
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    const auto fitted = [&] {
+        // As large as it opened with its scroll bars, within the room; a window of a fixed size keeps one.
+        const QSize whole = window.size().expandedTo(least).grownBy(QMargins(0, 0, bar, bar)).boundedTo(room);
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (fixed)
+            window.setFixedSize(whole);
+        else
+            window.resize(whole);
+    };
+    auto* area = new QScrollArea(&window);
+    area->setObjectName(kArea);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // A main window scrolls what it holds between its bars.
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        if (QWidget* central = main->takeCentralWidget()) area->setWidget(central);
+        main->setCentralWidget(area);
+        area->show();
+        fitted();
+        return;
+    }
+    // The window's widgets move into the content, each shown or hidden as it was, at its place.
+    struct Child {
+        QWidget* widget;
+        QRect place;
+        bool shown;
+    };
+    QList<Child> children;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != area && !child->isWindow())
+            children.append({child, child->geometry(), !child->isHidden()});
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ContenidoVentana"));
+    QLayout* layout = window.layout();
+    if (layout) {
+        // The layout goes with every widget it holds; the least size the window was given goes too.
+        content->setLayout(layout);
+        content->setMinimumSize(window.minimumSize());
+        if (fixed) content->setFixedSize(least);
+    } else {
+        content->setFixedSize(least.expandedTo(window.size()));
+    }
+    for (const Child& child : children) {
+        if (child.widget->parentWidget() != content) child.widget->setParent(content);
+        if (!layout) child.widget->setGeometry(child.place);
+        child.widget->setVisible(child.shown);
+    }
+    area->setWidget(content);
+    auto* inside = new QVBoxLayout(&window);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(area);
+    area->show();
+    fitted();
 }
 
 // Where the window's own area belongs: its size fitted to the room, placed as placeOnScreen says.
@@ -235,6 +326,8 @@ QMargins frameOf(const QWidget& window) {
 bool placementWatched(const QWidget& window) { return window.property(kVigilada).toBool(); }
 
 void placeOnScreen(QWidget& window) {
+    if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        scrollWhereRoomIsShort(window, screen->availableGeometry().size().shrunkBy(frameOf(window)));
     const std::optional<QRect> meta = destino(window);
     if (!meta) return;
     if (meta->size() != window.size()) window.resize(meta->size());

@@ -11,6 +11,8 @@
 // A window maximised, full screen or minimised (by the operator through the window manager, or by the
 // program), before or after it first shows, is left where the window system puts it: it is not placed,
 // and the watch over its placement ends.
+// A window whose content needs more than the room of its screen (larger letters, a small screen) shows it
+// in a scroll area that fills the window, so that it fits the room and every part of it can be reached.
 // A window with a fixed border (Qt::MSWindowsFixedSizeDialogHint) keeps the size it opens at on every
 // platform: it cannot be resized or maximised. The program's application object does it for every window;
 // nothing else has to.

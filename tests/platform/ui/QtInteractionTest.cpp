@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -215,6 +216,9 @@ const TextoLargo kTextosLargos[] = {
     {"a long path", QStringLiteral("Se detectaron errores, consulte el archivo /home/operador/") +
                         QString(900, u'd') + QStringLiteral("/QZERR.LOG")},
     {"a word beyond any screen", QString(9000, u'z')},
+    {"a folder of about 1,600 characters",
+     QStringLiteral("Error 75: No se pudo crear la carpeta /home/operador") +
+         QStringLiteral("/Imagenes").repeated(176)},
 };
 
 // Waits until the box is framed where a window manager frames it, then measures it.
@@ -231,6 +235,9 @@ void medirEntera(QWidget* caja, QLabel* etiqueta, bool partePalabras) {
     (void)QTest::qWaitFor(fija, 20000);
     QApplication::processEvents();
     EXPECT_EQ(testsupport::recorteDelTexto(*etiqueta, partePalabras), QString());
+    // Lines are broken within the box: nothing in it scrolls sideways.
+    for (QAbstractScrollArea* area : caja->findChildren<QAbstractScrollArea*>())
+        EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible()) << "scrolls sideways";
     EXPECT_EQ(testsupport::fueraDeLaPantalla(*caja), QString());
     const QRect pantalla = caja->screen()->availableGeometry();
     for (QPushButton* b : caja->findChildren<QPushButton*>()) {

@@ -1,0 +1,356 @@
+// Every window of the program inside the screen with larger letters and on a smaller screen: the windows
+// are the ones the program shows from each of its starts (the login, the settings form, the wizard, the
+// advanced editor) and from every button of those and every lookup of their boxes, as a person opens them,
+// each shown on every screen of the offscreen platform that test_ventanas_escalas sets up (1366x768 at
+// scale 1, 1.5 and 2, 1024x768 at scale 1). Each opens with its frame inside the screen and every button it
+// shows, on every page of its tabs, either inside the window or inside a scroll area, where it can be
+// reached.
+
+#include "app/FrmConfiguracionPro.h"
+#include "app/Inicio.h"
+#include "app/frmAcceso.h"
+#include "platform/ui/QtInteraction.h"
+#include "platform/ui/WindowPlacement.h"
+#include "settings/avanzado/FrmConfigAvanzado.h"
+#include "support/ProgramDb.h"
+#include "support/TextoEntero.h"
+#include "wizard/FrmAsistenteConfig.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace kv;
+
+namespace {
+
+const QString kDemo =
+    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
+
+// A start of the program: its window, and the buttons that leave it (their Parts end the program or
+// hand over to another start, which is swept on its own).
+struct Inicio {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> ventana;
+    QStringList salidas;
+};
+
+// While it lives, every window that shows goes to the screen given, as a window of a program shown there
+// does.
+class Mudanza : public QObject {
+public:
+    explicit Mudanza(QScreen* pantalla) : pantalla_(pantalla) { qApp->installEventFilter(this); }
+    ~Mudanza() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (evento->type() == QEvent::Show && w && w->isWindow() && w->screen() != pantalla_) {
+            w->setScreen(pantalla_);
+            w->move(pantalla_->availableGeometry().topLeft());
+        }
+        return false;
+    }
+
+private:
+    QScreen* pantalla_;
+};
+
+// What a window showed on one screen.
+struct Medida {
+    QString ventana;
+    QString pantalla;
+    QSize tamano; // with its frame
+    bool dentro = false;
+    QStringList fuera; // buttons neither inside the window nor inside a scroll area
+};
+
+class Escalas : public testsupport::ProgramDb {
+protected:
+    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
+
+    Escalas() : ProgramDb(Apertura::SoloLaBase) {
+        QString cadena;
+        VerificaConexion(false, kDemo, cadena, 3);
+    }
+
+    static QString nombreDe(const QWidget& w) {
+        const QString nombre =
+            w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+        return w.windowTitle().isEmpty() ? nombre : nombre + QStringLiteral(" \"") + w.windowTitle() + u'"';
+    }
+
+    static QString pantallaDe(const QScreen& s) {
+        return QStringLiteral("%1x%2 x%3")
+            .arg(int(s.geometry().width() * s.devicePixelRatio()))
+            .arg(int(s.geometry().height() * s.devicePixelRatio()))
+            .arg(s.devicePixelRatio());
+    }
+
+    // The window's visible buttons that lie beyond its edge and in no scroll area: a person cannot reach
+    // them.
+    static QStringList botonesFuera(QWidget& w) {
+        QStringList fuera;
+        const QRect ventana = w.rect();
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->window() != &w || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+            bool desplazado = false;
+            for (QWidget* p = b->parentWidget(); p && p != &w; p = p->parentWidget())
+                if (qobject_cast<QAbstractScrollArea*>(p)) desplazado = true;
+            if (desplazado) continue;
+            const QRect lugar(b->mapTo(&w, QPoint()), b->size());
+            if (!ventana.contains(lugar)) fuera << (b->objectName() + QStringLiteral(" ") + b->text());
+        }
+        return fuera;
+    }
+
+    // Measures the window where it stands, on every page of its tabs when `paginas`.
+    Medida medir(QWidget& w, bool paginas) {
+        Medida m;
+        m.ventana = nombreDe(w);
+        m.pantalla = pantallaDe(*w.screen());
+        const QRect conMarco = w.geometry().marginsAdded(ui::frameOf(w));
+        m.tamano = conMarco.size() * w.screen()->devicePixelRatio();
+        m.dentro = w.screen()->availableGeometry().contains(conMarco);
+        m.fuera = botonesFuera(w);
+        if (paginas) {
+            for (QTabWidget* pestanas : w.findChildren<QTabWidget*>()) {
+                if (pestanas->window() != &w) continue;
+                for (int i = 0; i < pestanas->count(); ++i) {
+                    for (QWidget* p = pestanas->widget(i); p && p != &w; p = p->parentWidget()) {
+                        auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+                        auto* tabs = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+                        if (tabs) tabs->setCurrentWidget(p);
+                    }
+                    QApplication::processEvents();
+                    m.fuera << botonesFuera(w);
+                }
+            }
+            m.fuera.removeDuplicates();
+        }
+        return m;
+    }
+
+    // Shows the start on the screen, measures it, and opens every window it opens: each is shown on the
+    // same screen, measured once its placement has settled, and closed again.
+    void barrer(const Inicio& inicio, QScreen* pantalla) {
+        std::unique_ptr<QWidget> ventana = inicio.ventana();
+        QSet<QWidget*> vistas;
+        Mudanza mudanza(pantalla);
+        ventana->setScreen(pantalla);
+        ventana->move(pantalla->availableGeometry().topLeft());
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get(), 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(*ventana); }, 60000));
+
+        // Windows opened meanwhile are measured as they settle and closed: a question by its escape button,
+        // a window by Esc, then its close box, then hidden (a window that asks before it closes).
+        QHash<QWidget*, int> intentos;
+        QTimer cerrador;
+        QObject::connect(&cerrador, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == ventana.get()) {
+                w = nullptr;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t != ventana.get() && t->isWindow() &&
+                        !t->windowFlags().testFlag(Qt::FramelessWindowHint))
+                        w = t;
+            }
+            if (!w || ui::placementWatched(*w)) return;
+            if (!vistas.contains(w)) {
+                vistas.insert(w);
+                medidas_ << medir(*w, false);
+            }
+            const int intento = ++intentos[w];
+            if (auto* caja = qobject_cast<QMessageBox*>(w)) {
+                // Any answer but a retry, which would ask again for ever.
+                QAbstractButton* salida = caja->escapeButton();
+                for (QAbstractButton* b : caja->buttons())
+                    if (!salida || salida->text() == QLatin1String("Reintentar"))
+                        if (b->text() != QLatin1String("Reintentar")) salida = b;
+                if (salida) salida->click();
+            } else if (intento == 1) {
+                QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+            } else if (intento == 2) {
+                w->close();
+            } else {
+                w->hide();
+            }
+        });
+        cerrador.start(10);
+
+        medidas_ << medir(*ventana, true);
+        QList<QPointer<QWidget>> objetivos;
+        for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>())
+            if ((qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) &&
+                !qobject_cast<QTabBar*>(b->parentWidget()) && !inicio.salidas.contains(b->objectName()))
+                objetivos << b;
+        for (QLineEdit* caja : ventana->findChildren<QLineEdit*>())
+            if (!caja->property("Tag").toString().trimmed().isEmpty()) objetivos << caja;
+        for (const QPointer<QWidget>& objetivo : objetivos) {
+            if (!objetivo || !objetivo->isEnabled() || !ventana->isVisible()) continue;
+            if (auto* boton = qobject_cast<QAbstractButton*>(objetivo.data())) {
+                boton->click();
+            } else {
+                objetivo->setFocus();
+                QTest::keyClick(objetivo, Qt::Key_F5);
+            }
+            // Whatever the action opened is closed before the next.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (QWidget* t : QApplication::topLevelWidgets())
+                        if (t->isVisible() && t != ventana.get() &&
+                            !t->windowFlags().testFlag(Qt::FramelessWindowHint))
+                            return false;
+                    return true;
+                },
+                60000))
+                << objetivo->objectName().toStdString();
+        }
+        cerrador.stop();
+        ventana->hide();
+    }
+
+    QList<Medida> medidas_;
+};
+
+TEST_F(Escalas, CadaVentanaDentroDeCadaPantalla) {
+    const QList<QScreen*> pantallas = QGuiApplication::screens();
+    if (pantallas.size() < 2) GTEST_SKIP() << "runs on the screens test_ventanas_escalas sets up";
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    const Inicio inicios[] = {
+        {"Acceso",
+         [] { return std::make_unique<frmAcceso>(); },
+         {QStringLiteral("bcAceptar"), QStringLiteral("bcCancelar"), QStringLiteral("CmdLineaComando")}},
+        {"Formulario",
+         [] {
+             auto f = std::make_unique<FrmConfiguracionPro>();
+             f->Form_Load();
+             return f;
+         },
+         {QStringLiteral("CmdAceptar"), QStringLiteral("cmdCancelar"), QStringLiteral("CmdAvanzado"),
+          QStringLiteral("cmdAsisitente"), QStringLiteral("CmdModoBasico")}},
+        {"Asistente",
+         [] {
+             auto a = std::make_unique<wizard::FrmAsistenteConfig>();
+             a->Form_Load();
+             return a;
+         },
+         {QStringLiteral("cmdAceptar"), QStringLiteral("CmdCancelar"), QStringLiteral("CmdModoBasico")}},
+        {"Avanzado",
+         [] {
+             auto a = std::make_unique<settings::FrmConfigAvanzado>();
+             a->Form_Load();
+             return a;
+         },
+         {QStringLiteral("CmdSalir"), QStringLiteral("CmdModoBasico"), QStringLiteral("CmdGrabar")}},
+    };
+    for (QScreen* pantalla : pantallas)
+        for (const Inicio& inicio : inicios) {
+            SCOPED_TRACE(inicio.nombre);
+            barrer(inicio, pantalla);
+        }
+    ui::setInteraction(&anterior);
+
+    QStringList fallas;
+    for (const Medida& m : medidas_) {
+        std::printf("ventana\t%s\t%s\t%dx%d\t%s\n", qPrintable(m.ventana), qPrintable(m.pantalla),
+                    m.tamano.width(), m.tamano.height(), m.dentro && m.fuera.isEmpty() ? "dentro" : "fuera");
+        if (!m.dentro)
+            fallas << QStringLiteral("%1 on %2: %3x%4 beyond the screen")
+                          .arg(m.ventana, m.pantalla)
+                          .arg(m.tamano.width())
+                          .arg(m.tamano.height());
+        if (!m.fuera.isEmpty())
+            fallas << QStringLiteral("%1 on %2: out of reach: %3")
+                          .arg(m.ventana, m.pantalla, m.fuera.join(", "));
+    }
+    fallas.removeDuplicates();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// A message taller than the screen, a folder's path with no space in it (the box of a folder that could not
+// be made): on every screen the box lies inside the screen and shows the text whole, its lines broken
+// within the box's width, a long path too, scrolling down and never sideways.
+TEST_F(Escalas, MensajeMasAltoQueLaPantalla) {
+    const QList<QScreen*> pantallas = QGuiApplication::screens();
+    if (pantallas.size() < 2) GTEST_SKIP() << "runs on the screens test_ventanas_escalas sets up";
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    const auto carpeta = [](int largo) {
+        QString ruta = QStringLiteral("/home/operador");
+        for (int i = 0; ruta.size() < largo; ++i) ruta += QStringLiteral("/Imagenes%1").arg(i);
+        return ruta.left(largo);
+    };
+    for (QScreen* pantalla : pantallas)
+        for (const int largo : {784, 1594}) {
+            const QString texto = QStringLiteral("Error 75: No se pudo crear la carpeta ") + carpeta(largo);
+            SCOPED_TRACE(qPrintable(pantallaDe(*pantalla) + QStringLiteral(", %1 characters").arg(largo)));
+            Mudanza mudanza(pantalla);
+            bool vista = false;
+            QTimer::singleShot(0, [&] {
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(caja, nullptr);
+                vista = true;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(*caja); }, 60000));
+                EXPECT_EQ(caja->screen(), pantalla);
+                auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(etiqueta, nullptr);
+                EXPECT_EQ(testsupport::recorteDelTexto(*etiqueta, true), QString());
+                EXPECT_EQ(testsupport::fueraDeLaPantalla(*caja), QString());
+                EXPECT_TRUE(pantalla->availableGeometry().contains(
+                    caja->geometry().marginsAdded(ui::frameOf(*caja))));
+                EXPECT_TRUE(botonesFuera(*caja).isEmpty()) << botonesFuera(*caja).join(u' ').toStdString();
+                // Shown in lines, not in one: nothing in the box scrolls sideways, and what shows the text
+                // shows several of its lines.
+                for (QAbstractScrollArea* area : caja->findChildren<QAbstractScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << "the text scrolls sideways";
+                QWidget* muestra = etiqueta;
+                for (QWidget* p = etiqueta; p && p != caja; p = p->parentWidget())
+                    if (qobject_cast<QAbstractScrollArea*>(p)) muestra = p;
+                if (auto* vista = caja->findChild<QTextEdit*>(QStringLiteral("AreaMensaje"))) muestra = vista;
+                EXPECT_TRUE(muestra->isVisible());
+                EXPECT_GE(muestra->height(), 3 * etiqueta->fontMetrics().lineSpacing())
+                    << "the text shows in " << muestra->height() << " px";
+                // A text view in the label's place breaks the path.
+                if (auto* texto = caja->findChild<QTextEdit*>(QStringLiteral("AreaMensaje"))) {
+                    EXPECT_GT(texto->document()->size().height(), 2 * texto->fontMetrics().lineSpacing());
+                    EXPECT_FALSE(texto->horizontalScrollBar()->isVisible());
+                }
+                std::printf("mensaje\t%d\t%s\t%dx%d\n", int(caja->text().size()),
+                            qPrintable(pantallaDe(*pantalla)), caja->width(), caja->height());
+                caja->buttons().first()->click();
+            });
+            real.messageBox(texto, ui::kOkOnly | ui::kCritical, QStringLiteral("Atención"));
+            EXPECT_TRUE(vista);
+        }
+    ui::setInteraction(&anterior);
+}
+
+} // namespace
