@@ -5,8 +5,8 @@
 // level of the layout and of the cost centres (their sums), and the sizes and colours lists (no "-").
 // A refused value gets its message in a stop box titled "Aviso al operador" and raises the form's
 // invalid-field flag. An account code is checked on Enter and refused there with its text kept and the
-// focus kept in its box; leaving the box checks nothing, and the Accept checks the account again, so
-// that a code the check refuses is never stored (the Accept names it and gives its box the focus). The
+// focus kept in its box; leaving the box checks nothing, and the Accept checks again every account that
+// differs from what the form loaded (it gives the box the focus, then names the code and the box). The
 // limited boxes are checked on Enter and when they lose the focus, and reset when refused.
 
 #include <QObject>
