@@ -104,7 +104,9 @@ LimiteTecleo& aplicarLimite(QLineEdit* caja) {
         limite = new LimiteTecleo(caja, caja->maxLength() < kSinLimiteQt ? caja->maxLength() : 0);
         caja->setValidator(limite);
     }
-    caja->setMaxLength(kSinLimiteQt);
+    // Setting it again would put the text back with the caret at its end and no selection: the grids'
+    // editors take their column's limit each time they take the focus, a menu's closing included.
+    if (caja->maxLength() != kSinLimiteQt) caja->setMaxLength(kSinLimiteQt);
     return *limite;
 }
 

@@ -83,6 +83,10 @@ QString pestanasDe(const QWidget* w) {
 
 } // namespace
 
+std::pair<QString, QString> NombreDeControl(const FormularioConfiguracion& form, const QWidget* control) {
+    return nombreDe(form, control);
+}
+
 QList<DestinoValor> DestinosDeClave(const QString& clave) {
     if (core::sameText(clave.trimmed(), kMensajeCajero))
         return {{kConfiguracion, QStringLiteral("VALORAUX")}};
@@ -137,8 +141,8 @@ bool DerivadosCaben(const QList<ValorDerivado>& valores, bool& campoInvalido) {
         const QString mensaje = MensajeLargoValor(largos, v);
         if (mensaje.isEmpty()) continue;
         campoInvalido = true;
-        AvisarRechazo(mensaje);
         EnfocarRechazado(v.control);
+        AvisarRechazo(mensaje);
         return false;
     }
     return true;
@@ -197,9 +201,7 @@ bool CajasCabenEnSusColumnas(FormularioConfiguracion& form) {
         const auto [campo, donde] = nombreDe(form, w);
         const QString mensaje = MensajeLargoCampo(w, textoGrabado(w), campo, donde);
         if (mensaje.isEmpty()) continue;
-        form.CampoInvalido = true;
-        AvisarRechazo(mensaje);
-        EnfocarRechazado(w);
+        RechazarEn(form, w, mensaje);
         return false;
     }
     return true;

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class QWidget;
 
 namespace kv {
@@ -28,6 +30,10 @@ struct DestinoValor {
 
 // The columns the value of the setting `clave` is written into (keys compared ignoring case).
 QList<DestinoValor> DestinosDeClave(const QString& clave);
+
+// A control of the form as the operator finds it: its caption (the key when it has none) and the tabs that
+// show it, outer first ("Caja y Bancos > Movimientos"; empty when unknown).
+std::pair<QString, QString> NombreDeControl(const FormularioConfiguracion& form, const QWidget* control);
 
 // The shortest of the columns (0 when none has a limit).
 int LargoDeDestinos(kv::LargosEnBase& largos, const QList<DestinoValor>& destinos);

@@ -7,7 +7,9 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/ConsultaPorTabla.h"
+#include "settings/DestinosValores.h"
 #include "settings/FormularioConfiguracion.h"
+#include "settings/GrabarCfg.h"
 #include "settings/Selectores.h"
 #include "settings/ValidacionCampos.h"
 
@@ -51,11 +53,19 @@ bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja) {
 }
 
 bool CuentaCajaAceptable(FormularioConfiguracion& f) {
-    // The box's value, however it came: typed, pasted, chosen with F5 (whose text Qt does not count as
-    // modified) or loaded. The accounts of "Vales a Rendir" left unread at load do not spare it: the
-    // setting is stored all the same, and MA_CUENTAS, not that list, answers the check.
-    if (!f.TxtCtaCaja || CuentaCajaValida(f, f.TxtCtaCaja)) return true;
-    EnfocarRechazado(f.TxtCtaCaja);
+    // The box's value, however it came: typed, pasted or chosen with F5 (whose text Qt does not count as
+    // modified). The code the load left there is stored already: refusing it would keep nothing safe and
+    // block the rest of the save. A setting the load could not read is left as stored, whatever the box
+    // shows. The accounts of "Vales a Rendir" left unread at load do not spare it: the setting is stored
+    // all the same, and MA_CUENTAS, not that list, answers the check.
+    QLineEdit* caja = f.TxtCtaCaja;
+    if (!caja || CuentaCajaNoLeida(f) || !CuentaCajaCambiada(f)) return true;
+    const auto [campo, pestanas] = NombreDeControl(f, caja);
+    QString donde = QStringLiteral("del campo \"%1\"").arg(campo);
+    if (!pestanas.isEmpty()) donde += QStringLiteral(" de \"%1\"").arg(pestanas);
+    const QString mensaje = MensajeCuenta(caja->text(), nullptr, donde);
+    if (mensaje.isEmpty()) return true;
+    RechazarEn(f, caja, mensaje);
     return false;
 }
 

@@ -25,9 +25,11 @@ bool TieneConsulta(const QString& tag);
 // that takes postings. Shows the message and sets the form's invalid-field flag on a refusal.
 bool CuentaCajaValida(FormularioConfiguracion& f, QLineEdit* caja);
 
-// The Accept's check of the cash account (leaving the box checks nothing), whatever brought its value:
-// typed, pasted, a lookup's choice or the load. Refused, after the message, its box takes the focus where
-// the operator sees it, with the code as it stands.
+// The Accept's check of the cash account (leaving the box checks nothing) when it differs from what the
+// load left in the box, whatever brought it: typed, pasted or a lookup's choice. The code the load showed
+// is stored as it was, and so is a setting the load could not read: neither refuses the save. Refused,
+// its box takes the focus where the operator sees it, with the code as it stands, and then the message,
+// which names the code and the box, is shown.
 bool CuentaCajaAceptable(FormularioConfiguracion& f);
 
 class EdicionCampos : public QObject {

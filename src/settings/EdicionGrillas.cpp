@@ -126,13 +126,28 @@ bool entradaVerdadera(const QEvent* event) {
 // 600 twips at the screen's 15 twips to the pixel.
 constexpr int kMargenBoton = 40;
 
-// The Accept's refusal of one cell: said, and the cell made current with the keyboard where it shows.
+// The Accept's refusal of one cell: the cell made current with the keyboard where it shows, then said.
 void RechazarCelda(FormularioConfiguracion& form, QTableWidget* grilla, int fila, int columna,
                    const QString& mensaje) {
-    form.CampoInvalido = true;
-    AvisarRechazo(mensaje);
     grilla->setCurrentCell(fila, columna);
-    EnfocarRechazado(grilla);
+    RechazarEn(form, grilla, mensaje);
+}
+
+// Where a cell is, as the Accept's refusals name it after the account.
+QString lugarDeCelda(const ConfigGrilla& config, int fila) {
+    return QStringLiteral("de la fila %1 de \"%2\"").arg(fila - config.filasFijas + 1).arg(config.nombre);
+}
+
+// The code an account cell held when the load ended (RecordarCuentasCargadas), kept on its item: the item
+// moves with its row when rows are added or removed above it, and an item put in its place carries none.
+constexpr int kRolCuentaCargada = Qt::UserRole + 1;
+
+// Whether the text differs from the code the load left in the cell (a cell the load did not fill counts
+// as changed).
+bool cuentaCambiada(const QTableWidget* grilla, int fila, int columna, const QString& texto) {
+    const QTableWidgetItem* item = grilla->item(fila, columna);
+    const QVariant cargada = item ? item->data(kRolCuentaCargada) : QVariant();
+    return !cargada.isValid() || cargada.toString() != texto.trimmed();
 }
 
 } // namespace
@@ -176,6 +191,19 @@ bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form) {
     return true;
 }
 
+void RecordarCuentasCargadas(FormularioConfiguracion& form) {
+    for (const ConfigGrilla& config : TablaGrillas()) {
+        auto* grilla = form.findChild<QTableWidget*>(config.grilla);
+        if (!grilla) continue;
+        for (int c = 0; c < config.columnas.size() && c < grilla->columnCount(); ++c) {
+            if (config.columnas[c].tipo != TipoColumna::Cuenta) continue;
+            for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila)
+                if (QTableWidgetItem* item = grilla->item(fila, c))
+                    item->setData(kRolCuentaCargada, item->text().trimmed());
+        }
+    }
+}
+
 bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
     for (const ConfigGrilla& config : TablaGrillas()) {
         auto* grilla = form.findChild<QTableWidget*>(config.grilla);
@@ -186,7 +214,9 @@ bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
             if (config.columnas[c].tipo != TipoColumna::Cuenta) continue;
             for (int fila = config.filasFijas; fila < grilla->rowCount(); ++fila) {
                 const QString codigo = kv::TextoCelda(grilla, fila, c).trimmed();
-                if (codigo.isEmpty()) continue;
+                // What the load left in the cell is stored as it was (or left as stored with its list):
+                // refusing it would keep nothing safe and block the rest of the save.
+                if (codigo.isEmpty() || !cuentaCambiada(grilla, fila, c, codigo)) continue;
                 QString mensaje;
                 if (listaNoLeida)
                     mensaje = QStringLiteral(
@@ -196,7 +226,7 @@ bool CuentasDeGrillasAceptables(FormularioConfiguracion& form) {
                                   "abrir la configuración para agregarla.")
                                   .arg(codigo, config.nombre);
                 else if (FilaSeGraba(form, grilla, fila))
-                    mensaje = MensajeCuenta(codigo);
+                    mensaje = MensajeCuenta(codigo, nullptr, lugarDeCelda(config, fila));
                 else if (kv::TextoCelda(grilla, fila, 0).trimmed().isEmpty())
                     // A row of the imputations that names no setting (the empty one after them, one the
                     // operator added) has nowhere to hold it.
@@ -310,19 +340,26 @@ bool EdicionGrilla::MsflexGridEdt(int keyAscii) {
 
 bool EdicionGrilla::CampoValida() {
     const ColumnaGrilla* col = columna(columna_);
+    const auto rechazar = [this](const QString& mensaje) {
+        if (alRechazar) alRechazar();
+        // The Accept meets the edit wherever the operator left it: its cell comes forward first.
+        if (alAceptar_) volverAlEditor();
+        AvisarRechazo(mensaje);
+    };
     // A text its database column cannot hold is never written into the cell.
     if (const QString largo = MensajeLargoCelda(grilla_, fila_, columna_, editor_->text());
         !largo.isEmpty()) {
-        if (alRechazar) alRechazar();
-        AvisarRechazo(largo);
+        rechazar(largo);
         return false;
     }
     if (!col || col->tipo != TipoColumna::Cuenta) return true;
+    // At the Accept, an edit opened on the code the load left there and left as it was changes nothing.
+    if (alAceptar_ && !cuentaCambiada(grilla_, fila_, columna_, editor_->text())) return true;
     QString descripcion;
-    const QString mensaje = MensajeCuenta(editor_->text(), &descripcion);
+    const QString mensaje =
+        MensajeCuenta(editor_->text(), &descripcion, alAceptar_ ? lugarDeCelda(config_, fila_) : QString());
     if (!mensaje.isEmpty()) {
-        if (alRechazar) alRechazar();
-        AvisarRechazo(mensaje);
+        rechazar(mensaje);
         return false;
     }
     if (col->columnaDescripcion >= 0 && fila_ >= 0 && fila_ < grilla_->rowCount())
@@ -349,6 +386,13 @@ bool EdicionGrilla::cerrar(bool escribir, bool revisar, bool volverAGrilla) {
 }
 
 bool EdicionGrilla::Confirmar() { return cerrar(true, true, false); }
+
+bool EdicionGrilla::ConfirmarAlAceptar() {
+    const bool antes = std::exchange(alAceptar_, true);
+    const bool confirmado = Confirmar();
+    alAceptar_ = antes;
+    return confirmado;
+}
 
 void EdicionGrilla::volverAlEditor() {
     if (grilla_->currentRow() != fila_ || grilla_->currentColumn() != columna_)
@@ -545,7 +589,7 @@ bool EdicionGrilla::eventFilter(QObject* watched, QEvent* event) try {
 bool EdicionesConfirmadas(FormularioConfiguracion& form) {
     for (const ConfigGrilla& config : TablaGrillas()) {
         EdicionGrilla* e = EdicionGrilla::de(form.findChild<QTableWidget*>(config.grilla));
-        if (!e || !e->editando() || e->Confirmar()) continue;
+        if (!e || !e->editando() || e->ConfirmarAlAceptar()) continue;
         e->volverAlEditor();
         return false;
     }

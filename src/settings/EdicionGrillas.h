@@ -83,13 +83,18 @@ QString MensajeLargoCelda(const QTableWidget* grilla, int fila, int columna, con
 // a cell holds more than its column takes.
 bool CeldasCabenEnSusColumnas(FormularioConfiguracion& form);
 
-// The Accept's check of every account cell it stores, however its value came (typed, a lookup's choice,
-// pasted, loaded): false, after the message of the first one refused, which becomes the current cell, its
-// grid taking the focus where the operator sees it. An account the Accept would not store is refused with
-// a message that says so (one in a grid whose rows the load could not read, which the Accept leaves as
-// stored; one in a row of the imputations that names no setting): nothing typed is left out
-// unsaid. A posting account whose setting the load could not read is named after the save, with the
-// other settings kept.
+// Keeps on every account cell of the grids the code it holds: what the load left there. The end of the
+// form's load calls it (RecordarValoresCargados).
+void RecordarCuentasCargadas(FormularioConfiguracion& form);
+
+// The Accept's check of every account cell that differs from what the load left in it, however its value
+// came (typed, a lookup's choice, pasted): false when one is refused, which becomes the current cell, its
+// grid taking the focus where the operator sees it before the message, which names the code and the cell,
+// shows. A code the load left in its cell is stored as it was (or left as stored with its list), never a
+// reason to refuse the save. An account the Accept would not store is refused with a message that says so
+// (one in a grid whose rows the load could not read, which the Accept leaves as stored; one in a row of
+// the imputations that names no setting): nothing typed is left out unsaid. A posting account whose setting
+// the load could not read is named after the save, with the other settings kept.
 bool CuentasDeGrillasAceptables(FormularioConfiguracion& form);
 
 // The mechanism on one grid, owned by the grid.
@@ -131,6 +136,10 @@ public:
     // Commits a pending edit as leaving the cell does: checked, written, editor hidden; a refused value
     // stays in the open editor, the cell keeping its former text. True when nothing was refused.
     bool Confirmar();
+    // The same for the Accept: the code the load left in the cell, left as it was, is not checked again;
+    // a refusal brings the cell and its editor forward with the focus before its message, which names
+    // the code and the cell.
+    bool ConfirmarAlAceptar();
     // After a refused commit: the cell being edited becomes current again and its editor takes the
     // focus where the operator sees it, with the text as typed.
     void volverAlEditor();
@@ -161,12 +170,13 @@ private:
     int fila_ = -1; // the cell being edited
     int columna_ = -1;
     bool cerrando_ = false;
-    bool revisado_ = false; // the text passed its check just now (Enter)
+    bool revisado_ = false;  // the text passed its check just now (Enter)
+    bool alAceptar_ = false; // the commit is the Accept's (ConfirmarAlAceptar)
 };
 
 // The Accept's commit of the edits left open (the operator typed a value and went to another control):
-// each checked and written; false, after the message, when one was refused, its editor then open with
-// the focus and the text as typed.
+// each checked and written (EdicionGrilla::ConfirmarAlAceptar); false when one was refused, its editor
+// then open with the focus and the text as typed, shown before the message.
 bool EdicionesConfirmadas(FormularioConfiguracion& form);
 
 // The grids' layout of the form's load: the user-menu, expense, advance, sales and purchase

@@ -16,6 +16,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CierreCaja.h"
+#include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GruposDepositos.h"
@@ -414,10 +415,20 @@ QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
         .trimmed();
 }
 
-bool CuentaCajaALaLista(const FormularioConfiguracion& form) {
-    if (!form.CuentasNoLeidas) return true;
+bool CuentaCajaNoLeida(const FormularioConfiguracion& form) {
+    return noLeido(form.TxtCtaCaja) || form.NoLeida(QStringLiteral("CUENTA_CAJA"));
+}
+
+bool CuentaCajaCambiada(const FormularioConfiguracion& form) {
     const QLineEdit* caja = form.TxtCtaCaja;
-    return caja && caja->text().trimmed() != caja->property(kValorCargado).toString().trimmed();
+    if (!caja) return false;
+    const QVariant cargada = caja->property(kValorCargado);
+    return !cargada.isValid() || caja->text().trimmed() != cargada.toString().trimmed();
+}
+
+bool CuentaCajaALaLista(const FormularioConfiguracion& form) {
+    if (!form.TxtCtaCaja || CuentaCajaNoLeida(form)) return false;
+    return !form.CuentasNoLeidas || CuentaCajaCambiada(form);
 }
 
 bool FilaSeGraba(const FormularioConfiguracion& form, const QTableWidget* grilla, int fila) {
@@ -428,8 +439,8 @@ bool FilaSeGraba(const FormularioConfiguracion& form, const QTableWidget* grilla
 }
 
 void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
-    if (!CuentaCajaALaLista(f_)) return;
-    const QString caja = f_.TxtCtaCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
+    const bool conCaja = CuentaCajaALaLista(f_);
+    const QString caja = conCaja ? f_.TxtCtaCaja->text().trimmed() : QString();
     kv::DB_Dll& db = kv::gDB();
     const QString filaCaja =
         QStringLiteral("INSERT INTO V_TA_CUENTASCOMISION (Tipo,Cuenta,Descripcion) VALUES ('CJ',") +
@@ -437,14 +448,14 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
     if (f_.CuentasNoLeidas) {
         // The accounts the load could not read stay as stored: only the cash account's row, which the
         // operator changed, takes the new account.
+        if (!conCaja) return;
+        QStringList sentencias = {
+            QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'")};
+        if (!caja.isEmpty()) sentencias << filaCaja;
         kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
-            kv::EjecutarSentencias(
-                db,
-                {QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'"),
-                 filaCaja},
-                [&](int i) {
-                    if (i > 0) aviso(kActualizando, caja);
-                });
+            kv::EjecutarSentencias(db, sentencias, [&](int i) {
+                if (i > 0) aviso(kActualizando, caja);
+            });
         });
         return;
     }
@@ -464,9 +475,13 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
                 filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
         }
     }
-    filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
+    if (!caja.isEmpty()) filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
 
-    QStringList sentencias = {QStringLiteral("DELETE V_TA_CUENTASCOMISION")};
+    // "CUENTA_CAJA" not read: its rows stay as stored, beside the setting they follow.
+    QStringList sentencias = {
+        conCaja ? QStringLiteral("DELETE V_TA_CUENTASCOMISION")
+                : QStringLiteral(
+                      "DELETE FROM V_TA_CUENTASCOMISION WHERE Tipo IS NULL OR LTRIM(RTRIM(Tipo)) <> 'CJ'")};
     for (const Fila& fila : filas) {
         sentencias << QStringLiteral("INSERT INTO V_TA_CUENTASCOMISION (Tipo,Cuenta,Descripcion) VALUES (") +
                           quoteLiteral(fila.tipo) + u',' + quoteLiteral(fila.cuenta) + u',' +
@@ -561,13 +576,11 @@ bool MenuUsuarioCompleto(FormularioConfiguracion& form) {
     for (int i = 1; i < grilla->rowCount(); ++i) {
         const QString nombre = celda(grilla, i, 0);
         if (nombre.isEmpty() || !celda(grilla, i, 1).isEmpty()) continue;
-        form.CampoInvalido = true;
-        ui::interaction().messageBox(QStringLiteral("El ítem \"") + nombre +
-                                         QStringLiteral("\" del Menú del Usuario no tiene Proceso: indique "
-                                                        "el programa que ejecuta o borre su nombre."),
-                                     ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
         grilla->setCurrentCell(i, 1);
-        EnfocarRechazado(grilla);
+        RechazarEn(form, grilla,
+                   QStringLiteral("El ítem \"") + nombre +
+                       QStringLiteral("\" del Menú del Usuario no tiene Proceso: indique el programa que "
+                                      "ejecuta o borre su nombre."));
         return false;
     }
     return true;
@@ -642,6 +655,7 @@ void RecordarValoresCargados(FormularioConfiguracion& form) {
     for (QWidget* w : form.controlesEnOrden()) {
         if (escribeFila(w)) w->setProperty(kValorCargado, valorActual(w));
     }
+    RecordarCuentasCargadas(form);
 }
 
 } // namespace settings

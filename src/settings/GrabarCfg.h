@@ -58,7 +58,8 @@ struct FilaVinculada {
 void GrabaOpcionConSuFila(kv::Transaccion& t, const std::optional<FilaVinculada>& fila, const QString& clave,
                           const QString& valor, const QString& valorAux = {});
 
-// Records kValorCargado on every bound control. The form calls it at the end of its load.
+// Records kValorCargado on every bound control, and the code of every account cell of the grids
+// (RecordarCuentasCargadas). The form calls it at the end of its load.
 void RecordarValoresCargados(FormularioConfiguracion& form);
 
 // Dynamic property (true) of a bound control whose setting the last load could not read: the save
@@ -92,18 +93,27 @@ QStringList EfectosNoHechos(const QList<EfectoDecidido>& efectos, const kv::Clav
 void AvisarNoGrabadas(const kv::ClavesNoLeidas& claves, const QStringList& efectosNoHechos = {},
                       bool algoGrabado = true);
 
-// False, after its message, when a named item of the user menu has no process (the menu would load
-// it no more); the cell to fill becomes current and its grid takes the focus where the operator sees it.
+// False when a named item of the user menu has no process (the menu would load it no more): the cell to
+// fill becomes current and its grid takes the focus where the operator sees it, then the message shows.
 bool MenuUsuarioCompleto(FormularioConfiguracion& form);
 
 // The description of the cash account (TxtCtaCaja) in MA_CUENTAS, trimmed: what its row among the
 // accounts of "Vales a Rendir" carries. A refused read raises, inside its owner's transaction.
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form);
 
-// Whether the Accept writes the cash account's row among the accounts of "Vales a Rendir": always when
-// the load read those accounts (they are written again as a whole); when it could not, only when the
-// operator changed the box, a value of their own and no unread one written back: that row alone then
-// takes it, the others are left as stored.
+// Whether the load could not read "CUENTA_CAJA": the Accept then leaves it as stored, and its row among
+// the accounts of "Vales a Rendir" with it, whatever the box shows, so that the two never part.
+bool CuentaCajaNoLeida(const FormularioConfiguracion& form);
+
+// Whether the cash account box holds another code than the load left in it (trimmed; a form that was
+// never loaded counts as changed).
+bool CuentaCajaCambiada(const FormularioConfiguracion& form);
+
+// Whether the Accept writes the cash account's row among the accounts of "Vales a Rendir": never when the
+// load could not read "CUENTA_CAJA" (CuentaCajaNoLeida); otherwise always when the load read those
+// accounts (they are written again as a whole); when it could not, only when the operator changed the
+// box, a value of their own and no unread one written back: that row alone then takes it, the others are
+// left as stored. An empty box leaves no row: the load then shows "CUENTA_CAJA", empty too.
 bool CuentaCajaALaLista(const FormularioConfiguracion& form);
 
 // Whether the Accept stores the row of one of the form's grids: the expense and advance accounts when the

@@ -48,10 +48,14 @@ bool salidaVerdadera(const QEvent* event) {
 
 } // namespace
 
-QString MensajeCuenta(const QString& codigo, QString* descripcion) {
+QString MensajeCuenta(const QString& codigo, QString* descripcion, const QString& donde) {
     if (descripcion) descripcion->clear();
     const QString buscado = codigo.trimmed();
     if (buscado.isEmpty()) return {};
+    const QString cuenta = donde.isEmpty() ? buscado : buscado + u' ' + donde;
+    const auto nombrada = [&](const QString& rechazo) {
+        return donde.isEmpty() ? rechazo : rechazo + QStringLiteral(": la cuenta ") + cuenta + u'.';
+    };
     ado::RecordsetPtr rs;
     bool existe = false;
     {
@@ -63,14 +67,14 @@ QString MensajeCuenta(const QString& codigo, QString* descripcion) {
         if (const auto& rechazo = callados.Rechazo()) {
             kv::gDB().CierraRecordset(rs);
             return QStringLiteral("No se pudo comprobar la cuenta %1: %2")
-                .arg(buscado, rechazo->description());
+                .arg(cuenta, rechazo->description());
         }
     }
-    if (!existe) return QStringLiteral("La cuenta informada no existe");
+    if (!existe) return nombrada(QStringLiteral("La cuenta informada no existe"));
     if (rs && !rs->eof()) {
         // A Null mark reads as 0: not a heading.
         if (rs->fields(QStringLiteral("Titulo")).toLongLong() != 0)
-            return QStringLiteral("La Cuenta informada no es imputable");
+            return nombrada(QStringLiteral("La Cuenta informada no es imputable"));
         if (descripcion)
             *descripcion = qinw::util().SinNulo(rs->fields(QStringLiteral("Descripcion")).value()).trimmed();
     }
@@ -79,6 +83,12 @@ QString MensajeCuenta(const QString& codigo, QString* descripcion) {
 
 void AvisarRechazo(const QString& mensaje) {
     ui::interaction().messageBox(mensaje, ui::kOkOnly | ui::kCritical, QStringLiteral("Aviso al operador"));
+}
+
+void RechazarEn(FormularioConfiguracion& f, QWidget* control, const QString& mensaje) {
+    f.CampoInvalido = true;
+    EnfocarRechazado(control);
+    AvisarRechazo(mensaje);
 }
 
 void EnfocarRechazado(QWidget* control) {

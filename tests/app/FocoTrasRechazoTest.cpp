@@ -226,7 +226,14 @@ TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
             },
             confirmar, caja, "TxtCtaCaja" + como, c);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+        // Enter says the check's text; the Accept adds the account and its box (and the box's tabs).
+        const QString dicho = ui_.messages().last().text;
+        if (porEnter)
+            EXPECT_EQ(dicho, QStringLiteral("La cuenta informada no existe"));
+        else
+            EXPECT_TRUE(dicho.startsWith(QStringLiteral(
+                "La cuenta informada no existe: la cuenta 999999 del campo \"Cuenta de caja\"")))
+                << dicho.toStdString();
         teclear(frm, "7");
         EXPECT_EQ(caja->text(), QStringLiteral("9999997"));
         caja->setText(cuenta);
@@ -253,7 +260,13 @@ TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
                     confirmar, e->editor(),
                     config.grilla.toStdString() + " " + std::to_string(columna) + como, c);
                 if (HasFatalFailure()) return;
-                EXPECT_EQ(ui_.messages().last().text, QStringLiteral("La cuenta informada no existe"));
+                EXPECT_EQ(ui_.messages().last().text,
+                          porEnter
+                              ? QStringLiteral("La cuenta informada no existe")
+                              : QStringLiteral("La cuenta informada no existe: la cuenta 999999 de la fila "
+                                               "%1 de \"%2\".")
+                                    .arg(fila - config.filasFijas + 1)
+                                    .arg(config.nombre));
                 EXPECT_EQ(grilla->currentRow(), fila);
                 EXPECT_EQ(grilla->currentColumn(), columna);
                 teclear(frm, "7");

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         // link: one message with what was being done and the reason, no question.
         Rechazo{"LecturaRechazada",
                 [](AceptarTest& t, FormularioConfiguracion&) { t.cambiarEsquema("DROP TABLE MA_CUENTAS"); },
-                "No se pudo comprobar la cuenta 111010001: "},
+                // The cash account is as the load left it: the account typed into the grid is the one
+                // checked.
+                "No se pudo comprobar la cuenta 521010001 de la fila 1 de \"Cuentas de Gastos\": "},
         Rechazo{"CuentasDeValesRechazadas",
                 [](AceptarTest& t, FormularioConfiguracion&) {
                     t.cambiarEsquema(

@@ -1,9 +1,10 @@
 // Every account the settings form checks (the cash account box and the account cells of the four account
 // grids), reached by every road a value comes by: typed and left, typed with Enter, chosen with F5,
 // pasted, loaded, typed after a load that could not read the accounts of "Vales a Rendir", and checked
-// while the database refuses to read the chart of accounts. On each road the Accept stores the value
-// only when the check accepts it, and every message says what happened: a refused read is told as a
-// refused read, once, never as an account that does not exist.
+// while the database refuses to read the chart of accounts. On each road the operator takes the Accept
+// stores the value only when the check accepts it, and every message says what happened: a refused read
+// is told as a refused read, once, never as an account that does not exist. A value the load brought is
+// stored as it was, whatever the chart says of it.
 
 #include "settings/Aceptar.h"
 
@@ -188,6 +189,8 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
                               (caso.destino == Destino::Anticipos || caso.destino == Destino::Gastos);
     f_->show();
     for (const Valor& valor : kValores) {
+        // What the load brought is no reason to refuse the save: it is stored already.
+        const char* const rechazo = caso.camino == Camino::Cargado ? nullptr : valor.rechazo;
         const QString codigo = QString::fromUtf8(valor.codigo);
         const QString limpio = codigo.trimmed();
         // The lookup offers the chart of accounts: no account that does not exist, and no blank.
@@ -277,7 +280,9 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
         ado::refuseReads({});
         const QStringList dicho = textos().mid(alAceptar);
 
-        if (caso.camino == Camino::RechazadoAlAceptar) {
+        // An empty cash account leaves nothing to look up: no account is checked, no description read.
+        if (caso.camino == Camino::RechazadoAlAceptar &&
+            !(caso.destino == Destino::Caja && limpio.isEmpty())) {
             // Nothing could be checked: nothing is stored, and one message says why.
             EXPECT_FALSE(grabado);
             ASSERT_EQ(dicho.size(), 1) << dicho.join(" / ").toStdString();
@@ -285,7 +290,7 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
             EXPECT_FALSE(dicho[0].contains("no existe") || dicho[0].contains("no es imputable"))
                 << dicho[0].toStdString();
             EXPECT_EQ(guardado(), antes);
-        } else if (listaNoLeida && !limpio.isEmpty() && !valor.rechazo) {
+        } else if (listaNoLeida && !limpio.isEmpty() && !rechazo) {
             // A grid the load could not read is left as stored: what was typed there is named, not lost.
             // (An account the check refuses is refused first, when its edit is committed.)
             EXPECT_FALSE(grabado);
@@ -295,9 +300,13 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
                 << dicho[0].toStdString();
             EXPECT_TRUE(dicho[0].contains(limpio)) << dicho[0].toStdString();
             EXPECT_EQ(guardado(), antes);
-        } else if (valor.rechazo) {
+        } else if (rechazo) {
             EXPECT_FALSE(grabado);
-            EXPECT_EQ(dicho, QStringList{QString::fromUtf8(valor.rechazo)});
+            // The check's own text, then the account and where it stands.
+            ASSERT_EQ(dicho.size(), 1) << dicho.join(" / ").toStdString();
+            EXPECT_TRUE(
+                dicho[0].startsWith(QString::fromUtf8(rechazo) + QStringLiteral(": la cuenta ") + limpio))
+                << dicho[0].toStdString();
             EXPECT_EQ(guardado(), antes);
             EXPECT_TRUE(f_->CampoInvalido);
         } else {

@@ -288,7 +288,15 @@ TEST_F(EdicionGrillasTest, LasCuentasSeRevisanAlConfirmarse) {
             const qsizetype antesDeConfirmar = ui_.messages().size();
             commit();
             ASSERT_EQ(ui_.messages().size(), antesDeConfirmar + 1);
-            EXPECT_EQ(ui_.messages().last().text, QString::fromLatin1(caso.mensaje));
+            // The Accept meets the code away from where it was typed: it names the code and the cell too.
+            const QString mensaje = QString::fromLatin1(caso.mensaje);
+            if (std::string(como) == "the Accept")
+                EXPECT_TRUE(ui_.messages().last().text.startsWith(mensaje + QStringLiteral(": la cuenta ") +
+                                                                  QString::fromLatin1(caso.codigo) +
+                                                                  QStringLiteral(" de la fila 1 de \"")))
+                    << ui_.messages().last().text.toStdString();
+            else
+                EXPECT_EQ(ui_.messages().last().text, mensaje);
             EXPECT_TRUE(mecanismo(g).editando());
             EXPECT_EQ(editor(g)->text(), QString::fromLatin1(caso.codigo));
             EXPECT_EQ(g->currentRow(), 1);
@@ -400,7 +408,11 @@ TEST_F(EdicionGrillasTest, LaCuentaDeCajaRechazadaQuedaComoSeTecleo) {
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
     EXPECT_FALSE(settings::Aceptar(f_));
-    EXPECT_EQ(mensajes(), QStringList{"La Cuenta informada no es imputable"});
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(
+        mensajes()[0].startsWith("La Cuenta informada no es imputable: la cuenta 11 del campo "
+                                 "\"Cuenta de caja\""))
+        << mensajes()[0].toStdString();
     EXPECT_EQ(f_.TxtCtaCaja->text(), QStringLiteral("11"));
     EXPECT_EQ(filas("SELECT Cuenta FROM V_TA_CUENTASCOMISION WHERE TIPO = 'CJ'"), guardada);
     QTest::keyClicks(f_.TxtCtaCaja, QStringLiteral("1010001"));
