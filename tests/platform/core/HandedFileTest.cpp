@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
