@@ -12,6 +12,7 @@
 #include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/ini/Ini.h"
+#include "support/ArchivosEspeciales.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,34 +20,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 QByteArray nativo(const QString& ruta) { return QFile::encodeName(ruta); }
-
-bool socketEn(const QString& ruta) {
-    const QByteArray nombre = nativo(ruta);
-    sockaddr_un direccion{};
-    if (size_t(nombre.size()) >= sizeof(direccion.sun_path)) return false;
-    direccion.sun_family = AF_UNIX;
-    std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    const bool hecho = ::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0;
-    ::close(s);
-    return hecho;
-}
 
 bool soloLectura(const QString& ruta) {
     QFile f(ruta);
@@ -66,7 +51,7 @@ struct Clase {
 const Clase kClases[] = {
     {"tuberia", QStringLiteral("tubería con nombre (FIFO)"),
      [](const QString& r) { return ::mkfifo(nativo(r).constData(), 0666) == 0; }},
-    {"socket", QStringLiteral("socket"), &socketEn},
+    {"socket", QStringLiteral("socket"), &testsupport::socketUnix},
     {"carpeta", QStringLiteral("carpeta"), [](const QString& r) { return QDir().mkdir(r); }},
     // The node of /dev/null, where this machine lets a test make one.
     {"dispositivo", QStringLiteral("dispositivo"),

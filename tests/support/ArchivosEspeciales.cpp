@@ -25,20 +25,6 @@ bool enlaceA(const char* destino, const QString& ruta) {
     return ::stat(destino, &info) == 0 && ::symlink(destino, nativo(ruta).constData()) == 0;
 }
 
-bool socketUnix(const QString& ruta) {
-    const QByteArray nombre = nativo(ruta);
-    sockaddr_un direccion{};
-    if (size_t(nombre.size()) >= sizeof(direccion.sun_path)) return false;
-    direccion.sun_family = AF_UNIX;
-    std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    // The name stays in the folder once the socket is closed: a reader meets a socket's entry all the same.
-    const bool hecho = ::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0;
-    ::close(s);
-    return hecho;
-}
-
 bool esparcido(const QString& ruta) {
     const int fd = ::open(nativo(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -58,6 +44,20 @@ QString dispositivoDeBloques() {
 }
 
 } // namespace
+
+bool socketUnix(const QString& ruta) {
+    const QByteArray nombre = nativo(ruta);
+    sockaddr_un direccion{};
+    if (size_t(nombre.size()) >= sizeof(direccion.sun_path)) return false;
+    direccion.sun_family = AF_UNIX;
+    std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    // The name stays in the folder once the socket is closed: a reader meets a socket's entry all the same.
+    const bool hecho = ::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0;
+    ::close(s);
+    return hecho;
+}
 
 const std::vector<ArchivoEspecial>& archivosEspeciales() {
     static const std::vector<ArchivoEspecial> todos = [] {

@@ -21,6 +21,9 @@ struct ArchivoEspecial {
     bool comun = false; // a plain file, refused only by its size
 };
 
+// A Unix socket's entry at `ruta`; false when this machine cannot make one there.
+bool socketUnix(const QString& ruta);
+
 // Every kind this machine can make.
 const std::vector<ArchivoEspecial>& archivosEspeciales();
 

@@ -2,6 +2,7 @@
 
 #include "platform/ado/SqliteErrors.h"
 #include "platform/core/HandedFile.h"
+#include "platform/core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,9 +66,8 @@ QString unreachable(int cause, const QString& shown) {
                 .arg(shown);
         case EIO: return QStringLiteral("No se pudo leer \"%1\": falló la lectura del disco.").arg(shown);
         default:
-            return QStringLiteral("El sistema no dejó consultar \"%1\" (error %2 del sistema).")
-                .arg(shown)
-                .arg(cause);
+            return QStringLiteral("El sistema no dejó consultar \"%1\": %2.")
+                .arg(shown, core::systemErrorText(cause));
     }
 }
 
