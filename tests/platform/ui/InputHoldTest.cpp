@@ -199,6 +199,10 @@ TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
         if (!caja->text().isEmpty()) fallas.push_back("the box took the keys");
         if (testsupport::cerrarConLaCruz(*otra)) fallas.push_back("the close box closed the other window");
         if (otra->alcanzados + otra->cierres != 0) fallas.push_back("the other window was reached");
+        // A shortcut of its own window, which Qt tries before it hands the key to the window.
+        const int antes = v->alcanzados;
+        QTest::keyClick(v->windowHandle(), Qt::Key_F2);
+        if (v->alcanzados != antes) fallas.push_back("a shortcut of its own window ran inside the handler");
         QDialog dialogo(v.get());
         auto* si = new QPushButton(QStringLiteral("Sí"), &dialogo);
         dialogo.resize(120, 60);
