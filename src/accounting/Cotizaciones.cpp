@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace accounting {
 
@@ -118,21 +119,70 @@ bool crear(qint32 periodo, const core::Reporter& reportarEjercicio, const core::
     return leido && completo;
 }
 
-// Runs the filling in a transaction of its own when the connection has none open, committed whatever
-// the outcome: the rows added stay as they would one by one, written in one go instead of a disk write
-// per day.
-bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporter& reportar) {
-    ado::Connection& cn = *kv::gDB().gCnn;
+// The filling's own transaction, when the connection has none open: the rows added are written in one go
+// instead of a disk write per day, and stay as they would one by one. It is open only while the filling
+// works: a failure's question is asked with the rows added so far committed, and an answer that goes on
+// opens the next one (the database stays free while the operator decides).
+class UnaEscritura {
+public:
+    UnaEscritura() { abrir(); }
+    UnaEscritura(const UnaEscritura&) = delete;
+    UnaEscritura& operator=(const UnaEscritura&) = delete;
+
+    // The reporter asked outside the transaction.
+    core::Reporter fuera(core::Reporter reportar) {
+        return [this, reportar = std::move(reportar)](const core::AppError& e) {
+            std::optional<core::AppError> perdidas;
+            try {
+                cerrar();
+            } catch (const core::AppError& c) {
+                perdidas = c; // the rows since the last commit went back; say so first
+            }
+            if (perdidas) reportar(*perdidas);
+            const int respuesta = reportar(e);
+            if (respuesta == core::kRetry || respuesta == core::kIgnore) abrir();
+            return respuesta;
+        };
+    }
+
+    // Commits what is open; a refused commit rolls it back and goes up.
+    void cerrar() {
+        if (!propia_) return;
+        propia_ = false;
+        try {
+            cn_.commitTrans();
+        } catch (...) {
+            core::runIgnoringFailure([&] { cn_.rollbackTrans(); });
+            throw;
+        }
+    }
+
+private:
     // A connection that cannot open one more (a server refusing to nest) fills day by day.
-    const bool propia = core::runIgnoringFailure([&] { cn.beginTrans(); });
+    void abrir() {
+        propia_ = core::runIgnoringFailure([&] { cn_.beginTrans(); });
+    }
+
+    ado::Connection& cn_ = *kv::gDB().gCnn;
+    bool propia_ = false;
+};
+
+bool enUnaEscritura(const std::function<bool(UnaEscritura&)>& llenarDias, const core::Reporter& reportar) {
+    UnaEscritura escritura;
     bool completo = false;
     try {
-        completo = llenarDias();
+        completo = llenarDias(escritura);
     } catch (...) {
-        if (propia) cn.commitTrans();
+        core::runIgnoringFailure([&] { escritura.cerrar(); });
         throw;
     }
-    if (propia && !core::runSteps({[&] { cn.commitTrans(); }}, reportar)) return false;
+    // The last commit refused: its rows went back before the operator hears of it.
+    try {
+        escritura.cerrar();
+    } catch (const core::AppError& e) {
+        reportar(e);
+        return false;
+    }
     return completo;
 }
 
@@ -140,13 +190,16 @@ bool enUnaEscritura(const std::function<bool()>& llenarDias, const core::Reporte
 
 bool CrearDiasCotizacion(qint32& Periodo) {
     const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
-    return enUnaEscritura([&] { return crear(Periodo, trampa(QStringLiteral("CrearDiasCotizacion")), dias); },
-                          dias);
+    return enUnaEscritura(
+        [&](UnaEscritura& e) {
+            return crear(Periodo, e.fuera(trampa(QStringLiteral("CrearDiasCotizacion"))), e.fuera(dias));
+        },
+        dias);
 }
 
 bool LlenarHuecos(QDate D0, QDate D1) {
     const core::Reporter dias = trampa(QStringLiteral("Llenar Huecos"));
-    return enUnaEscritura([&] { return llenar(D0, D1, dias); }, dias);
+    return enUnaEscritura([&](UnaEscritura& e) { return llenar(D0, D1, e.fuera(dias)); }, dias);
 }
 
 void CrearDiasCotizacionEnTransaccion(qint32 Periodo) { crear(Periodo, relanzar, relanzar); }

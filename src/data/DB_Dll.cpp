@@ -5,10 +5,12 @@
 #include "data/Globals.h"
 #include "data/NombresIniPuesto.h"
 #include "data/SqlText.h"
+#include "platform/ado/TransactionHold.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWIni.h"
 #include "platform/qinw/QinWUtil.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 
 namespace kv {
@@ -144,7 +146,10 @@ void resetSharedObjects() {
     sharedObject(1).reset();
 }
 
-DB_Dll::DB_Dll() : gCnn(std::make_shared<ado::Connection>()) {}
+DB_Dll::DB_Dll() : gCnn(std::make_shared<ado::Connection>()) {
+    // A transaction that a caller begins on a connection directly holds the input as this object's do.
+    ado::setTransactionHold([] { return std::make_shared<ui::InputHold>(); });
+}
 
 DB_Dll::~DB_Dll() { RetenerEntrada(*this, false); }
 

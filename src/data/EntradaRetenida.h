@@ -4,7 +4,8 @@
 // runs an owner's body: it reaches no window of the program but the progress notice, whose event pumping
 // lets the windows paint meanwhile, and a window opened there is reported (platform/ui/InputHold.h). A
 // dialog opened there would keep the database locked while it waits for a person. The operator's own
-// handlers hold input from their start to their return besides, transaction or not (ui::OperatorInput).
+// handlers hold input from their start to their return besides, transaction or not (ui::OperatorInput);
+// a transaction begun on a connection directly holds it as this one does (ado::setTransactionHold).
 
 namespace kv {
 

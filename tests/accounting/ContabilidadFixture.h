@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ContabilidadDb : public testsupport::ProgramDb {
 protected:
     ContabilidadDb() { reiniciar(); }
@@ -84,4 +86,16 @@ protected:
         return t;
     }
     int cuantas(const QString& sql) { return filas(sql).value(0).toInt(); }
+};
+
+// Answers the messages as queued and runs something of the test's while each is on screen: a write there
+// from another connection finds the database free only when the program asks with no transaction open.
+class RespuestaMientrasPregunta : public ui::ScriptedInteraction {
+public:
+    std::function<void()> mientras;
+    int messageBox(const QString& text, int flags, const QString& title) override {
+        const int respuesta = ScriptedInteraction::messageBox(text, flags, title);
+        if (mientras) mientras();
+        return respuesta;
+    }
 };

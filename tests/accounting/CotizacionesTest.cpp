@@ -74,6 +74,39 @@ TEST_F(CotizacionesTest, UnaFallaSeInformaYLoAgregadoQueda) {
     EXPECT_THROW(accounting::CrearDiasCotizacionEnTransaccion(1), core::AppError);
 }
 
+// A failed day is asked about with the days added so far committed and the database free (the trigger is
+// dropped from another connection while the box is up); retry writes the day, ignore passes over it,
+// abort leaves with what was added.
+TEST_F(CotizacionesTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
+    struct Caso {
+        int respuesta;
+        bool completo;
+        int dias;
+    } const casos[] = {{core::kRetry, true, 31}, {core::kIgnore, true, 30}, {core::kAbort, false, 9}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        ejecutar("DELETE FROM TA_COTIZACION");
+        esquema(
+            "CREATE TRIGGER rechazo BEFORE INSERT ON TA_COTIZACION WHEN NEW.FECHA_HORA LIKE '2025-01-10%' "
+            "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+        RespuestaMientrasPregunta operador;
+        operador.queueMessageAnswer(c.respuesta);
+        QStringList escritos;
+        operador.mientras = [&] {
+            escritos = filas("SELECT FECHA_HORA FROM TA_COTIZACION ORDER BY FECHA_HORA");
+            esquema("DROP TRIGGER rechazo");
+        };
+        ui::ScopedInteraction alcance(operador);
+        EXPECT_EQ(accounting::LlenarHuecos(QDate(2024, 12, 31), QDate(2025, 1, 31)), c.completo);
+        EXPECT_EQ(dias(), c.dias);
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages()[0].title.contains("Llenar Huecos"));
+        // The nine days before the failure were committed before the question.
+        EXPECT_EQ(escritos.size(), 9);
+        EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+    }
+}
+
 TEST(FormatoNroComprobante, PuntoDeVentaNumeroYLetra) {
     struct Caso {
         const char* suc;

@@ -186,4 +186,47 @@ TEST_F(SubdiariosTest, SeguirTrasCancelarTerminaElTrabajo) {
     EXPECT_EQ(kv::gCartel().ventana(), nullptr);
 }
 
+// A row refused in the second entry is asked about with the transaction rolled back and the database free
+// (the trigger is dropped from another connection while the box is up): abort leaves the user's earlier
+// rows as they were; retry and ignore rebuild from the start, with the refused step or without it.
+TEST_F(SubdiariosTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
+    ASSERT_EQ(filasDe("ANA").size(), 1);
+    struct Caso {
+        int respuesta;
+        QStringList filas;
+    } const casos[] = {
+        {core::kAbort, {"<null>|<null>|<null>"}},
+        {core::kIgnore, {"1|1|213010001", "1|1|411010001"}},
+        {core::kRetry, {"1|1|213010001", "1|1|411010001", "12|45|213010001", "12|45|411010001"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        esquema(
+            "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_SUBDIARIOS WHEN NEW.Mes_Operativo = 12 "
+            "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+        RespuestaMientrasPregunta operador;
+        operador.queueMessageAnswer(c.respuesta);
+        const QString delUsuario =
+            "SELECT Concepto FROM AUX_SUBDIARIOS WHERE RTRIM(LTRIM(Usuario)) = 'ANA' ORDER BY rowid";
+        const QStringList antes = filas(delUsuario);
+        QStringList mientras;
+        operador.mientras = [&] {
+            mientras = filas(delUsuario);
+            esquema("DROP TRIGGER rechazo");
+        };
+        ui::ScopedInteraction alcance(operador);
+        QString desde = "01/12/2025";
+        rules.GeneraAuxiliarSubdiarios(desde, "31/01/2026", "VEN");
+        ASSERT_EQ(operador.messages().size(), 1);
+        EXPECT_TRUE(operador.messages()[0].title.contains("GeneraAuxiliarSubdiarios"));
+        // While the operator decides, the user's rows are the ones from before the call.
+        EXPECT_EQ(mientras, antes);
+        EXPECT_EQ(filas("SELECT Mes_Operativo, [numero asiento], cuenta_H FROM AUX_SUBDIARIOS WHERE "
+                        "Usuario = 'ANA' ORDER BY rowid"),
+                  c.filas);
+        EXPECT_EQ(filasDe("PEDRO").size(), 1);
+        EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+    }
+}
+
 } // namespace

@@ -26,7 +26,8 @@ protected:
         abrirComoInicio();
         kv::gDB().gCnn->setCommandTimeout(1);
         other_.open(db_.connectionString());
-        other_.beginTrans();
+        // Another program's transaction, begun as its own statement: it holds nothing of this one's.
+        other_.execute("BEGIN TRANSACTION");
         other_.execute("UPDATE TA_USUARIOS SET Grupo = Grupo WHERE 1 = 0");
     }
     void TearDown() override {

@@ -2,13 +2,27 @@
 #include "platform/ado/OdbcBackend.h"
 #include "platform/ado/RecordsetImpl.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/ado/TransactionHold.h"
 #include "platform/station/Station.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace ado {
 
 namespace {
 constexpr const char* kSource = "ADODB.Connection";
+
+std::function<std::shared_ptr<void>()>& transactionHold() {
+    static std::function<std::shared_ptr<void>()> take;
+    return take;
 }
+} // namespace
+
+void setTransactionHold(std::function<std::shared_ptr<void>()> take) { transactionHold() = std::move(take); }
 
 struct Connection::Impl {
     QString connectionString;
@@ -23,6 +37,13 @@ struct Connection::Impl {
     int isolationLevel = adXactReadCommitted;
     Errors errors;
     std::shared_ptr<Backend> backend;
+    // What a transaction begun here holds while it is open (setTransactionHold).
+    std::shared_ptr<void> transaction;
+    int levels = 0;
+    void ended(bool all) {
+        levels = all ? 0 : std::max(levels - 1, 0);
+        if (levels == 0) transaction.reset();
+    }
 
     Backend& live() const {
         if (!backend) throw adoError(err::kClosed, kSource);
@@ -64,6 +85,7 @@ void Connection::open(const QString& connectionString) {
 
 void Connection::close() {
     d->live();
+    d->ended(true);
     d->backend.reset();
 }
 
@@ -127,9 +149,19 @@ RecordsetPtr Connection::execute(const QString& sql, long* recordsAffected, long
     return recordset;
 }
 
-void Connection::beginTrans() { d->begin().beginTrans(); }
-void Connection::commitTrans() { d->begin().commitTrans(); }
-void Connection::rollbackTrans() { d->begin().rollbackTrans(); }
+void Connection::beginTrans() {
+    d->begin().beginTrans();
+    if (d->levels++ == 0 && transactionHold()) d->transaction = transactionHold()();
+}
+// A commit refused leaves the transaction open, for its owner to roll back.
+void Connection::commitTrans() {
+    d->begin().commitTrans();
+    d->ended(false);
+}
+void Connection::rollbackTrans() {
+    const auto ended = qScopeGuard([this] { d->ended(true); });
+    d->begin().rollbackTrans();
+}
 
 Errors& Connection::errors() { return d->errors; }
 const Errors& Connection::errors() const { return d->errors; }

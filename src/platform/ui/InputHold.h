@@ -16,9 +16,9 @@
 // Windows paint and timers run meanwhile. The application's notify delivers every event through
 // OperatorInput, which keeps the running handlers.
 //
-// A hold (InputHold) is taken besides while the data layer has a transaction open, whatever started the
-// work: input reaches no window but those marked takesInputWhileHeld, and a window the program opens
-// meanwhile takes input too, so that it can never be left unanswerable, and is reported
+// A hold (InputHold) is taken besides while a transaction is open on a connection, however it was begun
+// and whatever started the work: input reaches no window but those marked takesInputWhileHeld, and a window
+// the program opens meanwhile takes input too, so that it can never be left unanswerable, and is reported
 // (reportWaitWhileHeld): nothing that waits for the operator may open inside a transaction.
 
 #include <QString>
