@@ -98,6 +98,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1269,9 +1270,44 @@ private:
 
 Piloto* gPiloto = nullptr;
 
+// How many of the armed input's closing events (a button's or a key's release, the close message) the
+// program has still to read from the window system.
+int gPorLeer = 0;
+
+class CierresLeidos : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (gPorLeer == 0 || tipo != "xcb_generic_event_t") return false;
+        const int t = static_cast<xcb_generic_event_t*>(mensaje)->response_type & 0x7f;
+        // The input extension's releases (XI_KeyRelease 3, XI_ButtonRelease 5), which Qt reads the
+        // mouse by, count as the core ones.
+        const bool extension =
+            t == XCB_GE_GENERIC && (static_cast<xcb_ge_generic_event_t*>(mensaje)->event_type == 3 ||
+                                    static_cast<xcb_ge_generic_event_t*>(mensaje)->event_type == 5);
+        if (t == XCB_BUTTON_RELEASE || t == XCB_KEY_RELEASE || t == XCB_CLIENT_MESSAGE || extension)
+            --gPorLeer;
+        return false;
+    }
+};
+
+// A "lectura" input is met at the handler's first read, as a person's would be there, not whenever the
+// program's reader of the window system happens to hand it over (on a busy machine, after the handler
+// ended): the events are read here, where the program lets the interface breathe after that read anyway.
+void leerArmada(const Armada& a) {
+    static auto* filtro = [] {
+        auto* f = new CierresLeidos;
+        qApp->installNativeEventFilter(f);
+        return f;
+    }();
+    (void)filtro;
+    gPorLeer = a.accion == QLatin1String("escribir") ? 1 + int(a.simbolos.size()) : 1;
+    while (gPorLeer > 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void darArmada() {
-    gArmado = Punto::Ninguno;
+    const Punto punto = gArmado.exchange(Punto::Ninguno);
     const bool hecha = hacerArmadaEnX(armada());
+    if (hecha && punto == Punto::Lectura) leerArmada(armada());
     if (gPiloto)
         gPiloto->anotar(QStringLiteral("durante\t%1\t%2")
                             .arg(armada().punto, hecha ? QStringLiteral("si") : QStringLiteral("no")));
