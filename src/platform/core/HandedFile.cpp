@@ -307,34 +307,10 @@ bool openHandedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
 
 bool readHandedFile(const QString& path, QByteArray& bytes, const HandedRead& use, QString* error) {
     bytes.clear();
-    const QString shown = shownName(path, use.shownAs);
-    if (QString refusal = heldRefusal(path, shown); !refusal.isEmpty()) return fail(error, refusal);
-    struct stat info {};
-    const Descriptor file(openPlainFile(path, shown, O_RDONLY, info, error));
-    if (file.get() < 0) return false;
-    const qint64 limit = std::max<qint64>(use.limit, 0);
-    if (qint64(info.st_size) > limit) return fail(error, tooLargeRefusal(shown, qint64(info.st_size), limit));
-    // One byte past the limit tells a file that grew (or gives no size) from one that fits exactly.
-    const qint64 most = limit + 1;
     QByteArray read;
-    read.resize(qsizetype(std::min<qint64>(qint64(info.st_size) + 1, most)));
-    qint64 total = 0;
-    for (;;) {
-        if (total == read.size()) {
-            if (total >= most) break;
-            read.resize(qsizetype(std::min<qint64>(std::max<qint64>(total * 2, 64 * 1024), most)));
-        }
-        const ssize_t n = ::read(file.get(), read.data() + total, size_t(read.size() - total));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            return fail(
-                error,
-                QStringLiteral("No se puede leer el archivo %1: %2.").arg(shown, lastSystemErrorText()));
-        if (n == 0) break;
-        total += n;
-    }
-    if (total > limit) return fail(error, tooLargeRefusal(shown, std::nullopt, limit));
-    read.truncate(qsizetype(total));
+    if (!readHandedFileInPieces(
+            path, use, 64 * 1024, [&](QByteArrayView piece) { read.append(piece); }, error))
+        return false;
     bytes = std::move(read);
     return true;
 }
