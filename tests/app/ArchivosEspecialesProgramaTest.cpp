@@ -43,7 +43,7 @@ Corrida correr(const QString& carpeta, const QString& parametros, const QByteArr
     QProcess programa;
     programa.setProcessEnvironment(testsupport::entornoConPiloto(sesion.path(), carpeta, guion));
     programa.setWorkingDirectory(carpeta);
-    programa.start(QStringLiteral(KV_PROGRAMA), {parametros});
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), {parametros});
     c.terminada = testsupport::terminadoOCortado(programa);
     c.codigo = programa.exitCode();
     c.errores = QString::fromLocal8Bit(programa.readAllStandardError());
