@@ -581,9 +581,17 @@ bool SqliteBackend::compiles(const Step& step) {
 }
 
 bool SqliteBackend::parses(const QString& sql, bool query) {
-    if (sqlite3_stmt* kept = sharedStatement(sql, query, nullptr)) {
-        statements_->give(kept);
-        return true;
+    // The form of a single-row INSERT or of a query, kept from the statements before it, is a parse made.
+    QByteArray& text = shared_->text;
+    text.resize(sql.size() * 3);
+    text.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(text.data(), sql) - text.constData());
+    if (query ? sqlite_dialect::takeOutQueryLiterals(text, shared_->shape, shared_->literals)
+              : sqlite_dialect::takeOutLiterals(text, shared_->shape, shared_->literals)) {
+        int rc = SQLITE_OK;
+        if (sqlite3_stmt* kept = statements_->take(db_, shared_->shape, rc)) {
+            statements_->give(kept);
+            return true;
+        }
     }
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
