@@ -407,6 +407,8 @@ TEST_F(EjecutarScriptTest, UnLoteQueNoCompilaNoEjecutaNada) {
                    "\r\nGO\r\n"
                    "CREATE TABLE NUEVA (N INT)\r\nINSERT INTO NUEVA (N) VALUES (5)\r\n"
                    "INSERT INTO PRUEBA VALUES (3, 'z')\r\nGO\r\n"
+                   "IF NOT EXISTS (SELECT 1 FROM PRUEBA WHERE ID = 5)\r\nBEGIN\r\n"
+                   "abc INSERT INTO PRUEBA VALUES (5, 'v')\r\nEND\r\nGO\r\n"
                    "INSERT INTO PRUEBA VALUES (4, 'w')\r\nGRANT SELECT ON PRUEBA TO PUBLIC\r\n")
                       .toLatin1()));
     EXPECT_EQ(filas(QStringLiteral("SELECT ID, TEXTO FROM PRUEBA ORDER BY ID")), (QStringList{"3|z", "4|w"}));
@@ -416,7 +418,7 @@ TEST_F(EjecutarScriptTest, UnLoteQueNoCompilaNoEjecutaNada) {
     EXPECT_EQ(registro.count("  Error 102 near \"*\": syntax error\r\n"), 1) << registro.constData();
     EXPECT_TRUE(registro.contains(("\r\n" + xyz + "\r\n").toLatin1()));
     EXPECT_TRUE(registro.contains(("\r\n" + comentario + "\r\n").toLatin1()));
-    EXPECT_EQ(registro.count("  Error "), 3) << "and the GRANT";
+    EXPECT_EQ(registro.count("  Error "), 4) << "and the IF's branch, and the GRANT";
     EXPECT_TRUE(vigia_.cajas().isEmpty());
 }
 

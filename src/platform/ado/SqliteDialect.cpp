@@ -1212,6 +1212,21 @@ bool translatePieces(const QString& tsql, const StepSink& sink, const std::funct
     return Translator(tsql.mid(from)).run(sink, batchEnd);
 }
 
+// The step that does not compile, looked for inside an IF: its condition, or a statement of its branches
+// (handed alone, the IF would run the rest of its branch).
+Step culpable(Step step, const StepCheck& compiles) {
+    if (step.kind != Step::Kind::IfExists) return step;
+    Step condicion;
+    condicion.sql = step.sql;
+    condicion.original = step.original;
+    condicion.ownGrammar = true;
+    if (!compiles(condicion)) return condicion;
+    for (std::vector<Step>* rama : {&step.then, &step.otherwise})
+        for (Step& s : *rama)
+            if (!compiles(s)) return culpable(std::move(s), compiles);
+    return step;
+}
+
 } // namespace
 
 void translateBatch(const QString& tsql, const StepSink& sink) { translatePieces(tsql, sink, {}); }
@@ -1230,12 +1245,18 @@ void translateBatch(const QString& tsql, const StepSink& sink, const StepCheck& 
     bool parado = false;
     auto comprobar = [&](Step& step) {
         Lote& lote = lotes.back();
-        if (!lote.rechazado && !compiles(step)) lote.rechazado = std::move(step);
+        if (!lote.rechazado && !compiles(step)) lote.rechazado = culpable(std::move(step), compiles);
     };
     auto finDeLote = [&] {
         const int k = int(lotes.size()) - 1;
-        if (desdeLote < 0 && lotes.back().pasos >= 2) desdeLote = k;
-        if (desdeLote < 0 && primero) parado = !sink(*std::exchange(primero, std::nullopt));
+        Lote& lote = lotes.back();
+        // A lone IF holds statements of its own: it is checked as a batch of several is.
+        if (lote.pasos == 1 && primero && primero->kind == Step::Kind::IfExists) comprobar(*primero);
+        if (desdeLote < 0 && lote.pasos >= 2) desdeLote = k;
+        if (desdeLote < 0 && lote.rechazado)
+            parado = !sink(*std::exchange(lote.rechazado, std::nullopt));
+        else if (desdeLote < 0 && primero)
+            parado = !sink(*std::exchange(primero, std::nullopt));
         primero.reset();
         lotes.emplace_back();
         return !parado;

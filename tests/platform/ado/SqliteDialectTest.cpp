@@ -386,6 +386,15 @@ TEST(DialectSteps, ALongScriptTranslatesAsItsPartsDo) {
 // A batch of several statements is checked whole before any of it is handed on; one that does not compile
 // is handed alone, for its failure, and nothing else of its batch. A batch of one statement is handed
 // unchecked, in its place among the others, however long the script (read piece by piece).
+// Whether a step, or one inside it, holds "MAL".
+bool conMal(const Step& step) {
+    if (step.sql.contains(QStringLiteral("MAL"))) return true;
+    for (const std::vector<Step>* rama : {&step.then, &step.otherwise})
+        for (const Step& s : *rama)
+            if (conMal(s)) return true;
+    return false;
+}
+
 TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
     QString filler;
     for (int i = 0; i < 400; ++i) filler += QStringLiteral("INSERT INTO T (A) VALUES (%1)\r\n").arg(i);
@@ -401,6 +410,11 @@ TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
          {"SELECT 1", "SELECT MAL", "SELECT 4", "SELECT 5", "SELECT 6"},
          {"SELECT 2", "SELECT MAL", "SELECT 5", "SELECT 6"}},
         {"one statement", "MAL", {"MAL"}, {}},
+        {"inside an IF's branch",
+         "IF EXISTS (SELECT 1 FROM T)\r\nBEGIN\r\nINSERT INTO T (A) VALUES (1)\r\nSELECT MAL\r\nEND\r\nELSE "
+         "SELECT 2",
+         {"SELECT MAL"},
+         {}},
         {"its failure first", "MAL\r\nINSERT INTO T (A) VALUES (1)", {"MAL"}, {"MAL"}},
         {"a long batch",
          filler + "SELECT MAL\r\n" + filler + "GO\r\nSELECT 7",
@@ -418,7 +432,7 @@ TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
             },
             [&](const Step& step) {
                 checked << step.sql;
-                return !step.sql.contains(QStringLiteral("MAL"));
+                return !conMal(step);
             });
         EXPECT_EQ(handed, c.handed);
         if (!c.checked.isEmpty()) {
