@@ -320,6 +320,8 @@ TEST_P(ArchivosEscritos, LoQueNoEsUnArchivoComunEscribibleSeRechazaYQuedaComoEst
     EXPECT_TRUE(error.contains(clase.dice) ||
                 (porEnlace && error.contains(QStringLiteral("enlace simbólico"))))
         << error.toStdString();
+    // A write is refused for a writer's reason: a pipe would hold the writer, not a reader.
+    EXPECT_FALSE(error.contains(QStringLiteral("leerla"))) << error.toStdString();
     EXPECT_EQ(fotoDe(ruta, false), antes) << "the name is left as it was";
     EXPECT_EQ(fotoDe(destino, false), antesDestino) << "what the link leads to is left as it was";
     EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), entradas)

@@ -146,12 +146,22 @@ bool OpenFolder::createUnique(const QString& name, int mode, QString& temporary,
             if (kept) *kept = std::move(file);
             return true;
         }
+        const int failed = errno;
         ::unlinkat(fd_.get(), candidate.constData(), 0);
+        errno = failed;
         break;
     }
-    return failWith(
-        error,
-        QStringLiteral("No se pudo crear un archivo temporal en %1: %2.").arg(path_, lastSystemErrorText()));
+    // The file the operator asked for is named, and the folder that refused it.
+    const int cause = errno;
+    const QString file = QDir(path_).filePath(name);
+    if (cause == EACCES || cause == EPERM)
+        return failWith(error, QStringLiteral("No se graba el archivo %1: el usuario no tiene permiso para "
+                                              "crear archivos en la carpeta %2.")
+                                   .arg(file, path_));
+    return failWith(error,
+                    QStringLiteral("No se graba el archivo %1: no se pudo crear un archivo nuevo en la "
+                                   "carpeta %2: %3.")
+                        .arg(file, path_, systemErrorText(cause)));
 }
 
 void OpenFolder::sync() const { ::fsync(fd_.get()); }
