@@ -69,9 +69,12 @@ public:
         hilo_ = std::thread([this] {
             while (!fin_.load()) {
                 if (pausa_.load()) {
+                    // Stopped, it sleeps until the test lets it go on: no processor is spent waiting.
                     quieto_ = true;
-                    while (pausa_.load() && !fin_.load()) std::this_thread::yield();
+                    quieto_.notify_all();
+                    pausa_.wait(true);
                     quieto_ = false;
+                    quieto_.notify_all();
                     continue;
                 }
                 if (intercambiar(a_, b_)) ++cambios_;
@@ -80,13 +83,21 @@ public:
     }
     ~OtroPrograma() {
         fin_ = true;
+        pausa_ = false;
+        pausa_.notify_all();
         hilo_.join();
     }
+    // Returns once no swap is under way and none will start.
     void detener() {
         pausa_ = true;
-        while (!quieto_.load()) std::this_thread::yield();
+        quieto_.wait(false);
     }
-    void seguir() { pausa_ = false; }
+    // Returns once the swaps go on.
+    void seguir() {
+        pausa_ = false;
+        pausa_.notify_all();
+        quieto_.wait(true);
+    }
     long cambios() const { return cambios_.load(); }
 
 private:
