@@ -7,6 +7,7 @@
 // leaves no row. "Pegar" in a cell editor's own menu replaces the selection.
 
 #include "settings/Aceptar.h"
+#include "support/Espera.h"
 
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
@@ -74,7 +75,7 @@ protected:
         f_->resize(1800, 1400);
         f_->show();
         f_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get(), testsupport::kEsperaLarga));
     }
 
     QWindow* ventana() const { return f_->windowHandle(); }
