@@ -10,7 +10,10 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
+#include "support/Compuerta.h"
 #include "support/Entorno.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -115,7 +118,7 @@ TEST_F(FormularioAccesoTest, ClicOTeclaEnLaEntradaElegidaLaVuelveACopiar) {
     escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase") + ",srv01\r\n");
     frmAcceso f;
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, testsupport::kEsperaLarga));
     ASSERT_EQ(f.lstBases->count(), 1);
     const QRect lugar = f.lstBases->visualItemRect(f.lstBases->item(0));
     const std::pair<const char*, std::function<void()>> acciones[] = {
@@ -140,7 +143,10 @@ TEST_F(FormularioAccesoTest, EjecutarUnComandoEsperaAQueTermine) {
     frmAcceso f;
     const QString marca = QDir(db_.folder()).filePath(QStringLiteral("hecho"));
     QString error;
-    EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("sh -c \"sleep 0.2; echo x > '%1'\"").arg(marca), error));
+    // A command of the test's own, that takes a moment before it leaves its mark.
+    const QString comando =
+        testsupport::guion(db_.folder(), QStringLiteral("registrar"), "sleep 0.2; echo x > \"$1\"\n");
+    EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("\"%1\" \"%2\"").arg(comando, marca), error));
     EXPECT_TRUE(QFileInfo::exists(marca)) << "it returns once the command ended";
     EXPECT_GT(ui_.processEventsCalls(), 0) << "it waits through the interaction's event pump";
     EXPECT_EQ(error, QString());
@@ -459,6 +465,7 @@ TEST_F(FormularioAccesoTest, ElFormularioPrincipalArrancaPorElFormularioDeAcceso
         QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
     });
     temporizador.start(10);
+    const testsupport::Contestador propios; // the login form is the timer's to answer
     FrmConfiguracionPro formulario;
     formulario.Form_Load();
     temporizador.stop();

@@ -9,6 +9,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Entorno.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
 
@@ -64,6 +65,7 @@ private:
         }
     }
     QTimer timer_;
+    const testsupport::Contestador propios_; // the boxes are this timer's to answer
     QList<Caja> cajas_;
 };
 
