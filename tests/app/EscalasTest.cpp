@@ -43,9 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace kv;
 
@@ -431,6 +433,57 @@ TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
         }
         frm.hide();
     }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// The file and folder dialogs as the window manager maps them, at larger letters too: inside the screen
+// with their frame. What the window tells the manager of its sizes (WM_NORMAL_HINTS) never has a negative
+// base size, from which a manager that steps sizes by the resize increment (fluxbox) computed a window of
+// 65534x65534.
+TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    const std::pair<const char*, std::function<void()>> dialogos[] = {
+        {"abrir", [&] { (void)real.openFileName(QStringLiteral("Abrir"), QStringLiteral("Imagenes|*.bmp")); }},
+        {"guardar", [&] { (void)real.saveFileName(QStringLiteral("Guardar"), QStringLiteral("Texto|*.txt")); }},
+        {"carpeta", [&] { (void)real.folder(QStringLiteral("Carpeta")); }},
+    };
+    QStringList fallas;
+    for (QScreen* pantalla : QGuiApplication::screens()) {
+        const QString donde = pantallaDe(*pantalla);
+        Mudanza mudanza(pantalla);
+        for (const auto& [nombre, abrir] : dialogos) {
+            bool visto = false;
+            // Looked at while it waits, then cancelled; a dialog that never shows is said, and whatever
+            // modal window shows instead is closed, so nothing waits for ever.
+            QTimer::singleShot(0, [&, nombre = nombre] {
+                QWidget* dialogo = nullptr;
+                (void)QTest::qWaitFor(
+                    [&] { return (dialogo = QApplication::activeModalWidget()) != nullptr; }, 60000);
+                if (!dialogo) return;
+                visto = qobject_cast<QDialog*>(dialogo) != nullptr;
+                for (const QString& f : puestaDe(*dialogo).fallas)
+                    fallas << donde + u' ' + QLatin1String(nombre) + QStringLiteral(": ") + f;
+                if (const auto pistas = testsupport::x11::propiedad(*dialogo, "WM_NORMAL_HINTS");
+                    pistas && pistas->size() >= 17 && ((*pistas)[0] & 256) != 0) {
+                    const auto base = [&](size_t i) { return static_cast<int32_t>((*pistas)[i]); };
+                    if (base(15) < 0 || base(16) < 0)
+                        fallas << donde + u' ' + QLatin1String(nombre) +
+                                      QStringLiteral(": base size %1x%2 told to the window manager")
+                                          .arg(base(15))
+                                          .arg(base(16));
+                }
+                if (auto* d = qobject_cast<QDialog*>(dialogo))
+                    d->reject();
+                else
+                    dialogo->close();
+            });
+            abrir();
+            if (!visto) fallas << donde + u' ' + QLatin1String(nombre) + QStringLiteral(" never showed");
+        }
+    }
+    ui::setInteraction(&anterior);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
 }
 

@@ -325,6 +325,17 @@ private:
     QElapsedTimer inicio_;
 };
 
+// With larger letters Qt tells the window manager a window's sizes in the screen's pixels, and a base
+// size the window never set (-1 by -1) becomes a negative one (-2 by -2 at scale 2) beside a resize
+// increment of 2: a manager that steps a window's size from its base by that increment (fluxbox) mapped the
+// file dialogs at 65534x65534, and the program ended asking for a buffer of that size. The window's sizes
+// are stepped from nothing, as a window that sets no base size means.
+void tellSizesWhole(QWidget& w) {
+    QWindow* ventana = w.windowHandle();
+    if (ventana && (ventana->baseSize().width() < 0 || ventana->baseSize().height() < 0))
+        ventana->setBaseSize(QSize(0, 0));
+}
+
 class Colocador : public QObject {
 public:
     using QObject::QObject;
@@ -346,6 +357,7 @@ protected:
         const bool ventana = tipo == Qt::Window || tipo == Qt::Dialog ||
                              (tipo == Qt::Tool && !w->windowFlags().testFlag(Qt::FramelessWindowHint));
         if (!w->isWindow() || !ventana) return false;
+        tellSizesWhole(*w);
         if (w->property(kColocada).toBool()) {
             // Shown again, it keeps its place: a window manager that maps it again may put it elsewhere
             // (metacity, at the screen's top edge), and it is taken back while its placement settles.
