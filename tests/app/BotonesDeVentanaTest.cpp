@@ -263,8 +263,8 @@ TEST_F(BotonesDeVentanaTest, CadaVentanaConMarcoTecladoYSinMinimizarNiMaximizar)
     std::printf("%s", tabla.c_str());
     // What the form opens from its own buttons and tabs stands over it, and goes with it when it is
     // minimised.
-    for (const char* ventana :
-         {"frmConfigAppIngresos", "FrmMPMasUsados", "FrmSegundaPcFCE", "WizEjercicio", "frmConfigPoint", "FrmDir"}) {
+    for (const char* ventana : {"frmConfigAppIngresos", "FrmMPMasUsados", "FrmSegundaPcFCE", "WizEjercicio",
+                                "frmConfigPoint", "FrmDir"}) {
         ASSERT_TRUE(vigia.filas.contains(ventana)) << ventana;
         EXPECT_EQ(vigia.filas.at(ventana).dueno, "FrmConfiguracionPro") << ventana << " stands over no form";
     }

@@ -305,8 +305,8 @@ TEST_F(Escalas, CadaVentanaDentroDeCadaPantalla) {
 QStringList apretadas(QWidget& w) {
     QStringList lista;
     for (QWidget* c : w.findChildren<QWidget*>()) {
-        const bool caja = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
-                          qobject_cast<QAbstractSpinBox*>(c);
+        const bool caja =
+            qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c);
         if (!caja || !c->isVisible() || c->window() != &w || qobject_cast<QComboBox*>(c->parentWidget()) ||
             qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
             continue;
@@ -336,8 +336,8 @@ QMargins marcoDe(QWidget& w) {
     (void)QTest::qWaitFor([&] { return (marco = testsupport::x11::marco(w)).has_value(); }, 60000);
     if (!marco) return ui::frameOf(w);
     const qreal escala = w.devicePixelRatio();
-    return QMargins(qCeil(marco->left() / escala), qCeil(marco->top() / escala), qCeil(marco->right() / escala),
-                    qCeil(marco->bottom() / escala));
+    return QMargins(qCeil(marco->left() / escala), qCeil(marco->top() / escala),
+                    qCeil(marco->right() / escala), qCeil(marco->bottom() / escala));
 }
 
 // Where the window stands on its screen once its placement has settled, with its frame, and what does not
@@ -348,7 +348,8 @@ struct Puesta {
 };
 Puesta puestaDe(QWidget& w) {
     Puesta p;
-    if (!QTest::qWaitFor([&] { return !ui::placementWatched(w); }, 60000)) p.fallas << QStringLiteral("never settled");
+    if (!QTest::qWaitFor([&] { return !ui::placementWatched(w); }, 60000))
+        p.fallas << QStringLiteral("never settled");
     if (!testsupport::x11::gestor().isEmpty() && !testsupport::x11::trasElGestor(w))
         p.fallas << QStringLiteral("the window manager never answered");
     p.conMarco = w.geometry().marginsAdded(marcoDe(w));
@@ -383,7 +384,8 @@ TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
             asistente.setScreen(pantalla);
             asistente.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&asistente, 60000));
-            for (const QString& f : puestaDe(asistente).fallas) fallas << donde + QStringLiteral(" wizard: ") + f;
+            for (const QString& f : puestaDe(asistente).fallas)
+                fallas << donde + QStringLiteral(" wizard: ") + f;
             asistente.hide();
         }
         FrmConfiguracionPro frm;
@@ -416,16 +418,16 @@ TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
                 if (!primera)
                     primera = p.conMarco;
                 else if (primera->topLeft() != p.conMarco.topLeft()) // its size may round otherwise at 1.5
-                    fallas << donde +
-                                  QStringLiteral(" ingresos opened again at %1,%2 %3x%4, first at %5,%6 %7x%8")
-                                      .arg(p.conMarco.x())
-                                      .arg(p.conMarco.y())
-                                      .arg(p.conMarco.width())
-                                      .arg(p.conMarco.height())
-                                      .arg(primera->x())
-                                      .arg(primera->y())
-                                      .arg(primera->width())
-                                      .arg(primera->height());
+                    fallas << donde + QStringLiteral(
+                                          " ingresos opened again at %1,%2 %3x%4, first at %5,%6 %7x%8")
+                                          .arg(p.conMarco.x())
+                                          .arg(p.conMarco.y())
+                                          .arg(p.conMarco.width())
+                                          .arg(p.conMarco.height())
+                                          .arg(primera->x())
+                                          .arg(primera->y())
+                                          .arg(primera->width())
+                                          .arg(primera->height());
                 ingresos->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
             });
             frm.formulario().cmdConfigIngresos->click();
@@ -445,8 +447,10 @@ TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
     ui::QtInteraction real;
     ui::setInteraction(&real);
     const std::pair<const char*, std::function<void()>> dialogos[] = {
-        {"abrir", [&] { (void)real.openFileName(QStringLiteral("Abrir"), QStringLiteral("Imagenes|*.bmp")); }},
-        {"guardar", [&] { (void)real.saveFileName(QStringLiteral("Guardar"), QStringLiteral("Texto|*.txt")); }},
+        {"abrir",
+         [&] { (void)real.openFileName(QStringLiteral("Abrir"), QStringLiteral("Imagenes|*.bmp")); }},
+        {"guardar",
+         [&] { (void)real.saveFileName(QStringLiteral("Guardar"), QStringLiteral("Texto|*.txt")); }},
         {"carpeta", [&] { (void)real.folder(QStringLiteral("Carpeta")); }},
     };
     QStringList fallas;

@@ -79,7 +79,8 @@ QString fueraDeLaVista(QWidget* control) {
         lugar.translate(desde->pos());
         visto.translate(desde->pos());
         visto = visto.intersected(p->rect());
-        if (visto != lugar && !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width())))
+        if (visto != lugar &&
+            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width())))
             return QStringLiteral("%1 at %2,%3 %4x%5 in %6, which shows %7x%8")
                 .arg(control->objectName())
                 .arg(lugar.x())
@@ -87,7 +88,7 @@ QString fueraDeLaVista(QWidget* control) {
                 .arg(lugar.width())
                 .arg(lugar.height())
                 .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                : p->objectName())
+                                               : p->objectName())
                 .arg(p->width())
                 .arg(p->height());
         lugar = visto;
@@ -450,8 +451,14 @@ void FocoTrasRechazoTest::asistente(QScreen* pantalla) {
     EXPECT_EQ(c.rechazadas, c.probadas);
 }
 
-TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) { enCadaPantalla([this](QScreen* p) { formulario(p); }); }
-TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) { enCadaPantalla([this](QScreen* p) { tecleo(p); }); }
-TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) { enCadaPantalla([this](QScreen* p) { asistente(p); }); }
+TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
+    enCadaPantalla([this](QScreen* p) { formulario(p); });
+}
+TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
+    enCadaPantalla([this](QScreen* p) { tecleo(p); });
+}
+TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
+    enCadaPantalla([this](QScreen* p) { asistente(p); });
+}
 
 } // namespace

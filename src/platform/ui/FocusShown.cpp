@@ -59,7 +59,8 @@ void scrollIntoView(QWidget* control) {
         area->ensureVisible(x, y, std::min(place.width(), shown.width()) / 2 + 1,
                             std::min(place.height(), shown.height()) / 2 + 1);
         // Further out only what shows in this area is to be shown.
-        place = QRect(content->mapTo(area, place.topLeft()), place.size()).intersected(area->viewport()->geometry());
+        place = QRect(content->mapTo(area, place.topLeft()), place.size())
+                    .intersected(area->viewport()->geometry());
         from = area;
     }
 }
