@@ -51,7 +51,7 @@ void fondo(QLineEdit* caja, const QColor& color) {
 
 } // namespace
 
-FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent) {
+FrmMPMasUsados::FrmMPMasUsados(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FrmMPMasUsados"));
     setWindowTitle(QStringLiteral("Medios de Pago mas usados - Asignacion de imagenes"));
     ui::withoutMinimiseOrMaximise(*this);

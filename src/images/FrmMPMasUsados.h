@@ -26,7 +26,8 @@ class FrmMPMasUsados : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds and loads the form (the ten settings, their descriptions and the last row's picture).
+    // Builds and loads the form (the ten settings, their descriptions and the last row's picture): a
+    // window of its own, standing over `parent` when given one.
     explicit FrmMPMasUsados(QWidget* parent = nullptr);
 
     // Validates the code of the current row: empty clears its description; a code of no account or of

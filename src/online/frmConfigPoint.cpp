@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -256,8 +258,12 @@ void frmConfigPoint::PrepararListas() {
         lista->setColumnCount(int(titulos.size()));
         lista->setHeaderLabels(titulos);
         lista->setProperty("ColumnKeys", claves);
+        // The widths the form sets, never narrower than a column's title: a title shows whole.
         int i = 0;
-        for (const Columna& c : columnas) lista->setColumnWidth(i++, c.twips / kTwipsPorPixel);
+        for (const Columna& c : columnas) {
+            lista->setColumnWidth(i, std::max(c.twips / kTwipsPorPixel, lista->header()->sectionSizeHint(i)));
+            ++i;
+        }
     };
     pasosSinAviso({
         [this] {

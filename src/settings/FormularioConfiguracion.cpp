@@ -613,9 +613,9 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
 
     ui::connect(CmdConsulta, &QPushButton::clicked, this,
                 [this] { EdicionCampos::de(*this)->CmdConsultar(); });
-    ui::connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [] {
-        // A window of its own, without owner and without waiting.
-        auto* mediosDePago = new images::FrmMPMasUsados;
+    ui::connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [this] {
+        // A window of its own over the form, without waiting: minimising the form takes it along.
+        auto* mediosDePago = new images::FrmMPMasUsados(window());
         mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
         mediosDePago->show();
     });

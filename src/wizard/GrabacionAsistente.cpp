@@ -107,11 +107,12 @@ void FrmAsistenteConfig::LimitarCajas() {
 }
 
 bool FrmAsistenteConfig::CajasCaben() {
-    // The box's page is brought forward and the box takes the focus, where it can be shown.
+    // The box's page is brought forward and the box takes the focus, where it can be shown, before the
+    // message: the operator reads it with the box in view.
     const auto rechazar = [this](QLineEdit* caja, const QString& mensaje) {
         CampoInvalido = true;
-        settings::AvisarRechazo(mensaje);
         ui::focusWhereShown(caja);
+        settings::AvisarRechazo(mensaje);
         return false;
     };
     for (const VinculoAsistente& fila : CatalogoAsistente()) {
@@ -155,8 +156,8 @@ bool FrmAsistenteConfig::AjustesCaben(const QList<std::pair<QString, QString>>& 
         const QString mensaje = settings::MensajeLargoValor(largos, v);
         if (mensaje.isEmpty()) continue;
         CampoInvalido = true;
-        settings::AvisarRechazo(mensaje);
         ui::focusWhereShown(v.control);
+        settings::AvisarRechazo(mensaje);
         return false;
     }
     return true;

@@ -55,6 +55,9 @@ struct Fila {
     bool pideCerrar = false, pideMinimizar = false, pideMaximizar = false; // its own flags
     QStringList motif;                                                     // what its Motif hints offer
     std::optional<bool> motifMueve; // whether they offer moving it; nullopt off X
+    // The window it stands over (its transient owner, which a minimise takes along), by name; on X also
+    // what the window system was told (WM_TRANSIENT_FOR), which must be the same window.
+    std::string dueno;
 };
 
 // The windows the operator cannot move.
@@ -114,6 +117,13 @@ private:
         f.pideMaximizar = flags.testFlag(Qt::WindowMaximizeButtonHint);
         f.motif = x11::botonesMotif(w);
         f.motifMueve = x11::motifOfreceMover(w);
+        if (const QWindow* dueno = w.windowHandle()->transientParent()) {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == dueno) f.dueno = t->objectName().toStdString();
+            const auto dicho = x11::propiedad(w, "WM_TRANSIENT_FOR");
+            if (x11::enX() && (!dicho || dicho->size() != 1 || (*dicho)[0] != dueno->winId()))
+                f.dueno += " (another window on X)";
+        }
         if (x11::gestor().isEmpty()) return;
         // The manager frames the window and names what it allows on it; then the window has the keyboard.
         std::optional<QMargins> marco;
@@ -253,6 +263,13 @@ TEST_F(BotonesDeVentanaTest, CadaVentanaConMarcoTecladoYSinMinimizarNiMaximizar)
         }
     }
     std::printf("%s", tabla.c_str());
+    // What the form opens from its own buttons and tabs stands over it, and goes with it when it is
+    // minimised.
+    for (const char* ventana : {"frmConfigAppIngresos", "FrmMPMasUsados", "FrmSegundaPcFCE", "WizEjercicio",
+                                "frmConfigPoint", "FrmDir"}) {
+        ASSERT_TRUE(vigia.filas.contains(ventana)) << ventana;
+        EXPECT_EQ(vigia.filas.at(ventana).dueno, "FrmConfiguracionPro") << ventana << " stands over no form";
+    }
     for (const Abridor& a : kAbridores) {
         ASSERT_TRUE(vigia.filas.contains(a.ventana)) << a.ventana;
         const Fila& f = vigia.filas.at(a.ventana);

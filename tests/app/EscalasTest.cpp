@@ -11,14 +11,18 @@
 #include "app/frmAcceso.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
+#include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/TextoEntero.h"
+#include "support/VentanasX.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,13 +40,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace kv;
 
@@ -295,6 +302,197 @@ TEST_F(Escalas, CadaVentanaDentroDeCadaPantalla) {
                           .arg(m.ventana, m.pantalla, m.fuera.join(", "));
     }
     fallas.removeDuplicates();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// Every box of the window narrower or lower than its own size hint (as far as its largest size lets it
+// grow): a box squeezed so shows only part of its text ("0,00" as "),00").
+QStringList apretadas(QWidget& w) {
+    QStringList lista;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const bool caja =
+            qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c);
+        if (!caja || !c->isVisible() || c->window() != &w || qobject_cast<QComboBox*>(c->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
+            continue;
+        // Only what the window's scrolling holds: a page that scrolls of its own sets its boxes' widths.
+        const QAbstractScrollArea* area = nullptr;
+        for (QWidget* p = c->parentWidget(); p && !area; p = p->parentWidget())
+            area = qobject_cast<QAbstractScrollArea*>(p);
+        if (!area || area->objectName() != QLatin1String("AreaVentana")) continue;
+        const QSize quiere = c->sizeHint().boundedTo(c->maximumSize());
+        if (c->width() < quiere.width() || c->height() < quiere.height())
+            lista << QStringLiteral("%1 %2x%3 of %4x%5")
+                         .arg(c->objectName())
+                         .arg(c->width())
+                         .arg(c->height())
+                         .arg(quiere.width())
+                         .arg(quiere.height());
+    }
+    return lista;
+}
+
+// The frame around the window: as the window manager says it once it has framed the window, else as
+// the program takes it.
+QMargins marcoDe(QWidget& w) {
+    if (testsupport::x11::gestor().isEmpty()) return ui::frameOf(w);
+    // The manager says it in the screen's pixels; the window's place is in Qt's, larger letters apart.
+    std::optional<QMargins> marco;
+    (void)QTest::qWaitFor([&] { return (marco = testsupport::x11::marco(w)).has_value(); }, 60000);
+    if (!marco) return ui::frameOf(w);
+    const qreal escala = w.devicePixelRatio();
+    return QMargins(qCeil(marco->left() / escala), qCeil(marco->top() / escala),
+                    qCeil(marco->right() / escala), qCeil(marco->bottom() / escala));
+}
+
+// Where the window stands on its screen once its placement has settled, with its frame, and what does not
+// hold there: beyond the screen, a box squeezed.
+struct Puesta {
+    QRect conMarco;
+    QStringList fallas;
+};
+Puesta puestaDe(QWidget& w) {
+    Puesta p;
+    if (!QTest::qWaitFor([&] { return !ui::placementWatched(w); }, 60000))
+        p.fallas << QStringLiteral("never settled");
+    if (!testsupport::x11::gestor().isEmpty() && !testsupport::x11::trasElGestor(w))
+        p.fallas << QStringLiteral("the window manager never answered");
+    p.conMarco = w.geometry().marginsAdded(marcoDe(w));
+    const QRect sitio = w.screen()->availableGeometry();
+    if (!sitio.contains(p.conMarco))
+        p.fallas << QStringLiteral("%1,%2 %3x%4 with its frame, beyond the screen's %5x%6")
+                        .arg(p.conMarco.x())
+                        .arg(p.conMarco.y())
+                        .arg(p.conMarco.width())
+                        .arg(p.conMarco.height())
+                        .arg(sitio.width())
+                        .arg(sitio.height());
+    const QStringList cajas = apretadas(w);
+    if (!cajas.isEmpty()) p.fallas << QStringLiteral("squeezed: ") + cajas.join(QStringLiteral(", "));
+    return p;
+}
+
+// The windows that scroll where the room is short (larger letters, a smaller screen): the settings form,
+// the wizard and "Configuracion APP Ingresos", opened twice from the form's button as a person opens it.
+// Each lies inside the screen with the frame its window manager gives it, measured once known, no box
+// of theirs is squeezed below its own size, and the window opened again stands where it stood. Run on
+// every screen of test_ventanas_escalas, and on virtual displays with each window manager at larger
+// letters and on smaller screens.
+TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
+    QStringList fallas;
+    for (QScreen* pantalla : QGuiApplication::screens()) {
+        const QString donde = pantallaDe(*pantalla);
+        Mudanza mudanza(pantalla);
+        {
+            wizard::FrmAsistenteConfig asistente;
+            asistente.Form_Load();
+            asistente.setScreen(pantalla);
+            asistente.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&asistente, 60000));
+            for (const QString& f : puestaDe(asistente).fallas)
+                fallas << donde + QStringLiteral(" wizard: ") + f;
+            asistente.hide();
+        }
+        FrmConfiguracionPro frm;
+        frm.Form_Load();
+        frm.setScreen(pantalla);
+        frm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm, 60000));
+        for (const QString& f : puestaDe(frm).fallas) fallas << donde + QStringLiteral(" form: ") + f;
+        std::optional<QRect> primera;
+        for (int vez = 1; vez <= 2; ++vez) {
+            bool vista = false;
+            // Looked at while it waits for the operator, then left by its "Cancelar"; a window that never
+            // shows is said, and whatever modal window shows instead is closed, so nothing waits for ever.
+            QTimer::singleShot(0, &frm, [&] {
+                QWidget* ingresos = nullptr;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        ingresos = QApplication::activeModalWidget();
+                        return ingresos && ingresos->objectName() == QLatin1String("frmConfigAppIngresos");
+                    },
+                    60000);
+                if (!ingresos || ingresos->objectName() != QLatin1String("frmConfigAppIngresos")) {
+                    if (ingresos) ingresos->close();
+                    return;
+                }
+                vista = true;
+                const Puesta p = puestaDe(*ingresos);
+                for (const QString& f : p.fallas)
+                    fallas << donde + QStringLiteral(" ingresos %1: ").arg(vez) + f;
+                if (!primera)
+                    primera = p.conMarco;
+                else if (primera->topLeft() != p.conMarco.topLeft()) // its size may round otherwise at 1.5
+                    fallas << donde + QStringLiteral(
+                                          " ingresos opened again at %1,%2 %3x%4, first at %5,%6 %7x%8")
+                                          .arg(p.conMarco.x())
+                                          .arg(p.conMarco.y())
+                                          .arg(p.conMarco.width())
+                                          .arg(p.conMarco.height())
+                                          .arg(primera->x())
+                                          .arg(primera->y())
+                                          .arg(primera->width())
+                                          .arg(primera->height());
+                ingresos->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+            });
+            frm.formulario().cmdConfigIngresos->click();
+            if (!vista) fallas << donde + QStringLiteral(" ingresos %1 never showed").arg(vez);
+        }
+        frm.hide();
+    }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// The file and folder dialogs as the window manager maps them, at larger letters too: inside the screen
+// with their frame. What the window tells the manager of its sizes (WM_NORMAL_HINTS) never has a negative
+// base size, from which a manager that steps sizes by the resize increment (fluxbox) computed a window of
+// 65534x65534.
+TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
+    ui::Interaction& anterior = ui::interaction();
+    ui::QtInteraction real;
+    ui::setInteraction(&real);
+    const std::pair<const char*, std::function<void()>> dialogos[] = {
+        {"abrir",
+         [&] { (void)real.openFileName(QStringLiteral("Abrir"), QStringLiteral("Imagenes|*.bmp")); }},
+        {"guardar",
+         [&] { (void)real.saveFileName(QStringLiteral("Guardar"), QStringLiteral("Texto|*.txt")); }},
+        {"carpeta", [&] { (void)real.folder(QStringLiteral("Carpeta")); }},
+    };
+    QStringList fallas;
+    for (QScreen* pantalla : QGuiApplication::screens()) {
+        const QString donde = pantallaDe(*pantalla);
+        Mudanza mudanza(pantalla);
+        for (const auto& [nombre, abrir] : dialogos) {
+            bool visto = false;
+            // Looked at while it waits, then cancelled; a dialog that never shows is said, and whatever
+            // modal window shows instead is closed, so nothing waits for ever.
+            QTimer::singleShot(0, [&, nombre = nombre] {
+                QWidget* dialogo = nullptr;
+                (void)QTest::qWaitFor(
+                    [&] { return (dialogo = QApplication::activeModalWidget()) != nullptr; }, 60000);
+                if (!dialogo) return;
+                visto = qobject_cast<QDialog*>(dialogo) != nullptr;
+                for (const QString& f : puestaDe(*dialogo).fallas)
+                    fallas << donde + u' ' + QLatin1String(nombre) + QStringLiteral(": ") + f;
+                if (const auto pistas = testsupport::x11::propiedad(*dialogo, "WM_NORMAL_HINTS");
+                    pistas && pistas->size() >= 17 && ((*pistas)[0] & 256) != 0) {
+                    const auto base = [&](size_t i) { return static_cast<int32_t>((*pistas)[i]); };
+                    if (base(15) < 0 || base(16) < 0)
+                        fallas << donde + u' ' + QLatin1String(nombre) +
+                                      QStringLiteral(": base size %1x%2 told to the window manager")
+                                          .arg(base(15))
+                                          .arg(base(16));
+                }
+                if (auto* d = qobject_cast<QDialog*>(dialogo))
+                    d->reject();
+                else
+                    dialogo->close();
+            });
+            abrir();
+            if (!visto) fallas << donde + u' ' + QLatin1String(nombre) + QStringLiteral(" never showed");
+        }
+    }
+    ui::setInteraction(&anterior);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
 }
 

@@ -10,8 +10,11 @@
 // is pressed from its button, with the first tab shown. Every account the operator types (the cash
 // account and each grid's account column, found in the grids' table) is given one that does not exist,
 // and the user menu an item without a process: after the refusal, the next key typed on the window
-// reaches the refused box, editor or cell. Run on the offscreen platform and on a virtual display with
-// and without a window manager (support/con-pantalla).
+// reaches the refused box, editor or cell. Where the refused place lies on a page that scrolls (larger
+// letters, a smaller screen), it is scrolled into view before the message shows, and stays there. Run on
+// the offscreen platform, on a virtual display with and without a window manager (support/con-pantalla),
+// and on every screen of test_ventanas_escalas (scale 1, 1.5 and 2, and a smaller screen), one after
+// another.
 
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
@@ -29,10 +32,12 @@
 #include "wizard/CatalogoAsistente.h"
 #include "wizard/FrmAsistenteConfig.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -61,6 +66,79 @@ struct Cuenta {
     int otras = 0;      // the focus went elsewhere, shown
 };
 
+// Where the focused control's place lies out of view: its part the operator is to find (a grid's current
+// cell, else the whole control), clipped by every widget that holds it up to its window. Empty when it
+// shows; a place larger than what holds it shows when what holds it is filled with it.
+QString fueraDeLaVista(QWidget* control) {
+    if (!control) return {};
+    QRect lugar = control->rect();
+    if (auto* vista = qobject_cast<QAbstractItemView*>(control); vista && vista->currentIndex().isValid())
+        lugar = vista->visualRect(vista->currentIndex()).translated(vista->viewport()->pos());
+    QRect visto = lugar;
+    QWidget* desde = control;
+    for (QWidget* p = control->parentWidget(); p; desde = p, p = p->parentWidget()) {
+        lugar.translate(desde->pos());
+        visto.translate(desde->pos());
+        visto = visto.intersected(p->rect());
+        if (visto != lugar &&
+            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width())))
+            return QStringLiteral("%1 at %2,%3 %4x%5 in %6, which shows %7x%8")
+                .arg(control->objectName())
+                .arg(lugar.x())
+                .arg(lugar.y())
+                .arg(lugar.width())
+                .arg(lugar.height())
+                .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                               : p->objectName())
+                .arg(p->width())
+                .arg(p->height());
+        lugar = visto;
+        if (p->isWindow()) break;
+    }
+    return {};
+}
+
+// The fixture's scripted answers, noting at each message whether the focused control shows.
+class MensajesMirados : public ui::Interaction {
+public:
+    explicit MensajesMirados(ui::ScriptedInteraction& guion) : guion_(guion) {}
+    QWidget* ventana = nullptr; // the window whose focus is looked at
+    QStringList fuera;          // one line per message shown while the focus was out of view
+
+    int messageBox(const QString& text, int flags, const QString& title) override {
+        if (QWidget* foco = ventana ? ventana->focusWidget() : nullptr; foco && foco->isVisible()) {
+            const QString donde = fueraDeLaVista(foco);
+            if (!donde.isEmpty()) fuera << donde + QStringLiteral(" at the message \"") + text + u'"';
+        }
+        return guion_.messageBox(text, flags, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial,
+                                    bool masked) override {
+        return guion_.inputBox(prompt, title, initial, masked);
+    }
+    std::optional<QString> openFileName(const QString& title, const QString& filter,
+                                        const QString& initialPath) override {
+        return guion_.openFileName(title, filter, initialPath);
+    }
+    std::optional<QString> saveFileName(const QString& title, const QString& filter,
+                                        const QString& initialPath) override {
+        return guion_.saveFileName(title, filter, initialPath);
+    }
+    std::optional<QString> folder(const QString& title, const QString& initialPath) override {
+        return guion_.folder(title, initialPath);
+    }
+    std::optional<QColor> colour(const QColor& initial) override { return guion_.colour(initial); }
+    void processEvents() override { guion_.processEvents(); }
+    void sleep(int milliseconds) override { guion_.sleep(milliseconds); }
+    [[noreturn]] void endProgram(int code) override {
+        guion_.endProgram(code);
+        throw ui::ProgramEnded{code};
+    }
+
+private:
+    ui::ScriptedInteraction& guion_;
+};
+
 class FocoTrasRechazoTest : public testsupport::ProgramDb {
 protected:
     static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
@@ -75,12 +153,25 @@ protected:
                   QString());
         QString cadena;
         VerificaConexion(false, kDemo, cadena, 3);
+        ui::setInteraction(&mirados_);
+    }
+    ~FocoTrasRechazoTest() override { ui::setInteraction(&ui_); }
+
+    void TearDown() override {
+        EXPECT_TRUE(mirados_.fuera.isEmpty()) << mirados_.fuera.join(u'\n').toStdString();
     }
 
-    static void mostrar(QWidget& ventana) {
+    // Shown on the screen, as a window of the program shown there, once its placement has settled.
+    void mostrar(QWidget& ventana, QScreen* pantalla) {
+        SCOPED_TRACE(pantalla->name().toStdString());
+        mirados_.ventana = &ventana;
+        ventana.setScreen(pantalla);
+        ventana.move(pantalla->availableGeometry().topLeft());
         ventana.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana, testsupport::kEsperaLarga))
             << ventana.objectName().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !ui::placementWatched(ventana); }, testsupport::kEsperaLarga));
         ventana.activateWindow();
         // Without a window manager nothing may make it active; the window's own focus is what is checked.
         if (qEnvironmentVariableIsSet("KV_CON_GESTOR")) {
@@ -132,7 +223,12 @@ protected:
             ++c.ocultas;
             ADD_FAILURE() << "the focus is on " << foco->objectName().toStdString() << ", which is not shown";
         } else if (foco == rechazado && rechazado) {
-            ++c.enfocadas;
+            // Where the focus is, the operator sees it, however far down its page it lies.
+            const QString donde = fueraDeLaVista(foco);
+            if (donde.isEmpty())
+                ++c.enfocadas;
+            else
+                ADD_FAILURE() << "out of view: " << donde.toStdString();
         } else if (foco == antes) {
             ++c.quietas;
         } else {
@@ -144,12 +240,28 @@ protected:
             EXPECT_EQ(QApplication::focusWidget(), foco);
         }
     }
+
+    // Each test's walk, on one screen.
+    void formulario(QScreen* pantalla);
+    void tecleo(QScreen* pantalla);
+    void asistente(QScreen* pantalla);
+    // A walk on every screen there is, one after another.
+    void enCadaPantalla(const std::function<void(QScreen*)>& recorrido) {
+        for (QScreen* pantalla : QGuiApplication::screens()) {
+            SCOPED_TRACE(pantalla->name().toStdString());
+            recorrido(pantalla);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    MensajesMirados mirados_{ui_};
 };
 
-TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
+void FocoTrasRechazoTest::formulario(QScreen* pantalla) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
-    mostrar(frm);
+    mostrar(frm, pantalla);
+    if (HasFatalFailure()) return;
     settings::FormularioConfiguracion& f = frm.formulario();
     // Every control the program limits to a column, the grids' cells by column; what the load put there
     // longer than that (a default) is cut first, so that each refusal is the control's own.
@@ -197,10 +309,11 @@ TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
 // the box or the cell's editor has the focus with the code as typed, and the next key goes on with it.
 // The user menu's item without a process: its "Proceso" cell is current in its grid, which has the focus,
 // so that the next key opens the cell with it.
-TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
+void FocoTrasRechazoTest::tecleo(QScreen* pantalla) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
-    mostrar(frm);
+    mostrar(frm, pantalla);
+    if (HasFatalFailure()) return;
     settings::FormularioConfiguracion& f = frm.formulario();
     const auto aceptar = [&] { QTest::mouseClick(f.CmdAceptar, Qt::LeftButton); };
     Cuenta c;
@@ -307,16 +420,17 @@ TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
     EXPECT_EQ(c.enfocadas, c.probadas);
 }
 
-TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
+void FocoTrasRechazoTest::asistente(QScreen* pantalla) {
     gParametroAdicional = QStringLiteral("A");
-    wizard::FrmAsistenteConfig asistente;
-    asistente.Form_Load();
-    mostrar(asistente);
+    wizard::FrmAsistenteConfig frm;
+    frm.Form_Load();
+    mostrar(frm, pantalla);
+    if (HasFatalFailure()) return;
     // The boxes of its binding table that the program limits to a column; what the load put there longer
     // (a standard address) is cut first. Digits, which every box takes (the points of sale take no other).
     QList<QLineEdit*> cajas;
     for (const wizard::VinculoAsistente& fila : wizard::CatalogoAsistente()) {
-        auto* caja = qobject_cast<QLineEdit*>(asistente.control(fila));
+        auto* caja = qobject_cast<QLineEdit*>(frm.control(fila));
         if (!caja || LargoDeControl(caja) <= 0) continue;
         cajas << caja;
         if (caja->text().trimmed().size() > LargoDeControl(caja))
@@ -326,11 +440,11 @@ TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
     for (QLineEdit* caja : std::as_const(cajas)) {
         const QString antes = caja->text();
         probar(
-            asistente, asistente.cmdAceptar, [&] { caja->setText(QString(LargoDeControl(caja) + 1, u'7')); },
-            [&] { asistente.cmdAceptar->click(); }, caja, caja->objectName().toStdString(), c);
+            frm, frm.cmdAceptar, [&] { caja->setText(QString(LargoDeControl(caja) + 1, u'7')); },
+            [&] { frm.cmdAceptar->click(); }, caja, caja->objectName().toStdString(), c);
         if (HasFatalFailure()) return;
         caja->setText(antes);
-        asistente.TabAsistente->setCurrentIndex(0);
+        frm.TabAsistente->setCurrentIndex(0);
     }
     std::printf(
         "asistente: %d probados, %d rechazados, %d enfocados a la vista, %d con el foco quieto, %d con "
@@ -338,6 +452,16 @@ TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
         c.probadas, c.rechazadas, c.enfocadas, c.quietas, c.ocultas, c.otras);
     EXPECT_GT(c.probadas, 10);
     EXPECT_EQ(c.rechazadas, c.probadas);
+}
+
+TEST_F(FocoTrasRechazoTest, ElFormularioEnfocaSoloDondeSeVe) {
+    enCadaPantalla([this](QScreen* p) { formulario(p); });
+}
+TEST_F(FocoTrasRechazoTest, ElTecleoTrasElRechazoLlegaALoRechazado) {
+    enCadaPantalla([this](QScreen* p) { tecleo(p); });
+}
+TEST_F(FocoTrasRechazoTest, ElAsistenteEnfocaSoloDondeSeVe) {
+    enCadaPantalla([this](QScreen* p) { asistente(p); });
 }
 
 } // namespace

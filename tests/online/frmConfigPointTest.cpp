@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,6 +92,28 @@ protected:
     std::unique_ptr<HttpsTestServer> servidor_;
     testonline::VigiaMensajes vigia_;
 };
+
+// Every list of the form shows each of its column titles whole, on whichever tab it stands ("Cajas"'
+// "Lectores asociados" was cut at the width the form sets).
+TEST_F(frmConfigPointTest, CadaListaMuestraSusTitulosEnteros) {
+    auto f = enTerminales();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QList<QTreeWidget*> listas = f->findChildren<QTreeWidget*>();
+    ASSERT_GE(listas.size(), 3);
+    for (QTreeWidget* lista : listas) {
+        for (int i = 0; i < lista->columnCount(); ++i) {
+            const QString titulo = lista->headerItem()->text(i);
+            if (titulo.isEmpty()) continue;
+            // What the title takes, measured by the header as it draws it.
+            const int necesita = lista->fontMetrics().horizontalAdvance(titulo);
+            EXPECT_GE(lista->header()->sectionSize(i), lista->header()->sectionSizeHint(i))
+                << lista->objectName().toStdString() << " " << titulo.toStdString();
+            EXPECT_GT(lista->header()->sectionSize(i), necesita)
+                << lista->objectName().toStdString() << " " << titulo.toStdString();
+        }
+    }
+}
 
 TEST_F(frmConfigPointTest, CargaLosMediosYLaConfiguracionGuardada) {
     guardar(QStringLiteral("Point_Token"), QStringLiteral(" SECRETO "), kGrupo);

@@ -268,7 +268,8 @@ TEST_F(VentanasDelFormulario, BotonesYPestanasAbrenSusFormularios) {
     f.CmdAsignarMPMasUsados->click();
     const auto medios = abiertas<images::FrmMPMasUsados>();
     ASSERT_EQ(medios.size(), 1);
-    EXPECT_EQ(medios[0]->parentWidget(), nullptr) << "a window of its own";
+    EXPECT_TRUE(medios[0]->isWindow()) << "a window of its own";
+    EXPECT_EQ(medios[0]->parentWidget(), f.window()) << "over the form, which a minimise takes along";
     medios[0]->close();
 
     f.SSTab8->setCurrentIndex(1);

@@ -1,10 +1,16 @@
 #include "platform/ui/FocusShown.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QList>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -15,6 +21,48 @@ namespace {
 QTabWidget* tabsOf(const QWidget* page) {
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
+// The part of the control the operator is to find: the current cell of a grid, else the whole control, in
+// the control's own coordinates.
+QRect placeIn(QWidget* control) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid()) {
+        view->scrollTo(view->currentIndex());
+        return view->visualRect(view->currentIndex()).translated(view->viewport()->pos());
+    }
+    return control->rect();
+}
+
+// Scrolls every scroll area that holds the control, the innermost first, until the place shows in the
+// window: a page that scrolls (larger letters, a smaller screen) may hold it far below what shows.
+void scrollIntoView(QWidget* control) {
+    // Pages just brought forward may not have laid out yet: their sizes and the areas' ranges settle
+    // first (a scroll bar that appears narrows the page, which lays out again).
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (QWidget* w = control; w; w = w->parentWidget()) {
+            if (QLayout* layout = w->layout()) layout->activate();
+            if (w->isWindow()) break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    QRect place = placeIn(control);
+    QWidget* from = control;
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        QWidget* content = area ? area->widget() : nullptr;
+        if (!content || !content->isAncestorOf(from)) continue;
+        place = QRect(from->mapTo(content, place.topLeft()), place.size());
+        // What shows of a place larger than the area is its start, where a person begins to read.
+        const QSize shown = area->viewport()->size();
+        const int x = place.left() + std::min(place.width(), shown.width()) / 2;
+        const int y = place.top() + std::min(place.height(), shown.height()) / 2;
+        area->ensureVisible(x, y, std::min(place.width(), shown.width()) / 2 + 1,
+                            std::min(place.height(), shown.height()) / 2 + 1);
+        // Further out only what shows in this area is to be shown.
+        place = QRect(content->mapTo(area, place.topLeft()), place.size())
+                    .intersected(area->viewport()->geometry());
+        from = area;
+    }
 }
 
 } // namespace
@@ -37,6 +85,7 @@ bool focusWhereShown(QWidget* control, const OpensWindow& opensWindow) {
     if (!control->isEnabled()) return false;
     for (const auto& [t, index] : std::as_const(tabs)) t->setCurrentIndex(index);
     if (!control->isVisibleTo(control->window())) return false;
+    scrollIntoView(control);
     control->setFocus(Qt::OtherFocusReason);
     return true;
 }

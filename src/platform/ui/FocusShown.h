@@ -16,7 +16,9 @@ using OpensWindow = std::function<bool(const QTabWidget* tabs, int index)>;
 
 // Brings forward the tab pages that hold the control, outermost first, and gives it the focus. When one
 // of those tabs is hidden or disabled or opens a window when chosen, or the control is hidden or disabled
-// itself, no tab changes and the focus stays where it was. True when the control took the focus.
+// itself, no tab changes and the focus stays where it was. Every scroll area that holds the control (a
+// page that scrolls with larger letters or on a smaller screen) scrolls it into view, a grid's current
+// cell included, before it takes the focus. True when the control took the focus.
 bool focusWhereShown(QWidget* control, const OpensWindow& opensWindow = {});
 
 } // namespace ui

@@ -2,12 +2,15 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/TextFit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -36,6 +39,8 @@ namespace {
 constexpr QMargins kMarcoHabitual(8, 38, 8, 8);
 
 const char* const kColocada = "kvColocada";
+// Where a placed window stood when it was last hidden (its own area's corner).
+const char* const kLugar = "kvLugarAlOcultarse";
 // Set on a window while its placement is watched (see Revision).
 const char* const kVigilada = "kvColocacionVigilada";
 // Set on a window when it first shows: no window manager runs on its display, so it never gets a frame.
@@ -114,15 +119,40 @@ QSize leastContent(QWidget& window) {
     return least;
 }
 
+// Every box the content lays out (a text, a list, a number box), but the ones a page that scrolls of its
+// own lays out, is given its own size as its least: squeezed by the room, it would show only part of its
+// text.
+void keepBoxesWhole(QWidget& content) {
+    for (QWidget* box : content.findChildren<QWidget*>()) {
+        const bool esCaja = qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) ||
+                            qobject_cast<QAbstractSpinBox*>(box);
+        if (!esCaja || qobject_cast<QComboBox*>(box->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        bool propia = false; // inside a scroll area of the content's own
+        for (QWidget* p = box->parentWidget(); p && p != &content && !propia; p = p->parentWidget())
+            propia = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+        if (propia) continue;
+        box->setMinimumSize(box->minimumSize().expandedTo(box->sizeHint().boundedTo(box->maximumSize())));
+    }
+}
+
 // Larger letters or a small screen leave some windows less room than their content takes: such a window
 // shows its content in a scroll area ("AreaVentana") that fills it, so that it fits the room and every part
 // of it, its buttons among them, can be reached. A window whose content fits is left as it is. Message and
 // input boxes scroll their text themselves (TextFit.h), as does a window fitted to its text.
 void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     static const QString kArea = QStringLiteral("AreaVentana");
-    if (qobject_cast<QMessageBox*>(&window) || qobject_cast<QInputDialog*>(&window) || fittedToText(window) ||
-        window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly))
+    if (qobject_cast<QMessageBox*>(&window) || qobject_cast<QInputDialog*>(&window) || fittedToText(window))
         return;
+    if (window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly)) {
+        // Fitted before the window manager told its frame, to a frame assumed thinner than its own: a
+        // window of a fixed size fits the room again, and scrolls a little more.
+        const QSize fijo = window.minimumSize();
+        if (fijo == window.maximumSize() && (fijo.width() > room.width() || fijo.height() > room.height()))
+            window.setFixedSize(fijo.boundedTo(room));
+        return;
+    }
     const QSize least = leastContent(window);
     if (least.width() <= room.width() && least.height() <= room.height()) return;
     const bool fixed = window.minimumSize() == window.maximumSize();
@@ -163,10 +193,14 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     content->setObjectName(QStringLiteral("ContenidoVentana"));
     QLayout* layout = window.layout();
     if (layout) {
-        // The layout goes with every widget it holds; the least size the window was given goes too.
+        // The layout goes with every widget it holds; the least size the window was given goes too. The
+        // content keeps every box at its own size, and the area scrolls: a box squeezed below it shows
+        // only part of its text ("0,00" as "),00").
         content->setLayout(layout);
         content->setMinimumSize(window.minimumSize());
-        if (fixed) content->setFixedSize(least);
+        keepBoxesWhole(*content);
+        layout->activate();
+        if (fixed) content->setFixedSize(least.expandedTo(layout->totalMinimumSize()));
     } else {
         content->setFixedSize(least.expandedTo(window.size()));
     }
@@ -222,7 +256,10 @@ std::optional<QRect> destino(const QWidget& window) {
 // window is maximised, full screen or minimised, whichever comes first.
 class Revision : public QObject {
 public:
-    explicit Revision(QWidget* w) : QObject(w), w_(w) {
+    // `lugar`: where the window's own area stood, when it is to stand there again (shown again), rather
+    // than where it first belongs.
+    explicit Revision(QWidget* w, std::optional<QPoint> lugar = std::nullopt)
+        : QObject(w), w_(w), lugar_(lugar) {
         w_->setProperty(kVigilada, true);
         w_->installEventFilter(this);
         reloj_.setInterval(kIntervaloMs);
@@ -243,8 +280,21 @@ protected:
 private:
     void revisar() {
         if (!w_->isVisible() || enEstadoDelSistema(*w_)) return terminar();
-        const std::optional<QRect> meta = destino(*w_);
-        if (meta && w_->geometry() != *meta) {
+        // The frame the window manager tells once it has framed the window is measured, not assumed:
+        // the window fits the room again with it (a frame one pixel taller than assumed left a window of
+        // a fixed size one pixel taller than the screen).
+        const QMargins marco = marcoInformado(*w_);
+        const bool marcoNuevo = marco != marcoVisto_;
+        marcoVisto_ = marco;
+        if (lugar_) {
+            if (w_->geometry().topLeft() != *lugar_) {
+                w_->setGeometry(QRect(*lugar_, w_->size()));
+                quietas_ = 0;
+            } else {
+                ++quietas_;
+            }
+        } else if (const std::optional<QRect> meta = destino(*w_);
+                   (meta && w_->geometry() != *meta) || (marcoNuevo && !marco.isNull())) {
             placeOnScreen(*w_);
             quietas_ = 0;
         } else {
@@ -268,10 +318,23 @@ private:
     }
 
     QWidget* w_;
+    std::optional<QPoint> lugar_;
+    QMargins marcoVisto_;
     int quietas_ = 0;
     QTimer reloj_;
     QElapsedTimer inicio_;
 };
+
+// With larger letters Qt tells the window manager a window's sizes in the screen's pixels, and a base
+// size the window never set (-1 by -1) becomes a negative one (-2 by -2 at scale 2) beside a resize
+// increment of 2: a manager that steps a window's size from its base by that increment (fluxbox) mapped the
+// file dialogs at 65534x65534, and the program ended asking for a buffer of that size. The window's sizes
+// are stepped from nothing, as a window that sets no base size means.
+void tellSizesWhole(QWidget& w) {
+    QWindow* ventana = w.windowHandle();
+    if (ventana && (ventana->baseSize().width() < 0 || ventana->baseSize().height() < 0))
+        ventana->setBaseSize(QSize(0, 0));
+}
 
 class Colocador : public QObject {
 public:
@@ -279,15 +342,32 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override try {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType())
+            return false;
         auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide) {
+            // Where it stood, to stand there again when shown again.
+            if (w->isWindow() && w->property(kColocada).toBool() && !enEstadoDelSistema(*w))
+                w->setProperty(kLugar, w->geometry().topLeft());
+            return false;
+        }
         const Qt::WindowType tipo = w->windowType();
         // Tool windows with a frame are windows of their own (the advanced editor); frameless ones
         // place themselves (the progress notice).
         const bool ventana = tipo == Qt::Window || tipo == Qt::Dialog ||
                              (tipo == Qt::Tool && !w->windowFlags().testFlag(Qt::FramelessWindowHint));
         if (!w->isWindow() || !ventana) return false;
-        if (w->property(kColocada).toBool()) return false;
+        tellSizesWhole(*w);
+        if (w->property(kColocada).toBool()) {
+            // Shown again, it keeps its place: a window manager that maps it again may put it elsewhere
+            // (metacity, at the screen's top edge), and it is taken back while its placement settles.
+            const QVariant lugar = w->property(kLugar);
+            if (lugar.isValid() && !enEstadoDelSistema(*w) && !placementWatched(*w)) {
+                w->setGeometry(QRect(lugar.toPoint(), w->size()));
+                new Revision(w, lugar.toPoint());
+            }
+            return false;
+        }
         w->setProperty(kColocada, true);
         if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
         // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
