@@ -449,9 +449,8 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
         // The accounts the load could not read stay as stored: only the cash account's row, which the
         // operator changed, takes the new account.
         if (!conCaja) return;
-        QStringList sentencias = {
-            QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'")};
-        if (!caja.isEmpty()) sentencias << filaCaja;
+        const QStringList sentencias = {
+            QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'"), filaCaja};
         kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
             kv::EjecutarSentencias(db, sentencias, [&](int i) {
                 if (i > 0) aviso(kActualizando, caja);
@@ -475,7 +474,8 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
                 filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
         }
     }
-    if (!caja.isEmpty()) filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
+    // Exactly one cash row, an empty box's too: the suite's other programs read the table so.
+    if (conCaja) filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
 
     // "CUENTA_CAJA" not read: its rows stay as stored, beside the setting they follow.
     QStringList sentencias = {
