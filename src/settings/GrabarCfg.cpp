@@ -16,6 +16,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CierreCaja.h"
+#include "settings/DestinosValores.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
@@ -388,22 +389,36 @@ void Grabacion::clavesFijas(kv::Transaccion& t) {
 
 void Grabacion::textosPresupuesto() {
     QStringList dejados;
+    QStringList tecleados; // the captions of the boxes whose text, typed since the load, is not stored
     for (const TextoPresupuesto& texto : kTextosPresupuesto) {
         const QString archivo = QString::fromLatin1(texto.archivo);
-        if (f_.TextosNoLeidos.contains(archivo))
-            dejados << archivo;
-        else
-            grabarArchivo(archivo, f_.rtf(QString::fromLatin1(texto.caja)));
+        const QTextEdit* caja = f_.rtf(QString::fromLatin1(texto.caja));
+        if (!f_.TextosNoLeidos.contains(archivo)) {
+            grabarArchivo(archivo, caja);
+            continue;
+        }
+        dejados << archivo;
+        // The load left the box empty: whatever it shows now the operator typed, and it goes nowhere.
+        if (caja && !caja->toPlainText().trimmed().isEmpty())
+            tecleados << u'"' + NombreDeControl(f_, caja).first + u'"';
     }
-    if (dejados.size() == 1)
-        throw core::AppError(-1, QStringLiteral("No se grabó el archivo %1: no se pudo leer al cargar la "
-                                                "configuración, y queda como estaba.")
-                                     .arg(dejados.first()));
-    if (!dejados.isEmpty())
-        throw core::AppError(-1,
-                             QStringLiteral("No se grabaron los archivos %1: no se pudieron leer al cargar "
-                                            "la configuración, y quedan como estaban.")
-                                 .arg(dejados.join(QStringLiteral(" y "))));
+    if (dejados.isEmpty()) return;
+    QString mensaje =
+        dejados.size() == 1
+            ? QStringLiteral(
+                  "No se grabó el archivo %1: no se pudo leer al cargar la configuración, y queda "
+                  "como estaba.")
+                  .arg(dejados.first())
+            : QStringLiteral(
+                  "No se grabaron los archivos %1: no se pudieron leer al cargar la configuración, "
+                  "y quedan como estaban.")
+                  .arg(dejados.join(QStringLiteral(" y ")));
+    if (tecleados.size() == 1)
+        mensaje += QStringLiteral(" Lo escrito en %1 no se grabó.").arg(tecleados.first());
+    else if (!tecleados.isEmpty())
+        mensaje +=
+            QStringLiteral(" Lo escrito en %1 no se grabó.").arg(tecleados.join(QStringLiteral(" y ")));
+    throw core::AppError(-1, mensaje);
 }
 
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
