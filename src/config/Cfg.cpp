@@ -505,7 +505,8 @@ void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString&
 }
 
 bool GrabarOpcionesJuntas(const QString& rutina, const QString& grabacion,
-                          const QList<std::pair<QString, QString>>& opciones, QString& motivo) {
+                          const QList<std::pair<QString, QString>>& opciones, QString& motivo,
+                          const QString& grupo) {
     motivo.clear();
     // The setting being written while a refusal comes: none before the first and after the last, where
     // what the database refuses is the transaction's opening or its commit.
@@ -514,7 +515,7 @@ bool GrabarOpcionesJuntas(const QString& rutina, const QString& grabacion,
         const bool grabado = EjecutarEnTransaccion(gDB(), rutina, [&](Transaccion&) {
             for (const auto& [clave, valor] : opciones) {
                 enCurso = clave;
-                GrabaCfgOLanzar(clave, valor);
+                GrabaCfgOLanzar(clave, valor, {}, false, grupo);
                 enCurso.clear();
             }
         });

@@ -72,9 +72,10 @@ void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString&
 // and `motivo` is the one message to show: "No se pudo grabar ", then the setting the database refused, or
 // `grabacion` (the save's own name) when it refused the transaction itself, its opening or its commit,
 // which is no setting's; then ": " and the database's reason, which ends saying that nothing was stored.
-// The settings cache is read again afterwards either way.
+// The settings cache is read again afterwards either way. `grupo` as GrabaCfg's.
 bool GrabarOpcionesJuntas(const QString& rutina, const QString& grabacion,
-                          const QList<std::pair<QString, QString>>& opciones, QString& motivo);
+                          const QList<std::pair<QString, QString>>& opciones, QString& motivo,
+                          const QString& grupo = QStringLiteral("DATOS"));
 
 // While one lives, Cfg and CfgAux (without a value to match) answer from one read of the whole
 // settings table, taken when it was made, for loads that read hundreds of settings in a row. Each
