@@ -141,6 +141,10 @@ void FrmConfiguracionPro::conectarPasos() {
                 long proceso = 0;
                 MenuExes(programa, parametro, proceso);
             };
+            asistente->VerificaConexion = [] {
+                QString cadenaConexion;
+                VerificaConexion(false, QString(), cadenaConexion, 3);
+            };
             asistente->Form_Load();
         }
         asistente->show();

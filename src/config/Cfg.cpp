@@ -4,6 +4,8 @@
 #include "config/Programa.h"
 #include "config/Utilidades.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Ado.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -500,6 +502,31 @@ void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString&
                      bool PoliticaNegocio, const QString& Grupo, bool Recortar) {
     if (!GrabaCfg(Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, false))
         gDB().LanzarPrimerError(QStringLiteral("No se pudo grabar la configuración ") + Clave + u'.');
+}
+
+bool GrabarOpcionesJuntas(const QString& rutina, const QString& grabacion,
+                          const QList<std::pair<QString, QString>>& opciones, QString& motivo,
+                          const QString& grupo) {
+    motivo.clear();
+    // The setting being written while a refusal comes: none before the first and after the last, where
+    // what the database refuses is the transaction's opening or its commit.
+    QString enCurso;
+    try {
+        const bool grabado = EjecutarEnTransaccion(gDB(), rutina, [&](Transaccion&) {
+            for (const auto& [clave, valor] : opciones) {
+                enCurso = clave;
+                GrabaCfgOLanzar(clave, valor, {}, false, grupo);
+                enCurso.clear();
+            }
+        });
+        CfgCacheInvalidar({}, {});
+        return grabado;
+    } catch (const core::AppError& error) {
+        CfgCacheInvalidar({}, {});
+        motivo = QStringLiteral("No se pudo grabar ") + (enCurso.isEmpty() ? grabacion : enCurso) +
+                 QStringLiteral(": ") + ado::maskSecrets(error.description());
+        return false;
+    }
 }
 
 QString CfgQZ(const QString& Clave, QString& ValorAux) {

@@ -16,12 +16,14 @@
 // Every value reaches the statements as ado::quoteLiteral, so a quote in a
 // key, group or value neither breaks nor changes a statement.
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 namespace core {
 class AppError;
@@ -64,6 +66,16 @@ bool GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
 void GrabaCfgOLanzar(const QString& Clave, const QVariant& Valor, const QString& ValorAux = {},
                      bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
                      bool Recortar = true);
+// A form's save of several settings (key, value), all or none: each stored with GrabaCfgOLanzar, in one
+// transaction named `rutina` (EjecutarEnTransaccion). True when committed. False when nothing was stored:
+// the operator left at the lost link's question, which said so (`motivo` empty), or the database refused,
+// and `motivo` is the one message to show: "No se pudo grabar ", then the setting the database refused, or
+// `grabacion` (the save's own name) when it refused the transaction itself, its opening or its commit,
+// which is no setting's; then ": " and the database's reason, which ends saying that nothing was stored.
+// The settings cache is read again afterwards either way. `grupo` as GrabaCfg's.
+bool GrabarOpcionesJuntas(const QString& rutina, const QString& grabacion,
+                          const QList<std::pair<QString, QString>>& opciones, QString& motivo,
+                          const QString& grupo = QStringLiteral("DATOS"));
 
 // While one lives, Cfg and CfgAux (without a value to match) answer from one read of the whole
 // settings table, taken when it was made, for loads that read hundreds of settings in a row. Each

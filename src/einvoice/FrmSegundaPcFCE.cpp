@@ -334,26 +334,14 @@ bool FrmSegundaPcFCE::GrabarAjustes() {
     ajustes.append({QStringLiteral("PC_EFC2"), TxtNombrePC->text().trimmed()});
     ajustes.removeIf([this](const auto& a) { return noLeidas_.Contiene(a.first); });
     // Every setting is stored, or none: a refusal or a lost link leaves them all as they were.
-    QString enCurso;
-    try {
-        const bool grabado =
-            EjecutarEnTransaccion(gDB(), QStringLiteral("Grabar facturación electrónica"), [&](Transaccion&) {
-                for (const auto& [clave, valor] : ajustes) {
-                    enCurso = clave;
-                    GrabaCfgOLanzar(clave, valor);
-                }
-            });
-        CfgCacheInvalidar({}, {});
-        // Left at the lost link's question, which said that nothing was stored: the form keeps the values.
-        return grabado;
-    } catch (const core::AppError& error) {
-        CfgCacheInvalidar({}, {});
-        // Said once; the form stays open for the operator to accept again.
-        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
-                                         ado::maskSecrets(error.description()),
-                                     ui::kCritical | ui::kOkOnly, kAviso);
-        return false;
-    }
+    QString motivo;
+    if (GrabarOpcionesJuntas(QStringLiteral("Grabar facturación electrónica"),
+                             QStringLiteral("la configuración de facturación electrónica"), ajustes, motivo))
+        return true;
+    // Left at the lost link's question, which said that nothing was stored: the form keeps the values. A
+    // refusal is said once; the form stays open for the operator to accept again.
+    if (!motivo.isEmpty()) ui::interaction().messageBox(motivo, ui::kCritical | ui::kOkOnly, kAviso);
+    return false;
 }
 
 void FrmSegundaPcFCE::CrearTiposDeLosPuntos() {

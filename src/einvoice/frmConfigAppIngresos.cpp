@@ -385,22 +385,14 @@ bool frmConfigAppIngresos::grabar() {
 
     // Every setting is stored, or none: a refusal or a lost link leaves them all as they were, and the form
     // stays open with what the operator typed.
-    QString enCurso;
-    try {
-        const bool grabado =
-            EjecutarEnTransaccion(gDB(), QStringLiteral("Grabar ingresos"), [&](Transaccion&) {
-                for (const auto& [caja, valor] : valores) {
-                    enCurso = caja->property(ui::kDataField).toString();
-                    GrabaCfgOLanzar(enCurso, valor);
-                }
-            });
-        CfgCacheInvalidar({}, {});
+    QList<std::pair<QString, QString>> opciones;
+    for (const auto& [caja, valor] : valores)
+        opciones.append({caja->property(ui::kDataField).toString(), valor});
+    QString motivo;
+    if (!GrabarOpcionesJuntas(QStringLiteral("Grabar ingresos"),
+                              QStringLiteral("la configuración de la APP Ingresos"), opciones, motivo)) {
         // Left at the lost link's question, which said that nothing was stored.
-        if (!grabado) return false;
-    } catch (const core::AppError& error) {
-        CfgCacheInvalidar({}, {});
-        AvisarAlOperador(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
-                         ado::maskSecrets(error.description()));
+        if (!motivo.isEmpty()) AvisarAlOperador(motivo);
         return false;
     }
     // Shown as the load shows a stored amount, so every opening looks the same.

@@ -230,24 +230,13 @@ bool FrmMPMasUsados::GrabarFilas() {
         if (!noLeidas_.contains(i))
             filas.append({QStringLiteral("MPMasUtilizados") + QString::number(i), TxtMp[i]->text()});
     // The ten rows are stored together or not at all: a refusal or a lost link leaves every one as it was.
-    QString enCurso;
-    try {
-        const bool grabado = kv::EjecutarEnTransaccion(kv::gDB(), QStringLiteral("Grabar medios de pago"),
-                                                       [&](kv::Transaccion&) {
-                                                           for (const auto& [clave, valor] : filas) {
-                                                               enCurso = clave;
-                                                               kv::GrabaCfgOLanzar(clave, valor);
-                                                           }
-                                                       });
-        kv::CfgCacheInvalidar({}, {});
+    QString motivo;
+    if (!kv::GrabarOpcionesJuntas(QStringLiteral("Grabar medios de pago"),
+                                  QStringLiteral("la lista de medios de pago más usados"), filas, motivo)) {
         // Left at the lost link's question, which said that nothing was stored: the form keeps the codes.
-        if (!grabado) return false;
-    } catch (const core::AppError& error) {
-        kv::CfgCacheInvalidar({}, {});
-        // Said once, and the form stays open so that nothing looks saved that is not.
-        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
-                                         ado::maskSecrets(error.description()),
-                                     ui::kCritical | ui::kOkOnly, kTituloAviso);
+        // A refusal is said once, and the form stays open so that nothing looks saved that is not.
+        if (!motivo.isEmpty())
+            ui::interaction().messageBox(motivo, ui::kCritical | ui::kOkOnly, kTituloAviso);
         return false;
     }
     if (!noLeidas_.isEmpty()) {

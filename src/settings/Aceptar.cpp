@@ -81,8 +81,7 @@ Decisiones decidir(FormularioConfiguracion& f) {
     d.opcionImagen = opcionImagen(f);
     d.menusFactura = !f.NoLeida(kFacturaElectronica);
     d.facturaElectronica = marcada(f.chk(kFacturaElectronica));
-    if (CuentaCajaALaLista(f) && !textoDe(f.TxtCtaCaja).isEmpty())
-        d.descripcionCaja = DescripcionCuentaCaja(f);
+    if (CuentaCajaALaLista(f)) d.descripcionCaja = DescripcionCuentaCaja(f);
     return d;
 }
 

@@ -32,7 +32,8 @@
 // | "CONDIVA", "ImportaMov", "ValidaCantidadPañol" (its box's row in its step)   | quiet, each    |
 // | the accounts of "Vales a Rendir": the deletion and one insertion per account | fails the save |
 // | (not read at load: the cash account's row alone, when the operator changed it;|                |
-// | "CUENTA_CAJA" not read: all but the cash account's rows; an empty box: none)  |                |
+// | "CUENTA_CAJA" not read: all but the cash account's rows; an empty box: its    |                |
+// | row with an empty account)                                                   |                |
 // | the user menu: its two deletions, its header and its entries                 | shown, as one  |
 // | each posting account's setting (a box's row of its key in its step)          | quiet, each    |
 // | the report list's rows                                                       | fails the save |

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -50,6 +51,17 @@
 namespace settings {
 
 namespace {
+
+// A window of the form's own still open: one closed is gone, or about to go (deleted on close).
+bool abierta(const QWidget* ventana) { return ventana && ventana->isVisible(); }
+
+// Shown, or brought forward with the keyboard when it is open already: it keeps what it loaded when it
+// was made and what the operator typed in it since.
+void mostrarAlFrente(QWidget* ventana) {
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
 
 // The narrowest column before a page takes one column less: three columns at the default size.
 constexpr int kAnchoColumna = 280;
@@ -140,6 +152,10 @@ struct FormularioConfiguracion::Impl {
     std::map<QString, std::vector<Pendiente>> pendientes; // by container path
     QHash<QString, int> lecturaDeMarco;                   // frame path: its first place in reading order
     QHash<int, QLabel*> etiquetasCantidad;                // banknote row: its quantity's caption
+    // The windows of their own the form shows, one each: made (and loaded) when first shown, shown again
+    // while open, made anew once closed.
+    QPointer<images::FrmMPMasUsados> mediosDePago;
+    QPointer<kv::FrmSegundaPcFCE> segundaPc;
 
     void anotar(QWidget* w) { orden << w; }
 
@@ -614,10 +630,13 @@ FormularioConfiguracion::FormularioConfiguracion(QWidget* parent)
     ui::connect(CmdConsulta, &QPushButton::clicked, this,
                 [this] { EdicionCampos::de(*this)->CmdConsultar(); });
     ui::connect(CmdAsignarMPMasUsados, &QPushButton::clicked, this, [this] {
-        // A window of its own over the form, without waiting: minimising the form takes it along.
-        auto* mediosDePago = new images::FrmMPMasUsados(window());
-        mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
-        mediosDePago->show();
+        // A window of its own over the form, without waiting (minimising the form takes it along); one at a
+        // time, or two windows would edit the same settings and the later "Aceptar" would undo the first.
+        if (!abierta(d->mediosDePago)) {
+            d->mediosDePago = new images::FrmMPMasUsados(window());
+            d->mediosDePago->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        mostrarAlFrente(d->mediosDePago);
     });
     ui::connect(cmdConfigIngresos, &QPushButton::clicked, this, [this] {
         // Made on the first opening and kept: its exits only hide it.
@@ -671,9 +690,12 @@ void FormularioConfiguracion::PExaminar(QString& ruta, const QString& filtro) {
 
 void FormularioConfiguracion::SSTab8_Click(int tab) {
     if (tab != kPestanaSegundaPc) return;
-    auto* segundaPc = new kv::FrmSegundaPcFCE(window());
-    segundaPc->setAttribute(Qt::WA_DeleteOnClose);
-    segundaPc->show();
+    // One window, as the payment methods' (CmdAsignarMPMasUsados).
+    if (!abierta(d->segundaPc)) {
+        d->segundaPc = new kv::FrmSegundaPcFCE(window());
+        d->segundaPc->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mostrarAlFrente(d->segundaPc);
     SSTab8->setCurrentIndex(0);
 }
 

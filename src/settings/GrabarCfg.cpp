@@ -16,6 +16,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Widgets.h"
 #include "settings/CierreCaja.h"
+#include "settings/DestinosValores.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/ErroresGrabacion.h"
 #include "settings/FormularioConfiguracion.h"
@@ -388,22 +389,36 @@ void Grabacion::clavesFijas(kv::Transaccion& t) {
 
 void Grabacion::textosPresupuesto() {
     QStringList dejados;
+    QStringList tecleados; // the captions of the boxes whose text, typed since the load, is not stored
     for (const TextoPresupuesto& texto : kTextosPresupuesto) {
         const QString archivo = QString::fromLatin1(texto.archivo);
-        if (f_.TextosNoLeidos.contains(archivo))
-            dejados << archivo;
-        else
-            grabarArchivo(archivo, f_.rtf(QString::fromLatin1(texto.caja)));
+        const QTextEdit* caja = f_.rtf(QString::fromLatin1(texto.caja));
+        if (!f_.TextosNoLeidos.contains(archivo)) {
+            grabarArchivo(archivo, caja);
+            continue;
+        }
+        dejados << archivo;
+        // The load left the box empty: whatever it shows now the operator typed, and it goes nowhere.
+        if (caja && !caja->toPlainText().trimmed().isEmpty())
+            tecleados << u'"' + NombreDeControl(f_, caja).first + u'"';
     }
-    if (dejados.size() == 1)
-        throw core::AppError(-1, QStringLiteral("No se grabó el archivo %1: no se pudo leer al cargar la "
-                                                "configuración, y queda como estaba.")
-                                     .arg(dejados.first()));
-    if (!dejados.isEmpty())
-        throw core::AppError(-1,
-                             QStringLiteral("No se grabaron los archivos %1: no se pudieron leer al cargar "
-                                            "la configuración, y quedan como estaban.")
-                                 .arg(dejados.join(QStringLiteral(" y "))));
+    if (dejados.isEmpty()) return;
+    QString mensaje =
+        dejados.size() == 1
+            ? QStringLiteral(
+                  "No se grabó el archivo %1: no se pudo leer al cargar la configuración, y queda "
+                  "como estaba.")
+                  .arg(dejados.first())
+            : QStringLiteral(
+                  "No se grabaron los archivos %1: no se pudieron leer al cargar la configuración, "
+                  "y quedan como estaban.")
+                  .arg(dejados.join(QStringLiteral(" y ")));
+    if (tecleados.size() == 1)
+        mensaje += QStringLiteral(" Lo escrito en %1 no se grabó.").arg(tecleados.first());
+    else if (!tecleados.isEmpty())
+        mensaje +=
+            QStringLiteral(" Lo escrito en %1 no se grabó.").arg(tecleados.join(QStringLiteral(" y ")));
+    throw core::AppError(-1, mensaje);
 }
 
 QString DescripcionCuentaCaja(const FormularioConfiguracion& form) {
@@ -449,9 +464,8 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
         // The accounts the load could not read stay as stored: only the cash account's row, which the
         // operator changed, takes the new account.
         if (!conCaja) return;
-        QStringList sentencias = {
-            QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'")};
-        if (!caja.isEmpty()) sentencias << filaCaja;
+        const QStringList sentencias = {
+            QStringLiteral("DELETE FROM V_TA_CUENTASCOMISION WHERE LTRIM(RTRIM(Tipo)) = 'CJ'"), filaCaja};
         kv::EjecutarEnTransaccion(db, QStringLiteral("Grabar menús"), [&](kv::Transaccion&) {
             kv::EjecutarSentencias(db, sentencias, [&](int i) {
                 if (i > 0) aviso(kActualizando, caja);
@@ -475,7 +489,8 @@ void Grabacion::cuentasValesARendir(const QString& descripcionCaja) {
                 filas.append({tipo, celda(grilla, i, 0), celda(grilla, i, 1)});
         }
     }
-    if (!caja.isEmpty()) filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
+    // Exactly one cash row, an empty box's too: the suite's other programs read the table so.
+    if (conCaja) filas.append({QStringLiteral("CJ"), caja, descripcionCaja});
 
     // "CUENTA_CAJA" not read: its rows stay as stored, beside the setting they follow.
     QStringList sentencias = {

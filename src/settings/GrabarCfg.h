@@ -113,7 +113,8 @@ bool CuentaCajaCambiada(const FormularioConfiguracion& form);
 // load could not read "CUENTA_CAJA" (CuentaCajaNoLeida); otherwise always when the load read those
 // accounts (they are written again as a whole); when it could not, only when the operator changed the
 // box, a value of their own and no unread one written back: that row alone then takes it, the others are
-// left as stored. An empty box leaves no row: the load then shows "CUENTA_CAJA", empty too.
+// left as stored. An empty box gives a row with an empty account all the same, as every run of the save
+// leaves exactly one cash row.
 bool CuentaCajaALaLista(const FormularioConfiguracion& form);
 
 // Whether the Accept stores the row of one of the form's grids: the expense and advance accounts when the

@@ -348,6 +348,9 @@ void FrmAsistenteConfig::Form_Load() {
     kv::CargaCfg carga;
     ClavesNoLeidas.Vaciar();
     const std::vector<core::Step> pasos = {
+        [this] {
+            if (VerificaConexion) VerificaConexion();
+        },
         [this] { kv::AplicarEstilo(this, true, -1); },
         [this] { RutaImagenes = kv::Cfg(QStringLiteral("RutaImagenes")).trimmed(); },
         [this] {

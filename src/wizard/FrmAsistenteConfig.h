@@ -122,6 +122,10 @@ public:
     // LanzarConfiguradorFiscal: the fiscal device set-up program started with "Asistente".
     std::function<bool(const std::function<bool()>& antes)> MostrarConfiguracionCompleta;
     std::function<void()> LanzarConfiguradorFiscal;
+    // VerificaConexion: the program's connection sequence, the load's first step as the settings form's
+    // (the connection, the user's check, the access record; it ends the program itself when it cannot
+    // connect). Unset where the wizard is made without the program, whose maker has connected already.
+    std::function<void()> VerificaConexion;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -143,6 +143,35 @@ TEST_F(FrmConfiguracionProTest, ElParametroAAbreElAsistenteYSuBotonVuelveAlFormu
     EXPECT_EQ(frm.findChildren<wizard::FrmAsistenteConfig*>().size(), 1);
 }
 
+// The wizard's load runs the connection sequence first, as the settings form's does: each records the
+// access, so a start in a wizard mode leaves two access rows, and a wizard opened later with "Asistente"
+// one more.
+TEST_F(FrmConfiguracionProTest, ElAsistenteCargaConSuPropiaSecuenciaDeConexion) {
+    const auto accesos = [this] { return filas("SELECT Usuario, Formulario FROM Control_Acceso").size(); };
+    for (const char* parametro : {"A", "Logo"}) {
+        SCOPED_TRACE(parametro);
+        ejecutar("DELETE FROM Control_Acceso");
+        gParametroAdicional = QString::fromLatin1(parametro);
+        FrmConfiguracionPro frm;
+        frm.Form_Load();
+        ASSERT_NE(frm.findChild<wizard::FrmAsistenteConfig*>(), nullptr);
+        EXPECT_EQ(accesos(), 2);
+        EXPECT_EQ(filas("SELECT DISTINCT Usuario FROM Control_Acceso"), QStringList{"ADMIN"});
+    }
+    ejecutar("DELETE FROM Control_Acceso");
+    gParametroAdicional.clear();
+    FrmConfiguracionPro frm;
+    frm.Form_Load();
+    EXPECT_EQ(accesos(), 1);
+    frm.formulario().cmdAsisitente->click();
+    ASSERT_NE(frm.findChild<wizard::FrmAsistenteConfig*>(), nullptr);
+    EXPECT_EQ(accesos(), 2);
+    // Shown again, the wizard is not loaded again.
+    frm.formulario().cmdAsisitente->click();
+    EXPECT_EQ(accesos(), 2);
+    EXPECT_FALSE(ui_.endedWith().has_value());
+}
+
 TEST_F(FrmConfiguracionProTest, ConLogoElAsistenteAbreEnLogoYEstilo) {
     gParametroAdicional = QStringLiteral("Logo");
     FrmConfiguracionPro frm;

@@ -110,7 +110,7 @@ TEST_F(PantallaImagenesTest, LaCarpetaGuardadaEligeSuOpcionYSeGuardaEnLaFormaDeL
     EXPECT_TRUE(ui_.messages().isEmpty()) << textos().join('\n').toStdString();
 }
 
-TEST_F(PantallaImagenesTest, ElBotonDeMediosDePagoAbreSuVentanaSinDueno) {
+TEST_F(PantallaImagenesTest, ElBotonDeMediosDePagoAbreSuVentanaSobreElFormulario) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
     QTest::mouseClick(frm.formulario().CmdAsignarMPMasUsados, Qt::LeftButton);
@@ -119,7 +119,8 @@ TEST_F(PantallaImagenesTest, ElBotonDeMediosDePagoAbreSuVentanaSinDueno) {
         if (auto* v = qobject_cast<images::FrmMPMasUsados*>(w)) ventana = v;
     ASSERT_NE(ventana, nullptr);
     EXPECT_TRUE(ventana->isVisible());
-    EXPECT_EQ(ventana->parentWidget(), nullptr);
+    EXPECT_EQ(ventana->parentWidget(), frm.formulario().window());
+    EXPECT_TRUE(ventana->isWindow());
     EXPECT_TRUE(ventana->testAttribute(Qt::WA_DeleteOnClose));
     ventana->close();
 }

@@ -280,9 +280,8 @@ TEST_P(CaminosDeCuentas, SoloSeGuardaLoQueLaRevisionAceptaYCadaMensajeEsCierto) 
         ado::refuseReads({});
         const QStringList dicho = textos().mid(alAceptar);
 
-        // An empty cash account leaves nothing to look up: no account is checked, no description read.
-        if (caso.camino == Camino::RechazadoAlAceptar &&
-            !(caso.destino == Destino::Caja && limpio.isEmpty())) {
+        // An empty cash account is checked against nothing, but its row's description is still read.
+        if (caso.camino == Camino::RechazadoAlAceptar) {
             // Nothing could be checked: nothing is stored, and one message says why.
             EXPECT_FALSE(grabado);
             ASSERT_EQ(dicho.size(), 1) << dicho.join(" / ").toStdString();

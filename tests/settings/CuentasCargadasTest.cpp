@@ -4,7 +4,7 @@
 // operator changed is checked. A refusal of the Accept brings the place it names forward, with the focus,
 // before its message is shown, and an account's refusal names the account. The cash account's setting and
 // its row among the accounts of "Vales a Rendir" are stored or left together, and an empty cash account
-// leaves no row. "Pegar" in a cell editor's own menu replaces the selection.
+// still gives its row, with an empty account. "Pegar" in a cell editor's own menu replaces the selection.
 
 #include "settings/Aceptar.h"
 #include "support/Espera.h"
@@ -321,9 +321,10 @@ TEST_F(CuentasCargadas, CuentaDeCajaNoLeidaQuedaJuntoASuFila) {
     }
 }
 
-// An empty cash account leaves no row, whether the accounts are written whole or the load could not read
-// them (the cash account's row alone is then replaced); the setting is stored empty beside it.
-TEST_F(CuentasCargadas, CajaVaciaNoDejaFila) {
+// An empty cash account still gives exactly one cash row, its account empty, whether the accounts are
+// written whole or the load could not read them (the cash account's row alone is then replaced): the
+// suite's other programs read that table. The setting is stored empty beside it.
+TEST_F(CuentasCargadas, CajaVaciaDejaSuFilaVacia) {
     ejecutar(
         "INSERT INTO V_TA_CUENTASCOMISION (Tipo, Cuenta, Descripcion) VALUES ('GS', '111020001', 'BANCO')");
     for (const bool listaLeida : {true, false}) {
@@ -340,8 +341,9 @@ TEST_F(CuentasCargadas, CajaVaciaNoDejaFila) {
         escribirEn(f_->TxtCtaCaja, QString());
         aceptar();
         EXPECT_TRUE(*grabado_) << textos().join(" / ").toStdString();
-        EXPECT_EQ(cajaGuardada(), QStringLiteral("|"));
-        EXPECT_EQ(filas("SELECT Tipo, Cuenta FROM V_TA_CUENTASCOMISION"), QStringList{"GS|111020001"});
+        EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTA_CAJA'"), QStringList{""});
+        EXPECT_EQ(filas("SELECT Tipo, Cuenta, Descripcion FROM V_TA_CUENTASCOMISION ORDER BY Tipo DESC"),
+                  (QStringList{"GS|111020001|BANCO", "CJ||"}));
     }
 }
 

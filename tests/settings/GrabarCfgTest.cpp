@@ -15,6 +15,7 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/Aceptar.h"
+#include "settings/DestinosValores.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/GrabacionFixture.h"
 #include "settings/GrabarCfg.h"
@@ -240,8 +241,8 @@ TEST_F(GrabarCfgTest, DiscoLlenoConservaLosTextosDelPresupuestoYLoInforma) {
 }
 
 // A budget text the load could not read (larger than a text file is read, a named pipe, a folder) is left
-// as it is by the Accept, whatever its box shows, and the Accept says so; the other text, read, is written
-// as usual.
+// as it is by the Accept, whatever its box shows, and the Accept says so, and that what the operator typed
+// into its box was not stored; the other text, read, is written as usual.
 TEST_F(GrabarCfgTest, UnTextoDelPresupuestoQueNoSePudoLeerNoSeGraba) {
     const QString encabezado = station::programFile("DADOZOV.ENC");
     const QString pie = station::programFile("DADOZOV.PDP");
@@ -275,7 +276,9 @@ TEST_F(GrabarCfgTest, UnTextoDelPresupuestoQueNoSePudoLeerNoSeGraba) {
             << ui_.messages().last().text.toStdString();
         EXPECT_EQ(f->rtf("OBS_ENC")->toPlainText(), QString());
 
-        f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Nuevo encabezado"));
+        // Typed into the box that could not be read, or left empty (the folder's case).
+        const bool tecleado = std::string(clase.nombre) != "carpeta";
+        if (tecleado) f->rtf("OBS_ENC")->setPlainText(QStringLiteral("Nuevo encabezado"));
         f->rtf("OBS_PP")->setPlainText(QStringLiteral("Nuevo pie"));
         ASSERT_TRUE(settings::Aceptar(*f));
         struct stat despues {};
@@ -290,6 +293,12 @@ TEST_F(GrabarCfgTest, UnTextoDelPresupuestoQueNoSePudoLeerNoSeGraba) {
         EXPECT_TRUE(
             aviso.contains("No se grabó el archivo DADOZOV.ENC: no se pudo leer al cargar la "
                            "configuración, y queda como estaba."))
+            << aviso.toStdString();
+        EXPECT_EQ(aviso.contains("Lo escrito en \"" + settings::NombreDeControl(*f, f->rtf("OBS_ENC")).first +
+                                 "\" no se grabó."),
+                  tecleado)
+            << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(settings::NombreDeControl(*f, f->rtf("OBS_PP")).first))
             << aviso.toStdString();
     }
     QFile::remove(encabezado);

@@ -7,6 +7,7 @@
 #include "platform/ui/TextFit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -74,7 +76,30 @@ class MessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // The button Escape and the close box answer; none: they answer nothing. Qt, given none, would take
+    // the one button of a rejecting or refusing kind ("Anular", "No") as if it were a Cancel.
+    void answerOnEscape(QAbstractButton* button) {
+        escapes_ = button != nullptr;
+        if (button) setEscapeButton(button);
+    }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override try {
+        if (!escapes_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    } catch (const ProgramEnded&) {}
+
+    void closeEvent(QCloseEvent* event) override try {
+        if (!escapes_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    } catch (const ProgramEnded&) {}
+
     void showEvent(QShowEvent* event) override try {
         QMessageBox::showEvent(event);
         fit();
@@ -109,6 +134,7 @@ private:
     }
 
     bool fitting_ = false;
+    bool escapes_ = false;
 };
 
 // The input box puts its prompt on one line however long it is (a script's line, say): it wraps, and
@@ -247,9 +273,11 @@ int QtInteraction::messageBox(const QString& text, int flags, const QString& tit
     // OK is the only button; other boxes must be answered with a button.
     const qsizetype cancelIndex = answers.indexOf(core::kCancel);
     if (cancelIndex >= 0)
-        box.setEscapeButton(buttons[cancelIndex]);
+        box.answerOnEscape(buttons[cancelIndex]);
     else if (answers.size() == 1)
-        box.setEscapeButton(buttons.first());
+        box.answerOnEscape(buttons.first());
+    else
+        box.answerOnEscape(nullptr);
 
     box.exec();
     throwIfEnded();

@@ -4,6 +4,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/ui/Translations.h"
+#include "support/CuadroDeCierre.h"
 #include "support/TextoEntero.h"
 #include "support/VentanasX.h"
 
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -176,17 +178,43 @@ TEST(QtMessageBox, EveryYesNoQuestionAnswersToTheKeyboard) {
     }
 }
 
-TEST(QtMessageBox, EscapeAnswersCancelOrTheOnlyButton) {
+// Escape and the close box, as the window system hands them to the box, answer "Cancelar", or the box's
+// only button; every other box ("Anular", "Reintentar", "Omitir"; "Sí", "No") has nothing they could answer,
+// and stays until one of its buttons is pressed.
+TEST(QtMessageBox, EscapeAndTheCloseBoxAnswerCancelOrTheOnlyButtonAndNothingElse) {
     QtInteraction qt;
-    const std::pair<int, int> cases[] = {{kYesNoCancel, core::kCancel}, {kOkOnly, core::kOk}};
-    for (const auto& [flags, answer] : cases) {
-        QString title;
-        onNextModal([&](QWidget* w) {
-            title = w->windowTitle();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        EXPECT_EQ(qt.messageBox("texto", flags), answer);
-        EXPECT_EQ(title, defaultTitle());
+    const struct {
+        int flags;
+        std::optional<int> answer; // none: the box stays
+    } cases[] = {
+        {kOkOnly, core::kOk},          {kOkCancel, core::kCancel}, {kAbortRetryIgnore, std::nullopt},
+        {kYesNoCancel, core::kCancel}, {kYesNo, std::nullopt},     {kRetryCancel, core::kCancel},
+    };
+    const std::pair<const char*, std::function<void(QWidget&)>> roads[] = {
+        {"Esc", [](QWidget& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Escape); }},
+        {"close box", [](QWidget& box) { (void)testsupport::cerrarConLaCruz(box); }},
+    };
+    for (const auto& c : cases) {
+        for (int icon : {0, int(kCritical), int(kQuestion)}) {
+            for (const auto& [road, press] : roads) {
+                const int flags = c.flags | icon;
+                SCOPED_TRACE(testing::Message() << "flags " << flags << " by " << road);
+                QString title;
+                onNextModal([&, press = press](QWidget* w) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    ASSERT_NE(box, nullptr);
+                    if (!QTest::qWaitForWindowExposed(box, 20000)) ADD_FAILURE() << "the box never showed";
+                    title = w->windowTitle();
+                    press(*box);
+                    if (c.answer) return;
+                    EXPECT_TRUE(box->isVisible()) << "answered";
+                    // Answered with its default button, what a person would press next.
+                    if (box->isVisible()) box->defaultButton()->click();
+                });
+                EXPECT_EQ(qt.messageBox("texto", flags), c.answer.value_or(defaultAnswer(flags)));
+                EXPECT_EQ(title, defaultTitle());
+            }
+        }
     }
 }
 
