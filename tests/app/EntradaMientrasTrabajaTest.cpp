@@ -464,7 +464,7 @@ protected:
                 case Accion::Escape: QTest::keyClick(w->windowHandle(), Qt::Key_Escape); break;
                 case Accion::Teclear:
                     for (QLineEdit* c : w->findChildren<QLineEdit*>()) {
-                        if (c == focoDeLaVentana || c->isReadOnly() || !puntoDe(*w, *c)) continue;
+                        if (c->isReadOnly() || !puntoDe(*w, *c)) continue;
                         caja = c;
                         textoDeLaCaja = c->text();
                         clic(*w, *c);
@@ -534,10 +534,12 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
     ASSERT_GE(todos.size(), 2u) << "too few handlers that write were found";
     // Every window that has its own close button offers that action.
     // A modal window keeps every other one from the operator by itself: no other window's save is a road.
-    std::vector<bool> conCierre, modal;
+    // A window with no box to type into where it saves (the Point window's last page) offers no typing.
+    std::vector<bool> conCierre, modal, conCaja;
     for (size_t v = 0; v < ventanas().size(); ++v)
         probarVentana(v, original, [&](QWidget& w) {
             conCierre.push_back(botonDeCierre(w) != nullptr);
+            conCaja.push_back(cajaDe(w) != nullptr);
             modal.push_back(w.isModal());
         });
     std::string tabla = "handler | road | action | result\n";
@@ -555,11 +557,12 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
         ASSERT_NE(otro, nullptr);
         const Resultado limpio = correr(escritor, *otro, original, std::nullopt);
         EXPECT_TRUE(limpio.llego) << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
-        EXPECT_EQ(limpio.fallas, QStringList()) << escritor.nombre() << ", " << nombreDe(escritor.camino)
-                                                << ", clean";
+        EXPECT_EQ(limpio.fallas, QStringList())
+            << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
         for (const Accion accion : kAcciones) {
             if (accion == Accion::Cerrar && !conCierre[escritor.ventana]) continue;
             if (accion == Accion::OtraGrabacion && modal[escritor.ventana]) continue;
+            if (accion == Accion::Teclear && !conCaja[escritor.ventana]) continue;
             ++casos;
             const std::string caso =
                 escritor.nombre() + ", " + nombreDe(escritor.camino) + ", " + nombreDe(accion);
@@ -577,8 +580,9 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
             if (r.fin != limpio.fin) mal << QStringLiteral("the program's end differs");
             if (r.sigue != limpio.sigue) mal << QStringLiteral("the window's fate differs");
             EXPECT_EQ(mal, QStringList()) << caso;
-            tabla += escritor.nombre() + " | " + nombreDe(escritor.camino) + " | " + nombreDe(accion) + " | " +
-                     (mal.isEmpty() ? std::string("ok") : mal.join(QStringLiteral("; ")).toStdString()) + "\n";
+            tabla +=
+                escritor.nombre() + " | " + nombreDe(escritor.camino) + " | " + nombreDe(accion) + " | " +
+                (mal.isEmpty() ? std::string("ok") : mal.join(QStringLiteral("; ")).toStdString()) + "\n";
         }
     }
     std::printf("%s%d cases\n", tabla.c_str(), casos);

@@ -68,8 +68,9 @@ QString whyNotShown(const Shown& shown);
 
 // Tests see every hand-over: what was handed to which program, from where, and how it went: once as it
 // is handed over, and once more when the verdict of a program that was watched comes (shown.ended), so
-// that a test waits for that condition (a verdict that is said is told once it has been said). With the launcher of Station.h set, that launcher answers for the
-// program at once instead (true: started and shown; false: not started). {} restores.
+// that a test waits for that condition (a verdict that is said is told once it has been said). With the
+// launcher of Station.h set, that launcher answers for the program at once instead (true: started and shown;
+// false: not started). {} restores.
 struct HandOver {
     QString program;
     QStringList args;

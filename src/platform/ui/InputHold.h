@@ -13,10 +13,10 @@
 // - the windows marked takesInputWhileHeld (the progress notice, with its "Cancelar") take input as ever;
 // - a handler run by a window the handler opened holds in turn everything but what it opens itself, which
 //   stays the outer handler's once it returned (a list a dialog's click opened).
-// Windows paint and timers run meanwhile. A handler of the operator's is whatever program code Qt runs, counted
-// where it runs, whatever delivered it: every slot (ui::runHandler, which ui::connect runs each slot in: a
-// click, the mnemonic's click that Qt gives from a timer, Space or Enter on a button, a shortcut, a menu, a
-// queued call, a timer), every close event, and every input the window system gives a window (the
+// Windows paint and timers run meanwhile. A handler of the operator's is whatever program code Qt runs,
+// counted where it runs, whatever delivered it: every slot (ui::runHandler, which ui::connect runs each slot
+// in: a click, the mnemonic's click that Qt gives from a timer, Space or Enter on a button, a shortcut, a
+// menu, a queued call, a timer), every close event, and every input the window system gives a window (the
 // overrides it reaches). The application's notify delivers every event through OperatorInput.
 // A notice that comes from outside while one runs (a program handed a file ends, a late reply) waits
 // until none runs and no hold is taken (whenNoHandlerRuns).

@@ -17,8 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -258,7 +258,8 @@ public:
         ui::connect(accion, &QAction::triggered, this, [this] { trabajar(); });
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
         ui::connect(f2, &QShortcut::activated, this, [this] { trabajar(); });
-        ui::connect(this, &QObject::objectNameChanged, this, [this] { trabajar(); }, Qt::QueuedConnection);
+        ui::connect(
+            this, &QObject::objectNameChanged, this, [this] { trabajar(); }, Qt::QueuedConnection);
         reloj = new QTimer(this);
         reloj->setSingleShot(true);
         ui::connect(reloj, &QTimer::timeout, this, [this] { trabajar(); });
@@ -287,7 +288,8 @@ private:
         QTest::keyClick(windowHandle(), Qt::Key_9);
         QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, boton->geometry().center());
         if (!caja->text().isEmpty()) fallas.push_back(std::string("its own box took keys ") + cuando);
-        if (testsupport::cerrarConLaCruz(*this)) fallas.push_back(std::string("its close box closed it ") + cuando);
+        if (testsupport::cerrarConLaCruz(*this))
+            fallas.push_back(std::string("its close box closed it ") + cuando);
     }
 
     void trabajar() {
@@ -326,7 +328,10 @@ struct Camino {
 };
 
 const Camino kCaminos[] = {
-    {"mouse", [](Caminos& v) { QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, v.boton->geometry().center()); }},
+    {"mouse",
+     [](Caminos& v) {
+         QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, v.boton->geometry().center());
+     }},
     // Qt clicks the button from a timer, a while after the key.
     {"mnemonic", [](Caminos& v) { QTest::keyClick(v.windowHandle(), Qt::Key_A, Qt::AltModifier); }},
     {"Space on the focused button",
@@ -349,7 +354,8 @@ const Camino kCaminos[] = {
      [](Caminos& v) {
          v.menu->popup(v.mapToGlobal(QPoint(5, 5)));
          if (!QTest::qWaitForWindowExposed(v.menu)) return;
-         QTest::mouseClick(v.menu->windowHandle(), Qt::LeftButton, {}, v.menu->actionGeometry(v.accion).center());
+         QTest::mouseClick(v.menu->windowHandle(), Qt::LeftButton, {},
+                           v.menu->actionGeometry(v.accion).center());
      }},
     {"queued call", [](Caminos& v) { v.setObjectName(QStringLiteral("otro nombre")); }},
     {"timer", [](Caminos& v) { v.reloj->start(1); }},
