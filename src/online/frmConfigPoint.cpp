@@ -490,9 +490,10 @@ void frmConfigPoint::GuardarConfiguracion() {
         if (!grabado) return;
     } catch (const core::AppError& error) {
         CfgCacheInvalidar({}, {});
-        Aviso(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
-                  ado::maskSecrets(error.description()),
-              ui::kCritical);
+        // Said once, as the other saves of several settings say it; the form stays open.
+        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
+                                         ado::maskSecrets(error.description()),
+                                     ui::kCritical | ui::kOkOnly, QStringLiteral("ATENCION"));
         return;
     }
     Aviso(QStringLiteral("La configuracion de Mercado Pago Point se guardo correctamente."));

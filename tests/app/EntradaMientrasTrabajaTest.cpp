@@ -22,6 +22,7 @@
 #include "images/FrmMPMasUsados.h"
 #include "online/frmConfigPoint.h"
 #include "platform/ado/Ado.h"
+#include "platform/ado/InjectedFault.h"
 #include "platform/core/Clock.h"
 #include "platform/http/Http.h"
 #include "platform/station/Station.h"
@@ -643,6 +644,41 @@ TEST_F(EntradaMientrasTrabaja, MediosDePagoNoSeCierranBajoSuGrabacion) {
         EXPECT_FALSE(w && w->isVisible()) << c.nombre << ": the stored save closes the window";
         delete w.data();
         cerrarRestos(antes);
+    }
+}
+
+// "Configurar Point"'s save stores its settings together or not at all: each of its writes refused in turn
+// leaves every setting as stored, is said once with the setting's name and the database's words, and the
+// window stays open with what the operator chose.
+TEST_F(EntradaMientrasTrabaja, PointGrabaTodoONada) {
+    const QString original = db_.path() + QStringLiteral(".original");
+    testsupport::copiarBase(db_.path(), original);
+    const size_t point = 6;
+    ASSERT_EQ(std::string(ventanas()[point].nombre), "point");
+    qsizetype escrituras = 0;
+    probarVentana(point, original, [&](QWidget& w) {
+        const testsupport::TrazaDeSentencias traza;
+        qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
+        escrituras = testsupport::escriturasDeLaTraza(traza.sentencias()).size();
+    });
+    ASSERT_GE(escrituras, 5) << "the save writes its five settings";
+    for (qsizetype k = 0; k < escrituras; ++k) {
+        probarVentana(point, original, [&](QWidget& w) {
+            const QString antes = baseDeDatos();
+            const ui::ScriptedInteraction& guion = static_cast<ui::ScriptedInteraction&>(ui::interaction());
+            const qsizetype mensajesAntes = guion.messages().size();
+            ado::injectAtWrites(1, int(k), ado::InjectedFault::ProviderError);
+            qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
+            ado::injectConnectionLoss(0);
+            EXPECT_EQ(baseDeDatos(), antes) << "write " << k << " refused: part of the save was stored";
+            QStringList dichos;
+            for (qsizetype i = mensajesAntes; i < guion.messages().size(); ++i)
+                dichos << guion.messages()[i].text;
+            ASSERT_EQ(dichos.size(), 1) << "write " << k << ": " << dichos.join(" / ").toStdString();
+            EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("No se pudo grabar Point_")))
+                << dichos[0].toStdString();
+            EXPECT_TRUE(w.isVisible()) << "write " << k << ": the window closed on a refused save";
+        });
     }
 }
 
