@@ -199,7 +199,8 @@ void noticesLater() {
         connect(timer, &QTimer::timeout, app, [] { showNotices(); });
         noticeTimer() = timer;
     }
-    noticeTimer()->start();
+    // Started once: restarted at each handler's end, it would never come while handlers keep ending.
+    if (!noticeTimer()->isActive()) noticeTimer()->start();
 }
 
 } // namespace
