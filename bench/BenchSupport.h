@@ -6,6 +6,8 @@
 // measured median to its baseline's median; and a sqlite3 VFS that counts the
 // disk syncs of every database file the process opens and the writes to SQLite's temporary files.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -21,8 +23,14 @@
 
 namespace bench {
 
-// The source tree, whose db/ files the benchmarks build their databases from (set by the build).
-inline QString sourceDir() { return QStringLiteral(KV_SOURCE_DIR); }
+// The source tree, whose db/ files the benchmarks build their databases from. The build names it relative to
+// the benchmark's own folder (KV_SOURCE_DIR_RELATIVO), not by its absolute path, so that the compile command
+// and with it the compiler cache's key is the same in every clone of the sources.
+inline QString sourceDir() {
+    const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QDir::cleanPath(QFileInfo(programa).absolutePath() + u'/' +
+                           QStringLiteral(KV_SOURCE_DIR_RELATIVO));
+}
 
 // A measured benchmark and the baseline it is compared with (names as given to BENCHMARK; one instance of a
 // benchmark with arguments adds them: "BM_Aceptar/1").

@@ -84,7 +84,7 @@ TEST_P(BaseRechazada, QuedaComoEstabaConSuDiarioOSuRegistro) {
     if (a.porParametros)
         argumentos << QStringLiteral(
             "@Server=sqlite;@DbName=OTRA.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-    programa.start(QStringLiteral(KV_PROGRAMA), argumentos);
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), argumentos);
     ASSERT_TRUE(programa.waitForFinished(90000)) << "the program did not end";
     const QString error = QString::fromLocal8Bit(programa.readAllStandardError());
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);

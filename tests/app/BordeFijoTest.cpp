@@ -15,6 +15,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/VentanasX.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cuando, FormularioMaximizado, ::testing::Values("antes"
 TEST_F(BordeFijoTest, LaCajaTemporalNoSeCierraConEsc) {
     bool seguia = false;
     bool cerrada = false;
-    QTimer::singleShot(0, qApp, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!caja) return;
         (void)QTest::qWaitForWindowExposed(caja, 60000);

@@ -14,6 +14,7 @@
 #include "online/frmConfigPoint.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/VentanasX.h"
 
@@ -68,7 +69,8 @@ public:
     ~Vigia() override { qApp->removeEventFilter(this); }
 
     std::map<std::string, Fila> filas;
-    std::set<const QWidget*> mantener; // shown windows checked but left up
+    std::set<const QWidget*> mantener;      // shown windows checked but left up
+    const testsupport::Contestador propios; // the windows that wait are this watch's to answer
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {

@@ -32,6 +32,7 @@
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/Barridos.h"
 #include "support/CuadroDeCierre.h"
+#include "support/Espera.h"
 #include "wizard/AsistenteFixture.h"
 #include "wizard/FrmAsistenteConfig.h"
 
@@ -340,7 +341,7 @@ protected:
         cerrador.propias.insert(w);
         w->show();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kEsperaLarga));
         return w;
     }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/TextoEntero.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -41,6 +42,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace kv;
 
@@ -200,6 +202,8 @@ protected:
             }
         });
         cerrador.start(10);
+        // The boxes the actions open are the closer's while it runs, and nobody's before or after.
+        std::optional<testsupport::Contestador> contestador(std::in_place);
 
         medidas_ << medir(*ventana, true);
         QList<QPointer<QWidget>> objetivos;
@@ -230,6 +234,7 @@ protected:
                 << objetivo->objectName().toStdString();
         }
         cerrador.stop();
+        contestador.reset();
         ventana->hide();
     }
 
@@ -313,9 +318,11 @@ TEST_F(Escalas, MensajeMasAltoQueLaPantalla) {
             SCOPED_TRACE(qPrintable(pantallaDe(*pantalla) + QStringLiteral(", %1 characters").arg(largo)));
             Mudanza mudanza(pantalla);
             bool vista = false;
-            QTimer::singleShot(0, [&] {
-                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                ASSERT_NE(caja, nullptr);
+            // Answered where it waits: a box that is not the one shown, or a check that stops, fails the test
+            // and the guard closes the box, instead of leaving it open with nothing to answer it.
+            const testsupport::Contestador contestador([&](QWidget& ventana) {
+                auto* caja = qobject_cast<QMessageBox*>(&ventana);
+                ASSERT_NE(caja, nullptr) << testsupport::describirVentana(ventana).toStdString();
                 vista = true;
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(*caja); }, 60000));
                 EXPECT_EQ(caja->screen(), pantalla);

@@ -22,6 +22,7 @@
 #include "platform/station/Station.h"
 #include "support/Compuerta.h"
 #include "support/Entorno.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ protected:
     void recorrerYComprobar(const std::function<void()>& despues);
 
     QTimer cajas_;
+    const testsupport::Contestador propios_; // the timed boxes are cajas_'s to answer
     QTemporaryDir herramientas_;
     QTemporaryDir temporal_;
     QTemporaryDir sinOpenssl_; // a PATH without the tool

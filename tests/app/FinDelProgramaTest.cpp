@@ -173,7 +173,7 @@ TEST_P(FinDelPrograma, TerminaConCeroYSinMensajes) {
                                                            .arg(QLatin1String(f.parametroAdicional))
                                                      : QString());
     }
-    programa.start(QStringLiteral(KV_PROGRAMA), argumentos);
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), argumentos);
     const bool barrido = std::string(f.nombre).starts_with("Barrido");
     ASSERT_TRUE(programa.waitForFinished(barrido ? 900000 : 90000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);

@@ -22,6 +22,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 #include "support/TestDb.h"
 #include "support/VentanasX.h"
@@ -78,7 +79,8 @@ protected:
 
     static void mostrar(QWidget& ventana) {
         ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana, 20000)) << ventana.objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana, testsupport::kEsperaLarga))
+            << ventana.objectName().toStdString();
         ventana.activateWindow();
         // Without a window manager nothing may make it active; the window's own focus is what is checked.
         if (qEnvironmentVariableIsSet("KV_CON_GESTOR")) {

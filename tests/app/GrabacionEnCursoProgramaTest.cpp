@@ -119,7 +119,8 @@ Resultado correr(const Ventana& v, const QByteArray& pasos) {
     programa.setProcessEnvironment(
         testsupport::entornoConPiloto(sesion.path(), base.folder(), archivo.fileName()));
     programa.setWorkingDirectory(base.folder());
-    programa.start(QStringLiteral(KV_PROGRAMA), {testsupport::parametrosDe(base.path(), adicional)});
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO),
+                   {testsupport::parametrosDe(base.path(), adicional)});
     r.terminado = testsupport::terminadoOCortado(programa);
     r.codigo = programa.exitCode();
     r.errores = QString::fromLocal8Bit(programa.readAllStandardError());

@@ -9,6 +9,7 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowPlacement.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 #include "support/VentanasX.h"
 
@@ -66,7 +67,7 @@ protected:
     static void alFrente(QWidget& w) {
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kEsperaLarga));
         ASSERT_TRUE(testsupport::x11::conElTeclado(w)) << "the form never got the keyboard";
     }
 
@@ -383,7 +384,8 @@ TEST_F(ImportesTest, CadaRechazoSeDiceUnaVez) {
     QApplication::processEvents();
     QTest::keyClicks(caja, QStringLiteral("x"));
     QTest::keyClick(caja, Qt::Key_G, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui_.messages().size() > antes + 3; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ui_.messages().size() > antes + 3; }, testsupport::kEsperaLarga));
     QApplication::processEvents();
     EXPECT_EQ(ui_.messages().size(), antes + 4);
     EXPECT_TRUE(ui_.messages().constLast().text.startsWith(QStringLiteral("No se grabó ningún dato")));
@@ -498,7 +500,7 @@ TEST_F(ImportesTest, CadaAperturaMuestraLosImportesIgual) {
         QApplication::processEvents();
         ASSERT_FALSE(f.isVisible());
         f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 20000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, testsupport::kEsperaLarga));
     }
     EXPECT_EQ(valor(claves.first()), QStringLiteral("1234567,891"));
     EXPECT_EQ(malMostrados, 0);

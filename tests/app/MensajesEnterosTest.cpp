@@ -13,6 +13,8 @@
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowPlacement.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/TestDb.h"
 #include "support/TextoEntero.h"
 
@@ -260,7 +262,7 @@ void mostrada(QWidget& caja);
 // to `revisarlo`; when not, closed and `falta` set to `noEs`.
 template <typename Dialogo>
 void enElProximoModal(const char* noEs, QString& falta, std::function<void(Dialogo&)> revisarlo) {
-    QTimer::singleShot(0, [noEs, &falta, revisarlo] {
+    testsupport::contestarLaProxima([noEs, &falta, revisarlo](QWidget&) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
             ADD_FAILURE() << "no box showed";
@@ -280,17 +282,18 @@ void enElProximoModal(const char* noEs, QString& falta, std::function<void(Dialo
 // Shown as the operator sees it: framed where a window manager frames it.
 void mostrada(QWidget& caja) {
     if (!caja.isVisible()) caja.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, testsupport::kEsperaLarga));
     // A window without a frame (the notice) gets none.
     if (qEnvironmentVariableIsSet("KV_CON_GESTOR") && !caja.windowFlags().testFlag(Qt::FramelessWindowHint))
-        (void)QTest::qWaitFor([&] { return !caja.windowHandle()->frameMargins().isNull(); }, 20000);
+        (void)QTest::qWaitFor([&] { return !caja.windowHandle()->frameMargins().isNull(); },
+                              testsupport::kEsperaLarga);
     // The box settles its layout (a message box works its size out again when its layout asks), and a box
     // of a fixed size has that size once the window system has answered.
     QCoreApplication::sendPostedEvents(&caja, QEvent::LayoutRequest);
     const auto fija = [&] {
         return caja.minimumSize() != caja.maximumSize() || caja.size() == caja.minimumSize();
     };
-    (void)QTest::qWaitFor(fija, 20000);
+    (void)QTest::qWaitFor(fija, testsupport::kEsperaLarga);
     QApplication::processEvents();
 }
 
@@ -348,7 +351,8 @@ TEST_F(MensajesEnteros, CadaMensajeDelProgramaSeVeEnteroEnSuCaja) {
                     const auto etiqueta = [&] {
                         return caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                     };
-                    (void)QTest::qWaitFor([&] { return revisar(caja, etiqueta(), true).isEmpty(); }, 10000);
+                    (void)QTest::qWaitFor([&] { return revisar(caja, etiqueta(), true).isEmpty(); },
+                                          testsupport::kEsperaLarga);
                     falta = revisar(caja, etiqueta(), true);
                     caja.buttons().first()->click();
                 });

@@ -116,7 +116,7 @@ TEST_P(MostrarEnEscritorio, ImprimirLaTarjetaDiceDondeQuedoSiNoSePudoMostrar) {
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());
-    programa.start(QStringLiteral(KV_PROGRAMA),
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO),
                    {QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;")
                         .arg(QFileInfo(base.path()).fileName())});
     const QString ventanas = pasos.fileName() + QStringLiteral(".ventanas");

@@ -49,7 +49,7 @@ TEST(ProgramaSinPantalla, DiceQueNecesitaUnaYTerminaConUno) {
         QProcess programa;
         programa.setProcessEnvironment(entorno);
         programa.setWorkingDirectory(base.folder());
-        programa.start(QStringLiteral(KV_PROGRAMA), {parametros(base)});
+        programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), {parametros(base)});
         ASSERT_TRUE(programa.waitForFinished(60000)) << caso.nombre << ": the program did not end";
         const QString error = QString::fromLocal8Bit(programa.readAllStandardError());
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << caso.nombre << "\n" << error.toStdString();
@@ -95,12 +95,12 @@ TEST(ProgramaConOtroIdioma, LosImportesSiguenLasConvencionesArgentinas) {
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
+    entorno.insert(QStringLiteral("LD_PRELOAD"), testsupport::rutaConstruida(KV_PILOTO_RELATIVO));
     entorno.insert(QStringLiteral("KV_PILOTO"), pasos.fileName());
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());
-    programa.start(QStringLiteral(KV_PROGRAMA), {parametros(base)});
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), {parametros(base)});
     ASSERT_TRUE(programa.waitForFinished(90000)) << "the program did not end";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);

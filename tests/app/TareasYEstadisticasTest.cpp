@@ -9,6 +9,7 @@
 #include "maintenance/FrmTareasProgrmadas.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/ServidorDePrueba.h"
 
@@ -102,7 +103,7 @@ TEST_F(TareasYEstadisticasTest, LaPestanaTrabajosProgramadosAbreElFormulario) {
     FrmConfiguracionPro frm;
     frm.Form_Load();
     QString abierto;
-    QTimer::singleShot(0, [&abierto] {
+    const testsupport::Contestador contestador([&abierto](QWidget&) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             abierto = modal->objectName() + QLatin1Char('|') + modal->windowTitle();
             modal->close();

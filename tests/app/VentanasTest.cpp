@@ -20,6 +20,8 @@
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
 #include "settings/avanzado/FrmConfigAvanzado.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "wizard/FrmAsistenteConfig.h"
 
@@ -87,11 +89,13 @@ protected:
     void cabe(QWidget& w) {
         w.show();
         const QString nombre = w.objectName();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000)) << nombre.toStdString() << " never showed";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kEsperaLarga))
+            << nombre.toStdString() << " never showed";
         ASSERT_EQ(w.screen()->geometry().size(), QSize(1366, 768)) << "the test's screen";
         const QRect pantalla = w.screen()->availableGeometry();
         if (conGestor() && !w.windowFlags().testFlag(Qt::FramelessWindowHint)) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 20000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); },
+                                        testsupport::kEsperaLarga))
                 << nombre.toStdString() << ": the window manager never framed it";
         }
         const auto enSuLugar = [&] {
@@ -240,6 +244,7 @@ protected:
             if (modal && modal != &w) modal->reject();
         });
         cerrarModales.start(20);
+        const testsupport::Contestador propios; // the boxes are cerrarModales's to answer
         for (QTabWidget* pestanas : w.findChildren<QTabWidget*>()) {
             if (pestanas->window() != &w) continue;
             for (int i = 0; i < pestanas->count(); ++i) {
@@ -367,7 +372,7 @@ TEST_F(VentanasTest, AplicacionDeIngresosDesdeSuBoton) {
     frm.Form_Load();
     cabe(frm);
     bool visto = false;
-    QTimer::singleShot(0, &frm, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         auto* dialogo = qobject_cast<frmConfigAppIngresos*>(QApplication::activeModalWidget());
         if (!dialogo) {
             ADD_FAILURE() << "the dialog did not open";
@@ -385,7 +390,7 @@ TEST_F(VentanasTest, AplicacionDeIngresosDesdeSuBoton) {
 TEST_F(VentanasTest, MensajeLargoCentradoSobreSuVentana) {
     frmAcceso f;
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, testsupport::kEsperaLarga));
     // Off the screen's centre, so that a box centred on the screen would not be centred on it.
     f.move(f.screen()->availableGeometry().topLeft() + QPoint(520, 300));
     QApplication::processEvents();
@@ -397,11 +402,11 @@ TEST_F(VentanasTest, MensajeLargoCentradoSobreSuVentana) {
                        "o cree la carpeta antes de grabar la configuracion del sistema."),
         QMessageBox::Ok, &f);
     caja.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja, testsupport::kEsperaLarga));
     const auto centrada = [&] {
         return (conMarco(caja).center() - conMarco(f).center()).manhattanLength() <= 2;
     };
-    (void)QTest::qWaitFor(centrada, 20000);
+    (void)QTest::qWaitFor(centrada, testsupport::kEsperaLarga);
     EXPECT_TRUE(centrada()) << "box at " << conMarco(caja).x() << "," << conMarco(caja).y() << " "
                             << conMarco(caja).width() << "x" << conMarco(caja).height() << ", window centre "
                             << conMarco(f).center().x() << "," << conMarco(f).center().y();
@@ -421,6 +426,7 @@ TEST_F(VentanasTest, AvisosDeAccesoFallidoCentrados) {
     QStringList vistas, descentradas;
     int formularios = 0;
     QTimer vigia;
+    const testsupport::Contestador propios; // the boxes are the watch's to answer
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* caja = qobject_cast<QMessageBox*>(modal)) {
@@ -452,7 +458,7 @@ TEST_F(VentanasTest, AvisosDeAccesoFallidoCentrados) {
         } else if (auto* acceso = qobject_cast<frmAcceso*>(modal)) {
             if (!acceso->isVisible()) return;
             vigia.stop();
-            (void)QTest::qWaitForWindowExposed(acceso, 20000);
+            (void)QTest::qWaitForWindowExposed(acceso, testsupport::kEsperaLarga);
             if (++formularios == 1) {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->isVisible() && w->windowFlags().testFlag(Qt::FramelessWindowHint))
@@ -491,7 +497,7 @@ TEST_F(VentanasTest, DialogoDeArchivosDelLogo) {
     ui::QtInteraction real;
     ui::setInteraction(&real);
     bool visto = false;
-    QTimer::singleShot(0, &frm, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialogo) {
             ADD_FAILURE() << "the dialog did not open";

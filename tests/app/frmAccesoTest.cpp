@@ -10,7 +10,10 @@
 #include "platform/station/Station.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
+#include "support/Compuerta.h"
 #include "support/Entorno.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -28,6 +31,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace kv;
 using testsupport::escribir;
@@ -113,7 +118,7 @@ TEST_F(FormularioAccesoTest, ClicOTeclaEnLaEntradaElegidaLaVuelveACopiar) {
     escribir(bases(), "MIBASE / SRV01,mibase,mibase," + cifrada("mibase") + ",srv01\r\n");
     frmAcceso f;
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, testsupport::kEsperaLarga));
     ASSERT_EQ(f.lstBases->count(), 1);
     const QRect lugar = f.lstBases->visualItemRect(f.lstBases->item(0));
     const std::pair<const char*, std::function<void()>> acciones[] = {
@@ -138,7 +143,10 @@ TEST_F(FormularioAccesoTest, EjecutarUnComandoEsperaAQueTermine) {
     frmAcceso f;
     const QString marca = QDir(db_.folder()).filePath(QStringLiteral("hecho"));
     QString error;
-    EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("sh -c \"sleep 0.2; echo x > '%1'\"").arg(marca), error));
+    // A command of the test's own, that takes a moment before it leaves its mark.
+    const QString comando =
+        testsupport::guion(db_.folder(), QStringLiteral("registrar"), "sleep 0.2; echo x > \"$1\"\n");
+    EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("\"%1\" \"%2\"").arg(comando, marca), error));
     EXPECT_TRUE(QFileInfo::exists(marca)) << "it returns once the command ended";
     EXPECT_GT(ui_.processEventsCalls(), 0) << "it waits through the interaction's event pump";
     EXPECT_EQ(error, QString());
@@ -333,6 +341,38 @@ TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
     EXPECT_EQ(leer(archivo), contenido);
 }
 
+// What stands at the shortcut's name and is no file is no shortcut that exists: the writer refuses it as
+// what it is, and leaves it as it is.
+TEST_F(FormularioAccesoTest, LoQueNoEsUnArchivoEnElNombreDelAccesoDirectoSeDiceComoEs) {
+    const struct {
+        const char* caso;
+        bool (*hacer)(const QString& ruta);
+        const char* dice;
+    } casos[] = {
+        {"tuberia", [](const QString& r) { return ::mkfifo(QFile::encodeName(r).constData(), 0644) == 0; },
+         "tubería con nombre (FIFO)"},
+        {"carpeta", [](const QString& r) { return QDir().mkpath(r); }, "carpeta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir casa;
+        Entorno home("HOME", casa.path());
+        Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+        frmAcceso f;
+        llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db"), QStringLiteral("sqlite"));
+        const QString archivo = frmAcceso::RutaAccesoDirecto();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        ASSERT_TRUE(c.hacer(archivo));
+        const qsizetype antes = textos().size();
+        QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+        const QStringList dichos = textos().mid(antes);
+        ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].contains(archivo)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QString::fromUtf8(c.dice))) << dichos[0].toStdString();
+        EXPECT_FALSE(dichos[0].contains(QStringLiteral("ya existe"))) << dichos[0].toStdString();
+    }
+}
+
 TEST_F(FormularioAccesoTest, AccesoDirectoQueNoSePuedeEscribirEsUnError) {
     QTemporaryDir casa;
     Entorno home("HOME", casa.path());
@@ -425,6 +465,7 @@ TEST_F(FormularioAccesoTest, ElFormularioPrincipalArrancaPorElFormularioDeAcceso
         QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
     });
     temporizador.start(10);
+    const testsupport::Contestador propios; // the login form is the timer's to answer
     FrmConfiguracionPro formulario;
     formulario.Form_Load();
     temporizador.stop();

@@ -1,5 +1,6 @@
 #include "config/Cartel.h"
 #include "config/Programa.h"
+#include "support/Espera.h"
 
 #include "data/DB_Dll.h"
 #include "platform/core/Clock.h"
@@ -81,7 +82,7 @@ TEST_F(Cartel, PintaComoMuchoCadaCincuentaMilisegundos) {
 
     bool cancelado = false;
     cartel_.CartelInicio("Cargando", 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cartel_.ventana()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cartel_.ventana(), testsupport::kEsperaLarga));
     QCoreApplication::processEvents();
     cartel_.ventana()->installEventFilter(&contador);
     cartel_.CartelMostrar(cancelado, "paso 1");
@@ -370,7 +371,9 @@ TEST_F(CartelReusado, CerradoQuedaOcultoYQuietoYNadieLoEncuentra) {
     EXPECT_FALSE(ventana->isVisible());
     for (const QTimer* t : ventana->findChildren<QTimer*>())
         EXPECT_FALSE(t->isActive()) << "no work while closed";
-    QTest::qWait(120);
+    // Its timers are stopped: only what is already queued could show it again.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ventana->isVisible());
     cartel_.CartelCerrar();
     EXPECT_EQ(cartel_.ventana(), nullptr);

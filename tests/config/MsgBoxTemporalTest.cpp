@@ -1,4 +1,5 @@
 #include "config/MsgBoxTemporal.h"
+#include "support/Guardias.h"
 
 #include "support/TextoEntero.h"
 
@@ -24,7 +25,9 @@ void conLaCaja(std::function<void(kv::FrmMsgBox*)> accion) {
     auto* buscador = new QTimer;
     auto reloj = std::make_shared<QElapsedTimer>();
     reloj->start();
-    QObject::connect(buscador, &QTimer::timeout, [buscador, reloj, accion] {
+    // The box is the finder's to answer, for as long as the finder lives.
+    auto propios = std::make_shared<testsupport::Contestador>();
+    QObject::connect(buscador, &QTimer::timeout, [buscador, reloj, accion, propios] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "FrmMsgBox" && w->isVisible()) {
                 buscador->stop();

@@ -20,7 +20,7 @@ struct Salida {
 
 Salida correr(const QStringList& argumentos, const QByteArray& entrada = {}) {
     QProcess proceso;
-    proceso.start(QStringLiteral(KV_SQL_EXE), argumentos);
+    proceso.start(testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO), argumentos);
     proceso.write(entrada);
     proceso.closeWriteChannel();
     proceso.waitForFinished(120000);
@@ -89,7 +89,7 @@ TEST(KvSql, RunsALongScriptWhole) {
             f.close();
             QProcess proceso;
             proceso.setStandardInputFile(archivo);
-            proceso.start(QStringLiteral(KV_SQL_EXE), {db.path()});
+            proceso.start(testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO), {db.path()});
             proceso.waitForFinished(300000);
             s = {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()),
                  QString::fromUtf8(proceso.readAllStandardError())};
@@ -120,7 +120,7 @@ TEST(KvSql, TakesStatementsFromArgumentsOrFromWhereStandardInputStands) {
         QStringList argumentos; // to sh -c when the first is "-c"
         QString salida;
     };
-    const QString exe = QStringLiteral(KV_SQL_EXE);
+    const QString exe = testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO);
     const Caso casos[] = {
         {{exe, db.path(), QStringLiteral("SELECT 'Ñandú' AS Z")},
          QStringLiteral("Z\n-----\nÑandú\n(1 fila)\n")},
@@ -163,7 +163,7 @@ TEST(KvSql, RunsWhereTheOdbcDriverManagerIsMissing) {
     testsupport::TestDb db;
     testsupport::Corrida corrida;
     QString motivo;
-    if (!testsupport::correrSinBiblioteca(biblioteca, QStringLiteral(KV_SQL_EXE),
+    if (!testsupport::correrSinBiblioteca(biblioteca, testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO),
                                           {db.path(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION "
                                                                      "WHERE CLAVE = 'CUIT'")},
                                           QProcessEnvironment::systemEnvironment(), &corrida, &motivo))

@@ -5,6 +5,7 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "settings/FormularioConfiguracion.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ TEST_F(AperturaDesdeConfiguracionTest, LaPestanaFCElectronicaAbreElFormularioSin
 TEST_F(AperturaDesdeConfiguracionTest, ElBotonDeLaAppDeIngresosAbreSuFormularioModal) {
     FrmConfiguracionPro frm;
     bool visto = false;
-    QTimer::singleShot(0, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         auto* ingresos = qobject_cast<frmConfigAppIngresos*>(QApplication::activeModalWidget());
         visto = ingresos != nullptr;
         if (ingresos) ingresos->cmdCancelar_Click();

@@ -2,6 +2,7 @@
 // that crashes, or hangs, on an input that the fuzzer once found fails the suite.
 
 #include "FuzzTarget.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,8 @@ std::map<std::string, Target>& targets() {
 }
 
 QString corpusFolder(const std::string& name) {
-    QString source = qEnvironmentVariable("KV_SOURCE_DIR");
-    if (source.isEmpty()) source = QStringLiteral(KV_SOURCE_DIR_FALLBACK);
-    return source + QStringLiteral("/tests/fuzz/") + QString::fromStdString(name) + QStringLiteral("/corpus");
+    return testsupport::sourceDir() + QStringLiteral("/tests/fuzz/") + QString::fromStdString(name) +
+           QStringLiteral("/corpus");
 }
 
 } // namespace

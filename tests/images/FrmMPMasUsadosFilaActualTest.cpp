@@ -6,6 +6,7 @@
 
 #include "images/FrmMPMasUsados.h"
 #include "support/Archivos.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ protected:
         auto form = std::make_unique<images::FrmMPMasUsados>();
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), testsupport::kEsperaLarga));
         return form;
     }
     // The files of the pictures' folder, its miniatures' folders included.

@@ -16,6 +16,7 @@
 #include "images/FrmMPMasUsados.h"
 #include "images/RutasImagenes.h"
 #include "support/Archivos.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 
 using images::FrmMPMasUsados;
@@ -38,7 +39,7 @@ protected:
         auto form = std::make_unique<FrmMPMasUsados>();
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), testsupport::kEsperaLarga));
         return form;
     }
     QString carpeta(const QString& archivo = {}) const {

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -222,6 +223,10 @@ protected:
         // The system's MIME types stay, for whoever reads the file's type without xdg-mime's helpers.
         QFile::link("/usr/share/mime", ruta("sistema/mime"));
         QDir(casa_.path()).mkpath("bin");
+        // The desktop's own query tool, reached through the test's folder: the one program the test chooses
+        // to start.
+        QDir(casa_.path()).mkpath("herramientas");
+        QFile::link(QStandardPaths::findExecutable("xdg-mime"), ruta("herramientas/xdg-mime"));
     }
     QString ruta(const QString& relativa) const { return casa_.filePath(relativa); }
     QString programa(const QString& nombre) {
@@ -244,6 +249,8 @@ protected:
     testsupport::Entorno config_{"XDG_CONFIG_HOME", casa_.filePath("config")};
     testsupport::Entorno datosSistema_{"XDG_DATA_DIRS", casa_.filePath("sistema")};
     testsupport::Entorno configSistema_{"XDG_CONFIG_DIRS", casa_.filePath("sistema")};
+    testsupport::Entorno herramientas_{"PATH",
+                                       casa_.filePath("herramientas") + ":" + qEnvironmentVariable("PATH")};
     testsupport::Entorno escritorio_{"XDG_CURRENT_DESKTOP", std::nullopt};
     testsupport::Entorno kde_{"KDE_FULL_SESSION", std::nullopt};
     cFindFiles ff_;

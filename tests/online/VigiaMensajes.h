@@ -3,6 +3,8 @@
 // Accepts every box of the program's timed message (FrmMsgBox) as soon as it shows, and keeps what it
 // showed. The boxes run their own event loop, where this timer fires.
 
+#include "support/Guardias.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -47,6 +49,7 @@ private:
         }
     }
     QTimer timer_;
+    const testsupport::Contestador propios_; // the boxes are this timer's to answer
     QList<Mensaje> mensajes_;
 };
 

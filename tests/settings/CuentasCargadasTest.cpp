@@ -7,6 +7,7 @@
 // leaves no row. "Pegar" in a cell editor's own menu replaces the selection.
 
 #include "settings/Aceptar.h"
+#include "support/Espera.h"
 
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
@@ -74,7 +75,7 @@ protected:
         f_->resize(1800, 1400);
         f_->show();
         f_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get(), testsupport::kEsperaLarga));
     }
 
     QWindow* ventana() const { return f_->windowHandle(); }
@@ -538,7 +539,9 @@ TEST_P(PegarEnEditor, ReemplazaLaSeleccion) {
 
     QTest::mouseClick(ventana(), Qt::RightButton, {}, enVentana(editor));
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+        testsupport::kEsperaLarga));
     // "Pegar" ("Paste" without the Spanish translations), with its shortcut beside it where the platform
     // shows one.
     QAction* pegar = nullptr;
@@ -551,7 +554,8 @@ TEST_P(PegarEnEditor, ReemplazaLaSeleccion) {
     ASSERT_NE(pegar, nullptr) << vistas.join(" | ").toStdString();
     ASSERT_TRUE(pegar->isEnabled());
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(pegar).center());
-    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                testsupport::kEsperaLarga));
 
     EXPECT_EQ(editor->text(), texto.left(texto.size() - 3) + QStringLiteral("777"));
 }

@@ -1,5 +1,7 @@
 #include "settings/Aceptar.h"
 #include "settings/EdicionGrillas.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 
 #include "config/CeldasGrilla.h"
 #include "config/Preload.h"
@@ -624,7 +626,7 @@ namespace {
 // to the grid on Enter, and a click elsewhere commits (and checks) what it holds.
 TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) {
     f_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_, testsupport::kEsperaLarga));
     QTableWidget* g = f_.MSFlexGrid2;
     llenarFilas(g, 2);
     mostrar(g);
@@ -662,7 +664,7 @@ TEST_F(EdicionGrillasTest, ConLaVentanaActivaElFocoVaYVuelveEntreGrillaYEditor) 
 // rest of the click (its release, a move) changes neither.
 TEST_F(EdicionGrillasTest, ConElMensajeRealElClicEnOtraCeldaNoSeLlevaLaEdicion) {
     f_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f_, testsupport::kEsperaLarga));
     QTableWidget* g = f_.MSFlexGrid4;
     llenarFilas(g, 2);
     mostrar(g);
@@ -671,7 +673,7 @@ TEST_F(EdicionGrillasTest, ConElMensajeRealElClicEnOtraCeldaNoSeLlevaLaEdicion) 
     ui::QtInteraction real;
     ui::setInteraction(&real);
     QString dicho;
-    QTimer::singleShot(0, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!caja) return;
         dicho = caja->text();

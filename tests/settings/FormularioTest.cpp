@@ -11,6 +11,7 @@
 #include "settings/Imagenes.h"
 #include "settings/SettingsCatalogue.h"
 #include "support/Entorno.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ protected:
     // The modal window the action opened ("" when none), closed again.
     static QString modalAbierto(const std::function<void()>& accion) {
         QString abierto;
-        QTimer::singleShot(0, [&abierto] {
+        const testsupport::Contestador contestador([&abierto](QWidget&) {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 abierto = modal->objectName();
                 modal->close();

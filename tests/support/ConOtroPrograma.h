@@ -9,8 +9,8 @@
 // (for SQLite: checking whether it is the last user of the file and, if so, copying the log back and
 // deleting it), commits once more from a connection of its own and leaves; the program saves again and
 // ends. The run gives what the program and the pilot left behind; the tests say what must hold.
-// Header-only: the program and the pilot are the ones the including test is built with (KV_PROGRAMA,
-// KV_PILOTO_LIB).
+// Header-only: the program and the pilot are the ones the including test is built with (KV_PROGRAMA_RELATIVO,
+// KV_PILOTO_RELATIVO).
 
 #include "platform/ado/Ado.h"
 #include "support/ConPiloto.h"
@@ -160,7 +160,7 @@ inline CorridaConOtroPrograma correrConOtroPrograma(
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(base.folder());
     programa.start(
-        QStringLiteral(KV_PROGRAMA),
+        testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO),
         {QStringLiteral("@Server=sqlite;@DbName=%1;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;%2")
              .arg(QFileInfo(db).fileName(),
                   *v.parametroAdicional

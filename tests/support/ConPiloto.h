@@ -1,8 +1,10 @@
 #pragma once
 
 // The environment of the built program when a test of tests/app starts it with the pilot (support/piloto)
-// preloaded (KV_PILOTO_LIB and KV_PROGRAMA are defined for those tests), and its start as a user starts
-// it on a file database.
+// preloaded (KV_PILOTO_RELATIVO and KV_PROGRAMA_RELATIVO are defined for those tests), and its start as a
+// user starts it on a file database.
+
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,7 @@ inline QProcessEnvironment entornoConPiloto(const QString& sesion, const QString
     if (!qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("KV000MN_DIR"), carpeta);
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KV_PILOTO_LIB));
+    entorno.insert(QStringLiteral("LD_PRELOAD"), testsupport::rutaConstruida(KV_PILOTO_RELATIVO));
     entorno.insert(QStringLiteral("KV_PILOTO"), pasos);
     return entorno;
 }
@@ -51,7 +53,7 @@ inline QString arrancarConPiloto(QProcess& programa, const QString& sesion, cons
     entorno.insert(extra);
     programa.setProcessEnvironment(entorno);
     programa.setWorkingDirectory(carpeta);
-    programa.start(QStringLiteral(KV_PROGRAMA), {parametrosDe(rutaBase)});
+    programa.start(testsupport::rutaConstruida(KV_PROGRAMA_RELATIVO), {parametrosDe(rutaBase)});
     return archivo.fileName();
 }
 

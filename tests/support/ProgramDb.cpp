@@ -1,5 +1,7 @@
 #include "support/ProgramDb.h"
 
+#include "support/Guardias.h"
+
 #include "config/Cartel.h"
 #include "config/Cfg.h"
 #include "config/Preload.h"
@@ -120,7 +122,7 @@ void reiniciarPrograma() {
     core::setAtomicFaultHook({});
     core::setHandedOpenHook({});
     core::setClock({});
-    station::setLauncher({});
+    station::setLauncher(testsupport::lanzadorDeLasPruebas);
     station::setHandOverWatch({});
     http::setTransport({});
     qinw::QinWUtil::setCalendarPicker({});

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -20,10 +21,15 @@ QList<int> puntosDePerdida(int total, int paso) {
     return puntos;
 }
 
+QString rutaConstruida(const char* relativa) {
+    const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QDir::cleanPath(QFileInfo(programa).absolutePath() + u'/' + QString::fromUtf8(relativa));
+}
+
 QString sourceDir() {
     const QByteArray env = qgetenv("KV_SOURCE_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    return QStringLiteral(KV_SOURCE_DIR_FALLBACK);
+    return rutaConstruida(KV_SOURCE_DIR_RELATIVO);
 }
 
 QString cambiarTipos(const QString& archivo, const QList<CambioDeTipo>& cambios, const QString& primero) {

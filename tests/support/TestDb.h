@@ -10,6 +10,12 @@ namespace testsupport {
 // The source tree (KV_SOURCE_DIR, set by ctest), for db/ and sample files.
 QString sourceDir();
 
+// A file of the build, named by its path relative to the folder of the running test program (the build's
+// bin/): the build hands its files' places in so (KV_PROGRAMA_RELATIVO, KV_PILOTO_RELATIVO…), never as
+// absolute paths, so that a test's compile command, and with it the compiler cache's key, is the same in
+// every clone and work tree of the sources.
+QString rutaConstruida(const char* relativa);
+
 // The operations a lost-connection sweep tries out of `total`: every `paso`-th one and the last, or
 // every one when KV_PERDIDA_EXHAUSTIVA=1 asks for the whole sweep.
 QList<int> puntosDePerdida(int total, int paso);

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/InputHold.h"
+#include "support/Guardias.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     ui::setWaitWhileHeldReporter([](const QString& what) {
         ADD_FAILURE() << "Espera al operador con una transacción abierta: " << what.toStdString();
     });
+    // No test starts a program of the workstation's, and no box waits for a person no test answers.
+    testsupport::instalarGuardias();
     const int result = RUN_ALL_TESTS();
     ui::deleteWindows();
     return result;

@@ -1,4 +1,5 @@
 #include "support/TextoEntero.h"
+#include "support/Espera.h"
 
 #include "platform/ui/TextFit.h"
 #include "platform/ui/WindowPlacement.h"
@@ -48,7 +49,7 @@ QString recorteDeLaVista(const QLabel& etiqueta, const QTextEdit& vista) {
             return int(std::ceil(vista.document()->size().height())) - vista.viewport()->height() <=
                    vista.verticalScrollBar()->maximum();
         },
-        5000);
+        testsupport::kEsperaLarga);
     const int alto = int(std::ceil(vista.document()->size().height()));
     if (alto - vista.viewport()->height() > vista.verticalScrollBar()->maximum())
         faltas << QStringLiteral("its last lines are beyond the view's scroll bar");

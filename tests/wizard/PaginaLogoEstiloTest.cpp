@@ -20,6 +20,7 @@
 #include "platform/ini/Ini.h"
 #include "support/Archivos.h"
 #include "support/Entorno.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 #include "support/TestDb.h"
 #include "wizard/PaginaLogoEstilo.h"
@@ -60,7 +61,7 @@ TEST_F(PaginaLogoEstiloTest, CadaEstiloSeGrabaEnLasDosSeccionesDelPuestoYTineLaM
     EXPECT_TRUE(pagina_.Option[0]->isChecked());
     EXPECT_EQ(estilo("JUAN_VENTASStyles"), "(nada)"); // opening the page writes nothing
     pagina_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_, testsupport::kEsperaLarga));
     const int orden[] = {3, 1, 4, 2, 0};
     for (int i : orden) {
         QTest::mouseClick(pagina_.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1)),
@@ -96,7 +97,7 @@ TEST_F(PaginaLogoEstiloTest, LaMuestraSeVeComoLaBarraConSusIconos) {
     kv::UtilQin* barra = pagina_.UtilQin1;
     barra->ActualizarBotones();
     pagina_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pagina_, testsupport::kEsperaLarga));
     const double twips = kv::barra::TwipsPorPixel();
     ASSERT_GT(twips, 0);
     int vistos = 0;

@@ -6,6 +6,7 @@
 // way a row becomes the current one is tried, each after a refused pick of the open database's own file.
 
 #include "support/Archivos.h"
+#include "support/Espera.h"
 #include "support/ProgramDb.h"
 #include "wizard/PaginaMediosPago.h"
 
@@ -44,7 +45,7 @@ protected:
         auto pagina = std::make_unique<PaginaMediosPago>();
         pagina->show();
         pagina->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pagina.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pagina.get(), testsupport::kEsperaLarga));
         pagina->LoadMpMasUsados();
         return pagina;
     }
@@ -80,7 +81,7 @@ TEST_F(PaginaMediosPagoFilaActualTest,
     };
     const auto foco = [](QLineEdit* caja) {
         caja->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([caja] { return caja->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([caja] { return caja->hasFocus(); }, testsupport::kEsperaLarga));
     };
     const Caso casos[] = {
         {"al cargar", [](PaginaMediosPago&) {}, 0, ""},

@@ -17,6 +17,8 @@
 #include "images/RutasImagenes.h"
 #include "online/frmConfigPoint.h"
 #include "support/Archivos.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "wizard/PaginaMediosPago.h"
 
@@ -231,7 +233,7 @@ TEST_F(PaginaMediosPagoTest, EnterEnUnCodigoTraeLaCuentaOVaciaLaDescripcionYPasa
         "('111010020', 'VACIO', 0, '', 'TJ'), ('111010021', 'RARO', 0, 'RR', 'ZZ')");
     pagina_.show();
     pagina_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina_, testsupport::kEsperaLarga));
     QLineEdit* objetivo = nullptr;
     QObject::connect(&pagina_, &PaginaMediosPago::CampoActual, [&](QLineEdit* caja) { objetivo = caja; });
 
@@ -345,7 +347,7 @@ TEST_F(PaginaMediosPagoTest, NingunNombreDeImagenSaleDeLaCarpeta) {
 
 TEST_F(PaginaMediosPagoTest, ConfigurarPointAbreElFormularioDeTerminalesModal) {
     QString abierto;
-    QTimer::singleShot(0, [&] {
+    const testsupport::Contestador contestador([&](QWidget&) {
         QWidget* modal = QApplication::activeModalWidget();
         if (qobject_cast<kv::frmConfigPoint*>(modal)) abierto = modal->objectName();
         if (modal) modal->close();

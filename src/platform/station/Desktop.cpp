@@ -1,5 +1,6 @@
 #include "platform/station/Desktop.h"
 
+#include "platform/station/StartWatch.h"
 #include "platform/station/Station.h"
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
@@ -43,6 +44,10 @@ Shown showWith(const QString& program, const QStringList& args, NotShown notShow
     }
     if (const Launcher& replaced = launcher()) {
         shown.started = shown.opened = replaced(program, args);
+        tell(handOver);
+        return shown;
+    }
+    if (!startAllowed(program, args)) {
         tell(handOver);
         return shown;
     }

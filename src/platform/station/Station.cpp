@@ -1,6 +1,7 @@
 #include "platform/station/Station.h"
 
 #include "platform/core/Text.h"
+#include "platform/station/StartWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,11 @@ namespace {
 Launcher& launcherSlot() {
     static Launcher launcher;
     return launcher;
+}
+
+StartWatch& startWatchSlot() {
+    static StartWatch watch;
+    return watch;
 }
 
 QString firstSet(std::initializer_list<const char*> names) {
@@ -174,11 +180,12 @@ QString environment(const QString& name) {
 bool startProcess(const QString& program, const QStringList& args) {
     if (program.isEmpty()) return false;
     if (const Launcher& launcher = launcherSlot()) return launcher(program, args);
+    if (!startAllowed(program, args)) return false;
     return QProcess::startDetached(program, args);
 }
 
 bool runProcess(const QString& program, const QStringList& args, const std::function<void()>& whileWaiting) {
-    if (program.isEmpty()) return false;
+    if (program.isEmpty() || !startAllowed(program, args)) return false;
     QProcess process;
     process.start(program, args);
     if (!process.waitForStarted()) return false;
@@ -196,6 +203,13 @@ void setLauncher(Launcher launcher) { launcherSlot() = std::move(launcher); }
 
 const Launcher& launcher() { return launcherSlot(); }
 
+void setStartWatch(StartWatch watch) { startWatchSlot() = std::move(watch); }
+
+bool startAllowed(const QString& program, const QStringList& args) {
+    const StartWatch& watch = startWatchSlot();
+    return !watch || watch(program, args);
+}
+
 } // namespace station
 
 namespace station {
@@ -205,7 +219,7 @@ RunResult runAndWait(const QString& program, const QStringList& args, const QStr
                      QByteArray* output) {
     RunResult result;
     if (output) output->clear();
-    if (program.isEmpty()) return result;
+    if (program.isEmpty() || !startAllowed(program, args)) return result;
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
@@ -250,7 +264,7 @@ RunResult runAndWait(const QString& program, const QStringList& args, const QStr
 namespace station {
 
 QByteArray outputOf(const QString& program, const QStringList& args, int timeoutMs) {
-    if (program.isEmpty()) return {};
+    if (program.isEmpty() || !startAllowed(program, args)) return {};
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

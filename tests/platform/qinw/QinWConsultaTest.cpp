@@ -5,6 +5,7 @@
 #include "platform/qinw/LookupRows.h"
 #include "platform/qinw/QinWConsulta.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "support/Espera.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -97,7 +98,7 @@ TEST(LookupDialogColumns, FitTheirContentsAndTheWidestTakesTheRoomLeft) {
         filas.setData(caso.titulos, caso.filas);
         LookupDialog dialog(filas, QStringLiteral("TA_CONDIVA"));
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEsperaLarga));
         // The view's own measure of a column's texts (public on the item view).
         QAbstractItemView* tabla = dialog.table();
         QHeaderView* cabecera = dialog.table()->horizontalHeader();

@@ -1,4 +1,5 @@
 #include "platform/qinw/QinWUtil.h"
+#include "support/Guardias.h"
 
 #include "platform/core/Clock.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -351,7 +352,7 @@ TEST(QinWUtilCalendar, ChosenDateIsWrittenBackAndCancelKeepsTheText) {
 
 TEST(QinWUtilCalendar, TheDialogStartsOnTheDateAndGivesTheChosenOne) {
     auto answerWith = [](bool accept) {
-        QTimer::singleShot(0, [accept] {
+        testsupport::contestarLaProxima([accept](QWidget&) {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             auto* calendar = dialog->findChild<QCalendarWidget*>();

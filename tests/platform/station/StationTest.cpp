@@ -1,4 +1,5 @@
 #include "platform/station/Station.h"
+#include "support/Compuerta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -247,8 +248,10 @@ TEST(RunProcess, WaitsForTheEndPumpingEventsAndNeverUsesAShell) {
     QTemporaryDir dir;
     const QString mark = dir.filePath(QStringLiteral("done"));
     int pumped = 0;
-    const QStringList args = {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo x > \"$0\""), mark};
-    EXPECT_TRUE(station::runProcess(QStringLiteral("sh"), args, [&] { ++pumped; }));
+    // A program of the test's own, that takes a moment before it leaves its mark.
+    const QString program =
+        testsupport::guion(dir.path(), QStringLiteral("mark"), "sleep 0.2; echo x > \"$1\"\n");
+    EXPECT_TRUE(station::runProcess(program, {mark}, [&] { ++pumped; }));
     EXPECT_TRUE(QFileInfo::exists(mark));
     EXPECT_GT(pumped, 0);
     EXPECT_FALSE(station::runProcess(QStringLiteral("/no/such/program"), {}, {}));

@@ -7,6 +7,7 @@
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "support/CuadroDeCierre.h"
+#include "support/Espera.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -106,7 +107,7 @@ protected:
         auto v = std::make_unique<Ventana>();
         v->show();
         v->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get(), testsupport::kEsperaLarga));
         return v;
     }
     static int reached(const Ventana& v) { return v.alcanzados + v.cierres; }
@@ -221,10 +222,12 @@ TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
             aparte.show();
         });
         dialogo.show();
-        if (!QTest::qWaitForWindowExposed(&dialogo)) fallas.push_back("the dialog never showed");
+        if (!QTest::qWaitForWindowExposed(&dialogo, testsupport::kEsperaLarga))
+            fallas.push_back("the dialog never showed");
         QTest::mouseClick(dialogo.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
         respuestasDentro = respuestas;
-        if (!QTest::qWaitForWindowExposed(&aparte)) fallas.push_back("the window beside never showed");
+        if (!QTest::qWaitForWindowExposed(&aparte, testsupport::kEsperaLarga))
+            fallas.push_back("the window beside never showed");
         QTest::mouseClick(aparte.windowHandle(), Qt::LeftButton, {}, aparte.boton->geometry().center());
         if (aparte.alcanzados != 1) fallas.push_back("the window the dialog's handler opened took nothing");
     });

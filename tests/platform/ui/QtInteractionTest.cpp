@@ -1,4 +1,6 @@
 #include "platform/ui/QtInteraction.h"
+#include "support/Espera.h"
+#include "support/Guardias.h"
 
 #include "platform/core/AppError.h"
 #include "platform/ui/Translations.h"
@@ -40,13 +42,9 @@ namespace {
 
 using namespace ui;
 
-// Runs act on the modal dialog as soon as its event loop starts.
+// Runs act on the next modal dialog that waits, as soon as its event loop starts.
 void onNextModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        act(modal);
-    });
+    testsupport::contestarLaProxima([act](QWidget& modal) { act(&modal); });
 }
 
 QStringList buttonTexts(QMessageBox* box) {
@@ -223,16 +221,17 @@ const TextoLargo kTextosLargos[] = {
 
 // Waits until the box is framed where a window manager frames it, then measures it.
 void medirEntera(QWidget* caja, QLabel* etiqueta, bool partePalabras) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(caja, 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(caja, testsupport::kEsperaLarga));
     if (qEnvironmentVariableIsSet("KV_CON_GESTOR"))
-        (void)QTest::qWaitFor([&] { return !caja->windowHandle()->frameMargins().isNull(); }, 20000);
+        (void)QTest::qWaitFor([&] { return !caja->windowHandle()->frameMargins().isNull(); },
+                              testsupport::kEsperaLarga);
     // The box settles its layout (a message box works its size out again when its layout asks), and a box
     // of a fixed size has that size once the window system has answered.
     QCoreApplication::sendPostedEvents(caja, QEvent::LayoutRequest);
     const auto fija = [&] {
         return caja->minimumSize() != caja->maximumSize() || caja->size() == caja->minimumSize();
     };
-    (void)QTest::qWaitFor(fija, 20000);
+    (void)QTest::qWaitFor(fija, testsupport::kEsperaLarga);
     QApplication::processEvents();
     EXPECT_EQ(testsupport::recorteDelTexto(*etiqueta, partePalabras), QString());
     // Lines are broken within the box: nothing in it scrolls sideways.

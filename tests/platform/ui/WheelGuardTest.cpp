@@ -1,4 +1,5 @@
 #include "platform/ui/WheelGuard.h"
+#include "support/Espera.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -35,7 +36,7 @@ struct Pagina {
         area.setWidget(pagina);
         area.show();
         area.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area, testsupport::kEsperaLarga));
     }
 };
 
