@@ -33,6 +33,7 @@
 #include "support/Barridos.h"
 #include "support/CuadroDeCierre.h"
 #include "support/Espera.h"
+#include "support/Guardias.h"
 #include "wizard/AsistenteFixture.h"
 #include "wizard/FrmAsistenteConfig.h"
 
@@ -174,6 +175,8 @@ public:
     ~Cerrador() override { qApp->removeEventFilter(this); }
     QSet<const QWidget*> propias;
     QStringList abiertas;
+    // The boxes that wait are closed here, by the test's own means.
+    const testsupport::Contestador propio;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

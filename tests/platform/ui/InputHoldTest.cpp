@@ -8,6 +8,7 @@
 #include "platform/ui/Interaction.h"
 #include "support/CuadroDeCierre.h"
 #include "support/Espera.h"
+#include "support/Guardias.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -365,6 +366,8 @@ const Camino kCaminos[] = {
 };
 
 TEST_F(InputHoldTest, CadaCaminoAUnManejadorLoRetieneHastaQueVuelve) {
+    // The handler's question is answered by the test's own timer, through its window.
+    const testsupport::Contestador propio;
     for (const Camino& c : kCaminos) {
         auto otra = mostrada();
         Caminos v;
