@@ -1,13 +1,16 @@
 // What the operator does while a handler of the program works. The handlers that write are found from
-// what they run: every button of every window that edits data is clicked through its window with the
-// statements traced, and those whose trace writes are kept. Each is started again as the window system
-// gives a click and, when it first lets the event loop run (its first read, before any transaction), the
-// operator acts through the windows as the window system gives it: another window's save, the window's
-// own close button, its close box, Esc, a click into one of its boxes and keys typed there. The handler
-// runs as a clean run does: the database holds what the clean run stored, the operator reads what it
-// showed, no window opens that it did not open, the program ends (or goes on) as it did, the box typed
-// into is unchanged and the focus stayed where it was. Whenever a transaction is open on the data layer,
-// up to and including its COMMIT, the input is held.
+// what they run: every button of every window that edits data is clicked through its window, and the
+// window's shortcut keys (F2, F5) pressed, with the statements traced; those whose trace writes are kept.
+// Each is reached again by every road a person takes to it that reaches it (a click, the mnemonic's
+// Alt+letter, Space or Enter on the focused button, Enter on the window's default button, the shortcut
+// key), found by trying each, and, at the first statement the handler sends (its first read, before any
+// transaction, or its first write when it reads nothing), the operator acts through the windows as the
+// window system gives it: another window's save, the window's own close button, its close box, Esc, a
+// click into one of its boxes and keys typed there. Each action must be given, or the case fails. The
+// handler runs as a clean run by the same road does: the database holds what the clean run stored, the
+// operator reads what it showed, no window opens that it did not open, the program ends (or goes on) as
+// it did, the box typed into is unchanged and the focus stayed where it was. Whenever a transaction is
+// open on the data layer, up to and including its COMMIT, the input is held.
 
 #include "accounting/WizEjercicio.h"
 #include "app/FrmConfiguracionPro.h"
@@ -17,7 +20,9 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
+#include "online/frmConfigPoint.h"
 #include "platform/ado/Ado.h"
+#include "platform/ado/InjectedFault.h"
 #include "platform/core/Clock.h"
 #include "platform/http/Http.h"
 #include "platform/station/Station.h"
@@ -28,12 +33,15 @@
 #include "support/Barridos.h"
 #include "support/CuadroDeCierre.h"
 #include "support/Espera.h"
+#include "support/Guardias.h"
 #include "wizard/AsistenteFixture.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -46,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -118,6 +127,16 @@ std::vector<Ventana> ventanas() {
              }
              return f;
          }},
+        {"point",
+         [] {
+             auto* f = new kv::frmConfigPoint();
+             f->txtfields0->setText(QStringLiteral("APP_USR-123"));
+             f->chkObtenerAutomatico->setChecked(true);
+             // To its last page, whose "Finalizar" saves.
+             f->CmdSiguiente->click();
+             f->CmdSiguiente->click();
+             return f;
+         }},
         {"ejercicio",
          [] {
              auto* w = new accounting::WizEjercicio();
@@ -156,6 +175,8 @@ public:
     ~Cerrador() override { qApp->removeEventFilter(this); }
     QSet<const QWidget*> propias;
     QStringList abiertas;
+    // The boxes that wait are closed here, by the test's own means.
+    const testsupport::Contestador propio;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -177,14 +198,98 @@ protected:
     }
 };
 
-// A handler that writes: a window's button.
+// The roads a person takes to a handler, through the window.
+enum class Camino { Raton, Mnemonico, Espacio, Enter, PorDefecto, Tecla };
+constexpr Camino kCaminosDeBoton[] = {Camino::Mnemonico, Camino::Espacio, Camino::Enter, Camino::PorDefecto};
+const char* nombreDe(Camino c) {
+    switch (c) {
+        case Camino::Raton: return "mouse";
+        case Camino::Mnemonico: return "mnemonic";
+        case Camino::Espacio: return "Space";
+        case Camino::Enter: return "Enter on the button";
+        case Camino::PorDefecto: return "Enter, default button";
+        case Camino::Tecla: return "shortcut key";
+    }
+    return "";
+}
+
+// A handler that writes: a window's button, or a key of the window (F2, F5), and one road that reaches it.
 struct Escritor {
     size_t ventana;
-    QString boton;
-    std::string nombre() const { return std::string(ventanas()[ventana].nombre) + " " + boton.toStdString(); }
+    QString boton; // empty for a key of the window
+    int tecla = 0;
+    Camino camino = Camino::Raton;
+    std::string nombre() const {
+        return std::string(ventanas()[ventana].nombre) + " " +
+               (boton.isEmpty() ? QKeySequence(tecla).toString().toStdString() : boton.toStdString());
+    }
 };
 
-// What the operator does at the handler's first read, through the windows.
+// The letter of a button's mnemonic ("&Aceptar": A), or none.
+std::optional<Qt::Key> letraDe(const QAbstractButton& b) {
+    const QString texto = b.text();
+    for (qsizetype i = texto.indexOf(u'&'); i >= 0 && i + 1 < texto.size(); i = texto.indexOf(u'&', i + 2)) {
+        if (texto[i + 1] == u'&') continue;
+        const QChar letra = texto[i + 1].toUpper();
+        if (letra >= u'A' && letra <= u'Z') return Qt::Key(Qt::Key_A + (letra.unicode() - u'A'));
+    }
+    return std::nullopt;
+}
+
+// The box Enter is pressed in for the default button: the first the operator can click and type into.
+QLineEdit* cajaDe(QWidget& ventana) {
+    for (QLineEdit* c : ventana.findChildren<QLineEdit*>())
+        if (!c->isReadOnly() && puntoDe(ventana, *c)) return c;
+    return nullptr;
+}
+
+// The window's own close button, shown and enabled where a click reaches it; none when it has none.
+QPushButton* botonDeCierre(QWidget& ventana) {
+    for (QPushButton* b : ventana.findChildren<QPushButton*>()) {
+        const QString texto = b->text().remove(u'&');
+        if ((texto == QLatin1String("Cerrar") || texto == QLatin1String("Cancelar") ||
+             texto == QLatin1String("Salir")) &&
+            puntoDe(ventana, *b))
+            return b;
+    }
+    return nullptr;
+}
+
+// Gives the road into the handler through the window. Its handler has run when `llegado` says so (a
+// mnemonic's click comes from a timer, a while after the key); false when the road reached nothing.
+bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llegado) {
+    QWindow* plataforma = ventana.windowHandle();
+    auto* b = e.boton.isEmpty() ? nullptr : ventana.findChild<QPushButton*>(e.boton);
+    if (!e.boton.isEmpty() && (!b || !puntoDe(ventana, *b))) return false;
+    switch (e.camino) {
+        case Camino::Raton: clic(ventana, *b); break;
+        case Camino::Mnemonico: {
+            const std::optional<Qt::Key> letra = letraDe(*b);
+            if (!letra) return false;
+            QTest::keyClick(plataforma, *letra, Qt::AltModifier);
+            // Qt holds the button down and clicks it from a timer.
+            if (!b->isDown() && !llegado()) return false;
+            return QTest::qWaitFor(llegado, 20000);
+        }
+        case Camino::Espacio:
+        case Camino::Enter:
+            b->setFocus();
+            if (QApplication::focusWidget() != b) return false;
+            QTest::keyClick(plataforma, e.camino == Camino::Espacio ? Qt::Key_Space : Qt::Key_Return);
+            break;
+        case Camino::PorDefecto: {
+            QLineEdit* caja = cajaDe(ventana);
+            if (!caja) return false;
+            caja->setFocus();
+            QTest::keyClick(plataforma, Qt::Key_Return);
+            break;
+        }
+        case Camino::Tecla: QTest::keyClick(plataforma, Qt::Key(e.tecla)); break;
+    }
+    return llegado();
+}
+
+// What the operator does at the handler's first statement, through the windows.
 enum class Accion { OtraGrabacion, Cerrar, Cruz, Escape, Teclear };
 constexpr Accion kAcciones[] = {Accion::OtraGrabacion, Accion::Cerrar, Accion::Cruz, Accion::Escape,
                                 Accion::Teclear};
@@ -205,8 +310,9 @@ struct Resultado {
     QStringList mensajes;
     QStringList abiertas;
     std::optional<int> fin;
+    bool llego = false; // the road reached the handler
     bool sigue = false; // the window is still there
-    bool hecho = false; // the action was done during the handler
+    bool hecho = false; // the action was given during the handler
     QStringList fallas; // what the holds and the focus broke, one line each: the first few
     int masFallas = 0;  // and how many more
     void falla(const QString& que) {
@@ -254,43 +360,72 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The handlers that write: each button of each window clicked through the window, traced.
+    // One try of the window `v` on a fresh copy of the database: `probar` acts on the shown window.
+    template <typename Probar>
+    void probarVentana(size_t v, const QString& original, Probar&& probar) {
+        const QSet<QWidget*> antes = ventanasAbiertas();
+        testsupport::copiarBase(original, db_.path());
+        ui::ScriptedInteraction guion;
+        const ui::ScopedInteraction instalado(guion);
+        Cerrador cerrador;
+        QPointer<QWidget> w = mostrar(ventanas()[v], cerrador);
+        probar(*w);
+        delete w.data();
+        cerrarRestos(antes);
+    }
+
+    // Whether what `dar` starts writes.
+    bool escribe(size_t v, const Escritor& e, const QString& original) {
+        bool escribe = false;
+        probarVentana(v, original, [&](QWidget& w) {
+            std::optional<testsupport::TrazaDeSentencias> traza(std::in_place);
+            dar(w, e, [] { return true; });
+            escribe = !testsupport::escriturasDeLaTraza(traza->sentencias()).isEmpty();
+        });
+        return escribe;
+    }
+
+    // The handlers that write, each with every road that reaches it: each button of each window clicked
+    // through the window and each of its keys pressed, traced; then each other road tried on the buttons
+    // that write, kept where it clicks that button.
     std::vector<Escritor> escritores(const QString& original) {
         std::vector<Escritor> e;
         const std::vector<Ventana> todas = ventanas();
         for (size_t v = 0; v < todas.size(); ++v) {
             QStringList botones;
-            {
-                testsupport::copiarBase(original, db_.path());
-                ui::ScriptedInteraction guion;
-                const ui::ScopedInteraction instalado(guion);
-                Cerrador cerrador;
-                QPointer<QWidget> w = mostrar(todas[v], cerrador);
-                for (QPushButton* b : w->findChildren<QPushButton*>())
-                    if (!b->objectName().isEmpty() && puntoDe(*w, *b)) botones << b->objectName();
-                delete w.data();
-            }
+            probarVentana(v, original, [&](QWidget& w) {
+                for (QPushButton* b : w.findChildren<QPushButton*>())
+                    if (!b->objectName().isEmpty() && puntoDe(w, *b)) botones << b->objectName();
+            });
             for (const QString& boton : botones) {
-                const QSet<QWidget*> antes = ventanasAbiertas();
-                testsupport::copiarBase(original, db_.path());
-                ui::ScriptedInteraction guion;
-                const ui::ScopedInteraction instalado(guion);
-                Cerrador cerrador;
-                QPointer<QWidget> w = mostrar(todas[v], cerrador);
-                auto* b = w->findChild<QPushButton*>(boton);
-                std::optional<testsupport::TrazaDeSentencias> traza(std::in_place);
-                if (b && puntoDe(*w, *b)) clic(*w, *b);
-                const QStringList sentencias = traza->sentencias();
-                traza.reset();
-                if (!testsupport::escriturasDeLaTraza(sentencias).isEmpty()) e.push_back({v, boton});
-                delete w.data();
-                cerrarRestos(antes);
+                const Escritor raton{v, boton, 0, Camino::Raton};
+                if (!escribe(v, raton, original)) continue;
+                e.push_back(raton);
+                for (const Camino camino : kCaminosDeBoton) {
+                    const Escritor otro{v, boton, 0, camino};
+                    bool alcanza = false;
+                    probarVentana(v, original, [&](QWidget& w) {
+                        QString pulsado;
+                        QObject contexto;
+                        for (QPushButton* b : w.findChildren<QPushButton*>())
+                            QObject::connect(b, &QAbstractButton::clicked, &contexto, [&pulsado, b] {
+                                if (pulsado.isEmpty()) pulsado = b->objectName();
+                            });
+                        dar(w, otro, [&] { return !pulsado.isEmpty(); });
+                        alcanza = pulsado == boton;
+                    });
+                    if (alcanza) e.push_back(otro);
+                }
+            }
+            for (const int tecla : {int(Qt::Key_F2), int(Qt::Key_F5)}) {
+                const Escritor porTecla{v, {}, tecla, Camino::Tecla};
+                if (escribe(v, porTecla, original)) e.push_back(porTecla);
             }
         }
         return e;
     }
 
-    // The handler started through its window; at its first run of the event loop, `accion` (none: a clean
+    // The handler started through its window by its road; at its first statement, `accion` (none: a clean
     // run) with `otro`'s window shown beside it.
     Resultado correr(const Escritor& escritor, const Escritor& otro, const QString& original,
                      std::optional<Accion> accion) {
@@ -305,48 +440,36 @@ protected:
         const QPointer<QWidget> ventana = w;
         const qsizetype mensajesAntes = guion.messages().size();
         Resultado r;
-        // The statements of a transaction, up to its COMMIT, go with the input held.
-        bool enTransaccion = false;
-        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString& sql) {
-            const QString t = sql.trimmed().toUpper();
-            if (enTransaccion && !ui::inputHeld())
-                r.falla(QStringLiteral("input not held at: ") + sql.left(60));
-            if (t.startsWith(QLatin1String("BEGIN TRAN"))) enTransaccion = true;
-            if (t.startsWith(QLatin1String("COMMIT")) || t.startsWith(QLatin1String("ROLLBACK")))
-                enTransaccion = false;
-            return false;
-        });
         QPointer<QLineEdit> caja;
         QString textoDeLaCaja;
         QPointer<QWidget> foco, focoDeLaVentana;
-        guion.setProcessEventsHook([&] {
-            if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
-            if (kv::gDB().ProfundidadTransaccion() > 0 && !ui::inputHeld())
-                r.falla(QStringLiteral("input not held in the transaction"));
-            if (!accion || r.hecho || !ventana) return;
+        // Armed once the road is given: the statements before it are the windows' own.
+        bool armado = false;
+        const auto actuar = [&] {
             r.hecho = true;
             foco = QApplication::focusWidget();
             focoDeLaVentana = w->focusWidget();
             switch (*accion) {
-                case Accion::OtraGrabacion:
-                    if (auto* b = otra->findChild<QPushButton*>(otro.boton)) clic(*otra, *b);
-                    break;
-                case Accion::Cerrar:
-                    for (QPushButton* b : w->findChildren<QPushButton*>()) {
-                        const QString texto = b->text().remove(u'&');
-                        if ((texto == QLatin1String("Cerrar") || texto == QLatin1String("Cancelar") ||
-                             texto == QLatin1String("Salir")) &&
-                            puntoDe(*w, *b)) {
-                            clic(*w, *b);
-                            break;
-                        }
+                case Accion::OtraGrabacion: {
+                    auto* b = otra ? otra->findChild<QPushButton*>(otro.boton) : nullptr;
+                    if (!b || !puntoDe(*otra, *b)) {
+                        r.falla(QStringLiteral("the other window's save cannot be pressed"));
+                        return;
                     }
+                    clic(*otra, *b);
+                    break;
+                }
+                case Accion::Cerrar:
+                    if (QPushButton* b = botonDeCierre(*w))
+                        clic(*w, *b);
+                    else
+                        r.falla(QStringLiteral("its close button cannot be pressed"));
                     break;
                 case Accion::Cruz: testsupport::cerrarConLaCruz(*w); break;
                 case Accion::Escape: QTest::keyClick(w->windowHandle(), Qt::Key_Escape); break;
                 case Accion::Teclear:
                     for (QLineEdit* c : w->findChildren<QLineEdit*>()) {
-                        if (c == focoDeLaVentana || c->isReadOnly() || !puntoDe(*w, *c)) continue;
+                        if (c->isReadOnly() || !puntoDe(*w, *c)) continue;
                         caja = c;
                         textoDeLaCaja = c->text();
                         clic(*w, *c);
@@ -363,8 +486,36 @@ protected:
             if (QApplication::focusWidget() != foco || w->focusWidget() != focoDeLaVentana)
                 r.falla(QStringLiteral("the focus moved"));
             if (caja && caja->text() != textoDeLaCaja) r.falla(QStringLiteral("the box took the keys"));
+        };
+        // The statements of a transaction, up to its COMMIT, go with the input held.
+        bool enTransaccion = false;
+        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString& sql) {
+            const QString t = sql.trimmed().toUpper();
+            if (enTransaccion && !ui::inputHeld())
+                r.falla(QStringLiteral("input not held at: ") + sql.left(60));
+            if (t.startsWith(QLatin1String("BEGIN TRAN"))) enTransaccion = true;
+            if (t.startsWith(QLatin1String("COMMIT")) || t.startsWith(QLatin1String("ROLLBACK")))
+                enTransaccion = false;
+            if (armado && accion && !r.hecho && ventana) actuar();
+            return false;
         });
-        if (auto* b = w->findChild<QPushButton*>(escritor.boton)) clic(*w, *b);
+        guion.setProcessEventsHook([&] {
+            if (const std::optional<int> fin = guion.endedWith()) throw ui::ProgramEnded{*fin};
+            if (kv::gDB().ProfundidadTransaccion() > 0 && !ui::inputHeld())
+                r.falla(QStringLiteral("input not held in the transaction"));
+        });
+        // Reached once its button's click is over (connected after the program's own handler) or, for a
+        // key, once the key was given. Armed as the button is released, just before Qt runs its click,
+        // whichever road pressed it: what runs before (the focus leaving a box) is not the handler.
+        bool llegado = escritor.boton.isEmpty();
+        armado = escritor.boton.isEmpty();
+        QObject contexto;
+        if (auto* b = w->findChild<QPushButton*>(escritor.boton)) {
+            QObject::connect(b, &QAbstractButton::released, &contexto, [&] { armado = true; });
+            QObject::connect(b, &QAbstractButton::clicked, &contexto, [&] { llegado = true; });
+        }
+        r.llego = dar(*w, escritor, [&] { return llegado; });
+        armado = false;
         guion.setProcessEventsHook({});
         ado::refuseReads({});
         r.base = baseDeDatos();
@@ -386,26 +537,46 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
     const std::vector<Escritor> todos = escritores(original);
     // At least the saves of the settings form and of the windows beside it.
     ASSERT_GE(todos.size(), 2u) << "too few handlers that write were found";
-    std::string tabla = "handler | action | result\n";
-    int alcanzados = 0;
+    // Every window that has its own close button offers that action.
+    // A modal window keeps every other one from the operator by itself: no other window's save is a road.
+    // A window with no box to type into where it saves (the Point window's last page) offers no typing.
+    std::vector<bool> conCierre, modal, conCaja;
+    for (size_t v = 0; v < ventanas().size(); ++v)
+        probarVentana(v, original, [&](QWidget& w) {
+            conCierre.push_back(botonDeCierre(w) != nullptr);
+            conCaja.push_back(cajaDe(w) != nullptr);
+            modal.push_back(w.isModal());
+        });
+    std::string tabla = "handler | road | action | result\n";
+    int casos = 0;
     for (size_t i = 0; i < todos.size(); ++i) {
         const Escritor& escritor = todos[i];
-        // Another window's save: the next handler of another window.
+        // Another window's save: the next handler of another window that a click reaches.
         const Escritor* otro = nullptr;
-        for (size_t k = 1; k <= todos.size() && !otro; ++k)
-            if (todos[(i + k) % todos.size()].ventana != escritor.ventana)
-                otro = &todos[(i + k) % todos.size()];
+        for (size_t k = 1; k <= todos.size() && !otro; ++k) {
+            const Escritor& candidato = todos[(i + k) % todos.size()];
+            if (candidato.ventana != escritor.ventana && candidato.camino == Camino::Raton &&
+                !modal[candidato.ventana])
+                otro = &candidato;
+        }
         ASSERT_NE(otro, nullptr);
         const Resultado limpio = correr(escritor, *otro, original, std::nullopt);
-        EXPECT_EQ(limpio.fallas, QStringList()) << escritor.nombre() << ", clean";
+        EXPECT_TRUE(limpio.llego) << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
+        EXPECT_EQ(limpio.fallas, QStringList())
+            << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
         for (const Accion accion : kAcciones) {
-            const std::string caso = escritor.nombre() + ", " + nombreDe(accion);
+            if (accion == Accion::Cerrar && !conCierre[escritor.ventana]) continue;
+            if (accion == Accion::OtraGrabacion && modal[escritor.ventana]) continue;
+            if (accion == Accion::Teclear && !conCaja[escritor.ventana]) continue;
+            ++casos;
+            const std::string caso =
+                escritor.nombre() + ", " + nombreDe(escritor.camino) + ", " + nombreDe(accion);
             const Resultado r = correr(escritor, *otro, original, accion);
             QStringList mal = r.fallas;
             if (r.masFallas > 0) mal << QStringLiteral("and %1 more").arg(r.masFallas);
-            // A handler that never lets the event loop run cannot be reached while it works.
-            const bool alcanzable = r.hecho;
-            alcanzados += alcanzable ? 1 : 0;
+            // Every case gives its action while the handler works, or fails.
+            if (!r.llego) mal << QStringLiteral("the road did not reach the handler");
+            if (!r.hecho) mal << QStringLiteral("the action was never given: the handler sent no statement");
             if (r.base != limpio.base) mal << QStringLiteral("database not as the clean run's");
             if (r.mensajes != limpio.mensajes)
                 mal << QStringLiteral("messages: ") + r.mensajes.join(QStringLiteral(" / "));
@@ -414,15 +585,105 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
             if (r.fin != limpio.fin) mal << QStringLiteral("the program's end differs");
             if (r.sigue != limpio.sigue) mal << QStringLiteral("the window's fate differs");
             EXPECT_EQ(mal, QStringList()) << caso;
-            tabla += escritor.nombre() + " | " + nombreDe(accion) + " | " +
-                     (!alcanzable     ? std::string("never lets the event loop run")
-                      : mal.isEmpty() ? std::string("ok")
-                                      : mal.join(QStringLiteral("; ")).toStdString()) +
-                     "\n";
+            tabla +=
+                escritor.nombre() + " | " + nombreDe(escritor.camino) + " | " + nombreDe(accion) + " | " +
+                (mal.isEmpty() ? std::string("ok") : mal.join(QStringLiteral("; ")).toStdString()) + "\n";
         }
     }
-    std::printf("%s", tabla.c_str());
-    EXPECT_GT(alcanzados, 0) << "no handler let the event loop run: nothing was tried";
+    std::printf("%s%d cases\n", tabla.c_str(), casos);
+    // "Configurar Point"'s save, which no list names, is found by its trace.
+    EXPECT_TRUE(std::any_of(todos.begin(), todos.end(), [](const Escritor& e) {
+        return std::string(ventanas()[e.ventana].nombre) == "point";
+    })) << "the Point window's save was not found";
+}
+
+// The payment methods' window is never closed under its running save by what no hold keeps out: the
+// program's own close() (its close event) and its "Cerrar" pressed by the program (a queued call, a timer).
+// Either is given at the save's first statement; the window stays, nothing is asked, and the save stores
+// what a clean one does and then closes the window.
+TEST_F(EntradaMientrasTrabaja, MediosDePagoNoSeCierranBajoSuGrabacion) {
+    const QString original = db_.path() + QStringLiteral(".original");
+    testsupport::copiarBase(db_.path(), original);
+    const struct {
+        const char* nombre;
+        std::function<void(images::FrmMPMasUsados&)> cerrar;
+    } casos[] = {
+        {"none", {}},
+        {"close()", [](images::FrmMPMasUsados& f) { f.close(); }},
+        {"Cerrar", [](images::FrmMPMasUsados& f) { f.CmdCerrar->click(); }},
+    };
+    QString limpia;
+    for (const auto& c : casos) {
+        const QSet<QWidget*> antes = ventanasAbiertas();
+        testsupport::copiarBase(original, db_.path());
+        ui::ScriptedInteraction guion;
+        const ui::ScopedInteraction instalado(guion);
+        Cerrador cerrador;
+        QPointer<QWidget> w = mostrar(ventanas()[2], cerrador);
+        auto* f = qobject_cast<images::FrmMPMasUsados*>(w.data());
+        ASSERT_NE(f, nullptr);
+        bool armado = false, dado = false, sigue = false;
+        qsizetype mensajes = 0;
+        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString&) {
+            if (!armado || dado || !c.cerrar) return false;
+            dado = true;
+            c.cerrar(*f);
+            sigue = w && w->isVisible();
+            mensajes = guion.messages().size();
+            return false;
+        });
+        armado = true;
+        f->cmdAceptar->click();
+        armado = false;
+        ado::refuseReads({});
+        const QString base = baseDeDatos();
+        if (!c.cerrar) {
+            limpia = base;
+        } else {
+            EXPECT_TRUE(dado) << c.nombre << ": the save sent no statement";
+            EXPECT_TRUE(sigue) << c.nombre << ": the window was closed under its save";
+            EXPECT_EQ(mensajes, 0) << c.nombre << ": something was asked in the middle of the save";
+            EXPECT_EQ(base, limpia) << c.nombre;
+        }
+        EXPECT_FALSE(w && w->isVisible()) << c.nombre << ": the stored save closes the window";
+        delete w.data();
+        cerrarRestos(antes);
+    }
+}
+
+// "Configurar Point"'s save stores its settings together or not at all: each of its writes refused in turn
+// leaves every setting as stored, is said once with the setting's name and the database's words, and the
+// window stays open with what the operator chose.
+TEST_F(EntradaMientrasTrabaja, PointGrabaTodoONada) {
+    const QString original = db_.path() + QStringLiteral(".original");
+    testsupport::copiarBase(db_.path(), original);
+    const size_t point = 6;
+    ASSERT_EQ(std::string(ventanas()[point].nombre), "point");
+    qsizetype escrituras = 0;
+    probarVentana(point, original, [&](QWidget& w) {
+        const testsupport::TrazaDeSentencias traza;
+        qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
+        escrituras = testsupport::escriturasDeLaTraza(traza.sentencias()).size();
+    });
+    ASSERT_GE(escrituras, 5) << "the save writes its five settings";
+    for (qsizetype k = 0; k < escrituras; ++k) {
+        probarVentana(point, original, [&](QWidget& w) {
+            const QString antes = baseDeDatos();
+            const ui::ScriptedInteraction& guion = static_cast<ui::ScriptedInteraction&>(ui::interaction());
+            const qsizetype mensajesAntes = guion.messages().size();
+            ado::injectAtWrites(1, int(k), ado::InjectedFault::ProviderError);
+            qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
+            ado::injectConnectionLoss(0);
+            EXPECT_EQ(baseDeDatos(), antes) << "write " << k << " refused: part of the save was stored";
+            QStringList dichos;
+            for (qsizetype i = mensajesAntes; i < guion.messages().size(); ++i)
+                dichos << guion.messages()[i].text;
+            ASSERT_EQ(dichos.size(), 1) << "write " << k << ": " << dichos.join(" / ").toStdString();
+            EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("No se pudo grabar Point_")))
+                << dichos[0].toStdString();
+            EXPECT_TRUE(w.isVisible()) << "write " << k << ": the window closed on a refused save";
+        });
+    }
 }
 
 } // namespace
