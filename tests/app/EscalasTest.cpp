@@ -379,6 +379,8 @@ Puesta puestaDe(QWidget& w) {
 // every screen of test_ventanas_escalas, and on virtual displays with each window manager at larger
 // letters and on smaller screens.
 TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
+    // The test answers the entrance-fees window itself, from its own timer, once it has looked at it.
+    const testsupport::Contestador contestador;
     QStringList fallas;
     for (QScreen* pantalla : QGuiApplication::screens()) {
         const QString donde = pantallaDe(*pantalla);
@@ -448,6 +450,8 @@ TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
 // base size, from which a manager that steps sizes by the resize increment (fluxbox) computed a window of
 // 65534x65534.
 TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
+    // The test answers each dialog itself, from its own timer, once it has looked at it.
+    const testsupport::Contestador contestador;
     ui::Interaction& anterior = ui::interaction();
     ui::QtInteraction real;
     ui::setInteraction(&real);

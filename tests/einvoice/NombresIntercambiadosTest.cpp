@@ -210,7 +210,9 @@ TEST_P(NombresIntercambiados, NadaQueLaEscritoraNoHizoSePierde) {
     const QString base = QDir(QStringLiteral("/dev/shm")).exists()
                              ? QStringLiteral("/dev/shm/kv-XXXXXX")
                              : QDir::tempPath() + QStringLiteral("/kv-XXXXXX");
-    QTemporaryDir carpeta(base), suya(base), aparte(base);
+    // The stand-in of the key tool stays under the temporary folder, where the shared main lets a test's
+    // own programs start.
+    QTemporaryDir carpeta(base), suya(base), aparte(QDir::tempPath() + QStringLiteral("/kv-XXXXXX"));
     ASSERT_TRUE(carpeta.isValid() && suya.isValid() && aparte.isValid());
     const QString ruta = carpeta.filePath(QString::fromLatin1(escritora.archivo));
     const QString cosa = suya.filePath(QStringLiteral("cosa"));
