@@ -481,25 +481,18 @@ void frmConfigPoint::GuardarConfiguracion() {
     ajustes.removeIf([this](const auto& a) { return noLeidas_.Contiene(a.first); });
     // Every setting is stored, or none: a refusal or a lost link leaves them all as they were, and the form
     // stays open, and open while it works, with what the operator chose.
-    QString enCurso;
-    try {
+    QString motivo;
+    bool grabado = false;
+    {
         const QScopedValueRollback<bool> enMarcha(guardando_, true);
-        const bool grabado =
-            EjecutarEnTransaccion(gDB(), QStringLiteral("Guardar configuración de Point"), [&](Transaccion&) {
-                for (const auto& [clave, valor] : ajustes) {
-                    enCurso = clave;
-                    GrabaCfgOLanzar(clave, valor, {}, false, kGrupo, true);
-                }
-            });
-        CfgCacheInvalidar({}, {});
-        // Left at the lost link's question, which said that nothing was stored.
-        if (!grabado) return;
-    } catch (const core::AppError& error) {
-        CfgCacheInvalidar({}, {});
-        // Said once, as the other saves of several settings say it; the form stays open.
-        ui::interaction().messageBox(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
-                                         ado::maskSecrets(error.description()),
-                                     ui::kCritical | ui::kOkOnly, QStringLiteral("ATENCION"));
+        grabado = GrabarOpcionesJuntas(QStringLiteral("Guardar configuración de Point"),
+                                       QStringLiteral("la configuración de Point"), ajustes, motivo, kGrupo);
+    }
+    if (!grabado) {
+        // Said once, as the other saves of several settings say it (nothing when the operator left at the
+        // lost link's question, which said so); the form stays open.
+        if (!motivo.isEmpty())
+            ui::interaction().messageBox(motivo, ui::kCritical | ui::kOkOnly, QStringLiteral("ATENCION"));
         return;
     }
     Aviso(QStringLiteral("La configuracion de Mercado Pago Point se guardo correctamente."));
