@@ -5,6 +5,8 @@
 #include "config/MsgBoxTemporal.h"
 #include "config/Tema.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Ado.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWUtil.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/WindowButtons.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -459,22 +463,36 @@ void frmConfigPoint::GuardarConfiguracion() {
             return;
         }
     }
-    bool guardado = true;
-    {
-        // A refused write is told once, below, not in a box of its own; what the load could not read stays.
-        const DB_Dll::RechazosCallados callados(gDB());
-        const auto grabarLeida = [&](const QString& clave, const QString& valor) {
-            if (!noLeidas_.Contiene(clave)) guardado = grabar(clave, valor) && guardado;
-        };
-        grabarLeida(QStringLiteral("Point_Token"), token);
-        grabarLeida(QStringLiteral("Point_Medios_Pago"), MediosMarcados());
-        grabarLeida(QStringLiteral("Point_Medio_Pago_QR"), qr);
-        grabarLeida(QStringLiteral("Point_Medio_Pago_Tarjeta"), tarjeta);
-        grabarLeida(QStringLiteral("Point_Obtener_Medio_Pago_Automatico"),
-                    chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
-    }
-    if (!guardado) {
-        Aviso(kFalloAlGuardar, 48);
+    // Taken from the form before anything is written; a setting the load could not read is left as stored.
+    QList<std::pair<QString, QString>> ajustes = {
+        {QStringLiteral("Point_Token"), token},
+        {QStringLiteral("Point_Medios_Pago"), MediosMarcados()},
+        {QStringLiteral("Point_Medio_Pago_QR"), qr},
+        {QStringLiteral("Point_Medio_Pago_Tarjeta"), tarjeta},
+        {QStringLiteral("Point_Obtener_Medio_Pago_Automatico"),
+         chkObtenerAutomatico->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO")},
+    };
+    ajustes.removeIf([this](const auto& a) { return noLeidas_.Contiene(a.first); });
+    // Every setting is stored, or none: a refusal or a lost link leaves them all as they were, and the form
+    // stays open, and open while it works, with what the operator chose.
+    QString enCurso;
+    try {
+        const QScopedValueRollback<bool> enMarcha(guardando_, true);
+        const bool grabado =
+            EjecutarEnTransaccion(gDB(), QStringLiteral("Guardar configuración de Point"), [&](Transaccion&) {
+                for (const auto& [clave, valor] : ajustes) {
+                    enCurso = clave;
+                    GrabaCfgOLanzar(clave, valor, {}, false, kGrupo, true);
+                }
+            });
+        CfgCacheInvalidar({}, {});
+        // Left at the lost link's question, which said that nothing was stored.
+        if (!grabado) return;
+    } catch (const core::AppError& error) {
+        CfgCacheInvalidar({}, {});
+        Aviso(QStringLiteral("No se pudo grabar ") + enCurso + QStringLiteral(": ") +
+                  ado::maskSecrets(error.description()),
+              ui::kCritical);
         return;
     }
     Aviso(QStringLiteral("La configuracion de Mercado Pago Point se guardo correctamente."));
@@ -513,6 +531,15 @@ void frmConfigPoint::PrepararTerminales() {
     }
     TerminalesPreparadas = true;
 }
+
+void frmConfigPoint::closeEvent(QCloseEvent* evento) try {
+    // Not while its save runs: the form holds what the save reads, and closes itself once stored.
+    if (guardando_) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+} catch (const ui::ProgramEnded&) {}
 
 void frmConfigPoint::keyPressEvent(QKeyEvent* evento) try {
     // Only the close box closes the form: Esc leaves it, and what is typed in it, as they are.

@@ -15,6 +15,7 @@
 #include <QString>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QGroupBox;
@@ -60,6 +61,7 @@ public:
 
     QString CajaSeleccionada;          // id of the cash box last clicked; "" until one is
     bool TerminalesPreparadas = false; // boxes and terminals loaded in this opening
+    bool guardando_ = false;           // the save runs: the form holds what it reads
 
     QPushButton* CmdAnterior;
     QPushButton* CmdSiguiente;
@@ -89,6 +91,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();

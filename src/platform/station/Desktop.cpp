@@ -1,6 +1,7 @@
 #include "platform/station/Desktop.h"
 
 #include "platform/station/Station.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 
 #include <QList>
@@ -72,8 +73,16 @@ Shown showWith(const QString& program, const QStringList& args, NotShown notShow
             verdict.ended = true;
             verdict.code = status == QProcess::NormalExit ? code : 0;
             verdict.opened = status == QProcess::NormalExit && code == 0;
-            tell(handOver);
-            if (!verdict.opened && notShown) notShown(verdict);
+            if (verdict.opened || !notShown) {
+                tell(handOver);
+                return;
+            }
+            // The end comes whenever it comes, maybe in the middle of a save or of a dialog's load: what it
+            // says waits until the operator's handlers are over, and the verdict is told once it is said.
+            ui::whenNoHandlerRuns([handOver, notShown = std::move(notShown)] {
+                tell(handOver);
+                notShown(handOver.shown);
+            });
         });
     tell(handOver);
     return shown;

@@ -36,8 +36,9 @@ struct Shown {
 };
 
 // What the program handed the target said by its end, when it did not show it. Called once, from the
-// event loop, whenever that end comes; never called when the target was shown, nor for a program that
-// could not start (showWith's result says that at once).
+// event loop, once that end has come and no handler of the operator's runs (ui::whenNoHandlerRuns); never
+// called when the target was shown, nor for a program that could not start (showWith's result says that at
+// once).
 using NotShown = std::function<void(const Shown&)>;
 
 // Starts `program` with `args` (never through a shell) and returns at once: started, or not (then the
@@ -67,7 +68,7 @@ QString whyNotShown(const Shown& shown);
 
 // Tests see every hand-over: what was handed to which program, from where, and how it went: once as it
 // is handed over, and once more when the verdict of a program that was watched comes (shown.ended), so
-// that a test waits for that condition. With the launcher of Station.h set, that launcher answers for the
+// that a test waits for that condition (a verdict that is said is told once it has been said). With the launcher of Station.h set, that launcher answers for the
 // program at once instead (true: started and shown; false: not started). {} restores.
 struct HandOver {
     QString program;

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,21 @@ std::vector<qulonglong>& handlers() {
     return h;
 }
 qulonglong handlerClock = 0;
+
+// The notices that came from outside while a handler ran or a hold was taken, oldest first.
+std::deque<std::function<void()>>& notices() {
+    static std::deque<std::function<void()>> n;
+    return n;
+}
+
+void noticesLater();
+
+void startHandler() { handlers().push_back(++handlerClock); }
+
+void endHandler() {
+    handlers().pop_back();
+    if (handlers().empty() && holds == 0 && !notices().empty()) noticesLater();
+}
 
 std::function<void(const QString&)>& reporter() {
     static std::function<void(const QString&)> r;
@@ -156,13 +173,44 @@ void installFilter() {
     app->installEventFilter(filter());
 }
 
+// Runs the notices waiting, in their order, from the event loop: its own run is a handler, so any other
+// one running (the notice came inside a handler's event pumping) or a hold leaves them waiting until it ends.
+void showNotices() {
+    while (!notices().empty() && handlers().size() <= 1 && holds == 0) {
+        std::function<void()> notice = std::move(notices().front());
+        notices().pop_front();
+        notice();
+    }
+}
+
+// Owned by the application, which ends after every window.
+QPointer<QTimer>& noticeTimer() {
+    static QPointer<QTimer> t;
+    return t;
+}
+
+void noticesLater() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (!noticeTimer()) {
+        auto* timer = new QTimer(app);
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        connect(timer, &QTimer::timeout, app, [] { showNotices(); });
+        noticeTimer() = timer;
+    }
+    noticeTimer()->start();
+}
+
 } // namespace
 
 InputHold::InputHold() {
     if (holds++ == 0) installFilter();
 }
 
-InputHold::~InputHold() { --holds; }
+InputHold::~InputHold() {
+    if (--holds == 0 && handlers().empty() && !notices().empty()) noticesLater();
+}
 
 bool inputHeld() { return holds > 0; }
 
@@ -172,10 +220,17 @@ OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
     const QWidget* window = nullptr;
     if (type == QEvent::Close) {
         // The close box, met at the widget: Qt closes a platform window through the same event whether
-        // the window system or the program's own close() asked, and tells them apart only there.
-        if (!event.spontaneous() || !receiver->isWidgetType()) return;
+        // the window system or the program's own close() asked, and tells them apart only there. Either
+        // runs the window's close event, a handler of the program's.
+        if (!receiver->isWidgetType()) return;
         window = static_cast<QWidget*>(receiver);
         if (!window->isWindow()) return;
+        if (!event.spontaneous()) {
+            installFilter();
+            startHandler();
+            runs_ = true;
+            return;
+        }
     } else {
         if (!isInput(type)) return;
         // A widget is reached through its platform window, judged there; what the program hands a
@@ -193,15 +248,30 @@ OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
         return;
     }
     installFilter();
-    handlers().push_back(++handlerClock);
+    startHandler();
     runs_ = true;
 }
 
 OperatorInput::~OperatorInput() {
-    if (runs_) handlers().pop_back();
+    if (runs_) endHandler();
 }
 
 bool handlerRuns() { return !handlers().empty(); }
+
+HandlerRun::HandlerRun() {
+    installFilter();
+    startHandler();
+}
+
+HandlerRun::~HandlerRun() { endHandler(); }
+
+void whenNoHandlerRuns(std::function<void()> notice) {
+    if (!notice) return;
+    notices().push_back(std::move(notice));
+    // Never at once: the caller is itself a handler (a process's end, a reply), and what it says belongs
+    // to the event loop, not to the middle of whatever it interrupted.
+    noticesLater();
+}
 
 void takesInputWhileHeld(QWidget& window) { window.setProperty(kTakesInput, true); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The operator's input while the program works. From the moment a handler of the operator's starts (what
-// a click, a key, the wheel or the close box that reached a window runs) until it returns, the program
+// The operator's input while the program works. From the moment a handler of the operator's starts until it
+// returns, the program
 // lets the event loop run now and then (at every read of the database, while the progress notice turns,
 // while a box asks something), and what a person does meanwhile must not start anything inside the work
 // under way: a second save inside the first, a window's close inside its own save, a box typed into
@@ -13,8 +13,13 @@
 // - the windows marked takesInputWhileHeld (the progress notice, with its "Cancelar") take input as ever;
 // - a handler run by a window the handler opened holds in turn everything but what it opens itself, which
 //   stays the outer handler's once it returned (a list a dialog's click opened).
-// Windows paint and timers run meanwhile. The application's notify delivers every event through
-// OperatorInput, which keeps the running handlers.
+// Windows paint and timers run meanwhile. A handler of the operator's is whatever program code Qt runs, counted
+// where it runs, whatever delivered it: every slot (ui::runHandler, which ui::connect runs each slot in: a
+// click, the mnemonic's click that Qt gives from a timer, Space or Enter on a button, a shortcut, a menu, a
+// queued call, a timer), every close event, and every input the window system gives a window (the
+// overrides it reaches). The application's notify delivers every event through OperatorInput.
+// A notice that comes from outside while one runs (a program handed a file ends, a late reply) waits
+// until none runs and no hold is taken (whenNoHandlerRuns).
 //
 // A hold (InputHold) is taken besides while a transaction is open on a connection, however it was begun
 // and whatever started the work: input reaches no window but those marked takesInputWhileHeld, and a window
@@ -62,6 +67,22 @@ private:
 
 // Whether a handler of the operator's is running now.
 bool handlerRuns();
+
+// A handler of the program's own runs while one lives (ui::runHandler takes one). A window shown before it
+// started takes no input of the operator's until it returns, unless a handler it runs in opened that window.
+class HandlerRun {
+public:
+    HandlerRun();
+    ~HandlerRun();
+    HandlerRun(const HandlerRun&) = delete;
+    HandlerRun& operator=(const HandlerRun&) = delete;
+};
+
+// A notice that arrives from outside, whatever the program is doing then (a program handed a file ended
+// saying it could not show it, a late reply): run from the event loop once no handler of the operator's runs
+// and no hold is taken, so that it never opens inside a running save or its transaction. Notices keep their
+// order.
+void whenNoHandlerRuns(std::function<void()> notice);
 
 // The window (and everything in it) takes the operator's input while it is held.
 void takesInputWhileHeld(QWidget& window);

@@ -5,6 +5,8 @@
 // install a scripted stand-in (see ScriptedInteraction.h) and drive the
 // program without a person at the screen.
 
+#include "platform/ui/InputHold.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -51,9 +53,11 @@ struct ProgramEnded {
 // runHandler: a program end inside it leaves the procedure as ProgramEnded and stops here, so the
 // exception never unwinds through Qt's own frames (Qt does not support that, and what they hold leaks).
 // The end stays asked: the handler returns and the event loops then end with the code. Returns false
-// when the program ended inside.
+// when the program ended inside. It is a handler of the operator's from its start until it returns, whatever
+// delivered it (InputHold.h).
 template <typename Body>
 bool runHandler(Body&& body) {
+    const HandlerRun running;
     try {
         std::forward<Body>(body)();
         return true;

@@ -1,8 +1,11 @@
 // The operator's input while a hold is taken: every kind of input a person gives a window (a click, a
 // key on the focused button, a shortcut, the wheel, a context menu, the close
 // box) reaches nothing but a window marked to take it, and reaches everything again once the hold ends.
+// And while a handler of the program's runs, by whatever road it was started: input reaches only what it
+// opens, in its nested event loops too, and a notice from outside waits until it returned.
 
 #include "platform/ui/InputHold.h"
+#include "platform/ui/Interaction.h"
 #include "support/CuadroDeCierre.h"
 
 #include <QtTest/qtestspontaneevent.h>
@@ -11,8 +14,10 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -231,6 +236,176 @@ TEST_F(InputHoldTest, MientrasCorreUnManejadorSoloLlegaALoQueAbre) {
     QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, caja->geometry().center());
     QTest::keyClick(otra->windowHandle(), Qt::Key_9);
     EXPECT_EQ(caja->text(), QStringLiteral("9"));
+}
+
+// A handler of the program's (a slot run through ui::connect), started by each road a person or the program
+// takes to it. While it runs, and while a dialog it opened waits in its own event loop, what is given
+// through the platform windows reaches the dialog and nothing else: not the other window's button, nor its
+// box, nor the handler's own window (its button pressed again, its close box).
+class Caminos : public QDialog {
+public:
+    Caminos() {
+        caja = new QLineEdit(this);
+        boton = new QPushButton(QStringLiteral("&Aceptar"), this);
+        boton->setDefault(true);
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(caja);
+        capa->addWidget(boton);
+        menu = new QMenu(this);
+        accion = menu->addAction(QStringLiteral("&Grabar"));
+        resize(220, 120);
+        ui::connect(boton, &QPushButton::clicked, this, [this] { trabajar(); });
+        ui::connect(accion, &QAction::triggered, this, [this] { trabajar(); });
+        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+        ui::connect(f2, &QShortcut::activated, this, [this] { trabajar(); });
+        ui::connect(this, &QObject::objectNameChanged, this, [this] { trabajar(); }, Qt::QueuedConnection);
+        reloj = new QTimer(this);
+        reloj->setSingleShot(true);
+        ui::connect(reloj, &QTimer::timeout, this, [this] { trabajar(); });
+    }
+
+    QLineEdit* caja = nullptr;
+    QPushButton* boton = nullptr;
+    QMenu* menu = nullptr;
+    QAction* accion = nullptr;
+    QTimer* reloj = nullptr;
+    Ventana* otra = nullptr;
+    int trabajos = 0;
+    bool respondida = false;
+    std::vector<std::string> fallas;
+
+private:
+    // What the operator tries while the handler works: each try that reaches anything is a fault.
+    void probar(const char* cuando) {
+        const int antes = otra->alcanzados + otra->cierres;
+        QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, otra->boton->geometry().center());
+        QTest::keyClick(otra->windowHandle(), Qt::Key_F2);
+        testsupport::cerrarConLaCruz(*otra);
+        if (otra->alcanzados + otra->cierres != antes)
+            fallas.push_back(std::string("the other window was reached ") + cuando);
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, caja->geometry().center());
+        QTest::keyClick(windowHandle(), Qt::Key_9);
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, boton->geometry().center());
+        if (!caja->text().isEmpty()) fallas.push_back(std::string("its own box took keys ") + cuando);
+        if (testsupport::cerrarConLaCruz(*this)) fallas.push_back(std::string("its close box closed it ") + cuando);
+    }
+
+    void trabajar() {
+        if (++trabajos > 1) {
+            fallas.push_back("the handler ran again inside itself");
+            return;
+        }
+        QApplication::processEvents();
+        probar("at its first read");
+        // A question: a dialog it opens, which waits in an event loop of its own.
+        QDialog pregunta(this);
+        auto* si = new QPushButton(QStringLiteral("Sí"), &pregunta);
+        si->setGeometry(10, 10, 100, 30);
+        pregunta.resize(120, 60);
+        QObject::connect(si, &QPushButton::clicked, &pregunta, [&] {
+            respondida = true;
+            pregunta.accept();
+        });
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitForWindowExposed(&pregunta)) fallas.push_back("the question never showed");
+            probar("while its question waits");
+            QTest::mouseClick(pregunta.windowHandle(), Qt::LeftButton, {}, si->geometry().center());
+            if (pregunta.isVisible()) {
+                fallas.push_back("the question it opened took no click");
+                pregunta.reject();
+            }
+        });
+        pregunta.exec();
+        probar("after its question");
+    }
+};
+
+struct Camino {
+    const char* nombre;
+    std::function<void(Caminos&)> dar;
+};
+
+const Camino kCaminos[] = {
+    {"mouse", [](Caminos& v) { QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, v.boton->geometry().center()); }},
+    // Qt clicks the button from a timer, a while after the key.
+    {"mnemonic", [](Caminos& v) { QTest::keyClick(v.windowHandle(), Qt::Key_A, Qt::AltModifier); }},
+    {"Space on the focused button",
+     [](Caminos& v) {
+         v.boton->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Space);
+     }},
+    {"Enter on the focused button",
+     [](Caminos& v) {
+         v.boton->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Return);
+     }},
+    {"Enter on the default button",
+     [](Caminos& v) {
+         v.caja->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Return);
+     }},
+    {"shortcut key F2", [](Caminos& v) { QTest::keyClick(v.windowHandle(), Qt::Key_F2); }},
+    {"menu",
+     [](Caminos& v) {
+         v.menu->popup(v.mapToGlobal(QPoint(5, 5)));
+         if (!QTest::qWaitForWindowExposed(v.menu)) return;
+         QTest::mouseClick(v.menu->windowHandle(), Qt::LeftButton, {}, v.menu->actionGeometry(v.accion).center());
+     }},
+    {"queued call", [](Caminos& v) { v.setObjectName(QStringLiteral("otro nombre")); }},
+    {"timer", [](Caminos& v) { v.reloj->start(1); }},
+};
+
+TEST_F(InputHoldTest, CadaCaminoAUnManejadorLoRetieneHastaQueVuelve) {
+    for (const Camino& c : kCaminos) {
+        auto otra = mostrada();
+        Caminos v;
+        v.otra = otra.get();
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v)) << c.nombre;
+        c.dar(v);
+        // Started now or from the event loop; the bound is only for a road that never reaches it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.trabajos > 0 && !ui::handlerRuns(); }, 20000))
+            << c.nombre << ": the handler never ran";
+        EXPECT_EQ(v.fallas, std::vector<std::string>()) << c.nombre;
+        EXPECT_TRUE(v.respondida) << c.nombre;
+        EXPECT_EQ(v.trabajos, 1) << c.nombre;
+        EXPECT_TRUE(v.isVisible()) << c.nombre;
+    }
+}
+
+// A notice from outside that arrives while a handler runs (a viewer that ends, a late reply) is shown once
+// the handler returned, from the event loop; one that arrives while a hold is taken, once it ends.
+TEST_F(InputHoldTest, UnAvisoDeAfueraEsperaAQueNoCorraNingunManejador) {
+    auto v = mostrada();
+    QStringList orden;
+    ui::connect(v->boton, &QPushButton::clicked, v.get(), [&] {
+        orden << QStringLiteral("handler starts");
+        ui::whenNoHandlerRuns([&] { orden << QStringLiteral("notice 1"); });
+        QApplication::processEvents();
+        {
+            QDialog pregunta(v.get());
+            QTimer::singleShot(0, &pregunta, [&] { pregunta.accept(); });
+            pregunta.exec();
+        }
+        QApplication::processEvents();
+        ui::whenNoHandlerRuns([&] { orden << QStringLiteral("notice 2"); });
+        QApplication::processEvents();
+        orden << QStringLiteral("handler ends");
+    });
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, v->boton->geometry().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return orden.size() >= 4; }, 20000));
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("handler starts"), QStringLiteral("handler ends"),
+                                  QStringLiteral("notice 1"), QStringLiteral("notice 2")}));
+    orden.clear();
+    {
+        const ui::InputHold retenida;
+        ui::whenNoHandlerRuns([&] { orden << QStringLiteral("notice 3"); });
+        QApplication::processEvents();
+        EXPECT_TRUE(orden.isEmpty()) << "a notice showed while a transaction held the input";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !orden.isEmpty(); }, 20000));
+    EXPECT_EQ(orden, QStringList{QStringLiteral("notice 3")});
 }
 
 } // namespace
