@@ -55,9 +55,8 @@
 //                          to run, "despertar" the first time the event loop runs while it is open; or at
 //                          "lectura", as the first statement of any kind (a read, in a transaction or not)
 //                          is about to run once the pilot's next step has acted: the first read of the
-//                          handler that step starts (a step through the window system has acted once
-//                          the program is handed its first press; the program then reads every event of that
-//                          input, its releases and its close message, before the handler goes on). It is done
+//                          handler that step starts (the program then reads every event of that input,
+//                          its releases and its close message, before the handler goes on). It is done
 //                          through the window system, queued in the X server and synced there (the click
 //                          as pulsar's, the key to the window that has the keyboard, the close box as the
 //                          window manager's asks a window to close: WM_DELETE_WINDOW), so that the program
@@ -177,10 +176,7 @@ F real(const char* nombre) {
 // Only the main thread's statements count: the windows and their input live there.
 enum class Punto { Ninguno, Primera, Ultima, Despertar, Lectura };
 std::atomic<Punto> gArmado{Punto::Ninguno};
-bool gLecturaEnJuego = false; // "lectura": the pilot's step after the arming has acted
-// "lectura", the step acting through the window system: it has acted once the program is handed its first
-// press (a key's or a button's), or the timer of the click Qt animates for it.
-bool gLecturaPorEntrada = false;
+bool gLecturaEnJuego = false;  // "lectura": the pilot's step after the arming has acted
 sqlite3* gAbierta = nullptr;   // the connection whose transaction is open, as its last statement left it
 bool gDespertarPedido = false; // a call waits in the event loop's queue to see whether it runs inside one
 void darArmada();              // does the armed input (with the pilot, below)
@@ -941,14 +937,6 @@ void enCola(std::function<void()> accion) {
         Qt::QueuedConnection);
 }
 
-// Whether the action's handler starts only once the program has been handed its input from the window
-// system: a statement the program runs before that (a timer's, a queued call's) is no read of that handler.
-void porEntrada(bool si) {
-    if (gArmado != Punto::Lectura || !si) return;
-    gLecturaEnJuego = false;
-    gLecturaPorEntrada = true;
-}
-
 void hacer(QWidget* destino, const Paso& paso) {
     enCola([destino = QPointer<QWidget>(destino), paso] {
         if (!destino) return;
@@ -974,7 +962,6 @@ void hacer(QWidget* destino, const Paso& paso) {
             const FuncionesX& x = funcionesX();
             if (x && teclaEnX(x, paso.texto, gMovidaPorLeer)) {
                 x.vaciar(x.pantalla);
-                porEntrada(true);
                 return;
             }
             QWidget* foco =
@@ -982,7 +969,6 @@ void hacer(QWidget* destino, const Paso& paso) {
             const QKeyCombination tecla = QKeySequence::fromString(paso.texto)[0];
             QTest::keyClick(foco, tecla.key(), tecla.keyboardModifiers());
         } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino, gMovidaPorLeer)) {
-            porEntrada(true);
         } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
             boton->click();
         } else if (paso.accion == QLatin1String("clic") || paso.accion == QLatin1String("pulsar")) {
@@ -1034,16 +1020,8 @@ protected:
         // An animated click runs from the button's timer: a handler starts there.
         if (evento->type() == QEvent::Timer) {
             auto* boton = qobject_cast<QAbstractButton*>(objeto);
-            if (boton && boton->isDown()) {
-                gEnEspera = false;
-                if (std::exchange(gLecturaPorEntrada, false)) gLecturaEnJuego = true;
-            }
+            if (boton && boton->isDown()) gEnEspera = false;
             return false;
-        }
-        if (gLecturaPorEntrada && evento->spontaneous() &&
-            (evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress)) {
-            gLecturaPorEntrada = false;
-            gLecturaEnJuego = true;
         }
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(objeto);
@@ -1455,7 +1433,6 @@ private:
         armada() = a;
         gDespertarPedido = false;
         gLecturaEnJuego = false;
-        gLecturaPorEntrada = false;
         gArmado = puntos.value(punto);
         return true;
     }
