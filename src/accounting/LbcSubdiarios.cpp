@@ -1,4 +1,5 @@
-// The sub-journal work table: the current user's AUX_SUBDIARIOS rows rebuilt in one transaction.
+// The sub-journal work table: the current user's AUX_SUBDIARIOS rows gathered, then rebuilt in one short
+// transaction.
 
 #include "accounting/Lbc_Asiento.h"
 
@@ -13,14 +14,20 @@
 #include "platform/qinw/QinWUtil.h"
 #include "platform/ui/Interaction.h"
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace accounting {
 
 using namespace comun;
 
 namespace {
+
+// A row of AUX_SUBDIARIOS as gathered: its columns in the order they are filled.
+using Fila = std::vector<std::pair<QString, QVariant>>;
 
 // One side of an entry: its lines in account order and the line being placed.
 struct Lado {
@@ -29,15 +36,104 @@ struct Lado {
     bool queda() const { return rs && rs->state() == ado::adStateOpen && !rs->eof(); }
 };
 
-void ponerLado(ado::Recordset& aux, ado::Recordset& linea, const QString& sufijo) {
+void ponerLado(Fila& fila, ado::Recordset& linea, const QString& sufijo) {
     const QString cuenta = sinNulo(linea.fields(QStringLiteral("CUENTA")).value());
-    aux.fields(QStringLiteral("cuenta_") + sufijo).setValue(cuenta);
-    aux.fields(QStringLiteral("descripcion_") + sufijo)
-        .setValue(kv::gDB()
-                      .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("DESCRIPCION"),
-                                  QStringLiteral("CODIGO"))
-                      .toString());
-    aux.fields(QStringLiteral("importe_") + sufijo).setValue(linea.fields(QStringLiteral("Importe")).value());
+    fila.emplace_back(QStringLiteral("cuenta_") + sufijo, cuenta);
+    fila.emplace_back(QStringLiteral("descripcion_") + sufijo,
+                      kv::gDB()
+                          .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("DESCRIPCION"),
+                                      QStringLiteral("CODIGO"))
+                          .toString());
+    fila.emplace_back(QStringLiteral("importe_") + sufijo, linea.fields(QStringLiteral("Importe")).value());
+}
+
+// The row of the driving side's current line, beside the other side's current line when it has one.
+Fila fila(qint64 p, qint64 m, ado::Recordset& linea, bool mandaDebe, const Lado& otro) {
+    Fila f;
+    f.emplace_back(QStringLiteral("Usuario"), kv::gUsuarioLogeado);
+    f.emplace_back(QStringLiteral("Periodo"), p);
+    f.emplace_back(QStringLiteral("Mes_Operativo"), m);
+    f.emplace_back(QStringLiteral("numero asiento"), linea.fields(QStringLiteral("NUMERO ASIENTO")).value());
+    // The entry's date as stored when the debits drive, as its short text when the credits do (the report
+    // reads both forms).
+    const QVariant fecha = linea.fields(QStringLiteral("fecha")).value();
+    if (mandaDebe) {
+        f.emplace_back(QStringLiteral("fecha"), fecha.isNull() ? QVariant(QString()) : fecha);
+    } else {
+        const std::optional<QDate> dia = fechaDeValor(fecha);
+        f.emplace_back(QStringLiteral("fecha"), dia ? dia->toString(QStringLiteral("dd/MM/yy")) : QString());
+    }
+    f.emplace_back(QStringLiteral("TC"), sinNulo(linea.fields(QStringLiteral("TC")).value()));
+    f.emplace_back(QStringLiteral("Sucursal"), linea.fields(QStringLiteral("Sucursal")).value());
+    f.emplace_back(QStringLiteral("Numero"), linea.fields(QStringLiteral("Numero")).value());
+    f.emplace_back(QStringLiteral("Letra"), sinNulo(linea.fields(QStringLiteral("Letra")).value()));
+    f.emplace_back(QStringLiteral("CabImporte"), linea.fields(QStringLiteral("CabImporte")).value());
+    ponerLado(f, linea, mandaDebe ? QStringLiteral("D") : QStringLiteral("H"));
+    f.emplace_back(QStringLiteral("Concepto"), sinNulo(linea.fields(QStringLiteral("Detalle")).value()));
+    if (otro.queda()) ponerLado(f, *otro.rs, mandaDebe ? QStringLiteral("H") : QStringLiteral("D"));
+    return f;
+}
+
+// The user's previous rows replaced by the gathered ones in one transaction, open only while it writes. A
+// failure rolls it back before its question, which leaves the previous rows in place; Retry writes it all
+// again, Ignore writes it all again without the step passed over (a row, the removal, the start of the
+// transaction), and the rows written stay as they would step by step. A commit is never passed over:
+// ignoring its failure leaves, as any other answer than retrying, with the previous rows.
+void escribir(const std::vector<Fila>& filas, const ado::RecordsetPtr& aux, const QString& rutina) {
+    kv::DB_Dll& db = kv::gDB();
+    ado::Connection& cn = *db.gCnn;
+    // A step is known by its row, or by one of these before or after the rows.
+    constexpr qint64 kInicio = -3, kBorrado = -2, kConfirmacion = -1;
+    std::set<qint64> omitidos;
+    qint64 actual = kInicio;
+    bool enTransaccion = false;
+    bool deNuevo = true;
+    auto paso = [&](qint64 cual, std::function<void()> hacer) -> core::Step {
+        return [&actual, &omitidos, cual, hacer = std::move(hacer)] {
+            actual = cual;
+            if (!omitidos.count(cual)) hacer();
+        };
+    };
+    auto reportar = [&](const core::AppError& e) {
+        if (enTransaccion) core::runIgnoringFailure([&] { cn.rollbackTrans(); });
+        enTransaccion = false;
+        const int respuesta = kv::TratamientoErrores(e, 18, rutina);
+        if (respuesta == core::kRetry || (respuesta == core::kIgnore && actual != kConfirmacion)) {
+            if (respuesta == core::kIgnore) omitidos.insert(actual);
+            deNuevo = true;
+        }
+        return int(core::kAbort);
+    };
+    while (deNuevo) {
+        deNuevo = false;
+        std::vector<core::Step> pasos;
+        pasos.reserve(filas.size() + 3);
+        pasos.push_back(paso(kInicio, [&] {
+            cn.beginTrans();
+            enTransaccion = true;
+        }));
+        pasos.push_back(paso(kBorrado, [&] {
+            cn.execute(QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = ") +
+                       ado::quoteLiteral(kv::gUsuarioLogeado.trimmed()));
+        }));
+        for (size_t i = 0; i < filas.size(); ++i) {
+            pasos.push_back(paso(qint64(i), [&, i] {
+                db.ExigirAbierto(aux);
+                // Written again after a failure: the row that failed is started afresh.
+                if (aux->editMode() != ado::adEditNone) aux->cancelUpdate();
+                aux->addNew();
+                for (const auto& [columna, valor] : filas[i]) aux->fields(columna).setValue(valor);
+                aux->update();
+            }));
+        }
+        pasos.push_back(paso(kConfirmacion, [&] {
+            if (enTransaccion) cn.commitTrans();
+            enTransaccion = false;
+        }));
+        core::runSteps(pasos, reportar);
+    }
+    if (aux && aux->state() == ado::adStateOpen && aux->editMode() != ado::adEditNone)
+        core::runIgnoringFailure([&] { aux->cancelUpdate(); });
 }
 
 } // namespace
@@ -45,105 +141,58 @@ void ponerLado(ado::Recordset& aux, ado::Recordset& linea, const QString& sufijo
 void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& Fecha_Hasta,
                                            const QString& TipoSub, const QVariant& EsArchivoLegal) {
     const QString rutina = QStringLiteral("GeneraAuxiliarSubdiarios");
-    kv::DB_Dll& db = kv::gDB();
     kv::Dll_Display& cartel = kv::gCartel();
     const QString subdiario = ado::quoteLiteral(TipoSub.trimmed());
+    // The rows are gathered first, with nothing written and no transaction open, so that every question
+    // (a failure, the notice's cancel) is asked with the database free; they are written at the end in
+    // one short transaction together with the removal of the user's previous rows. Leaving the work
+    // before that writes nothing, which leaves the previous rows as they were.
+    std::vector<Fila> filas;
     ado::RecordsetPtr asientos, aux;
-    bool enTransaccion = false;
-    bool salir = false;
-    // The operator is never asked with the transaction open. A failure rolls it back before its question,
-    // which restores the user's previous rows; retrying or ignoring the step then does the rebuild again
-    // from its start, passing over the steps ignored so far. A step is known by its entry (-1 before the
-    // entries) and its place among that entry's steps.
-    using Paso = std::pair<qint64, int>;
-    std::set<Paso> omitidos;
-    Paso actual{-1, 0};
-    bool deNuevo = false;
-    // A commit is never passed over: ignoring its failure leaves as any other answer than retrying.
-    bool confirmando = false;
-    auto deshacer = [&] {
-        if (enTransaccion) core::runIgnoringFailure([&] { db.gCnn->rollbackTrans(); });
-        enTransaccion = false;
+    const core::Reporter reportar = [&](const core::AppError& e) {
+        return kv::TratamientoErrores(e, 18, rutina);
     };
-    auto reportar = [&](const core::AppError& e) {
-        deshacer();
-        const int respuesta = kv::TratamientoErrores(e, 18, rutina);
-        if (respuesta == core::kRetry || (respuesta == core::kIgnore && !confirmando)) {
-            if (respuesta == core::kIgnore) omitidos.insert(actual);
-            deNuevo = true;
-        } else {
-            salir = true;
-        }
-        return int(core::kAbort);
-    };
-    auto paso = [&](qint64 entrada, int lugar, core::Step hacer) -> core::Step {
-        return [&, entrada, lugar, hacer = std::move(hacer)] {
-            actual = {entrada, lugar};
-            if (!omitidos.count(actual)) hacer();
-        };
-    };
-    auto confirmar = [&] {
-        confirmando = true;
-        core::runSteps({[&] {
-                           if (enTransaccion) db.gCnn->commitTrans();
-                           enTransaccion = false;
-                       }},
-                       reportar);
-        confirmando = false;
-    };
-    auto terminado = [&] { return salir || deNuevo; };
     auto cerrarCartel = [&] {
         qinw::util().CursorEspera(false);
         cartel.CartelCerrar();
     };
+    auto cerrarTodo = [&] {
+        cerrar(asientos);
+        cerrar(aux);
+    };
 
-    auto reconstruir = [&] {
-        core::runSteps(
-            {
-                paso(-1, 0,
-                     [&] {
-                         db.gCnn->beginTrans();
-                         enTransaccion = true;
-                     }),
-                paso(-1, 1,
-                     [&] {
-                         db.gCnn->execute(
-                             QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = ") +
-                             ado::quoteLiteral(kv::gUsuarioLogeado.trimmed()));
-                     }),
-                paso(-1, 2,
-                     [&] {
-                         if (Fecha_Desde.trimmed().isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");
-                     }),
-                paso(-1, 3,
-                     [&] {
-                         asientos = abrir(QStringLiteral("SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO "
-                                                         "ASIENTO] FROM MV_ASIENTOS WHERE "
-                                                         "RTRIM(LTRIM(TIPO_REG)) = ") +
-                                              subdiario + QStringLiteral(" AND FECHA >= ") +
-                                              literalFecha(fechaExigida(Fecha_Desde)) +
-                                              QStringLiteral(" AND FECHA < ") +
-                                              literalFecha(fechaExigida(Fecha_Hasta).addDays(1)) +
-                                              QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]"),
-                                          false);
-                     }),
-                paso(-1, 4, [&] { aux = abrir(QStringLiteral("SELECT * FROM AUX_SUBDIARIOS"), true); }),
+    const bool leido = core::runSteps(
+        {
+            [&] {
+                if (Fecha_Desde.trimmed().isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");
             },
-            reportar);
-        if (terminado()) return;
+            [&] {
+                asientos =
+                    abrir(QStringLiteral("SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO "
+                                         "ASIENTO] FROM MV_ASIENTOS WHERE "
+                                         "RTRIM(LTRIM(TIPO_REG)) = ") +
+                              subdiario + QStringLiteral(" AND FECHA >= ") +
+                              literalFecha(fechaExigida(Fecha_Desde)) + QStringLiteral(" AND FECHA < ") +
+                              literalFecha(fechaExigida(Fecha_Hasta).addDays(1)) +
+                              QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]"),
+                          false);
+            },
+            [&] { aux = abrir(QStringLiteral("SELECT * FROM AUX_SUBDIARIOS"), true); },
+        },
+        reportar);
+    if (!leido) {
+        cerrarTodo();
+        return;
+    }
 
-        if (!asientos || asientos->state() != ado::adStateOpen || asientos->eof()) {
-            confirmar();
-            return;
-        }
-
+    if (asientos && asientos->state() == ado::adStateOpen && !asientos->eof()) {
         const QString titulo = EsArchivoLegal.isValid() && marca(EsArchivoLegal)
                                    ? QStringLiteral("Archivo Legal de Información")
                                    : QStringLiteral("Generando Reporte de Subdiarios");
         cartel.CartelInicio(titulo, 1);
         qinw::util().CursorEspera(true);
 
-        for (qint64 entrada = 0; !asientos->eof(); asientos->moveNext(), ++entrada) {
+        for (; !asientos->eof(); asientos->moveNext()) {
             const qint64 p = qint64(valor(sinNulo(asientos->fields(QStringLiteral("Periodo")).value())));
             const qint64 m =
                 qint64(valor(sinNulo(asientos->fields(QStringLiteral("MES_OPERATIVO")).value())));
@@ -155,20 +204,11 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             cartel.CartelMostrar(cancelado, QStringLiteral("Generando el Reporte"), segundaLinea);
             if (cancelado) {
                 cartel.setSiempre_Visible(false);
-                // Asked with what was written so far committed, which a Yes keeps as at the end; a No goes on
-                // in a transaction of its own.
-                confirmar();
-                if (terminado()) return;
                 const int respuesta =
                     ui::interaction().messageBox(QStringLiteral("¿Realmente desea abortar el proceso?"),
                                                  ui::kYesNo | ui::kQuestion, ui::defaultTitle());
+                // Yes writes what was gathered so far, as the end of the entries does.
                 if (respuesta == core::kYes) break;
-                core::runSteps({[&] {
-                                   db.gCnn->beginTrans();
-                                   enTransaccion = true;
-                               }},
-                               reportar);
-                if (terminado()) return;
                 cartel.CartelCerrar();
                 cartel.CartelInicio(titulo, 1);
                 cartel.CartelMostrar(cancelado, QStringLiteral("Generando el Reporte "), segundaLinea);
@@ -190,77 +230,35 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                           false);
                 lado.lineas = hayFila(lado.rs) ? lado.rs->recordCount() : 0;
             };
-            core::runSteps(
-                {
-                    paso(entrada, 0, [&] { leerLado(debe, "D"); }),
-                    paso(entrada, 1, [&] { leerLado(haber, "H"); }),
-                    paso(entrada, 2,
-                         [&] {
-                             const bool mandaDebe = debe.lineas >= haber.lineas;
-                             Lado& guia = mandaDebe ? debe : haber;
-                             Lado& otro = mandaDebe ? haber : debe;
-                             // Run again after a failure: the row that failed is started afresh.
-                             if (aux->editMode() != ado::adEditNone) aux->cancelUpdate();
-                             for (; guia.queda(); guia.rs->moveNext()) {
-                                 ado::Recordset& linea = *guia.rs;
-                                 aux->addNew();
-                                 aux->fields(QStringLiteral("Usuario")).setValue(kv::gUsuarioLogeado);
-                                 aux->fields(QStringLiteral("Periodo")).setValue(p);
-                                 aux->fields(QStringLiteral("Mes_Operativo")).setValue(m);
-                                 aux->fields(QStringLiteral("numero asiento"))
-                                     .setValue(linea.fields(QStringLiteral("NUMERO ASIENTO")).value());
-                                 // The entry's date as stored when the debits drive, as its short text when
-                                 // the credits do (the report reads both forms).
-                                 const QVariant fecha = linea.fields(QStringLiteral("fecha")).value();
-                                 if (mandaDebe) {
-                                     aux->fields(QStringLiteral("fecha"))
-                                         .setValue(fecha.isNull() ? QVariant(QString()) : fecha);
-                                 } else {
-                                     const std::optional<QDate> dia = fechaDeValor(fecha);
-                                     aux->fields(QStringLiteral("fecha"))
-                                         .setValue(dia ? dia->toString(QStringLiteral("dd/MM/yy"))
-                                                       : QString());
-                                 }
-                                 aux->fields(QStringLiteral("TC"))
-                                     .setValue(sinNulo(linea.fields(QStringLiteral("TC")).value()));
-                                 aux->fields(QStringLiteral("Sucursal"))
-                                     .setValue(linea.fields(QStringLiteral("Sucursal")).value());
-                                 aux->fields(QStringLiteral("Numero"))
-                                     .setValue(linea.fields(QStringLiteral("Numero")).value());
-                                 aux->fields(QStringLiteral("Letra"))
-                                     .setValue(sinNulo(linea.fields(QStringLiteral("Letra")).value()));
-                                 aux->fields(QStringLiteral("CabImporte"))
-                                     .setValue(linea.fields(QStringLiteral("CabImporte")).value());
-                                 ponerLado(*aux, linea,
-                                           mandaDebe ? QStringLiteral("D") : QStringLiteral("H"));
-                                 aux->fields(QStringLiteral("Concepto"))
-                                     .setValue(sinNulo(linea.fields(QStringLiteral("Detalle")).value()));
-                                 if (otro.queda()) {
-                                     ponerLado(*aux, *otro.rs,
-                                               mandaDebe ? QStringLiteral("H") : QStringLiteral("D"));
-                                     otro.rs->moveNext();
-                                 }
-                                 aux->update();
-                             }
-                         }),
-                },
-                reportar);
+            bool seguir =
+                core::runSteps({[&] { leerLado(debe, "D"); }, [&] { leerLado(haber, "H"); }}, reportar);
+            const bool mandaDebe = debe.lineas >= haber.lineas;
+            Lado& guia = mandaDebe ? debe : haber;
+            Lado& otro = mandaDebe ? haber : debe;
+            // One row per line of the driving side: a row that could not be made and is passed over leaves
+            // the entry's other rows in place.
+            while (seguir && guia.queda()) {
+                seguir = core::runSteps({
+                                            [&] { filas.push_back(fila(p, m, *guia.rs, mandaDebe, otro)); },
+                                            [&] {
+                                                if (otro.queda()) otro.rs->moveNext();
+                                            },
+                                            [&] { guia.rs->moveNext(); },
+                                        },
+                                        reportar);
+            }
             cerrar(debe.rs);
             cerrar(haber.rs);
-            if (terminado()) return;
+            if (!seguir) {
+                cerrarCartel();
+                cerrarTodo();
+                return;
+            }
         }
-
         cerrarCartel();
-        confirmar();
-    };
-
-    do {
-        deNuevo = false;
-        reconstruir();
-        cerrar(asientos);
-        cerrar(aux);
-        if (terminado()) cerrarCartel();
-    } while (deNuevo);
+    }
+    escribir(filas, aux, rutina);
+    cerrarTodo();
 }
 
 } // namespace accounting

@@ -16,6 +16,7 @@
 #include "maintenance/SentenciasSQL.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
 #include "platform/qinw/QinWConsulta.h"
@@ -215,7 +216,16 @@ void prepararServicios(const QString& carpeta) {
         consulta.ArchivoConsultas = station::programFile(QStringLiteral("consultas.qzx"));
     });
     paso([] {
-        if (!QFileInfo::exists(qinw::consulta().ArchivoConsultas)) CrearConsultasPorDefecto();
+        const QString& ruta = qinw::consulta().ArchivoConsultas;
+        if (QFileInfo::exists(ruta)) return;
+        // A link that leads nowhere (or to itself) is something at the name, not a missing file: it is
+        // left as it is and said, as what stands in the place of any other file is, and the start goes on.
+        if (core::isSymbolicLink(ruta)) {
+            ui::interaction().messageBox(core::symbolicLinkRefusal(ruta), ui::kExclamation,
+                                         ui::defaultTitle());
+            return;
+        }
+        CrearConsultasPorDefecto();
     });
     paso([&] { CfgMasUsadas(carpeta); });
 }

@@ -428,7 +428,9 @@ QString frmAcceso::RutaAccesoDirecto() {
 void frmAcceso::CmdLineaComando_Click() {
     ui::Interaction& ui = ui::interaction();
     const QString archivo = RutaAccesoDirecto();
-    if (QFileInfo::exists(archivo)) {
+    // Only a file is a shortcut that exists: anything else at its name (a pipe, a folder) is the writer's
+    // to refuse, saying what it is.
+    if (QFileInfo(archivo).isFile()) {
         ui.messageBox(QStringLiteral("El acceso directo ya existe."), ui::kInformation,
                       QStringLiteral("Acceso Directo"));
         return;

@@ -203,10 +203,11 @@ bool GeneracionClave::Producir(QString& salida, const QString& nombre, int modo,
     // The tool hands its file over on its standard output, which goes into a file made in the folder held
     // open: a file the tool opened by name could land in whatever folder the name led to by then.
     core::Descriptor archivo;
+    QString motivo;
     QString fallo =
-        abierta_.createUnique(nombre, modo, salida, &archivo)
+        abierta_.createUnique(nombre, modo, salida, &archivo, &motivo)
             ? FalloDeEjecucion(Ejecutar(openssl_, argumentos, carpeta_, entrada, producido), mensaje)
-            : mensaje;
+            : mensaje + core::kCrLf + motivo;
     if (fallo.isEmpty() && (producido.isEmpty() || !archivo.writeAll(producido) || !archivo.syncAndClose()))
         fallo = mensaje;
     if (fallo.isEmpty()) return true;

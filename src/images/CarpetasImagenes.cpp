@@ -4,9 +4,14 @@
 #include "config/Utilidades.h"
 #include "images/RepositorioImagenes.h"
 #include "images/RutasImagenes.h"
+#include "platform/core/HandedFile.h"
 #include "platform/core/StepRunner.h"
 #include "platform/qinw/QinWUtil.h"
 #include "platform/station/Station.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace images {
 
@@ -31,6 +36,29 @@ bool GrabarRutaImagen(int opcionElegida, const QString& baseDatos) {
     return kv::GrabaCfg(QStringLiteral("RutaImagenes"), ValorOpcionImagen(opcionElegida, baseDatos));
 }
 
+namespace {
+
+// What stands in the way of a folder of the tree: the first name on its way below the program folder that
+// is there and is no folder, said as every refusal says what a file is; empty when none is.
+QString LoQueEstaEnElCamino(const QString& base, const QString& carpeta) {
+    QString camino = base;
+    for (const QString& nombre : carpeta.split(u'\\', Qt::SkipEmptyParts)) {
+        camino += nombre;
+        struct stat info {};
+        const QString nativa = station::nativePath(camino);
+        if (::lstat(QFile::encodeName(nativa).constData(), &info) != 0) return {};
+        if (!S_ISDIR(info.st_mode)) {
+            const QString que = S_ISREG(info.st_mode) ? QStringLiteral("es un archivo, no una carpeta")
+                                                      : core::notPlainFileKind(info.st_mode);
+            return QStringLiteral(": %1 %2").arg(nativa, que);
+        }
+        camino += u'\\';
+    }
+    return {};
+}
+
+} // namespace
+
 void CrearCarpetaImagenesWeb(const QString& baseDatos) {
     const QString base = qinw::util().AgregarBarra(station::programFolder());
     QStringList arbol = {QStringLiteral("IMAGENES"), QStringLiteral("IMAGENES\\ImagenesWeb"),
@@ -41,15 +69,15 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
 
     std::vector<core::Step> pasos;
     for (const QString& carpeta : arbol) {
-        pasos.push_back([ruta = base + carpeta] {
+        pasos.push_back([base, carpeta, ruta = base + carpeta] {
             // A linked folder of the tree would carry every picture written into it elsewhere.
             const QString nativa = station::nativePath(ruta);
             if (QString enlace; !CaminoSinEnlaces(nativa, nativa, &enlace))
                 throw core::AppError(kErrorRutaArchivo, enlace);
             if (ExisteCarpeta(ruta)) return; // the folder exists: passed over
             if (!CrearCarpeta(ruta))
-                throw core::AppError(kErrorRutaArchivo,
-                                     QStringLiteral("No se pudo crear la carpeta ") + ruta);
+                throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo crear la carpeta ") +
+                                                            ruta + LoQueEstaEnElCamino(base, carpeta));
         });
     }
     core::runSteps(pasos, [](const core::AppError& error) {

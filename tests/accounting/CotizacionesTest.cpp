@@ -4,6 +4,10 @@
 
 #include "accounting/Cotizaciones.h"
 #include "config/Cartel.h"
+#include "platform/ado/InjectedFault.h"
+
+#include <climits>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,80 @@ TEST_F(CotizacionesTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
         EXPECT_TRUE(operador.messages()[0].title.contains("Llenar Huecos"));
         // The nine days before the failure were committed before the question.
         EXPECT_EQ(escritos.size(), 9);
+        EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+    }
+}
+
+// How many operations of the database a run makes; the last one is its last commit.
+int operacionesDe(const std::function<void()>& corrida) {
+    ado::injectConnectionLoss(1, INT_MAX / 2, ado::InjectedFault::DiskFull);
+    corrida();
+    const int hechas = INT_MAX / 2 - ado::operationsBeforeInjectedLoss();
+    ado::injectConnectionLoss(0, 0);
+    return hechas;
+}
+
+// A commit the database refuses takes its rows back before the operator is asked, with the database free;
+// "Reintentar" writes those days again and commits them, as writing them one by one would have kept
+// them. The commit refused is the filling's last (every day of January in one transaction), or the one
+// before the question about a refused day (10/01, refused for good: the nine days before it).
+TEST_F(CotizacionesTest, UnaConfirmacionRechazadaSeReintenta) {
+    struct Caso {
+        const char* nombre;
+        bool diaRechazado;
+        QList<int> respuestas; // the commit's box first
+        bool completo;
+        int dias;
+    } const casos[] = {
+        {"la última, reintentada", false, {core::kRetry}, true, 31},
+        {"la última, omitida", false, {core::kIgnore}, false, 0},
+        {"la última, anulada", false, {core::kAbort}, false, 0},
+        {"antes de una falla, reintentada", true, {core::kRetry, core::kAbort}, false, 9},
+        {"antes de una falla, omitida", true, {core::kIgnore, core::kAbort}, false, 0},
+        {"antes de una falla, anulada", true, {core::kAbort}, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.diaRechazado)
+            esquema(
+                "CREATE TRIGGER rechazo BEFORE INSERT ON TA_COTIZACION WHEN NEW.FECHA_HORA LIKE "
+                "'2025-01-10%' "
+                "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+        auto llenar = [] { return accounting::LlenarHuecos(QDate(2024, 12, 31), QDate(2025, 1, 31)); };
+        // The same run with its boxes answered "Anular", to count its operations.
+        ejecutar("DELETE FROM TA_COTIZACION");
+        const int operaciones = [&] {
+            ui::ScriptedInteraction limpia;
+            limpia.queueMessageAnswer(core::kAbort);
+            ui::ScopedInteraction alcance(limpia);
+            return operacionesDe(llenar);
+        }();
+        ejecutar("DELETE FROM TA_COTIZACION");
+        RespuestaMientrasPregunta operador;
+        for (int r : c.respuestas) operador.queueMessageAnswer(r);
+        QList<int> mientras;
+        operador.mientras = [&] {
+            mientras << dias();
+            ejecutar("INSERT INTO AUX_ERR (Proceso) VALUES ('libre')"); // the database is free
+            ejecutar("DELETE FROM AUX_ERR");
+        };
+        bool completo = true;
+        {
+            ui::ScopedInteraction alcance(operador);
+            ado::injectConnectionLoss(1, operaciones - 1, ado::InjectedFault::DiskFull);
+            completo = llenar();
+            ado::injectConnectionLoss(0, 0);
+        }
+        esquema("DROP TRIGGER IF EXISTS rechazo");
+        EXPECT_EQ(completo, c.completo);
+        EXPECT_EQ(dias(), c.dias);
+        ASSERT_EQ(operador.messages().size(), c.respuestas.size());
+        EXPECT_TRUE(operador.messages()[0].text.contains("database or disk is full"))
+            << operador.messages()[0].text.toStdString();
+        for (const ui::MessageShown& m : operador.messages()) EXPECT_TRUE(m.title.contains("Llenar Huecos"));
+        EXPECT_EQ(mientras.value(0), 0); // the refused commit's rows went back before the question
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM TA_COTIZACION WHERE Moneda1 = 1 AND moneda5 = 1"),
+                  QStringList{QString::number(c.dias)});
         EXPECT_EQ(kv::gCartel().ventana(), nullptr);
     }
 }

@@ -188,7 +188,7 @@ TEST_F(SubdiariosTest, SeguirTrasCancelarTerminaElTrabajo) {
 
 // A row refused in the second entry is asked about with the transaction rolled back and the database free
 // (the trigger is dropped from another connection while the box is up): abort leaves the user's earlier
-// rows as they were; retry and ignore rebuild from the start, with the refused step or without it.
+// rows as they were; retry writes the refused row, ignore passes over it alone and keeps the rest.
 TEST_F(SubdiariosTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
     ASSERT_EQ(filasDe("ANA").size(), 1);
     struct Caso {
@@ -196,7 +196,7 @@ TEST_F(SubdiariosTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
         QStringList filas;
     } const casos[] = {
         {core::kAbort, {"<null>|<null>|<null>"}},
-        {core::kIgnore, {"1|1|213010001", "1|1|411010001"}},
+        {core::kIgnore, {"1|1|213010001", "1|1|411010001", "12|45|411010001"}},
         {core::kRetry, {"1|1|213010001", "1|1|411010001", "12|45|213010001", "12|45|411010001"}},
     };
     for (const Caso& c : casos) {
@@ -224,6 +224,119 @@ TEST_F(SubdiariosTest, LaPreguntaDeUnaFallaSeHaceConLaBaseLibre) {
         EXPECT_EQ(filas("SELECT Mes_Operativo, [numero asiento], cuenta_H FROM AUX_SUBDIARIOS WHERE "
                         "Usuario = 'ANA' ORDER BY rowid"),
                   c.filas);
+        EXPECT_EQ(filasDe("PEDRO").size(), 1);
+        EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+    }
+}
+
+// The notice's cancel answered No, at the first entry or at the second, then a row refused for good at
+// the end answered "Anular": the work is left as if it never ran, the user's previous rows in place (none
+// of the new ones, none of the old ones lost). The questions come with no transaction open.
+TEST_F(SubdiariosTest, CancelarSeguirYAnularUnaFallaDejaLasFilasAnteriores) {
+    const QString delUsuario =
+        "SELECT Concepto, Mes_Operativo FROM AUX_SUBDIARIOS WHERE RTRIM(LTRIM(Usuario)) = 'ANA' ORDER BY "
+        "rowid";
+    const QStringList antes = filas(delUsuario);
+    ASSERT_EQ(antes, (QStringList{"ANTERIOR|<null>", "ANTERIOR 2|<null>"}));
+    esquema(
+        "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_SUBDIARIOS WHEN NEW.Mes_Operativo = 12 "
+        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+    QDateTime ahora(QDate(2026, 1, 1), QTime(0, 0));
+    core::setClock([&ahora] { return ahora = ahora.addSecs(60); });
+    struct Reponer {
+        ~Reponer() { core::setClock({}); }
+    } reponer;
+    for (const char* asiento : {"0001-0000001", "0012-0000045"}) {
+        SCOPED_TRACE(asiento);
+        ui::ScriptedInteraction operador;
+        Cancelacion cancelar{QString::fromLatin1(asiento)};
+        operador.setProcessEventsHook([&] { cancelar(); });
+        operador.queueMessageAnswer(core::kNo);
+        operador.queueMessageAnswer(core::kAbort);
+        {
+            ui::ScopedInteraction alcance(operador);
+            QString desde = "01/12/2025";
+            rules.GeneraAuxiliarSubdiarios(desde, "31/01/2026", "VEN");
+        }
+        ASSERT_EQ(cancelar.pulsaciones, 1);
+        ASSERT_EQ(operador.messages().size(), 2);
+        EXPECT_EQ(operador.messages()[0].text, "¿Realmente desea abortar el proceso?");
+        EXPECT_TRUE(operador.messages()[1].title.contains("GeneraAuxiliarSubdiarios"));
+        EXPECT_EQ(filas(delUsuario), antes);
+        EXPECT_EQ(filasDe("PEDRO").size(), 1);
+        EXPECT_EQ(kv::gCartel().ventana(), nullptr);
+    }
+}
+
+// "Omitir" on one refused row passes over that row alone: the rows of its entry before and after it stay.
+// A read refused while the rows are gathered is told by the data layer's box, then asked about with
+// nothing written: "Anular" leaves the previous rows, "Omitir" goes on without the credit lines of that
+// entry, "Reintentar" reads them again.
+TEST_F(SubdiariosTest, OmitirUnaFallaSigueConElPasoSiguiente) {
+    asientoCaja(
+        7, {{"D", "111010001", 50}, {"D", "111010002", 30}, {"D", "111020001", 20}, {"H", "112010001", 100}});
+    const QString nuevas =
+        "SELECT cuenta_D, cuenta_H FROM AUX_SUBDIARIOS WHERE Usuario = 'ANA' ORDER BY rowid";
+    const QStringList anteriores{"<null>|<null>"};
+    struct Caso {
+        const char* nombre;
+        bool enLaLectura; // the credit lines' read refused, else the second row's write
+        int respuesta;
+        bool levantar; // the refusal is lifted while the operator decides
+        QStringList filas;
+    } const casos[] = {
+        {"fila omitida", false, core::kIgnore, false, {"111010001|112010001", "111020001|<null>"}},
+        {"fila reintentada",
+         false,
+         core::kRetry,
+         true,
+         {"111010001|112010001", "111010002|<null>", "111020001|<null>"}},
+        {"fila anulada", false, core::kAbort, false, anteriores},
+        {"lectura anulada", true, core::kAbort, false, anteriores},
+        {"lectura omitida",
+         true,
+         core::kIgnore,
+         false,
+         {"111010001|<null>", "111010002|<null>", "111020001|<null>"}},
+        {"lectura reintentada",
+         true,
+         core::kRetry,
+         true,
+         {"111010001|112010001", "111010002|<null>", "111020001|<null>"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar("DELETE FROM AUX_SUBDIARIOS WHERE Usuario = 'ANA'");
+        ejecutar("INSERT INTO AUX_SUBDIARIOS (Usuario, Concepto) VALUES ('ANA', 'ANTERIOR')");
+        if (c.enLaLectura)
+            ado::refuseReads("MV_ASIENTOS", [](const QString& sql) { return sql.contains("'H'"); });
+        else
+            esquema(
+                "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_SUBDIARIOS WHEN NEW.cuenta_D = '111010002' "
+                "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+        RespuestaMientrasPregunta operador;
+        if (c.enLaLectura) operador.queueMessageAnswer(core::kAbort); // the data layer's box
+        operador.queueMessageAnswer(c.respuesta);
+        QStringList mientras;
+        operador.mientras = [&] {
+            mientras = filas(nuevas);
+            if (!c.levantar || !operador.messages().last().title.contains("GeneraAuxiliarSubdiarios")) return;
+            if (c.enLaLectura)
+                ado::refuseReads({});
+            else
+                esquema("DROP TRIGGER rechazo");
+        };
+        {
+            ui::ScopedInteraction alcance(operador);
+            QString desde = "01/02/2026";
+            rules.GeneraAuxiliarSubdiarios(desde, "28/02/2026", "CAJ");
+        }
+        ado::refuseReads({});
+        esquema("DROP TRIGGER IF EXISTS rechazo");
+        ASSERT_EQ(operador.messages().size(), c.enLaLectura ? 2 : 1);
+        EXPECT_TRUE(operador.messages().last().title.contains("GeneraAuxiliarSubdiarios"));
+        EXPECT_EQ(mientras, anteriores);
+        EXPECT_EQ(filas(nuevas), c.filas);
         EXPECT_EQ(filasDe("PEDRO").size(), 1);
         EXPECT_EQ(kv::gCartel().ventana(), nullptr);
     }

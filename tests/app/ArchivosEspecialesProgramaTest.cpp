@@ -136,4 +136,24 @@ TEST(ArchivosEspecialesPrograma, LoQueElFormularioLeeDeLaCarpetaSeRechazaYElProg
     }
 }
 
+// The lookup file "consultas.qzx" as a link that leads nowhere or to itself: the start used to end with
+// code 1 and no word. It is said as a link, left as it is, and the program goes on to its form.
+TEST(ArchivosEspecialesPrograma, UnEnlaceRotoEnLasConsultasSeDiceYElProgramaSigue) {
+    for (const char* destino : {"no/existe.qzx", "consultas.qzx"}) {
+        SCOPED_TRACE(destino);
+        testsupport::TestDb base;
+        const QString ruta = QDir(base.folder()).filePath(QStringLiteral("consultas.qzx"));
+        ASSERT_TRUE(QFile::link(QDir(base.folder()).filePath(QLatin1String(destino)), ruta));
+        const Corrida c =
+            correr(base.folder(), testsupport::parametrosDe(base.path()),
+                   "responder Aceptar\nesperar FrmConfiguracionPro\ncerrar FrmConfiguracionPro\n");
+        ASSERT_TRUE(c.terminada) << "the program did not end";
+        EXPECT_EQ(c.codigo, 0) << c.errores.toStdString();
+        EXPECT_TRUE(
+            algunoDice(c.mensajes, QStringLiteral("enlace simbólico"), QStringLiteral("consultas.qzx")))
+            << c.mensajes.join(u'|').toStdString();
+        EXPECT_TRUE(QFileInfo(ruta).isSymLink()) << "left as it was";
+    }
+}
+
 } // namespace

@@ -349,12 +349,26 @@ TEST_F(VerificaConexionTest, UnArchivoDeConsultasExistenteNoSeReescribe) {
     EXPECT_EQ(QFileInfo(qinw::consulta().ArchivoConsultas).size(), 0);
 }
 
-TEST_F(VerificaConexionTest, SiNoSePuedeEscribirElArchivoDeConsultasTermina) {
-    ASSERT_TRUE(QFile::link(QDir(db_.folder()).filePath(QStringLiteral("no/existe.qzx")),
-                            QDir(db_.folder()).filePath(QStringLiteral("consultas.qzx"))));
-    EXPECT_THROW(iniciar(kDemo), ui::ProgramEnded);
-    EXPECT_EQ(ui_.endedWith(), 1);
-    EXPECT_EQ(gCartel().ventana(), nullptr);
+// A link at the lookup file's name that leads nowhere, or to itself, is neither written through nor taken
+// for a missing file: it is said as what it is, left as it is, and the start goes on.
+TEST_F(VerificaConexionTest, UnEnlaceRotoEnElArchivoDeConsultasSeDiceYElInicioSigue) {
+    const QString ruta = QDir(db_.folder()).filePath(QStringLiteral("consultas.qzx"));
+    const struct {
+        const char* caso;
+        QString destino;
+    } casos[] = {{"roto", QDir(db_.folder()).filePath(QStringLiteral("no/existe.qzx"))}, {"en bucle", ruta}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ruta);
+        const qsizetype antes = textos().size();
+        ASSERT_TRUE(QFile::link(c.destino, ruta));
+        EXPECT_NO_THROW(iniciar(kDemo));
+        const QStringList dichos = textos().mid(antes);
+        ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].contains(ruta)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QStringLiteral("enlace simbólico"))) << dichos[0].toStdString();
+        EXPECT_EQ(QFile::symLinkTarget(ruta), QFileInfo(c.destino).absoluteFilePath()) << "left as it was";
+    }
 }
 
 TEST_F(VerificaConexionTest, ServidorOracleArmaSuCadena) {

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace kv;
 using testsupport::escribir;
 using testsupport::leer;
@@ -331,6 +333,38 @@ TEST_F(FormularioAccesoTest, AccesoDirectoSinClave) {
                                      QStringLiteral("El acceso directo ya existe.")}));
     EXPECT_EQ(ui_.messages()[1].title, QStringLiteral("Acceso Directo"));
     EXPECT_EQ(leer(archivo), contenido);
+}
+
+// What stands at the shortcut's name and is no file is no shortcut that exists: the writer refuses it as
+// what it is, and leaves it as it is.
+TEST_F(FormularioAccesoTest, LoQueNoEsUnArchivoEnElNombreDelAccesoDirectoSeDiceComoEs) {
+    const struct {
+        const char* caso;
+        bool (*hacer)(const QString& ruta);
+        const char* dice;
+    } casos[] = {
+        {"tuberia", [](const QString& r) { return ::mkfifo(QFile::encodeName(r).constData(), 0644) == 0; },
+         "tubería con nombre (FIFO)"},
+        {"carpeta", [](const QString& r) { return QDir().mkpath(r); }, "carpeta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir casa;
+        Entorno home("HOME", casa.path());
+        Entorno xdg("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+        frmAcceso f;
+        llenar(f, QStringLiteral("ANA"), QString(), QStringLiteral("DEMO.db"), QStringLiteral("sqlite"));
+        const QString archivo = frmAcceso::RutaAccesoDirecto();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        ASSERT_TRUE(c.hacer(archivo));
+        const qsizetype antes = textos().size();
+        QTest::mouseClick(f.CmdLineaComando, Qt::LeftButton);
+        const QStringList dichos = textos().mid(antes);
+        ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].contains(archivo)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QString::fromUtf8(c.dice))) << dichos[0].toStdString();
+        EXPECT_FALSE(dichos[0].contains(QStringLiteral("ya existe"))) << dichos[0].toStdString();
+    }
 }
 
 TEST_F(FormularioAccesoTest, AccesoDirectoQueNoSePuedeEscribirEsUnError) {

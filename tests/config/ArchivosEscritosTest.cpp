@@ -5,7 +5,8 @@
 // and leaves it as it was: the pipe still a pipe, the read-only file with its bytes and its mode, the link
 // and what it leads to untouched, no file of its own left beside them. The same holds when the thing is put
 // in the file's place at the last moment, after the writer looked at a plain file there: between its check
-// and its open, or just before its new file takes the name.
+// and its open, just before its new file takes the name, or by another program's swap inside the very call
+// that gives it the name.
 
 #include "config/Utilidades.h"
 #include "platform/core/AtomicFile.h"
@@ -20,12 +21,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -166,7 +173,59 @@ const Escritora kEscritoras[] = {
      true},
 };
 
-enum class Cuando { Antes, AlFinal };
+// When the thing is put at the name: before the writer looks; after it looked at a plain file there (just
+// before its new file takes the name, or between its check and its open); or by another program's swap made
+// inside the very call that gives the writer's file the name, after every check the writer made.
+enum class Cuando { Antes, AlFinal, AlRenombrar };
+
+// The other program's swap inside the renaming call: the test's own rename calls stand before the C
+// library's for the program's code linked here, and swap the armed pair once, as the call for the armed
+// name begins. A writer that renames by any of them, with any check before, meets the thing there.
+struct CambioAlRenombrar {
+    std::atomic<bool> armado{false};
+    QByteArray nombre; // the name whose renaming triggers the swap
+    QByteArray ruta, otra;
+    bool hecho = false;
+};
+
+CambioAlRenombrar& cambioAlRenombrar() {
+    static CambioAlRenombrar cambio;
+    return cambio;
+}
+
+int renombrarDeVerdad(int desde, const char* viejo, int hacia, const char* nuevo, unsigned banderas) {
+    return int(::syscall(SYS_renameat2, desde, viejo, hacia, nuevo, banderas));
+}
+
+void alRenombrar(const char* nuevo) {
+    CambioAlRenombrar& c = cambioAlRenombrar();
+    if (!c.armado.load()) return;
+    const char* barra = std::strrchr(nuevo, '/');
+    if (c.nombre != QByteArrayView(barra ? barra + 1 : nuevo)) return;
+    c.armado = false;
+    c.hecho =
+        renombrarDeVerdad(AT_FDCWD, c.ruta.constData(), AT_FDCWD, c.otra.constData(), RENAME_EXCHANGE) == 0;
+}
+
+} // namespace
+
+extern "C" int renameat2(int desde, const char* viejo, int hacia, const char* nuevo,
+                         unsigned banderas) noexcept {
+    alRenombrar(nuevo);
+    return renombrarDeVerdad(desde, viejo, hacia, nuevo, banderas);
+}
+
+extern "C" int renameat(int desde, const char* viejo, int hacia, const char* nuevo) noexcept {
+    alRenombrar(nuevo);
+    return renombrarDeVerdad(desde, viejo, hacia, nuevo, 0);
+}
+
+extern "C" int rename(const char* viejo, const char* nuevo) noexcept {
+    alRenombrar(nuevo);
+    return renombrarDeVerdad(AT_FDCWD, viejo, AT_FDCWD, nuevo, 0);
+}
+
+namespace {
 
 using Caso = std::tuple<int, int, bool, Cuando>; // writer, kind, through a link, when it is put there
 
@@ -175,6 +234,7 @@ protected:
     void TearDown() override {
         core::setAtomicFaultHook({});
         core::setHandedOpenHook({});
+        cambioAlRenombrar().armado = false;
     }
     QTemporaryDir carpeta_, aparte_;
 };
@@ -191,33 +251,46 @@ TEST_P(ArchivosEscritos, LoQueNoEsUnArchivoComunEscribibleSeRechazaYQuedaComoEst
         ASSERT_TRUE(o.open(QIODevice::WriteOnly));
         o.write("copiado\r\n");
     }
-    // Makes the kind at the name, or elsewhere with a link to it at the name; false when this machine
+    // Makes the kind at a name, or elsewhere with a link to it at the name; false when this machine
     // cannot make it.
-    const auto hacer = [&] {
-        if (!porEnlace) return clase.hacer(ruta);
-        return clase.hacer(destino) && QFile::link(destino, ruta);
+    const auto hacer = [&](const QString& en) {
+        if (!porEnlace) return clase.hacer(en);
+        return clase.hacer(destino) && QFile::link(destino, en);
     };
     std::optional<bool> hecho;
     Foto antes, antesDestino;
-    const auto ponerlo = [&] {
-        hecho = hacer();
-        antes = fotoDe(ruta, false);
+    const auto ponerlo = [&](const QString& en) {
+        hecho = hacer(en);
+        antes = fotoDe(en, false);
         antesDestino = fotoDe(destino, false);
     };
+    // Lives as long as the hooks that call it.
+    const auto cambiar = [&] {
+        if (hecho) return;
+        ASSERT_TRUE(QFile::remove(ruta));
+        ponerlo(ruta);
+    };
+    // The other program's name, on the same disc as the writer's.
+    const QString otra = QDir(aparte_.path()).filePath(QStringLiteral("cosa"));
+    const QByteArray viejoContenido("[PUESTO]\r\nClave=0\r\n");
     if (cuando == Cuando::Antes) {
-        ponerlo();
+        ponerlo(ruta);
     } else {
         // A plain file the writer may write is there when it looks; the kind takes its place after that.
         QFile viejo(ruta);
         ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-        viejo.write("[PUESTO]\r\nClave=0\r\n");
+        viejo.write(viejoContenido);
         viejo.close();
-        const auto cambiar = [&] {
-            if (hecho) return;
-            ASSERT_TRUE(QFile::remove(ruta));
-            ponerlo();
-        };
-        if (escritora.atomica) {
+        if (cuando == Cuando::AlRenombrar) {
+            ponerlo(otra);
+            if (!*hecho) GTEST_SKIP() << "this machine cannot make " << clase.nombre;
+            CambioAlRenombrar& c = cambioAlRenombrar();
+            c.nombre = "DESTINO.TXT";
+            c.ruta = nativo(ruta);
+            c.otra = nativo(otra);
+            c.hecho = false;
+            c.armado = true;
+        } else if (escritora.atomica) {
             core::setAtomicFaultHook([&](const QString& paso) {
                 if (paso == QLatin1String("rename")) cambiar();
                 return QString();
@@ -234,12 +307,21 @@ TEST_P(ArchivosEscritos, LoQueNoEsUnArchivoComunEscribibleSeRechazaYQuedaComoEst
 
     if (!hecho) FAIL() << "the writer never reached the moment the kind is put in place";
     if (!*hecho) GTEST_SKIP() << "this machine cannot make " << clase.nombre;
+    if (cuando == Cuando::AlRenombrar) {
+        ASSERT_TRUE(cambioAlRenombrar().hecho) << "the writer never renamed its file to the name";
+        // The file that stood at the name went to the other program's name, as it was.
+        const Foto otraDespues = fotoDe(otra, false);
+        EXPECT_TRUE(S_ISREG(otraDespues.modo));
+        EXPECT_EQ(otraDespues.contenido, viejoContenido);
+    }
     ASSERT_FALSE(error.isEmpty()) << "written over";
     EXPECT_TRUE(error.contains(ruta)) << error.toStdString();
     // What it is, as the readers say it, or the link that stands there.
     EXPECT_TRUE(error.contains(clase.dice) ||
                 (porEnlace && error.contains(QStringLiteral("enlace simbólico"))))
         << error.toStdString();
+    // A write is refused for a writer's reason: a pipe would hold the writer, not a reader.
+    EXPECT_FALSE(error.contains(QStringLiteral("leerla"))) << error.toStdString();
     EXPECT_EQ(fotoDe(ruta, false), antes) << "the name is left as it was";
     EXPECT_EQ(fotoDe(destino, false), antesDestino) << "what the link leads to is left as it was";
     EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), entradas)
@@ -249,14 +331,25 @@ TEST_P(ArchivosEscritos, LoQueNoEsUnArchivoComunEscribibleSeRechazaYQuedaComoEst
 std::string nombreDelCaso(const ::testing::TestParamInfo<Caso>& info) {
     const auto [e, c, porEnlace, cuando] = info.param;
     return std::string(kEscritoras[e].nombre) + "__" + (porEnlace ? "enlace_a_" : "") + kClases[c].nombre +
-           (cuando == Cuando::AlFinal ? "__al_final" : "");
+           (cuando == Cuando::AlFinal       ? "__al_final"
+            : cuando == Cuando::AlRenombrar ? "__al_renombrar"
+                                            : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EscritorasPorClase, ArchivosEscritos,
-                         ::testing::Combine(::testing::Range(0, int(std::size(kEscritoras))),
-                                            ::testing::Range(0, int(std::size(kClases))), ::testing::Bool(),
-                                            ::testing::Values(Cuando::Antes, Cuando::AlFinal)),
-                         nombreDelCaso);
+// Every writer by every kind, through a link or not, at each moment; the renaming only for the writers
+// that rename.
+std::vector<Caso> casos() {
+    std::vector<Caso> todos;
+    for (int e = 0; e < int(std::size(kEscritoras)); ++e)
+        for (int c = 0; c < int(std::size(kClases)); ++c)
+            for (const bool porEnlace : {false, true})
+                for (const Cuando cuando : {Cuando::Antes, Cuando::AlFinal, Cuando::AlRenombrar})
+                    if (cuando != Cuando::AlRenombrar || kEscritoras[e].atomica)
+                        todos.emplace_back(e, c, porEnlace, cuando);
+    return todos;
+}
+
+INSTANTIATE_TEST_SUITE_P(EscritorasPorClase, ArchivosEscritos, ::testing::ValuesIn(casos()), nombreDelCaso);
 
 // A plain file it may write is written, keeping its mode, and the copy of a file onto itself is refused
 // without emptying it: the refusals above are no refusal of everything.

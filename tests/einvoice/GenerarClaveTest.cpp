@@ -3,6 +3,7 @@
 
 #include "data/DB_Dll.h"
 #include "images/FrmDir.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -17,14 +18,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -478,6 +485,65 @@ TEST_F(GenerarClaveTest, LaBusquedaDelProgramaSoloTomaUnEjecutable) {
     escribir(enBin, "#!/bin/sh\n", true);
     EXPECT_EQ(efactura::OpensslEnCarpeta(a.path()), enBin);
     EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
+// A folder in which nobody may make a file: owners lose the write bits; an administrator, whom bits do not
+// bind, gets the folder made immutable (where the disc and the rights allow it). The key generation and the
+// rewrite of a file there say why, naming the file asked for and the folder.
+TEST(CarpetaSinPermiso, LaEscrituraDiceElArchivoYLaCarpeta) {
+    QTemporaryDir herramienta, carpeta;
+    const QString openssl = herramienta.filePath(QStringLiteral("openssl"));
+    escribir(openssl, "#!/bin/sh\ncat >/dev/null; echo \"$1\"\n", true);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.path()).constData(), 0555), 0);
+    // Sets or clears the immutable flag of the open folder; false when the disc or the rights refuse.
+    const auto inmutableSi = [](int fd, bool si) {
+        int banderas = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &banderas) != 0) return false;
+        banderas = si ? (banderas | FS_IMMUTABLE_FL) : (banderas & ~FS_IMMUTABLE_FL);
+        return ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+    };
+    int inmutable = -1;
+    const auto deshacer = qScopeGuard([&] {
+        if (inmutable >= 0) {
+            inmutableSi(inmutable, false);
+            ::close(inmutable);
+        }
+        ::chmod(QFile::encodeName(carpeta.path()).constData(), 0755);
+    });
+    if (::access(QFile::encodeName(carpeta.path()).constData(), W_OK) == 0) {
+        inmutable = ::open(QFile::encodeName(carpeta.path()).constData(), O_RDONLY | O_DIRECTORY);
+        if (inmutable < 0 || !inmutableSi(inmutable, true))
+            GTEST_SKIP() << "an administrator writes any folder, and this disc or these rights make none "
+                            "immutable";
+    }
+    const QString sinDecir = QStringLiteral("No se genero el certificado privada.key");
+    const struct {
+        const char* escritora;
+        QString archivo;
+        std::function<QString()> escribir;
+    } casos[] = {
+        {"generacion de clave", QDir(carpeta.path()).filePath(QStringLiteral("privada.key")),
+         [&] {
+             efactura::GeneracionClave generacion(openssl, carpeta.path());
+             QString e;
+             return generacion.GenerarArchivoClave(&e) ? QString() : e;
+         }},
+        {"reescritura", QDir(carpeta.path()).filePath(QStringLiteral("DESTINO.TXT")),
+         [&] {
+             QString e;
+             return core::writeFileAtomically(QDir(carpeta.path()).filePath(QStringLiteral("DESTINO.TXT")),
+                                              "nuevo", {}, &e)
+                        ? QString()
+                        : e;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritora);
+        const QString error = c.escribir();
+        EXPECT_TRUE(error.contains(c.archivo)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("en la carpeta ") + carpeta.path())) << error.toStdString();
+        EXPECT_NE(error.trimmed(), sinDecir);
+    }
 }
 
 TEST(PartesDelSujeto, OrganizacionYNombreComun) {

@@ -10,6 +10,8 @@
 #include "images/RutasImagenes.h"
 #include "support/ProgramDb.h"
 
+#include <sys/stat.h>
+
 using namespace images;
 
 namespace {
@@ -58,14 +60,33 @@ TEST_F(CarpetasImagenesTest, UnNombreDeBaseQueSaleDeLaCarpetaSeRechaza) {
     EXPECT_FALSE(QDir(db_.folder() + "/fuera").exists());
 }
 
-TEST_F(CarpetasImagenesTest, UnaCarpetaQueNoSePuedeCrearPreguntaYSigue) {
-    // A file where the tree's root should be: every folder fails.
-    QFile(db_.folder() + "/IMAGENES").open(QIODevice::WriteOnly);
-    ui_.queueMessageAnswer(core::kIgnore);
-    ui_.queueMessageAnswer(core::kAbort);
-    CrearCarpetaImagenesWeb("Ventas");
-    ASSERT_EQ(ui_.messages().size(), 2);
-    EXPECT_TRUE(ui_.messages()[0].text.contains("Crear Carpeta ImagenesWeb"));
+// A file or a named pipe where the tree's root should be: every folder fails, and the message says what
+// stands in the way.
+TEST_F(CarpetasImagenesTest, UnaCarpetaQueNoSePuedeCrearPreguntaDiceQueHayYSigue) {
+    const struct {
+        const char* caso;
+        bool (*hacer)(const QString& ruta);
+        const char* dice;
+    } casos[] = {
+        {"archivo", [](const QString& r) { return QFile(r).open(QIODevice::WriteOnly); },
+         "es un archivo, no una carpeta"},
+        {"tuberia", [](const QString& r) { return ::mkfifo(QFile::encodeName(r).constData(), 0644) == 0; },
+         "es una tubería con nombre (FIFO)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_ = ui::ScriptedInteraction();
+        const QString raiz = db_.folder() + "/IMAGENES";
+        QFile::remove(raiz);
+        ASSERT_TRUE(c.hacer(raiz));
+        ui_.queueMessageAnswer(core::kIgnore);
+        ui_.queueMessageAnswer(core::kAbort);
+        CrearCarpetaImagenesWeb("Ventas");
+        ASSERT_EQ(ui_.messages().size(), 2);
+        EXPECT_TRUE(ui_.messages()[0].text.contains("Crear Carpeta ImagenesWeb"));
+        for (const auto& m : ui_.messages())
+            EXPECT_TRUE(m.text.contains(raiz + " " + QString::fromUtf8(c.dice))) << m.text.toStdString();
+    }
 }
 
 TEST_F(CarpetasImagenesTest, UnaCarpetaEnlazadaDelArbolSeInformaYNadaSeCreaEnOtroLugar) {

@@ -394,6 +394,34 @@ TEST_F(EjecutarScriptTest, EntradaDelRegistroByteAByte) {
     EXPECT_TRUE(vigia_.cajas().isEmpty());
 }
 
+// A batch the database cannot compile runs nothing, as on the server, and is logged as failed: a word that
+// is no statement before an INSERT, a comment's end with no beginning. A batch whose statement names the
+// table an earlier statement of it makes compiles and runs whole; a statement only the server reads (GRANT)
+// fails alone, as it runs.
+TEST_F(EjecutarScriptTest, UnLoteQueNoCompilaNoEjecutaNada) {
+    gParametroAdicional = QStringLiteral("Automatica");
+    const QString xyz = QStringLiteral("xyz INSERT INTO PRUEBA VALUES (1, 'x');");
+    const QString comentario = QStringLiteral("*/ INSERT INTO PRUEBA VALUES (2, 'y');");
+    correr(script(QStringLiteral("lotes.sql"),
+                  (xyz + "\r\nGO\r\n" + comentario +
+                   "\r\nGO\r\n"
+                   "CREATE TABLE NUEVA (N INT)\r\nINSERT INTO NUEVA (N) VALUES (5)\r\n"
+                   "INSERT INTO PRUEBA VALUES (3, 'z')\r\nGO\r\n"
+                   "IF NOT EXISTS (SELECT 1 FROM PRUEBA WHERE ID = 5)\r\nBEGIN\r\n"
+                   "abc INSERT INTO PRUEBA VALUES (5, 'v')\r\nEND\r\nGO\r\n"
+                   "INSERT INTO PRUEBA VALUES (4, 'w')\r\nGRANT SELECT ON PRUEBA TO PUBLIC\r\n")
+                      .toLatin1()));
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID, TEXTO FROM PRUEBA ORDER BY ID")), (QStringList{"3|z", "4|w"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT N FROM NUEVA")), QStringList{"5"});
+    const QByteArray registro = log();
+    EXPECT_EQ(registro.count("  Error 102 near \"xyz\": syntax error\r\n"), 1) << registro.constData();
+    EXPECT_EQ(registro.count("  Error 102 near \"*\": syntax error\r\n"), 1) << registro.constData();
+    EXPECT_TRUE(registro.contains(("\r\n" + xyz + "\r\n").toLatin1()));
+    EXPECT_TRUE(registro.contains(("\r\n" + comentario + "\r\n").toLatin1()));
+    EXPECT_EQ(registro.count("  Error "), 4) << "and the IF's branch, and the GRANT";
+    EXPECT_TRUE(vigia_.cajas().isEmpty());
+}
+
 TEST_F(EjecutarScriptTest, RegistrosEnCarpetaPrivadaYMismoNombreSeSuma) {
     gParametroAdicional = QStringLiteral("AUTOMATICA");
     const QString ruta = script(QStringLiteral("dup.sql"),

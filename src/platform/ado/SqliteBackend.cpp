@@ -24,6 +24,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -516,8 +517,11 @@ void SqliteBackend::executeBatch(const QString& sql, ResultSet* result, long* af
     Run run;
     run.result = result;
     run.forUpdate = forUpdate;
-    // Each statement runs as soon as it is translated: a long script never holds all its steps at once.
-    sqlite_dialect::translateBatch(sql, [&](Step&& step) { return runStep(step, run); });
+    // Each statement runs as soon as it is translated: a long script never holds all its steps at once. As
+    // on the server, a batch that does not compile runs nothing: its statements are checked first.
+    sqlite_dialect::translateBatch(
+        sql, [&](Step&& step) { return runStep(step, run); },
+        [this](const Step& step) { return compiles(step); });
     if (affected) *affected = run.affected;
     throwSince(before);
 }
@@ -555,6 +559,57 @@ bool SqliteBackend::runStep(const Step& step, Run& run) {
     // A lock that outlasted the time-out stops the batch: what follows must not run outside the
     // transaction it belongs to, and the whole batch can be tried again.
     return !busy_;
+}
+
+// What SQLite's parser refuses of a statement in its own grammar the server could not compile either; a
+// statement that parses but names what is not there yet (a table an earlier statement of the batch makes)
+// compiles, as the server resolves names when the statement runs. The statement is compiled through the
+// kept statements, where the run finds it again.
+bool SqliteBackend::compiles(const Step& step) {
+    switch (step.kind) {
+        case Step::Kind::Sql: return !step.ownGrammar || parses(step.sql, !step.oneRow);
+        case Step::Kind::IfExists:
+            return parses(step.sql, true) &&
+                   std::all_of(step.then.begin(), step.then.end(),
+                               [this](const Step& s) { return compiles(s); }) &&
+                   std::all_of(step.otherwise.begin(), step.otherwise.end(),
+                               [this](const Step& s) { return compiles(s); });
+        case Step::Kind::Transaction:
+        case Step::Kind::Nothing: break;
+    }
+    return true;
+}
+
+bool SqliteBackend::parses(const QString& sql, bool query) {
+    // The form of a single-row INSERT or of a query, kept from the statements before it, is a parse made.
+    QByteArray& text = shared_->text;
+    text.resize(sql.size() * 3);
+    text.truncate(QStringEncoder(QStringEncoder::Utf8).appendToBuffer(text.data(), sql) - text.constData());
+    if (query ? sqlite_dialect::takeOutQueryLiterals(text, shared_->shape, shared_->literals)
+              : sqlite_dialect::takeOutLiterals(text, shared_->shape, shared_->literals)) {
+        int rc = SQLITE_OK;
+        if (sqlite3_stmt* kept = statements_->take(db_, shared_->shape, rc)) {
+            statements_->give(kept);
+            return true;
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        const char* tail = end;
+        int rc = SQLITE_OK;
+        sqlite3_stmt* stmt = statements_->takeFirst(db_, p, end, tail, rc, false);
+        if (rc != SQLITE_OK) {
+            const int extended = sqlite3_extended_errcode(db_);
+            return mapError(extended ? extended : rc, QString::fromUtf8(sqlite3_errmsg(db_))).nativeError !=
+                   native::kSyntax;
+        }
+        if (!stmt) break;
+        statements_->give(stmt);
+        p = tail;
+    }
+    return true;
 }
 
 // A single-row INSERT, or a plain query, runs through the prepared statement of its form with the literals

@@ -68,6 +68,9 @@ private:
     static int busyMilliseconds(int seconds); // SQLite's busy time-out for a command time-out
     void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
     bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
+    // Whether the server would compile the step, as far as SQLite's parser tells (sqlite_dialect::StepCheck).
+    bool compiles(const sqlite_dialect::Step& step);
+    bool parses(const QString& sql, bool query);
     void runSql(const QString& sql, Run& run);
     // `query`: a SELECT (else a single-row INSERT). False: not run, the text itself must run.
     bool runShared(const QString& sql, Run& run, bool query);

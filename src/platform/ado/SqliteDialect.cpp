@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,8 +106,9 @@ public:
     }
 
     // Hands each statement's steps to `sink` as soon as they are translated, so that a long script never
-    // holds all its steps at once; a sink that answers false stops the translation.
-    bool run(const StepSink& sink) {
+    // holds all its steps at once; a sink that answers false stops the translation. `batchEnd`, when given,
+    // hears of every GO line, after the steps of the batch it ends; an answer false stops too.
+    bool run(const StepSink& sink, const std::function<bool()>& batchEnd = {}) {
         std::vector<Step> steps;
         top_ = &steps;
         sink_ = &sink;
@@ -115,6 +118,7 @@ public:
             if (i == n || isGo(i)) {
                 batch(b, i, steps);
                 flush();
+                if (i < n && !stopped_ && batchEnd && !batchEnd()) stopped_ = true;
                 if (i < n) {
                     // "GO n" repeats the batch on the server; here the count is only skipped.
                     if (i + 1 < n && tk_[size_t(i + 1)].type == Token::Number &&
@@ -243,8 +247,41 @@ private:
         else
             s.sql = simple(i, stop);
         s.oneRow = kw == Kw::Insert && oneRowValues(i, stop);
+        s.ownGrammar = inOwnGrammar(i, stop);
         out.push_back(std::move(s));
         return skipSemicolon(stop, e);
+    }
+
+    // Whether the statement from b to e is one SQLite's parser judges as the server's would
+    // (Step::ownGrammar).
+    bool inOwnGrammar(int b, int e) const {
+        // A variable or a temporary table (#name) only the server reads.
+        for (int j = b; j < e; ++j) {
+            if (t(j).type == Token::Variable) return false;
+            if (t(j).type == Token::Word && (text(j).startsWith(u'#') || text(j).startsWith(u'@')))
+                return false;
+        }
+        switch (t(b).kw) {
+            case Kw::Select:
+            case Kw::Insert:
+            case Kw::Delete: return true;
+            case Kw::Update:
+                // UPDATE STATISTICS is the server's own.
+                return !(b + 1 < e && t(b + 1).type == Token::Word &&
+                         core::sameText(text(b + 1), QLatin1String("STATISTICS")));
+            case Kw::None: break;
+            default: return false;
+        }
+        if (t(b).type != Token::Word) return t(b).type == Token::Punct;
+        // The server's statements that begin with a word the translation has no keyword for.
+        static constexpr const char* kVerbos[] = {
+            "MERGE",  "DBCC",    "CHECKPOINT", "BACKUP",     "RESTORE",   "WAITFOR",     "THROW",  "BULK",
+            "OPEN",   "FETCH",   "CLOSE",      "DEALLOCATE", "KILL",      "RECONFIGURE", "ENABLE", "DISABLE",
+            "REVERT", "SETUSER", "SHUTDOWN",   "READTEXT",   "WRITETEXT", "UPDATETEXT",  "BREAK",  "CONTINUE",
+            "TRY",    "CATCH",   "DENY",       "SAVE",       "WITH",      "OPENQUERY"};
+        for (const char* verbo : kVerbos)
+            if (core::sameText(text(b), QLatin1String(verbo))) return false;
+        return true;
     }
 
     // SAVE TRAN[SACTION] name and ROLLBACK TRAN[SACTION] name: `name` is the savepoint's token.
@@ -1162,21 +1199,105 @@ std::vector<qsizetype> cutPoints(const QString& s, qsizetype every) {
 // Long scripts are translated piece by piece, so that their tokens are never all held at once.
 constexpr qsizetype kPiece = 8192;
 
-} // namespace
-
-void translateBatch(const QString& tsql, const StepSink& sink) {
+bool translatePieces(const QString& tsql, const StepSink& sink, const std::function<bool()>& batchEnd) {
     const std::vector<qsizetype> cuts =
         tsql.size() > 2 * kPiece ? cutPoints(tsql, kPiece) : std::vector<qsizetype>{};
     qsizetype from = 0;
     for (const qsizetype cut : cuts) {
         const QString piece = tsql.mid(from, cut - from);
-        if (!Translator(piece).run(sink)) return;
+        if (!Translator(piece).run(sink, batchEnd)) return false;
         from = cut;
     }
-    if (from == 0)
-        Translator(tsql).run(sink);
-    else
-        Translator(tsql.mid(from)).run(sink);
+    if (from == 0) return Translator(tsql).run(sink, batchEnd);
+    return Translator(tsql.mid(from)).run(sink, batchEnd);
+}
+
+// The step that does not compile, looked for inside an IF: its condition, or a statement of its branches
+// (handed alone, the IF would run the rest of its branch).
+Step culpable(Step step, const StepCheck& compiles) {
+    if (step.kind != Step::Kind::IfExists) return step;
+    Step condicion;
+    condicion.sql = step.sql;
+    condicion.original = step.original;
+    condicion.ownGrammar = true;
+    if (!compiles(condicion)) return condicion;
+    for (std::vector<Step>* rama : {&step.then, &step.otherwise})
+        for (Step& s : *rama)
+            if (!compiles(s)) return culpable(std::move(s), compiles);
+    return step;
+}
+
+} // namespace
+
+void translateBatch(const QString& tsql, const StepSink& sink) { translatePieces(tsql, sink, {}); }
+
+void translateBatch(const QString& tsql, const StepSink& sink, const StepCheck& compiles) {
+    // The first reading counts the steps of each batch and checks those of a batch of several. Batches of
+    // one step run as they are read, until the first batch of several: from there on the second reading
+    // runs them, each checked batch whole or only its step that does not compile.
+    struct Lote {
+        int pasos = 0;
+        std::optional<Step> rechazado;
+    };
+    std::vector<Lote> lotes(1);
+    std::optional<Step> primero; // the first step of the batch being read, while it may run alone
+    int desdeLote = -1;          // the first batch of several steps
+    bool parado = false;
+    auto comprobar = [&](Step& step) {
+        Lote& lote = lotes.back();
+        if (!lote.rechazado && !compiles(step)) lote.rechazado = culpable(std::move(step), compiles);
+    };
+    auto finDeLote = [&] {
+        const int k = int(lotes.size()) - 1;
+        Lote& lote = lotes.back();
+        // A lone IF holds statements of its own: it is checked as a batch of several is.
+        if (lote.pasos == 1 && primero && primero->kind == Step::Kind::IfExists) comprobar(*primero);
+        if (desdeLote < 0 && lote.pasos >= 2) desdeLote = k;
+        if (desdeLote < 0 && lote.rechazado)
+            parado = !sink(*std::exchange(lote.rechazado, std::nullopt));
+        else if (desdeLote < 0 && primero)
+            parado = !sink(*std::exchange(primero, std::nullopt));
+        primero.reset();
+        lotes.emplace_back();
+        return !parado;
+    };
+    const bool leido = translatePieces(
+        tsql,
+        [&](Step&& step) {
+            Lote& lote = lotes.back();
+            ++lote.pasos;
+            if (lote.pasos == 1) {
+                primero = std::move(step);
+            } else {
+                if (lote.pasos == 2 && primero) {
+                    comprobar(*primero);
+                    primero.reset();
+                }
+                comprobar(step);
+            }
+            return true;
+        },
+        finDeLote);
+    if (!leido || parado) return;
+    // The end of the text ends the last batch.
+    if (!finDeLote() || desdeLote < 0) return;
+
+    int k = 0;
+    bool enviado = false; // the current batch's refused step was handed
+    translatePieces(
+        tsql,
+        [&](Step&& step) {
+            if (k < desdeLote) return true;
+            Lote& lote = lotes[size_t(k)];
+            if (!lote.rechazado) return sink(std::move(step));
+            if (std::exchange(enviado, true)) return true;
+            return sink(std::move(*lote.rechazado));
+        },
+        [&] {
+            ++k;
+            enviado = false;
+            return true;
+        });
 }
 
 std::vector<Step> translateBatch(const QString& tsql) {

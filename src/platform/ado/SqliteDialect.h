@@ -22,6 +22,11 @@ struct Step {
     Tx tx = Tx::Begin;   // Transaction
     QString original;    // the T-SQL text of this statement, for messages
     bool oneRow = false; // Sql: an INSERT ... VALUES of a single row, which writes that row or nothing
+    // Sql: a statement the translation leaves in SQLite's own grammar (a query, INSERT, UPDATE or DELETE), or
+    // one that begins with no statement word of the server's at all: what SQLite cannot parse of it, the
+    // server could not compile either. Other statements (CREATE, ALTER, EXEC, GRANT ...) may hold what only
+    // the server reads.
+    bool ownGrammar = false;
 };
 // Splits a T-SQL batch into statements and translates each.
 std::vector<Step> translateBatch(const QString& tsql);
@@ -29,6 +34,14 @@ std::vector<Step> translateBatch(const QString& tsql);
 // then never holds all its steps at once); the translation stops when the sink answers false.
 using StepSink = std::function<bool(Step&&)>;
 void translateBatch(const QString& tsql, const StepSink& sink);
+// For a database that compiles each batch whole before it runs any of it, as the server does: every step
+// of a batch of several statements is handed to `compiles` before any step of that batch reaches `sink`. When
+// one does not compile, that step alone is handed to `sink` (which runs it, to fail as it does) and nothing
+// else of its batch; a batch of one statement is handed as it is. A batch ends at a GO line or the end of
+// the text. A batch of several statements is translated twice (once to check it, once to run it), so that a
+// long script still never holds all its steps at once.
+using StepCheck = std::function<bool(const Step&)>;
+void translateBatch(const QString& tsql, const StepSink& sink, const StepCheck& compiles);
 // Convenience for one statement (tests, Command): the SQLite text of a single Sql step.
 QString translateStatement(const QString& tsql);
 

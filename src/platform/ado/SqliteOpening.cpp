@@ -48,6 +48,10 @@ QString linkLoop(const QString& shown) {
         .arg(shown);
 }
 
+QString danglingLink(const QString& shown) {
+    return QStringLiteral("\"%1\" es un enlace simbólico que no lleva a ningún archivo.").arg(shown);
+}
+
 // Why the system would not say what stands at a path, in the operator's words (the system's own text is
 // English).
 QString unreachable(int cause, const QString& shown) {
@@ -173,12 +177,17 @@ QString companionRefusal(const QString& database, const QString& path, const QSt
         struct stat info {};
         if (::stat(name.constData(), &info) != 0) {
             const int cause = errno;
-            if (cause == ENOENT) continue;
+            // A link that leads nowhere is no missing file: SQLite would create the file through it, or
+            // fail and be taken for a lock held by another program.
+            if (cause == ENOENT && core::nothingAtPath(file)) continue;
             return QStringLiteral("No se abre la base de datos \"%1\": %2%3")
-                .arg(shown, unreachable(cause, named), role());
+                .arg(shown, cause == ENOENT ? danglingLink(named) : unreachable(cause, named), role());
         }
         if (!S_ISREG(info.st_mode)) return core::notPlainFileRefusal(file, named) + role();
-        if (::access(name.constData(), R_OK | W_OK) != 0)
+        // A file whose bits let nobody write it is read-only whoever runs the program: an administrator
+        // would otherwise use it, and SQLite change the mode the user set.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(name.constData(), R_OK | W_OK) != 0)
             return QStringLiteral(
                        "No se abre el archivo %1: es %2 de la base de datos \"%3\", y es de solo "
                        "lectura para este usuario; la base de datos necesita leerlo y escribirlo. Dé "

@@ -140,16 +140,28 @@ bool OpenFolder::createUnique(const QString& name, int mode, QString& temporary,
         if (!file.valid()) break;
         temporary = QFile::decodeName(candidate);
         // The umask may take bits from an asked mode, never add them: asked is what it gets.
-        if (mode < 0 || ::fchmod(file.get(), mode_t(mode)) == 0) {
+        Descriptor held(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+        if (held.valid() && (mode < 0 || ::fchmod(file.get(), mode_t(mode)) == 0)) {
+            made_.push_back({candidate, std::move(held)});
             if (kept) *kept = std::move(file);
             return true;
         }
+        const int failed = errno;
         ::unlinkat(fd_.get(), candidate.constData(), 0);
+        errno = failed;
         break;
     }
-    return failWith(
-        error,
-        QStringLiteral("No se pudo crear un archivo temporal en %1: %2.").arg(path_, lastSystemErrorText()));
+    // The file the operator asked for is named, and the folder that refused it.
+    const int cause = errno;
+    const QString file = QDir(path_).filePath(name);
+    if (cause == EACCES || cause == EPERM)
+        return failWith(error, QStringLiteral("No se graba el archivo %1: el usuario no tiene permiso para "
+                                              "crear archivos en la carpeta %2.")
+                                   .arg(file, path_));
+    return failWith(error,
+                    QStringLiteral("No se graba el archivo %1: no se pudo crear un archivo nuevo en la "
+                                   "carpeta %2: %3.")
+                        .arg(file, path_, systemErrorText(cause)));
 }
 
 void OpenFolder::sync() const { ::fsync(fd_.get()); }
@@ -174,13 +186,38 @@ qint64 OpenFolder::sizeOf(const QString& name) const {
     return qint64(info.st_size);
 }
 
+OpenFolder::Made* OpenFolder::made(const QByteArray& name) {
+    for (Made& m : made_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+bool OpenFolder::names(const QByteArray& name, const Descriptor& file) const {
+    struct stat named, held;
+    return ::fstatat(fd_.get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(file.get(), &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+void OpenFolder::renamed(const QByteArray& from, const QByteArray& to) {
+    if (Made* m = made(from)) m->name = to;
+}
+
 bool OpenFolder::rename(const QString& from, const QString& to) {
-    return ::renameat(fd_.get(), QFile::encodeName(from).constData(), fd_.get(),
-                      QFile::encodeName(to).constData()) == 0;
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat(fd_.get(), source.constData(), fd_.get(), target.constData()) != 0) return false;
+    renamed(source, target);
+    return true;
 }
 
 bool OpenFolder::remove(const QString& name) {
-    return ::unlinkat(fd_.get(), QFile::encodeName(name).constData(), 0) == 0;
+    const QByteArray native = QFile::encodeName(name);
+    Made* m = made(native);
+    if (!m) return false;
+    // Only the writer ever puts anything under a name it made (its own swap puts the old file there, and
+    // it removes nothing while that stands there), so what is looked at here is what unlinkat removes.
+    const bool ours = names(native, m->file);
+    made_.erase(made_.begin() + (m - made_.data()));
+    return ours && ::unlinkat(fd_.get(), native.constData(), 0) == 0;
 }
 
 QString OpenFolder::writeRefusal(const QString& name, const QString& shown) const {
@@ -214,18 +251,34 @@ bool OpenFolder::replace(QString& from, const QString& to, const QString& shown,
                         QStringLiteral("No se pudo reemplazar %1: %2.").arg(shown, systemErrorText(cause)));
     };
 #ifdef RENAME_EXCHANGE
+    const auto swap = [&] {
+        return ::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_EXCHANGE) ==
+               0;
+    };
     // A swap whose old file turns out to be refused is undone; what another program puts at `to` between
     // two attempts is looked at in turn, a few times at most.
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_EXCHANGE) == 0) {
-            // `from` names the file that stood at `to`.
+        if (swap()) {
+            // `from` names the file that stood at `to`: the writer's own name, where nobody else puts
+            // anything, so what is looked at is what is removed.
             if (const QString refusal = writeRefusal(from, shown); !refusal.isEmpty()) {
-                if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(),
-                                RENAME_EXCHANGE) != 0)
-                    from.clear(); // the old file keeps the other name: neither is removed
-                return failWith(error, refusal);
+                // Swapped back, `from` holds the writer's file again, unless another program swapped `to`
+                // with a name of its own in between: then what comes back is someone else's (the file that
+                // stood at `to`, or the other program's), and is swapped again, until the writer's comes
+                // back or another program keeps it away. Nothing is lost on the way: a swap keeps both.
+                Made* ours = made(source);
+                for (int back = 0; back < 5 && swap(); ++back)
+                    if (!ours || names(source, ours->file)) return failWith(error, refusal);
+                if (ours && names(source, ours->file)) return failWith(error, refusal);
+                const QString kept = QDir(path_).filePath(from);
+                from.clear(); // no file of the writer's: the caller removes nothing
+                return failWith(
+                    error, refusal + QStringLiteral(" Otro programa cambió el archivo de lugar mientras se "
+                                                    "grababa: lo que se encontró en su lugar quedó como %1.")
+                                         .arg(kept));
             }
             ::unlinkat(fd_.get(), source.constData(), 0);
+            renamed(source, target);
             from.clear();
             return true;
         }
@@ -233,6 +286,7 @@ bool OpenFolder::replace(QString& from, const QString& to, const QString& shown,
             // Nothing stands at `to`: it is taken only while that stays so.
             if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) ==
                 0) {
+                renamed(source, target);
                 from.clear();
                 return true;
             }
@@ -245,6 +299,7 @@ bool OpenFolder::replace(QString& from, const QString& to, const QString& shown,
 #endif
     if (const QString refusal = writeRefusal(to, shown); !refusal.isEmpty()) return failWith(error, refusal);
     if (::renameat(fd_.get(), source.constData(), fd_.get(), target.constData()) != 0) return failed(errno);
+    renamed(source, target);
     from.clear();
     return true;
 }

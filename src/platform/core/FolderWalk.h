@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 namespace core {
 
@@ -62,7 +63,8 @@ public:
 
     // A new file (O_EXCL: nobody can have planted it) named `name`, a dot and six random letters, given
     // in temporary; kept open for writing in *file when given. mode < 0: the mode any new file gets (0666
-    // less the umask); else exactly mode.
+    // less the umask); else exactly mode. The folder holds a descriptor of it for as long as it is open,
+    // so that it knows the file again under whatever name (remove, replace).
     bool createUnique(const QString& name, int mode, QString& temporary, Descriptor* file = nullptr,
                       QString* error = nullptr);
     // Syncs the folder itself: a rename is durable once the folder's entry reached the disk.
@@ -74,6 +76,9 @@ public:
     // The size of the regular file named `name`, or -1 when there is none.
     qint64 sizeOf(const QString& name) const;
     bool rename(const QString& from, const QString& to);
+    // Removes `name` only while it holds a file this folder made (createUnique), looked at on the
+    // descriptor held: another program that swapped names beside the writer never loses its file, nor the
+    // operator the file that stood at the target. False when nothing was removed.
     bool remove(const QString& name);
 
     // Why a writer leaves what stands at `name` as it is (SharedFile.h: a link, no plain file, a file made
@@ -86,10 +91,25 @@ public:
     // (writeRefusal): then nothing is replaced and the refusal is given in error. What is looked at is the
     // very file replaced: where the system can, the two names are swapped in one step and the old file,
     // looked at under the other name, is put back when refused, so that nothing put at `to` meanwhile is
-    // ever lost. `from` is emptied when it no longer names the caller's file.
+    // ever lost. `from` is emptied when it no longer names the caller's file; when another program swapped
+    // `to` meanwhile, what came back under `from` is no file of the writer's and stays there (the refusal
+    // names it).
     bool replace(QString& from, const QString& to, const QString& shown, QString* error = nullptr);
 
 private:
+#ifdef Q_OS_UNIX
+    // A file this folder made, by the name it was last given, and a descriptor of it.
+    struct Made {
+        QByteArray name;
+        Descriptor file;
+    };
+    std::vector<Made> made_;
+    Made* made(const QByteArray& name);
+    // True when `name` stands for the very file `file` (same disc and node; a link is not followed).
+    bool names(const QByteArray& name, const Descriptor& file) const;
+    // The made file once called `from` is now called `to`.
+    void renamed(const QByteArray& from, const QByteArray& to);
+#endif
     QString path_;
     Descriptor fd_;
 };

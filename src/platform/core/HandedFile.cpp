@@ -122,7 +122,10 @@ QString shownName(const QString& path, const QString& shownAs) {
 }
 
 // A reader's refusal of a file that is not a plain one, from the system's mode.
-QString kindRefusal(mode_t mode, const QString& shown) {
+// `writes`: the refusal of a write, in a writer's words (a pipe would hold the writer until something reads
+// it, not the other way round).
+QString kindRefusal(mode_t mode, const QString& shown, bool writes = false) {
+    if (writes) return notPlainFileWriteRefusal(shown, unsigned(mode));
     QString kind = notPlainFileKind(unsigned(mode));
     if (S_ISFIFO(mode))
         kind += QStringLiteral(": leerla dejaría al programa esperando a que otro programa escriba en ella");
@@ -189,8 +192,9 @@ private:
 // descriptor, which is the answer that counts; the open never waits (a pipe with no writer).
 int openPlainFile(const QString& path, const QString& shown, int flags, struct stat& info, QString* error) {
     const QByteArray name = QFile::encodeName(path);
+    const bool writes = (flags & (O_WRONLY | O_RDWR)) != 0;
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        failWith(error, kindRefusal(info.st_mode, shown));
+        failWith(error, kindRefusal(info.st_mode, shown, writes));
         return -1;
     }
     atHandedOpen(path);
@@ -203,7 +207,7 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
         // What was put in the file's place after the check (a pipe nobody reads, for a writer; a socket)
         // is said as what it is rather than as the open's failure.
         if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-            failWith(error, kindRefusal(info.st_mode, shown));
+            failWith(error, kindRefusal(info.st_mode, shown, writes));
         else
             failWith(error, openFailure(cause, path, shown));
         return -1;
@@ -214,7 +218,7 @@ int openPlainFile(const QString& path, const QString& shown, int flags, struct s
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        failWith(error, kindRefusal(info.st_mode, shown));
+        failWith(error, kindRefusal(info.st_mode, shown, writes));
         return -1;
     }
     // A plain file never waits; the flag is dropped so that the reads below are ordinary ones.

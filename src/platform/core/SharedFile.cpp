@@ -155,21 +155,42 @@ bool removeFileUnder(const QString& root, const QString& path, QString* error) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Why what the system describes (st_mode) is not opened: in a writer's words for a write (a pipe would hold
+// the writer until something reads it, not the other way round), a reader's otherwise; empty for a plain
+// file.
+QString kindRefusal(const QString& path, bool writes, int result, const struct stat& info) {
+    if (result != 0 || S_ISREG(info.st_mode)) return {};
+    return writes ? notPlainFileWriteRefusal(path, info.st_mode) : notPlainFileRefusal(path);
+}
+
+} // namespace
+#endif
+
 bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* error) {
     const auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return false;
     };
+#ifdef Q_OS_UNIX
+    const bool writes = mode.testAnyFlags(QIODevice::WriteOnly | QIODevice::Append);
+    const auto kindAtPath = [&] {
+        struct stat info {};
+        const int result = ::stat(QFile::encodeName(path).constData(), &info);
+        return kindRefusal(path, writes, result, info);
+    };
+#endif
     if (isSymbolicLink(path)) return fail(symbolicLinkRefusal(path));
     if (QString refusal; isHeldDatabaseFile(path, &refusal)) return fail(refusal);
-    // A named pipe would hold the open (a writer waits for a reader) or the reads, a device takes or
-    // gives without end: only a plain file is opened, asked by name first and of the open file after.
-    if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
+        // A named pipe would hold the open (a writer waits for a reader) or the reads, a device takes or
+        // gives without end: only a plain file is opened, asked by name first and of the open file after.
 #ifdef Q_OS_UNIX
+    if (QString refusal = kindAtPath(); !refusal.isEmpty()) return fail(refusal);
     atHandedOpen(path);
     // The check above and the opening are one step for the system: a link planted in between fails too.
     // A file is emptied only once it is known to be the plain file it may write.
-    const bool writes = mode.testAnyFlags(QIODevice::WriteOnly | QIODevice::Append);
     int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
         flags |= O_RDWR | O_CREAT;
@@ -184,12 +205,16 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
         if (cause == ELOOP) return fail(symbolicLinkRefusal(path));
         // Put in the file's place after the check (a pipe with nobody reading it, a socket, a folder):
         // said as what it is rather than as the open's failure.
-        if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
+        if (QString refusal = kindAtPath(); !refusal.isEmpty()) return fail(refusal);
         if (writes && (cause == EACCES || cause == EPERM)) return fail(noWritePermissionRefusal(path));
         return fail(QStringLiteral("No se pudo abrir el archivo %1: %2.").arg(path, systemErrorText(cause)));
     }
     Descriptor open(fd);
-    if (QString refusal = notPlainFileRefusal(fd, path); !refusal.isEmpty()) return fail(refusal);
+    struct stat opened {};
+    const int described = ::fstat(fd, &opened);
+    if (QString refusal = writes ? kindRefusal(path, true, described, opened) : notPlainFileRefusal(fd, path);
+        !refusal.isEmpty())
+        return fail(refusal);
     struct stat info;
     if (writes && ::fstat(fd, &info) == 0) {
         if (QString refusal = writeRefusal(path, info.st_mode, info.st_uid, info.st_gid); !refusal.isEmpty())
@@ -204,6 +229,7 @@ bool openSharedFile(QFile& file, const QString& path, QIODevice::OpenMode mode, 
     }
     return true;
 #else
+    if (QString refusal = notPlainFileRefusal(path); !refusal.isEmpty()) return fail(refusal);
     file.setFileName(path);
     if (!file.open(mode))
         return fail(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, file.errorString()));

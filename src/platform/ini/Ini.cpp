@@ -1,7 +1,9 @@
 #include "platform/ini/Ini.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/HandedFile.h"
+#include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
 
@@ -12,6 +14,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace ini {
 namespace {
@@ -222,11 +228,28 @@ bool store(const QString& path, const std::vector<Line>& lines, QString* error) 
     return written;
 }
 
+// Why a write leaves what stands at the name as it is, when that is no plain file (a pipe, a folder, a
+// link): said in a writer's words before the file is read for the write, since the read would refuse it
+// for a reader's reason (a pipe would hold a reader). Empty otherwise: a plain file is read, and the writer
+// looks at it again as it replaces it.
+QString writeRefusedBeforeRead(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return core::writeRefusal(path, info.st_mode, info.st_uid, info.st_gid);
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
 } // namespace
 
 bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value,
               QString* error) {
     if (!storable(storedName(section), storedName(key), value)) return false;
+    if (const QString refusal = writeRefusedBeforeRead(path); !refusal.isEmpty())
+        return core::failWith(error, refusal);
     const auto read = load(path, error);
     if (!read) return false;
     Lines loaded = *read;
@@ -239,6 +262,8 @@ int writeKeys(const QString& path, const QString& section,
     if (keysAndValues.isEmpty() ||
         !storable(storedName(section), storedName(keysAndValues.first().first), keysAndValues.first().second))
         return 0;
+    if (const QString refusal = writeRefusedBeforeRead(path); !refusal.isEmpty())
+        return core::failWith(error, refusal);
     const auto read = load(path, error);
     if (!read) return 0;
     Lines loaded = *read;

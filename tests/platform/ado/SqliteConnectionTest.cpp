@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <sys/stat.h>
 
 using adotest::errorNumber;
 using adotest::firstColumn;
@@ -133,6 +136,42 @@ TEST(SqliteOpening, AReadOnlyFileOrFolderIsRefusedAtOnce) {
 #endif
     QFile::setPermissions(good.path(), all);
     QFile::setPermissions(folder, all);
+}
+
+// A companion the database keeps beside it that is a link leading nowhere, or a file whose bits let nobody
+// write it, is said as what it is, whoever runs the program, and left as it was: no other program is
+// blamed, and an administrator does not use the read-only file and change its mode.
+TEST(SqliteOpening, ACompanionLinkedNowhereOrReadOnlyIsSaidAsItIs) {
+    for (const char* companion : {"-wal", "-shm"}) {
+        const struct {
+            const char* what;
+            bool (*make)(const QString& path);
+            const char* reason;
+        } cases[] = {
+            {"dangling link", [](const QString& p) { return QFile::link(p + ".no_existe/x", p); },
+             "es un enlace simbólico que no lleva a ningún archivo"},
+            {"read-only file",
+             [](const QString& p) {
+                 return !writeFile(p, QByteArray()).isEmpty() &&
+                        QFile::setPermissions(
+                            p, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+             },
+             "es de solo lectura"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(companion) + " " + c.what);
+            ScratchDb good{QString::fromUtf8(kSchema)};
+            const QString path = good.path() + QLatin1String(companion);
+            ASSERT_TRUE(c.make(path));
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+            expectRefusal(good.path(), c.what, c.reason);
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+        }
+    }
 }
 
 TEST_F(SqliteConnection, FindsARelativeFileInTheProgramFolder) {

@@ -383,6 +383,96 @@ TEST(DialectSteps, ALongScriptTranslatesAsItsPartsDo) {
     EXPECT_TRUE(steps.back().original.endsWith(QStringLiteral("N'x''399')")));
 }
 
+// A batch of several statements is checked whole before any of it is handed on; one that does not compile
+// is handed alone, for its failure, and nothing else of its batch. A batch of one statement is handed
+// unchecked, in its place among the others, however long the script (read piece by piece).
+// Whether a step, or one inside it, holds "MAL".
+bool conMal(const Step& step) {
+    if (step.sql.contains(QStringLiteral("MAL"))) return true;
+    for (const std::vector<Step>* rama : {&step.then, &step.otherwise})
+        for (const Step& s : *rama)
+            if (conMal(s)) return true;
+    return false;
+}
+
+TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
+    QString filler;
+    for (int i = 0; i < 400; ++i) filler += QStringLiteral("INSERT INTO T (A) VALUES (%1)\r\n").arg(i);
+    struct Caso {
+        const char* nombre;
+        QString tsql;
+        QStringList handed;  // the sql of the steps handed on, in order
+        QStringList checked; // the steps asked about
+    } const casos[] = {
+        {"batches of one and of several",
+         "SELECT 1\r\nGO\r\nSELECT 2\r\nSELECT MAL\r\nSELECT 3\r\nGO\r\nSELECT 4\r\nGO\r\nSELECT 5\r\nSELECT "
+         "6",
+         {"SELECT 1", "SELECT MAL", "SELECT 4", "SELECT 5", "SELECT 6"},
+         {"SELECT 2", "SELECT MAL", "SELECT 5", "SELECT 6"}},
+        {"one statement", "MAL", {"MAL"}, {}},
+        {"inside an IF's branch",
+         "IF EXISTS (SELECT 1 FROM T)\r\nBEGIN\r\nINSERT INTO T (A) VALUES (1)\r\nSELECT MAL\r\nEND\r\nELSE "
+         "SELECT 2",
+         {"SELECT MAL"},
+         {}},
+        {"its failure first", "MAL\r\nINSERT INTO T (A) VALUES (1)", {"MAL"}, {"MAL"}},
+        {"a long batch",
+         filler + "SELECT MAL\r\n" + filler + "GO\r\nSELECT 7",
+         {"SELECT MAL", "SELECT 7"},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QStringList handed, checked;
+        sd::translateBatch(
+            c.tsql,
+            [&](Step&& step) {
+                handed << step.sql;
+                return true;
+            },
+            [&](const Step& step) {
+                checked << step.sql;
+                return !conMal(step);
+            });
+        EXPECT_EQ(handed, c.handed);
+        if (!c.checked.isEmpty()) {
+            EXPECT_EQ(checked, c.checked);
+        }
+    }
+    // Everything compiles: the same steps as unchecked, the sink's stop still stops.
+    const QString script = filler + QStringLiteral("GO\r\nSELECT 8\r\nGO\r\n") + filler;
+    QStringList todos, parados;
+    sd::translateBatch(
+        script,
+        [&](Step&& step) {
+            todos << step.sql;
+            return true;
+        },
+        [](const Step&) { return true; });
+    QStringList esperados;
+    for (const Step& step : sd::translateBatch(script)) esperados << step.sql;
+    EXPECT_EQ(todos, esperados);
+    sd::translateBatch(
+        script,
+        [&](Step&& step) {
+            parados << step.sql;
+            return parados.size() < 3;
+        },
+        [](const Step&) { return true; });
+    EXPECT_EQ(parados.size(), 3);
+    // What is checked: the statements SQLite's grammar reads as the server's.
+    const auto pasos = sd::translateBatch(QStringLiteral(
+        "SELECT 1;\r\nxyz;\r\nUPDATE T SET A = 1;\r\nUPDATE STATISTICS T;\r\nGRANT SELECT ON T TO PUBLIC;\r\n"
+        "EXEC P 1;\r\nCREATE TABLE U (A INT);\r\nDBCC CHECKDB;\r\n*/ INSERT INTO T VALUES (1)\r\nINSERT INTO "
+        "#T VALUES (1)\r\nUPDATE T SET A = @A"));
+    QStringList propios;
+    for (const Step& step : pasos) propios << QStringLiteral("%1=%2").arg(step.original).arg(step.ownGrammar);
+    EXPECT_EQ(propios, (QStringList{"SELECT 1=1", "xyz=1", "UPDATE T SET A = 1=1", "UPDATE STATISTICS T=0",
+                                    "GRANT SELECT ON T TO PUBLIC=0", "EXEC P 1=0", "CREATE TABLE U (A INT)=0",
+                                    "DBCC CHECKDB=0", "*/=1", "INSERT INTO T VALUES (1)=1",
+                                    "INSERT INTO #T VALUES (1)=0", "UPDATE T SET A = @A=0"}));
+}
+
 // ---- Running on SQLite -------------------------------------------------------------------------------
 
 // An in-memory database with the program's collation and functions, and a small runner for the steps of

@@ -111,10 +111,12 @@ TEST(SharedFile, WhatIsNoPlainFileIsRefusedByTheWritersThatOpenIt) {
                 EXPECT_FALSE(core::appendToLog(path, "escrito"));
             } else {
                 const QString refusal = w.write(path);
-                EXPECT_TRUE(refusal.startsWith(QStringLiteral("No se abre el archivo ") + path +
+                // In a writer's words: a pipe holds a writer until something reads it, not a reader.
+                EXPECT_TRUE(refusal.startsWith(QStringLiteral("No se graba el archivo ") + path +
                                                QStringLiteral(": es ")))
                     << refusal.toStdString();
                 EXPECT_TRUE(refusal.contains(kind.dice)) << refusal.toStdString();
+                EXPECT_FALSE(refusal.contains(QStringLiteral("leerla"))) << refusal.toStdString();
             }
             const QFileInfo after(path);
             EXPECT_EQ(after.isDir(), before.isDir());
