@@ -92,6 +92,82 @@ const Ventana kVentanas[] = {
      {"pulsar CmdSiguiente", "pulsar Cmdcancelar", "cruz WizEjercicio"}},
 };
 
+// The same saves started from the keyboard, each by every road a person takes to its button: its mnemonic
+// (Alt and its letter, from a box of the window), Space on the button given the focus, Return on it in a
+// dialog (a dialog's buttons take Return; the settings form's do not). Qt clicks a button from its mnemonic a
+// moment later, from a timer, and a key reaches it as a shortcut: no mouse starts the handler. During the
+// save's first read (its checks, before any transaction) the operator types into a box the save checks,
+// presses another button that opens a window, presses F5 in a box for its lookup, or clicks another window's
+// save.
+const char* const kFormulario =
+    "esperar FrmConfiguracionPro\n"
+    "escribir FrmConfiguracionPro/NOMBRE OTRA RAZON\n";
+const char* const kMediosDePago =
+    "esperar FrmConfiguracionPro\n"
+    "clic CmdAsignarMPMasUsados\n"
+    "esperar FrmMPMasUsados\n"
+    "escribir FrmMPMasUsados/TxtMp(0) QR\n";
+const char* const kSegundaPc =
+    "esperar FrmConfiguracionPro\n"
+    "pestana - FC Electronica\n"
+    "esperar FrmSegundaPcFCE\n"
+    "escribir FrmSegundaPcFCE/TxtNombrePC OTRA PC\n";
+
+const Ventana kPorTeclado[] = {
+    {"FormularioAtajo",
+     "",
+     kFormulario,
+     "presionar FrmConfiguracionPro/CUENTA_CAJA Alt+A\n",
+     "",
+     {},
+     {},
+     {"lectura escribir FrmConfiguracionPro/CUENTA_CAJA 999",
+      "lectura pulsar FrmConfiguracionPro/cmdAsisitente",
+      "lectura tecla FrmConfiguracionPro/CUENTA_CAJA F5"}},
+    // From the company's name, on a tab of its own: typed over while the Accept checks it.
+    {"FormularioAtajoRazonSocial",
+     "",
+     kFormulario,
+     "presionar FrmConfiguracionPro/NOMBRE Alt+A\n",
+     "",
+     {},
+     {},
+     {"lectura escribir FrmConfiguracionPro/NOMBRE ZZ"}},
+    {"FormularioEspacio",
+     "",
+     kFormulario,
+     "presionar FrmConfiguracionPro/CmdAceptar Space\n",
+     "",
+     {},
+     {},
+     {"lectura escribir FrmConfiguracionPro/CUENTA_CAJA 999",
+      "lectura pulsar FrmConfiguracionPro/cmdAsisitente"}},
+    {"MediosDePagoAtajo",
+     "",
+     kMediosDePago,
+     "presionar FrmMPMasUsados/cmdAceptar Alt+A\n",
+     "ausente FrmMPMasUsados\nclic cmdCancelar\n",
+     {},
+     {},
+     {"lectura pulsar FrmConfiguracionPro/CmdAceptar"}},
+    {"SegundaPcAtajo",
+     "",
+     kSegundaPc,
+     "presionar FrmSegundaPcFCE/CmdAceptar Alt+A\n",
+     "ausente FrmSegundaPcFCE\nclic cmdCancelar\n",
+     {},
+     {},
+     {"lectura pulsar FrmConfiguracionPro/CmdAceptar"}},
+    {"SegundaPcEnter",
+     "",
+     kSegundaPc,
+     "presionar FrmSegundaPcFCE/CmdAceptar Return\n",
+     "ausente FrmSegundaPcFCE\nclic cmdCancelar\n",
+     {},
+     {},
+     {"lectura pulsar FrmConfiguracionPro/CmdAceptar"}},
+};
+
 void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
 
 // What a run leaves: the database, what showed, the steps done, how the program ended.
@@ -176,7 +252,11 @@ TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
         const QByteArray pasos =
             QByteArray(v.abrir) + "durante " + punto + ' ' + accion + '\n' + v.grabar + v.despues;
         const Resultado r = correr(v, pasos);
-        ASSERT_TRUE(r.terminado) << "the program did not end";
+        if (!r.terminado) {
+            // Waiting for someone (a box shown in the middle of the save): the next case still runs.
+            ADD_FAILURE() << "the program did not end: " << r.mostrado.join(u'\n').toStdString();
+            continue;
+        }
         // The input was given at its point of the save.
         EXPECT_EQ(r.durante, QStringList{QStringLiteral("durante\t%1\tsi").arg(QLatin1String(punto))});
         EXPECT_TRUE(r.base == limpio.base) << testsupport::diferenciaDeEstados(limpio.base, r.base);
@@ -187,6 +267,8 @@ TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, GrabacionEnCursoPrograma, ::testing::ValuesIn(kVentanas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Teclado, GrabacionEnCursoPrograma, ::testing::ValuesIn(kPorTeclado),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

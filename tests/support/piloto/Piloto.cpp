@@ -14,6 +14,14 @@
 //                          test extension moves the pointer over it and presses and releases the first
 //                          button, so that the click reaches the program as a person's does, in the same
 //                          queue (on a platform without an X display, as clic does)
+//   presionar NOMBRE TECLA gives the control named so (as for clic) the focus, its window the keyboard,
+//                          and presses TECLA through the window system, as pulsar clicks: the X server's
+//                          test extension presses the key and releases it, to the window that has the
+//                          keyboard, with its modifiers held down around it. TECLA is a key (F5, Return,
+//                          Space, Escape, a letter or a digit), perhaps after Alt+, Control+ or Shift+: a
+//                          button's mnemonic is Alt+ its letter, Space or Return on a focused button
+//                          clicks it, Return in a dialog's box its default button. With NOMBRE "-", to
+//                          what has the focus in the window in front.
 //   responder TEXTO        clicks the button with that caption in the message box (or dialog) in front
 //   escribir NOMBRE TEXTO  types the text into the box named so (as above), after emptying it
 //   cerrar NOMBRE          closes the window of that object name, as its title bar's close box does
@@ -40,13 +48,15 @@
 //   durante PUNTO PASO     arms PASO (pulsar NOMBRE, tecla NOMBRE TECLA, cruz NOMBRE or escribir NOMBRE
 //                          DIGITOS, its target found as that step finds it, a key's window given the
 //                          keyboard first; escribir clicks into the box, empties it with End and BackSpace
-//                          and presses the digits' keys, as a person types over a box's text) to
+//                          and presses the digits' keys, as a person types over a box's text; tecla on a
+//                          box clicks into it first, and its TECLA is named as presionar's) to
 //                          be done at a point of the program's next transaction, and goes on: "primera" as
 //                          the first statement inside it is about to run, "ultima" as its commit is about
 //                          to run, "despertar" the first time the event loop runs while it is open; or at
 //                          "lectura", as the first statement of any kind (a read, in a transaction or not)
 //                          is about to run once the pilot's next step has acted: the first read of the
-//                          handler that step starts. It is done
+//                          handler that step starts (the program then reads every event of that input,
+//                          its releases and its close message, before the handler goes on). It is done
 //                          through the window system, queued in the X server and synced there (the click
 //                          as pulsar's, the key to the window that has the keyboard, the close box as the
 //                          window manager's asks a window to close: WM_DELETE_WINDOW), so that the program
@@ -88,6 +98,10 @@
 // event loop has since been about to wait, so that the handler the action started has run to its end, or
 // waits in a dialog of its own, first (a handler that lets the interface breathe mid-work is not waiting),
 // as it has before a person's next move.
+// A move through the window system (pulsar, presionar) is taken in once the program has read its last
+// release from the window system (those very events: a window manager's message to the window the move
+// brings forward comes first and says nothing), and once a click Qt animates for it (a mnemonic's) has
+// run; only a wait of the event loop after that lets the next step go.
 // A person types only into the window that has the keyboard: a step that types or presses a key waits,
 // besides its target, until the target's window is the active one (asking for it, as a person's click on
 // the window would), since the program tells a box that the operator left it only in the active window.
@@ -108,6 +122,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -647,7 +662,20 @@ struct FuncionesX {
     xcb_intern_atom_reply_t* (*respuestaAtomo)(xcb_connection_t*, xcb_intern_atom_cookie_t,
                                                xcb_generic_error_t**) = nullptr;
     xcb_void_cookie_t (*enviar)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*) = nullptr;
+    xcb_query_extension_cookie_t (*extension)(xcb_connection_t*, uint16_t, const char*) = nullptr;
+    xcb_query_extension_reply_t* (*respuestaExtension)(xcb_connection_t*, xcb_query_extension_cookie_t,
+                                                       xcb_generic_error_t**) = nullptr;
+    uint8_t entrada = 0;       // the input extension's major opcode: its events come as generic events
+    xcb_atom_t protocolos = 0; // WM_PROTOCOLS
+    xcb_atom_t cerrar = 0;     // WM_DELETE_WINDOW
     explicit operator bool() const { return pantalla != nullptr; }
+    xcb_atom_t atomoDe(const char* nombre) const {
+        xcb_intern_atom_reply_t* r =
+            respuestaAtomo(conexion, atomo(conexion, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
 };
 
 const FuncionesX& funcionesX() {
@@ -668,10 +696,19 @@ const FuncionesX& funcionesX() {
             !buscar(xlib, f.vaciar, "XFlush") || !buscar(xlib, f.sincronizar, "XSync") ||
             !buscar(xcb, f.atomo, "xcb_intern_atom") ||
             !buscar(xcb, f.respuestaAtomo, "xcb_intern_atom_reply") ||
-            !buscar(xcb, f.enviar, "xcb_send_event"))
+            !buscar(xcb, f.enviar, "xcb_send_event") || !buscar(xcb, f.extension, "xcb_query_extension") ||
+            !buscar(xcb, f.respuestaExtension, "xcb_query_extension_reply"))
             return f;
         f.conexion = x11->connection();
         f.pantalla = x11->display();
+        static const char kEntrada[] = "XInputExtension";
+        if (xcb_query_extension_reply_t* r = f.respuestaExtension(
+                f.conexion, f.extension(f.conexion, uint16_t(std::strlen(kEntrada)), kEntrada), nullptr)) {
+            if (r->present) f.entrada = r->major_opcode;
+            std::free(r);
+        }
+        f.protocolos = f.atomoDe("WM_PROTOCOLS");
+        f.cerrar = f.atomoDe("WM_DELETE_WINDOW");
         return f;
     }();
     return x;
@@ -689,22 +726,64 @@ std::optional<QPoint> centroEnPantalla(QWidget* w) {
     return centro;
 }
 
+// An event of the window system by which the program reads the end of an input given through it: a
+// button's or a key's release, or the close message to a window. The program has read the input once it
+// has read every such event of it; until then a handler may go on, and end, before the input reaches it.
+struct Lectura {
+    enum class Tipo { Boton, Tecla, Cierre };
+    Tipo tipo;
+    uint32_t detalle; // the button, the key's code, the window
+    bool operator==(const Lectura&) const = default;
+};
+using Lecturas = QList<Lectura>;
+
 // The pointer moved to `donde`, the first button pressed and released there, through the X server's test
 // extension: the click reaches the program as a person's does, in the same queue.
-void clicEnX(const FuncionesX& x, QPoint donde) {
+void clicEnX(const FuncionesX& x, QPoint donde, Lecturas& leer) {
     x.mover(x.pantalla, -1, donde.x(), donde.y(), 0);
     x.boton(x.pantalla, 1, 1, 0);
     x.boton(x.pantalla, 1, 0, 0);
+    leer << Lectura{Lectura::Tipo::Boton, 1};
+}
+
+// A key pressed and released through the X server's test extension, to the window that has the keyboard,
+// with its modifiers held down around it: "F5", "Return", "space", "Escape", a letter or a digit, each
+// perhaps after "Alt+", "Control+" or "Shift+" (a mnemonic is "Alt+A"). False for a key the keyboard
+// does not have.
+bool teclaEnX(const FuncionesX& x, const QString& tecla, Lecturas& leer) {
+    static const QHash<QString, QByteArray> modificadores = {{QStringLiteral("Alt"), "Alt_L"},
+                                                             {QStringLiteral("Control"), "Control_L"},
+                                                             {QStringLiteral("Shift"), "Shift_L"}};
+    const QStringList partes = tecla.split(u'+');
+    QList<unsigned char> codigos;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const bool ultima = i + 1 == partes.size();
+        if (!ultima && !modificadores.contains(partes[i])) return false;
+        // A letter is its key's symbol, as typed without Shift.
+        const QByteArray nombre = !ultima                               ? modificadores.value(partes[i])
+                                  : partes[i].size() == 1               ? partes[i].toLower().toLatin1()
+                                  : partes[i] == QLatin1String("Space") ? QByteArray("space")
+                                                                        : partes[i].toLatin1();
+        const unsigned char codigo = x.codigo(x.pantalla, x.simbolo(nombre.constData()));
+        if (!codigo) return false;
+        codigos << codigo;
+    }
+    for (const unsigned char codigo : codigos) x.tecla(x.pantalla, codigo, 1, 0);
+    for (qsizetype i = codigos.size() - 1; i >= 0; --i) {
+        x.tecla(x.pantalla, codigos[i], 0, 0);
+        leer << Lectura{Lectura::Tipo::Tecla, codigos[i]};
+    }
+    return true;
 }
 
 // A click through the X server's test extension on the widget's middle; false where there is no X display
 // (or no extension), for the caller to click otherwise.
-bool pulsarEnX(QWidget* w) {
+bool pulsarEnX(QWidget* w, Lecturas& leer) {
     const FuncionesX& x = funcionesX();
     if (!x) return false;
     const std::optional<QPoint> centro = centroEnPantalla(w);
     if (!centro) return false;
-    clicEnX(x, *centro);
+    clicEnX(x, *centro, leer);
     x.vaciar(x.pantalla);
     return true;
 }
@@ -713,8 +792,9 @@ bool pulsarEnX(QWidget* w) {
 struct Armada {
     QString accion;                // pulsar, tecla, cruz or escribir
     QString punto;                 // as the step named it
-    QPoint centro;                 // pulsar, escribir: where the click lands
-    unsigned long simbolo = 0;     // tecla: the key's X symbol
+    QPoint centro;                 // pulsar, escribir, tecla on a box: where the click lands
+    bool clic = false;             // tecla: the box is clicked into first
+    QString tecla;                 // tecla: the key, as teclaEnX names it
     QList<unsigned long> simbolos; // escribir: the X symbols of the keys pressed after the click
     QPointer<QWidget> ventana;     // cruz: the window asked to close
 };
@@ -726,48 +806,42 @@ Armada& armada() {
 
 // The window manager's close box asks the window to close by a message of the window system
 // (WM_DELETE_WINDOW, ICCCM 4.2.8.1): the same message, sent to the window.
-bool cerrarEnX(const FuncionesX& x, QWidget* ventana) {
+bool cerrarEnX(const FuncionesX& x, QWidget* ventana, Lecturas& leer) {
     if (!ventana || !ventana->windowHandle()) return false;
-    const auto atomo = [&](const char* nombre) -> xcb_atom_t {
-        xcb_intern_atom_reply_t* r = x.respuestaAtomo(
-            x.conexion, x.atomo(x.conexion, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-        const xcb_atom_t a = r ? r->atom : 0;
-        std::free(r);
-        return a;
-    };
     xcb_client_message_event_t mensaje{};
     mensaje.response_type = XCB_CLIENT_MESSAGE;
     mensaje.format = 32;
     mensaje.window = xcb_window_t(ventana->winId());
-    mensaje.type = atomo("WM_PROTOCOLS");
-    mensaje.data.data32[0] = atomo("WM_DELETE_WINDOW");
+    mensaje.type = x.protocolos;
+    mensaje.data.data32[0] = x.cerrar;
     mensaje.data.data32[1] = XCB_CURRENT_TIME;
     if (!mensaje.type || !mensaje.data.data32[0]) return false;
     x.enviar(x.conexion, 0, mensaje.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mensaje));
+    leer << Lectura{Lectura::Tipo::Cierre, mensaje.window};
     return true;
 }
 
 // Does the armed input, queued in the X server and synced there: the program meets it wherever it next
 // reads its events. Nothing of the program runs meanwhile (the pilot is inside one of its statements).
-bool hacerArmadaEnX(const Armada& a) {
+// `leer` gets the events by which the program reads it.
+bool hacerArmadaEnX(const Armada& a, Lecturas& leer) {
     const FuncionesX& x = funcionesX();
     if (!x) return false;
     if (a.accion == QLatin1String("pulsar")) {
-        clicEnX(x, a.centro);
+        clicEnX(x, a.centro, leer);
     } else if (a.accion == QLatin1String("escribir")) {
-        clicEnX(x, a.centro);
+        clicEnX(x, a.centro, leer);
         for (const unsigned long simbolo : a.simbolos) {
             const unsigned char codigo = x.codigo(x.pantalla, simbolo);
             if (!codigo) return false;
             x.tecla(x.pantalla, codigo, 1, 0);
             x.tecla(x.pantalla, codigo, 0, 0);
+            leer << Lectura{Lectura::Tipo::Tecla, codigo};
         }
     } else if (a.accion == QLatin1String("tecla")) {
-        const unsigned char codigo = x.codigo(x.pantalla, a.simbolo);
-        if (!codigo) return false;
-        x.tecla(x.pantalla, codigo, 1, 0);
-        x.tecla(x.pantalla, codigo, 0, 0);
-    } else if (!cerrarEnX(x, a.ventana)) {
+        if (a.clic) clicEnX(x, a.centro, leer);
+        if (!teclaEnX(x, a.tecla, leer)) return false;
+    } else if (!cerrarEnX(x, a.ventana, leer)) {
         return false;
     }
     x.sincronizar(x.pantalla, 0);
@@ -784,6 +858,68 @@ bool hacerArmadaEnX(const Armada& a) {
 // program idle again) lets the next move go.
 int gEnCola = 0;        // actions handed to the event loop that have not started yet
 bool gEnEspera = false; // the event loop was about to wait since the last action started
+
+// What the program has still to read of the pilot's last move through the window system, and of the
+// armed input given at a handler's first read.
+Lecturas gMovidaPorLeer;
+Lecturas gArmadaPorLeer;
+
+// The awaited event that an event of the window system is, if it is one.
+std::optional<Lectura> lecturaDe(const xcb_generic_event_t* e) {
+    const FuncionesX& x = funcionesX();
+    switch (e->response_type & 0x7f) {
+        case XCB_BUTTON_RELEASE:
+            return Lectura{Lectura::Tipo::Boton,
+                           reinterpret_cast<const xcb_button_release_event_t*>(e)->detail};
+        case XCB_KEY_RELEASE:
+            return Lectura{Lectura::Tipo::Tecla, reinterpret_cast<const xcb_key_release_event_t*>(e)->detail};
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            if (m->format != 32 || !x.protocolos || m->type != x.protocolos || m->data.data32[0] != x.cerrar)
+                return std::nullopt;
+            return Lectura{Lectura::Tipo::Cierre, m->window};
+        }
+        case XCB_GE_GENERIC: {
+            // The input extension's releases (XI_KeyRelease 3, XI_ButtonRelease 5), which Qt reads the
+            // mouse by; their button or key code follows the device and the time, 16 bytes in.
+            const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+            if (!x.entrada || g->extension != x.entrada || (g->event_type != 3 && g->event_type != 5))
+                return std::nullopt;
+            uint32_t detalle = 0;
+            std::memcpy(&detalle, reinterpret_cast<const char*>(e) + 16, sizeof detalle);
+            return Lectura{g->event_type == 5 ? Lectura::Tipo::Boton : Lectura::Tipo::Tecla, detalle};
+        }
+        default: return std::nullopt;
+    }
+}
+
+// Counts off each awaited event as the program reads it from the window system, in the pass that then
+// hands it to the window it is aimed at. Only those events count: the window manager's message to a
+// window that a click brings forward (WM_TAKE_FOCUS, which it sends before it lets the click through to
+// the program, later on a busy machine) says nothing of whether the click has been read.
+class Leidas : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if ((gMovidaPorLeer.isEmpty() && gArmadaPorLeer.isEmpty()) || tipo != "xcb_generic_event_t")
+            return false;
+        const std::optional<Lectura> leida = lecturaDe(static_cast<const xcb_generic_event_t*>(mensaje));
+        if (!leida || gArmadaPorLeer.removeOne(*leida)) return false;
+        // The handler the move starts runs from here: only a wait that begins after it lets the next go.
+        if (gMovidaPorLeer.removeOne(*leida) && gMovidaPorLeer.isEmpty()) gEnEspera = false;
+        return false;
+    }
+};
+
+// Whether a button is in the middle of an animated click (a mnemonic's, or Enter's on a dialog's default
+// button): Qt runs its click from a timer a moment later, and the move is not taken in before it has run.
+bool botonAnimado() {
+    for (QWidget* ventana : QApplication::topLevelWidgets()) {
+        if (!ventana->isVisible()) continue;
+        for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>())
+            if (b->isDown()) return true;
+    }
+    return false;
+}
 
 // The action runs from the event loop, not from the pilot's timer: a click that opens a dialog waits in
 // that dialog's loop, where the pilot must go on.
@@ -822,7 +958,17 @@ void hacer(QWidget* destino, const Paso& paso) {
             caja->selectAll();
             QTest::keyClick(caja, Qt::Key_Delete);
             QTest::keyClicks(caja, paso.texto);
-        } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino)) {
+        } else if (paso.accion == QLatin1String("presionar")) {
+            const FuncionesX& x = funcionesX();
+            if (x && teclaEnX(x, paso.texto, gMovidaPorLeer)) {
+                x.vaciar(x.pantalla);
+                return;
+            }
+            QWidget* foco =
+                destino->isWindow() && destino->focusWidget() ? destino->focusWidget() : destino.data();
+            const QKeyCombination tecla = QKeySequence::fromString(paso.texto)[0];
+            QTest::keyClick(foco, tecla.key(), tecla.keyboardModifiers());
+        } else if (paso.accion == QLatin1String("pulsar") && pulsarEnX(destino, gMovidaPorLeer)) {
         } else if (auto* boton = qobject_cast<QAbstractButton*>(destino.data())) {
             boton->click();
         } else if (paso.accion == QLatin1String("clic") || paso.accion == QLatin1String("pulsar")) {
@@ -846,8 +992,17 @@ public:
         // take it as typed before its own work ends.
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 [] { gEnEspera = true; });
+        static Leidas leidas;
+        qApp->installNativeEventFilter(&leidas);
         connect(&reloj_, &QTimer::timeout, this, [this] {
-            if (gEnCola > 0 || !std::exchange(gEnEspera, false)) return;
+            if (gEnCola > 0) return;
+            // A move through the window system is taken in once the program has read it, and once the
+            // click it started with an animation has run.
+            if (!gMovidaPorLeer.isEmpty() || botonAnimado()) {
+                if (espera_.elapsed() >= kPlazoMs) sinLeer();
+                return;
+            }
+            if (!std::exchange(gEnEspera, false)) return;
             avanzar();
         });
         reloj_.start();
@@ -862,6 +1017,12 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
+        // An animated click runs from the button's timer: a handler starts there.
+        if (evento->type() == QEvent::Timer) {
+            auto* boton = qobject_cast<QAbstractButton*>(objeto);
+            if (boton && boton->isDown()) gEnEspera = false;
+            return false;
+        }
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(objeto);
             if (w->isWindow()) escucharCarpetas(w);
@@ -1090,6 +1251,15 @@ private:
         return false;
     }
 
+    // The program never read the pilot's last move through the window system.
+    [[noreturn]] void sinLeer() {
+        std::fprintf(
+            stderr, "piloto: el programa no leyó el paso %lld (%s)\n", static_cast<long long>(siguiente_),
+            gMovidaPorLeer.isEmpty() ? "su clic animado no corrió" : "sin leer del sistema de ventanas");
+        std::fflush(stderr);
+        std::_Exit(97);
+    }
+
     void avanzar() {
         if (siguiente_ >= pasos_.size()) {
             reloj_.stop();
@@ -1162,7 +1332,8 @@ private:
         else if (paso.accion == QLatin1String("cruz"))
             destino = paso.nombre == QLatin1String("-") ? QApplication::activeModalWidget()
                                                         : ventanaVisible(paso.nombre);
-        else if (paso.accion == QLatin1String("tecla") && paso.nombre == QLatin1String("-"))
+        else if ((paso.accion == QLatin1String("tecla") || paso.accion == QLatin1String("presionar")) &&
+                 paso.nombre == QLatin1String("-"))
             destino = ventanaAlFrente();
         else if (paso.accion == QLatin1String("pestana"))
             destino = pestanas(paso.nombre == QLatin1String("-") ? QString() : paso.nombre, paso.texto);
@@ -1172,8 +1343,10 @@ private:
         if (destino && paso.accion == QLatin1String("escribir") && !qobject_cast<QLineEdit*>(destino))
             destino = nullptr;
         sinTeclado_.clear();
-        if (destino && (paso.accion == QLatin1String("escribir") || paso.accion == QLatin1String("tecla")) &&
-            QApplication::activeWindow() != destino->window()) {
+        const bool teclado = paso.accion == QLatin1String("escribir") ||
+                             paso.accion == QLatin1String("tecla") ||
+                             paso.accion == QLatin1String("presionar");
+        if (destino && teclado && QApplication::activeWindow() != destino->window()) {
             sinTeclado_ = destino->window()->objectName();
             // Asked again whenever another window came to the front since (a question that came and went):
             // the window manager may have given the keyboard there instead.
@@ -1183,6 +1356,12 @@ private:
                 activaAlPedir_ = activa;
             }
             activacionPedida_ = true;
+            destino = nullptr;
+        }
+        // A key pressed on a control goes to it once it has the focus, as a person's after a Tab to it.
+        if (destino && !durante && paso.accion == QLatin1String("presionar") && !destino->isWindow() &&
+            QApplication::focusWidget() != destino) {
+            destino->setFocus(Qt::TabFocusReason);
             destino = nullptr;
         }
         if (escribirDurante) paso.accion = QStringLiteral("escribir");
@@ -1224,7 +1403,7 @@ private:
                                                      {QStringLiteral("despertar"), Punto::Despertar},
                                                      {QStringLiteral("lectura"), Punto::Lectura}};
         if (!puntos.contains(punto)) return false;
-        Armada a{paso.accion, punto, {}, 0, {}, {}};
+        Armada a{paso.accion, punto, {}, false, {}, {}, {}};
         if (paso.accion == QLatin1String("pulsar") || paso.accion == QLatin1String("escribir")) {
             const std::optional<QPoint> centro = centroEnPantalla(destino);
             if (!centro) return false;
@@ -1238,7 +1417,14 @@ private:
                 for (const QChar c : paso.texto) a.simbolos << x.simbolo(QString(c).toLatin1().constData());
             }
         } else if (paso.accion == QLatin1String("tecla")) {
-            if (funcionesX()) a.simbolo = funcionesX().simbolo(paso.texto.toLatin1().constData());
+            a.tecla = paso.texto;
+            // On a box, a person clicks into it first.
+            if (qobject_cast<QLineEdit*>(destino)) {
+                const std::optional<QPoint> centro = centroEnPantalla(destino);
+                if (!centro) return false;
+                a.centro = *centro;
+                a.clic = true;
+            }
         } else if (paso.accion == QLatin1String("cruz")) {
             a.ventana = destino->window();
         } else {
@@ -1270,44 +1456,33 @@ private:
 
 Piloto* gPiloto = nullptr;
 
-// How many of the armed input's closing events (a button's or a key's release, the close message) the
-// program has still to read from the window system.
-int gPorLeer = 0;
-
-class CierresLeidos : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
-        if (gPorLeer == 0 || tipo != "xcb_generic_event_t") return false;
-        const int t = static_cast<xcb_generic_event_t*>(mensaje)->response_type & 0x7f;
-        // The input extension's releases (XI_KeyRelease 3, XI_ButtonRelease 5), which Qt reads the
-        // mouse by, count as the core ones.
-        const bool extension =
-            t == XCB_GE_GENERIC && (static_cast<xcb_ge_generic_event_t*>(mensaje)->event_type == 3 ||
-                                    static_cast<xcb_ge_generic_event_t*>(mensaje)->event_type == 5);
-        if (t == XCB_BUTTON_RELEASE || t == XCB_KEY_RELEASE || t == XCB_CLIENT_MESSAGE || extension)
-            --gPorLeer;
-        return false;
-    }
-};
+constexpr qint64 kPlazoLecturaMs = 60000; // as the steps' (see kPlazoMs): only says it never came
 
 // A "lectura" input is met at the handler's first read, as a person's would be there, not whenever the
 // program's reader of the window system happens to hand it over (on a busy machine, after the handler
-// ended): the events are read here, where the program lets the interface breathe after that read anyway.
-void leerArmada(const Armada& a) {
-    static auto* filtro = [] {
-        auto* f = new CierresLeidos;
-        qApp->installNativeEventFilter(f);
-        return f;
-    }();
-    (void)filtro;
-    gPorLeer = a.accion == QLatin1String("escribir") ? 1 + int(a.simbolos.size()) : 1;
-    while (gPorLeer > 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+// ended): the events are read here, where the program lets the interface breathe after that read anyway,
+// until the program has read each of the input's own.
+void leerArmada() {
+    QElapsedTimer desde;
+    desde.start();
+    while (!gArmadaPorLeer.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (desde.elapsed() < kPlazoLecturaMs) continue;
+        std::fprintf(stderr, "piloto: el programa no leyó la entrada dada durante (%s %s)\n",
+                     qPrintable(armada().accion), qPrintable(armada().punto));
+        std::fflush(stderr);
+        std::_Exit(97);
+    }
 }
 
 void darArmada() {
     const Punto punto = gArmado.exchange(Punto::Ninguno);
-    const bool hecha = hacerArmadaEnX(armada());
-    if (hecha && punto == Punto::Lectura) leerArmada(armada());
+    Lecturas leer;
+    const bool hecha = hacerArmadaEnX(armada(), leer);
+    if (hecha && punto == Punto::Lectura) {
+        gArmadaPorLeer = leer;
+        leerArmada();
+    }
     if (gPiloto)
         gPiloto->anotar(QStringLiteral("durante\t%1\t%2")
                             .arg(armada().punto, hecha ? QStringLiteral("si") : QStringLiteral("no")));
