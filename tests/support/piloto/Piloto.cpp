@@ -863,6 +863,11 @@ bool gEnEspera = false; // the event loop was about to wait since the last actio
 // armed input given at a handler's first read.
 Lecturas gMovidaPorLeer;
 Lecturas gArmadaPorLeer;
+// The last move was keys through the window system, and the animated click they may start (a mnemonic's,
+// Enter's on a default button) has not been seen to end yet. Only such a move waits for one: a mouse click
+// animates nothing, and a button a handler holds down while it waits in a loop of its own (a press that
+// opens a dialog, which a sweep then closes) is not the pilot's to wait for.
+bool gMovidaEnX = false;
 
 // The awaited event that an event of the window system is, if it is one.
 std::optional<Lectura> lecturaDe(const xcb_generic_event_t* e) {
@@ -961,6 +966,7 @@ void hacer(QWidget* destino, const Paso& paso) {
         } else if (paso.accion == QLatin1String("presionar")) {
             const FuncionesX& x = funcionesX();
             if (x && teclaEnX(x, paso.texto, gMovidaPorLeer)) {
+                gMovidaEnX = true;
                 x.vaciar(x.pantalla);
                 return;
             }
@@ -998,10 +1004,11 @@ public:
             if (gEnCola > 0) return;
             // A move through the window system is taken in once the program has read it, and once the
             // click it started with an animation has run.
-            if (!gMovidaPorLeer.isEmpty() || botonAnimado()) {
+            if (!gMovidaPorLeer.isEmpty() || (gMovidaEnX && botonAnimado())) {
                 if (espera_.elapsed() >= kPlazoMs) sinLeer();
                 return;
             }
+            gMovidaEnX = false;
             if (!std::exchange(gEnEspera, false)) return;
             avanzar();
         });
