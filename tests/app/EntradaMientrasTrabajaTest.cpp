@@ -20,7 +20,6 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
-#include "online/VigiaMensajes.h"
 #include "online/frmConfigPoint.h"
 #include "platform/ado/Ado.h"
 #include "platform/ado/InjectedFault.h"
@@ -43,6 +42,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -170,6 +170,22 @@ void clic(QWidget& ventana, QWidget& objetivo) {
 
 // Every other window that shows is noted and closed once the event loop runs: a dialog a probed button
 // opens and waits on, a window it opens beside.
+// The texts of the form's notices, boxes of their own that the closer below closes as they show.
+class AvisosMostrados : public QObject {
+public:
+    AvisosMostrados() { qApp->installEventFilter(this); }
+    ~AvisosMostrados() override { qApp->removeEventFilter(this); }
+    QStringList textos;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("FrmMsgBox"))
+            if (const auto* texto = watched->findChild<QLabel*>(QStringLiteral("LblMensaje")))
+                textos << texto->text();
+        return false;
+    }
+};
+
 class Cerrador : public QObject {
 public:
     Cerrador() { qApp->installEventFilter(this); }
@@ -675,14 +691,14 @@ TEST_F(EntradaMientrasTrabaja, PointGrabaTodoONada) {
             const QString antes = baseDeDatos();
             const ui::ScriptedInteraction& guion = static_cast<ui::ScriptedInteraction&>(ui::interaction());
             const qsizetype mensajesAntes = guion.messages().size();
-            testonline::VigiaMensajes avisos; // the form's notices are boxes of their own
+            AvisosMostrados avisos;
             ado::injectAtWrites(1, int(k), ado::InjectedFault::ProviderError);
             qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
             ado::injectConnectionLoss(0);
             EXPECT_EQ(baseDeDatos(), antes) << "write " << k << " refused: part of the save was stored";
             EXPECT_EQ(guion.messages().size(), mensajesAntes) << "write " << k;
             EXPECT_EQ(
-                avisos.textos(),
+                avisos.textos,
                 QStringList{QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.")})
                 << "write " << k;
             EXPECT_TRUE(w.isVisible()) << "write " << k << ": the window closed on a refused save";
