@@ -489,10 +489,9 @@ void frmConfigPoint::GuardarConfiguracion() {
                                        QStringLiteral("la configuración de Point"), ajustes, motivo, kGrupo);
     }
     if (!grabado) {
-        // Said once, as the other saves of several settings say it (nothing when the operator left at the
-        // lost link's question, which said so); the form stays open.
-        if (!motivo.isEmpty())
-            ui::interaction().messageBox(motivo, ui::kCritical | ui::kOkOnly, QStringLiteral("ATENCION"));
+        // Nothing was stored; said as ever (nothing more when the operator left at the lost link's question,
+        // which said so), and the form stays open.
+        if (!motivo.isEmpty()) Aviso(kFalloAlGuardar, 48);
         return;
     }
     Aviso(QStringLiteral("La configuracion de Mercado Pago Point se guardo correctamente."));

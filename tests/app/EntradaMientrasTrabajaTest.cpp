@@ -20,6 +20,7 @@
 #include "einvoice/FrmSegundaPcFCE.h"
 #include "einvoice/frmConfigAppIngresos.h"
 #include "images/FrmMPMasUsados.h"
+#include "online/VigiaMensajes.h"
 #include "online/frmConfigPoint.h"
 #include "platform/ado/Ado.h"
 #include "platform/ado/InjectedFault.h"
@@ -447,6 +448,9 @@ protected:
         bool armado = false;
         const auto actuar = [&] {
             r.hecho = true;
+            // What the program itself showed before this statement (a progress notice) settles first, as
+            // the statement's own pumping of events would let it: only the operator's input is the action's.
+            QCoreApplication::processEvents();
             foco = QApplication::focusWidget();
             focoDeLaVentana = w->focusWidget();
             switch (*accion) {
@@ -652,8 +656,8 @@ TEST_F(EntradaMientrasTrabaja, MediosDePagoNoSeCierranBajoSuGrabacion) {
 }
 
 // "Configurar Point"'s save stores its settings together or not at all: each of its writes refused in turn
-// leaves every setting as stored, is said once with the setting's name and the database's words, and the
-// window stays open with what the operator chose.
+// leaves every setting as stored, is said once as the form says a failed save, and the window stays open
+// with what the operator chose.
 TEST_F(EntradaMientrasTrabaja, PointGrabaTodoONada) {
     const QString original = db_.path() + QStringLiteral(".original");
     testsupport::copiarBase(db_.path(), original);
@@ -671,16 +675,16 @@ TEST_F(EntradaMientrasTrabaja, PointGrabaTodoONada) {
             const QString antes = baseDeDatos();
             const ui::ScriptedInteraction& guion = static_cast<ui::ScriptedInteraction&>(ui::interaction());
             const qsizetype mensajesAntes = guion.messages().size();
+            testonline::VigiaMensajes avisos; // the form's notices are boxes of their own
             ado::injectAtWrites(1, int(k), ado::InjectedFault::ProviderError);
             qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente_Click();
             ado::injectConnectionLoss(0);
             EXPECT_EQ(baseDeDatos(), antes) << "write " << k << " refused: part of the save was stored";
-            QStringList dichos;
-            for (qsizetype i = mensajesAntes; i < guion.messages().size(); ++i)
-                dichos << guion.messages()[i].text;
-            ASSERT_EQ(dichos.size(), 1) << "write " << k << ": " << dichos.join(" / ").toStdString();
-            EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("No se pudo grabar Point_")))
-                << dichos[0].toStdString();
+            EXPECT_EQ(guion.messages().size(), mensajesAntes) << "write " << k;
+            EXPECT_EQ(
+                avisos.textos(),
+                QStringList{QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.")})
+                << "write " << k;
             EXPECT_TRUE(w.isVisible()) << "write " << k << ": the window closed on a refused save";
         });
     }
