@@ -1,7 +1,7 @@
 #include "config/Errores.h"
 
+#include "data/RegistroDeErrores.h"
 #include "platform/ado/Ado.h"
-#include "platform/core/AppendLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -46,7 +46,7 @@ int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString&
     const QString carpeta = CarpetaLogErrores();
     const QString log =
         carpeta.isEmpty() ? QString() : QDir(station::nativePath(carpeta)).filePath("QZERR.LOG");
-    core::appendToLog(log, {});
+    AgregarAlRegistro(log, {});
 
     if (CodErr.number() == 0) return 0;
 
@@ -58,7 +58,7 @@ int TratamientoErrores(const core::AppError& CodErr, int Botones, const QString&
 
     const int respuesta = ui::interaction().messageBox(mensaje, Botones, titulo);
     // In the encoding of every file the suite's programs share, since they append to this one too.
-    core::appendToLog(
+    AgregarAlRegistro(
         log, core::toWindows1252(LineaLogErrores(core::now(), Rutina, mensaje, respuesta) + core::kCrLf));
     return respuesta;
 }

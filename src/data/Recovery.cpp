@@ -1,5 +1,5 @@
 #include "data/DB_Dll.h"
-#include "platform/core/AppendLog.h"
+#include "data/RegistroDeErrores.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StepRunner.h"
 #include "platform/core/Text.h"
@@ -80,7 +80,7 @@ int DB_Dll::TratamientoErrores(const core::AppError& CodErr, int Botones, const 
                          now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
                          rutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
                          QStringLiteral(" Respondió : ") + answerWord(answer) + core::kCrLf;
-    core::appendToLog(logFile(gLogErr), core::toWindows1252(line));
+    AgregarAlRegistro(logFile(gLogErr), core::toWindows1252(line));
     return answer;
 }
 

@@ -2,7 +2,7 @@
 
 #include "config/Cfg.h"
 #include "config/Errores.h"
-#include "platform/core/AppendLog.h"
+#include "data/RegistroDeErrores.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 #include "platform/core/Windows1252.h"
@@ -32,7 +32,7 @@ namespace {
 void AnotarEnLog(const QString& mensaje) {
     const QString carpeta = CarpetaLogErrores();
     if (carpeta.isEmpty()) return;
-    core::appendToLog(
+    AgregarAlRegistro(
         QDir(station::nativePath(carpeta)).filePath(QStringLiteral("QZERR.LOG")),
         core::toWindows1252(LineaLogErrores(core::now(), QStringLiteral("SolicitudWeb"), mensaje, 0) +
                             core::kCrLf));

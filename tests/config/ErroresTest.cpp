@@ -1,14 +1,18 @@
 #include "config/Errores.h"
 
+#include "data/RegistroDeErrores.h"
+
 #include "platform/core/Clock.h"
 #include "platform/qinw/QinWEstacion.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "support/Archivos.h"
 #include "support/Entorno.h"
+#include "support/Espera.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,7 @@ class Reportero : public ::testing::Test {
 protected:
     Reportero() : temp_("TEMP", dirTemp_.path()), tmp_("TMP", dirTmp_.path()), scoped_(ui_) {
         core::setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)); });
+        kv::ReiniciarAvisoDelRegistro();
     }
     ~Reportero() override { core::setClock({}); }
 
@@ -117,6 +122,28 @@ TEST_F(Reportero, NoSigueUnEnlacePlantadoEnLugarDelLog) {
     EXPECT_EQ(kv::TratamientoErrores(core::AppError(7, "x"), 18, "R"),
               core::kIgnore); // the box still answers
     EXPECT_EQ(leer(victima), "intacto");
+    // The refused log is said, after the box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui_.messages().size() == 2; }, testsupport::kEsperaLarga));
+    EXPECT_TRUE(ui_.messages()[1].text.contains(QDir::toNativeSeparators(log())));
+}
+
+// A log that cannot be written stops no error box, and is said once per run, after the box that was
+// answered (never in its middle), whatever stands in its place and however often it is refused.
+TEST_F(Reportero, UnRegistroQueNoSePuedeEscribirSeDiceUnaVezTrasLaCaja) {
+    ASSERT_TRUE(QDir(dirTmp_.path()).mkdir(QStringLiteral("QZERR.LOG"))); // a folder where the log goes
+    for (int vez = 0; vez < 3; ++vez) {
+        ui_.queueMessageAnswer(core::kIgnore);
+        EXPECT_EQ(kv::TratamientoErrores(core::AppError(7, "x"), 18, "R"), core::kIgnore);
+    }
+    ASSERT_EQ(ui_.messages().size(), 3); // the three boxes, nothing in their middle
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui_.messages().size() == 4; }, testsupport::kEsperaLarga));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui_.messages().size(), 4) << "said once";
+    const QString aviso = ui_.messages()[3].text;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Los errores no se están guardando en su registro.")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(log()))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("carpeta"))) << aviso.toStdString();
 }
 
 TEST(CarpetaLogErrores, TmpSoloCuandoTempEstaPuesto) {

@@ -7,6 +7,7 @@
 #include "config/Preload.h"
 #include "config/Programa.h"
 #include "data/Globals.h"
+#include "data/RegistroDeErrores.h"
 #include "platform/ado/InjectedFault.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
@@ -133,6 +134,7 @@ void reiniciarPrograma() {
     kv::gTablaConfiguracion.clear();
     kv::CfgCacheInvalidar({}, {});
     kv::setNombreEjecutable({});
+    kv::ReiniciarAvisoDelRegistro();
     qinw::consulta() = qinw::QinWConsulta();
 }
 

@@ -11,7 +11,7 @@
 namespace core {
 
 // Appends bytes (none: only makes sure the file exists). False when the file could not be opened or
-// written; callers that must never fail because of their log ignore it.
-bool appendToLog(const QString& path, const QByteArray& bytes);
+// written, with the reason in `error` (Spanish, naming the file).
+bool appendToLog(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace core

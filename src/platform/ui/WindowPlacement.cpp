@@ -141,10 +141,16 @@ void keepBoxesWhole(QWidget& content) {
 // shows its content in a scroll area ("AreaVentana") that fills it, so that it fits the room and every part
 // of it, its buttons among them, can be reached. A window whose content fits is left as it is. Message and
 // input boxes scroll their text themselves (TextFit.h), as does a window fitted to its text.
+// Message and input boxes, and windows fitted to their text, measure themselves to their text as they
+// show (TextFit.h): their layout's own measure, the text on one line, is no size for them.
+bool fitsItsText(QWidget& window) {
+    return qobject_cast<QMessageBox*>(&window) || qobject_cast<QInputDialog*>(&window) ||
+           fittedToText(window);
+}
+
 void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     static const QString kArea = QStringLiteral("AreaVentana");
-    if (qobject_cast<QMessageBox*>(&window) || qobject_cast<QInputDialog*>(&window) || fittedToText(window))
-        return;
+    if (fitsItsText(window)) return;
     if (window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly)) {
         // Fitted before the window manager told its frame, to a frame assumed thinner than its own: a
         // window of a fixed size fits the room again, and scrolls a little more.
@@ -294,7 +300,8 @@ private:
                 ++quietas_;
             }
         } else if (const std::optional<QRect> meta = destino(*w_);
-                   (meta && w_->geometry() != *meta) || (marcoNuevo && !marco.isNull())) {
+                   (meta && w_->geometry() != *meta) ||
+                   (marcoNuevo && !marco.isNull() && !fitsItsText(*w_))) {
             placeOnScreen(*w_);
             quietas_ = 0;
         } else {
