@@ -1104,6 +1104,16 @@ private:
     void cerrarAsi(QWidget* w, const QString& modo) {
         enCola([w = QPointer<QWidget>(w), modo] {
             if (!w) return;
+            // A box that waits for one of its buttons (Sí/No, Anular/Reintentar/Omitir) takes neither Esc nor
+            // its close box: forced, it is answered as a person would, by the button that starts nothing.
+            if (auto* caja = qobject_cast<QMessageBox*>(w.data()); caja && modo == QLatin1String("forzar")) {
+                for (const char* texto : {"No", "Anular", "Cancelar", "Aceptar"})
+                    for (QAbstractButton* b : caja->buttons())
+                        if (sinAtajo(b->text()) == QLatin1String(texto)) {
+                            b->click();
+                            return;
+                        }
+            }
             if (modo == QLatin1String("cruz") || modo == QLatin1String("forzar")) {
                 if (QWindow* ventana = w->windowHandle())
                     ventana->close();
