@@ -102,7 +102,9 @@ protected:
             return pantalla.contains(conMarco(w)) &&
                    (conMarco(w).center() - pantalla.center()).manhattanLength() <= 2;
         };
-        (void)QTest::qWaitFor(enSuLugar, 60000);
+        // Where the window settles: a window that fits its columns to their titles as it shows is placed
+        // again meanwhile.
+        (void)QTest::qWaitFor([&] { return !ui::placementWatched(w) && enSuLugar(); }, 60000);
         QApplication::processEvents();
         EXPECT_TRUE(pantalla.contains(conMarco(w)))
             << nombre.toStdString() << " opens at " << conMarco(w).x() << "," << conMarco(w).y() << " "
