@@ -28,12 +28,16 @@
 #include "platform/ui/Interaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTime>
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace kv {
 
@@ -198,6 +202,25 @@ void conectar(const Conexion& c, const QString& cadenaConexion, int cursorLocati
     });
 }
 
+// Said once in a run: the wizard and the way back to the settings form run this sequence again, and the
+// link they would find is the one already said (another one, or one that now leads elsewhere, is said).
+void avisarEnlaceRoto(const QString& ruta) {
+    static QSet<QString> dichos;
+    const QString enlace = ruta + u'\n' + QFileInfo(ruta).symLinkTarget();
+    if (dichos.contains(enlace)) return;
+    dichos.insert(enlace);
+    std::error_code causa;
+    std::filesystem::status(std::filesystem::path(QFile::encodeName(ruta).toStdString()), causa);
+    const QString que = causa == std::errc::too_many_symbolic_link_levels
+                            ? QStringLiteral("vuelve sobre sí mismo (un ciclo de enlaces) y no lleva")
+                            : QStringLiteral("no lleva");
+    ui::interaction().messageBox(
+        QStringLiteral("El archivo de consultas %1 es un enlace simbólico que %2 a ningún archivo: se deja "
+                       "como está.")
+            .arg(ruta, que),
+        ui::kExclamation, ui::defaultTitle());
+}
+
 // Report printing, the lookup dialog and its definitions file, and the preload of settings.
 void prepararServicios(const QString& carpeta) {
     DB_Dll& db = gDB();
@@ -219,10 +242,9 @@ void prepararServicios(const QString& carpeta) {
         const QString& ruta = qinw::consulta().ArchivoConsultas;
         if (QFileInfo::exists(ruta)) return;
         // A link that leads nowhere (or to itself) is something at the name, not a missing file: it is
-        // left as it is and said, as what stands in the place of any other file is, and the start goes on.
+        // left as it is, and the start goes on.
         if (core::isSymbolicLink(ruta)) {
-            ui::interaction().messageBox(core::symbolicLinkRefusal(ruta), ui::kExclamation,
-                                         ui::defaultTitle());
+            avisarEnlaceRoto(ruta);
             return;
         }
         CrearConsultasPorDefecto();

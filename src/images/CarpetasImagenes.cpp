@@ -77,7 +77,7 @@ void CrearCarpetaImagenesWeb(const QString& baseDatos) {
             if (ExisteCarpeta(ruta)) return; // the folder exists: passed over
             if (!CrearCarpeta(ruta))
                 throw core::AppError(kErrorRutaArchivo, QStringLiteral("No se pudo crear la carpeta ") +
-                                                            ruta + LoQueEstaEnElCamino(base, carpeta));
+                                                            nativa + LoQueEstaEnElCamino(base, carpeta));
         });
     }
     core::runSteps(pasos, [](const core::AppError& error) {

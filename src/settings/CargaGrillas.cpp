@@ -3,6 +3,7 @@
 #include "config/CeldasGrilla.h"
 #include "config/Cfg.h"
 #include "data/DB_Dll.h"
+#include "platform/core/AppError.h"
 #include "platform/qinw/QinWUtil.h"
 #include "settings/FormularioConfiguracion.h"
 
@@ -13,6 +14,8 @@
 namespace settings {
 
 namespace {
+
+constexpr long kUsoNoValidoDeNull = 94;
 
 // Rows 1 on of the grid: key, title and the key's stored account; `filaVacia` adds an empty row after.
 void llenar(QTableWidget* grilla, const QList<FilaImputacion>& filas, bool filaVacia) {
@@ -78,7 +81,18 @@ void CargarMenuUsuario(FormularioConfiguracion& f) {
     kv::RecordarLargoColumna(grilla, 1, rs.get(), QStringLiteral("Proceso"));
     const qinw::QinWUtil& u = qinw::util();
     for (int fila = 1; rs && rs->state() == ado::adStateOpen && !rs->eof(); rs->moveNext(), ++fila) {
-        kv::PonerCelda(grilla, fila, 0, u.SinNulo(rs->fields(QStringLiteral("Nombre")).value()));
+        // An item without a name is no item the grid can show: the load stops here, and the menu, not
+        // read whole, is never written back from the grid (the load leaves it marked unread), so no save
+        // drops the rows it did not show.
+        const QVariant nombre = rs->fields(QStringLiteral("Nombre")).value();
+        if (nombre.isNull())
+            throw core::AppError(
+                kUsoNoValidoDeNull,
+                QStringLiteral(
+                    "Uso no válido de Null: el ítem %1 del Menú del Usuario no tiene Nombre. El menú "
+                    "guardado se deja como está: lo que se cambie en él no se graba.")
+                    .arg(u.SinNulo(rs->fields(QStringLiteral("Clave")).value()).trimmed()));
+        kv::PonerCelda(grilla, fila, 0, u.SinNulo(nombre));
         kv::PonerCelda(grilla, fila, 1, u.SinNulo(rs->fields(QStringLiteral("Proceso")).value()));
         grilla->setRowCount(fila + 2);
     }

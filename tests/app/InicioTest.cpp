@@ -1,4 +1,5 @@
 #include "app/Acceso.h"
+#include "app/Consultas.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
 #include "config/Cfg.h"
@@ -350,25 +351,37 @@ TEST_F(VerificaConexionTest, UnArchivoDeConsultasExistenteNoSeReescribe) {
 }
 
 // A link at the lookup file's name that leads nowhere, or to itself, is neither written through nor taken
-// for a missing file: it is said as what it is, left as it is, and the start goes on.
-TEST_F(VerificaConexionTest, UnEnlaceRotoEnElArchivoDeConsultasSeDiceYElInicioSigue) {
+// for a missing file: it is said as what it is, left as it is, and the start goes on. The wizard and the
+// way back to the settings form run the sequence again: the same link is not said again.
+TEST_F(VerificaConexionTest, UnEnlaceRotoEnElArchivoDeConsultasSeDiceUnaVezYElInicioSigue) {
     const QString ruta = QDir(db_.folder()).filePath(QStringLiteral("consultas.qzx"));
     const struct {
         const char* caso;
         QString destino;
-    } casos[] = {{"roto", QDir(db_.folder()).filePath(QStringLiteral("no/existe.qzx"))}, {"en bucle", ruta}};
+        QString dice;
+    } casos[] = {
+        {"roto", QDir(db_.folder()).filePath(QStringLiteral("no/existe.qzx")),
+         QStringLiteral("es un enlace simbólico que no lleva a ningún archivo: se deja como está.")},
+        {"en bucle", ruta,
+         QStringLiteral("es un enlace simbólico que vuelve sobre sí mismo (un ciclo de enlaces) y no lleva a "
+                        "ningún archivo: se deja como está.")},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         QFile::remove(ruta);
         const qsizetype antes = textos().size();
         ASSERT_TRUE(QFile::link(c.destino, ruta));
         EXPECT_NO_THROW(iniciar(kDemo));
+        EXPECT_NO_THROW(iniciar(kDemo));
         const QStringList dichos = textos().mid(antes);
         ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
-        EXPECT_TRUE(dichos[0].contains(ruta)) << dichos[0].toStdString();
-        EXPECT_TRUE(dichos[0].contains(QStringLiteral("enlace simbólico"))) << dichos[0].toStdString();
+        EXPECT_EQ(dichos[0], QStringLiteral("El archivo de consultas ") + ruta + u' ' + c.dice);
         EXPECT_EQ(QFile::symLinkTarget(ruta), QFileInfo(c.destino).absoluteFilePath()) << "left as it was";
     }
+    // Gone, it is missing: written anew, as the start writes it.
+    QFile::remove(ruta);
+    EXPECT_NO_THROW(iniciar(kDemo));
+    EXPECT_EQ(QFileInfo(ruta).size(), 11 * kLargoRegistroConsulta);
 }
 
 TEST_F(VerificaConexionTest, ServidorOracleArmaSuCadena) {

@@ -60,8 +60,8 @@ TEST_F(CarpetasImagenesTest, UnNombreDeBaseQueSaleDeLaCarpetaSeRechaza) {
     EXPECT_FALSE(QDir(db_.folder() + "/fuera").exists());
 }
 
-// A file or a named pipe where the tree's root should be: every folder fails, and the message says what
-// stands in the way.
+// A file or a named pipe where the tree's root should be: every folder fails, and the message names it by
+// its path on this system and says what stands in the way.
 TEST_F(CarpetasImagenesTest, UnaCarpetaQueNoSePuedeCrearPreguntaDiceQueHayYSigue) {
     const struct {
         const char* caso;
@@ -84,8 +84,14 @@ TEST_F(CarpetasImagenesTest, UnaCarpetaQueNoSePuedeCrearPreguntaDiceQueHayYSigue
         CrearCarpetaImagenesWeb("Ventas");
         ASSERT_EQ(ui_.messages().size(), 2);
         EXPECT_TRUE(ui_.messages()[0].text.contains("Crear Carpeta ImagenesWeb"));
-        for (const auto& m : ui_.messages())
-            EXPECT_TRUE(m.text.contains(raiz + " " + QString::fromUtf8(c.dice))) << m.text.toStdString();
+        const QString carpetas[] = {raiz, raiz + "/ImagenesWeb"};
+        for (qsizetype i = 0; i < ui_.messages().size(); ++i) {
+            const QString& texto = ui_.messages()[i].text;
+            EXPECT_TRUE(texto.contains("No se pudo crear la carpeta " + carpetas[i] + ": " + raiz + " " +
+                                       QString::fromUtf8(c.dice)))
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(u'\\')) << texto.toStdString();
+        }
     }
 }
 

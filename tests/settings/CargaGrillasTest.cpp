@@ -143,6 +143,49 @@ TEST_F(CargaGrillasTest, UnItemConNombreYSinProcesoSeRechazaSinGrabarNada) {
     EXPECT_EQ(menu(), (QStringList{"D96|Usuario|", "D96001|Uno|uno.exe", "D96002|Dos|dos.exe"}));
 }
 
+// An item stored without a name stops the menu's load with its error, as the load's errors are answered;
+// whatever the answer, the menu the grid could not show whole is never written back from it: every row
+// stays as stored, the one without a name and those after it too, and the rest of the form is saved.
+TEST_F(CargaGrillasTest, UnItemSinNombreSeInformaAlCargarYLaGrabacionDejaElMenuComoEstaba) {
+    insertarItems(
+        "('KOVO', 'D', 'D96', 'Usuario', 'Utilidades', '', 1, 'D96'),"
+        "('KOVO', 'D96', 'D96001', 'Uno', 'Utilidades', 'uno.exe', 1, 'D9601'),"
+        "('KOVO', 'D96', 'D96002', NULL, 'Otra', 'sin_nombre.exe', 2, 'D9602'),"
+        "('KOVO', 'D96', 'D96003', 'Tres', 'Utilidades', 'tres.exe', 1, 'D9601')");
+    const QString todas = QStringLiteral(
+        "SELECT MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO, ORDEN FROM TA_MENU "
+        "WHERE TITULO = 'D96' OR CLAVE = 'D96' ORDER BY CLAVE");
+    const QStringList guardado = filas(todas);
+    ASSERT_TRUE(guardado.contains("KOVO|D96|D96002|<null>|Otra|sin_nombre.exe|2|D9602"));
+    const struct {
+        const char* caso;
+        QList<int> respuestas; // to the load's error box, in turn
+    } casos[] = {
+        {"Omitir", {core::kIgnore}},
+        {"Reintentar, luego Omitir", {core::kRetry, core::kIgnore}},
+        {"Anular", {core::kAbort}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_ = ui::ScriptedInteraction();
+        for (const int r : c.respuestas) ui_.queueMessageAnswer(r);
+        auto f = abrir();
+        ASSERT_EQ(ui_.messages().size(), c.respuestas.size());
+        for (const auto& m : ui_.messages())
+            EXPECT_TRUE(m.text.contains("el ítem D96002 del Menú del Usuario no tiene Nombre"))
+                << m.text.toStdString();
+        // What the load showed before the item stays on view; what is typed there is not stored either.
+        EXPECT_EQ(contenido(f->MSFlexGrid6).value(0), QStringLiteral("Uno|uno.exe"));
+        teclear(f->MSFlexGrid6, 1, 0, "Cambiado");
+        f->txt("CALLE")->setText(QStringLiteral("Otra calle"));
+        ASSERT_TRUE(settings::Aceptar(*f));
+        EXPECT_EQ(filas(todas), guardado);
+        EXPECT_EQ(filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CALLE'"),
+                  QStringList{"Otra calle"});
+        guardar("CALLE", "");
+    }
+}
+
 TEST_F(CargaGrillasTest, LasImputacionesCarganSusClavesYVuelvenPorLaGrabacion) {
     guardar("CuentaImpuestoInterno", "213010001");
     guardar("CuentaCprasDefaultIns", "211010001");

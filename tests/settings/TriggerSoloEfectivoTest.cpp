@@ -66,7 +66,8 @@ TEST_F(TriggerSoloEfectivo, TextoQueLoActivaODesactiva) {
 }
 
 // Each change of the box creates the trigger and switches it; the file database refuses both, and the
-// user is shown the database's own description of the switch's failure.
+// user is shown the database's own description of the switch's failure: where the trigger lives, never
+// the file database's reading of a statement it has no grammar for.
 TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
     const QString base = kv::gDB().gDBName;
     grabarSentencias();
@@ -81,7 +82,9 @@ TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
     EXPECT_EQ(aviso.flags, ui::kOkOnly | ui::kCritical);
     ASSERT_FALSE(kv::gDB().gCnn->errors().empty());
     EXPECT_EQ(aviso.text, kv::gDB().gCnn->errors()[0].description);
-    EXPECT_FALSE(aviso.text.isEmpty());
+    EXPECT_EQ(aviso.text,
+              QStringLiteral("El trigger TRG_ValidaFPEF existe solo en SQL Server: no se activa en "
+                             "la base de datos de archivo."));
     EXPECT_TRUE(casilla("CobranzaPFSoloEfectivo")->isChecked()) << "the box keeps its new state";
 
     sentencias_.clear();
@@ -89,7 +92,10 @@ TEST_F(TriggerSoloEfectivo, CadaCambioDeLaCasillaCreaYConmutaElTrigger) {
     ASSERT_EQ(sentencias_.size(), 2);
     EXPECT_EQ(sentencias_[0], kCrear);
     EXPECT_EQ(sentencias_[1], settings::SentenciaActivarTriggerFPEF(base, false));
-    EXPECT_EQ(ui_.messages().size(), 2);
+    ASSERT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(ui_.messages()[1].text,
+              QStringLiteral("El trigger TRG_ValidaFPEF existe solo en SQL Server: no "
+                             "se desactiva en la base de datos de archivo."));
     EXPECT_FALSE(casilla("CobranzaPFSoloEfectivo")->isChecked());
 }
 

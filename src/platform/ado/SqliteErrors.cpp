@@ -99,6 +99,10 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
     static const QRegularExpression call(
         QStringLiteral(R"(^\s*EXEC(UTE)?\s+((\[?(msdb|master)\]?\.|\[?sp_)[^\s;]*))"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression toggle(
+        QStringLiteral(
+            R"(^\s*ALTER\s+TABLE\s+(?:\[[^\]]*\]|[^\s\[])+\s+(ENABLE|DISABLE)\s+TRIGGER\s+([^\s;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
     // The operator reads these in the program's error boxes: they name the object and say where it lives.
     const auto named = [](const QString& name) { return name.isEmpty() ? name : u' ' + name; };
     if (const QRegularExpressionMatch m = definition.match(tsql); m.hasMatch()) {
@@ -111,6 +115,15 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
             err::kSyntax,
             object + named(m.captured(3)) +
                 QStringLiteral(" existe solo en SQL Server: no se crea en la base de datos de archivo."),
+            sqliteSource(), QStringLiteral("42000"), native::kSyntax};
+    }
+    if (const QRegularExpressionMatch m = toggle.match(tsql); m.hasMatch()) {
+        const bool on = m.captured(1).compare(QLatin1String("ENABLE"), Qt::CaseInsensitive) == 0;
+        return ErrorItem{
+            err::kSyntax,
+            QStringLiteral("El trigger") + named(m.captured(2)) +
+                QStringLiteral(" existe solo en SQL Server: no se %1 en la base de datos de archivo.")
+                    .arg(on ? QStringLiteral("activa") : QStringLiteral("desactiva")),
             sqliteSource(), QStringLiteral("42000"), native::kSyntax};
     }
     if (const QRegularExpressionMatch m = call.match(tsql); m.hasMatch())
