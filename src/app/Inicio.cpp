@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <tuple>
 
 namespace kv {
 
@@ -210,7 +211,8 @@ void avisarEnlaceRoto(const QString& ruta) {
     if (dichos.contains(enlace)) return;
     dichos.insert(enlace);
     std::error_code causa;
-    std::filesystem::status(std::filesystem::path(QFile::encodeName(ruta).toStdString()), causa);
+    std::ignore =
+        std::filesystem::status(std::filesystem::path(QFile::encodeName(ruta).toStdString()), causa);
     const QString que = causa == std::errc::too_many_symbolic_link_levels
                             ? QStringLiteral("vuelve sobre sí mismo (un ciclo de enlaces) y no lleva")
                             : QStringLiteral("no lleva");
