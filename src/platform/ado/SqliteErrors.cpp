@@ -101,7 +101,7 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression toggle(
         QStringLiteral(
-            R"(^\s*ALTER\s+TABLE\s+(?:\[[^\]]*\]|[^\s\[])+\s+(ENABLE|DISABLE)\s+TRIGGER\s+([^\s;]*))"),
+            R"(^\s*ALTER\s+TABLE\s+(?:\[[^\]]*\]|[^\s\[])+\s+(?:(ENABLE)|DISABLE)\s+TRIGGER\s+([^\s;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     // The operator reads these in the program's error boxes: they name the object and say where it lives.
     const auto named = [](const QString& name) { return name.isEmpty() ? name : u' ' + name; };
@@ -118,12 +118,11 @@ std::optional<ErrorItem> serverOnly(const QString& tsql) {
             sqliteSource(), QStringLiteral("42000"), native::kSyntax};
     }
     if (const QRegularExpressionMatch m = toggle.match(tsql); m.hasMatch()) {
-        const bool on = m.captured(1).compare(QLatin1String("ENABLE"), Qt::CaseInsensitive) == 0;
         return ErrorItem{
             err::kSyntax,
             QStringLiteral("El trigger") + named(m.captured(2)) +
                 QStringLiteral(" existe solo en SQL Server: no se %1 en la base de datos de archivo.")
-                    .arg(on ? QStringLiteral("activa") : QStringLiteral("desactiva")),
+                    .arg(m.captured(1).isEmpty() ? QStringLiteral("desactiva") : QStringLiteral("activa")),
             sqliteSource(), QStringLiteral("42000"), native::kSyntax};
     }
     if (const QRegularExpressionMatch m = call.match(tsql); m.hasMatch())
