@@ -2,6 +2,7 @@
 
 #include "platform/station/StartWatch.h"
 #include "platform/station/Station.h"
+#include "support/CarpetaTemporal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,13 +52,16 @@ bool bajo(const QString& carpeta, const QString& raiz) {
     return !raiz.isEmpty() && (carpeta == raiz || carpeta.startsWith(raiz + u'/'));
 }
 
-// The launcher again at every test's start: a test may have set another one, or none, and left it.
+// The launcher again at every test's start: a test may have set another one, or none, and left it. At its
+// end, the temporary folder is still the process's own: a test that pointed it elsewhere and left it so
+// would have the tests after it write into another folder, the workstation's own perhaps.
 class AlEmpezarCadaTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         station::setLauncher(lanzadorDeLasPruebas);
         cerradasEnElTest() = 0;
         proximas().clear();
     }
+    void OnTestEnd(const ::testing::TestInfo&) override { revisarCarpetaTemporal(); }
 };
 
 // What Qt's own opener is handed, in place of the desktop's.

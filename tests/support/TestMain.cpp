@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/HandOverWatch.h"
 #include "platform/ui/InputHold.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Guardias.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,9 @@ public:
 // so widget tests need no display (the window tests also run on a virtual X display). The windows left by
 // the tests go before it, as the program's do.
 int main(int argc, char** argv) {
+    // Temporary files, the error log QZERR.LOG among them, stay in a folder of the process's own, and so do
+    // those of every program a test starts: none lands in the workstation's, beside another run's.
+    if (!testsupport::usarCarpetaTemporalPropia(argv[0])) return 1;
     // A test may ask for an offscreen screen of its own (its size, say), or, started on a display of its
     // own by support/con-pantalla, for the real window system.
     if (qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
     else if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Aplicacion app(argc, argv);
+    // As the program's application object does: a program handed a document says how it went as a handler.
+    ui::watchHandOvers();
     ::testing::InitGoogleTest(&argc, argv);
     // Every test checks, wherever the program waits for a person, that no transaction is open.
     ui::setWaitWhileHeldReporter([](const QString& what) {
@@ -41,5 +48,6 @@ int main(int argc, char** argv) {
     testsupport::instalarGuardias();
     const int result = RUN_ALL_TESTS();
     ui::deleteWindows();
+    testsupport::quitarCarpetaTemporalPropia();
     return result;
 }

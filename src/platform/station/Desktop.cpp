@@ -2,8 +2,6 @@
 
 #include "platform/station/StartWatch.h"
 #include "platform/station/Station.h"
-#include "platform/ui/InputHold.h"
-#include "platform/ui/Interaction.h"
 
 #include <QList>
 #include <QProcess>
@@ -16,6 +14,11 @@ namespace {
 
 HandOverWatch& watchSlot() {
     static HandOverWatch watch;
+    return watch;
+}
+
+EndWatch& endWatchSlot() {
+    static EndWatch watch;
     return watch;
 }
 
@@ -68,27 +71,35 @@ Shown showWith(const QString& program, const QStringList& args, NotShown notShow
     shown.started = shown.opened = true;
     shown.ended = false;
     watched().append(process);
-    ui::connect(
-        process, &QProcess::finished, process,
-        [process, handOver, notShown = std::move(notShown)](int code, QProcess::ExitStatus status) mutable {
-            watched().removeOne(process);
-            // Not before the message below is answered: this handler belongs to the process.
-            const auto forget = qScopeGuard([process] { process->deleteLater(); });
-            Shown& verdict = handOver.shown;
-            verdict.ended = true;
-            verdict.code = status == QProcess::NormalExit ? code : 0;
-            verdict.opened = status == QProcess::NormalExit && code == 0;
-            if (verdict.opened || !notShown) {
-                tell(handOver);
-                return;
-            }
-            // The end comes whenever it comes, maybe in the middle of a save or of a dialog's load: what it
-            // says waits until the operator's handlers are over, and the verdict is told once it is said.
-            ui::whenNoHandlerRuns([handOver, notShown = std::move(notShown)] {
-                tell(handOver);
-                notShown(handOver.shown);
-            });
-        });
+    const EndWatch& endWatch = endWatchSlot();
+    if (!endWatch.whenEnded) {
+        tell(handOver);
+        return shown;
+    }
+    endWatch.whenEnded(*process, [process, handOver, notShown = std::move(notShown),
+                                  later = endWatch.whenNoHandlerRuns](int code, bool normalExit) mutable {
+        watched().removeOne(process);
+        // Not before the message below is answered: this handler belongs to the process.
+        const auto forget = qScopeGuard([process] { process->deleteLater(); });
+        Shown& verdict = handOver.shown;
+        verdict.ended = true;
+        verdict.code = normalExit ? code : 0;
+        verdict.opened = normalExit && code == 0;
+        if (verdict.opened || !notShown) {
+            tell(handOver);
+            return;
+        }
+        // The end comes whenever it comes, maybe in the middle of a save or of a dialog's load: what it
+        // says waits until the operator's handlers are over, and the verdict is told once it is said.
+        const auto say = [handOver, notShown = std::move(notShown)] {
+            tell(handOver);
+            notShown(handOver.shown);
+        };
+        if (later)
+            later(say);
+        else
+            say();
+    });
     tell(handOver);
     return shown;
 }
@@ -142,5 +153,7 @@ QString whyNotShown(const Shown& shown) {
 }
 
 void setHandOverWatch(HandOverWatch watch) { watchSlot() = std::move(watch); }
+
+void setEndWatch(EndWatch watch) { endWatchSlot() = std::move(watch); }
 
 } // namespace station

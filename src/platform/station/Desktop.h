@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QProcess;
+
 namespace station {
 
 // Where a hand-over started: the file and line of the call, filled in on the caller's side as a default
@@ -80,5 +82,18 @@ struct HandOver {
 };
 using HandOverWatch = std::function<void(const HandOver&)>;
 void setHandOverWatch(HandOverWatch watch);
+
+// How the end of a program handed something reaches the program: as a handler of the program's, and its
+// notice once no handler of the operator's runs. Both are the handler mechanism of platform/ui, a folder
+// after this one, which installs them (ui::watchHandOvers: the program's application object and the tests'
+// main run it). Until they are, a started program is left running unwatched and no verdict comes.
+struct EndWatch {
+    // Calls `ended` with the program's exit code and whether it exited normally, when it ends: from the
+    // event loop, as a handler of the program's.
+    std::function<void(QProcess& process, std::function<void(int code, bool normalExit)> ended)> whenEnded;
+    // Runs `notice` from the event loop once no handler of the operator's runs (and no hold is taken).
+    std::function<void(std::function<void()> notice)> whenNoHandlerRuns;
+};
+void setEndWatch(EndWatch watch);
 
 } // namespace station

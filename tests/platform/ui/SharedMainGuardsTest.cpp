@@ -7,13 +7,16 @@
 #include "platform/station/Station.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/QtInteraction.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Compuerta.h"
+#include "support/Entorno.h"
 #include "support/Guardias.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -100,6 +104,53 @@ TEST_F(SharedMainGuards, AStandInOfTheTestsOwnStarts) {
         return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return lineas() == qsizetype(std::size(kCaminos)); }, 120000));
+}
+
+// The temporary folder every test and every program it starts writes into (the error log QZERR.LOG goes
+// there) is the process's own, made for it under the workstation's and not the workstation's itself.
+bool dentroDe(const QString& ruta, const QString& carpeta) {
+    const QString limpia = QDir::cleanPath(ruta);
+    return !carpeta.isEmpty() && (limpia == carpeta || limpia.startsWith(carpeta + u'/'));
+}
+
+TEST(SharedMainTemporaryFolder, IsTheProcesssOwnForItAndForWhatItStarts) {
+    const QString propia = testsupport::carpetaTemporalPropia();
+    const QString puesto = testsupport::carpetaTemporalDelPuesto();
+    ASSERT_TRUE(QFileInfo(propia).isDir()) << propia.toStdString();
+    EXPECT_NE(propia, puesto);
+    EXPECT_TRUE(dentroDe(propia, puesto)) << propia.toStdString();
+    for (const QString& ruta : {station::tempFolder(), QDir::tempPath()})
+        EXPECT_TRUE(dentroDe(ruta, propia)) << ruta.toStdString();
+
+    // A program the test starts sees the same three variables.
+    const QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString salida = carpeta.filePath(QStringLiteral("variables"));
+    const QString guion = testsupport::guion(carpeta.path(), QStringLiteral("variables"),
+                                             "printf '%s\n' \"$TMPDIR\" \"$TMP\" \"$TEMP\" > '" +
+                                                 salida.toUtf8() + "'\n");
+    ASSERT_EQ(station::runAndWait(guion, {}, carpeta.path(), 60000, {}).status, station::RunResult::Finished);
+    QFile leido(salida);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    const QStringList vistas = QString::fromLocal8Bit(leido.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(vistas.size(), 3) << vistas.join(u' ').toStdString();
+    for (const QString& vista : vistas) EXPECT_TRUE(dentroDe(vista, propia)) << vista.toStdString();
+}
+
+// A test that leaves one of them pointing elsewhere (the workstation's folder, or none) fails.
+TEST(SharedMainTemporaryFolder, ATestThatLeavesItElsewhereFails) {
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP"}) {
+        for (const std::optional<QString>& valor :
+             {std::optional(testsupport::carpetaTemporalDelPuesto()), std::optional<QString>()}) {
+            SCOPED_TRACE(variable);
+            const testsupport::Entorno fuera(variable, valor);
+            const QStringList fallas = fallasDe(testsupport::revisarCarpetaTemporal);
+            ASSERT_EQ(fallas.size(), 1);
+            EXPECT_TRUE(fallas[0].contains(QString::fromLatin1(variable) + (valor ? QStringLiteral("=") + *valor : QStringLiteral(" unset"))))
+                << fallas[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(fallasDe(testsupport::revisarCarpetaTemporal).isEmpty());
 }
 
 // With nothing asked, a document handed to the desktop is taken as shown and nothing starts; the program
