@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // kv-sql DATABASE.db [STATEMENT...]
@@ -144,53 +145,216 @@ private:
     size_t size_ = 0;
 };
 
-// Standard input whole. A script redirected from a file is mapped, not copied; a pipe is read in large
-// blocks. The input is read with the system's own calls: the tool has no use for Qt's file objects,
-// whose first use alone costs a good part of a short script's run.
-class Entrada {
+// Standard input, handed on one batch at a time: a GO line ends a batch, so that a long script split by GO
+// is never held whole, nor its translation, only the batch that runs. Read with the system's own calls:
+// the tool has no use for Qt's file objects, whose first use alone costs a good part of a short script's run.
+//
+// A line is cut at only where the connection's own reading of the whole script would end a batch: "GO" (and
+// an optional count) alone on a line that starts outside any string, quoted name or comment. Strings,
+// quoted names and comments are followed as that reading follows them (a doubled closing mark stays inside,
+// block comments nest, a line comment ends at either line break, a number's exponent takes its sign). A GO
+// spelled otherwise (behind a comment on its line, say) is not cut at here: it stays inside the text handed
+// on, where the connection ends the batch itself, so the batches run as they would have run whole.
+class Lotes {
 public:
-    Entrada() = default;
-    Entrada(const Entrada&) = delete;
-    Entrada& operator=(const Entrada&) = delete;
-    ~Entrada() {
-        if (mapa_) munmap(mapa_, largo_);
-    }
+    using Correr = std::function<bool(const QByteArray& lote)>; // false: no batch after this one
 
-    // False when standard input could not be read.
-    bool leer(QByteArray& bytes) {
-        struct stat st {};
-        if (fstat(0, &st) != 0) return false;
-        if (S_ISREG(st.st_mode)) {
-            const off_t desde = lseek(0, 0, SEEK_CUR);
-            if (desde >= 0 && st.st_size > desde) {
-                void* mapa = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, 0, 0);
-                if (mapa != MAP_FAILED) {
-                    mapa_ = mapa;
-                    largo_ = size_t(st.st_size);
-                    bytes = QByteArray::fromRawData(static_cast<const char*>(mapa) + desde,
-                                                    qsizetype(st.st_size - desde));
-                    return true;
-                }
-            }
-        }
+    // Hands each batch to `correr` in order; false when standard input could not be read.
+    bool leer(const Correr& correr) {
+        correr_ = &correr;
         for (;;) {
-            constexpr qsizetype kBloque = 1 << 16;
-            const qsizetype antes = bytes.size();
-            bytes.resize(antes + kBloque);
-            const ssize_t leidos = ::read(0, bytes.data() + antes, size_t(kBloque));
+            constexpr qsizetype kBloque = qsizetype(1) << 18;
+            const qsizetype antes = texto_.size();
+            texto_.resize(antes + kBloque);
+            const ssize_t leidos = ::read(0, texto_.data() + antes, size_t(kBloque));
             if (leidos < 0 && errno == EINTR) {
-                bytes.resize(antes);
+                texto_.resize(antes);
                 continue;
             }
-            bytes.resize(antes + qMax<qsizetype>(leidos, 0));
-            if (leidos <= 0) return leidos == 0;
+            texto_.resize(antes + qMax<qsizetype>(leidos, 0));
+            if (leidos < 0) return false;
+            if (!cortar(leidos == 0)) return true;
+            if (leidos == 0) break;
         }
+        if (lote_ < texto_.size())
+            (*correr_)(QByteArray::fromRawData(texto_.constData() + lote_, texto_.size() - lote_));
+        return true;
     }
 
 private:
-    void* mapa_ = nullptr;
-    size_t largo_ = 0;
+    enum class Estado { Codigo, Texto, Nombre, Comillas, Linea, Bloque };
+
+    static bool palabra(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+               u == '#' || u == '@' || u == '$' || u >= 0x80;
+    }
+    static bool blanco(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
+
+    // Whether the line [desde, hasta) is "GO" with an optional count, between blanks.
+    bool esGo(qsizetype desde, qsizetype hasta) const {
+        const char* p = texto_.constData();
+        while (desde < hasta && blanco(p[desde])) ++desde;
+        while (hasta > desde && blanco(p[hasta - 1])) --hasta;
+        if (hasta - desde < 2 || (p[desde] | 0x20) != 'g' || (p[desde + 1] | 0x20) != 'o') return false;
+        desde += 2;
+        if (desde == hasta) return true;
+        if (!blanco(p[desde])) return false;
+        while (blanco(p[desde])) ++desde;
+        for (; desde < hasta; ++desde)
+            if (p[desde] < '0' || p[desde] > '9') return false;
+        return true;
+    }
+
+    // Follows strings, names and comments over the line [desde, hasta), its line break included.
+    void seguir(qsizetype desde, qsizetype hasta) {
+        const char* p = texto_.constData();
+        const auto siguiente = [&](qsizetype i) { return i + 1 < hasta ? p[i + 1] : '\0'; };
+        for (qsizetype i = desde; i < hasta; ++i) {
+            const char c = p[i];
+            switch (estado_) {
+                case Estado::Codigo:
+                    if (c == '\'') {
+                        estado_ = Estado::Texto;
+                    } else if (c == '[') {
+                        estado_ = Estado::Nombre;
+                    } else if (c == '"') {
+                        estado_ = Estado::Comillas;
+                    } else if (c == '-' && siguiente(i) == '-') {
+                        estado_ = Estado::Linea;
+                        ++i;
+                    } else if (c == '/' && siguiente(i) == '*') {
+                        estado_ = Estado::Bloque;
+                        profundidad_ = 1;
+                        ++i;
+                    } else if (!enPalabra_ && ((c >= '0' && c <= '9') ||
+                                               (c == '.' && siguiente(i) >= '0' && siguiente(i) <= '9'))) {
+                        // A number: its exponent's sign is part of it, never a comment's start.
+                        for (++i; i < hasta; ++i) {
+                            const char d = p[i];
+                            const bool signo = (d == '+' || d == '-') && (p[i - 1] | 0x20) == 'e';
+                            if (!signo && d != '.' && !palabra(d)) break;
+                        }
+                        --i;
+                    }
+                    break;
+                case Estado::Texto:
+                case Estado::Nombre:
+                case Estado::Comillas: {
+                    const char cierre = estado_ == Estado::Texto    ? '\''
+                                        : estado_ == Estado::Nombre ? ']'
+                                                                    : '"';
+                    if (c == cierre) {
+                        if (siguiente(i) == cierre)
+                            ++i;
+                        else
+                            estado_ = Estado::Codigo;
+                    }
+                    break;
+                }
+                case Estado::Linea:
+                    if (c == '\r' || c == '\n') estado_ = Estado::Codigo;
+                    break;
+                case Estado::Bloque:
+                    if (c == '/' && siguiente(i) == '*') {
+                        ++profundidad_;
+                        ++i;
+                    } else if (c == '*' && siguiente(i) == '/') {
+                        ++i;
+                        if (--profundidad_ == 0) estado_ = Estado::Codigo;
+                    }
+                    break;
+            }
+            enPalabra_ = estado_ == Estado::Codigo && palabra(p[i]);
+        }
+    }
+
+    // Reads the whole lines not read yet (and, at the end, the last one without a break), handing on each
+    // batch a GO line ends; false once `correr` wants no more.
+    bool cortar(bool alFinal) {
+        for (;;) {
+            const qsizetype fin = texto_.indexOf('\n', leido_);
+            if (fin < 0 && (!alFinal || leido_ >= texto_.size())) break;
+            const qsizetype hasta = fin < 0 ? texto_.size() : fin + 1;
+            if (estado_ == Estado::Codigo && esGo(leido_, fin < 0 ? hasta : fin)) {
+                const bool sigue =
+                    (*correr_)(QByteArray::fromRawData(texto_.constData() + lote_, leido_ - lote_));
+                lote_ = leido_ = hasta;
+                if (!sigue) return false;
+                continue;
+            }
+            seguir(leido_, hasta);
+            leido_ = hasta;
+        }
+        // What the batches handed on took goes, once it is a good part of what is kept.
+        // Moved to the front of the same memory, which then holds no more than the longest batch and a block.
+        if (lote_ > 0 && lote_ * 2 >= texto_.size()) {
+            const qsizetype queda = texto_.size() - lote_;
+            std::memmove(texto_.data(), texto_.constData() + lote_, size_t(queda));
+            texto_.resize(queda);
+            leido_ -= lote_;
+            lote_ = 0;
+        }
+        return true;
+    }
+
+    const Correr* correr_ = nullptr;
+    QByteArray texto_;
+    qsizetype lote_ = 0;  // where the batch not handed on yet starts
+    qsizetype leido_ = 0; // where the line not read yet starts
+    Estado estado_ = Estado::Codigo;
+    int profundidad_ = 0;
+    bool enPalabra_ = false;
 };
+
+// Standard input's script, one batch at a time, printed as one run of it whole: the rows of its last query,
+// else how many rows its statements changed; or, when any statement failed, the first failure alone. A
+// failed batch lets the next run, unless the database stayed locked (nothing after that may run outside
+// the transaction it belongs to).
+int correrGuion(ado::Connection& cn, Salida& out) {
+    TextoLargo guion; // holds the text of a long batch for as long as it runs
+    ado::RecordsetPtr ultimo;
+    long long afectadas = 0;
+    std::optional<QString> falla;
+    cn.errors().clear();
+    Lotes lotes;
+    const bool leido = lotes.leer([&](const QByteArray& bytes) {
+        const QString lote = guion.leer(bytes);
+        if (std::all_of(lote.cbegin(), lote.cend(), [](QChar c) { return c.isSpace(); })) return true;
+        const int antes = cn.errors().count();
+        try {
+            long n = 0;
+            ado::RecordsetPtr rs = cn.execute(lote, &n);
+            afectadas += n;
+            if (rs && rs->state() == ado::adStateOpen) ultimo = std::move(rs);
+        } catch (const core::AppError& e) {
+            if (!falla) falla = e.description();
+            for (int i = antes; i < cn.errors().count(); ++i)
+                if (cn.errors()[i].nativeError == ado::native::kLockTimeout) return false;
+        }
+        return true;
+    });
+    if (!leido) {
+        std::fprintf(stderr, "kv-sql: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (falla) {
+        std::fprintf(stderr, "kv-sql: %s\n", qPrintable(*falla));
+        return 1;
+    }
+    if (ultimo) {
+        imprimir(*ultimo, out);
+    } else if (afectadas > 0) {
+        out << "(" << afectadas << (afectadas == 1 ? " fila afectada)" : " filas afectadas)") << '\n';
+    }
+    out.flush();
+    int salida = 0;
+    for (int i = 0; i < cn.errors().count(); ++i) {
+        std::fprintf(stderr, "kv-sql: %s\n", qPrintable(cn.errors()[i].description));
+        salida = 1;
+    }
+    return salida;
+}
 
 // No application object: the arguments and the file need none, and creating it (with the locale and
 // event-loop set-up it brings) cost a short script more than its statements.
@@ -210,14 +374,8 @@ int correr(int argc, char** argv) {
         std::fprintf(stderr, "kv-sql: the database path must not contain ';'\n");
         return 2;
     }
-    Entrada entrada;  // holds a mapped script for as long as it runs
-    TextoLargo guion; // holds the text of a long script for as long as it runs
     QStringList lotes;
     for (int i = 2; i < argc; ++i) lotes << QString::fromLocal8Bit(argv[i]);
-    if (argc == 2) {
-        QByteArray bytes;
-        if (entrada.leer(bytes)) lotes << guion.leer(bytes);
-    }
     const auto enBlanco = [](const QString& lote) {
         return std::all_of(lote.cbegin(), lote.cend(), [](QChar c) { return c.isSpace(); });
     };
@@ -228,6 +386,8 @@ int correr(int argc, char** argv) {
         ado::Connection cn;
         cn.open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =%1;UId=kv-sql;Pwd=;")
                     .arg(archivo.absoluteFilePath()));
+        // Without statements, the script on standard input.
+        if (argc == 2) return correrGuion(cn, out);
         for (const QString& lote : lotes) {
             if (enBlanco(lote)) continue;
             cn.errors().clear();

@@ -126,9 +126,9 @@ TEST(SharedMainTemporaryFolder, IsTheProcesssOwnForItAndForWhatItStarts) {
     const QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const QString salida = carpeta.filePath(QStringLiteral("variables"));
-    const QString guion = testsupport::guion(carpeta.path(), QStringLiteral("variables"),
-                                             "printf '%s\n' \"$TMPDIR\" \"$TMP\" \"$TEMP\" > '" +
-                                                 salida.toUtf8() + "'\n");
+    const QString guion =
+        testsupport::guion(carpeta.path(), QStringLiteral("variables"),
+                           "printf '%s\n' \"$TMPDIR\" \"$TMP\" \"$TEMP\" > '" + salida.toUtf8() + "'\n");
     ASSERT_EQ(station::runAndWait(guion, {}, carpeta.path(), 60000, {}).status, station::RunResult::Finished);
     QFile leido(salida);
     ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
@@ -146,7 +146,8 @@ TEST(SharedMainTemporaryFolder, ATestThatLeavesItElsewhereFails) {
             const testsupport::Entorno fuera(variable, valor);
             const QStringList fallas = fallasDe(testsupport::revisarCarpetaTemporal);
             ASSERT_EQ(fallas.size(), 1);
-            EXPECT_TRUE(fallas[0].contains(QString::fromLatin1(variable) + (valor ? QStringLiteral("=") + *valor : QStringLiteral(" unset"))))
+            EXPECT_TRUE(fallas[0].contains(QString::fromLatin1(variable) +
+                                           (valor ? QStringLiteral("=") + *valor : QStringLiteral(" unset"))))
                 << fallas[0].toStdString();
         }
     }
