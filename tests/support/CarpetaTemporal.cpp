@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -28,12 +27,11 @@ QString& delPuesto() {
 
 } // namespace
 
-bool usarCarpetaTemporalPropia(const char* programa) {
+bool usarCarpetaTemporalPropia() {
     // Where the process was started to keep its temporary files, as Qt reads it.
     delPuesto() = QDir::cleanPath(QDir::tempPath());
-    const QString nombre = QFileInfo(QString::fromLocal8Bit(programa)).fileName();
-    QByteArray plantilla =
-        QFile::encodeName(delPuesto() + QStringLiteral("/kv-prueba-") + nombre + QStringLiteral("-XXXXXX"));
+    // A short name: a socket a test makes inside has a path of at most 107 bytes.
+    QByteArray plantilla = QFile::encodeName(delPuesto() + QStringLiteral("/kv-prueba-XXXXXX"));
     if (!::mkdtemp(plantilla.data())) {
         std::perror(plantilla.constData());
         return false;

@@ -11,7 +11,7 @@ namespace testsupport {
 
 // Makes the process's own temporary folder and points the three variables at it. Called once, before
 // anything reads them; false (with the reason on standard error) when the folder could not be made.
-bool usarCarpetaTemporalPropia(const char* programa);
+bool usarCarpetaTemporalPropia();
 
 // The folder made above; empty before it is made.
 QString carpetaTemporalPropia();

@@ -29,7 +29,7 @@ public:
 int main(int argc, char** argv) {
     // Temporary files, the error log QZERR.LOG among them, stay in a folder of the process's own, and so do
     // those of every program a test starts: none lands in the workstation's, beside another run's.
-    if (!testsupport::usarCarpetaTemporalPropia(argv[0])) return 1;
+    if (!testsupport::usarCarpetaTemporalPropia()) return 1;
     // A test may ask for an offscreen screen of its own (its size, say), or, started on a display of its
     // own by support/con-pantalla, for the real window system.
     if (qEnvironmentVariableIsSet("KV_PANTALLA_REAL"))
