@@ -13,12 +13,15 @@
 #include "support/Guardias.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -152,6 +155,36 @@ TEST(SharedMainTemporaryFolder, ATestThatLeavesItElsewhereFails) {
         }
     }
     EXPECT_TRUE(fallasDe(testsupport::revisarCarpetaTemporal).isEmpty());
+}
+
+// Run only by the test below, in a process of its own: it points TEMP at the workstation's folder and leaves
+// it so.
+TEST(SharedMainTemporaryFolder, DISABLED_LeavesTempAtTheWorkstations) {
+    qputenv("TEMP", QFile::encodeName(testsupport::carpetaTemporalDelPuesto()));
+}
+
+// The shared main checks it at every test's end: that test fails, naming the variable, and its process
+// says so in its exit.
+TEST(SharedMainTemporaryFolder, TheSharedMainFailsATestThatLeftItElsewhere) {
+    QProcess proceso;
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=SharedMainTemporaryFolder.DISABLED_LeavesTempAtTheWorkstations")});
+    ASSERT_TRUE(proceso.waitForFinished(120000));
+    const QString salida = QString::fromLocal8Bit(proceso.readAll());
+    EXPECT_EQ(proceso.exitCode(), 1) << salida.toStdString();
+    // Its workstation's folder is this process's own.
+    EXPECT_TRUE(salida.contains(QStringLiteral("TEMP=") + testsupport::carpetaTemporalPropia()))
+        << salida.toStdString();
+    EXPECT_TRUE(salida.contains(
+        QStringLiteral("[  FAILED  ] SharedMainTemporaryFolder.DISABLED_LeavesTempAtTheWorkstations")))
+        << salida.toStdString();
 }
 
 // With nothing asked, a document handed to the desktop is taken as shown and nothing starts; the program
