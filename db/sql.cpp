@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // kv-sql DATABASE.db [STATEMENT...]
@@ -159,9 +160,34 @@ class Lotes {
 public:
     using Correr = std::function<bool(const QByteArray& lote)>; // false: no batch after this one
 
+    Lotes() = default;
+    Lotes(const Lotes&) = delete;
+    Lotes& operator=(const Lotes&) = delete;
+    ~Lotes() {
+        if (mapa_) munmap(mapa_, largoMapa_);
+    }
+
     // Hands each batch to `correr` in order; false when standard input could not be read.
     bool leer(const Correr& correr) {
         correr_ = &correr;
+        // A script redirected from a file is mapped, not copied: the pages of the batches already run are
+        // given back as it goes, so only those of the batch that runs stay.
+        struct stat st {};
+        if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
+            const off_t desde = lseek(0, 0, SEEK_CUR);
+            if (desde >= 0 && st.st_size > desde) {
+                void* mapa = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, 0, 0);
+                if (mapa != MAP_FAILED) {
+                    mapa_ = mapa;
+                    largoMapa_ = size_t(st.st_size);
+                    datos_ = static_cast<const char*>(mapa) + desde;
+                    largo_ = qsizetype(st.st_size - desde);
+                    if (cortar(true)) terminar();
+                    return true;
+                }
+            }
+        }
+        // A pipe is read a block at a time, and what the batches run took goes.
         for (;;) {
             constexpr qsizetype kBloque = qsizetype(1) << 18;
             const qsizetype antes = texto_.size();
@@ -173,11 +199,21 @@ public:
             }
             texto_.resize(antes + qMax<qsizetype>(leidos, 0));
             if (leidos < 0) return false;
+            datos_ = texto_.constData();
+            largo_ = texto_.size();
             if (!cortar(leidos == 0)) return true;
             if (leidos == 0) break;
+            // Moved to the front of the same memory, which then holds no more than the longest batch and a
+            // block.
+            if (lote_ > 0 && lote_ * 2 >= texto_.size()) {
+                const qsizetype queda = texto_.size() - lote_;
+                std::memmove(texto_.data(), texto_.constData() + lote_, size_t(queda));
+                texto_.resize(queda);
+                leido_ -= lote_;
+                lote_ = 0;
+            }
         }
-        if (lote_ < texto_.size())
-            (*correr_)(QByteArray::fromRawData(texto_.constData() + lote_, texto_.size() - lote_));
+        terminar();
         return true;
     }
 
@@ -189,11 +225,17 @@ private:
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
                u == '#' || u == '@' || u == '$' || u >= 0x80;
     }
+    static bool cifra(char c) { return c >= '0' && c <= '9'; }
     static bool blanco(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
+
+    // The characters that may change the reading outside strings, names and comments.
+    static bool especial(char c) {
+        return c == '\'' || c == '[' || c == '"' || c == '-' || c == '/' || c == '.' || cifra(c);
+    }
 
     // Whether the line [desde, hasta) is "GO" with an optional count, between blanks.
     bool esGo(qsizetype desde, qsizetype hasta) const {
-        const char* p = texto_.constData();
+        const char* p = datos_;
         while (desde < hasta && blanco(p[desde])) ++desde;
         while (hasta > desde && blanco(p[hasta - 1])) --hasta;
         if (hasta - desde < 2 || (p[desde] | 0x20) != 'g' || (p[desde + 1] | 0x20) != 'o') return false;
@@ -202,18 +244,21 @@ private:
         if (!blanco(p[desde])) return false;
         while (blanco(p[desde])) ++desde;
         for (; desde < hasta; ++desde)
-            if (p[desde] < '0' || p[desde] > '9') return false;
+            if (!cifra(p[desde])) return false;
         return true;
     }
 
     // Follows strings, names and comments over the line [desde, hasta), its line break included.
     void seguir(qsizetype desde, qsizetype hasta) {
-        const char* p = texto_.constData();
+        const char* p = datos_;
         const auto siguiente = [&](qsizetype i) { return i + 1 < hasta ? p[i + 1] : '\0'; };
-        for (qsizetype i = desde; i < hasta; ++i) {
-            const char c = p[i];
+        qsizetype i = desde;
+        while (i < hasta) {
             switch (estado_) {
-                case Estado::Codigo:
+                case Estado::Codigo: {
+                    while (i < hasta && !especial(p[i])) ++i;
+                    if (i == hasta) break;
+                    const char c = p[i];
                     if (c == '\'') {
                         estado_ = Estado::Texto;
                     } else if (c == '[') {
@@ -227,45 +272,55 @@ private:
                         estado_ = Estado::Bloque;
                         profundidad_ = 1;
                         ++i;
-                    } else if (!enPalabra_ && ((c >= '0' && c <= '9') ||
-                                               (c == '.' && siguiente(i) >= '0' && siguiente(i) <= '9'))) {
+                    } else if ((cifra(c) || (c == '.' && cifra(siguiente(i)))) &&
+                               (i == desde || !palabra(p[i - 1]))) {
                         // A number: its exponent's sign is part of it, never a comment's start.
                         for (++i; i < hasta; ++i) {
                             const char d = p[i];
                             const bool signo = (d == '+' || d == '-') && (p[i - 1] | 0x20) == 'e';
                             if (!signo && d != '.' && !palabra(d)) break;
                         }
-                        --i;
+                        continue;
                     }
+                    ++i;
                     break;
+                }
                 case Estado::Texto:
                 case Estado::Nombre:
                 case Estado::Comillas: {
                     const char cierre = estado_ == Estado::Texto    ? '\''
                                         : estado_ == Estado::Nombre ? ']'
                                                                     : '"';
-                    if (c == cierre) {
-                        if (siguiente(i) == cierre)
-                            ++i;
-                        else
-                            estado_ = Estado::Codigo;
+                    const void* hallado = std::memchr(p + i, cierre, size_t(hasta - i));
+                    if (!hallado) {
+                        i = hasta;
+                        break;
+                    }
+                    i = static_cast<const char*>(hallado) - p;
+                    if (siguiente(i) == cierre)
+                        i += 2;
+                    else {
+                        estado_ = Estado::Codigo;
+                        ++i;
                     }
                     break;
                 }
                 case Estado::Linea:
-                    if (c == '\r' || c == '\n') estado_ = Estado::Codigo;
+                    while (i < hasta && p[i] != '\r' && p[i] != '\n') ++i;
+                    if (i < hasta) estado_ = Estado::Codigo;
                     break;
                 case Estado::Bloque:
-                    if (c == '/' && siguiente(i) == '*') {
+                    if (p[i] == '/' && siguiente(i) == '*') {
                         ++profundidad_;
-                        ++i;
-                    } else if (c == '*' && siguiente(i) == '/') {
-                        ++i;
+                        i += 2;
+                    } else if (p[i] == '*' && siguiente(i) == '/') {
+                        i += 2;
                         if (--profundidad_ == 0) estado_ = Estado::Codigo;
+                    } else {
+                        ++i;
                     }
                     break;
             }
-            enPalabra_ = estado_ == Estado::Codigo && palabra(p[i]);
         }
     }
 
@@ -273,38 +328,52 @@ private:
     // batch a GO line ends; false once `correr` wants no more.
     bool cortar(bool alFinal) {
         for (;;) {
-            const qsizetype fin = texto_.indexOf('\n', leido_);
-            if (fin < 0 && (!alFinal || leido_ >= texto_.size())) break;
-            const qsizetype hasta = fin < 0 ? texto_.size() : fin + 1;
+            const void* salto =
+                leido_ < largo_ ? std::memchr(datos_ + leido_, '\n', size_t(largo_ - leido_)) : nullptr;
+            const qsizetype fin = salto ? static_cast<const char*>(salto) - datos_ : -1;
+            if (fin < 0 && (!alFinal || leido_ >= largo_)) break;
+            const qsizetype hasta = fin < 0 ? largo_ : fin + 1;
             if (estado_ == Estado::Codigo && esGo(leido_, fin < 0 ? hasta : fin)) {
-                const bool sigue =
-                    (*correr_)(QByteArray::fromRawData(texto_.constData() + lote_, leido_ - lote_));
+                const bool sigue = (*correr_)(QByteArray::fromRawData(datos_ + lote_, leido_ - lote_));
                 lote_ = leido_ = hasta;
+                devolver();
                 if (!sigue) return false;
                 continue;
             }
             seguir(leido_, hasta);
             leido_ = hasta;
         }
-        // What the batches handed on took goes, once it is a good part of what is kept.
-        // Moved to the front of the same memory, which then holds no more than the longest batch and a block.
-        if (lote_ > 0 && lote_ * 2 >= texto_.size()) {
-            const qsizetype queda = texto_.size() - lote_;
-            std::memmove(texto_.data(), texto_.constData() + lote_, size_t(queda));
-            texto_.resize(queda);
-            leido_ -= lote_;
-            lote_ = 0;
-        }
         return true;
     }
 
+    // The last batch, which no GO line ends.
+    void terminar() {
+        if (lote_ < largo_) (*correr_)(QByteArray::fromRawData(datos_ + lote_, largo_ - lote_));
+    }
+
+    // The mapped pages before the batch not handed on yet go back to the system.
+    void devolver() {
+        if (!mapa_) return;
+        const auto pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto inicio = reinterpret_cast<uintptr_t>(mapa_) + devuelto_;
+        const auto hasta = reinterpret_cast<uintptr_t>(datos_ + lote_) / pagina * pagina;
+        if (hasta > inicio + (uintptr_t(1) << 20)) {
+            madvise(reinterpret_cast<void*>(inicio), hasta - inicio, MADV_DONTNEED);
+            devuelto_ = size_t(hasta - reinterpret_cast<uintptr_t>(mapa_));
+        }
+    }
+
     const Correr* correr_ = nullptr;
-    QByteArray texto_;
+    void* mapa_ = nullptr;
+    size_t largoMapa_ = 0;
+    size_t devuelto_ = 0; // the mapped bytes given back
+    QByteArray texto_;    // what was read of a pipe and not run yet
+    const char* datos_ = nullptr;
+    qsizetype largo_ = 0;
     qsizetype lote_ = 0;  // where the batch not handed on yet starts
     qsizetype leido_ = 0; // where the line not read yet starts
     Estado estado_ = Estado::Codigo;
     int profundidad_ = 0;
-    bool enPalabra_ = false;
 };
 
 // Standard input's script, one batch at a time, printed as one run of it whole: the rows of its last query,

@@ -58,7 +58,7 @@ Corrida correr(const QStringList& argumentos, const QString& entrada = {}) {
     posix_spawn_file_actions_destroy(&acciones);
     if (error != 0) return c;
     int estado = 0;
-    struct rusage uso {};
+    rusage uso{};
     if (wait4(pid, &estado, 0, &uso) != pid) return c;
     c.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     c.salida = leer(QFile::decodeName(salida));
