@@ -23,8 +23,11 @@
 //
 // Runs statements on a file database through the program's own connection, so that the text
 // columns compare with the program's collation and the suite's functions exist, and prints the rows
-// of each statement that returns rows as an aligned table. Without statements it reads one batch
-// from standard input. Statements are T-SQL, translated as the program's own are.
+// of each statement that returns rows as an aligned table. Without statements it runs the script on
+// standard input, its GO lines ending batches, and prints what the whole script's run gives. Statements
+// are T-SQL, translated as the program's own are. KV_SQL_TRAMO=N hands the connection the script in pieces
+// of at least N bytes, each ending at a GO line (a quarter of a megabyte by default; 0 cuts at every GO
+// line, 2000000000 hands a script of less on whole): the tests compare the two.
 
 namespace {
 
@@ -146,8 +149,9 @@ private:
     size_t size_ = 0;
 };
 
-// Standard input, handed on one batch at a time: a GO line ends a batch, so that a long script split by GO
-// is never held whole, nor its translation, only the batch that runs. Read with the system's own calls:
+// Standard input, handed on a piece at a time: a piece ends at a GO line, which ends a batch, so that a long
+// script split by GO is never held whole, nor its translation, only the batch that runs (with the short ones
+// before it, up to a quarter of a megabyte). Read with the system's own calls:
 // the tool has no use for Qt's file objects, whose first use alone costs a good part of a short script's run.
 //
 // A line is cut at only where the connection's own reading of the whole script would end a batch: "GO" (and
@@ -324,8 +328,12 @@ private:
         }
     }
 
-    // Reads the whole lines not read yet (and, at the end, the last one without a break), handing on each
-    // batch a GO line ends; false once `correr` wants no more.
+    // Reads the whole lines not read yet (and, at the end, the last one without a break), handing on the
+    // text before a GO line once it holds tramo_ bytes or more; false once `correr` wants no more. Short
+    // batches go on together with the GO lines between them, which the connection reads as it would in the
+    // whole script: each of its runs costs a look at the database file, which a script of a short statement
+    // per batch would otherwise pay once a statement.
+
     bool cortar(bool alFinal) {
         for (;;) {
             const void* salto =
@@ -333,7 +341,8 @@ private:
             const qsizetype fin = salto ? static_cast<const char*>(salto) - datos_ : -1;
             if (fin < 0 && (!alFinal || leido_ >= largo_)) break;
             const qsizetype hasta = fin < 0 ? largo_ : fin + 1;
-            if (estado_ == Estado::Codigo && esGo(leido_, fin < 0 ? hasta : fin)) {
+            if (estado_ == Estado::Codigo && esGo(leido_, fin < 0 ? hasta : fin) &&
+                leido_ - lote_ >= tramo_) {
                 const bool sigue = (*correr_)(QByteArray::fromRawData(datos_ + lote_, leido_ - lote_));
                 lote_ = leido_ = hasta;
                 devolver();
@@ -364,6 +373,10 @@ private:
     }
 
     const Correr* correr_ = nullptr;
+    // A quarter of a megabyte, or the bytes KV_SQL_TRAMO sets (0: every GO line ends a piece).
+    const qsizetype tramo_ = qEnvironmentVariableIsSet("KV_SQL_TRAMO")
+                                 ? qEnvironmentVariableIntValue("KV_SQL_TRAMO")
+                                 : qsizetype(1) << 18;
     void* mapa_ = nullptr;
     size_t largoMapa_ = 0;
     size_t devuelto_ = 0; // the mapped bytes given back

@@ -1,7 +1,7 @@
-// kv-sql's script on standard input is read a batch at a time: each batch a GO line ends runs as soon as it
-// is read. The batches run as the same script handed whole to the connection runs them (the rows stored,
-// what is printed and the exit), wherever GO stands inside a string, a quoted name or a comment, and the
-// tool's memory does not grow with the script when GO lines split it.
+// kv-sql's script on standard input is read a piece at a time: a piece ends at a GO line and runs as soon as
+// it is read. Cut so, the batches run as the same script handed whole to the connection runs them (the rows
+// stored, what is printed and the exit), wherever GO stands inside a string, a quoted name or a comment, and
+// the tool's memory does not grow with the script when GO lines split it.
 
 #include "support/TestDb.h"
 
@@ -34,9 +34,9 @@ QByteArray leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// kv-sql with `argumentos`, its standard input the file `entrada` (or nothing), waited for with its own
-// resource use.
-Corrida correr(const QStringList& argumentos, const QString& entrada = {}) {
+// kv-sql with `argumentos`, its standard input the file `entrada` (or nothing) and KV_SQL_TRAMO set to
+// `tramo` (or left as it is), waited for with its own resource use.
+Corrida correr(const QStringList& argumentos, const QString& entrada = {}, const QByteArray& tramo = {}) {
     const QTemporaryDir carpeta;
     const QByteArray exe = QFile::encodeName(testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO));
     std::vector<QByteArray> textos{exe};
@@ -54,7 +54,14 @@ Corrida correr(const QStringList& argumentos, const QString& entrada = {}) {
     posix_spawn_file_actions_addopen(&acciones, 2, errores.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     Corrida c;
-    const int error = posix_spawn(&pid, exe.constData(), &acciones, nullptr, argv.data(), environ);
+    std::vector<QByteArray> variables;
+    for (char** v = environ; *v; ++v)
+        if (!QByteArray(*v).startsWith("KV_SQL_TRAMO=")) variables.emplace_back(*v);
+    if (!tramo.isEmpty()) variables.push_back("KV_SQL_TRAMO=" + tramo);
+    std::vector<char*> envp;
+    for (QByteArray& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const int error = posix_spawn(&pid, exe.constData(), &acciones, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&acciones);
     if (error != 0) return c;
     int estado = 0;
@@ -118,18 +125,18 @@ QByteArray filas(const QString& base) {
     return correr({base, QStringLiteral("SELECT N, S FROM T ORDER BY N")}).salida;
 }
 
-// Read a batch at a time from standard input, the script does what it does handed whole to the connection
-// (as one argument, which the tool runs as one text).
+// Cut at every GO line it reads, the script does what it does handed whole to the connection, which ends
+// each batch at its GO lines itself.
 TEST(KvSqlLotes, CadaLoteCorreComoEnElGuionEntero) {
     for (const Guion& g : kGuiones) {
         SCOPED_TRACE(g.nombre);
         const QByteArray texto = QByteArray("CREATE TABLE T (N INT, S VARCHAR(60))\nGO\n") + g.texto;
         testsupport::TestDb porLotes(false), entero(false);
-        const Corrida leida = correr({porLotes.path()}, escribir(porLotes.folder(), texto));
-        const Corrida dada = correr({entero.path(), QString::fromUtf8(texto)});
-        EXPECT_EQ(leida.codigo, dada.codigo);
-        EXPECT_EQ(leida.salida, dada.salida);
-        EXPECT_EQ(leida.errores, dada.errores);
+        const Corrida cortada = correr({porLotes.path()}, escribir(porLotes.folder(), texto), "0");
+        const Corrida dada = correr({entero.path()}, escribir(entero.folder(), texto), "2000000000");
+        EXPECT_EQ(cortada.codigo, dada.codigo);
+        EXPECT_EQ(cortada.salida, dada.salida);
+        EXPECT_EQ(cortada.errores, dada.errores);
         EXPECT_EQ(filas(porLotes.path()), filas(entero.path()));
         EXPECT_FALSE(filas(porLotes.path()).isEmpty());
     }
@@ -146,14 +153,14 @@ TEST(KvSqlLotes, LaMemoriaNoCreceConLosLotes) {
         return texto;
     };
     testsupport::TestDb corto(false), extenso(false);
-    const QByteArray mucho = guion(4000);
+    const QByteArray mucho = guion(8000);
     const Corrida pocos = correr({corto.path()}, escribir(corto.folder(), guion(40)));
     const Corrida muchos = correr({extenso.path()}, escribir(extenso.folder(), mucho));
     ASSERT_EQ(pocos.codigo, 0) << pocos.errores.toStdString();
     ASSERT_EQ(muchos.codigo, 0) << muchos.errores.toStdString();
     const long crecio = muchos.picoKb - pocos.picoKb;
     EXPECT_LT(crecio, mucho.size() / 1024 / 4)
-        << "a script of " << mucho.size() / 1024 << " KiB in 4,000 batches took " << muchos.picoKb
+        << "a script of " << mucho.size() / 1024 << " KiB in 8,000 batches took " << muchos.picoKb
         << " KiB at its peak, one of 40 batches " << pocos.picoKb << " KiB";
 }
 
