@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -26,7 +26,7 @@ struct Corrida {
     int codigo = -1;
     QByteArray salida;
     QByteArray errores;
-    long picoKb = 0; // the process's peak resident memory
+    long picoKb = 0; // the process's peak resident memory, in KiB
 };
 
 QByteArray leer(const QString& ruta) {
@@ -34,9 +34,38 @@ QByteArray leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// kv-sql with `argumentos`, its standard input the file `entrada` (or nothing) and KV_SQL_TRAMO set to
-// `tramo` (or left as it is), waited for with its own resource use.
-Corrida correr(const QStringList& argumentos, const QString& entrada = {}, const QByteArray& tramo = {}) {
+// The peak resident memory of the traced process `pid` as it exits, from its own memory's high-water mark:
+// read at the exit's stop, before the process gives its memory back. (What wait4 says would count the
+// test's own memory too: a child starts as a copy of its parent, and that copy's high-water mark stays
+// with it through the exec.) 0 when the process ended without that stop.
+long picoAlSalir(pid_t pid, int& estado) {
+    long pico = 0;
+    while (waitpid(pid, &estado, 0) == pid) {
+        if (WIFEXITED(estado) || WIFSIGNALED(estado)) break;
+        if (!WIFSTOPPED(estado)) continue;
+        int senal = WSTOPSIG(estado);
+        if (estado >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (status.open(QIODevice::ReadOnly))
+                for (const QByteArray& linea : status.readAll().split('\n'))
+                    if (linea.startsWith("VmHWM:"))
+                        pico = linea.mid(6).trimmed().split(' ').value(0).toLong();
+            senal = 0;
+        } else if (senal == SIGTRAP) {
+            // The stop at the exec: from here on, the exit stops too.
+            ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+            senal = 0;
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(intptr_t(senal)));
+    }
+    return pico;
+}
+
+// kv-sql with `argumentos`, its standard input the file `entrada` (or nothing; through a pipe that cat
+// fills when `tuberia`) and KV_SQL_TRAMO set to `tramo` (or left as it is), waited for with its memory's
+// peak.
+Corrida correr(const QStringList& argumentos, const QString& entrada = {}, const QByteArray& tramo = {},
+               bool tuberia = false) {
     const QTemporaryDir carpeta;
     const QByteArray exe = QFile::encodeName(testsupport::rutaConstruida(KV_SQL_EXE_RELATIVO));
     std::vector<QByteArray> textos{exe};
@@ -44,16 +73,6 @@ Corrida correr(const QStringList& argumentos, const QString& entrada = {}, const
     std::vector<char*> argv;
     for (QByteArray& t : textos) argv.push_back(t.data());
     argv.push_back(nullptr);
-    const QByteArray salida = QFile::encodeName(carpeta.filePath(QStringLiteral("salida")));
-    const QByteArray errores = QFile::encodeName(carpeta.filePath(QStringLiteral("errores")));
-    const QByteArray desde = entrada.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(entrada);
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 0, desde.constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 1, salida.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&acciones, 2, errores.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    Corrida c;
     std::vector<QByteArray> variables;
     for (char** v = environ; *v; ++v)
         if (!QByteArray(*v).startsWith("KV_SQL_TRAMO=")) variables.emplace_back(*v);
@@ -61,16 +80,50 @@ Corrida correr(const QStringList& argumentos, const QString& entrada = {}, const
     std::vector<char*> envp;
     for (QByteArray& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
-    const int error = posix_spawn(&pid, exe.constData(), &acciones, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&acciones);
-    if (error != 0) return c;
+    const QString salida = carpeta.filePath(QStringLiteral("salida"));
+    const QString errores = carpeta.filePath(QStringLiteral("errores"));
+    const QByteArray archivo = entrada.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(entrada);
+    int desde = -1;
+    pid_t gato = -1;
+    if (tuberia) {
+        int extremos[2];
+        if (pipe(extremos) == 0) {
+            gato = fork();
+            if (gato == 0) {
+                dup2(extremos[1], 1);
+                ::close(extremos[0]);
+                ::close(extremos[1]);
+                execlp("cat", "cat", archivo.constData(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ::close(extremos[1]);
+            desde = extremos[0];
+        }
+    } else {
+        desde = ::open(archivo.constData(), O_RDONLY);
+    }
+    const int fuera = ::open(QFile::encodeName(salida).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int mal = ::open(QFile::encodeName(errores).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Corrida c;
+    const pid_t pid = desde < 0 || fuera < 0 || mal < 0 ? -1 : fork();
+    if (pid == 0) {
+        // Only what may be called between fork and exec.
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        dup2(desde, 0);
+        dup2(fuera, 1);
+        dup2(mal, 2);
+        execve(exe.constData(), argv.data(), envp.data());
+        _exit(127);
+    }
+    for (const int fd : {desde, fuera, mal})
+        if (fd >= 0) ::close(fd);
     int estado = 0;
-    rusage uso{};
-    if (wait4(pid, &estado, 0, &uso) != pid) return c;
+    if (pid > 0) c.picoKb = picoAlSalir(pid, estado);
+    if (gato > 0) waitpid(gato, nullptr, 0);
+    if (pid < 0) return c;
     c.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    c.salida = leer(QFile::decodeName(salida));
-    c.errores = leer(QFile::decodeName(errores));
-    c.picoKb = uso.ru_maxrss;
+    c.salida = leer(salida);
+    c.errores = leer(errores);
     return c;
 }
 
@@ -108,7 +161,8 @@ const Guion kGuiones[] = {
      "INSERT INTO T VALUES (1, 'uno')\n/* nota */ GO\nINSERT INTO T VALUES (2, 'dos')\nGO -- fin\n"
      "INSERT INTO T VALUES (3, 'tres')\n"},
     {"UnExponenteNoEmpiezaUnComentario",
-     "INSERT INTO T VALUES (1, CAST(2e-1 AS VARCHAR(20)))\nGO\nINSERT INTO T VALUES (2, '3.5E+2')\n"},
+     "INSERT INTO T VALUES (1, CAST(2e-1 AS VARCHAR(20)))\nGO\nSELECT 1e--2 AS E, 'x\nGO\ny' AS F\nGO\n"
+     "INSERT INTO T VALUES (2, '3.5E+2')\n"},
     {"LasFilasDeLaUltimaConsulta",
      "INSERT INTO T VALUES (1, 'uno')\nGO\nSELECT N, S FROM T\nGO\nINSERT INTO T VALUES (2, 'dos')\nGO\n"},
     {"UnLoteFallidoYElSiguienteCorre",
@@ -142,8 +196,8 @@ TEST(KvSqlLotes, CadaLoteCorreComoEnElGuionEntero) {
     }
 }
 
-// A script of thousands of batches takes no more memory than one of a few: what grows is only what was read
-// and not run yet.
+// A script of many batches takes no more memory than one of a few: what grows is only what was read and not
+// run yet, never the script.
 TEST(KvSqlLotes, LaMemoriaNoCreceConLosLotes) {
     const QByteArray largo(2000, 'x');
     const auto guion = [&](int lotes) {
@@ -152,16 +206,24 @@ TEST(KvSqlLotes, LaMemoriaNoCreceConLosLotes) {
             texto += "UPDATE T SET S = '" + largo + "' WHERE N = " + QByteArray::number(-i) + "\nGO\n";
         return texto;
     };
-    testsupport::TestDb corto(false), extenso(false);
-    const QByteArray mucho = guion(8000);
-    const Corrida pocos = correr({corto.path()}, escribir(corto.folder(), guion(40)));
-    const Corrida muchos = correr({extenso.path()}, escribir(extenso.folder(), mucho));
-    ASSERT_EQ(pocos.codigo, 0) << pocos.errores.toStdString();
-    ASSERT_EQ(muchos.codigo, 0) << muchos.errores.toStdString();
-    const long crecio = muchos.picoKb - pocos.picoKb;
-    EXPECT_LT(crecio, mucho.size() / 1024 / 4)
-        << "a script of " << mucho.size() / 1024 << " KiB in 8,000 batches took " << muchos.picoKb
-        << " KiB at its peak, one of 40 batches " << pocos.picoKb << " KiB";
+    const QByteArray poco = guion(2000), mucho = guion(8000);
+    for (const bool desdeArchivo : {true, false}) {
+        SCOPED_TRACE(desdeArchivo ? "from a file" : "through a pipe");
+        const testsupport::TestDb corto(false), extenso(false);
+        const auto correrGuion = [&](const testsupport::TestDb& db, const QByteArray& texto) {
+            return correr({db.path()}, escribir(db.folder(), texto), {}, !desdeArchivo);
+        };
+        const Corrida pocos = correrGuion(corto, poco);
+        const Corrida muchos = correrGuion(extenso, mucho);
+        ASSERT_EQ(pocos.codigo, 0) << pocos.errores.toStdString();
+        ASSERT_EQ(muchos.codigo, 0) << muchos.errores.toStdString();
+        if (pocos.picoKb == 0 || muchos.picoKb == 0) GTEST_SKIP() << "the process's exit could not be traced";
+        const long crecio = muchos.picoKb - pocos.picoKb;
+        EXPECT_LT(crecio, (mucho.size() - poco.size()) / 1024 / 4)
+            << "a script of " << mucho.size() / 1024 << " KiB in 8,000 batches took " << muchos.picoKb
+            << " KiB at its peak, one of " << poco.size() / 1024 << " KiB in 2,000 batches " << pocos.picoKb
+            << " KiB";
+    }
 }
 
 } // namespace
