@@ -162,7 +162,7 @@ private:
 // on, where the connection ends the batch itself, so the batches run as they would have run whole.
 class Lotes {
 public:
-    using Correr = std::function<bool(const QByteArray& lote)>; // false: no batch after this one
+    using Correr = std::function<bool(const QByteArray& lote)>; // false: no piece after this one
 
     Lotes() = default;
     Lotes(const Lotes&) = delete;
@@ -171,7 +171,7 @@ public:
         if (mapa_) munmap(mapa_, largoMapa_);
     }
 
-    // Hands each batch to `correr` in order; false when standard input could not be read.
+    // Hands each piece to `correr` in order; false when standard input could not be read.
     bool leer(const Correr& correr) {
         correr_ = &correr;
         // A script redirected from a file is mapped, not copied: the pages of the batches already run are
@@ -389,9 +389,9 @@ private:
     int profundidad_ = 0;
 };
 
-// Standard input's script, one batch at a time, printed as one run of it whole: the rows of its last query,
+// Standard input's script, a piece at a time, printed as one run of it whole: the rows of its last query,
 // else how many rows its statements changed; or, when any statement failed, the first failure alone. A
-// failed batch lets the next run, unless the database stayed locked (nothing after that may run outside
+// failed piece lets the next run, unless the database stayed locked (nothing after that may run outside
 // the transaction it belongs to).
 int correrGuion(ado::Connection& cn, Salida& out) {
     TextoLargo guion; // holds the text of a long batch for as long as it runs
