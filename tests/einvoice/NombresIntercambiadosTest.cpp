@@ -6,10 +6,11 @@
 // there aside, put its thing there, take it back and put the first back ("renombres", each a rename that
 // replaces nothing, so that the other program itself never loses anything). Nothing is ever lost: a refused
 // write leaves every file that was there, and a write that says it succeeded replaced one file that stood at
-// its name (two for the key and its request) with what the writer makes of that very file. No message is
-// untrue: a write said done left its file, and a refused one left none of its bytes anywhere unless it says
-// another program moved them. A file is looked for by its identity (disc and node), under any name in
-// either folder.
+// its name (two for the key and its request) with what the writer makes of that very file; nothing is left
+// under a name of the writer's instead of its own. No message is untrue: a write said done left its file, a
+// refused one left none of its bytes anywhere unless it says another program moved them, and whatever it
+// left under a name of its own it names. A file is looked for by its identity (disc and node), under any
+// name in either folder.
 //
 // KV_INTERCAMBIOS sets the tries per writer, kind and attack (the default keeps the entry to seconds).
 
@@ -233,8 +234,12 @@ bool esClave(const Escritora& escritora) {
            QByteArrayView(escritora.archivo) == "clave.csr";
 }
 
-// What stands in the folders: by identity, a plain file's bytes (null for anything else).
-using Contenidos = QHash<Identidad, std::optional<QByteArray>>;
+// What stands in the folders: by identity, a plain file's bytes (null for anything else) and its path.
+struct Cosa {
+    std::optional<QByteArray> bytes;
+    QString ruta;
+};
+using Contenidos = QHash<Identidad, Cosa>;
 
 Contenidos contenidos(const QStringList& carpetas) {
     Contenidos hay;
@@ -247,7 +252,7 @@ Contenidos contenidos(const QStringList& carpetas) {
             std::optional<QByteArray> bytes;
             QFile f(ruta);
             if (S_ISREG(info.st_mode) && f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-            hay.insert({quint64(info.st_dev), quint64(info.st_ino)}, bytes);
+            hay.insert({quint64(info.st_dev), quint64(info.st_ino)}, {bytes, ruta});
         }
     }
     return hay;
@@ -271,7 +276,7 @@ QSet<QByteArray> loQueHace(const Escritora& escritora, const std::optional<QByte
     if (escritora.escribir(tranquila.path(), ruta, aparte).isEmpty()) {
         const Contenidos despues = contenidos({tranquila.path()});
         for (auto it = despues.cbegin(); it != despues.cend(); ++it)
-            if (!previo.contains(it.key()) && it.value()) hecho.insert(*it.value());
+            if (!previo.contains(it.key()) && it->bytes) hecho.insert(*it->bytes);
     }
     return hechos[clave] = hecho;
 }
@@ -302,6 +307,10 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
     ASSERT_TRUE(QFile::setPermissions(aparte.filePath(QStringLiteral("openssl")),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QStringList carpetas = {carpeta.path(), suya.path()};
+    // The names the operator and the other program give their things.
+    const QStringList nombres = {ruta, cosa, carpeta.filePath(QStringLiteral("~aparte~")),
+                                 carpeta.filePath(QStringLiteral("privada.key")),
+                                 carpeta.filePath(QStringLiteral("clave.csr"))};
 
     const int n = intentos(escritora);
     int perdidas = 0, falsas = 0, escritas = 0;
@@ -344,6 +353,14 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
         for (auto it = despues.cbegin(); it != despues.cend(); ++it)
             if (!antes.contains(it.key())) nuevas << it.key();
         QString perdida, falsa;
+        // What was there stays under the names its owners gave it, or the message says where it is.
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            const QString donde = despues.value(it.key()).ruta;
+            if (despues.contains(it.key()) && !nombres.contains(donde) &&
+                !error.contains(QDir::toNativeSeparators(donde)))
+                perdida =
+                    QStringLiteral("left under a name of the writer's, not said: ") + donde + u' ' + error;
+        }
         if (error.isEmpty()) {
             ++escritas;
             // Done: it replaced files that stood at its names, each with what it makes of that very file.
@@ -352,13 +369,13 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
             for (const Identidad& ida : idas) {
                 if (!reemplazables.contains(ida) || idas.size() > (esClave(escritora) ? 2 : 1))
                     perdida = QStringLiteral("replaced what it may not");
-                validos += loQueHace(escritora, antes.value(ida), aparte.path());
+                validos += loQueHace(escritora, antes.value(ida).bytes, aparte.path());
             }
             if (nuevas.isEmpty()) falsa = QStringLiteral("said done, left nothing");
             for (const Identidad& nueva : nuevas)
-                if (!despues.value(nueva) || !validos.contains(*despues.value(nueva)))
+                if (!despues.value(nueva).bytes || !validos.contains(*despues.value(nueva).bytes))
                     perdida = QStringLiteral("wrote what it did not read: ") +
-                              QString::fromLatin1(despues.value(nueva).value_or("?"));
+                              QString::fromLatin1(despues.value(nueva).bytes.value_or("?"));
         } else {
             if (!idas.isEmpty()) perdida = QStringLiteral("refused and lost a file: ") + error;
             if (!nuevas.isEmpty() && !error.contains(QStringLiteral("archivo nuevo")))
