@@ -313,7 +313,7 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
                                  carpeta.filePath(QStringLiteral("clave.csr"))};
 
     const int n = intentos(escritora);
-    int perdidas = 0, falsas = 0, escritas = 0;
+    int perdidas = 0, falsas = 0, escritas = 0, desplazadas = 0;
     QStringList cuales;
     OtroPrograma otro(
         ataque.pasos(nativo(ruta), nativo(cosa), nativo(carpeta.filePath(QStringLiteral("~aparte~")))));
@@ -353,13 +353,15 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
         for (auto it = despues.cbegin(); it != despues.cend(); ++it)
             if (!antes.contains(it.key())) nuevas << it.key();
         QString perdida, falsa;
-        // What was there stays under the names its owners gave it, or the message says where it is.
+        // What was there stays under the names its owners gave it: the writer puts back what it took.
         for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
             const QString donde = despues.value(it.key()).ruta;
-            if (despues.contains(it.key()) && !nombres.contains(donde) &&
-                !error.contains(QDir::toNativeSeparators(donde)))
-                perdida =
-                    QStringLiteral("left under a name of the writer's, not said: ") + donde + u' ' + error;
+            if (despues.contains(it.key()) && !nombres.contains(donde)) {
+                ++desplazadas;
+                if (!error.contains(QDir::toNativeSeparators(donde)))
+                    falsa = QStringLiteral("left under a name of the writer's, not said: ") + donde + u' ' +
+                            error;
+            }
         }
         if (error.isEmpty()) {
             ++escritas;
@@ -386,11 +388,12 @@ TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
     }
     std::printf(
         "carrera %s x %s x %s: %d intentos, %d escritos, %d rechazados, %d perdidos, %d mensajes "
-        "falsos, %ld cambios\n",
+        "falsos, %d bajo un nombre de la escritora, %ld cambios\n",
         escritora.nombre, clase.nombre, ataque.nombre, n, escritas, n - escritas, perdidas, falsas,
-        otro.cambios());
+        desplazadas, otro.cambios());
     EXPECT_EQ(perdidas, 0) << "of " << n << ": " << cuales.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(falsas, 0) << "of " << n << ": " << cuales.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(desplazadas, 0) << "of " << n << ": left under a name of the writer's";
 }
 
 std::string nombreDelCaso(const ::testing::TestParamInfo<Caso>& info) {

@@ -11,7 +11,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -274,9 +276,14 @@ QString takenRefusal(const QString& shown) {
         .arg(shown);
 }
 
-// How many times a name another program keeps moving is tried again: each try is one call, and the other
-// program holds a name away only for an instant.
+// How many times a name another program keeps moving is tried again. The other program holds a name away
+// only for an instant, but it must run to give it back: after the first few tries the writer lets it, a
+// little longer each time (about a fifth of a second in all at most).
 constexpr int kTries = 64;
+
+void letOthersRun(int attempt) {
+    if (attempt >= 4) std::this_thread::sleep_for(std::chrono::microseconds(100 * (attempt - 3)));
+}
 
 } // namespace
 
@@ -287,6 +294,7 @@ OpenFolder::Back OpenFolder::swapBack(const QByteArray& kept, const QByteArray& 
             // What came back is the writer's file, unless another program swapped the name with one of its
             // own in between: then that is swapped again (a swap keeps both, so nothing is lost on the way).
             if (!ours || names(kept, ours->file)) return Back::Ours;
+            letOthersRun(back);
             continue;
         }
         if (errno != ENOENT) break;
@@ -296,6 +304,7 @@ OpenFolder::Back OpenFolder::swapBack(const QByteArray& kept, const QByteArray& 
         if (::renameat2(fd_.get(), kept.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) == 0)
             return Back::TakenAway;
         if (errno != EEXIST) break;
+        letOthersRun(back);
     }
 #else
     Q_UNUSED(target);
@@ -374,6 +383,7 @@ bool OpenFolder::replaceSteps(QString& from, const QString& to, const QString& s
         } else if (errno == ENOENT) {
             // Another program holds the name away: the file looked at may come back, and nothing else is
             // taken in its place.
+            letOthersRun(attempt);
             if (looked) continue;
             if (takeFree()) return done({});
             if (errno == EEXIST) continue;
@@ -488,8 +498,9 @@ bool OpenFolder::undoReplace(QString& kept, const QString& to, const QString& sh
     for (int attempt = 0; attempt < kTries; ++attempt) {
         // The placeholder made under the aside name is replaced by whatever stands at `to`.
         if (::renameat(fd_.get(), target.constData(), fd_.get(), asideName.constData()) != 0) {
-            if (errno == ENOENT) continue;
-            break;
+            if (errno != ENOENT) break;
+            letOthersRun(attempt);
+            continue;
         }
         if (names(asideName, ours->file)) {
             Made* placeholder = made(asideName);
@@ -502,6 +513,7 @@ bool OpenFolder::undoReplace(QString& kept, const QString& to, const QString& sh
         if (::renameat2(fd_.get(), asideName.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) !=
             0)
             break;
+        letOthersRun(attempt);
 #else
         break;
 #endif
