@@ -339,7 +339,7 @@ bool OpenFolder::replaceSteps(QString& from, const QString& to, const QString& s
                0;
     };
     // A swap whose old file turns out to be refused is undone; what another program puts at `to` between
-    // two attempts is looked at in turn, a few times at most.
+    // two attempts is looked at in turn, kTries times at most.
     bool swaps = true;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         if (looked && !looked->exists) {
