@@ -2,7 +2,6 @@
 
 #include "images/cFindFiles.h"
 #include "platform/core/AppError.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/HandedFile.h"
 #include "platform/core/SharedFile.h"
 #include "platform/core/Text.h"
@@ -14,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
 #include <utility>
 
 namespace kv::efactura {
@@ -244,34 +242,28 @@ bool GeneracionClave::Reemplazar(QString* error) {
         return core::failWith(error, Falla(clave_.isEmpty() ? kSinClave : kSinSolicitud));
     // What was put at either name while the tool ran (a link, a pipe, a read-only file) is refused too.
     if (const QString rechazo = DestinoRechazado(); !rechazo.isEmpty()) return core::failWith(error, rechazo);
+    // Each replaces only the file looked at here, and only while what stands there may be replaced: what is
+    // replaced is looked at as it is replaced. The earlier ones are kept aside until both new files stand
+    // at their names, so that the two take their names together or neither does.
+    const core::FileIdentity claveVista = abierta_.identityOf(kClave);
+    const core::FileIdentity solicitudVista = abierta_.identityOf(kSolicitud);
     const QString destinoClave = RutaClave();
-    // The earlier key, to put back byte for byte should the request fail to take its name.
-    std::optional<QByteArray> anterior;
-    QFileDevice::Permissions permisos;
-    if (QByteArray previa; core::readHandedFile(destinoClave, previa, {core::kKeyBytes})) {
-        anterior = previa;
-        // Only the mode bits: the "user" flags say what this process may do, and would give the owner
-        // write access back were they set.
-        permisos = QFileInfo(destinoClave).permissions() &
-                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-    } else if (abierta_.modeOf(kClave) >= 0) {
-        return core::failWith(error, Falla(kSinClave));
-    }
-    // Each takes its name only while what stands there may be replaced: what is replaced is looked at as
-    // it is replaced.
-    if (QString rechazo; !abierta_.replace(clave_, kClave, destinoClave, &rechazo))
-        return core::failWith(error, Falla(kSinClave + core::kCrLf + rechazo));
+    const QString destinoSolicitud = QDir(carpeta_).filePath(kSolicitud);
     QString rechazo;
-    if (abierta_.replace(solicitud_, kSolicitud, QDir(carpeta_).filePath(kSolicitud), &rechazo)) return true;
-    QString sinVolver;
-    if (anterior) {
-        core::writeFileAtomically(destinoClave, *anterior, {permisos}, &sinVolver);
-    } else if (!abierta_.remove(kClave)) {
-        sinVolver = QStringLiteral("No se pudo quitar ") + destinoClave;
+    if (!abierta_.replaceKeeping(clave_, kClave, destinoClave, &rechazo, &claveVista))
+        return core::failWith(error, Falla(kSinClave + core::kCrLf + rechazo));
+    QString claveAnterior = std::exchange(clave_, QString());
+    if (abierta_.replaceKeeping(solicitud_, kSolicitud, destinoSolicitud, &rechazo, &solicitudVista)) {
+        QString solicitudAnterior = std::exchange(solicitud_, QString());
+        if (!claveAnterior.isEmpty()) abierta_.removeKept(claveAnterior);
+        if (!solicitudAnterior.isEmpty()) abierta_.removeKept(solicitudAnterior);
+        return true;
     }
     const QString sinSolicitud = kSinSolicitud + core::kCrLf + rechazo;
-    return core::failWith(error,
-                          sinVolver.isEmpty() ? Falla(sinSolicitud) : sinSolicitud + core::kCrLf + sinVolver);
+    QString sinVolver;
+    if (abierta_.undoReplace(claveAnterior, kClave, destinoClave, &sinVolver))
+        return core::failWith(error, Falla(sinSolicitud));
+    return core::failWith(error, sinSolicitud + core::kCrLf + sinVolver);
 }
 
 } // namespace kv::efactura

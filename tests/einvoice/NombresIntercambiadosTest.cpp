@@ -1,12 +1,18 @@
 // Another program at work beside each writer that puts a new file in a name's place (the atomic rewrite
 // and its "only when changed" form, the write under a shared folder, the INI's keys, the copy, the key
-// generation): it swaps the name with a thing of its own (a named pipe, a file made read-only, a folder, a
-// symbolic link) over and over, in one step (renameat2 RENAME_EXCHANGE), while the writer runs. Whatever
-// the writer says, nothing it did not make is lost: the other program's thing always survives, and the
-// file that stood at the name survives whenever the writer says it left it as it was. A file is looked
-// for by its identity (disc and node), under any name in either folder.
+// generation), with a thing of its own (a named pipe, a file made read-only, a folder, a symbolic link, a
+// plain file it may write) it puts at the name over and over while the writer runs: in one step
+// (renameat2 RENAME_EXCHANGE, "intercambio"), or by plain renames beside the name that move what stands
+// there aside, put its thing there, take it back and put the first back ("renombres", each a rename that
+// replaces nothing, so that the other program itself never loses anything). Nothing is ever lost: a refused
+// write leaves every file that was there, and a write that says it succeeded replaced one file that stood at
+// its name (two for the key and its request) with what the writer makes of that very file; nothing is left
+// under a name of the writer's instead of its own. No message is untrue: a write said done left its file, a
+// refused one left none of its bytes anywhere unless it says another program moved them, and whatever it
+// left under a name of its own it names. A file is looked for by its identity (disc and node), under any
+// name in either folder.
 //
-// KV_INTERCAMBIOS sets the tries per writer and kind (the default keeps the entry to seconds).
+// KV_INTERCAMBIOS sets the tries per writer, kind and attack (the default keeps the entry to seconds).
 
 #include "config/Utilidades.h"
 #include "einvoice/ClavePrivada.h"
@@ -16,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -24,9 +31,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -46,27 +55,24 @@ Identidad identidadDe(const QString& ruta) {
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
-// Every thing under the folders, named or not looked into (a folder counts, its content does not matter).
-QSet<Identidad> todoLoQueHay(const QStringList& carpetas) {
-    QSet<Identidad> hay;
-    for (const QString& carpeta : carpetas) {
-        for (const QString& nombre :
-             QDir(carpeta).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-            hay.insert(identidadDe(QDir(carpeta).filePath(nombre)));
-    }
-    return hay;
+// One rename of the other program, `flags` as renameat2 takes them.
+struct Paso {
+    QByteArray de, a;
+    unsigned flags;
+};
+
+bool renombrar(const Paso& paso) {
+    return ::syscall(SYS_renameat2, AT_FDCWD, paso.de.constData(), AT_FDCWD, paso.a.constData(),
+                     paso.flags) == 0;
 }
 
-bool intercambiar(const QByteArray& a, const QByteArray& b) {
-    return ::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
-}
-
-// The other program: swaps two names as fast as it can while it runs, and stops between two swaps when the
-// test asks, so that the test looks at the folders while nothing moves.
+// The other program: makes its renames in turn as fast as it can while it runs, and stops between two
+// when the test asks, so that the test looks at the folders while nothing moves.
 class OtroPrograma {
 public:
-    OtroPrograma(const QString& a, const QString& b) : a_(nativo(a)), b_(nativo(b)) {
+    explicit OtroPrograma(std::vector<Paso> pasos) : pasos_(std::move(pasos)) {
         hilo_ = std::thread([this] {
+            std::size_t siguiente = 0;
             while (!fin_.load()) {
                 if (pausa_.load()) {
                     // Stopped, it sleeps until the test lets it go on: no processor is spent waiting.
@@ -77,7 +83,8 @@ public:
                     quieto_.notify_all();
                     continue;
                 }
-                if (intercambiar(a_, b_)) ++cambios_;
+                if (renombrar(pasos_[siguiente])) ++cambios_;
+                siguiente = (siguiente + 1) % pasos_.size();
             }
         });
     }
@@ -87,12 +94,12 @@ public:
         pausa_.notify_all();
         hilo_.join();
     }
-    // Returns once no swap is under way and none will start.
+    // Returns once no rename is under way and none will start.
     void detener() {
         pausa_ = true;
         quieto_.wait(false);
     }
-    // Returns once the swaps go on.
+    // Returns once the renames go on.
     void seguir() {
         pausa_ = false;
         pausa_.notify_all();
@@ -101,10 +108,31 @@ public:
     long cambios() const { return cambios_.load(); }
 
 private:
-    QByteArray a_, b_;
+    std::vector<Paso> pasos_;
     std::atomic<bool> fin_{false}, pausa_{true}, quieto_{false};
     std::atomic<long> cambios_{0};
     std::thread hilo_;
+};
+
+// How the other program puts its thing (`cosa`) at the writer's name (`ruta`); `aparte` is a name of its
+// own beside the target.
+struct Ataque {
+    const char* nombre;
+    std::vector<Paso> (*pasos)(const QByteArray& ruta, const QByteArray& cosa, const QByteArray& aparte);
+};
+
+const Ataque kAtaques[] = {
+    {"intercambio",
+     [](const QByteArray& r, const QByteArray& c, const QByteArray&) {
+         return std::vector<Paso>{{r, c, RENAME_EXCHANGE}};
+     }},
+    {"renombres",
+     [](const QByteArray& r, const QByteArray& c, const QByteArray& a) {
+         return std::vector<Paso>{{r, a, RENAME_NOREPLACE},
+                                  {c, r, RENAME_NOREPLACE},
+                                  {r, c, RENAME_NOREPLACE},
+                                  {a, r, RENAME_NOREPLACE}};
+     }},
 };
 
 // The other program's thing, made at a name.
@@ -130,6 +158,7 @@ const Clase kClases[] = {
          const QString destino = QDir(aparte).filePath(QStringLiteral("destino"));
          return archivoCon(destino, "destino\r\n") && QFile::link(destino, r);
      }},
+    {"otro_archivo", [](const QString& r, const QString&) { return archivoCon(r, "[OTRO]\r\nSuya=1\r\n"); }},
 };
 
 // A writer handed the name in its folder; what it said when it did not write (empty: it wrote).
@@ -141,6 +170,16 @@ struct Escritora {
 };
 
 QString siFallo(bool hecho, const QString& error) { return hecho ? QString() : error; }
+
+// The tool is a stand-in that answers at once: the race is in putting its files in place.
+QString generarClave(const QString& carpeta, const QString&, const QString& aparte) {
+    kv::efactura::GeneracionClave generacion(QDir(aparte).filePath(QStringLiteral("openssl")), carpeta);
+    QString e;
+    const bool hecho = generacion.GenerarArchivoClave(&e) &&
+                       generacion.GenerarArchivoSolicitud(QStringLiteral("/C=AR"), &e) &&
+                       generacion.Reemplazar(&e);
+    return siFallo(hecho, e);
+}
 
 const Escritora kEscritoras[] = {
     {"reescritura", "DESTINO.TXT",
@@ -178,17 +217,10 @@ const Escritora kEscritoras[] = {
          QString e;
          return siFallo(kv::CopiarArchivo(QDir(aparte).filePath(QStringLiteral("origen.txt")), r, &e), e);
      }},
-    // The tool is a stand-in that answers at once: the race is in putting its files in place.
-    {"generacion_de_clave", "privada.key",
-     [](const QString& c, const QString&, const QString& aparte) {
-         kv::efactura::GeneracionClave generacion(QDir(aparte).filePath(QStringLiteral("openssl")), c);
-         QString e;
-         const bool hecho = generacion.GenerarArchivoClave(&e) &&
-                            generacion.GenerarArchivoSolicitud(QStringLiteral("/C=AR"), &e) &&
-                            generacion.Reemplazar(&e);
-         return siFallo(hecho, e);
-     },
-     10},
+    {"generacion_de_clave", "privada.key", &generarClave, 10},
+    // The same, the other program at the request's name: the key, put in place first, goes back when the
+    // request cannot follow.
+    {"generacion_de_clave_solicitud", "clave.csr", &generarClave, 10},
 };
 
 // The tries for a writer: KV_INTERCAMBIOS for each when set; by default fewer for the slower ones.
@@ -197,14 +229,67 @@ int intentos(const Escritora& escritora) {
     return pedidos > 0 ? pedidos : std::max(1, 150 / escritora.divisor);
 }
 
-using Caso = std::tuple<int, int>; // writer, kind
+bool esClave(const Escritora& escritora) {
+    return QByteArrayView(escritora.archivo) == "privada.key" ||
+           QByteArrayView(escritora.archivo) == "clave.csr";
+}
+
+// What stands in the folders: by identity, a plain file's bytes (null for anything else) and its path.
+struct Cosa {
+    std::optional<QByteArray> bytes;
+    QString ruta;
+};
+using Contenidos = QHash<Identidad, Cosa>;
+
+Contenidos contenidos(const QStringList& carpetas) {
+    Contenidos hay;
+    for (const QString& carpeta : carpetas) {
+        for (const QString& nombre :
+             QDir(carpeta).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString ruta = QDir(carpeta).filePath(nombre);
+            struct stat info {};
+            if (::lstat(nativo(ruta).constData(), &info) != 0) continue;
+            std::optional<QByteArray> bytes;
+            QFile f(ruta);
+            if (S_ISREG(info.st_mode) && f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+            hay.insert({quint64(info.st_dev), quint64(info.st_ino)}, {bytes, ruta});
+        }
+    }
+    return hay;
+}
+
+// What the writer makes of a file that holds `antes` (none: no file at the name), found by letting it write
+// in a folder where nothing else moves: every file it leaves there that was not there before.
+QSet<QByteArray> loQueHace(const Escritora& escritora, const std::optional<QByteArray>& antes,
+                           const QString& aparte) {
+    // The tool's stand-in writes its first argument: the key and the request.
+    if (esClave(escritora)) return {"genrsa\n", "req\n"};
+    static QHash<QString, QSet<QByteArray>> hechos;
+    const QString clave = QString::fromLatin1(escritora.nombre) + u'|' +
+                          (antes ? QString::fromLatin1(antes->toHex()) : QStringLiteral("-"));
+    if (const auto at = hechos.constFind(clave); at != hechos.constEnd()) return *at;
+    QTemporaryDir tranquila;
+    const QString ruta = tranquila.filePath(QString::fromLatin1(escritora.archivo));
+    if (antes) archivoCon(ruta, *antes);
+    const Contenidos previo = contenidos({tranquila.path()});
+    QSet<QByteArray> hecho;
+    if (escritora.escribir(tranquila.path(), ruta, aparte).isEmpty()) {
+        const Contenidos despues = contenidos({tranquila.path()});
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it)
+            if (!previo.contains(it.key()) && it->bytes) hecho.insert(*it->bytes);
+    }
+    return hechos[clave] = hecho;
+}
+
+using Caso = std::tuple<int, int, int>; // writer, kind, attack
 
 class NombresIntercambiados : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(NombresIntercambiados, NadaQueLaEscritoraNoHizoSePierde) {
-    const auto [e, c] = GetParam();
+TEST_P(NombresIntercambiados, NadaSePierdeYNingunMensajeMiente) {
+    const auto [e, c, a] = GetParam();
     const Escritora& escritora = kEscritoras[e];
     const Clase& clase = kClases[c];
+    const Ataque& ataque = kAtaques[a];
     // A memory file system where there is one: the writers sync every file, which is the disc's time and
     // not the race's.
     const QString base = QDir(QStringLiteral("/dev/shm")).exists()
@@ -221,11 +306,17 @@ TEST_P(NombresIntercambiados, NadaQueLaEscritoraNoHizoSePierde) {
         archivoCon(aparte.filePath(QStringLiteral("openssl")), "#!/bin/sh\ncat >/dev/null; echo \"$1\"\n"));
     ASSERT_TRUE(QFile::setPermissions(aparte.filePath(QStringLiteral("openssl")),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QStringList carpetas = {carpeta.path(), suya.path()};
+    // The names the operator and the other program give their things.
+    const QStringList nombres = {ruta, cosa, carpeta.filePath(QStringLiteral("~aparte~")),
+                                 carpeta.filePath(QStringLiteral("privada.key")),
+                                 carpeta.filePath(QStringLiteral("clave.csr"))};
 
     const int n = intentos(escritora);
-    int perdidas = 0, escritas = 0, bajoOtroNombre = 0;
+    int perdidas = 0, falsas = 0, escritas = 0, desplazadas = 0;
     QStringList cuales;
-    OtroPrograma otro(ruta, cosa);
+    OtroPrograma otro(
+        ataque.pasos(nativo(ruta), nativo(cosa), nativo(carpeta.filePath(QStringLiteral("~aparte~")))));
     for (int i = 0; i < n; ++i) {
         // The folders as at the start: the operator's file at the name (with the request beside the key),
         // the other program's thing at its own name.
@@ -234,41 +325,86 @@ TEST_P(NombresIntercambiados, NadaQueLaEscritoraNoHizoSePierde) {
             ASSERT_TRUE(QDir().mkdir(d->path()));
         }
         ASSERT_TRUE(archivoCon(ruta, "[PUESTO]\r\nClave=0\r\nIntento=" + QByteArray::number(i) + "\r\n"));
-        if (QByteArrayView(escritora.archivo) == "privada.key") {
-            ASSERT_TRUE(archivoCon(carpeta.filePath(QStringLiteral("clave.csr")), "solicitud\r\n"));
+        for (const QString& otro : {QStringLiteral("privada.key"), QStringLiteral("clave.csr")}) {
+            if (esClave(escritora) && carpeta.filePath(otro) != ruta) {
+                ASSERT_TRUE(archivoCon(carpeta.filePath(otro), "anterior\r\n"));
+            }
         }
         ASSERT_TRUE(clase.hacer(cosa, aparte.path())) << clase.nombre;
-        const Identidad original = identidadDe(ruta), suyo = identidadDe(cosa);
+        const Contenidos antes = contenidos(carpetas);
+        // What may be replaced: a plain file its owner may write.
+        QSet<Identidad> reemplazables;
+        for (const QString& r : {cosa, carpeta.filePath(QStringLiteral("privada.key")),
+                                 carpeta.filePath(QStringLiteral("clave.csr")), ruta}) {
+            struct stat info {};
+            if (::lstat(nativo(r).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                (info.st_mode & S_IWUSR))
+                reemplazables.insert(identidadDe(r));
+        }
 
         otro.seguir();
         const QString error = escritora.escribir(carpeta.path(), ruta, aparte.path());
         otro.detener();
 
-        const QSet<Identidad> hay = todoLoQueHay({carpeta.path(), suya.path()});
-        const bool perdida = !hay.contains(suyo) || (!error.isEmpty() && !hay.contains(original));
-        if (error.isEmpty()) ++escritas;
-        if (perdida) {
-            ++perdidas;
-            if (cuales.size() < 3) cuales << error;
-        } else if (!error.isEmpty() && identidadDe(ruta) != original && identidadDe(cosa) != original) {
-            ++bajoOtroNombre;
+        const Contenidos despues = contenidos(carpetas);
+        QList<Identidad> idas, nuevas;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            if (!despues.contains(it.key())) idas << it.key();
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it)
+            if (!antes.contains(it.key())) nuevas << it.key();
+        QString perdida, falsa;
+        // What was there stays under the names its owners gave it: the writer puts back what it took.
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            const QString donde = despues.value(it.key()).ruta;
+            if (despues.contains(it.key()) && !nombres.contains(donde)) {
+                ++desplazadas;
+                if (!error.contains(QDir::toNativeSeparators(donde)))
+                    falsa = QStringLiteral("left under a name of the writer's, not said: ") + donde + u' ' +
+                            error;
+            }
         }
+        if (error.isEmpty()) {
+            ++escritas;
+            // Done: it replaced files that stood at its names, each with what it makes of that very file.
+            QSet<QByteArray> validos =
+                idas.isEmpty() ? loQueHace(escritora, std::nullopt, aparte.path()) : QSet<QByteArray>();
+            for (const Identidad& ida : idas) {
+                if (!reemplazables.contains(ida) || idas.size() > (esClave(escritora) ? 2 : 1))
+                    perdida = QStringLiteral("replaced what it may not");
+                validos += loQueHace(escritora, antes.value(ida).bytes, aparte.path());
+            }
+            if (nuevas.isEmpty()) falsa = QStringLiteral("said done, left nothing");
+            for (const Identidad& nueva : nuevas)
+                if (!despues.value(nueva).bytes || !validos.contains(*despues.value(nueva).bytes))
+                    perdida = QStringLiteral("wrote what it did not read: ") +
+                              QString::fromLatin1(despues.value(nueva).bytes.value_or("?"));
+        } else {
+            if (!idas.isEmpty()) perdida = QStringLiteral("refused and lost a file: ") + error;
+            if (!nuevas.isEmpty() && !error.contains(QStringLiteral("archivo nuevo")))
+                falsa = QStringLiteral("refused, left its bytes, said nothing of them: ") + error;
+        }
+        if (!perdida.isEmpty() && ++perdidas <= 3) cuales << perdida;
+        if (!falsa.isEmpty() && ++falsas <= 3) cuales << falsa;
     }
     std::printf(
-        "intercambio %s x %s: %d intentos, %d escritos, %d perdidos, %d bajo otro nombre, %ld "
-        "cambios\n",
-        escritora.nombre, clase.nombre, n, escritas, perdidas, bajoOtroNombre, otro.cambios());
-    EXPECT_EQ(perdidas, 0) << "of " << n << ", said: " << cuales.join(QStringLiteral(" | ")).toStdString();
+        "carrera %s x %s x %s: %d intentos, %d escritos, %d rechazados, %d perdidos, %d mensajes "
+        "falsos, %d bajo un nombre de la escritora, %ld cambios\n",
+        escritora.nombre, clase.nombre, ataque.nombre, n, escritas, n - escritas, perdidas, falsas,
+        desplazadas, otro.cambios());
+    EXPECT_EQ(perdidas, 0) << "of " << n << ": " << cuales.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(falsas, 0) << "of " << n << ": " << cuales.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(desplazadas, 0) << "of " << n << ": left under a name of the writer's";
 }
 
 std::string nombreDelCaso(const ::testing::TestParamInfo<Caso>& info) {
-    const auto [e, c] = info.param;
-    return std::string(kEscritoras[e].nombre) + "__" + kClases[c].nombre;
+    const auto [e, c, a] = info.param;
+    return std::string(kEscritoras[e].nombre) + "__" + kClases[c].nombre + "__" + kAtaques[a].nombre;
 }
 
 INSTANTIATE_TEST_SUITE_P(EscritorasPorClase, NombresIntercambiados,
                          ::testing::Combine(::testing::Range(0, int(std::size(kEscritoras))),
-                                            ::testing::Range(0, int(std::size(kClases)))),
+                                            ::testing::Range(0, int(std::size(kClases))),
+                                            ::testing::Range(0, int(std::size(kAtaques)))),
                          nombreDelCaso);
 
 } // namespace

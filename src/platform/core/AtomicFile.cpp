@@ -80,6 +80,11 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
                                    : QFileInfo(QDir::cleanPath(QDir::fromNativeSeparators(path))).path();
     if (!folder.open(options.root, folderPath, &error)) return error;
     const QString name = target.fileName();
+    if (error = injected("look"); !error.isEmpty())
+        return QStringLiteral("No se pudo escribir %1: %2").arg(path, error);
+    // What is replaced is what was looked at here (or read by the caller), or nothing: another program's file
+    // put at the name meanwhile is never taken for it.
+    const FileIdentity looked = options.replaces ? *options.replaces : folder.identityOf(name);
     if (folder.isLink(name)) return symbolicLinkRefusal(path);
     if (ifChanged && folder.holds(name, bytes)) return {};
     if (QString refusal = folder.writeRefusal(name, path); !refusal.isEmpty()) return refusal;
@@ -104,7 +109,7 @@ QString writeSteps(const QString& path, const QByteArray& bytes, const AtomicWri
 
     error = injected("rename");
     if (!error.isEmpty()) return QStringLiteral("No se pudo reemplazar %1: %2").arg(path, error);
-    if (!folder.replace(temporary, name, path, &error)) return error;
+    if (!folder.replace(temporary, name, path, &error, &looked)) return error;
     folder.sync();
     return {};
 }

@@ -8,11 +8,14 @@
 // it had; a new one gets the mode any new file gets (0666 less the umask), since the suite's other users
 // read these files; a caller asks for another only for what is private (key material).
 
+#include "platform/core/HandedFile.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 
@@ -23,6 +26,10 @@ struct AtomicWriteOptions {
     // The shared folder the write goes down into: when set, the target must lie under it, and the write
     // goes down to the target's folder by descriptors, refused at any symbolic link on the way.
     QString root{};
+    // The file the bytes were made from, as read (HandedRead::identity): only that very file is replaced,
+    // and only while the name still names it; when nothing stood there, the name is taken only while nothing
+    // does. Unset: the file the writer looks at before writing is the one replaced, or nothing.
+    std::optional<FileIdentity> replaces{};
 };
 
 // True when written; false with a description of the step that failed in *error (when given).
@@ -34,8 +41,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Ato
 bool writeFileIfChanged(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {},
                         QString* error = nullptr);
 
-// Fault injection for tests: the hook is asked before each step ("write", "flush", "sync", "rename") and a
-// non-empty answer makes that step fail with the given description.
+// Fault injection for tests: the hook is asked before each step ("look", at what stands at the target,
+// "write", "flush", "sync", "rename") and a non-empty answer makes that step fail with the given
+// description.
 using AtomicFaultHook = std::function<QString(const QString& step)>;
 void setAtomicFaultHook(AtomicFaultHook hook);
 

@@ -11,7 +11,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -244,64 +246,283 @@ bool OpenFolder::holds(const QString& name, const QByteArray& bytes) const {
     return total == bytes.size() && std::memcmp(read.constData(), bytes.constData(), size_t(total)) == 0;
 }
 
-bool OpenFolder::replace(QString& from, const QString& to, const QString& shown, QString* error) {
+FileIdentity OpenFolder::identityOf(const QString& name) const {
+    struct stat info;
+    if (::fstatat(fd_.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return {true, quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+namespace {
+
+// The refusals of a file that another program put, took or moved while it was being written.
+QString changedRefusal(const QString& shown) {
+    return QStringLiteral(
+               "No se graba el archivo %1: otro programa lo cambió mientras se grababa; se deja "
+               "como está.")
+        .arg(shown);
+}
+
+QString putThereRefusal(const QString& shown) {
+    return QStringLiteral(
+               "No se graba el archivo %1: otro programa puso algo en su lugar mientras se grababa; "
+               "se deja como está.")
+        .arg(shown);
+}
+
+QString takenRefusal(const QString& shown) {
+    return QStringLiteral(
+               "No se graba el archivo %1: otro programa lo quitó de su lugar mientras se grababa; "
+               "no se reemplaza nada.")
+        .arg(shown);
+}
+
+// How many times a name another program keeps moving is tried again. The other program holds a name away
+// only for an instant, but it must run to give it back: after the first few tries the writer lets it, a
+// little longer each time (about a fifth of a second in all at most).
+constexpr int kTries = 64;
+
+void letOthersRun(int attempt) {
+    if (attempt >= 4) std::this_thread::sleep_for(std::chrono::microseconds(100 * (attempt - 3)));
+}
+
+} // namespace
+
+OpenFolder::Back OpenFolder::swapBack(const QByteArray& kept, const QByteArray& target, Made* ours) {
+#ifdef RENAME_EXCHANGE
+    for (int back = 0; back < kTries; ++back) {
+        if (::renameat2(fd_.get(), kept.constData(), fd_.get(), target.constData(), RENAME_EXCHANGE) == 0) {
+            // What came back is the writer's file, unless another program swapped the name with one of its
+            // own in between: then that is swapped again (a swap keeps both, so nothing is lost on the way).
+            if (!ours || names(kept, ours->file)) return Back::Ours;
+            letOthersRun(back);
+            continue;
+        }
+        if (errno != ENOENT) break;
+        // Nothing at the name: another program holds it away for an instant, the writer's file with it. What
+        // was kept goes back by a rename that replaces nothing; should the name be taken again meanwhile,
+        // the swap is tried again.
+        if (::renameat2(fd_.get(), kept.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) == 0)
+            return Back::TakenAway;
+        if (errno != EEXIST) break;
+        letOthersRun(back);
+    }
+#else
+    Q_UNUSED(target);
+#endif
+    return ours && names(kept, ours->file) ? Back::Ours : Back::Stuck;
+}
+
+bool OpenFolder::replaceSteps(QString& from, const QString& to, const QString& shown, QString* error,
+                              const FileIdentity* looked, bool keep) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
     const auto failed = [&](int cause) {
         return failWith(error,
                         QStringLiteral("No se pudo reemplazar %1: %2.").arg(shown, systemErrorText(cause)));
     };
+    // Why what now stands under `name` (what stood at `to`) is not replaced; empty when it may be.
+    const auto refusalOf = [&](const QString& name) {
+        QString refusal = writeRefusal(name, shown);
+        if (refusal.isEmpty() && looked && identityOf(name) != *looked) refusal = changedRefusal(shown);
+        return refusal;
+    };
+    const auto done = [&](const FileIdentity& earlier) {
+        renamed(source, target);
+        if (keep && earlier.exists)
+            kept_.emplace_back(source, earlier);
+        else
+            from.clear();
+        return true;
+    };
 #ifdef RENAME_EXCHANGE
-    const auto swap = [&] {
-        return ::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_EXCHANGE) ==
+    const auto takeFree = [&] {
+        return ::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) ==
                0;
     };
     // A swap whose old file turns out to be refused is undone; what another program puts at `to` between
-    // two attempts is looked at in turn, a few times at most.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (swap()) {
+    // two attempts is looked at in turn, kTries times at most.
+    bool swaps = true;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (looked && !looked->exists) {
+            // Nothing stood at `to`: it is taken only while that stays so.
+            if (takeFree()) return done({});
+            if (errno == EEXIST) return failWith(error, putThereRefusal(shown));
+        } else if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(),
+                               RENAME_EXCHANGE) == 0) {
             // `from` names the file that stood at `to`: the writer's own name, where nobody else puts
             // anything, so what is looked at is what is removed.
-            if (const QString refusal = writeRefusal(from, shown); !refusal.isEmpty()) {
-                // Swapped back, `from` holds the writer's file again, unless another program swapped `to`
-                // with a name of its own in between: then what comes back is someone else's (the file that
-                // stood at `to`, or the other program's), and is swapped again, until the writer's comes
-                // back or another program keeps it away. Nothing is lost on the way: a swap keeps both.
+            const FileIdentity earlier = identityOf(from);
+            if (const QString refusal = refusalOf(from); !refusal.isEmpty()) {
                 Made* ours = made(source);
-                for (int back = 0; back < 5 && swap(); ++back)
-                    if (!ours || names(source, ours->file)) return failWith(error, refusal);
-                if (ours && names(source, ours->file)) return failWith(error, refusal);
+                switch (swapBack(source, target, ours)) {
+                    case Back::Ours: return failWith(error, refusal);
+                    case Back::TakenAway:
+                        // The made file is no longer the writer's to remove: where it is, only the other
+                        // program knows.
+                        if (ours) made_.erase(made_.begin() + (ours - made_.data()));
+                        from.clear();
+                        return failWith(error,
+                                        refusal + QStringLiteral(" Otro programa se llevó de su lugar el "
+                                                                 "archivo nuevo mientras se grababa: lo "
+                                                                 "que estaba volvió a %1 y el archivo "
+                                                                 "nuevo quedó donde ese programa lo "
+                                                                 "dejó.")
+                                                      .arg(shown));
+                    case Back::Stuck: break;
+                }
                 const QString kept = QDir(path_).filePath(from);
                 from.clear(); // no file of the writer's: the caller removes nothing
                 return failWith(
-                    error, refusal + QStringLiteral(" Otro programa cambió el archivo de lugar mientras se "
-                                                    "grababa: lo que se encontró en su lugar quedó como %1.")
-                                         .arg(kept));
+                    error,
+                    refusal + QStringLiteral(" Otro programa cambió el archivo de lugar mientras se "
+                                             "grababa: lo que se encontró en su lugar quedó como %1 y el "
+                                             "archivo nuevo quedó donde ese programa lo dejó.")
+                                  .arg(kept));
             }
-            ::unlinkat(fd_.get(), source.constData(), 0);
-            renamed(source, target);
-            from.clear();
-            return true;
-        }
-        if (errno == ENOENT) {
-            // Nothing stands at `to`: it is taken only while that stays so.
-            if (::renameat2(fd_.get(), source.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) ==
-                0) {
-                renamed(source, target);
-                from.clear();
-                return true;
-            }
+            if (!keep) ::unlinkat(fd_.get(), source.constData(), 0);
+            return done(earlier);
+        } else if (errno == ENOENT) {
+            // Another program holds the name away: the file looked at may come back, and nothing else is
+            // taken in its place.
+            letOthersRun(attempt);
+            if (looked) continue;
+            if (takeFree()) return done({});
             if (errno == EEXIST) continue;
         }
         // A file system that cannot swap two names is written as below.
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed(errno);
+        swaps = false;
         break;
     }
+    // Every try found the name taken away, or taken again as soon as it was free.
+    if (swaps) return failWith(error, takenRefusal(shown));
 #endif
-    if (const QString refusal = writeRefusal(to, shown); !refusal.isEmpty()) return failWith(error, refusal);
+    if (const QString refusal = refusalOf(to); !refusal.isEmpty()) return failWith(error, refusal);
+    const FileIdentity earlier = identityOf(to);
+    if (keep && earlier.exists) {
+        // Without a swap, the earlier file is first moved aside under a name of the writer's own.
+        QString aside;
+        if (!createUnique(to, 0600, aside)) return failed(errno);
+        const QByteArray asideName = QFile::encodeName(aside);
+        Made* placeholder = made(asideName);
+        if (placeholder) made_.erase(made_.begin() + (placeholder - made_.data()));
+        if (::renameat(fd_.get(), target.constData(), fd_.get(), asideName.constData()) != 0) {
+            const int cause = errno;
+            ::unlinkat(fd_.get(), asideName.constData(), 0);
+            return failed(cause);
+        }
+        if (::renameat(fd_.get(), source.constData(), fd_.get(), target.constData()) != 0) {
+            const int cause = errno;
+            ::renameat(fd_.get(), asideName.constData(), fd_.get(), target.constData());
+            return failed(cause);
+        }
+        renamed(source, target);
+        kept_.emplace_back(asideName, earlier);
+        from = aside;
+        return true;
+    }
     if (::renameat(fd_.get(), source.constData(), fd_.get(), target.constData()) != 0) return failed(errno);
     renamed(source, target);
     from.clear();
     return true;
+}
+
+bool OpenFolder::replace(QString& from, const QString& to, const QString& shown, QString* error,
+                         const FileIdentity* looked) {
+    return replaceSteps(from, to, shown, error, looked, false);
+}
+
+bool OpenFolder::replaceKeeping(QString& from, const QString& to, const QString& shown, QString* error,
+                                const FileIdentity* looked) {
+    return replaceSteps(from, to, shown, error, looked, true);
+}
+
+bool OpenFolder::removeKept(QString& kept) {
+    const QByteArray name = QFile::encodeName(kept);
+    for (auto at = kept_.begin(); at != kept_.end(); ++at) {
+        if (at->first != name) continue;
+        const FileIdentity earlier = at->second;
+        kept_.erase(at);
+        kept.clear();
+        return identityOf(QFile::decodeName(name)) == earlier &&
+               ::unlinkat(fd_.get(), name.constData(), 0) == 0;
+    }
+    return false;
+}
+
+bool OpenFolder::undoReplace(QString& kept, const QString& to, const QString& shown, QString* error) {
+    const QByteArray target = QFile::encodeName(to);
+    Made* ours = made(target);
+    if (!ours) return failWith(error, QStringLiteral("No se pudo deshacer el reemplazo de %1.").arg(shown));
+    if (!kept.isEmpty()) {
+        const QByteArray name = QFile::encodeName(kept);
+        const QString keptPath = QDir(path_).filePath(kept);
+        const auto forget = [&] {
+            for (auto at = kept_.begin(); at != kept_.end(); ++at)
+                if (at->first == name) {
+                    kept_.erase(at);
+                    break;
+                }
+        };
+        switch (swapBack(name, target, ours)) {
+            case Back::Ours:
+                forget();
+                renamed(target, name);
+                remove(kept);
+                kept.clear();
+                return true;
+            case Back::TakenAway:
+                forget();
+                made_.erase(made_.begin() + (ours - made_.data()));
+                kept.clear();
+                return failWith(error,
+                                QStringLiteral("Otro programa se llevó de su lugar el archivo nuevo %1 "
+                                               "mientras se deshacía el reemplazo: el anterior volvió a "
+                                               "su lugar y el nuevo quedó donde ese programa lo dejó.")
+                                    .arg(shown));
+            case Back::Stuck: break;
+        }
+        forget();
+        kept.clear();
+        return failWith(error,
+                        QStringLiteral("Otro programa cambió %1 de lugar mientras se deshacía el "
+                                       "reemplazo: el archivo anterior quedó como %2, y el nuevo donde "
+                                       "ese programa lo dejó.")
+                            .arg(shown, keptPath));
+    }
+    // Nothing stood there: the writer's file is moved aside under a name of its own and removed, unless what
+    // the move took is another program's, which goes back by a rename that replaces nothing.
+    QString aside;
+    if (!createUnique(to, 0600, aside))
+        return failWith(error, QStringLiteral("No se pudo quitar el archivo nuevo %1.").arg(shown));
+    const QByteArray asideName = QFile::encodeName(aside);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        // The placeholder made under the aside name is replaced by whatever stands at `to`.
+        if (::renameat(fd_.get(), target.constData(), fd_.get(), asideName.constData()) != 0) {
+            if (errno != ENOENT) break;
+            letOthersRun(attempt);
+            continue;
+        }
+        if (names(asideName, ours->file)) {
+            Made* placeholder = made(asideName);
+            if (placeholder) made_.erase(made_.begin() + (placeholder - made_.data()));
+            renamed(target, asideName);
+            remove(aside);
+            return true;
+        }
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(fd_.get(), asideName.constData(), fd_.get(), target.constData(), RENAME_NOREPLACE) !=
+            0)
+            break;
+        letOthersRun(attempt);
+#else
+        break;
+#endif
+    }
+    if (made(asideName) && names(asideName, made(asideName)->file)) remove(aside);
+    return failWith(error,
+                    QStringLiteral("Otro programa cambió %1 de lugar mientras se deshacía el reemplazo: "
+                                   "el archivo nuevo quedó donde ese programa lo dejó.")
+                        .arg(shown));
 }
 
 #else

@@ -6,6 +6,8 @@
 // cannot carry the write elsewhere: the swap makes the opening fail instead. Where the system has no such
 // calls, the writers check the path with lstat before writing (clearOfLinks of SharedFile.h).
 
+#include "platform/core/HandedFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -87,14 +89,29 @@ public:
     QString writeRefusal(const QString& name, const QString& shown) const;
     // True when `name` is a plain file that holds exactly `bytes` (read without waiting on anything).
     bool holds(const QString& name, const QByteArray& bytes) const;
+    // Which file stands at `name` now (a link is not followed).
+    FileIdentity identityOf(const QString& name) const;
     // Puts the file `from` in the place of `to`, unless what stands at `to` is to be left as it is
-    // (writeRefusal): then nothing is replaced and the refusal is given in error. What is looked at is the
-    // very file replaced: where the system can, the two names are swapped in one step and the old file,
-    // looked at under the other name, is put back when refused, so that nothing put at `to` meanwhile is
-    // ever lost. `from` is emptied when it no longer names the caller's file; when another program swapped
-    // `to` meanwhile, what came back under `from` is no file of the writer's and stays there (the refusal
-    // names it).
-    bool replace(QString& from, const QString& to, const QString& shown, QString* error = nullptr);
+    // (writeRefusal), or is not the file the caller looked at or read (`looked`, when given: nothing stood
+    // there, and the name is taken only while nothing does): then nothing is replaced and the refusal is
+    // given in error. What is looked at is the very file replaced: where the system can, the two names are
+    // swapped in one step and the old file, looked at under the other name, is put back when refused, so
+    // that nothing put at `to` meanwhile is ever lost. `from` is emptied when it no longer names the
+    // caller's file; when another program moved `to` meanwhile, the refusal says where each thing ended.
+    bool replace(QString& from, const QString& to, const QString& shown, QString* error = nullptr,
+                 const FileIdentity* looked = nullptr);
+    // replace, keeping what stood at `to` instead of removing it: on success `from` names it (the earlier
+    // file, under the writer's own name), or is empty when nothing stood there. Several files then take
+    // their names together or not at all: once all are in place, the earlier ones go (removeKept); should
+    // one fail, those already in place are undone (undoReplace).
+    bool replaceKeeping(QString& from, const QString& to, const QString& shown, QString* error = nullptr,
+                        const FileIdentity* looked = nullptr);
+    // Removes the earlier file a replaceKeeping left under `kept`, only while that name still holds it.
+    bool removeKept(QString& kept);
+    // Undoes a replaceKeeping: the earlier file `kept` (empty: none stood there) goes back to `to` and the
+    // writer's file put there goes. False when another program moved either meanwhile: then error says
+    // where each ended (`shown` names `to`).
+    bool undoReplace(QString& kept, const QString& to, const QString& shown, QString* error = nullptr);
 
 private:
 #ifdef Q_OS_UNIX
@@ -109,6 +126,16 @@ private:
     bool names(const QByteArray& name, const Descriptor& file) const;
     // The made file once called `from` is now called `to`.
     void renamed(const QByteArray& from, const QByteArray& to);
+    // The earlier files replaceKeeping left under the writer's names, by name, as they stood at `to`.
+    std::vector<std::pair<QByteArray, FileIdentity>> kept_;
+    enum class Back { Ours, TakenAway, Stuck };
+    // `kept` holds what stood at `target` and `target` the made file `ours`: the two are swapped back until
+    // the made file is under `kept` again (Ours), or the name is found empty and what was kept goes back
+    // by a rename that replaces nothing, the made file being wherever another program took it (TakenAway),
+    // or something else stays under `kept` (Stuck).
+    Back swapBack(const QByteArray& kept, const QByteArray& target, Made* ours);
+    bool replaceSteps(QString& from, const QString& to, const QString& shown, QString* error,
+                      const FileIdentity* looked, bool keep);
 #endif
     QString path_;
     Descriptor fd_;

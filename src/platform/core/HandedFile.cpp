@@ -328,6 +328,7 @@ bool readHandedFileInPieces(const QString& path, const HandedRead& use, qsizetyp
     if (file.get() < 0) return false;
     const qint64 limit = std::max<qint64>(use.limit, 0);
     if (qint64(info.st_size) > limit) return fail(error, tooLargeRefusal(shown, qint64(info.st_size), limit));
+    if (use.identity) *use.identity = {true, quint64(info.st_dev), quint64(info.st_ino)};
     QByteArray buffer(std::max<qsizetype>(pieceBytes, 1), Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {

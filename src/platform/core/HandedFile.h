@@ -61,9 +61,20 @@ bool nothingAtPath(const QString& path);
 // What one use of a handed file takes: the most bytes it reads, and the name the operator gave the file
 // (typed, picked, or the setting's text before it was taken from the program folder), which the messages
 // name; empty: the path itself.
+// Which file stood at a name when it was looked at or read: its disc and node, or nothing at all.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 node = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct HandedRead {
     qint64 limit;
     QString shownAs = {};
+    // When given, set to the file the bytes came from (the descriptor read, whatever its name names by
+    // then): a writer replaces that very file or nothing (OpenFolder::replace).
+    FileIdentity* identity = nullptr;
 };
 
 // The sizes of the program's uses, for the readers that share one. A reader with a limit of its own (the

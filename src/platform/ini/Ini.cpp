@@ -213,12 +213,26 @@ bool applyKey(std::vector<Line>& lines, const QString& section, const QString& k
     return true;
 }
 
+// The file's lines as a write reads them: afresh whatever a ReadOnce scope holds, with the file they came
+// from, which is the one the write then replaces (or nothing: a file put at the name meanwhile is never
+// taken for it). Null when it exists but cannot be read (why in error).
+std::shared_ptr<const Lines> loadForWrite(const QString& path, core::FileIdentity& read, QString* error) {
+    read = {};
+    if (core::nothingAtPath(path)) return std::make_shared<const Lines>();
+    QByteArray bytes;
+    if (!core::readHandedFile(path, bytes, {core::kTextFileBytes, {}, &read}, error)) return nullptr;
+    return std::make_shared<const Lines>(splitLines(bytes));
+}
+
 // Within a ReadOnce scope the next read gets what was written, read as a fresh read would read it; a
 // failed write leaves the file unknown, read again next time.
-bool store(const QString& path, const std::vector<Line>& lines, QString* error) {
+bool store(const QString& path, const std::vector<Line>& lines, const core::FileIdentity& read,
+           QString* error) {
     QByteArray bytes;
     for (const Line& line : lines) bytes += line.raw;
-    const bool written = core::writeFileIfChanged(path, bytes, {}, error);
+    core::AtomicWriteOptions options;
+    options.replaces = read;
+    const bool written = core::writeFileIfChanged(path, bytes, options, error);
     if (readCache.scopes > 0) {
         if (written)
             readCache.files[path] = std::make_shared<const Lines>(splitLines(bytes));
@@ -250,11 +264,12 @@ bool writeKey(const QString& path, const QString& section, const QString& key, c
     if (!storable(storedName(section), storedName(key), value)) return false;
     if (const QString refusal = writeRefusedBeforeRead(path); !refusal.isEmpty())
         return core::failWith(error, refusal);
-    const auto read = load(path, error);
+    core::FileIdentity identity;
+    const auto read = loadForWrite(path, identity, error);
     if (!read) return false;
     Lines loaded = *read;
     if (!applyKey(loaded, section, key, value)) return false;
-    return store(path, loaded, error);
+    return store(path, loaded, identity, error);
 }
 
 int writeKeys(const QString& path, const QString& section,
@@ -264,7 +279,8 @@ int writeKeys(const QString& path, const QString& section,
         return 0;
     if (const QString refusal = writeRefusedBeforeRead(path); !refusal.isEmpty())
         return core::failWith(error, refusal);
-    const auto read = load(path, error);
+    core::FileIdentity identity;
+    const auto read = loadForWrite(path, identity, error);
     if (!read) return 0;
     Lines loaded = *read;
     int written = 0;
@@ -272,7 +288,7 @@ int writeKeys(const QString& path, const QString& section,
         if (!applyKey(loaded, section, key, value)) break;
         ++written;
     }
-    return store(path, loaded, error) ? written : 0;
+    return store(path, loaded, identity, error) ? written : 0;
 }
 
 ReadOnce::ReadOnce() { ++readCache.scopes; }

@@ -40,8 +40,9 @@ QStringList sections(const QString& path);
 // While an object of this class lives (on this thread), each file is read once: later reads of it get the
 // lines of that read, and what this program writes to it through writeKey and writeKeys, without opening
 // it again (and the path of a name, through path()). What another program writes meanwhile is seen only after
-// the scope. The program's start reads the workstation's file tens of times within a fraction of a second;
-// that is the scope it is for.
+// the scope; a write alone reads the file afresh, since it replaces the very file it read or nothing. The
+// program's start reads the workstation's file tens of times within a fraction of a second; that is the scope
+// it is for.
 class ReadOnce {
 public:
     ReadOnce();

@@ -87,4 +87,35 @@ TEST_F(AtomicFileTest, AMissingFolderIsReported) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// What is replaced is the file looked at before writing: another program's plain file, one it may well
+// write, put at the name just before the new file takes it (the first moved aside, or none there at all),
+// is left as it is, the first kept too, and the refusal says why.
+TEST_F(AtomicFileTest, AFileAnotherProgramPutAtTheNameMeanwhileIsLeftAsItIs) {
+    for (const bool earlier : {true, false}) {
+        QFile::remove(target());
+        const QString aside = dir_.filePath(QStringLiteral("aparte"));
+        QFile::remove(aside);
+        if (earlier) put(target(), "del operador");
+        core::setAtomicFaultHook([&](const QString& step) {
+            if (step == u"rename") {
+                if (earlier) QFile::rename(target(), aside);
+                put(target(), "de otro programa");
+            }
+            return QString();
+        });
+        QString error;
+        EXPECT_FALSE(core::writeFileAtomically(target(), "nuevo", {}, &error)) << earlier;
+        EXPECT_TRUE(error.contains(QStringLiteral("otro programa"))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("se deja como está."))) << error.toStdString();
+        EXPECT_EQ(contents(target()), QByteArray("de otro programa")) << earlier;
+        if (earlier) {
+            EXPECT_EQ(contents(aside), QByteArray("del operador"));
+        }
+        QStringList left = entries();
+        left.removeAll(QStringLiteral("aparte"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("BASES.TXT")}) << earlier;
+        core::setAtomicFaultHook({});
+    }
+}
+
 } // namespace

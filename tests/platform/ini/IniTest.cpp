@@ -1,4 +1,5 @@
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HandedFile.h"
 
 #include <QDir>
 #include "platform/ini/Ini.h"
@@ -7,6 +8,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +239,58 @@ TEST_F(IniFile, SeveralKeysInOneWriteAsOneAfterAnother) {
 } // namespace
 
 namespace {
+
+// A write replaces the very file it read, or nothing: another program that swaps its own file in for the
+// read and back before the writer looks at the name (or just before the new file takes it) leaves both
+// files as they were, and the write says it did not happen. Within a ReadOnce scope too, where the lines a
+// write starts from are read afresh.
+TEST_F(IniFile, AWriteReplacesTheFileItReadOrNothing) {
+    const QString otro = dir_.filePath(QStringLiteral("otro.ini"));
+    const auto intercambiar = [&] {
+        ::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(path()).constData(), AT_FDCWD,
+                  QFile::encodeName(otro).constData(), RENAME_EXCHANGE);
+    };
+    const auto contenido = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ninguno>");
+    };
+    for (const bool unaVez : {false, true}) {
+        for (const char* vuelta : {"look", "rename"}) {
+            const std::string caso = std::string(unaVez ? "scope " : "") + vuelta;
+            put("[PC|ANA]\r\nA=0\r\nB=0\r\n");
+            QFile o(otro);
+            ASSERT_TRUE(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            o.write("[OTRO]\r\nC=0\r\n");
+            o.close();
+            std::optional<ini::ReadOnce> lecturaUnica;
+            if (unaVez) {
+                lecturaUnica.emplace();
+                EXPECT_EQ(ini::readKey(path(), "PC|ANA", "A", "?"), "0");
+            }
+            core::setHandedOpenHook([&](const QString& abierto) {
+                if (abierto == path()) intercambiar();
+            });
+            core::setAtomicFaultHook([&](const QString& step) {
+                if (step == QLatin1String(vuelta)) intercambiar();
+                return QString();
+            });
+            QString error, errores;
+            EXPECT_FALSE(ini::writeKey(path(), "PC|ANA", "A", "1", &error)) << caso;
+            errores = error;
+            EXPECT_EQ(ini::writeKeys(path(), "PC|ANA", {{"A", "1"}, {"B", "2"}}, &error), 0) << caso;
+            errores += error;
+            core::setHandedOpenHook({});
+            core::setAtomicFaultHook({});
+            EXPECT_EQ(errores.count(QStringLiteral("otro programa lo cambió")), 2) << errores.toStdString();
+            EXPECT_EQ(contenido(path()), QByteArray("[PC|ANA]\r\nA=0\r\nB=0\r\n")) << caso;
+            EXPECT_EQ(contenido(otro), QByteArray("[OTRO]\r\nC=0\r\n")) << caso;
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << caso;
+            // Nothing in the way, the same write is done.
+            EXPECT_TRUE(ini::writeKey(path(), "PC|ANA", "A", "1", &error)) << error.toStdString();
+            EXPECT_EQ(ini::readKey(path(), "PC|ANA", "A", "?"), "1") << caso;
+        }
+    }
+}
 
 // Within a ReadOnce scope each file is read once: what another program writes meanwhile is not seen until
 // the scope ends, and whatever this program writes (one key, several, a new section, a refused name, a
