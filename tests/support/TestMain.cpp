@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/InputHold.h"
 #include "support/Guardias.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     else if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Aplicacion app(argc, argv);
+    // Enter presses a focused button in every window, as in the program.
+    ui::enterPressesFocusedButton(app);
     ::testing::InitGoogleTest(&argc, argv);
     // Every test checks, wherever the program waits for a person, that no transaction is open.
     ui::setWaitWhileHeldReporter([](const QString& what) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/WheelGuard.h"
@@ -19,6 +20,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     placeWindowsOnScreen(*this);
     guardWheel(*this);
+    enterPressesFocusedButton(*this);
 }
 
 Application::~Application() { deleteWindows(); }
