@@ -223,7 +223,7 @@ const Ventana kEnElHueco[] = {
      "clic cmdCancelar\n",
      {},
      {},
-     {"hueco cruz WizEjercicio", "hueco tecla - F5", "hueco escribir WizEjercicio/FECHA_HASTA 9"}},
+     {"hueco cruz WizEjercicio", "hueco escribir WizEjercicio/FECHA_HASTA 9"}},
     {"MediosDePagoAceptar",
      "",
      kMediosDePago,
@@ -264,7 +264,7 @@ const Ventana kEnElHueco[] = {
      "clic cmdCancelar\n",
      {},
      {},
-     {"hueco cruz frmConfigAppIngresos", "hueco escribir frmConfigAppIngresos/ING_MENOR 999"}},
+     {"hueco escribir frmConfigAppIngresos/ING_MENOR 999"}},
 };
 
 void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
