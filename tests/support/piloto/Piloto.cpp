@@ -56,7 +56,8 @@
 //                          "lectura", as the first statement of any kind (a read, in a transaction or not)
 //                          is about to run once the pilot's next step has acted: the first read of the
 //                          handler that step starts (the program then reads every event of that input,
-//                          its releases and its close message, before the handler goes on); or at
+//                          its releases and its close message, and Qt hands each to its window, before
+//                          the handler goes on); or at
 //                          "hueco", right after the pilot's next step's key, in the instant before the
 //                          click Qt gives for it later from a timer (a mnemonic's, Enter's on a default
 //                          button): given as the program has read the key, and that late click held back
@@ -877,16 +878,19 @@ Lecturas gArmadaPorLeer;
 // opens a dialog, which a sweep then closes) is not the pilot's to wait for.
 bool gMovidaEnX = false;
 
-// An input given in the gap before a late click ("durante hueco"): each of its events the program has read
-// and Qt has not yet handed to a window, told by its kind and its time (a close message by its window).
-// The click waits until none is left: only then has the input met the program before it.
+// An input given in the gap before a late click ("durante hueco") or at a handler's first read ("durante
+// lectura"): each of its events the program has read and Qt has not yet handed to a window, told by its
+// kind and its time (a close message by its window). Read is not yet met: Qt hands what it read over in a
+// later pass of its event loop, which may come after the handler returned. The late click waits until none
+// is left, and so does the handler's first read.
 struct Entrega {
     Lectura::Tipo tipo;
     uint64_t cual; // the event's time, or the window asked to close
     bool operator==(const Entrega&) const = default;
 };
 bool gHuecoAbierto = false;
-QList<Entrega> gHuecoPorEntregar;
+bool gLecturaAbierta = false;
+QList<Entrega> gPorEntregar;
 QElapsedTimer gHuecoDesde;
 
 // The awaited event that an event of the window system is, if it is one.
@@ -938,21 +942,21 @@ Entrega entregaDe(const xcb_generic_event_t* e, const Lectura& leida) {
 // Qt hands a window an event of the window system: one that an input given in the gap awaits is counted
 // off. Called for every event Qt delivers, before the program's own delivery (which may drop it) sees it.
 bool alEntregar(void** datos) {
-    if (gHuecoPorEntregar.isEmpty() || !qApp || QThread::currentThread() != qApp->thread()) return false;
+    if (gPorEntregar.isEmpty() || !qApp || QThread::currentThread() != qApp->thread()) return false;
     auto* receptor = static_cast<QObject*>(datos[0]);
     auto* evento = static_cast<QEvent*>(datos[1]);
     if (!receptor || !evento || !evento->spontaneous() || !receptor->isWindowType()) return false;
     switch (evento->type()) {
         case QEvent::MouseButtonRelease:
-            gHuecoPorEntregar.removeOne(
+            gPorEntregar.removeOne(
                 Entrega{Lectura::Tipo::Boton, static_cast<QInputEvent*>(evento)->timestamp()});
             break;
         case QEvent::KeyRelease:
-            gHuecoPorEntregar.removeOne(
+            gPorEntregar.removeOne(
                 Entrega{Lectura::Tipo::Tecla, static_cast<QInputEvent*>(evento)->timestamp()});
             break;
         case QEvent::Close:
-            gHuecoPorEntregar.removeOne(
+            gPorEntregar.removeOne(
                 Entrega{Lectura::Tipo::Cierre, uint64_t(static_cast<QWindow*>(receptor)->winId())});
             break;
         default: break;
@@ -973,7 +977,7 @@ public:
         const std::optional<Lectura> leida = lecturaDe(evento);
         if (!leida) return false;
         if (gArmadaPorLeer.removeOne(*leida)) {
-            if (gHuecoAbierto) gHuecoPorEntregar << entregaDe(evento, *leida);
+            if (gHuecoAbierto || gLecturaAbierta) gPorEntregar << entregaDe(evento, *leida);
             return false;
         }
         // The handler the move starts runs from here: only a wait that begins after it lets the next go.
@@ -1140,7 +1144,7 @@ private:
     bool enElHueco() {
         if (gArmado == Punto::Hueco && gMovidaEnX) return true;
         if (!gHuecoAbierto) return false;
-        if (gArmadaPorLeer.isEmpty() && gHuecoPorEntregar.isEmpty()) {
+        if (gArmadaPorLeer.isEmpty() && gPorEntregar.isEmpty()) {
             gHuecoAbierto = false;
             return false;
         }
@@ -1149,7 +1153,7 @@ private:
                      "piloto: el programa no tomó la entrada dada en el hueco (%s): %lld sin leer, "
                      "%lld sin entregar\n",
                      qPrintable(armada().accion), static_cast<long long>(gArmadaPorLeer.size()),
-                     static_cast<long long>(gHuecoPorEntregar.size()));
+                     static_cast<long long>(gPorEntregar.size()));
         std::fflush(stderr);
         std::_Exit(97);
     }
@@ -1582,11 +1586,11 @@ constexpr qint64 kPlazoLecturaMs = 60000; // as the steps' (see kPlazoMs): only 
 // A "lectura" input is met at the handler's first read, as a person's would be there, not whenever the
 // program's reader of the window system happens to hand it over (on a busy machine, after the handler
 // ended): the events are read here, where the program lets the interface breathe after that read anyway,
-// until the program has read each of the input's own.
+// until the program has read each of the input's own and Qt has handed each to its window.
 void leerArmada() {
     QElapsedTimer desde;
     desde.start();
-    while (!gArmadaPorLeer.isEmpty()) {
+    while (!gArmadaPorLeer.isEmpty() || !gPorEntregar.isEmpty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (desde.elapsed() < kPlazoLecturaMs) continue;
         std::fprintf(stderr, "piloto: el programa no leyó la entrada dada durante (%s %s)\n",
@@ -1602,11 +1606,14 @@ void darArmada() {
     const bool hecha = hacerArmadaEnX(armada(), leer);
     if (hecha && punto == Punto::Lectura) {
         gArmadaPorLeer = leer;
+        gPorEntregar.clear();
+        gLecturaAbierta = true;
         leerArmada();
+        gLecturaAbierta = false;
     }
     if (hecha && punto == Punto::Hueco) {
         gArmadaPorLeer = leer;
-        gHuecoPorEntregar.clear();
+        gPorEntregar.clear();
         gHuecoAbierto = true;
     }
     if (gPiloto)
