@@ -692,57 +692,97 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
     })) << "the Point window's save was not found";
 }
 
-// The payment methods' window is never closed under its running save by what no hold keeps out: the
-// program's own close() (its close event) and its "Cerrar" pressed by the program (a queued call, a timer).
-// Either is given at the save's first statement; the window stays, nothing is asked, and the save stores
-// what a clean one does and then closes the window.
-TEST_F(EntradaMientrasTrabaja, MediosDePagoNoSeCierranBajoSuGrabacion) {
+// A window whose save reads its boxes is never closed under that running save by what no hold keeps out:
+// the program's own close() (its close event), and the payment methods' "Cerrar" pressed by the program (a
+// queued call, a timer). Either is given at the save's first statement; the window stays, nothing is asked,
+// and the save stores what a clean one does and then leaves the window as a clean one does.
+TEST_F(EntradaMientrasTrabaja, NingunaSeCierraBajoSuGrabacion) {
     const QString original = db_.path() + QStringLiteral(".original");
     testsupport::copiarBase(db_.path(), original);
+    const std::vector<Ventana> todas = ventanas();
+    const auto indice = [&](const std::string& nombre) {
+        for (size_t i = 0; i < todas.size(); ++i)
+            if (todas[i].nombre == nombre) return i;
+        ADD_FAILURE() << "no window " << nombre;
+        return size_t(0);
+    };
+    // Each window with its save: what leads to it, and the press that starts it.
+    const struct {
+        const char* ventana;
+        std::function<void(QWidget&)> antes;
+        std::function<void(QWidget&)> grabar;
+    } guardadas[] = {
+        {"medios de pago",
+         {},
+         [](QWidget& w) { qobject_cast<images::FrmMPMasUsados*>(&w)->cmdAceptar->click(); }},
+        {"segunda pc", {}, [](QWidget& w) { qobject_cast<kv::FrmSegundaPcFCE*>(&w)->CmdAceptar->click(); }},
+        {"ingresos", {}, [](QWidget& w) { qobject_cast<kv::frmConfigAppIngresos*>(&w)->cmdGrabar->click(); }},
+        {"point", {}, [](QWidget& w) { qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente->click(); }},
+        // To the last page, whose "Terminar" creates the year.
+        {"ejercicio", [](QWidget& w) { qobject_cast<accounting::WizEjercicio*>(&w)->CmdSiguiente->click(); },
+         [](QWidget& w) { qobject_cast<accounting::WizEjercicio*>(&w)->CmdSiguiente->click(); }},
+    };
+    // Each close, true when it closed the window.
     const struct {
         const char* nombre;
-        std::function<void(images::FrmMPMasUsados&)> cerrar;
-    } casos[] = {
+        std::function<bool(QWidget&)> cerrar;
+        const char* solo = nullptr; // the one window it is given in
+    } cierres[] = {
         {"none", {}},
-        {"close()", [](images::FrmMPMasUsados& f) { f.close(); }},
-        {"Cerrar", [](images::FrmMPMasUsados& f) { f.CmdCerrar->click(); }},
+        {"close()", [](QWidget& w) { return w.close(); }},
+        {"Cerrar",
+         [](QWidget& w) {
+             const bool visible = w.isVisible();
+             qobject_cast<images::FrmMPMasUsados*>(&w)->CmdCerrar->click();
+             return visible && !w.isVisible();
+         },
+         "medios de pago"},
     };
-    QString limpia;
-    for (const auto& c : casos) {
-        const QSet<QWidget*> antes = ventanasAbiertas();
-        testsupport::copiarBase(original, db_.path());
-        ui::ScriptedInteraction guion;
-        const ui::ScopedInteraction instalado(guion);
-        Cerrador cerrador;
-        QPointer<QWidget> w = mostrar(ventanas()[2], cerrador);
-        auto* f = qobject_cast<images::FrmMPMasUsados*>(w.data());
-        ASSERT_NE(f, nullptr);
-        bool armado = false, dado = false, sigue = false;
-        qsizetype mensajes = 0;
-        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString&) {
-            if (!armado || dado || !c.cerrar) return false;
-            dado = true;
-            c.cerrar(*f);
-            sigue = w && w->isVisible();
-            mensajes = guion.messages().size();
-            return false;
-        });
-        armado = true;
-        f->cmdAceptar->click();
-        armado = false;
-        ado::refuseReads({});
-        const QString base = baseDeDatos();
-        if (!c.cerrar) {
-            limpia = base;
-        } else {
-            EXPECT_TRUE(dado) << c.nombre << ": the save sent no statement";
-            EXPECT_TRUE(sigue) << c.nombre << ": the window was closed under its save";
-            EXPECT_EQ(mensajes, 0) << c.nombre << ": something was asked in the middle of the save";
-            EXPECT_EQ(base, limpia) << c.nombre;
+    for (const auto& g : guardadas) {
+        QString limpia;
+        bool limpiaSigue = false;
+        for (const auto& c : cierres) {
+            if (c.solo && std::string(c.solo) != g.ventana) continue;
+            const std::string caso = std::string(g.ventana) + ", " + c.nombre;
+            const QSet<QWidget*> antes = ventanasAbiertas();
+            testsupport::copiarBase(original, db_.path());
+            ui::ScriptedInteraction guion;
+            const ui::ScopedInteraction instalado(guion);
+            Cerrador cerrador;
+            QPointer<QWidget> w = mostrar(todas[indice(g.ventana)], cerrador);
+            ASSERT_TRUE(w) << caso;
+            if (g.antes) g.antes(*w);
+            bool armado = false, dado = false, cerrada = false;
+            qsizetype mensajes = 0;
+            ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString&) {
+                if (!armado || dado || !c.cerrar) return false;
+                dado = true;
+                const qsizetype antesDelCierre = guion.messages().size();
+                cerrada = c.cerrar(*w) || !w;
+                mensajes = guion.messages().size() - antesDelCierre;
+                return false;
+            });
+            armado = true;
+            g.grabar(*w);
+            armado = false;
+            ado::refuseReads({});
+            const QString base = baseDeDatos();
+            const bool queda = w && w->isVisible();
+            if (!c.cerrar) {
+                limpia = base;
+                limpiaSigue = queda;
+                EXPECT_NE(base, QString()) << caso;
+            } else {
+                EXPECT_TRUE(dado) << caso << ": the save sent no statement";
+                EXPECT_FALSE(cerrada) << caso << ": the window was closed under its save";
+                EXPECT_EQ(mensajes, 0) << caso << ": something was asked in the middle of the save";
+                EXPECT_EQ(base, limpia) << caso;
+                EXPECT_EQ(queda, limpiaSigue)
+                    << caso << ": the save left the window otherwise than a clean one";
+            }
+            delete w.data();
+            cerrarRestos(antes);
         }
-        EXPECT_FALSE(w && w->isVisible()) << c.nombre << ": the stored save closes the window";
-        delete w.data();
-        cerrarRestos(antes);
     }
 }
 

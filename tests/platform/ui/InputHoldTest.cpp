@@ -485,15 +485,12 @@ struct Tecla {
     const char* nombre;
     const char* manejador; // the handler it presses
     std::function<void(Tecleada&)> dar;
-    bool tarde = false; // Qt clicks from a timer, a while after the key
 };
 
 const Tecla kTeclas[] = {
     // Qt holds the button down and clicks it from a timer, a while after the key.
-    {"Alt+A", "Aceptar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_A, Qt::AltModifier); },
-     true},
-    {"Alt+G", "Grabar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_G, Qt::AltModifier); },
-     true},
+    {"Alt+A", "Aceptar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_A, Qt::AltModifier); }},
+    {"Alt+G", "Grabar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_G, Qt::AltModifier); }},
     {"Space on Grabar", "Grabar",
      [](Tecleada& v) {
          v.grabar->setFocus();
@@ -579,11 +576,9 @@ TEST_F(InputHoldTest, UnaTeclaRetieneDesdeSuEntregaHastaQueVuelveElManejador) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !v.corridos.empty() && !ui::handlerRuns(); },
                                         testsupport::kEsperaLarga))
                 << caso << ": the handler never ran";
-            // Inside the while before a late click, the next input reached nothing; after a click that came
-            // at once, it runs its own handler once the key's returned.
-            if (t.tarde) {
-                EXPECT_EQ(v.corridos, std::vector<std::string>{t.manejador}) << caso;
-            } else if (!v.corridos.empty()) {
+            // The key's handler first; the next input runs its own (another button's letter, the same key)
+            // only once that one returned, never inside it.
+            if (!v.corridos.empty()) {
                 EXPECT_EQ(v.corridos.front(), t.manejador) << caso;
             }
             EXPECT_EQ(v.fallas, std::vector<std::string>()) << caso;
