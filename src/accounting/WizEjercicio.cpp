@@ -15,7 +15,6 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -219,15 +217,6 @@ void WizEjercicio::keyPressEvent(QKeyEvent* event) try {
     QDialog::keyPressEvent(event);
 } catch (const ui::ProgramEnded&) {}
 
-void WizEjercicio::closeEvent(QCloseEvent* event) try {
-    // Not while the year is created: "&Terminar" closes the wizard itself once it is.
-    if (creando_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-} catch (const ui::ProgramEnded&) {}
-
 void WizEjercicio::Mostrar() {
     Form_Load();
     exec();
@@ -269,8 +258,8 @@ void WizEjercicio::CmdSiguiente_Click() {
     }
     // Pressed again while the year is checked and created (the reads and the calendar's notice let the
     // event loop run), it would check the year against itself and create it twice.
-    if (creando_) return;
-    const QScopedValueRollback<bool> enCurso(creando_, true);
+    if (creando_.running()) return;
+    const auto enCurso = creando_.run();
     bool nombreValido = false;
     bool fechasValidas = false;
     {
@@ -293,7 +282,7 @@ void WizEjercicio::CmdAnterior_Click() {
 
 void WizEjercicio::cmdCancelar_Click() {
     // The year under way is created or left whole first.
-    if (creando_) return;
+    if (creando_.running()) return;
     hide();
 }
 

@@ -12,6 +12,7 @@
 // it as "&Cerrar" does, writing nothing; the operator cannot move it.
 
 #include "platform/ado/Ado.h"
+#include "platform/ui/OwnWork.h"
 
 #include <QDialog>
 #include <QList>
@@ -20,7 +21,6 @@
 #include <functional>
 #include <memory>
 
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,7 +72,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Creates the fiscal year; true when it was created (and committed).
@@ -81,7 +80,7 @@ private:
 
     ado::RecordsetPtr rsEjercicios_;
     std::unique_ptr<Lbc_Asiento> asiento_;
-    bool creando_ = false; // "&Terminar" checks and creates the year
+    ui::OwnWork creando_{*this}; // "&Terminar" checks and creates the year
 };
 
 } // namespace accounting

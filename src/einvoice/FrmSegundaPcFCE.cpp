@@ -20,7 +20,6 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowButtons.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -312,9 +310,9 @@ void FrmSegundaPcFCE::CmdRutaRPTElectronica_Click() {
 
 void FrmSegundaPcFCE::CmdAceptar_Click() {
     // Pressed again while its save runs, it starts no second save inside the first.
-    if (aceptando_) return;
+    if (aceptando_.running()) return;
     {
-        const QScopedValueRollback<bool> enCurso(aceptando_, true);
+        const auto enCurso = aceptando_.run();
         if (!GrabarAjustes()) return;
         // Out of sight before the voucher types, as the form closes before them.
         hide();
@@ -372,18 +370,8 @@ void FrmSegundaPcFCE::CrearTiposDeLosPuntos() {
 
 void FrmSegundaPcFCE::CmdSalir_Click() {
     // A save under way closes the form itself once stored.
-    if (!aceptando_) close();
+    if (!aceptando_.running()) close();
 }
-
-void FrmSegundaPcFCE::closeEvent(QCloseEvent* evento) try {
-    // Not while its save runs: the form (deleted on close) holds what the save reads, and closes itself
-    // once stored.
-    if (aceptando_) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-} catch (const ui::ProgramEnded&) {}
 
 void FrmSegundaPcFCE::keyPressEvent(QKeyEvent* evento) try {
     // "&Salir" and the close box close the form: Esc leaves it, and what is typed in it, as they are.

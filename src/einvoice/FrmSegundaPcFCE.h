@@ -12,6 +12,7 @@
 // GenerarClave.cpp the certificate guide and the private key and certificate request.
 
 #include "config/Cfg.h"
+#include "platform/ui/OwnWork.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,7 +20,6 @@
 
 #include <array>
 
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +81,6 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
@@ -90,9 +89,9 @@ private:
     // The voucher types of the points of sale just stored; what could not be done is said once.
     void CrearTiposDeLosPuntos();
     bool cargando_ = false;
-    bool generando_ = false;  // a key run is waiting for the tool
-    bool aceptando_ = false;  // "Aceptar" stores the settings
-    ClavesNoLeidas noLeidas_; // what the last load could not read: Aceptar leaves it as stored
+    bool generando_ = false;       // a key run is waiting for the tool
+    ui::OwnWork aceptando_{*this}; // "Aceptar" stores the settings
+    ClavesNoLeidas noLeidas_;      // what the last load could not read: Aceptar leaves it as stored
 };
 
 } // namespace kv

@@ -16,7 +16,6 @@
 #include "platform/ui/WindowButtons.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -29,7 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -345,10 +343,10 @@ void frmConfigAppIngresos::CargarCfg() {
 
 void frmConfigAppIngresos::cmdGrabar_Click() {
     // Pressed again while its save runs, it starts no second save inside the first.
-    if (grabando_) return;
+    if (grabando_.running()) return;
     bool grabado = false;
     {
-        const QScopedValueRollback<bool> enCurso(grabando_, true);
+        const auto enCurso = grabando_.run();
         grabado = grabar();
     }
     // Hidden only once the save is over, as "&Cancelar" hides it.
@@ -408,17 +406,8 @@ bool frmConfigAppIngresos::grabar() {
 
 void frmConfigAppIngresos::cmdCancelar_Click() {
     // A save under way hides the form itself once stored.
-    if (!grabando_) hide();
+    if (!grabando_.running()) hide();
 }
-
-void frmConfigAppIngresos::closeEvent(QCloseEvent* evento) try {
-    // Not while its save runs: it hides the form itself once stored.
-    if (grabando_) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-} catch (const ui::ProgramEnded&) {}
 
 void frmConfigAppIngresos::avisarNoImporte(QLineEdit* caja, const QEvent* salida) {
     // Only the operator leaving the box, not a window coming over it.

@@ -10,6 +10,7 @@
 // saying why and staying open; nothing hides the form while it stores. The password is shown masked.
 
 #include "config/Cfg.h"
+#include "platform/ui/OwnWork.h"
 
 #include <QDialog>
 #include <QHash>
@@ -20,7 +21,6 @@
 #include <functional>
 #include <optional>
 
-class QCloseEvent;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -61,7 +61,6 @@ protected:
     // Esc runs "&Cancelar"; F5 the article lookup.
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
@@ -87,9 +86,9 @@ private:
 
     QHash<const QLineEdit*, ImporteDeCaja> importes_;
     QHash<const QLineEdit*, QString> rechazados_; // the text last named as no amount, per box
-    bool cargado_ = false;    // the boxes were loaded: later openings show them as they were left
-    bool grabando_ = false;   // "Grabar" stores the fees
-    ClavesNoLeidas noLeidas_; // what the last load could not read: the save leaves it as stored
+    bool cargado_ = false;        // the boxes were loaded: later openings show them as they were left
+    ui::OwnWork grabando_{*this}; // "Grabar" stores the fees
+    ClavesNoLeidas noLeidas_;     // what the last load could not read: the save leaves it as stored
 };
 
 } // namespace kv

@@ -1,6 +1,5 @@
 #include "images/FrmMPMasUsados.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -213,10 +211,10 @@ void FrmMPMasUsados::BorrarImagen(const QString& codigo) {
 
 void FrmMPMasUsados::CmdAceptar_Click() {
     // Pressed again while its save runs, it starts no second save inside the first.
-    if (aceptando_) return;
+    if (aceptando_.running()) return;
     bool grabado = false;
     {
-        const QScopedValueRollback<bool> enCurso(aceptando_, true);
+        const auto enCurso = aceptando_.run();
         grabado = GrabarFilas();
     }
     // Closed (and deleted) only once the save is over: never under its own handler.
@@ -254,19 +252,9 @@ bool FrmMPMasUsados::GrabarFilas() {
 
 void FrmMPMasUsados::CmdCerrar_Click() {
     // A save under way ends by itself: a question in the middle of it would leave it suspended.
-    if (aceptando_) return;
+    if (aceptando_.running()) return;
     if (ui::leaveWithoutSaving()) close();
 }
-
-void FrmMPMasUsados::closeEvent(QCloseEvent* evento) try {
-    // The close box closes at once, but not while the save runs: the window (deleted on close) holds the
-    // boxes the save reads, and its "Aceptar" closes it once stored.
-    if (aceptando_) {
-        evento->ignore();
-        return;
-    }
-    QWidget::closeEvent(evento);
-} catch (const ui::ProgramEnded&) {}
 
 void FrmMPMasUsados::CmdConsultar_Click() {
     const QString elegido = MostrarConsulta(kSentenciaConsulta, QStringLiteral("CodigoOpcional")).trimmed();

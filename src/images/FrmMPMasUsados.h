@@ -9,13 +9,14 @@
 // once and left as stored. "Cerrar" asks "Desea salir sin grabar?" before closing without saving; the
 // title bar's close box closes at once. Neither closes the form while Aceptar stores.
 
+#include "platform/ui/OwnWork.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,7 +68,6 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void Form_Load();
@@ -79,8 +79,8 @@ private:
     QString carpetaImagenes_;
     int filaActual_ = 0;
     bool validacionFallida_ = false;
-    QSet<int> noLeidas_;     // rows whose code the load could not read: Aceptar leaves them as stored
-    bool aceptando_ = false; // "Aceptar" stores the payment methods
+    QSet<int> noLeidas_;           // rows whose code the load could not read: Aceptar leaves them as stored
+    ui::OwnWork aceptando_{*this}; // "Aceptar" stores the payment methods
 };
 
 } // namespace images

@@ -15,7 +15,6 @@
 #include "platform/ui/WindowButtons.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -484,7 +482,7 @@ void frmConfigPoint::GuardarConfiguracion() {
     QString motivo;
     bool grabado = false;
     {
-        const QScopedValueRollback<bool> enMarcha(guardando_, true);
+        const auto enMarcha = guardando_.run();
         grabado = GrabarOpcionesJuntas(QStringLiteral("Guardar configuración de Point"),
                                        QStringLiteral("la configuración de Point"), ajustes, motivo, kGrupo);
     }
@@ -530,15 +528,6 @@ void frmConfigPoint::PrepararTerminales() {
     }
     TerminalesPreparadas = true;
 }
-
-void frmConfigPoint::closeEvent(QCloseEvent* evento) try {
-    // Not while its save runs: the form holds what the save reads, and closes itself once stored.
-    if (guardando_) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-} catch (const ui::ProgramEnded&) {}
 
 void frmConfigPoint::keyPressEvent(QKeyEvent* evento) try {
     // Only the close box closes the form: Esc leaves it, and what is typed in it, as they are.

@@ -9,13 +9,13 @@
 // shown whenever the save needs them (automatic payment method off).
 
 #include "config/Cfg.h"
+#include "platform/ui/OwnWork.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QString>
 
 class QCheckBox;
-class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QGroupBox;
@@ -61,7 +61,7 @@ public:
 
     QString CajaSeleccionada;          // id of the cash box last clicked; "" until one is
     bool TerminalesPreparadas = false; // boxes and terminals loaded in this opening
-    bool guardando_ = false;           // the save runs: the form holds what it reads
+    ui::OwnWork guardando_{*this};     // the save runs: the form holds what it reads
 
     QPushButton* CmdAnterior;
     QPushButton* CmdSiguiente;
@@ -91,7 +91,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();

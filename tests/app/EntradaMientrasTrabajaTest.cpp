@@ -6,7 +6,9 @@
 // key), found by trying each, and, at the first statement the handler sends (its first read, before any
 // transaction, or its first write when it reads nothing), the operator acts through the windows as the
 // window system gives it: another window's save, the window's own close button, its close box, Esc, a
-// click into one of its boxes and keys typed there. Each action must be given, or the case fails. The
+// click into one of its boxes and keys typed there, a click into a box with a lookup and F5. Where the road
+// is a key that Qt answers with a click a moment later (a mnemonic's), each action is given besides in that
+// instant, right after the key, before the click. Each action must be given, or the case fails. The
 // handler runs as a clean run by the same road does: the database holds what the clean run stored, the
 // operator reads what it showed, no window opens that it did not open, the program ends (or goes on) as
 // it did, the box typed into is unchanged and the focus stayed where it was. Whenever a transaction is
@@ -41,6 +43,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,7 +277,10 @@ QPushButton* botonDeCierre(QWidget& ventana) {
 
 // Gives the road into the handler through the window. Its handler has run when `llegado` says so (a
 // mnemonic's click comes from a timer, a while after the key); false when the road reached nothing.
-bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llegado) {
+// `hueco`, when given, runs right after the key while Qt's late click for it is still to come (the button
+// held down, its handler not run): the operator's next action in that instant.
+bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llegado,
+         const std::function<void()>& hueco = {}) {
     QWindow* plataforma = ventana.windowHandle();
     auto* b = e.boton.isEmpty() ? nullptr : ventana.findChild<QPushButton*>(e.boton);
     if (!e.boton.isEmpty() && (!b || !puntoDe(ventana, *b))) return false;
@@ -286,6 +292,7 @@ bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llega
             QTest::keyClick(plataforma, *letra, Qt::AltModifier);
             // Qt holds the button down and clicks it from a timer.
             if (!b->isDown() && !llegado()) return false;
+            if (hueco && b->isDown() && !llegado()) hueco();
             return QTest::qWaitFor(llegado, 20000);
         }
         case Camino::Espacio:
@@ -299,7 +306,10 @@ bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llega
             if (!caja) return false;
             caja->setFocus();
             QTest::keyClick(plataforma, Qt::Key_Return);
-            break;
+            // A default button pressed so may be clicked a moment later too.
+            if (!b->isDown()) return llegado();
+            if (hueco && !llegado()) hueco();
+            return QTest::qWaitFor(llegado, 20000);
         }
         case Camino::Tecla: QTest::keyClick(plataforma, Qt::Key(e.tecla)); break;
     }
@@ -307,9 +317,9 @@ bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llega
 }
 
 // What the operator does at the handler's first statement, through the windows.
-enum class Accion { OtraGrabacion, Cerrar, Cruz, Escape, Teclear };
-constexpr Accion kAcciones[] = {Accion::OtraGrabacion, Accion::Cerrar, Accion::Cruz, Accion::Escape,
-                                Accion::Teclear};
+enum class Accion { OtraGrabacion, Cerrar, Cruz, Escape, Teclear, Consulta };
+constexpr Accion kAcciones[] = {Accion::OtraGrabacion, Accion::Cerrar,  Accion::Cruz,
+                                Accion::Escape,        Accion::Teclear, Accion::Consulta};
 const char* nombreDe(Accion a) {
     switch (a) {
         case Accion::OtraGrabacion: return "other save";
@@ -317,8 +327,21 @@ const char* nombreDe(Accion a) {
         case Accion::Cruz: return "close box";
         case Accion::Escape: return "Esc";
         case Accion::Teclear: return "click+keys in a box";
+        case Accion::Consulta: return "click+F5 in a lookup box";
     }
     return "";
+}
+
+// When the operator acts: at the handler's first statement, or right after the key that presses its
+// button, before the click Qt gives for that key a moment later.
+enum class Momento { PrimeraSentencia, Hueco };
+
+// A box of the window with a lookup (F5 opens it), where a click reaches it; none when it has none.
+QLineEdit* cajaConConsulta(QWidget& ventana) {
+    for (QLineEdit* c : ventana.findChildren<QLineEdit*>())
+        if (!c->isReadOnly() && !c->property("Tag").toString().trimmed().isEmpty() && puntoDe(ventana, *c))
+            return c;
+    return nullptr;
 }
 
 // What a run left.
@@ -330,6 +353,7 @@ struct Resultado {
     bool llego = false; // the road reached the handler
     bool sigue = false; // the window is still there
     bool hecho = false; // the action was given during the handler
+    bool hueco = false; // the road's key left a late click to come
     QStringList fallas; // what the holds and the focus broke, one line each: the first few
     int masFallas = 0;  // and how many more
     void falla(const QString& que) {
@@ -404,15 +428,25 @@ protected:
 
     // The handlers that write, each with every road that reaches it: each button of each window clicked
     // through the window and each of its keys pressed, traced; then each other road tried on the buttons
-    // that write, kept where it clicks that button.
+    // that write, kept where it clicks that button. A road that a person would take to such a button (its
+    // letter, when its caption has one; Space and Enter, when it takes the focus; Enter in a box, when it
+    // is its window's default button) and that reaches nothing fails: the cases of that road would
+    // otherwise pass with nothing tried.
     std::vector<Escritor> escritores(const QString& original) {
         std::vector<Escritor> e;
         const std::vector<Ventana> todas = ventanas();
         for (size_t v = 0; v < todas.size(); ++v) {
             QStringList botones;
+            QHash<QString, QList<Camino>> esperados;
             probarVentana(v, original, [&](QWidget& w) {
-                for (QPushButton* b : w.findChildren<QPushButton*>())
-                    if (!b->objectName().isEmpty() && puntoDe(w, *b)) botones << b->objectName();
+                for (QPushButton* b : w.findChildren<QPushButton*>()) {
+                    if (b->objectName().isEmpty() || !puntoDe(w, *b)) continue;
+                    botones << b->objectName();
+                    QList<Camino>& caminos = esperados[b->objectName()];
+                    if (letraDe(*b)) caminos << Camino::Mnemonico;
+                    if (b->focusPolicy() & Qt::TabFocus) caminos << Camino::Espacio << Camino::Enter;
+                    if (b->isDefault()) caminos << Camino::PorDefecto;
+                }
             });
             for (const QString& boton : botones) {
                 const Escritor raton{v, boton, 0, Camino::Raton};
@@ -432,6 +466,8 @@ protected:
                         alcanza = pulsado == boton;
                     });
                     if (alcanza) e.push_back(otro);
+                    EXPECT_TRUE(alcanza || !esperados.value(boton).contains(camino))
+                        << raton.nombre() << ": " << nombreDe(camino) << " reaches nothing";
                 }
             }
             for (const int tecla : {int(Qt::Key_F2), int(Qt::Key_F5)}) {
@@ -445,7 +481,7 @@ protected:
     // The handler started through its window by its road; at its first statement, `accion` (none: a clean
     // run) with `otro`'s window shown beside it.
     Resultado correr(const Escritor& escritor, const Escritor& otro, const QString& original,
-                     std::optional<Accion> accion) {
+                     std::optional<Accion> accion, Momento momento = Momento::PrimeraSentencia) {
         const QSet<QWidget*> antes = ventanasAbiertas();
         testsupport::copiarBase(original, db_.path());
         ui::ScriptedInteraction guion;
@@ -498,6 +534,14 @@ protected:
                     }
                     if (!caja) r.falla(QStringLiteral("no box to type into"));
                     break;
+                case Accion::Consulta:
+                    if (QLineEdit* c = cajaConConsulta(*w)) {
+                        clic(*w, *c);
+                        QTest::keyClick(w->windowHandle(), Qt::Key_F5);
+                    } else {
+                        r.falla(QStringLiteral("no box with a lookup"));
+                    }
+                    break;
             }
             if (!w) {
                 r.falla(QStringLiteral("the window was deleted under its handler"));
@@ -516,7 +560,7 @@ protected:
             if (t.startsWith(QLatin1String("BEGIN TRAN"))) enTransaccion = true;
             if (t.startsWith(QLatin1String("COMMIT")) || t.startsWith(QLatin1String("ROLLBACK")))
                 enTransaccion = false;
-            if (armado && accion && !r.hecho && ventana) actuar();
+            if (armado && accion && momento == Momento::PrimeraSentencia && !r.hecho && ventana) actuar();
             return false;
         });
         guion.setProcessEventsHook([&] {
@@ -534,7 +578,12 @@ protected:
             QObject::connect(b, &QAbstractButton::released, &contexto, [&] { armado = true; });
             QObject::connect(b, &QAbstractButton::clicked, &contexto, [&] { llegado = true; });
         }
-        r.llego = dar(*w, escritor, [&] { return llegado; });
+        const auto enElHueco = [&] {
+            r.hueco = true;
+            if (accion && momento == Momento::Hueco && ventana) actuar();
+        };
+        r.llego = dar(
+            *w, escritor, [&] { return llegado; }, enElHueco);
         armado = false;
         guion.setProcessEventsHook({});
         ado::refuseReads({});
@@ -557,17 +606,31 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
     const std::vector<Escritor> todos = escritores(original);
     // At least the saves of the settings form and of the windows beside it.
     ASSERT_GE(todos.size(), 2u) << "too few handlers that write were found";
+    // Every road reaches some handler that writes (Enter in a box wherever a writing button is its window's
+    // default, which escritores checks button by button): one that reaches none would pass with nothing
+    // tried.
+    for (const Camino camino : {Camino::Raton, Camino::Mnemonico, Camino::Espacio, Camino::Enter,
+                                Camino::PorDefecto, Camino::Tecla}) {
+        const auto n =
+            std::count_if(todos.begin(), todos.end(), [&](const Escritor& e) { return e.camino == camino; });
+        std::printf("road %s: %d handlers that write\n", nombreDe(camino), int(n));
+        if (camino != Camino::PorDefecto) {
+            EXPECT_GT(n, 0) << "no handler that writes is reached by " << nombreDe(camino);
+        }
+    }
     // Every window that has its own close button offers that action.
     // A modal window keeps every other one from the operator by itself: no other window's save is a road.
     // A window with no box to type into where it saves (the Point window's last page) offers no typing.
-    std::vector<bool> conCierre, modal, conCaja;
+    // A window with no box with a lookup offers no F5.
+    std::vector<bool> conCierre, modal, conCaja, conConsulta;
     for (size_t v = 0; v < ventanas().size(); ++v)
         probarVentana(v, original, [&](QWidget& w) {
             conCierre.push_back(botonDeCierre(w) != nullptr);
             conCaja.push_back(cajaDe(w) != nullptr);
+            conConsulta.push_back(cajaConConsulta(w) != nullptr);
             modal.push_back(w.isModal());
         });
-    std::string tabla = "handler | road | action | result\n";
+    std::string tabla = "handler | road | when | action | result\n";
     int casos = 0;
     for (size_t i = 0; i < todos.size(); ++i) {
         const Escritor& escritor = todos[i];
@@ -584,31 +647,43 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
         EXPECT_TRUE(limpio.llego) << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
         EXPECT_EQ(limpio.fallas, QStringList())
             << escritor.nombre() << ", " << nombreDe(escritor.camino) << ", clean";
-        for (const Accion accion : kAcciones) {
-            if (accion == Accion::Cerrar && !conCierre[escritor.ventana]) continue;
-            if (accion == Accion::OtraGrabacion && modal[escritor.ventana]) continue;
-            if (accion == Accion::Teclear && !conCaja[escritor.ventana]) continue;
-            ++casos;
-            const std::string caso =
-                escritor.nombre() + ", " + nombreDe(escritor.camino) + ", " + nombreDe(accion);
-            const Resultado r = correr(escritor, *otro, original, accion);
-            QStringList mal = r.fallas;
-            if (r.masFallas > 0) mal << QStringLiteral("and %1 more").arg(r.masFallas);
-            // Every case gives its action while the handler works, or fails.
-            if (!r.llego) mal << QStringLiteral("the road did not reach the handler");
-            if (!r.hecho) mal << QStringLiteral("the action was never given: the handler sent no statement");
-            if (r.base != limpio.base) mal << QStringLiteral("database not as the clean run's");
-            if (r.mensajes != limpio.mensajes)
-                mal << QStringLiteral("messages: ") + r.mensajes.join(QStringLiteral(" / "));
-            if (r.abiertas != limpio.abiertas)
-                mal << QStringLiteral("windows: ") + r.abiertas.join(QStringLiteral(" / "));
-            if (r.fin != limpio.fin) mal << QStringLiteral("the program's end differs");
-            if (r.sigue != limpio.sigue) mal << QStringLiteral("the window's fate differs");
-            EXPECT_EQ(mal, QStringList()) << caso;
-            tabla +=
-                escritor.nombre() + " | " + nombreDe(escritor.camino) + " | " + nombreDe(accion) + " | " +
-                (mal.isEmpty() ? std::string("ok") : mal.join(QStringLiteral("; ")).toStdString()) + "\n";
-        }
+        // A key that Qt answers with a late click (a mnemonic, Enter on a default button) leaves an instant
+        // before the handler: the operator's next action is tried there too.
+        std::vector<Momento> momentos = {Momento::PrimeraSentencia};
+        if (limpio.hueco) momentos.push_back(Momento::Hueco);
+        for (const Momento momento : momentos)
+            for (const Accion accion : kAcciones) {
+                if (accion == Accion::Cerrar && !conCierre[escritor.ventana]) continue;
+                if (accion == Accion::OtraGrabacion && modal[escritor.ventana]) continue;
+                if (accion == Accion::Teclear && !conCaja[escritor.ventana]) continue;
+                if (accion == Accion::Consulta && !conConsulta[escritor.ventana]) continue;
+                ++casos;
+                const char* cuando = momento == Momento::Hueco ? "before the late click" : "first statement";
+                const std::string caso = escritor.nombre() + ", " + nombreDe(escritor.camino) + ", " +
+                                         cuando + ", " + nombreDe(accion);
+                const Resultado r = correr(escritor, *otro, original, accion, momento);
+                QStringList mal = r.fallas;
+                if (r.masFallas > 0) mal << QStringLiteral("and %1 more").arg(r.masFallas);
+                // Every case gives its action while the handler works, or fails.
+                if (!r.llego) mal << QStringLiteral("the road did not reach the handler");
+                if (!r.hecho)
+                    mal << (momento == Momento::Hueco
+                                ? QStringLiteral("the action was never given: no late click came")
+                                : QStringLiteral(
+                                      "the action was never given: the handler sent no statement"));
+                if (r.base != limpio.base) mal << QStringLiteral("database not as the clean run's");
+                if (r.mensajes != limpio.mensajes)
+                    mal << QStringLiteral("messages: ") + r.mensajes.join(QStringLiteral(" / "));
+                if (r.abiertas != limpio.abiertas)
+                    mal << QStringLiteral("windows: ") + r.abiertas.join(QStringLiteral(" / "));
+                if (r.fin != limpio.fin) mal << QStringLiteral("the program's end differs");
+                if (r.sigue != limpio.sigue) mal << QStringLiteral("the window's fate differs");
+                EXPECT_EQ(mal, QStringList()) << caso;
+                tabla += escritor.nombre() + " | " + nombreDe(escritor.camino) + " | " + cuando + " | " +
+                         nombreDe(accion) + " | " +
+                         (mal.isEmpty() ? std::string("ok") : mal.join(QStringLiteral("; ")).toStdString()) +
+                         "\n";
+            }
     }
     std::printf("%s%d cases\n", tabla.c_str(), casos);
     // "Configurar Point"'s save, which no list names, is found by its trace.
@@ -617,57 +692,97 @@ TEST_F(EntradaMientrasTrabaja, NadaDelOperadorLlegaAUnManejadorQueEscribe) {
     })) << "the Point window's save was not found";
 }
 
-// The payment methods' window is never closed under its running save by what no hold keeps out: the
-// program's own close() (its close event) and its "Cerrar" pressed by the program (a queued call, a timer).
-// Either is given at the save's first statement; the window stays, nothing is asked, and the save stores
-// what a clean one does and then closes the window.
-TEST_F(EntradaMientrasTrabaja, MediosDePagoNoSeCierranBajoSuGrabacion) {
+// A window whose save reads its boxes is never closed under that running save by what no hold keeps out:
+// the program's own close() (its close event), and the payment methods' "Cerrar" pressed by the program (a
+// queued call, a timer). Either is given at the save's first statement; the window stays, nothing is asked,
+// and the save stores what a clean one does and then leaves the window as a clean one does.
+TEST_F(EntradaMientrasTrabaja, NingunaSeCierraBajoSuGrabacion) {
     const QString original = db_.path() + QStringLiteral(".original");
     testsupport::copiarBase(db_.path(), original);
+    const std::vector<Ventana> todas = ventanas();
+    const auto indice = [&](const std::string& nombre) {
+        for (size_t i = 0; i < todas.size(); ++i)
+            if (todas[i].nombre == nombre) return i;
+        ADD_FAILURE() << "no window " << nombre;
+        return size_t(0);
+    };
+    // Each window with its save: what leads to it, and the press that starts it.
+    const struct {
+        const char* ventana;
+        std::function<void(QWidget&)> antes;
+        std::function<void(QWidget&)> grabar;
+    } guardadas[] = {
+        {"medios de pago",
+         {},
+         [](QWidget& w) { qobject_cast<images::FrmMPMasUsados*>(&w)->cmdAceptar->click(); }},
+        {"segunda pc", {}, [](QWidget& w) { qobject_cast<kv::FrmSegundaPcFCE*>(&w)->CmdAceptar->click(); }},
+        {"ingresos", {}, [](QWidget& w) { qobject_cast<kv::frmConfigAppIngresos*>(&w)->cmdGrabar->click(); }},
+        {"point", {}, [](QWidget& w) { qobject_cast<kv::frmConfigPoint*>(&w)->CmdSiguiente->click(); }},
+        // To the last page, whose "Terminar" creates the year.
+        {"ejercicio", [](QWidget& w) { qobject_cast<accounting::WizEjercicio*>(&w)->CmdSiguiente->click(); },
+         [](QWidget& w) { qobject_cast<accounting::WizEjercicio*>(&w)->CmdSiguiente->click(); }},
+    };
+    // Each close, true when it closed the window.
     const struct {
         const char* nombre;
-        std::function<void(images::FrmMPMasUsados&)> cerrar;
-    } casos[] = {
+        std::function<bool(QWidget&)> cerrar;
+        const char* solo = nullptr; // the one window it is given in
+    } cierres[] = {
         {"none", {}},
-        {"close()", [](images::FrmMPMasUsados& f) { f.close(); }},
-        {"Cerrar", [](images::FrmMPMasUsados& f) { f.CmdCerrar->click(); }},
+        {"close()", [](QWidget& w) { return w.close(); }},
+        {"Cerrar",
+         [](QWidget& w) {
+             const bool visible = w.isVisible();
+             qobject_cast<images::FrmMPMasUsados*>(&w)->CmdCerrar->click();
+             return visible && !w.isVisible();
+         },
+         "medios de pago"},
     };
-    QString limpia;
-    for (const auto& c : casos) {
-        const QSet<QWidget*> antes = ventanasAbiertas();
-        testsupport::copiarBase(original, db_.path());
-        ui::ScriptedInteraction guion;
-        const ui::ScopedInteraction instalado(guion);
-        Cerrador cerrador;
-        QPointer<QWidget> w = mostrar(ventanas()[2], cerrador);
-        auto* f = qobject_cast<images::FrmMPMasUsados*>(w.data());
-        ASSERT_NE(f, nullptr);
-        bool armado = false, dado = false, sigue = false;
-        qsizetype mensajes = 0;
-        ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString&) {
-            if (!armado || dado || !c.cerrar) return false;
-            dado = true;
-            c.cerrar(*f);
-            sigue = w && w->isVisible();
-            mensajes = guion.messages().size();
-            return false;
-        });
-        armado = true;
-        f->cmdAceptar->click();
-        armado = false;
-        ado::refuseReads({});
-        const QString base = baseDeDatos();
-        if (!c.cerrar) {
-            limpia = base;
-        } else {
-            EXPECT_TRUE(dado) << c.nombre << ": the save sent no statement";
-            EXPECT_TRUE(sigue) << c.nombre << ": the window was closed under its save";
-            EXPECT_EQ(mensajes, 0) << c.nombre << ": something was asked in the middle of the save";
-            EXPECT_EQ(base, limpia) << c.nombre;
+    for (const auto& g : guardadas) {
+        QString limpia;
+        bool limpiaSigue = false;
+        for (const auto& c : cierres) {
+            if (c.solo && std::string(c.solo) != g.ventana) continue;
+            const std::string caso = std::string(g.ventana) + ", " + c.nombre;
+            const QSet<QWidget*> antes = ventanasAbiertas();
+            testsupport::copiarBase(original, db_.path());
+            ui::ScriptedInteraction guion;
+            const ui::ScopedInteraction instalado(guion);
+            Cerrador cerrador;
+            QPointer<QWidget> w = mostrar(todas[indice(g.ventana)], cerrador);
+            ASSERT_TRUE(w) << caso;
+            if (g.antes) g.antes(*w);
+            bool armado = false, dado = false, cerrada = false;
+            qsizetype mensajes = 0;
+            ado::refuseReads(QStringLiteral("TA_CONFIGURACION"), [&](const QString&) {
+                if (!armado || dado || !c.cerrar) return false;
+                dado = true;
+                const qsizetype antesDelCierre = guion.messages().size();
+                cerrada = c.cerrar(*w) || !w;
+                mensajes = guion.messages().size() - antesDelCierre;
+                return false;
+            });
+            armado = true;
+            g.grabar(*w);
+            armado = false;
+            ado::refuseReads({});
+            const QString base = baseDeDatos();
+            const bool queda = w && w->isVisible();
+            if (!c.cerrar) {
+                limpia = base;
+                limpiaSigue = queda;
+                EXPECT_NE(base, QString()) << caso;
+            } else {
+                EXPECT_TRUE(dado) << caso << ": the save sent no statement";
+                EXPECT_FALSE(cerrada) << caso << ": the window was closed under its save";
+                EXPECT_EQ(mensajes, 0) << caso << ": something was asked in the middle of the save";
+                EXPECT_EQ(base, limpia) << caso;
+                EXPECT_EQ(queda, limpiaSigue)
+                    << caso << ": the save left the window otherwise than a clean one";
+            }
+            delete w.data();
+            cerrarRestos(antes);
         }
-        EXPECT_FALSE(w && w->isVisible()) << c.nombre << ": the stored save closes the window";
-        delete w.data();
-        cerrarRestos(antes);
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -168,6 +169,104 @@ const Ventana kPorTeclado[] = {
      {"lectura pulsar FrmConfiguracionPro/CmdAceptar"}},
 };
 
+// Each button with a letter that starts work, pressed by its letter (Alt and the letter, from a box of its
+// window), and the operator's next action given in the instant before the click Qt gives for the key from a
+// timer (the pilot's "hueco": the click comes once the program has taken that action in, as on a busy
+// machine): the window's close box, another window's "Aceptar" (where one is within reach: a modal window
+// keeps every other from the operator), F5 in the box with a lookup that has the focus, text typed into a
+// box. The key presses the button: the action meets the work already under way, and the program saves
+// whole, opens no lookup and asks nothing over the save, and stores nothing typed then.
+const char* const kEjercicio =
+    "esperar FrmConfiguracionPro\n"
+    "clic CmdCrearEjercicio\n"
+    "esperar WizEjercicio\n"
+    "escribir WizEjercicio/NOMBRE EJERCICIO SIGUIENTE\n"
+    "clic CmdSiguiente\n";
+
+const Ventana kEnElHueco[] = {
+    {"FormularioAceptar",
+     "",
+     kFormulario,
+     "presionar FrmConfiguracionPro/CUENTA_CAJA Alt+A\n",
+     "",
+     {},
+     {},
+     {"hueco cruz FrmConfiguracionPro", "hueco tecla - F5"}},
+    // From the company's name, on a tab of its own: the text typed goes into it.
+    {"FormularioAceptarRazonSocial",
+     "",
+     kFormulario,
+     "presionar FrmConfiguracionPro/NOMBRE Alt+A\n",
+     "",
+     {},
+     {},
+     {"hueco escribir FrmConfiguracionPro/NOMBRE 999"}},
+    {"AvanzadoGrabar",
+     "",
+     "esperar FrmConfiguracionPro\n"
+     "clic CmdAvanzado\n"
+     "esperar FrmConfigAvanzado\n"
+     "escribir TxtBuscar RAZON\n"
+     "clic CmdBuscar\n"
+     "tecla TxtCfgValor 7\n",
+     "presionar FrmConfigAvanzado/TxtCfgValor Alt+G\n",
+     "clic CmdSalir\n",
+     {},
+     {},
+     {"hueco cruz FrmConfigAvanzado", "hueco tecla - 9"}},
+    {"EjercicioTerminar",
+     "",
+     kEjercicio,
+     "presionar WizEjercicio/FECHA_HASTA Alt+T\n",
+     "responder Aceptar\n"
+     "ausente WizEjercicio\n"
+     "clic cmdCancelar\n",
+     {},
+     {},
+     {"hueco cruz WizEjercicio", "hueco escribir WizEjercicio/FECHA_HASTA 9"}},
+    {"MediosDePagoAceptar",
+     "",
+     kMediosDePago,
+     "presionar FrmMPMasUsados/TxtMp(0) Alt+A\n",
+     "ausente FrmMPMasUsados\n"
+     "clic cmdCancelar\n",
+     {},
+     {},
+     {"hueco cruz FrmMPMasUsados", "hueco pulsar FrmConfiguracionPro/CmdAceptar", "hueco tecla - F5",
+      "hueco escribir FrmMPMasUsados/TxtMp(0) 9"}},
+    {"SegundaPcAceptar",
+     "",
+     kSegundaPc,
+     "presionar FrmSegundaPcFCE/TxtNombrePC Alt+A\n",
+     "ausente FrmSegundaPcFCE\n"
+     "clic cmdCancelar\n",
+     {},
+     {},
+     {"hueco cruz FrmSegundaPcFCE", "hueco pulsar FrmConfiguracionPro/CmdAceptar",
+      "hueco escribir FrmSegundaPcFCE/TxtNombrePC 999"}},
+    {"AsistenteAceptar",
+     "A",
+     "esperar FrmAsistenteConfig\n"
+     "escribir FrmAsistenteConfig/NOMBRE OTRA RAZON\n",
+     "presionar FrmAsistenteConfig/NOMBRE Alt+A\n",
+     "",
+     {},
+     {},
+     {"hueco cruz FrmAsistenteConfig", "hueco escribir FrmAsistenteConfig/NOMBRE 999"}},
+    {"IngresosGrabar",
+     "",
+     "esperar FrmConfiguracionPro\n"
+     "clic cmdConfigIngresos\n"
+     "esperar frmConfigAppIngresos\n"
+     "escribir frmConfigAppIngresos/ING_MENOR 2000\n",
+     "presionar frmConfigAppIngresos/ING_MENOR Alt+G\n",
+     "ausente frmConfigAppIngresos\n"
+     "clic cmdCancelar\n",
+     {},
+     {},
+     {"hueco escribir frmConfigAppIngresos/ING_MENOR 999"}},
+};
+
 void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
 
 // What a run leaves: the database, what showed, the steps done, how the program ended.
@@ -252,6 +351,18 @@ TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
         const QByteArray pasos =
             QByteArray(v.abrir) + "durante " + punto + ' ' + accion + '\n' + v.grabar + v.despues;
         const Resultado r = correr(v, pasos);
+        // One line a case, for the table of what each input at each point did.
+        QStringList distinto;
+        if (!r.terminado) distinto << QStringLiteral("did not end");
+        if (r.durante != QStringList{QStringLiteral("durante\t%1\tsi").arg(QLatin1String(punto))})
+            distinto << QStringLiteral("input not given");
+        if (r.terminado && r.base != limpio.base) distinto << QStringLiteral("database");
+        if (r.terminado && r.mostrado != limpio.mostrado) distinto << QStringLiteral("windows");
+        if (r.terminado && r.codigo != limpio.codigo) distinto << QStringLiteral("exit %1").arg(r.codigo);
+        if (r.terminado && r.pasos != limpio.pasos + 1) distinto << QStringLiteral("steps %1").arg(r.pasos);
+        std::printf("caso\t%s\t%s\t%s\n", v.nombre, caso.c_str(),
+                    distinto.isEmpty() ? "como la limpia" : qPrintable(distinto.join(QStringLiteral(", "))));
+        std::fflush(stdout);
         if (!r.terminado) {
             // Waiting for someone (a box shown in the middle of the save): the next case still runs.
             ADD_FAILURE() << "the program did not end: " << r.mostrado.join(u'\n').toStdString();
@@ -269,6 +380,8 @@ TEST_P(GrabacionEnCursoPrograma, UnaSolaGrabacionComoLaLimpia) {
 INSTANTIATE_TEST_SUITE_P(Ventanas, GrabacionEnCursoPrograma, ::testing::ValuesIn(kVentanas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 INSTANTIATE_TEST_SUITE_P(Teclado, GrabacionEnCursoPrograma, ::testing::ValuesIn(kPorTeclado),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Hueco, GrabacionEnCursoPrograma, ::testing::ValuesIn(kEnElHueco),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/HandOverWatch.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/InputHold.h"
 #include "support/CarpetaTemporal.h"
 #include "support/Guardias.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     Aplicacion app(argc, argv);
     // As the program's application object does: a program handed a document says how it went as a handler.
     ui::watchHandOvers();
+    // Enter presses a focused button in every window, as in the program.
+    ui::enterPressesFocusedButton(app);
     ::testing::InitGoogleTest(&argc, argv);
     // Every test checks, wherever the program waits for a person, that no transaction is open.
     ui::setWaitWhileHeldReporter([](const QString& what) {

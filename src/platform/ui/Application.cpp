@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/HandOverWatch.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/WheelGuard.h"
@@ -21,6 +22,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     placeWindowsOnScreen(*this);
     guardWheel(*this);
     watchHandOvers();
+    enterPressesFocusedButton(*this);
 }
 
 Application::~Application() { deleteWindows(); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -25,12 +26,18 @@ int holds = 0;
 
 // The handlers of the operator's running now, innermost last, each by when it started: a clock that a
 // handler's start and a window's showing each move on, so that a window shown after a handler started
-// (by it, or by a handler run in a window it opened) is newer than it.
-std::vector<qulonglong>& handlers() {
-    static std::vector<qulonglong> h;
+// (by it, or by a handler run in a window it opened) is newer than it. Each is ended by its own number: a
+// button's late click (below) ends from whatever event loop its timer comes in, under other handlers.
+struct Running {
+    qulonglong id;
+    qulonglong since;
+};
+std::vector<Running>& handlers() {
+    static std::vector<Running> h;
     return h;
 }
 qulonglong handlerClock = 0;
+qulonglong handlerIds = 0;
 
 // The notices that came from outside while a handler ran or a hold was taken, oldest first.
 std::deque<std::function<void()>>& notices() {
@@ -40,11 +47,63 @@ std::deque<std::function<void()>>& notices() {
 
 void noticesLater();
 
-void startHandler() { handlers().push_back(++handlerClock); }
+qulonglong startHandler(qulonglong since) {
+    handlers().push_back({++handlerIds, since});
+    return handlerIds;
+}
+qulonglong startHandler() { return startHandler(++handlerClock); }
 
-void endHandler() {
-    handlers().pop_back();
-    if (handlers().empty() && holds == 0 && !notices().empty()) noticesLater();
+void endHandler(qulonglong id) {
+    auto& h = handlers();
+    for (auto it = h.end(); it != h.begin();) {
+        if ((--it)->id != id) continue;
+        h.erase(it);
+        if (h.empty() && holds == 0 && !notices().empty()) noticesLater();
+        return;
+    }
+}
+
+// A button pressed from the keyboard by its letter or its own shortcut key is held down by Qt and clicked
+// from a timer of the button's a moment later (QAbstractButton::animateClick). The key's handler goes on
+// until that click's handler returned: a handler running from the key's delivery, ended when the timer's
+// event has been delivered to the button and left it up (the click given, its handler returned), or when
+// the button goes (no click comes).
+struct LateClick {
+    QPointer<QAbstractButton> button;
+    qulonglong handler;
+    QMetaObject::Connection gone;
+};
+std::vector<LateClick>& lateClicks() {
+    static std::vector<LateClick> c;
+    return c;
+}
+
+bool clickPending(const QObject* button) {
+    for (const LateClick& c : lateClicks())
+        if (c.button == button) return true;
+    return false;
+}
+
+void endLateClick(qulonglong handler) {
+    auto& c = lateClicks();
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        if (it->handler != handler) continue;
+        QObject::disconnect(it->gone);
+        c.erase(it);
+        endHandler(handler);
+        return;
+    }
+}
+
+void installFilter();
+
+void awaitLateClick(QAbstractButton& button) {
+    installFilter();
+    // The same handler as the key's, when the key is delivered inside one: what that one opened stays open.
+    const qulonglong handler = handlers().empty() ? startHandler() : startHandler(handlers().back().since);
+    lateClicks().push_back({&button, handler, {}});
+    lateClicks().back().gone = connect(&button, &QObject::destroyed, QCoreApplication::instance(),
+                                       [handler] { endLateClick(handler); });
 }
 
 std::function<void(const QString&)>& reporter() {
@@ -108,7 +167,7 @@ bool open(const QWidget* window) {
     if (holds > 0) return false;
     if (handlers().empty()) return true;
     const auto opened = [](const QWidget* w) {
-        return w && w->property(kShownAt).toULongLong() > handlers().back();
+        return w && w->property(kShownAt).toULongLong() > handlers().back().since;
     };
     // A menu or list the handler opened takes the click beside it too, which Qt hands it to close it.
     return opened(window) || opened(QApplication::activePopupWidget());
@@ -218,6 +277,12 @@ bool inputHeld() { return holds > 0; }
 OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
     if (!receiver) return;
     const QEvent::Type type = event.type();
+    if (type == QEvent::Shortcut && qobject_cast<QAbstractButton*>(receiver)) button_ = receiver;
+    if (type == QEvent::Timer && !lateClicks().empty() && clickPending(receiver)) {
+        button_ = receiver;
+        timer_ = true;
+        return;
+    }
     const QWidget* window = nullptr;
     if (type == QEvent::Close) {
         // The close box, met at the widget: Qt closes a platform window through the same event whether
@@ -228,8 +293,7 @@ OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
         if (!window->isWindow()) return;
         if (!event.spontaneous()) {
             installFilter();
-            startHandler();
-            runs_ = true;
+            handler_ = startHandler();
             return;
         }
     } else {
@@ -249,22 +313,33 @@ OperatorInput::OperatorInput(QObject* receiver, QEvent& event) {
         return;
     }
     installFilter();
-    startHandler();
-    runs_ = true;
+    handler_ = startHandler();
 }
 
 OperatorInput::~OperatorInput() {
-    if (runs_) endHandler();
+    if (auto* button = static_cast<QAbstractButton*>(button_.data()); timer_) {
+        // The click came (the button is up again and its handler returned), or the button went.
+        if (!button || !button->isDown())
+            for (const LateClick& c : lateClicks())
+                if (c.button == button) {
+                    endLateClick(c.handler);
+                    break;
+                }
+    } else if (button && button->isDown() && !clickPending(button)) {
+        // Its shortcut held it down: Qt clicks it from its timer.
+        awaitLateClick(*button);
+    }
+    if (handler_) endHandler(handler_);
 }
 
 bool handlerRuns() { return !handlers().empty(); }
 
 HandlerRun::HandlerRun() {
     installFilter();
-    startHandler();
+    handler_ = startHandler();
 }
 
-HandlerRun::~HandlerRun() { endHandler(); }
+HandlerRun::~HandlerRun() { endHandler(handler_); }
 
 void whenNoHandlerRuns(std::function<void()> notice) {
     if (!notice) return;

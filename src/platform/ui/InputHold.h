@@ -16,8 +16,12 @@
 // Windows paint and timers run meanwhile. A handler of the operator's is whatever program code Qt runs,
 // counted where it runs, whatever delivered it: every slot (ui::runHandler, which ui::connect runs each slot
 // in: a click, the mnemonic's click that Qt gives from a timer, Space or Enter on a button, a shortcut, a
-// menu, a queued call, a timer), every close event, and every input the window system gives a window (the
-// overrides it reaches). The application's notify delivers every event through OperatorInput.
+// menu, a queued call, a timer), every close event (the close box's, or the program's own close()), and every
+// input the window system gives a window (the overrides it reaches). The application's notify delivers every
+// event through OperatorInput. A button pressed from the keyboard is pressed from the key: where Qt answers
+// a key by holding the button down and clicking it from a timer a moment later (its letter, a key of its
+// own), a handler runs from the key's delivery until that click's handler returned, or until no click can
+// come (the button went); what is done in that moment is dropped as in any handler.
 // A notice that comes from outside while one runs (a program handed a file ends, a late reply) waits
 // until none runs and no hold is taken (whenNoHandlerRuns).
 //
@@ -26,6 +30,7 @@
 // the program opens meanwhile takes input too, so that it can never be left unanswerable, and is reported
 // (reportWaitWhileHeld): nothing that waits for the operator may open inside a transaction.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -62,7 +67,11 @@ public:
 
 private:
     bool dropped_ = false;
-    bool runs_ = false;
+    // The handler the delivery runs, if any.
+    qulonglong handler_ = 0;
+    // A button given its shortcut, or the timer of a button whose late click is awaited.
+    QPointer<QObject> button_;
+    bool timer_ = false;
 };
 
 // Whether a handler of the operator's is running now.
@@ -76,6 +85,9 @@ public:
     ~HandlerRun();
     HandlerRun(const HandlerRun&) = delete;
     HandlerRun& operator=(const HandlerRun&) = delete;
+
+private:
+    qulonglong handler_;
 };
 
 // A notice that arrives from outside, whatever the program is doing then (a program handed a file ended

@@ -95,19 +95,33 @@ constexpr std::size_t argumentsTaken() {
         return argumentsTaken<Slot, Args, N - 1>();
 }
 
-// The slot behind runHandler: called with the signal's arguments, it passes on those the slot takes.
-template <typename Slot>
-auto guarded(Slot slot) {
-    return [slot = std::move(slot)](auto&&... arguments) mutable {
-        using Args = std::tuple<decltype(arguments)...>;
-        Args all(std::forward<decltype(arguments)>(arguments)...);
-        runHandler([&] {
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                std::invoke(slot, std::get<I>(std::move(all))...);
-            }
-            (std::make_index_sequence<argumentsTaken<Slot, Args>()>{});
-        });
+// The arguments a signal hands, the private tag of Qt's private signals among them.
+template <typename Signal>
+struct SignalArguments;
+template <typename Result, typename Class, typename... Args>
+struct SignalArguments<Result (Class::*)(Args...)> {
+    using type = std::tuple<Args...>;
+};
+template <typename Result, typename Class, typename... Args>
+struct SignalArguments<Result (Class::*)(Args...) const> {
+    using type = std::tuple<Args...>;
+};
+
+// The slot behind runHandler. It takes exactly the signal's first arguments that the slot takes, typed as
+// the signal hands them, so that Qt hands it those alone: never the private tag, which a queued connection
+// hands as no object at all.
+template <typename Signal, typename Slot, typename Args = typename SignalArguments<Signal>::type,
+          std::size_t... I>
+auto guardedTaking(Slot slot, std::index_sequence<I...>) {
+    return [slot = std::move(slot)](std::tuple_element_t<I, Args>... arguments) mutable {
+        runHandler([&] { std::invoke(slot, std::forward<std::tuple_element_t<I, Args>>(arguments)...); });
     };
+}
+
+template <typename Signal, typename Slot>
+auto guarded(Slot slot) {
+    using Args = typename SignalArguments<Signal>::type;
+    return guardedTaking<Signal>(std::move(slot), std::make_index_sequence<argumentsTaken<Slot, Args>()>{});
 }
 
 } // namespace detail
@@ -127,9 +141,9 @@ QMetaObject::Connection connect(const Sender* sender, Signal signal, Receiver* r
             -> decltype(std::invoke(slot, receiver, std::forward<decltype(arguments)>(arguments)...)) {
             return std::invoke(slot, receiver, std::forward<decltype(arguments)>(arguments)...);
         };
-        return QObject::connect(sender, signal, receiver, detail::guarded(std::move(call)), type);
+        return QObject::connect(sender, signal, receiver, detail::guarded<Signal>(std::move(call)), type);
     } else {
-        return QObject::connect(sender, signal, receiver, detail::guarded(std::move(slot)), type);
+        return QObject::connect(sender, signal, receiver, detail::guarded<Signal>(std::move(slot)), type);
     }
 }
 

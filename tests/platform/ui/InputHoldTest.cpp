@@ -420,4 +420,261 @@ TEST_F(InputHoldTest, UnAvisoDeAfueraEsperaAQueNoCorraNingunManejador) {
     EXPECT_EQ(orden, QStringList{QStringLiteral("notice 3")});
 }
 
+// A window as the program's are: a box, a default "Aceptar", a "Grabar" that is not the default (as the
+// program sets its buttons, so that Enter in a box presses only the default), and F2. Each handler notes
+// what it met when it started and when it returned: the box's text, and whether the other window or this
+// one's close had been reached by then.
+class Tecleada : public QDialog {
+public:
+    explicit Tecleada(Ventana& otra) : otra_(otra) {
+        caja = new QLineEdit(this);
+        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+        aceptar->setDefault(true);
+        grabar = new QPushButton(QStringLiteral("&Grabar"), this);
+        grabar->setAutoDefault(false);
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(caja);
+        capa->addWidget(aceptar);
+        capa->addWidget(grabar);
+        resize(220, 140);
+        ui::connect(aceptar, &QPushButton::clicked, this, [this] { trabajar("Aceptar"); });
+        ui::connect(grabar, &QPushButton::clicked, this, [this] { trabajar("Grabar"); });
+        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+        ui::connect(f2, &QShortcut::activated, this, [this] { trabajar("F2"); });
+    }
+
+    QLineEdit* caja = nullptr;
+    QPushButton* aceptar = nullptr;
+    QPushButton* grabar = nullptr;
+    std::vector<std::string> corridos; // the handlers that ran, in order
+    std::vector<std::string> fallas;
+    int cierres = 0;
+    bool corriendo = false;
+
+private:
+    void notar(const char* cual, const char* cuando) {
+        if (!caja->text().isEmpty())
+            fallas.push_back(std::string(cual) + " " + cuando +
+                             ": the box held what was typed after the key");
+        if (otra_.alcanzados + otra_.cierres != 0)
+            fallas.push_back(std::string(cual) + " " + cuando + ": the other window had been reached");
+        if (cierres != 0) fallas.push_back(std::string(cual) + " " + cuando + ": its window had been closed");
+    }
+    void trabajar(const char* cual) {
+        if (corriendo) fallas.push_back(std::string(cual) + " ran inside a handler of the window");
+        corridos.push_back(cual);
+        corriendo = true;
+        notar(cual, "at its start");
+        // The save's reads let the event loop run.
+        QApplication::processEvents();
+        notar(cual, "at its end");
+        corriendo = false;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++cierres;
+        event->accept();
+    }
+
+private:
+    Ventana& otra_;
+};
+
+struct Tecla {
+    const char* nombre;
+    const char* manejador; // the handler it presses
+    std::function<void(Tecleada&)> dar;
+};
+
+const Tecla kTeclas[] = {
+    // Qt holds the button down and clicks it from a timer, a while after the key.
+    {"Alt+A", "Aceptar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_A, Qt::AltModifier); }},
+    {"Alt+G", "Grabar", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_G, Qt::AltModifier); }},
+    {"Space on Grabar", "Grabar",
+     [](Tecleada& v) {
+         v.grabar->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Space);
+     }},
+    {"Enter on Grabar", "Grabar",
+     [](Tecleada& v) {
+         v.grabar->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Return);
+     }},
+    {"keypad Enter on Grabar", "Grabar",
+     [](Tecleada& v) {
+         v.grabar->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+     }},
+    {"Enter on Aceptar", "Aceptar",
+     [](Tecleada& v) {
+         v.aceptar->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Return);
+     }},
+    {"Enter in the box, the default button", "Aceptar",
+     [](Tecleada& v) {
+         v.caja->setFocus();
+         QTest::keyClick(v.windowHandle(), Qt::Key_Return);
+     }},
+    {"F2", "F2", [](Tecleada& v) { QTest::keyClick(v.windowHandle(), Qt::Key_F2); }},
+};
+
+// What the operator does at once after the key, before the click Qt gives for it may have come: each
+// through the platform windows, as the window system gives it.
+struct Siguiente {
+    const char* nombre;
+    // Given the window, the other window and the handler the key presses; none: the same key again.
+    std::function<void(Tecleada&, Ventana&, const std::string&)> dar;
+};
+
+const Siguiente kSiguientes[] = {
+    {"a click on the other window's button",
+     [](Tecleada&, Ventana& otra, const std::string&) {
+         QTest::mouseClick(otra.windowHandle(), Qt::LeftButton, {}, otra.boton->geometry().center());
+     }},
+    {"the letter of another of its buttons",
+     [](Tecleada& v, Ventana&, const std::string& manejador) {
+         QTest::keyClick(v.windowHandle(), manejador == "Grabar" ? Qt::Key_A : Qt::Key_G, Qt::AltModifier);
+     }},
+    {"the other window's close box",
+     [](Tecleada&, Ventana& otra, const std::string&) { testsupport::cerrarConLaCruz(otra); }},
+    {"typing into its box",
+     [](Tecleada& v, Ventana&, const std::string&) {
+         QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, v.caja->geometry().center());
+         QTest::keyClick(v.windowHandle(), Qt::Key_9);
+         QTest::keyClick(v.windowHandle(), Qt::Key_9);
+     }},
+    {"typing into the focused box",
+     [](Tecleada& v, Ventana&, const std::string&) {
+         QTest::keyClick(v.windowHandle(), Qt::Key_9);
+         QTest::keyClick(v.windowHandle(), Qt::Key_9);
+     }},
+    {"its close box", [](Tecleada& v, Ventana&, const std::string&) { testsupport::cerrarConLaCruz(v); }},
+    {"the same key again", {}},
+};
+
+// A button pressed from the keyboard is pressed from the key: from the key's delivery until the handler it
+// starts has returned, whether Qt gives the click at once (Space, Enter, a shortcut) or from a timer a while
+// later (the button's letter), what the operator does next reaches nothing the handler did not open. Given
+// inside that while, it is dropped; given after a click that came at once, it comes after the handler.
+TEST_F(InputHoldTest, UnaTeclaRetieneDesdeSuEntregaHastaQueVuelveElManejador) {
+    for (const Tecla& t : kTeclas) {
+        for (const Siguiente& s : kSiguientes) {
+            const std::string caso = std::string(t.nombre) + ", then " + s.nombre;
+            auto otra = mostrada();
+            Tecleada v(*otra);
+            v.show();
+            v.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v)) << caso;
+            if (!s.dar) v.caja->setFocus();
+            t.dar(v);
+            if (s.dar)
+                s.dar(v, *otra, t.manejador);
+            else
+                t.dar(v);
+            // A click from a timer comes from the event loop; the bound is only for one that never comes.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !v.corridos.empty() && !ui::handlerRuns(); },
+                                        testsupport::kEsperaLarga))
+                << caso << ": the handler never ran";
+            // The key's handler first; the next input runs its own (another button's letter, the same key)
+            // only once that one returned, never inside it.
+            if (!v.corridos.empty()) {
+                EXPECT_EQ(v.corridos.front(), t.manejador) << caso;
+            }
+            EXPECT_EQ(v.fallas, std::vector<std::string>()) << caso;
+            // The hold ended with the handler: the other window takes input again.
+            const int antes = otra->alcanzados;
+            QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, otra->boton->geometry().center());
+            EXPECT_EQ(otra->alcanzados, antes + 1) << caso << ": input stayed held after the handler";
+        }
+    }
+}
+
+// A key that holds a button down gives no click when the button goes before Qt's timer clicks it; a
+// button hidden or disabled meanwhile is still clicked by Qt. Either way the hold ends: the operator is never
+// left with input held and nothing running.
+TEST_F(InputHoldTest, UnaTeclaSinClicNoRetieneParaSiempre) {
+    const struct {
+        const char* nombre;
+        std::function<void(std::unique_ptr<Tecleada>&)> entretanto;
+    } casos[] = {
+        {"deleted", [](std::unique_ptr<Tecleada>& v) { v.reset(); }},
+        {"hidden", [](std::unique_ptr<Tecleada>& v) { v->aceptar->hide(); }},
+        {"disabled", [](std::unique_ptr<Tecleada>& v) { v->aceptar->setEnabled(false); }},
+        {"its window closed", [](std::unique_ptr<Tecleada>& v) { v->close(); }},
+    };
+    for (const auto& c : casos) {
+        auto otra = mostrada();
+        auto v = std::make_unique<Tecleada>(*otra);
+        v->show();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get())) << c.nombre;
+        QTest::keyClick(v->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(v->aceptar->isDown()) << c.nombre << ": the key held no button down";
+        c.entretanto(v);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::handlerRuns(); }, testsupport::kEsperaLarga))
+            << c.nombre << ": input stayed held";
+        QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, otra->boton->geometry().center());
+        EXPECT_EQ(otra->alcanzados, 1) << c.nombre;
+    }
+}
+
+// Enter on a focused button presses that button, in a window of its own as in a dialog, whatever button is
+// the dialog's default.
+TEST_F(InputHoldTest, EnterPulsaElBotonEnfocado) {
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+        const Qt::KeyboardModifiers teclado = tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        auto v = mostrada();
+        v->boton->setFocus();
+        QTest::keyClick(v->windowHandle(), tecla, teclado);
+        EXPECT_EQ(v->alcanzados, 1) << "a window's own button, key " << tecla;
+        // Not a button: Enter in a box presses nothing of the window.
+        auto* caja = new QLineEdit(v.get());
+        v->layout()->addWidget(caja);
+        caja->show();
+        caja->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        QTest::keyClick(v->windowHandle(), tecla, teclado);
+        EXPECT_EQ(v->alcanzados, 1) << "Enter in a box, key " << tecla;
+    }
+}
+
+// A close the program itself starts (its own close(), wherever it is called from) runs the window's close
+// event, a handler of the program's like any other: while it lets the event loop run, what the operator
+// does in the windows that were there before reaches none of them.
+class QueCierraDespacio : public Ventana {
+public:
+    Ventana* otra = nullptr;
+    std::vector<std::string> fallas;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++cierres;
+        QTest::mouseClick(otra->windowHandle(), Qt::LeftButton, {}, otra->boton->geometry().center());
+        QTest::keyClick(otra->windowHandle(), Qt::Key_F2);
+        if (testsupport::cerrarConLaCruz(*otra)) fallas.push_back("the other window's close box closed it");
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, boton->geometry().center());
+        QApplication::processEvents();
+        if (otra->alcanzados + otra->cierres != 0) fallas.push_back("the other window was reached");
+        if (alcanzados != 0) fallas.push_back("its own button was reached");
+        if (cierres != 1) fallas.push_back("its close ran inside itself");
+        event->accept();
+    }
+};
+
+TEST_F(InputHoldTest, ElCierreQueDaElProgramaEsUnManejador) {
+    auto otra = mostrada();
+    QueCierraDespacio v;
+    v.otra = otra.get();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_FALSE(ui::handlerRuns());
+    v.close();
+    EXPECT_EQ(v.cierres, 1);
+    EXPECT_EQ(v.fallas, std::vector<std::string>());
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_FALSE(ui::handlerRuns());
+}
+
 } // namespace

@@ -56,7 +56,13 @@
 //                          "lectura", as the first statement of any kind (a read, in a transaction or not)
 //                          is about to run once the pilot's next step has acted: the first read of the
 //                          handler that step starts (the program then reads every event of that input,
-//                          its releases and its close message, before the handler goes on). It is done
+//                          its releases and its close message, and Qt hands each to its window, before
+//                          the handler goes on); or at
+//                          "hueco", right after the pilot's next step's key, in the instant before the
+//                          click Qt gives for it later from a timer (a mnemonic's, Enter's on a default
+//                          button): given as the program has read the key, and that late click held back
+//                          until the program has read the input and Qt has handed each of its events to
+//                          its window (on a busy machine the instant is that long). It is done
 //                          through the window system, queued in the X server and synced there (the click
 //                          as pulsar's, the key to the window that has the keyboard, the close box as the
 //                          window manager's asks a window to close: WM_DELETE_WINDOW), so that the program
@@ -82,8 +88,9 @@
 //
 // Every window the program shows is written, as it shows, to the file named as the steps' file with
 // ".ventanas" added: one line "ventana<TAB>objectName<TAB>class<TAB>title" a window (a message box adds
-// "mensaje<TAB>text", its line ends written as \n), and one line "paso<TAB>N" as step N is done, so a
-// test tells which step the program ended after.
+// "mensaje<TAB>text", its line ends written as \n), one line "oculta<TAB>objectName" as the program hides
+// a window, and one line "paso<TAB>N" as step N is done, so a test tells which step the program ended
+// after.
 //
 // Every opening, from outside the SQLite library, of a file that SQLite holds open in the process (a
 // database, its -wal, -shm or -journal) is written to the file named as the steps' file with
@@ -122,6 +129,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHash>
+#include <QInputEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -174,7 +182,7 @@ F real(const char* nombre) {
 
 // The input a `durante` step armed waits in the same entry points for its point of the next transaction.
 // Only the main thread's statements count: the windows and their input live there.
-enum class Punto { Ninguno, Primera, Ultima, Despertar, Lectura };
+enum class Punto { Ninguno, Primera, Ultima, Despertar, Lectura, Hueco };
 std::atomic<Punto> gArmado{Punto::Ninguno};
 bool gLecturaEnJuego = false;  // "lectura": the pilot's step after the arming has acted
 sqlite3* gAbierta = nullptr;   // the connection whose transaction is open, as its last statement left it
@@ -206,6 +214,7 @@ void antesDeSentencia(sqlite3* db, const char* sql) {
             return;
         case Punto::Despertar:
         case Punto::Lectura:
+        case Punto::Hueco:
         case Punto::Ninguno: return;
     }
 }
@@ -869,6 +878,21 @@ Lecturas gArmadaPorLeer;
 // opens a dialog, which a sweep then closes) is not the pilot's to wait for.
 bool gMovidaEnX = false;
 
+// An input given in the gap before a late click ("durante hueco") or at a handler's first read ("durante
+// lectura"): each of its events the program has read and Qt has not yet handed to a window, told by its
+// kind and its time (a close message by its window). Read is not yet met: Qt hands what it read over in a
+// later pass of its event loop, which may come after the handler returned. The late click waits until none
+// is left, and so does the handler's first read.
+struct Entrega {
+    Lectura::Tipo tipo;
+    uint64_t cual; // the event's time, or the window asked to close
+    bool operator==(const Entrega&) const = default;
+};
+bool gHuecoAbierto = false;
+bool gLecturaAbierta = false;
+QList<Entrega> gPorEntregar;
+QElapsedTimer gHuecoDesde;
+
 // The awaited event that an event of the window system is, if it is one.
 std::optional<Lectura> lecturaDe(const xcb_generic_event_t* e) {
     const FuncionesX& x = funcionesX();
@@ -898,6 +922,48 @@ std::optional<Lectura> lecturaDe(const xcb_generic_event_t* e) {
     }
 }
 
+// How Qt will know the event read as `leida` once it hands it to a window: its time, as the window
+// system stamped it (the input extension's events carry it 12 bytes in), or the window a close message
+// is for.
+Entrega entregaDe(const xcb_generic_event_t* e, const Lectura& leida) {
+    switch (e->response_type & 0x7f) {
+        case XCB_BUTTON_RELEASE:
+            return {leida.tipo, reinterpret_cast<const xcb_button_release_event_t*>(e)->time};
+        case XCB_KEY_RELEASE: return {leida.tipo, reinterpret_cast<const xcb_key_release_event_t*>(e)->time};
+        case XCB_GE_GENERIC: {
+            uint32_t tiempo = 0;
+            std::memcpy(&tiempo, reinterpret_cast<const char*>(e) + 12, sizeof tiempo);
+            return {leida.tipo, tiempo};
+        }
+        default: return {leida.tipo, leida.detalle};
+    }
+}
+
+// Qt hands a window an event of the window system: one that an input given in the gap awaits is counted
+// off. Called for every event Qt delivers, before the program's own delivery (which may drop it) sees it.
+bool alEntregar(void** datos) {
+    if (gPorEntregar.isEmpty() || !qApp || QThread::currentThread() != qApp->thread()) return false;
+    auto* receptor = static_cast<QObject*>(datos[0]);
+    auto* evento = static_cast<QEvent*>(datos[1]);
+    if (!receptor || !evento || !evento->spontaneous() || !receptor->isWindowType()) return false;
+    switch (evento->type()) {
+        case QEvent::MouseButtonRelease:
+            gPorEntregar.removeOne(
+                Entrega{Lectura::Tipo::Boton, static_cast<QInputEvent*>(evento)->timestamp()});
+            break;
+        case QEvent::KeyRelease:
+            gPorEntregar.removeOne(
+                Entrega{Lectura::Tipo::Tecla, static_cast<QInputEvent*>(evento)->timestamp()});
+            break;
+        case QEvent::Close:
+            gPorEntregar.removeOne(
+                Entrega{Lectura::Tipo::Cierre, uint64_t(static_cast<QWindow*>(receptor)->winId())});
+            break;
+        default: break;
+    }
+    return false;
+}
+
 // Counts off each awaited event as the program reads it from the window system, in the pass that then
 // hands it to the window it is aimed at. Only those events count: the window manager's message to a
 // window that a click brings forward (WM_TAKE_FOCUS, which it sends before it lets the click through to
@@ -907,10 +973,23 @@ public:
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
         if ((gMovidaPorLeer.isEmpty() && gArmadaPorLeer.isEmpty()) || tipo != "xcb_generic_event_t")
             return false;
-        const std::optional<Lectura> leida = lecturaDe(static_cast<const xcb_generic_event_t*>(mensaje));
-        if (!leida || gArmadaPorLeer.removeOne(*leida)) return false;
+        const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
+        const std::optional<Lectura> leida = lecturaDe(evento);
+        if (!leida) return false;
+        if (gArmadaPorLeer.removeOne(*leida)) {
+            if (gHuecoAbierto || gLecturaAbierta) gPorEntregar << entregaDe(evento, *leida);
+            return false;
+        }
         // The handler the move starts runs from here: only a wait that begins after it lets the next go.
-        if (gMovidaPorLeer.removeOne(*leida) && gMovidaPorLeer.isEmpty()) gEnEspera = false;
+        if (gMovidaPorLeer.removeOne(*leida) && gMovidaPorLeer.isEmpty()) {
+            gEnEspera = false;
+            // The input armed for the gap follows the move's last event into the window system's queue: Qt
+            // hands it over after the key, whose late click (if it gives one) then waits for it.
+            if (gArmado == Punto::Hueco) {
+                gHuecoDesde.start();
+                darArmada();
+            }
+        }
         return false;
     }
 };
@@ -1027,7 +1106,16 @@ protected:
         // An animated click runs from the button's timer: a handler starts there.
         if (evento->type() == QEvent::Timer) {
             auto* boton = qobject_cast<QAbstractButton*>(objeto);
-            if (boton && boton->isDown()) gEnEspera = false;
+            if (!boton || !boton->isDown()) return false;
+            if (enElHueco()) return true; // the button's timer comes again
+            gEnEspera = false;
+            return false;
+        }
+        // A window the program hides (not the window manager's unmapping): in the record among the shown
+        // ones, so that a window that went before its work ended is told from one that went after.
+        if (evento->type() == QEvent::Hide && !evento->spontaneous() && objeto->isWidgetType() &&
+            static_cast<QWidget*>(objeto)->isWindow() && ventanas_.isOpen()) {
+            anotar(QStringLiteral("oculta\t%1").arg(objeto->objectName()));
             return false;
         }
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
@@ -1051,6 +1139,25 @@ protected:
     }
 
 private:
+    // The late click of the pilot's last move has come: whether it waits for the input armed for the gap,
+    // to be given (once the move's own key has been read) and taken in.
+    bool enElHueco() {
+        if (gArmado == Punto::Hueco && gMovidaEnX) return true;
+        if (!gHuecoAbierto) return false;
+        if (gArmadaPorLeer.isEmpty() && gPorEntregar.isEmpty()) {
+            gHuecoAbierto = false;
+            return false;
+        }
+        if (gHuecoDesde.elapsed() < kPlazoMs) return true;
+        std::fprintf(stderr,
+                     "piloto: el programa no tomó la entrada dada en el hueco (%s): %lld sin leer, "
+                     "%lld sin entregar\n",
+                     qPrintable(armada().accion), static_cast<long long>(gArmadaPorLeer.size()),
+                     static_cast<long long>(gPorEntregar.size()));
+        std::fflush(stderr);
+        std::_Exit(97);
+    }
+
     // The folders each folder model of a window has listed, as it says so.
     void escucharCarpetas(QWidget* ventana) {
         for (QFileSystemModel* modelo : ventana->findChildren<QFileSystemModel*>()) {
@@ -1418,7 +1525,8 @@ private:
         static const QHash<QString, Punto> puntos = {{QStringLiteral("primera"), Punto::Primera},
                                                      {QStringLiteral("ultima"), Punto::Ultima},
                                                      {QStringLiteral("despertar"), Punto::Despertar},
-                                                     {QStringLiteral("lectura"), Punto::Lectura}};
+                                                     {QStringLiteral("lectura"), Punto::Lectura},
+                                                     {QStringLiteral("hueco"), Punto::Hueco}};
         if (!puntos.contains(punto)) return false;
         Armada a{paso.accion, punto, {}, false, {}, {}, {}};
         if (paso.accion == QLatin1String("pulsar") || paso.accion == QLatin1String("escribir")) {
@@ -1478,11 +1586,11 @@ constexpr qint64 kPlazoLecturaMs = 60000; // as the steps' (see kPlazoMs): only 
 // A "lectura" input is met at the handler's first read, as a person's would be there, not whenever the
 // program's reader of the window system happens to hand it over (on a busy machine, after the handler
 // ended): the events are read here, where the program lets the interface breathe after that read anyway,
-// until the program has read each of the input's own.
+// until the program has read each of the input's own and Qt has handed each to its window.
 void leerArmada() {
     QElapsedTimer desde;
     desde.start();
-    while (!gArmadaPorLeer.isEmpty()) {
+    while (!gArmadaPorLeer.isEmpty() || !gPorEntregar.isEmpty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (desde.elapsed() < kPlazoLecturaMs) continue;
         std::fprintf(stderr, "piloto: el programa no leyó la entrada dada durante (%s %s)\n",
@@ -1498,7 +1606,15 @@ void darArmada() {
     const bool hecha = hacerArmadaEnX(armada(), leer);
     if (hecha && punto == Punto::Lectura) {
         gArmadaPorLeer = leer;
+        gPorEntregar.clear();
+        gLecturaAbierta = true;
         leerArmada();
+        gLecturaAbierta = false;
+    }
+    if (hecha && punto == Punto::Hueco) {
+        gArmadaPorLeer = leer;
+        gPorEntregar.clear();
+        gHuecoAbierto = true;
     }
     if (gPiloto)
         gPiloto->anotar(QStringLiteral("durante\t%1\t%2")
@@ -1521,6 +1637,7 @@ void pedirDespertar() {
 void soltar() { delete std::exchange(gPiloto, nullptr); }
 
 void arrancar() {
+    QInternal::registerCallback(QInternal::EventNotifyCallback, alEntregar);
     gPiloto = new Piloto;
     qAddPostRoutine(soltar);
 }
