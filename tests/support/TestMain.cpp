@@ -1,6 +1,6 @@
 #include "platform/ui/Application.h"
-#include "platform/ui/HandOverWatch.h"
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/HandOverWatch.h"
 #include "platform/ui/InputHold.h"
 #include "support/CarpetaTemporal.h"
 #include "support/Guardias.h"

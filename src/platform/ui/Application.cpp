@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
 
-#include "platform/ui/HandOverWatch.h"
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/HandOverWatch.h"
 #include "platform/ui/InputHold.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/WheelGuard.h"
