@@ -116,6 +116,16 @@ const Case kStatements[] = {
     {"DeleteFromUnchanged", "Delete from Ta_Menu Where Titulo = 'D96'",
      "Delete from Ta_Menu Where Titulo = 'D96'"},
     {"Truncate", "TRUNCATE TABLE AC_VentasFormTStock", "DELETE FROM AC_VentasFormTStock"},
+    // Through an alias with FROM and JOIN, common table expressions before a statement.
+    {"UpdateThroughAlias", "UPDATE Z SET T = 'u' FROM ZZ Z INNER JOIN ZZ Y ON Y.ID = Z.ID WHERE Z.ID = 1",
+     "UPDATE ZZ AS Z SET T = 'u' FROM ZZ Y WHERE (Y.ID = Z.ID) AND (Z.ID = 1)"},
+    {"UpdateJoinedTarget", "UPDATE y SET y.T = z.T FROM dbo.ZZ z WITH (NOLOCK) LEFT JOIN ZZ y ON y.ID = z.ID",
+     "UPDATE ZZ AS kv_destino SET T = kv_desde.kv_1 FROM (SELECT y.rowid AS kv_fila, z.T AS kv_1 FROM ZZ z "
+     "LEFT JOIN ZZ y ON y.ID = z.ID) AS kv_desde WHERE kv_destino.rowid = kv_desde.kv_fila"},
+    {"DeleteThroughAlias", "DELETE Z FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x'",
+     "DELETE FROM ZZ WHERE rowid IN (SELECT Z.rowid FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x')"},
+    {"CteBeforeInsert", "WITH C (A) AS (SELECT TOP 1 ID FROM ZZ)\r\nINSERT ZZ2 SELECT A FROM C",
+     "WITH C (A) AS (SELECT ID FROM ZZ LIMIT 1) INSERT INTO ZZ2 SELECT A FROM C"},
     {"InsertWithoutInto", "INSERT T (A) VALUES (1)", "INSERT INTO T (A) VALUES (1)"},
     // Owners and databases.
     {"BracketedOwner",
@@ -464,13 +474,34 @@ TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
     const auto pasos = sd::translateBatch(QStringLiteral(
         "SELECT 1;\r\nxyz;\r\nUPDATE T SET A = 1;\r\nUPDATE STATISTICS T;\r\nGRANT SELECT ON T TO PUBLIC;\r\n"
         "EXEC P 1;\r\nCREATE TABLE U (A INT);\r\nDBCC CHECKDB;\r\n*/ INSERT INTO T VALUES (1)\r\nINSERT INTO "
-        "#T VALUES (1)\r\nUPDATE T SET A = @A"));
+        "#T VALUES (1)\r\nUPDATE T SET A = @A;\r\nCREATE TABLE V (A INT PRIMARY KEY CLUSTERED);\r\n"
+        "CREATE UNIQUE INDEX IX ON T (A);\r\nCREATE INDEX IX2 ON T (A) INCLUDE (B);\r\nALTER TABLE T ADD B "
+        "INT;\r\n"
+        "ALTER TABLE T ALTER COLUMN B BIGINT;\r\nALTER TABLE T DISABLE TRIGGER X;\r\n"
+        "WITH C AS (SELECT 1 AS A) INSERT INTO T SELECT A FROM C;\r\nWITH C AS (SELECT @A AS A) SELECT A "
+        "FROM C"));
     QStringList propios;
     for (const Step& step : pasos) propios << QStringLiteral("%1=%2").arg(step.original).arg(step.ownGrammar);
-    EXPECT_EQ(propios, (QStringList{"SELECT 1=1", "xyz=1", "UPDATE T SET A = 1=1", "UPDATE STATISTICS T=0",
-                                    "GRANT SELECT ON T TO PUBLIC=0", "EXEC P 1=0", "CREATE TABLE U (A INT)=0",
-                                    "DBCC CHECKDB=0", "*/=1", "INSERT INTO T VALUES (1)=1",
-                                    "INSERT INTO #T VALUES (1)=0", "UPDATE T SET A = @A=0"}));
+    EXPECT_EQ(propios, (QStringList{"SELECT 1=1",
+                                    "xyz=1",
+                                    "UPDATE T SET A = 1=1",
+                                    "UPDATE STATISTICS T=0",
+                                    "GRANT SELECT ON T TO PUBLIC=0",
+                                    "EXEC P 1=0",
+                                    "CREATE TABLE U (A INT)=1",
+                                    "DBCC CHECKDB=0",
+                                    "*/=1",
+                                    "INSERT INTO T VALUES (1)=1",
+                                    "INSERT INTO #T VALUES (1)=0",
+                                    "UPDATE T SET A = @A=0",
+                                    "CREATE TABLE V (A INT PRIMARY KEY CLUSTERED)=0",
+                                    "CREATE UNIQUE INDEX IX ON T (A)=1",
+                                    "CREATE INDEX IX2 ON T (A) INCLUDE (B)=0",
+                                    "ALTER TABLE T ADD B INT=1",
+                                    "ALTER TABLE T ALTER COLUMN B BIGINT=0",
+                                    "ALTER TABLE T DISABLE TRIGGER X=0",
+                                    "WITH C AS (SELECT 1 AS A) INSERT INTO T SELECT A FROM C=1",
+                                    "WITH C AS (SELECT @A AS A) SELECT A FROM C=0"}));
 }
 
 // ---- Running on SQLite -------------------------------------------------------------------------------
