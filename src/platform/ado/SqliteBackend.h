@@ -75,7 +75,7 @@ private:
     sqlite_dialect::Next runStep(const sqlite_dialect::Step& step, Run& run); // what runs after it
     // Whether the server would compile the step, as far as SQLite tells (sqlite_dialect::StepCheck).
     bool compiles(const sqlite_dialect::Step& step);
-    bool parses(const QString& sql, bool query, const QString& original);
+    bool parses(const QString& sql, bool query);
     int eachStatement(const QString& sql,
                       const std::function<bool(sqlite3_stmt*, const char* start, const char* tail)>& each);
     void runSql(const QString& sql, Run& run);

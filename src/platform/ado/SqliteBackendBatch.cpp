@@ -5,7 +5,6 @@
 #include "platform/ado/SqliteStatementCache.h"
 #include "platform/ado/SqliteTokens.h"
 
-#include <QRegularExpression>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
@@ -25,9 +24,8 @@ namespace {
 
 // Whether SQLite's refusal of a statement is one the server gives when it compiles the batch, so that none
 // of the batch runs: a syntax error; a column, a function or a count of values that the tables there
-// refuse. A table missing is the server's only when the statement runs (it may be one the batch makes)
-// unless the name is an alias the statement itself gives, which the translation did not follow.
-bool refusedAtCompile(const ErrorItem& e, const QString& original) {
+// refuse. A table missing is the server's only when the statement runs: it may be one the batch makes.
+bool refusedAtCompile(const ErrorItem& e) {
     switch (e.nativeError) {
         case native::kSyntax:
         case native::kMissingColumn:
@@ -36,17 +34,6 @@ bool refusedAtCompile(const ErrorItem& e, const QString& original) {
         case native::kFewerColumns:
         case native::kMoreColumns:
         case native::kRowValueCount: return true;
-        case native::kMissingObject: {
-            static const QRegularExpression missing(
-                QStringLiteral("^no such (?:table|view): (?:\\w+\\.)?(\\w+)$"));
-            const QRegularExpressionMatch m = missing.match(e.description);
-            if (!m.hasMatch()) return false;
-            const QRegularExpression alias(
-                QStringLiteral(R"((?:FROM|JOIN|,)\s+[^\s,()]+\s+(?:AS\s+)?%1(?![\w.]))")
-                    .arg(QRegularExpression::escape(m.captured(1))),
-                QRegularExpression::CaseInsensitiveOption);
-            return alias.match(original).hasMatch();
-        }
         default: return false;
     }
 }
@@ -123,10 +110,9 @@ Next SqliteBackend::runStep(const Step& step, Run& run) {
 bool SqliteBackend::compiles(const Step& step) {
     switch (step.kind) {
         case Step::Kind::Sql:
-            return !step.ownGrammar || serverOnly(step.original) ||
-                   parses(step.sql, !step.oneRow, step.original);
+            return !step.ownGrammar || serverOnly(step.original) || parses(step.sql, !step.oneRow);
         case Step::Kind::IfExists:
-            return parses(step.sql, true, step.original) &&
+            return parses(step.sql, true) &&
                    std::all_of(step.then.begin(), step.then.end(),
                                [this](const Step& s) { return compiles(s); }) &&
                    std::all_of(step.otherwise.begin(), step.otherwise.end(),
@@ -137,7 +123,7 @@ bool SqliteBackend::compiles(const Step& step) {
     return true;
 }
 
-bool SqliteBackend::parses(const QString& sql, bool query, const QString& original) {
+bool SqliteBackend::parses(const QString& sql, bool query) {
     // The form of a single-row INSERT or of a query, kept from the statements before it, is a parse made.
     QByteArray& text = shared_->text;
     text.resize(sql.size() * 3);
@@ -157,7 +143,7 @@ bool SqliteBackend::parses(const QString& sql, bool query, const QString& origin
     if (rc == SQLITE_OK) return true;
     const int extended = sqlite3_extended_errcode(db_);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-    return !refusedAtCompile(mapError(extended ? extended : rc, message), original);
+    return !refusedAtCompile(mapError(extended ? extended : rc, message));
 }
 
 // Each statement of the text in turn, compiled through the kept statements, handed to `each` (which gives

@@ -101,12 +101,12 @@ bool StatementReader::sharedDefinition(int b, int e) const {
         return false;
     if (what == Kw::View) return true;
     static constexpr const char* kSoloServidor[] = {
-        "CLUSTERED",  "NONCLUSTERED", "TEXTIMAGE_ON", "FILLFACTOR", "INCLUDE", "NOCHECK",
-        "CONSTRAINT", "FOR",          "ROWGUIDCOL",   "PERSISTED",  "SPARSE",  "FILESTREAM",
-        "PAD_INDEX",  "ENABLE",       "DISABLE",      "SWITCH",     "REBUILD", "LOCK_ESCALATION"};
+        "CLUSTERED",  "NONCLUSTERED", "TEXTIMAGE_ON", "FILLFACTOR",     "INCLUDE", "NOCHECK",
+        "CONSTRAINT", "FOR",          "ROWGUIDCOL",   "PERSISTED",      "SPARSE",  "FILESTREAM",
+        "PAD_INDEX",  "SWITCH",       "REBUILD",      "LOCK_ESCALATION"};
     for (int k = j + 1; k < e; ++k) {
         const Kw kw = t(k).kw;
-        if (kw == Kw::Alter || kw == Kw::On || kw == Kw::With || kw == Kw::Trigger)
+        if (kw == Kw::Alter || kw == Kw::On || kw == Kw::With)
             if (!(what == Kw::Index && kw == Kw::On && k == j + 2)) return false; // CREATE INDEX ix ON t
         if (t(k).type == Token::Quoted && equalsAscii(bareName(k), "PRIMARY")) return false;
         if (t(k).type != Token::Word || kw != Kw::None) continue;

@@ -63,7 +63,8 @@ protected:
     // CREATE TABLE, [UNIQUE] INDEX or VIEW, or ALTER TABLE, written in what both grammars have. What only the
     // server's has (a clustered key, a file group, index options, a changed column, a named constraint
     // added or dropped) is left to the run, where it fails alone as before; a statement the server would
-    // not compile either is refused with its batch.
+    // not compile either is refused with its batch. A trigger switched on or off is answered by the check as
+    // the server's own (SqliteErrors.cpp, serverOnly).
     bool sharedDefinition(int b, int e) const;
     static bool startsBody(Kw kw);
     // Where a plain statement that starts at b ends: a ";", an ELSE or END that belongs to an enclosing

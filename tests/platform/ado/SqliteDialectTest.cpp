@@ -243,6 +243,8 @@ TEST_P(Batch, SplitsAndTranslates) {
 }
 
 const Case kBatches[] = {
+    {"CommonTablesAfterAStatement", "INSERT INTO T VALUES (1)\r\nWITH C AS (SELECT 1 AS A) SELECT A FROM C",
+     "INSERT INTO T VALUES (1) | WITH C AS (SELECT 1 AS A) SELECT A FROM C"},
     {"RestaurantMenuEntry",
      "IF NOT EXISTS(SELECT CLAVE FROM TA_MENU WHERE CLAVE='D6000') INSERT INTO TA_MENU "
      "(MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES('KOVO','D60','D6000','Control de "
@@ -378,13 +380,19 @@ TEST(DialectSteps, ALongScriptTranslatesAsItsPartsDo) {
         "BEGIN TRANSACTION\r\nDELETE T WHERE A = 4 /* a comment\r\nINSERT INTO T VALUES (5) */\r\nCOMMIT",
         "INSERT INTO T (A, B) VALUES (6, 'a text\r\nINSERT INTO T VALUES (7)')",
     };
-    for (const char* probe : probes) {
-        const QString text = QString::fromUtf8(probe);
+    // Common table expressions on the line before the statement they serve, over more than a piece's length.
+    QString ctes;
+    for (int i = 0; i < 200; ++i)
+        ctes += QStringLiteral("WITH C AS (SELECT %1 AS A)\r\nINSERT INTO T SELECT A FROM C\r\n").arg(i);
+    std::vector<QString> texts{ctes};
+    for (const char* probe : probes) texts.push_back(QString::fromUtf8(probe));
+    for (const QString& text : texts) {
+        const QByteArray probe = text.left(40).toUtf8();
         const QString whole = filler + text + QStringLiteral("\r\n") + filler;
         const QString expected = describe(sd::translateBatch(filler)) + QStringLiteral(" | ") +
                                  describe(sd::translateBatch(text)) + QStringLiteral(" | ") +
                                  describe(sd::translateBatch(filler));
-        EXPECT_EQ(describe(sd::translateBatch(whole)), expected) << probe;
+        EXPECT_EQ(describe(sd::translateBatch(whole)), expected) << probe.constData();
     }
     // A procedure's body runs to the end of its batch, however long.
     const auto steps = sd::translateBatch(filler + QStringLiteral("CREATE PROCEDURE P AS\r\n") + filler);
@@ -499,7 +507,7 @@ TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
                                     "CREATE INDEX IX2 ON T (A) INCLUDE (B)=0",
                                     "ALTER TABLE T ADD B INT=1",
                                     "ALTER TABLE T ALTER COLUMN B BIGINT=0",
-                                    "ALTER TABLE T DISABLE TRIGGER X=0",
+                                    "ALTER TABLE T DISABLE TRIGGER X=1",
                                     "WITH C AS (SELECT 1 AS A) INSERT INTO T SELECT A FROM C=1",
                                     "WITH C AS (SELECT @A AS A) SELECT A FROM C=0"}));
 }
