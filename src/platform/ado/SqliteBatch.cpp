@@ -236,10 +236,15 @@ std::vector<Step> translateBatch(const QString& tsql) {
     return steps;
 }
 
-// The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...).
+// The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...). A
+// SELECT ... INTO alone makes its table as SQLite makes one from a query, with its columns' affinities.
 QString translateStatement(const QString& tsql) {
-    for (const Step& s : translateBatch(tsql))
-        if (s.kind == Step::Kind::Sql) return s.sql;
+    for (const Step& s : translateBatch(tsql)) {
+        if (s.kind != Step::Kind::Sql) continue;
+        if (s.into.isEmpty()) return s.sql;
+        return QStringLiteral("CREATE TABLE \"") + QString(s.into).replace(u'"', QStringLiteral("\"\"")) +
+               QStringLiteral("\" AS ") + s.sql;
+    }
     return {};
 }
 

@@ -124,6 +124,8 @@ const Case kStatements[] = {
      "LEFT JOIN ZZ y ON y.ID = z.ID) AS kv_desde WHERE kv_destino.rowid = kv_desde.kv_fila"},
     {"DeleteThroughAlias", "DELETE Z FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x'",
      "DELETE FROM ZZ WHERE rowid IN (SELECT Z.rowid FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x')"},
+    {"SelectIntoAlone", "SELECT TOP 1 ID, T INTO dbo.ZZ2 FROM ZZ",
+     "CREATE TABLE \"ZZ2\" AS SELECT ID, T FROM ZZ LIMIT 1"},
     {"CteBeforeInsert", "WITH C (A) AS (SELECT TOP 1 ID FROM ZZ)\r\nINSERT ZZ2 SELECT A FROM C",
      "WITH C (A) AS (SELECT ID FROM ZZ LIMIT 1) INSERT INTO ZZ2 SELECT A FROM C"},
     {"InsertWithoutInto", "INSERT T (A) VALUES (1)", "INSERT INTO T (A) VALUES (1)"},
