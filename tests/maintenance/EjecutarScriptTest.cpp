@@ -424,6 +424,38 @@ TEST_F(EjecutarScriptTest, UnLoteQueNoCompilaNoEjecutaNada) {
     EXPECT_TRUE(vigia_.cajas().isEmpty());
 }
 
+// The T-SQL the suite's scripts use runs once on the file database: an update through an alias, common table
+// expressions before an insert, SELECT ... INTO; no batch of them ends in a missing object, so there is one
+// pass and nothing logged. A batch naming a column its table lacks stores none of its rows and is logged
+// once; a missing object met in the middle of a batch ends it, and its passes stay as they are.
+TEST_F(EjecutarScriptTest, LotesComoLosCompilaElServidor) {
+    gParametroAdicional = QStringLiteral("Automatica");
+    correr(script(
+        QStringLiteral("compila.sql"),
+        "INSERT INTO PRUEBA (ID, TEXTO) VALUES (1, 'a')\r\nINSERT INTO PRUEBA (ID, TEXTO) VALUES (2, 'b')\r\n"
+        "UPDATE Z SET TEXTO = 'u' FROM PRUEBA Z INNER JOIN PRUEBA Y ON Y.ID = Z.ID WHERE Z.ID = 1\r\nGO\r\n"
+        "WITH C AS (SELECT ID + 10 AS ID, TEXTO FROM PRUEBA)\r\n"
+        "INSERT INTO PRUEBA (ID, TEXTO) SELECT ID, TEXTO FROM C\r\nGO\r\n"
+        "SELECT ID, TEXTO INTO COPIA FROM PRUEBA\r\nINSERT INTO CONTEO (N) SELECT COUNT(*) FROM "
+        "COPIA\r\nGO\r\n"
+        "INSERT INTO PRUEBA (ID, TEXTO) VALUES (30, 'x')\r\nUPDATE PRUEBA SET NO_COLUMNA = 1\r\n"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT ID, TEXTO FROM PRUEBA ORDER BY ID")),
+              (QStringList{"1|u", "2|b", "11|u", "12|b"}));
+    EXPECT_EQ(conteo(), 1) << "one pass: a second would store the count again";
+    EXPECT_EQ(filas(QStringLiteral("SELECT N FROM CONTEO")), QStringList{"4"});
+    const QByteArray registro = log();
+    EXPECT_EQ(registro.count("  Error "), 1) << registro.constData();
+    EXPECT_EQ(registro.count("  Error 207 no such column: NO_COLUMNA\r\n"), 1) << registro.constData();
+
+    // The table a later batch makes: the first pass stops its batch there, the second runs it whole.
+    correr(script(QStringLiteral("tarde.sql"),
+                  "INSERT INTO CONTEO (N) VALUES (7)\r\nINSERT INTO TARDIA (N) VALUES (1)\r\n"
+                  "INSERT INTO CONTEO (N) VALUES (8)\r\nGO\r\nCREATE TABLE TARDIA (N INT)\r\n"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT N FROM CONTEO WHERE N > 4 ORDER BY N")),
+              (QStringList{"7", "7", "8"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT N FROM TARDIA")), QStringList{"1"});
+}
+
 TEST_F(EjecutarScriptTest, RegistrosEnCarpetaPrivadaYMismoNombreSeSuma) {
     gParametroAdicional = QStringLiteral("AUTOMATICA");
     const QString ruta = script(QStringLiteral("dup.sql"),

@@ -3,21 +3,24 @@
 // Internal to platform/ado: the SQLite file database backend.
 //
 // Where its parts live:
-//   SqliteBackend.cpp          opening, running batches and statements, transactions
+//   SqliteBackend.cpp          opening, running statements, transactions
+//   SqliteBackendBatch.cpp     running a batch: its check as the server compiles it, its steps in turn
 //   SqliteErrors.*             SQLite's failures under the server's numbers, the statements only the
 //                              server has
 //   SqliteSeams.*              the test seams: injected failures and refused reads
 //   SqliteOpening.*            what the opening checks, and how each refusal reads
 //   SqliteStatementCache.*     the prepared statements a connection keeps, the count of compilations
-//   SqliteDialect.*, SqliteTokens.*, SqliteLiterals.*
-//                              T-SQL translated
+//   SqliteDialect.*, SqliteStatements.*, SqliteBatch.cpp, SqliteTokens.*, SqliteLiterals.*
+//                              T-SQL translated; a script read batch by batch
 //   SqliteFunctions.*, SqliteProcedures.*
 //                              the SQL functions, collation and procedures registered on a connection
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqliteLiterals.h"
 #include "platform/ado/SqliteSeams.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +32,8 @@ namespace ado {
 
 namespace sqlite_dialect {
 struct Step;
-}
+enum class Next; // SqliteDialect.h
+} // namespace sqlite_dialect
 
 class SqliteBackend : public Backend {
 public:
@@ -66,12 +70,16 @@ private:
     struct Run;
     class StatementCache;
     static int busyMilliseconds(int seconds); // SQLite's busy time-out for a command time-out
-    void runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
-    bool runStep(const sqlite_dialect::Step& step, Run& run); // false: the batch stops here
-    // Whether the server would compile the step, as far as SQLite's parser tells (sqlite_dialect::StepCheck).
+    // The run of a batch and its check: SqliteBackendBatch.cpp.
+    sqlite_dialect::Next runSteps(const std::vector<sqlite_dialect::Step>& steps, Run& run);
+    sqlite_dialect::Next runStep(const sqlite_dialect::Step& step, Run& run); // what runs after it
+    // Whether the server would compile the step, as far as SQLite tells (sqlite_dialect::StepCheck).
     bool compiles(const sqlite_dialect::Step& step);
     bool parses(const QString& sql, bool query);
+    int eachStatement(const QString& sql,
+                      const std::function<bool(sqlite3_stmt*, const char* start, const char* tail)>& each);
     void runSql(const QString& sql, Run& run);
+    void selectInto(const sqlite_dialect::Step& step, Run& run);
     // `query`: a SELECT (else a single-row INSERT). False: not run, the text itself must run.
     bool runShared(const QString& sql, Run& run, bool query);
     // The kept statement of the text's form with its literals bound, nullptr when there is none;
@@ -144,6 +152,23 @@ private:
         QStringList key; // primary key columns
     };
     std::unordered_map<std::string, TableShape> tableShapes_;
+};
+
+// What a batch's run carries from one statement to the next.
+struct SqliteBackend::Run {
+    ResultSet* result = nullptr;
+    bool forUpdate = false;
+    long affected = 0;
+    bool oneRow = false;           // the statement about to run writes one row or nothing
+    ResultSet* analysed = nullptr; // the write-back analysis already made for the statement about to run
+    bool mayRetry = false;         // the caller runs the text afresh when runStatement answers false
+};
+
+// What runShared keeps from one statement to the next.
+struct SqliteBackend::SharedBuffers {
+    QByteArray text; // the statement in UTF-8, which the bound texts point into while it runs
+    QByteArray shape;
+    std::vector<sqlite_dialect::Literal> literals;
 };
 
 } // namespace ado

@@ -3,6 +3,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/ado/SqliteFunctions.h"
 #include "platform/ado/SqliteProcedures.h"
+#include "platform/ado/SqliteStatements.h"
 #include "platform/ado/SqliteTokens.h"
 #include "platform/core/Text.h"
 
@@ -45,9 +46,13 @@
 //                                                     whole UNION: the program writes none)
 //  TOP 100 PERCENT                                    dropped
 //  DELETE t [WHERE], DELETE t FROM t WHERE            DELETE FROM t [WHERE]
-//  TRUNCATE TABLE t                                   DELETE FROM t
-//  INSERT t (...)                                     INSERT INTO t (...)
-//  ALTER TABLE t ADD c VARCHAR(n) ...                 ALTER TABLE t ADD c VARCHAR(n) COLLATE CI_AS ...
+//  UPDATE a SET ... FROM A a JOIN B b ON ... WHERE    UPDATE A AS a SET ... FROM B b WHERE (on) AND (where);
+//  (the target one of the FROM clause's tables by     other shapes through a derived table of the joined rows
+//  its alias or name), DELETE a FROM ...              by rowid; DELETE FROM A WHERE rowid IN (SELECT a.rowid
+//  ...) WITH c AS (...) INSERT/UPDATE/DELETE/SELECT        the same: SQLite reads WITH before each of them
+//  SELECT ... INTO t FROM ...                         a step that makes t with the query's columns, then
+//  fills it TRUNCATE TABLE t                                   DELETE FROM t INSERT t (...) INSERT INTO t
+//  (...) ALTER TABLE t ADD c VARCHAR(n) ...                 ALTER TABLE t ADD c VARCHAR(n) COLLATE CI_AS ...
 //  N'text'                                            'text'
 //  'x' + col, LTRIM(a) + b (a string operand)         'x' || col (only where an operand is a string
 //                                                     literal or a function that yields text)
@@ -76,32 +81,20 @@
 //  EXEC proc ..., proc 'a','b'                        unchanged
 //
 // Text functions lose the column's collation in SQLite, so their results get CI_AS back; the CAST gives
-// them text affinity, so "RTRIM(LTRIM(PERIODO)) = 2024" still compares as SQL Server does. SELECT ...
-// INTO is not used by the program and is not translated. The tokens come from SqliteTokens.cpp and the
-// suite's procedures that the file database provides from SqliteProcedures.cpp.
+// them text affinity, so "RTRIM(LTRIM(PERIODO)) = 2024" still compares as SQL Server does.  The tokens come
+// from SqliteTokens.cpp and the suite's procedures that the file database provides from SqliteProcedures.cpp.
 
 namespace ado::sqlite_dialect {
 namespace {
 
 // ---- Translation --------------------------------------------------------------------------------
 
-enum Flag : quint8 { kConcat = 1, kDateValue = 2 };
+enum Flag : quint8 { kConcat = 1, kDateValue = 2, kDrop = 4 };
 
-class Translator {
+class Translator : public StatementReader {
 public:
-    explicit Translator(const QString& src) : src_(src), tk_(tokenize(src)) {
-        match_.assign(tk_.size(), -1);
+    explicit Translator(const QString& src) : StatementReader(src) {
         flags_.assign(tk_.size(), 0);
-        std::vector<int> stack;
-        for (int i = 0; i < int(tk_.size()); ++i) {
-            if (isPunct(i, '(')) {
-                stack.push_back(i);
-            } else if (isPunct(i, ')') && !stack.empty()) {
-                match_[size_t(stack.back())] = i;
-                match_[size_t(i)] = stack.back();
-                stack.pop_back();
-            }
-        }
         markInListDates();
     }
 
@@ -142,43 +135,6 @@ private:
             }
         }
         top_->clear();
-    }
-
-    const Token& t(int i) const { return tk_[size_t(i)]; }
-    bool isPunct(int i, char16_t op) const {
-        return i >= 0 && i < int(tk_.size()) && t(i).type == Token::Punct && t(i).op == op;
-    }
-    Kw kwAt(int i, int end) const { return (i >= 0 && i < end) ? t(i).kw : Kw::None; }
-    QStringView text(int i) const { return QStringView(src_).mid(t(i).begin, t(i).end - t(i).begin); }
-    QString original(int b, int e) const {
-        return e > b ? src_.mid(t(b).begin, t(e - 1).end - t(b).begin) : QString();
-    }
-    bool isName(int i, int end) const {
-        return i < end && (t(i).type == Token::Quoted || (t(i).type == Token::Word && t(i).kw == Kw::None));
-    }
-    // The word inside [..] or "..", or the word itself.
-    QStringView bareName(int i) const {
-        QStringView v = text(i);
-        return t(i).type == Token::Quoted ? v.mid(1, v.size() - 2) : v;
-    }
-    int groupEnd(int open, int end) const {
-        const int m = match_[size_t(open)];
-        return (m < 0 || m >= end) ? end : m;
-    }
-
-    bool isGo(int i) const {
-        if (t(i).kw != Kw::Go || !t(i).lineStart) return false;
-        const int next = i + 1;
-        if (next >= int(tk_.size()) || t(next).lineStart) return true;
-        return t(next).type == Token::Number && (next + 1 >= int(tk_.size()) || t(next + 1).lineStart);
-    }
-
-    // A batch whose statements share variables or jump to labels only makes sense on the server: it is
-    // kept whole, so that it fails as one statement instead of running statement by statement.
-    bool serverOnlyBatch(int b, int e) const {
-        for (int i = b; i < e; ++i)
-            if (t(i).kw == Kw::Declare || t(i).kw == Kw::Goto) return true;
-        return false;
     }
 
     void batch(int b, int e, std::vector<Step>& out) {
@@ -238,6 +194,10 @@ private:
             (kwAt(i + 1, e) == Kw::Tran || kwAt(i + 1, e) == Kw::Transaction) && i + 2 < e &&
             t(i + 2).type == Token::Word && t(i + 2).kw == Kw::None)
             return savepoint(i, i + 2, e, QStringLiteral("SAVEPOINT "), out);
+        if (kw == Kw::With) {
+            const int main = cteEnd(i + 1, e);
+            if (main > 0) return commonTables(i, main, e, inIf, inBlock, out);
+        }
         const int stop = statementEnd(i, e, inIf, inBlock);
         Step s;
         s.original = original(i, stop);
@@ -245,43 +205,27 @@ private:
             (kw == Kw::Set && !(i + 1 < e && t(i + 1).type == Token::Variable)))
             s.kind = Step::Kind::Nothing;
         else
-            s.sql = simple(i, stop);
+            s.sql = simple(i, stop, &s.into);
         s.oneRow = kw == Kw::Insert && oneRowValues(i, stop);
         s.ownGrammar = inOwnGrammar(i, stop);
         out.push_back(std::move(s));
         return skipSemicolon(stop, e);
     }
 
-    // Whether the statement from b to e is one SQLite's parser judges as the server's would
-    // (Step::ownGrammar).
-    bool inOwnGrammar(int b, int e) const {
-        // A variable or a temporary table (#name) only the server reads.
-        for (int j = b; j < e; ++j) {
-            if (t(j).type == Token::Variable) return false;
-            if (t(j).type == Token::Word && (text(j).startsWith(u'#') || text(j).startsWith(u'@')))
-                return false;
-        }
-        switch (t(b).kw) {
-            case Kw::Select:
-            case Kw::Insert:
-            case Kw::Delete: return true;
-            case Kw::Update:
-                // UPDATE STATISTICS is the server's own.
-                return !(b + 1 < e && t(b + 1).type == Token::Word &&
-                         core::sameText(text(b + 1), QLatin1String("STATISTICS")));
-            case Kw::None: break;
-            default: return false;
-        }
-        if (t(b).type != Token::Word) return t(b).type == Token::Punct;
-        // The server's statements that begin with a word the translation has no keyword for.
-        static constexpr const char* kVerbos[] = {
-            "MERGE",  "DBCC",    "CHECKPOINT", "BACKUP",     "RESTORE",   "WAITFOR",     "THROW",  "BULK",
-            "OPEN",   "FETCH",   "CLOSE",      "DEALLOCATE", "KILL",      "RECONFIGURE", "ENABLE", "DISABLE",
-            "REVERT", "SETUSER", "SHUTDOWN",   "READTEXT",   "WRITETEXT", "UPDATETEXT",  "BREAK",  "CONTINUE",
-            "TRY",    "CATCH",   "DENY",       "SAVE",       "WITH",      "OPENQUERY"};
-        for (const char* verbo : kVerbos)
-            if (core::sameText(text(b), QLatin1String(verbo))) return false;
-        return true;
+    // The expressions, then the statement they serve as SQLite reads it: SQLite takes WITH before a
+    // SELECT, INSERT, UPDATE or DELETE as the server does.
+    int commonTables(int b, int main, int e, bool inIf, bool inBlock, std::vector<Step>& out) {
+        const int stop = statementEnd(main, e, inIf, inBlock);
+        Step s;
+        s.original = original(b, stop);
+        atStart_ = true;
+        analyze(b, main);
+        emitLevel(s.sql, b, main);
+        s.sql += u' ';
+        s.sql += simple(main, stop);
+        s.ownGrammar = inOwnGrammar(b, stop);
+        out.push_back(std::move(s));
+        return skipSemicolon(stop, e);
     }
 
     // SAVE TRAN[SACTION] name and ROLLBACK TRAN[SACTION] name: `name` is the savepoint's token.
@@ -302,37 +246,6 @@ private:
         return skipSemicolon(stop, e);
     }
 
-    static bool startsBody(Kw kw) {
-        switch (kw) {
-            case Kw::Select:
-            case Kw::Insert:
-            case Kw::Update:
-            case Kw::Delete:
-            case Kw::Begin:
-            case Kw::Exec:
-            case Kw::Execute:
-            case Kw::Set:
-            case Kw::Commit:
-            case Kw::Rollback:
-            case Kw::Drop:
-            case Kw::Create:
-            case Kw::Alter:
-            case Kw::Truncate:
-            case Kw::Print:
-            case Kw::Return:
-            case Kw::Goto:
-            case Kw::Declare:
-            case Kw::If:
-            case Kw::Raiserror:
-            case Kw::While:
-            case Kw::Use:
-            case Kw::Grant:
-            case Kw::Revoke:
-            case Kw::Deny: return true;
-            default: return false;
-        }
-    }
-
     int ifStatement(int i, int e, bool inBlock, std::vector<Step>& out) {
         const int c = i + 1;
         int body = c;
@@ -342,7 +255,7 @@ private:
                 body = std::min(groupEnd(body, e) + 1, e);
                 continue;
             }
-            if (startsBody(t(body).kw)) break;
+            if (startsBody(t(body).kw) || (t(body).kw == Kw::With && cteEnd(body + 1, e) > 0)) break;
             ++body;
         }
         Step s;
@@ -365,102 +278,10 @@ private:
         return j;
     }
 
-    // Where a plain statement that starts at b ends: a ";", an ELSE or END that belongs to an enclosing
-    // IF or block, or the start of the next statement.
-    int statementEnd(int b, int e, bool inIf, bool inBlock) const {
-        const Kw head = t(b).kw;
-        if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e)) return e;
-        if (head == Kw::Create && kwAt(b + 1, e) == Kw::View) return e;
-        int caseDepth = 0;
-        bool seenSet = false;
-        bool seenRows = false; // INSERT: VALUES or SELECT already met
-        for (int j = b + 1; j < e; ++j) {
-            const Token& k = t(j);
-            if (k.type == Token::Punct) {
-                if (k.op == '(')
-                    j = groupEnd(j, e);
-                else if (k.op == ';')
-                    return j;
-                continue;
-            }
-            const Kw prev = kwAt(j - 1, e);
-            switch (k.kw) {
-                case Kw::Case: ++caseDepth; break;
-                case Kw::End:
-                    if (caseDepth > 0)
-                        --caseDepth;
-                    else if (inBlock)
-                        return j;
-                    break;
-                case Kw::Else:
-                    if (caseDepth == 0 && inIf) return j;
-                    break;
-                case Kw::Values: seenRows = true; break;
-                case Kw::Insert:
-                case Kw::Delete:
-                case Kw::Update:
-                    if (prev == Kw::On) break; // ON DELETE / ON UPDATE of a key
-                    return j;
-                case Kw::If:
-                    if (prev == Kw::Table || prev == Kw::View || prev == Kw::Index || prev == Kw::Procedure ||
-                        prev == Kw::Proc || prev == Kw::Trigger || prev == Kw::Function)
-                        break; // DROP TABLE IF EXISTS
-                    return j;
-                case Kw::Truncate:
-                case Kw::Exec:
-                case Kw::Execute:
-                case Kw::Print:
-                case Kw::Commit:
-                case Kw::Rollback:
-                case Kw::Declare:
-                case Kw::Use:
-                case Kw::Raiserror:
-                case Kw::Goto:
-                case Kw::Return:
-                case Kw::While:
-                case Kw::Begin: return j;
-                case Kw::Set:
-                    if (head == Kw::Update && !seenSet) {
-                        seenSet = true;
-                        break;
-                    }
-                    if (k.lineStart && head != Kw::Alter) return j;
-                    break;
-                case Kw::Select:
-                    if (head == Kw::Insert && !seenRows) {
-                        seenRows = true;
-                        break;
-                    }
-                    if (k.lineStart && prev != Kw::Union && prev != Kw::All && prev != Kw::Except &&
-                        prev != Kw::Intersect && prev != Kw::As)
-                        return j;
-                    break;
-                case Kw::Create:
-                case Kw::Grant:
-                case Kw::Revoke:
-                case Kw::Deny:
-                    if (k.lineStart) return j;
-                    break;
-                case Kw::Drop:
-                case Kw::Alter:
-                    if (k.lineStart && head != Kw::Alter) return j;
-                    break;
-                default: break;
-            }
-        }
-        return e;
-    }
-
-    bool isModule(int i, int e) const {
-        if (i < e && t(i).kw == Kw::Or) // CREATE OR ALTER
-            i += 2;
-        const Kw k = kwAt(i, e);
-        return k == Kw::Proc || k == Kw::Procedure || k == Kw::Trigger || k == Kw::Function;
-    }
-
     // ---- One statement ----
 
-    QString simple(int b, int e) {
+    // `into`, when given, receives the table of a SELECT ... INTO, which the text then leaves out.
+    QString simple(int b, int e, QString* into = nullptr) {
         const Kw head = t(b).kw;
         if ((head == Kw::Create || head == Kw::Alter) && isModule(b + 1, e))
             return original(b, e); // server-only: fails on SQLite as written
@@ -468,13 +289,30 @@ private:
         out.reserve(t(e - 1).end - t(b).begin + 32);
         atStart_ = true;
         analyze(b, e);
-        if (head == Kw::Delete && kwAt(b + 1, e) != Kw::From) {
-            int name = nameEnd(b + 1, e);
-            out += QLatin1String("DELETE FROM");
-            atStart_ = false;
-            // DELETE t FROM t WHERE ...: the FROM clause names the table.
-            emitLevel(out, kwAt(name, e) == Kw::From ? name + 1 : b + 1, e);
-            return out;
+        if (head == Kw::Delete) {
+            const int target = kwAt(b + 1, e) == Kw::From ? b + 2 : b + 1;
+            const int name = nameEnd(target, e);
+            if (kwAt(name, e) == Kw::From && throughJoin(out, b, target, name, e)) return out;
+            if (target == b + 1 || kwAt(name, e) == Kw::From) {
+                out += QLatin1String("DELETE FROM");
+                atStart_ = false;
+                // DELETE t FROM t WHERE ...: the FROM clause names the table.
+                emitLevel(out, kwAt(name, e) == Kw::From ? name + 1 : b + 1, e);
+                return out;
+            }
+        }
+        if (head == Kw::Update) {
+            unqualifySet(b, e);
+            if (throughJoin(out, b, b + 1, nameEnd(b + 1, e), e)) return out;
+        }
+        if (head == Kw::Select && into) {
+            const int k = topLevelKw(b + 1, e, Kw::Into);
+            const int from = topLevelKw(b + 1, e, Kw::From);
+            if (k > 0 && (from < 0 || k < from) && isName(k + 1, e) && !text(k + 1).startsWith(u'#')) {
+                const int stop = nameEnd(k + 1, e);
+                *into = bareName(stop - 1).toString();
+                for (int j = k; j < stop; ++j) flags_[size_t(j)] |= kDrop;
+            }
         }
         if (head == Kw::Truncate && kwAt(b + 1, e) == Kw::Table) {
             out += QLatin1String("DELETE FROM");
@@ -496,10 +334,126 @@ private:
         return out;
     }
 
-    // End of a (possibly qualified) object name starting at i.
-    int nameEnd(int i, int e) const {
-        while (i < e && (isName(i, e) || isPunct(i, '.'))) ++i;
-        return i;
+    // The piece [b, e) as a level of its own, after a blank.
+    void piece(QString& out, int b, int e) {
+        out += u' ';
+        atStart_ = true;
+        emitLevel(out, b, e);
+    }
+
+    // UPDATE t SET ... FROM ... and DELETE [FROM] t FROM ..., where t is one of the FROM clause's tables by
+    // its alias or its name (the server's update through an alias). SQLite updates a table named in UPDATE
+    // itself, aliased there, with the other tables in its FROM; it deletes with no FROM of its own. The rows
+    // and the values stay those the server takes:
+    //   UPDATE a SET ... FROM A a [INNER] JOIN B b ON c1 ... WHERE w
+    //       -> UPDATE A AS a SET ... FROM B b ... WHERE (c1) AND (w)
+    //   UPDATE b SET c = x ... FROM A a LEFT JOIN B b ON ... WHERE w (any other shape)
+    //       -> UPDATE B AS kv_destino SET c = kv_desde.kv_1 ... FROM (SELECT b.rowid AS kv_fila, x AS kv_1
+    //       ...
+    //          FROM A a LEFT JOIN B b ON ... WHERE w) AS kv_desde WHERE kv_destino.rowid = kv_desde.kv_fila
+    //   DELETE b FROM A a JOIN B b ON ... WHERE w
+    //       -> DELETE FROM B WHERE rowid IN (SELECT b.rowid FROM A a JOIN B b ON ... WHERE w)
+    // A target no table of the FROM clause answers to is left as written (SQLite joins it as the server
+    // does).
+    bool throughJoin(QString& out, int b, int target, int targetStop, int e) {
+        if (targetStop <= target) return false;
+        const int from = topLevelKw(targetStop, e, Kw::From);
+        if (from < 0) return false;
+        const int where = topLevelKw(from, e, Kw::Where);
+        const int fromEnd = where >= 0 ? where : e;
+        const std::vector<Item> items = fromItems(from + 1, fromEnd);
+        const QStringView name = bareName(targetStop - 1);
+        size_t k = 0;
+        for (; k < items.size(); ++k) {
+            const Item& it = items[k];
+            if (it.nameStop > it.start &&
+                core::sameText(name, it.alias >= 0 ? bareName(it.alias) : bareName(it.nameStop - 1)))
+                break;
+        }
+        if (k == items.size()) return false;
+        const Item& it = items[k];
+        // DELETE t FROM t WHERE ...: the one table, unaliased, is SQLite's DELETE FROM t WHERE ...
+        if (t(b).kw == Kw::Delete && items.size() == 1 && it.alias < 0) return false;
+        const QString alias = it.alias >= 0 ? text(it.alias).toString() : text(it.nameStop - 1).toString();
+        if (t(b).kw == Kw::Delete) {
+            out += QLatin1String("DELETE FROM");
+            piece(out, it.start, it.nameStop);
+            out += QLatin1String(" WHERE rowid IN (SELECT ") + alias + QLatin1String(".rowid FROM");
+            piece(out, from + 1, e);
+            out += u')';
+            return true;
+        }
+        out += QLatin1String("UPDATE");
+        piece(out, it.start, it.nameStop);
+        if (k != 0 || (items.size() > 1 && !items[1].inner)) {
+            // The values are those of the joined row that names the target's row.
+            const int set = topLevelKw(targetStop, from, Kw::Set);
+            if (set < 0) return false;
+            QString values = QLatin1String("SELECT ") + alias + QLatin1String(".rowid AS kv_fila");
+            out += QLatin1String(" AS kv_destino SET");
+            int n = 0;
+            for (const auto& [a, z] : split(set + 1, from, ',')) {
+                int eq = a;
+                while (eq < z && !isPunct(eq, '=')) ++eq;
+                if (eq == z) return false;
+                const QString name = QStringLiteral("kv_%1").arg(++n);
+                if (n > 1) out += u',';
+                piece(out, a, eq);
+                out += QLatin1String(" = kv_desde.") + name;
+                values += QLatin1String(", ");
+                atStart_ = true;
+                emitLevel(values, eq + 1, z);
+                values += QLatin1String(" AS ") + name;
+            }
+            out += QLatin1String(" FROM (") + values + QLatin1String(" FROM");
+            piece(out, from + 1, e);
+            out += QLatin1String(") AS kv_desde WHERE kv_destino.rowid = kv_desde.kv_fila");
+            return true;
+        }
+        out += QLatin1String(" AS ") + alias;
+        piece(out, targetStop, from);
+        QString condition;
+        if (items.size() > 1) {
+            const Item& next = items[1];
+            out += QLatin1String(" FROM");
+            piece(out, next.start, next.on >= 0 ? next.on : next.end);
+            if (next.end < fromEnd) piece(out, next.end, fromEnd);
+            if (next.on >= 0) {
+                atStart_ = true;
+                emitLevel(condition, next.on + 1, next.end);
+            }
+        }
+        if (condition.isEmpty()) {
+            if (where >= 0) piece(out, where, e);
+            return true;
+        }
+        out += QLatin1String(" WHERE (") + condition + u')';
+        if (where >= 0) {
+            out += QLatin1String(" AND (");
+            atStart_ = true;
+            emitLevel(out, where + 1, e);
+            out += u')';
+        }
+        return true;
+    }
+
+    // UPDATE t SET t.c = ...: SQLite names the column alone, as the column is always the target's.
+    void unqualifySet(int b, int e) {
+        const int set = topLevelKw(b + 1, e, Kw::Set);
+        if (set < 0) return;
+        for (int j = set + 1; j < e; ++j) {
+            if (isName(j, e) && isPunct(j + 1, '.') && isName(j + 2, e) && isPunct(j + 3, '=')) {
+                flags_[size_t(j)] |= kDrop;
+                flags_[size_t(j + 1)] |= kDrop;
+            }
+            // On to the next assignment.
+            for (; j < e && !isPunct(j, ','); ++j) {
+                if (isPunct(j, '('))
+                    j = groupEnd(j, e);
+                else if (t(j).kw == Kw::From || t(j).kw == Kw::Where)
+                    return;
+            }
+        }
     }
 
     // Columns added to a table get the collation that every text column of the database has.
@@ -561,18 +515,6 @@ private:
             if (v >= e || !isPunct(v, ',')) break;
             ++v;
         }
-    }
-
-    // INSERT [INTO] t [(columns)] VALUES (...) with one group of values and nothing after it.
-    bool oneRowValues(int b, int e) const {
-        int v = b + 1;
-        while (v < e && t(v).kw != Kw::Values) {
-            if (t(v).kw == Kw::Select || t(v).kw == Kw::Exec || t(v).kw == Kw::Execute) return false;
-            v = isPunct(v, '(') ? groupEnd(v, e) + 1 : v + 1;
-        }
-        if (v + 1 >= e || !isPunct(v + 1, '(')) return false;
-        const int close = groupEnd(v + 1, e);
-        return close < e && (close + 1 == e || (close + 2 == e && isPunct(close + 1, ';')));
     }
 
     // FECHA [NOT] IN ('...', '...'): the literals of the list are dates.
@@ -708,16 +650,6 @@ private:
         }
     }
 
-    int topLevelKw(int b, int e, Kw kw) const {
-        for (int j = b; j < e; ++j) {
-            if (isPunct(j, '('))
-                j = groupEnd(j, e);
-            else if (t(j).kw == kw)
-                return j;
-        }
-        return -1;
-    }
-
     // ---- Emission ----
 
     // A level: a statement or the inside of a parenthesis. TOP of a SELECT of this level becomes a
@@ -778,28 +710,13 @@ private:
         if (t(from).gapComment) skippedComment_ = true;
     }
 
-    // WITH (NOLOCK, INDEX(ix)): the first word names a hint.
-    bool isHintGroup(int open, int e) const {
-        const int close = groupEnd(open, e);
-        if (close >= e || close == open + 1) return false;
-        return t(open + 1).type == Token::Word && isTableHint(text(open + 1));
-    }
-
-    // t (NOLOCK): without WITH only a group of plain hint words counts, so that a column list such as
-    // "INSERT INTO t (INDEX, ...)" is never taken for one.
-    bool isBareHintGroup(int open, int e) const {
-        const int close = groupEnd(open, e);
-        if (close >= e || close == open + 1) return false;
-        for (int j = open + 1; j < close; ++j) {
-            if (isPunct(j, ',')) continue;
-            if (t(j).type != Token::Word || t(j).kw == Kw::Index || !isTableHint(text(j))) return false;
-        }
-        return true;
-    }
-
     void emitRange(QString& out, int b, int e) {
         for (int i = b; i < e; ++i) {
             const Token& k = t(i);
+            if (flags_[size_t(i)] & kDrop) {
+                skip(i);
+                continue;
+            }
             switch (k.type) {
                 case Token::Punct:
                     if (k.op == '(') {
@@ -858,12 +775,6 @@ private:
         return i;
     }
 
-    bool isSystemDatabase(int i) const {
-        const QStringView n = bareName(i);
-        return equalsAscii(n, "MSDB") || equalsAscii(n, "MASTER") || equalsAscii(n, "TEMPDB") ||
-               equalsAscii(n, "MODEL");
-    }
-
     int emitWord(QString& out, int i, int e) {
         const Token& k = t(i);
         if (k.kw == Kw::With && isPunct(i + 1, '(') && isHintGroup(i + 1, e)) {
@@ -919,24 +830,6 @@ private:
         skip(j);
         limit_ = count;
         return last;
-    }
-
-    // The pieces of [b, e) between the separators outside parentheses (the arguments of a call, the
-    // operands of a "+" chain); empty pieces are left out.
-    std::vector<std::pair<int, int>> split(int b, int e, char16_t separator) const {
-        std::vector<std::pair<int, int>> pieces;
-        int from = b;
-        for (int j = b; j <= e; ++j) {
-            if (j < e && isPunct(j, '(')) {
-                j = groupEnd(j, e);
-                continue;
-            }
-            if (j == e || isPunct(j, separator)) {
-                if (j > from) pieces.emplace_back(from, j);
-                from = j + 1;
-            }
-        }
-        return pieces;
     }
 
     QString argument(std::pair<int, int> r, bool bare) {
@@ -1091,9 +984,6 @@ private:
         return close;
     }
 
-    const QString& src_;
-    std::vector<Token> tk_;
-    std::vector<int> match_;
     std::vector<quint8> flags_;
     QString limit_;
     bool atStart_ = true;
@@ -1105,215 +995,10 @@ private:
     bool stopped_ = false;
 };
 
-// Where a long batch can be cut into pieces that translate exactly as the whole does: before a line that
-// starts with INSERT, UPDATE or DELETE outside parentheses, quotes and comments (where the translation
-// ends a statement anyway), one cut about every `every` characters. None at all when the batch holds
-// anything whose statements hang together across lines (IF, ELSE, WHILE, a BEGIN block, DECLARE, GOTO,
-// a module or view being created): such a batch is translated whole.
-std::vector<qsizetype> cutPoints(const QString& s, qsizetype every) {
-    std::vector<qsizetype> cuts;
-    const QChar* p = s.constData();
-    const qsizetype n = s.size();
-    qsizetype last = 0;
-    int depth = 0;
-    bool lineStart = true;
-    enum class Pending { None, Begin, Create } pending = Pending::None;
-    bool afterOn = false;
-    auto skipQuoted = [&](qsizetype i, char16_t close) {
-        return qsizetype(quotedEnd(p, int(i), int(n), close));
-    };
-    for (qsizetype i = 0; i < n;) {
-        const char16_t c = p[i].unicode();
-        if (c == '\n' || c == '\r') {
-            lineStart = true;
-            ++i;
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
-            ++i;
-            continue;
-        }
-        if (c == '-' && i + 1 < n && p[i + 1] == u'-') {
-            while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
-            continue;
-        }
-        const bool wasLineStart = lineStart;
-        lineStart = false;
-        if (c == '/' && i + 1 < n && p[i + 1] == u'*') {
-            i = blockCommentEnd(p, int(i), int(n));
-            continue;
-        }
-        if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && p[i + 1] == u'\'')) {
-            i = skipQuoted(c == '\'' ? i : i + 1, u'\'');
-        } else if (c == '[') {
-            i = skipQuoted(i, u']');
-        } else if (c == '"') {
-            i = skipQuoted(i, u'"');
-        } else if (c == '(' || c == ')') {
-            depth = c == '(' ? depth + 1 : std::max(depth - 1, 0);
-            ++i;
-        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#') {
-            const qsizetype start = i;
-            while (i < n &&
-                   (p[i].isLetterOrNumber() || p[i] == u'_' || p[i] == u'@' || p[i] == u'#' || p[i] == u'$'))
-                ++i;
-            const QStringView w(p + start, i - start);
-            const Kw kw = keywordOf(w);
-            if (pending == Pending::Begin && kw != Kw::Tran && kw != Kw::Transaction) return {};
-            if (pending == Pending::Create && (kw == Kw::Proc || kw == Kw::Procedure || kw == Kw::Trigger ||
-                                               kw == Kw::Function || kw == Kw::View))
-                return {};
-            pending = Pending::None;
-            switch (kw) {
-                case Kw::If:
-                case Kw::Else:
-                case Kw::While:
-                case Kw::Declare:
-                case Kw::Goto: return {};
-                case Kw::Begin: pending = Pending::Begin; break;
-                case Kw::Create:
-                case Kw::Alter: pending = Pending::Create; break;
-                case Kw::Insert:
-                case Kw::Update:
-                case Kw::Delete:
-                    if (wasLineStart && depth == 0 && !afterOn && start - last >= every) {
-                        cuts.push_back(start);
-                        last = start;
-                    }
-                    break;
-                default: break;
-            }
-            afterOn = kw == Kw::On;
-            continue;
-        } else {
-            ++i;
-        }
-        if (pending == Pending::Begin) return {};
-        pending = Pending::None;
-        afterOn = false;
-    }
-    if (pending == Pending::Begin) return {};
-    return cuts;
-}
-
-// Long scripts are translated piece by piece, so that their tokens are never all held at once.
-constexpr qsizetype kPiece = 8192;
-
-bool translatePieces(const QString& tsql, const StepSink& sink, const std::function<bool()>& batchEnd) {
-    const std::vector<qsizetype> cuts =
-        tsql.size() > 2 * kPiece ? cutPoints(tsql, kPiece) : std::vector<qsizetype>{};
-    qsizetype from = 0;
-    for (const qsizetype cut : cuts) {
-        const QString piece = tsql.mid(from, cut - from);
-        if (!Translator(piece).run(sink, batchEnd)) return false;
-        from = cut;
-    }
-    if (from == 0) return Translator(tsql).run(sink, batchEnd);
-    return Translator(tsql.mid(from)).run(sink, batchEnd);
-}
-
-// The step that does not compile, looked for inside an IF: its condition, or a statement of its branches
-// (handed alone, the IF would run the rest of its branch).
-Step culpable(Step step, const StepCheck& compiles) {
-    if (step.kind != Step::Kind::IfExists) return step;
-    Step condicion;
-    condicion.sql = step.sql;
-    condicion.original = step.original;
-    condicion.ownGrammar = true;
-    if (!compiles(condicion)) return condicion;
-    for (std::vector<Step>* rama : {&step.then, &step.otherwise})
-        for (Step& s : *rama)
-            if (!compiles(s)) return culpable(std::move(s), compiles);
-    return step;
-}
-
 } // namespace
 
-void translateBatch(const QString& tsql, const StepSink& sink) { translatePieces(tsql, sink, {}); }
-
-void translateBatch(const QString& tsql, const StepSink& sink, const StepCheck& compiles) {
-    // The first reading counts the steps of each batch and checks those of a batch of several. Batches of
-    // one step run as they are read, until the first batch of several: from there on the second reading
-    // runs them, each checked batch whole or only its step that does not compile.
-    struct Lote {
-        int pasos = 0;
-        std::optional<Step> rechazado;
-    };
-    std::vector<Lote> lotes(1);
-    std::optional<Step> primero; // the first step of the batch being read, while it may run alone
-    int desdeLote = -1;          // the first batch of several steps
-    bool parado = false;
-    auto comprobar = [&](Step& step) {
-        Lote& lote = lotes.back();
-        if (!lote.rechazado && !compiles(step)) lote.rechazado = culpable(std::move(step), compiles);
-    };
-    auto finDeLote = [&] {
-        const int k = int(lotes.size()) - 1;
-        Lote& lote = lotes.back();
-        // A lone IF holds statements of its own: it is checked as a batch of several is.
-        if (lote.pasos == 1 && primero && primero->kind == Step::Kind::IfExists) comprobar(*primero);
-        if (desdeLote < 0 && lote.pasos >= 2) desdeLote = k;
-        if (desdeLote < 0 && lote.rechazado)
-            parado = !sink(*std::exchange(lote.rechazado, std::nullopt));
-        else if (desdeLote < 0 && primero)
-            parado = !sink(*std::exchange(primero, std::nullopt));
-        primero.reset();
-        lotes.emplace_back();
-        return !parado;
-    };
-    const bool leido = translatePieces(
-        tsql,
-        [&](Step&& step) {
-            Lote& lote = lotes.back();
-            ++lote.pasos;
-            if (lote.pasos == 1) {
-                primero = std::move(step);
-            } else {
-                if (lote.pasos == 2 && primero) {
-                    comprobar(*primero);
-                    primero.reset();
-                }
-                comprobar(step);
-            }
-            return true;
-        },
-        finDeLote);
-    if (!leido || parado) return;
-    // The end of the text ends the last batch.
-    if (!finDeLote() || desdeLote < 0) return;
-
-    int k = 0;
-    bool enviado = false; // the current batch's refused step was handed
-    translatePieces(
-        tsql,
-        [&](Step&& step) {
-            if (k < desdeLote) return true;
-            Lote& lote = lotes[size_t(k)];
-            if (!lote.rechazado) return sink(std::move(step));
-            if (std::exchange(enviado, true)) return true;
-            return sink(std::move(*lote.rechazado));
-        },
-        [&] {
-            ++k;
-            enviado = false;
-            return true;
-        });
-}
-
-std::vector<Step> translateBatch(const QString& tsql) {
-    std::vector<Step> steps;
-    translateBatch(tsql, [&](Step&& step) {
-        steps.push_back(std::move(step));
-        return true;
-    });
-    return steps;
-}
-
-// The first statement that runs as SQL; empty when the text holds none (SET NOCOUNT ON, an IF, ...).
-QString translateStatement(const QString& tsql) {
-    for (const Step& s : translateBatch(tsql))
-        if (s.kind == Step::Kind::Sql) return s.sql;
-    return {};
+bool translateText(const QString& tsql, const StepSink& sink, const std::function<bool()>& batchEnd) {
+    return Translator(tsql).run(sink, batchEnd);
 }
 
 } // namespace ado::sqlite_dialect

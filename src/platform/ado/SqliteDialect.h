@@ -2,7 +2,8 @@
 
 // The translation of the program's T-SQL batches into steps the SQLite file database runs: one step per
 // statement, with IF EXISTS branches and transaction steps kept apart. The table of constructs it
-// rewrites heads SqliteDialect.cpp.
+// rewrites heads SqliteDialect.cpp; how a script is read batch by batch and each batch checked is
+// SqliteBatch.cpp.
 
 #include <QString>
 
@@ -27,6 +28,9 @@ struct Step {
     // server could not compile either. Other statements (CREATE, ALTER, EXEC, GRANT ...) may hold what only
     // the server reads.
     bool ownGrammar = false;
+    // Sql: SELECT ... INTO this table; `sql` is then the query without its INTO, and the table is made
+    // with the columns the query gives.
+    QString into;
 };
 // Splits a T-SQL batch into statements and translates each.
 std::vector<Step> translateBatch(const QString& tsql);
@@ -42,7 +46,17 @@ void translateBatch(const QString& tsql, const StepSink& sink);
 // long script still never holds all its steps at once.
 using StepCheck = std::function<bool(const Step&)>;
 void translateBatch(const QString& tsql, const StepSink& sink, const StepCheck& compiles);
+// The same for a database that ends a batch where a statement tells it to, as the server ends a batch at
+// an object that does not exist: after each step, `run` says whether the next step of its batch runs, the
+// next batch, or nothing more.
+enum class Next { Step, Batch, Stop };
+using StepRun = std::function<Next(Step&&)>;
+void runBatches(const QString& tsql, const StepRun& run, const StepCheck& compiles);
 // Convenience for one statement (tests, Command): the SQLite text of a single Sql step.
 QString translateStatement(const QString& tsql);
+
+// One text translated whole, as translateBatch hands it on (SqliteBatch.cpp reads a script in pieces
+// through it); `batchEnd` hears of every GO line, after the steps of the batch it ends. False: stopped.
+bool translateText(const QString& tsql, const StepSink& sink, const std::function<bool()>& batchEnd);
 
 } // namespace ado::sqlite_dialect

@@ -18,6 +18,23 @@ ErrorItem lostConnection() {
 // SQL Server's number for a text that does not read as a date.
 constexpr long kDateConversion = 241;
 
+namespace {
+
+// SQLite's refusal of an INSERT whose values do not fit its columns: whether it gives more values than
+// columns; nothing for any other message.
+std::optional<bool> moreValuesThanColumns(const QString& message) {
+    static const QRegularExpression tableCount(
+        QStringLiteral(R"(has (\d+) columns but (\d+) values were supplied)"));
+    static const QRegularExpression listCount(QStringLiteral(R"(^(\d+) values for (\d+) columns$)"));
+    if (const QRegularExpressionMatch m = tableCount.match(message); m.hasMatch())
+        return m.captured(2).toInt() > m.captured(1).toInt();
+    if (const QRegularExpressionMatch m = listCount.match(message); m.hasMatch())
+        return m.captured(1).toInt() > m.captured(2).toInt();
+    return std::nullopt;
+}
+
+} // namespace
+
 // SQLite's failures under SQL Server's numbers where the meaning is the same,
 // so that the program's recovery logic runs unchanged. Anything without a
 // counterpart is reported as native::kSqliteBase + SQLite's extended code.
@@ -53,6 +70,14 @@ ErrorItem mapError(int extended, const QString& message) {
             if (says("no such column") || says("has no column named"))
                 return item(err::kSyntax, "42S22", native::kMissingColumn);
             if (says("already exists")) return item(err::kSyntax, "42S01", native::kObjectExists);
+            if (says("no such function")) return item(err::kSyntax, "42000", native::kUnknownFunction);
+            if (says("wrong number of arguments to function"))
+                return item(err::kSyntax, "42000", native::kArgumentCount);
+            if (says("must have the same number of terms"))
+                return item(err::kSyntax, "21S01", native::kRowValueCount);
+            // "table T has 2 columns but 3 values were supplied", "3 values for 2 columns"
+            if (const std::optional<bool> more = moreValuesThanColumns(message))
+                return item(err::kSyntax, "21S01", *more ? native::kFewerColumns : native::kMoreColumns);
             if (says("syntax error") || says("incomplete input") || says("unrecognized token"))
                 return item(err::kSyntax, "42000", native::kSyntax);
             // The conversion functions fail with SQL Server's own messages.

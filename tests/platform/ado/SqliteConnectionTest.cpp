@@ -231,24 +231,27 @@ TEST_F(SqliteConnection, ReportsFailuresUnderSqlServerNumbers) {
     EXPECT_TRUE(cn.errors().empty()) << "each operation starts with an empty list";
 }
 
+// A statement that fails as it runs leaves the rest of its batch to run, unless what it names does not
+// exist: the server ends the batch there.
 TEST_F(SqliteConnection, ABatchGoesOnPastAFailingStatement) {
     long affected = -1;
     try {
         cn.execute(QStringLiteral("INSERT INTO LOG VALUES ('uno')\n"
-                                  "INSERT INTO NO_EXISTE VALUES ('dos')\n"
+                                  "INSERT INTO T (ID, NOMBRE) VALUES (1, 'a')\n"
+                                  "INSERT INTO T (ID, NOMBRE) VALUES (1, 'b')\n"
                                   "INSERT INTO LOG VALUES ('tres')\n"
-                                  "UPDATE LOG SET NO_EXISTE = 4\n"
+                                  "INSERT INTO NO_EXISTE VALUES ('dos')\n"
                                   "INSERT INTO LOG VALUES ('cinco')"),
                    &affected);
         FAIL() << "the batch reported no failure";
     } catch (const ado::Error& e) {
-        EXPECT_EQ(e.nativeError(), 208) << "the first failure is the one thrown";
+        EXPECT_EQ(e.nativeError(), 2627) << "the first failure is the one thrown";
     }
     ASSERT_EQ(cn.errors().count(), 2);
-    EXPECT_EQ(cn.errors()[1].nativeError, 207);
+    EXPECT_EQ(cn.errors()[1].nativeError, 208);
     EXPECT_EQ(affected, 3);
     EXPECT_EQ(firstColumn(cn, QStringLiteral("SELECT TEXTO FROM LOG ORDER BY rowid")),
-              (QVariantList{QStringLiteral("uno"), QStringLiteral("tres"), QStringLiteral("cinco")}));
+              (QVariantList{QStringLiteral("uno"), QStringLiteral("tres")}));
 }
 
 TEST_F(SqliteConnection, ExecuteReturnsTheLastRowsAndCountsChanges) {

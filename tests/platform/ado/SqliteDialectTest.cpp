@@ -116,6 +116,18 @@ const Case kStatements[] = {
     {"DeleteFromUnchanged", "Delete from Ta_Menu Where Titulo = 'D96'",
      "Delete from Ta_Menu Where Titulo = 'D96'"},
     {"Truncate", "TRUNCATE TABLE AC_VentasFormTStock", "DELETE FROM AC_VentasFormTStock"},
+    // Through an alias with FROM and JOIN, common table expressions before a statement.
+    {"UpdateThroughAlias", "UPDATE Z SET T = 'u' FROM ZZ Z INNER JOIN ZZ Y ON Y.ID = Z.ID WHERE Z.ID = 1",
+     "UPDATE ZZ AS Z SET T = 'u' FROM ZZ Y WHERE (Y.ID = Z.ID) AND (Z.ID = 1)"},
+    {"UpdateJoinedTarget", "UPDATE y SET y.T = z.T FROM dbo.ZZ z WITH (NOLOCK) LEFT JOIN ZZ y ON y.ID = z.ID",
+     "UPDATE ZZ AS kv_destino SET T = kv_desde.kv_1 FROM (SELECT y.rowid AS kv_fila, z.T AS kv_1 FROM ZZ z "
+     "LEFT JOIN ZZ y ON y.ID = z.ID) AS kv_desde WHERE kv_destino.rowid = kv_desde.kv_fila"},
+    {"DeleteThroughAlias", "DELETE Z FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x'",
+     "DELETE FROM ZZ WHERE rowid IN (SELECT Z.rowid FROM ZZ AS Z JOIN ZZ Y ON Y.ID = Z.ID WHERE Y.T = 'x')"},
+    {"SelectIntoAlone", "SELECT TOP 1 ID, T INTO dbo.ZZ2 FROM ZZ",
+     "CREATE TABLE \"ZZ2\" AS SELECT ID, T FROM ZZ LIMIT 1"},
+    {"CteBeforeInsert", "WITH C (A) AS (SELECT TOP 1 ID FROM ZZ)\r\nINSERT ZZ2 SELECT A FROM C",
+     "WITH C (A) AS (SELECT ID FROM ZZ LIMIT 1) INSERT INTO ZZ2 SELECT A FROM C"},
     {"InsertWithoutInto", "INSERT T (A) VALUES (1)", "INSERT INTO T (A) VALUES (1)"},
     // Owners and databases.
     {"BracketedOwner",
@@ -233,6 +245,8 @@ TEST_P(Batch, SplitsAndTranslates) {
 }
 
 const Case kBatches[] = {
+    {"CommonTablesAfterAStatement", "INSERT INTO T VALUES (1)\r\nWITH C AS (SELECT 1 AS A) SELECT A FROM C",
+     "INSERT INTO T VALUES (1) | WITH C AS (SELECT 1 AS A) SELECT A FROM C"},
     {"RestaurantMenuEntry",
      "IF NOT EXISTS(SELECT CLAVE FROM TA_MENU WHERE CLAVE='D6000') INSERT INTO TA_MENU "
      "(MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES('KOVO','D60','D6000','Control de "
@@ -368,13 +382,19 @@ TEST(DialectSteps, ALongScriptTranslatesAsItsPartsDo) {
         "BEGIN TRANSACTION\r\nDELETE T WHERE A = 4 /* a comment\r\nINSERT INTO T VALUES (5) */\r\nCOMMIT",
         "INSERT INTO T (A, B) VALUES (6, 'a text\r\nINSERT INTO T VALUES (7)')",
     };
-    for (const char* probe : probes) {
-        const QString text = QString::fromUtf8(probe);
+    // Common table expressions on the line before the statement they serve, over more than a piece's length.
+    QString ctes;
+    for (int i = 0; i < 200; ++i)
+        ctes += QStringLiteral("WITH C AS (SELECT %1 AS A)\r\nINSERT INTO T SELECT A FROM C\r\n").arg(i);
+    std::vector<QString> texts{ctes};
+    for (const char* probe : probes) texts.push_back(QString::fromUtf8(probe));
+    for (const QString& text : texts) {
+        const QByteArray probe = text.left(40).toUtf8();
         const QString whole = filler + text + QStringLiteral("\r\n") + filler;
         const QString expected = describe(sd::translateBatch(filler)) + QStringLiteral(" | ") +
                                  describe(sd::translateBatch(text)) + QStringLiteral(" | ") +
                                  describe(sd::translateBatch(filler));
-        EXPECT_EQ(describe(sd::translateBatch(whole)), expected) << probe;
+        EXPECT_EQ(describe(sd::translateBatch(whole)), expected) << probe.constData();
     }
     // A procedure's body runs to the end of its batch, however long.
     const auto steps = sd::translateBatch(filler + QStringLiteral("CREATE PROCEDURE P AS\r\n") + filler);
@@ -464,13 +484,34 @@ TEST(DialectSteps, ABatchThatDoesNotCompileHandsOnlyItsFailure) {
     const auto pasos = sd::translateBatch(QStringLiteral(
         "SELECT 1;\r\nxyz;\r\nUPDATE T SET A = 1;\r\nUPDATE STATISTICS T;\r\nGRANT SELECT ON T TO PUBLIC;\r\n"
         "EXEC P 1;\r\nCREATE TABLE U (A INT);\r\nDBCC CHECKDB;\r\n*/ INSERT INTO T VALUES (1)\r\nINSERT INTO "
-        "#T VALUES (1)\r\nUPDATE T SET A = @A"));
+        "#T VALUES (1)\r\nUPDATE T SET A = @A;\r\nCREATE TABLE V (A INT PRIMARY KEY CLUSTERED);\r\n"
+        "CREATE UNIQUE INDEX IX ON T (A);\r\nCREATE INDEX IX2 ON T (A) INCLUDE (B);\r\nALTER TABLE T ADD B "
+        "INT;\r\n"
+        "ALTER TABLE T ALTER COLUMN B BIGINT;\r\nALTER TABLE T DISABLE TRIGGER X;\r\n"
+        "WITH C AS (SELECT 1 AS A) INSERT INTO T SELECT A FROM C;\r\nWITH C AS (SELECT @A AS A) SELECT A "
+        "FROM C"));
     QStringList propios;
     for (const Step& step : pasos) propios << QStringLiteral("%1=%2").arg(step.original).arg(step.ownGrammar);
-    EXPECT_EQ(propios, (QStringList{"SELECT 1=1", "xyz=1", "UPDATE T SET A = 1=1", "UPDATE STATISTICS T=0",
-                                    "GRANT SELECT ON T TO PUBLIC=0", "EXEC P 1=0", "CREATE TABLE U (A INT)=0",
-                                    "DBCC CHECKDB=0", "*/=1", "INSERT INTO T VALUES (1)=1",
-                                    "INSERT INTO #T VALUES (1)=0", "UPDATE T SET A = @A=0"}));
+    EXPECT_EQ(propios, (QStringList{"SELECT 1=1",
+                                    "xyz=1",
+                                    "UPDATE T SET A = 1=1",
+                                    "UPDATE STATISTICS T=0",
+                                    "GRANT SELECT ON T TO PUBLIC=0",
+                                    "EXEC P 1=0",
+                                    "CREATE TABLE U (A INT)=1",
+                                    "DBCC CHECKDB=0",
+                                    "*/=1",
+                                    "INSERT INTO T VALUES (1)=1",
+                                    "INSERT INTO #T VALUES (1)=0",
+                                    "UPDATE T SET A = @A=0",
+                                    "CREATE TABLE V (A INT PRIMARY KEY CLUSTERED)=0",
+                                    "CREATE UNIQUE INDEX IX ON T (A)=1",
+                                    "CREATE INDEX IX2 ON T (A) INCLUDE (B)=0",
+                                    "ALTER TABLE T ADD B INT=1",
+                                    "ALTER TABLE T ALTER COLUMN B BIGINT=0",
+                                    "ALTER TABLE T DISABLE TRIGGER X=1",
+                                    "WITH C AS (SELECT 1 AS A) INSERT INTO T SELECT A FROM C=1",
+                                    "WITH C AS (SELECT @A AS A) SELECT A FROM C=0"}));
 }
 
 // ---- Running on SQLite -------------------------------------------------------------------------------
