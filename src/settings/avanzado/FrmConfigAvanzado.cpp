@@ -138,10 +138,12 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     ui::connect(TxtCfgDesc, &QPlainTextEdit::textChanged, this, [this] { TxtCfgDesc_Change(); });
     TxtBuscar->installEventFilter(this);
     LstCfg->installEventFilter(this);
+    LstCfg->viewport()->installEventFilter(this);
     TxtCfgDesc->installEventFilter(this);
 }
 
 bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) try {
+    if (watched == LstCfg->viewport() && event->type() == QEvent::Resize) ajustarColumnas();
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if ((watched == TxtBuscar || watched == LstCfg) &&
@@ -180,8 +182,7 @@ void FrmConfigAvanzado::CargarCfgEnList() {
     LstCfg->setColumnCount(5);
     LstCfg->setHeaderLabels({QStringLiteral("Grupo"), QStringLiteral("Clave"), QStringLiteral("Valor"),
                              QStringLiteral("Descripcion"), QStringLiteral("Valor Aux")});
-    const int anchos[] = {2100, 2500, 2500, 3000, 2000};
-    for (int i = 0; i < 5; ++i) LstCfg->setColumnWidth(i, px(anchos[i]));
+    ajustarColumnas();
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION ORDER BY GRUPO"), rs);
     QList<QTreeWidgetItem*> filas;
@@ -201,6 +202,22 @@ void FrmConfigAvanzado::CargarCfgEnList() {
     LstCfg->addTopLevelItems(filas);
     LstCfg->setCurrentItem(nullptr);
     LstCfg->clearSelection();
+}
+
+void FrmConfigAvanzado::ajustarColumnas() {
+    // The designed widths, in twips, of Grupo, Clave, Valor, Descripcion and Valor Aux.
+    const int anchos[] = {2100, 2500, 2500, 3000, 2000};
+    if (LstCfg->columnCount() != 5) return;
+    int total = 0;
+    for (const int ancho : anchos) total += px(ancho);
+    // At larger letters the designed widths outgrow the list and the last columns stood beyond its edge
+    // ("Valor Aux" unseen until scrolled sideways): they share what the list shows, none narrower than its
+    // title.
+    const int visto = LstCfg->viewport()->width();
+    for (int i = 0; i < 5; ++i)
+        LstCfg->setColumnWidth(i, total <= visto ? px(anchos[i])
+                                                 : std::max(LstCfg->header()->sectionSizeHint(i),
+                                                            px(anchos[i]) * visto / total));
 }
 
 void FrmConfigAvanzado::LstCfg_Click() {
