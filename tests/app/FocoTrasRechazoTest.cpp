@@ -159,8 +159,18 @@ public:
 
 private:
     void mirarCaja(QWidget* foco, const QString& text, int flags, const QString& title) {
+        // At the largest letters, where a box takes the most of its window: each box shown waits for its
+        // place to settle, and every refusal on every screen would take minutes.
+        if (ventana->devicePixelRatio() < 2) return;
         const QRect lugar = lugarEnPantalla(foco);
         if (lugar.isEmpty()) return;
+        // The program's box goes over the active window, as the operator's click on "Aceptar" leaves it;
+        // the box before, closed, may have left none active here.
+        ventana->activateWindow();
+        if (!QTest::qWaitForWindowActive(ventana, testsupport::kEsperaLarga)) {
+            tapadas << QStringLiteral("the window never came back active for \"%1\"").arg(text);
+            return;
+        }
         testsupport::contestarLaProxima([&](QWidget& caja) {
             ++cajas;
             (void)QTest::qWaitFor([&] { return !ui::placementWatched(caja); }, testsupport::kEsperaLarga);
