@@ -466,6 +466,14 @@ TEST_F(VentanasTest, DialogoDeArchivosDelLogo) {
 TEST_F(VentanasTest, TerminalesDePago) {
     frmConfigPoint f;
     cabe(f);
+    // The terminals' page as the operator finds it once a token is stored (without one its tab goes back
+    // to the token's): the cash boxes' list as wide as its columns, every title whole.
+    auto* pila = f.SSTab1->findChild<QStackedWidget*>();
+    ASSERT_NE(pila, nullptr);
+    pila->setCurrentIndex(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.lvCajas->isVisible());
+    EXPECT_EQ(testsupport::cortesDeLaVentana(f), QStringList());
 }
 
 TEST_F(VentanasTest, MediosDePagoMasUsados) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -99,15 +100,19 @@ QString cortadoPorSuMarco(const QWidget& w, const QWidget& ventana) {
 }
 
 // The list columns that show narrower than their titles: each shown column's part inside the list's view.
-// A list whose columns would not fit it even at their titles' widths scrolls sideways, as it must: it is
-// measured by each column's own width.
+// A list whose columns would not fit it even at their titles' widths, in a window that the screen leaves
+// no room to grow by as much, scrolls sideways, as it must: it is measured by each column's own width.
 QStringList columnasAngostas(const QHeaderView& cabecera) {
     QStringList angostas;
     int titulos = 0;
     for (int columna = 0; columna < cabecera.count(); ++columna)
         if (!cabecera.isSectionHidden(columna)) titulos += cabecera.sectionSizeHint(columna);
     const int visto = cabecera.viewport()->width();
-    const bool desplaza = titulos > visto;
+    // Where the window could grow by what the list lacks, within its screen, the list had room for them.
+    const QWidget& ventana = *cabecera.window();
+    const bool sinLugar = !ventana.screen() || ventana.frameGeometry().width() + titulos - visto >
+                                                   ventana.screen()->availableGeometry().width();
+    const bool desplaza = titulos > visto && sinLugar;
     for (int columna = 0; columna < cabecera.count(); ++columna) {
         if (cabecera.isSectionHidden(columna)) continue;
         const QString titulo =
