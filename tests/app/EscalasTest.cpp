@@ -169,8 +169,8 @@ protected:
         // The keyboard starts on the window's first field, never on the area that scrolls its page:
         // there nothing shows the focus, and the first Tab only moves it to where it should have been.
         if (auto* area = qobject_cast<QScrollArea*>(w.focusWidget())) m.foco = area->objectName();
-        m.cortes << tabEnAreas(w);
         m.cortes = testsupport::cortesDeLaVentana(w);
+        m.cortes << tabEnAreas(w);
         if (paginas) {
             for (QTabWidget* pestanas : w.findChildren<QTabWidget*>()) {
                 if (pestanas->window() != &w) continue;
