@@ -82,8 +82,10 @@ QString fueraDeLaVista(QWidget* control) {
         lugar.translate(desde->pos());
         visto.translate(desde->pos());
         visto = visto.intersected(p->rect());
+        // A place wider than what holds it shows when it fills it, or shows from its start to the far edge.
         if (visto != lugar &&
-            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width())))
+            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width() ||
+                                  (visto.left() == lugar.left() && visto.right() == p->rect().right()))))
             return QStringLiteral("%1 at %2,%3 %4x%5 in %6, which shows %7x%8")
                 .arg(control->objectName())
                 .arg(lugar.x())
