@@ -138,12 +138,10 @@ FrmConfigAvanzado::FrmConfigAvanzado(QWidget* parent) : QDialog(parent) {
     ui::connect(TxtCfgDesc, &QPlainTextEdit::textChanged, this, [this] { TxtCfgDesc_Change(); });
     TxtBuscar->installEventFilter(this);
     LstCfg->installEventFilter(this);
-    LstCfg->viewport()->installEventFilter(this);
     TxtCfgDesc->installEventFilter(this);
 }
 
 bool FrmConfigAvanzado::eventFilter(QObject* watched, QEvent* event) try {
-    if (watched == LstCfg->viewport() && event->type() == QEvent::Resize) ajustarColumnas();
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if ((watched == TxtBuscar || watched == LstCfg) &&
