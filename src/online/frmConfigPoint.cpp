@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -262,10 +263,15 @@ void frmConfigPoint::PrepararListas() {
         lista->setProperty("ColumnKeys", claves);
         // The widths the form sets, never narrower than a column's title: a title shows whole.
         int i = 0;
+        int ancho = 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width();
         for (const Columna& c : columnas) {
             lista->setColumnWidth(i, std::max(c.twips / kTwipsPorPixel, lista->header()->sectionSizeHint(i)));
+            ancho += lista->columnWidth(i);
             ++i;
         }
+        // The list as wide as its columns: narrower, the last ones showed cut ("Lectores asoc") until
+        // scrolled sideways.
+        lista->setMinimumWidth(ancho);
     };
     pasosSinAviso({
         [this] {

@@ -233,6 +233,8 @@ struct FormularioConfiguracion::Impl {
         auto* scroll = new AreaDePagina;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // The keyboard goes to the page's fields, never to the area that scrolls them.
+        scroll->setFocusPolicy(Qt::NoFocus);
         auto* contenido = new QWidget;
         contenido->setObjectName(QStringLiteral("Pagina%1").arg(tab) +
                                  (interno.isEmpty() ? QString() : QLatin1Char('_') + interno.trimmed()));

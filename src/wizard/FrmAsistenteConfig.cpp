@@ -105,6 +105,8 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The keyboard goes to the page's fields, never to the area that scrolls them.
+        setFocusPolicy(Qt::NoFocus);
         setWidget(pagina);
     }
     QSize sizeHint() const override {

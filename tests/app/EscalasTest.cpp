@@ -15,6 +15,7 @@
 #include "settings/avanzado/FrmConfigAvanzado.h"
 #include "support/Guardias.h"
 #include "support/ProgramDb.h"
+#include "support/Recortes.h"
 #include "support/TextoEntero.h"
 #include "support/VentanasX.h"
 #include "wizard/FrmAsistenteConfig.h"
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -93,7 +95,9 @@ struct Medida {
     QString pantalla;
     QSize tamano; // with its frame
     bool dentro = false;
-    QStringList fuera; // buttons neither inside the window nor inside a scroll area
+    QStringList fuera;  // buttons neither inside the window nor inside a scroll area
+    QStringList cortes; // texts cut, on any page of its tabs (testsupport::cortesDeLaVentana)
+    QString foco;       // where the focus is as it opens, when that is a page's scroll area
 };
 
 class Escalas : public testsupport::ProgramDb {
@@ -135,6 +139,24 @@ protected:
         return fuera;
     }
 
+    // The scroll areas of the window that hold fields and take the keyboard themselves: Tab stops on them,
+    // where nothing shows the focus.
+    static QStringList tabEnAreas(QWidget& w) {
+        QStringList areas;
+        for (QScrollArea* area : w.findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || area->window() != &w || !(area->focusPolicy() & Qt::TabFocus) ||
+                !area->widget())
+                continue;
+            for (QWidget* campo : area->widget()->findChildren<QWidget*>())
+                if (campo->focusPolicy() & Qt::TabFocus) {
+                    areas << area->objectName() + QStringLiteral(": Tab stops on the area that scrolls ") +
+                                 area->widget()->objectName();
+                    break;
+                }
+        }
+        return areas;
+    }
+
     // Measures the window where it stands, on every page of its tabs when `paginas`.
     Medida medir(QWidget& w, bool paginas) {
         Medida m;
@@ -144,6 +166,11 @@ protected:
         m.tamano = conMarco.size() * w.screen()->devicePixelRatio();
         m.dentro = w.screen()->availableGeometry().contains(conMarco);
         m.fuera = botonesFuera(w);
+        // The keyboard starts on the window's first field, never on the area that scrolls its page:
+        // there nothing shows the focus, and the first Tab only moves it to where it should have been.
+        if (auto* area = qobject_cast<QScrollArea*>(w.focusWidget())) m.foco = area->objectName();
+        m.cortes = testsupport::cortesDeLaVentana(w);
+        m.cortes << tabEnAreas(w);
         if (paginas) {
             for (QTabWidget* pestanas : w.findChildren<QTabWidget*>()) {
                 if (pestanas->window() != &w) continue;
@@ -155,9 +182,11 @@ protected:
                     }
                     QApplication::processEvents();
                     m.fuera << botonesFuera(w);
+                    m.cortes << testsupport::cortesDeLaVentana(w);
                 }
             }
             m.fuera.removeDuplicates();
+            m.cortes.removeDuplicates();
         }
         return m;
     }
@@ -177,6 +206,7 @@ protected:
         // Windows opened meanwhile are measured as they settle and closed: a question by its escape button,
         // a window by Esc, then its close box, then hidden (a window that asks before it closes).
         QHash<QWidget*, int> intentos;
+        QSet<QWidget*> medidas; // measured on every page of its tabs: the closer may close it
         QTimer cerrador;
         QObject::connect(&cerrador, &QTimer::timeout, [&] {
             QWidget* w = QApplication::activeModalWidget();
@@ -189,9 +219,16 @@ protected:
             }
             if (!w || ui::placementWatched(*w)) return;
             if (!vistas.contains(w)) {
+                // Measured from a timer of its own: a page brought forward may ask something, and the
+                // closer answers that meanwhile.
                 vistas.insert(w);
-                medidas_ << medir(*w, false);
+                QTimer::singleShot(0, w, [&, w] {
+                    medidas_ << medir(*w, true);
+                    medidas.insert(w);
+                });
+                return;
             }
+            if (!medidas.contains(w)) return;
             const int intento = ++intentos[w];
             if (auto* caja = qobject_cast<QMessageBox*>(w)) {
                 // Any answer but a retry, which would ask again for ever.
@@ -289,9 +326,20 @@ TEST_F(Escalas, CadaVentanaDentroDeCadaPantalla) {
     ui::setInteraction(&anterior);
 
     QStringList fallas;
+    // The table: one row per window, one column per screen, each cell whole ("entera") or the number of
+    // its faults; a window shown several times on a screen counts all its showings.
+    QStringList filas;
+    QStringList columnas;
+    QHash<QString, int> faltas; // window \t screen -> faults
     for (const Medida& m : medidas_) {
-        std::printf("ventana\t%s\t%s\t%dx%d\t%s\n", qPrintable(m.ventana), qPrintable(m.pantalla),
-                    m.tamano.width(), m.tamano.height(), m.dentro && m.fuera.isEmpty() ? "dentro" : "fuera");
+        const bool entera = m.dentro && m.fuera.isEmpty() && m.cortes.isEmpty() && m.foco.isEmpty();
+        std::printf("ventana\t%s\t%s\t%dx%d\t%s\t%s\n", qPrintable(m.ventana), qPrintable(m.pantalla),
+                    m.tamano.width(), m.tamano.height(), m.dentro && m.fuera.isEmpty() ? "dentro" : "fuera",
+                    entera ? "entera" : "cortada");
+        if (!filas.contains(m.ventana)) filas << m.ventana;
+        if (!columnas.contains(m.pantalla)) columnas << m.pantalla;
+        faltas[m.ventana + u'\t' + m.pantalla] +=
+            int(!m.dentro) + int(m.fuera.size()) + int(m.cortes.size()) + int(!m.foco.isEmpty());
         if (!m.dentro)
             fallas << QStringLiteral("%1 on %2: %3x%4 beyond the screen")
                           .arg(m.ventana, m.pantalla)
@@ -300,6 +348,27 @@ TEST_F(Escalas, CadaVentanaDentroDeCadaPantalla) {
         if (!m.fuera.isEmpty())
             fallas << QStringLiteral("%1 on %2: out of reach: %3")
                           .arg(m.ventana, m.pantalla, m.fuera.join(", "));
+        for (const QString& corte : m.cortes)
+            fallas << QStringLiteral("%1 on %2: %3").arg(m.ventana, m.pantalla, corte);
+        if (!m.foco.isEmpty())
+            fallas << QStringLiteral("%1 on %2: opens with the focus on its scroll area %3")
+                          .arg(m.ventana, m.pantalla, m.foco);
+    }
+    std::printf("tabla\tventana");
+    for (const QString& c : std::as_const(columnas)) std::printf("\t%s", qPrintable(c));
+    std::printf("\n");
+    for (const QString& f : std::as_const(filas)) {
+        std::printf("tabla\t%s", qPrintable(f));
+        for (const QString& c : std::as_const(columnas)) {
+            const auto it = faltas.constFind(f + u'\t' + c);
+            if (it == faltas.constEnd())
+                std::printf("\t-");
+            else if (*it == 0)
+                std::printf("\tentera");
+            else
+                std::printf("\t%d cortes", *it);
+        }
+        std::printf("\n");
     }
     fallas.removeDuplicates();
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();

@@ -22,10 +22,12 @@
 #include "config/LargosEnBase.h"
 #include "data/Globals.h"
 #include "platform/ui/FocusShown.h"
+#include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/EdicionGrillas.h"
 #include "settings/FormularioConfiguracion.h"
 #include "support/Espera.h"
+#include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/TestDb.h"
 #include "support/VentanasX.h"
@@ -80,8 +82,10 @@ QString fueraDeLaVista(QWidget* control) {
         lugar.translate(desde->pos());
         visto.translate(desde->pos());
         visto = visto.intersected(p->rect());
+        // A place wider than what holds it shows when it fills it, or shows from its start to the far edge.
         if (visto != lugar &&
-            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width())))
+            !(visto.isValid() && (visto.height() == p->height() || visto.width() == p->width() ||
+                                  (visto.left() == lugar.left() && visto.right() == p->rect().right()))))
             return QStringLiteral("%1 at %2,%3 %4x%5 in %6, which shows %7x%8")
                 .arg(control->objectName())
                 .arg(lugar.x())
@@ -98,17 +102,37 @@ QString fueraDeLaVista(QWidget* control) {
     return {};
 }
 
-// The fixture's scripted answers, noting at each message whether the focused control shows.
+// The focused control's place on the screen as it shows: its part the operator is to find (a grid's
+// current cell, else the whole control), clipped by every widget that holds it.
+QRect lugarEnPantalla(QWidget* control) {
+    QRect lugar = control->rect();
+    if (auto* vista = qobject_cast<QAbstractItemView*>(control); vista && vista->currentIndex().isValid())
+        lugar =
+            vista->visualRect(vista->currentIndex()).translated(vista->viewport()->pos()).intersected(lugar);
+    QWidget* desde = control;
+    for (QWidget* p = control->parentWidget(); p; desde = p, p = p->parentWidget()) {
+        lugar = lugar.translated(desde->pos()).intersected(p->rect());
+        if (p->isWindow()) return QRect(p->mapToGlobal(lugar.topLeft()), lugar.size());
+    }
+    return {};
+}
+
+// The fixture's scripted answers, noting at each message whether the focused control shows, and where the
+// program's own box for the message stands: shown as the program shows it, over the window, and closed
+// once placed. It never covers the place it names, which has the focus.
 class MensajesMirados : public ui::Interaction {
 public:
     explicit MensajesMirados(ui::ScriptedInteraction& guion) : guion_(guion) {}
     QWidget* ventana = nullptr; // the window whose focus is looked at
     QStringList fuera;          // one line per message shown while the focus was out of view
+    QStringList tapadas;        // one line per box that stood over the focused place
+    int cajas = 0;              // boxes looked at
 
     int messageBox(const QString& text, int flags, const QString& title) override {
         if (QWidget* foco = ventana ? ventana->focusWidget() : nullptr; foco && foco->isVisible()) {
             const QString donde = fueraDeLaVista(foco);
             if (!donde.isEmpty()) fuera << donde + QStringLiteral(" at the message \"") + text + u'"';
+            mirarCaja(foco, text, flags, title);
         }
         return guion_.messageBox(text, flags, title);
     }
@@ -136,6 +160,41 @@ public:
     }
 
 private:
+    void mirarCaja(QWidget* foco, const QString& text, int flags, const QString& title) {
+        // At the largest letters, where a box takes the most of its window: each box shown waits for its
+        // place to settle, and every refusal on every screen would take minutes.
+        if (ventana->devicePixelRatio() < 2) return;
+        const QRect lugar = lugarEnPantalla(foco);
+        if (lugar.isEmpty()) return;
+        // The program's box goes over the active window, as the operator's click on "Aceptar" leaves it;
+        // the box before, closed, may have left none active here.
+        ventana->activateWindow();
+        if (!QTest::qWaitForWindowActive(ventana, testsupport::kEsperaLarga)) {
+            tapadas << QStringLiteral("the window never came back active for \"%1\"").arg(text);
+            return;
+        }
+        testsupport::contestarLaProxima([&](QWidget& caja) {
+            ++cajas;
+            (void)QTest::qWaitFor([&] { return !ui::placementWatched(caja); }, testsupport::kEsperaLarga);
+            if (caja.parentWidget() != ventana)
+                tapadas << QStringLiteral("the box for \"%1\" is not over its window").arg(text);
+            const QRect tapado = caja.geometry().marginsAdded(ui::frameOf(caja)).intersected(lugar);
+            if (!tapado.isEmpty())
+                tapadas << QStringLiteral("the box for \"%1\" covers %2% of %3 (%4x%5 of %6x%7) on %8")
+                               .arg(text)
+                               .arg(100 * tapado.width() * tapado.height() / (lugar.width() * lugar.height()))
+                               .arg(foco->objectName())
+                               .arg(tapado.width())
+                               .arg(tapado.height())
+                               .arg(lugar.width())
+                               .arg(lugar.height())
+                               .arg(caja.screen()->name());
+            testsupport::cerrarCaja(caja);
+        });
+        ui::QtInteraction real;
+        (void)real.messageBox(text, flags, title);
+    }
+
     ui::ScriptedInteraction& guion_;
 };
 
@@ -159,6 +218,9 @@ protected:
 
     void TearDown() override {
         EXPECT_TRUE(mirados_.fuera.isEmpty()) << mirados_.fuera.join(u'\n').toStdString();
+        std::printf("cajas mirando lo rechazado: %d, %d sobre su lugar\n", mirados_.cajas,
+                    int(mirados_.tapadas.size()));
+        EXPECT_TRUE(mirados_.tapadas.isEmpty()) << mirados_.tapadas.join(u'\n').toStdString();
     }
 
     // Shown on the screen, as a window of the program shown there, once its placement has settled.

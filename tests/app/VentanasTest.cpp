@@ -23,6 +23,7 @@
 #include "support/Espera.h"
 #include "support/Guardias.h"
 #include "support/ProgramDb.h"
+#include "support/Recortes.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QAbstractButton>
@@ -119,104 +120,6 @@ protected:
         textosEnteros(w);
     }
 
-    // Columns whose width the form sets whatever they hold: the report titles get 3000 twips, and the
-    // longest of them ("Control de Tareas Diarias (Por O. Trabajo)") does not fit in it.
-    static bool anchoFijado(const QTableWidget* grilla, int columna) {
-        return grilla->objectName() == QLatin1String("MSFlexGrid1") && columna == 0;
-    }
-
-    // What of a text the widget cannot show: empty when the whole text fits. Buttons and labels are
-    // measured by their caption, an empty box by its hint, an address box by its address, a grid by each
-    // text of its shown columns (a grid that scrolls sideways hides some of them).
-    static QString recorte(const QWidget* w) {
-        const QFontMetrics fm = w->fontMetrics();
-        auto falta = [](const QString& texto, int ancho, int lugar) {
-            return ancho <= lugar
-                       ? QString()
-                       : QStringLiteral("\"%1\" needs %2 px, has %3").arg(texto).arg(ancho).arg(lugar);
-        };
-        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
-            const QString texto = QString(b->text()).remove(u'&');
-            if (texto.isEmpty()) return {};
-            QStyleOptionButton opcion;
-            opcion.initFrom(b);
-            opcion.text = b->text();
-            opcion.icon = b->icon();
-            opcion.iconSize = b->iconSize();
-            const int lugar = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b).width();
-            const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-            return falta(texto, fm.horizontalAdvance(texto) + icono, lugar);
-        }
-        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
-            if (!qobject_cast<const QCheckBox*>(b) && !qobject_cast<const QRadioButton*>(b)) return {};
-            const QString texto = QString(b->text()).remove(u'&');
-            if (texto.isEmpty()) return {};
-            // A caption that wraps needs its height at the width it has.
-            if (b->hasHeightForWidth()) {
-                const int alto = b->heightForWidth(b->width());
-                return alto <= b->height() ? QString()
-                                           : QStringLiteral("\"%1\" wraps to %2 px, has %3")
-                                                 .arg(texto)
-                                                 .arg(alto)
-                                                 .arg(b->height());
-            }
-            return falta(texto, b->sizeHint().width(), b->width());
-        }
-        if (const auto* l = qobject_cast<const QLabel*>(w)) {
-            const QString texto = l->text();
-            if (texto.isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(texto)) return {};
-            if (l->wordWrap()) {
-                const int alto = l->heightForWidth(l->width());
-                return alto <= l->height() ? QString()
-                                           : QStringLiteral("\"%1\" wraps to %2 px, has %3")
-                                                 .arg(texto)
-                                                 .arg(alto)
-                                                 .arg(l->height());
-            }
-            int ancho = 0;
-            for (const QString& linea : texto.split(u'\n'))
-                ancho = std::max(ancho, fm.horizontalAdvance(linea));
-            return falta(texto, ancho,
-                         l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
-        }
-        if (const auto* grilla = qobject_cast<const QTableWidget*>(w)) {
-            if (grilla->horizontalScrollBar()->isVisible()) return QStringLiteral("scrolls sideways");
-            for (int columna = 0; columna < grilla->columnCount(); ++columna) {
-                if (grilla->isColumnHidden(columna) || anchoFijado(grilla, columna)) continue;
-                for (int fila = 0; fila < grilla->rowCount(); ++fila) {
-                    const QTableWidgetItem* celda = grilla->item(fila, columna);
-                    if (!celda || celda->text().isEmpty()) continue;
-                    // A cell keeps a few pixels each side of its text.
-                    const QString corte =
-                        falta(celda->text(), QFontMetrics(celda->font()).horizontalAdvance(celda->text()) + 8,
-                              grilla->columnWidth(columna));
-                    if (!corte.isEmpty()) return corte;
-                }
-            }
-            return {};
-        }
-        if (const auto* caja = qobject_cast<const QLineEdit*>(w)) {
-            const bool direccion = caja->text().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
-            // A hint that is also the box's tooltip reads whole there.
-            const QString texto = direccion ? caja->text()
-                                  : caja->text().isEmpty() && caja->placeholderText() != caja->toolTip()
-                                      ? caja->placeholderText()
-                                      : QString();
-            if (texto.isEmpty()) return {};
-            QStyleOptionFrame opcion;
-            opcion.initFrom(caja);
-            opcion.lineWidth =
-                caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-            const QMargins margenes = caja->textMargins();
-            // The box keeps two pixels each side of its text.
-            const int lugar =
-                caja->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, caja).width() -
-                margenes.left() - margenes.right() - 4;
-            return falta(texto, fm.horizontalAdvance(texto), lugar);
-        }
-        return {};
-    }
-
     // Brings forward every tab page that holds the widget, as clicks on their tabs would.
     static void aLaVista(QWidget* w) {
         for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
@@ -234,7 +137,7 @@ protected:
             QApplication::processEvents();
             for (QWidget* hijo : w.findChildren<QWidget*>()) {
                 if (hijo->window() != &w || !hijo->isVisible()) continue;
-                const QString falta = recorte(hijo);
+                const QString falta = testsupport::recorteDe(*hijo);
                 if (!falta.isEmpty()) cortados << hijo->objectName() + QStringLiteral(": ") + falta;
             }
         };
@@ -563,6 +466,14 @@ TEST_F(VentanasTest, DialogoDeArchivosDelLogo) {
 TEST_F(VentanasTest, TerminalesDePago) {
     frmConfigPoint f;
     cabe(f);
+    // The terminals' page as the operator finds it once a token is stored (without one its tab goes back
+    // to the token's): the cash boxes' list as wide as its columns, every title whole.
+    auto* pila = f.SSTab1->findChild<QStackedWidget*>();
+    ASSERT_NE(pila, nullptr);
+    pila->setCurrentIndex(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.lvCajas->isVisible());
+    EXPECT_EQ(testsupport::cortesDeLaVentana(f), QStringList());
 }
 
 TEST_F(VentanasTest, MediosDePagoMasUsados) {

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QList>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -28,6 +29,14 @@ QTabWidget* tabsOf(const QWidget* page) {
 QRect placeIn(QWidget* control) {
     if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid()) {
         view->scrollTo(view->currentIndex());
+        // A cell wider than the view shows from its start, where its text begins. Scrolled by whole
+        // columns, the view showed its end, its start beyond the view's left edge: it scrolls by pixels.
+        if (view->visualRect(view->currentIndex()).left() < 0) {
+            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view->scrollTo(view->currentIndex());
+            const int left = view->visualRect(view->currentIndex()).left();
+            if (left < 0) view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + left);
+        }
         return view->visualRect(view->currentIndex()).translated(view->viewport()->pos());
     }
     return control->rect();

@@ -2,6 +2,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/TextFit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,17 @@ void keepBoxesWhole(QWidget& content) {
         if (propia) continue;
         box->setMinimumSize(box->minimumSize().expandedTo(box->sizeHint().boundedTo(box->maximumSize())));
     }
+    // Every frame that holds a box takes the box's new least size before the content is measured: each
+    // layout, the innermost first, works its sizes out again and hands its frame's new size to the layout
+    // that holds the frame. Measured with the sizes a frame had before, the content left the frames as
+    // narrow as then, and each box reached past its frame's edge, cut ("1.500,0(") or over its neighbour.
+    const QList<QWidget*> all = content.findChildren<QWidget*>();
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if (QLayout* layout = (*it)->layout()) {
+            layout->invalidate();
+            layout->activate();
+            (*it)->updateGeometry();
+        }
 }
 
 // Larger letters or a small screen leave some windows less room than their content takes: such a window
@@ -177,6 +189,9 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     area->setObjectName(kArea);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // The keyboard goes to the window's fields, never to the area: focused, it shows nothing focused, and
+    // the window opened with the focus there. Tabbing through the fields scrolls it to each.
+    area->setFocusPolicy(Qt::NoFocus);
     // A main window scrolls what it holds between its bars.
     if (auto* main = qobject_cast<QMainWindow*>(&window)) {
         if (QWidget* central = main->takeCentralWidget()) area->setWidget(central);
@@ -206,6 +221,9 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
         content->setMinimumSize(window.minimumSize());
         keepBoxesWhole(*content);
         layout->activate();
+        // The least size the window had was its layout's before the boxes kept theirs: an explicit least
+        // size is all the area gives its content, which left every frame narrower than the boxes it holds.
+        content->setMinimumSize(content->minimumSize().expandedTo(layout->totalMinimumSize()));
         if (fixed) content->setFixedSize(least.expandedTo(layout->totalMinimumSize()));
     } else {
         content->setFixedSize(least.expandedTo(window.size()));
@@ -221,6 +239,49 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     inside->addWidget(area);
     area->show();
     fitted();
+}
+
+// What the operator is to find of the window's focused control, on the screen: a list's current cell,
+// else the control, as far as the frames that hold it show it. Nothing when no control shows the focus.
+std::optional<QRect> focusedPlace(const QWidget& window) {
+    const QWidget* control = window.focusWidget();
+    if (!control || !control->isVisible() || control == &window) return std::nullopt;
+    QRect place = control->rect();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control);
+        view && view->currentIndex().isValid())
+        place = view->visualRect(view->currentIndex()).translated(view->viewport()->pos()).intersected(place);
+    const QWidget* from = control;
+    for (const QWidget* p = control->parentWidget(); p && !place.isEmpty(); from = p, p = p->parentWidget()) {
+        place = place.translated(from->pos()).intersected(p->rect());
+        if (p == &window) return QRect(window.mapToGlobal(place.topLeft()), place.size());
+    }
+    return std::nullopt;
+}
+
+// A box placed where it would stand over the place it speaks of (the refused box or cell, which has the
+// focus as the box shows) stands beside it instead: below, above, right or left of it, whichever keeps
+// it nearest to where it would have stood and inside the room. Where no side has room, it stays.
+QRect besideThePlace(const QRect& box, const QRect& place, const QRect& room) {
+    if (!box.intersects(place)) return box;
+    const auto inRoom = [&](QRect r) {
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+        return r;
+    };
+    const QRect sides[] = {
+        inRoom(box.translated(0, place.bottom() + 1 - box.top())),
+        inRoom(box.translated(0, place.top() - 1 - box.bottom())),
+        inRoom(box.translated(place.right() + 1 - box.left(), 0)),
+        inRoom(box.translated(place.left() - 1 - box.right(), 0)),
+    };
+    std::optional<QRect> best;
+    for (const QRect& side : sides) {
+        if (side.intersects(place) || !room.contains(side)) continue;
+        if (!best || (side.center() - box.center()).manhattanLength() <
+                         (best->center() - box.center()).manhattanLength())
+            best = side;
+    }
+    return best.value_or(box);
 }
 
 // Where the window's own area belongs: its size fitted to the room, placed as placeOnScreen says.
@@ -251,6 +312,9 @@ std::optional<QRect> destino(const QWidget& window) {
                                 std::min(conMarco.top(), sitio.bottom() + 1 - conMarco.height())));
     conMarco.moveTopLeft(
         QPoint(std::max(conMarco.left(), sitio.left()), std::max(conMarco.top(), sitio.top())));
+    if (sobreVentana && qobject_cast<const QMessageBox*>(&window))
+        if (const std::optional<QRect> lugar = focusedPlace(*sobre))
+            conMarco = besideThePlace(conMarco, *lugar, sitio);
     return QRect(conMarco.topLeft() + QPoint(marco.left(), marco.top()), tamano);
 }
 

@@ -180,8 +180,7 @@ void FrmConfigAvanzado::CargarCfgEnList() {
     LstCfg->setColumnCount(5);
     LstCfg->setHeaderLabels({QStringLiteral("Grupo"), QStringLiteral("Clave"), QStringLiteral("Valor"),
                              QStringLiteral("Descripcion"), QStringLiteral("Valor Aux")});
-    const int anchos[] = {2100, 2500, 2500, 3000, 2000};
-    for (int i = 0; i < 5; ++i) LstCfg->setColumnWidth(i, px(anchos[i]));
+    ajustarColumnas();
     ado::RecordsetPtr rs;
     kv::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION ORDER BY GRUPO"), rs);
     QList<QTreeWidgetItem*> filas;
@@ -201,6 +200,22 @@ void FrmConfigAvanzado::CargarCfgEnList() {
     LstCfg->addTopLevelItems(filas);
     LstCfg->setCurrentItem(nullptr);
     LstCfg->clearSelection();
+}
+
+void FrmConfigAvanzado::ajustarColumnas() {
+    // The designed widths, in twips, of Grupo, Clave, Valor, Descripcion and Valor Aux.
+    const int anchos[] = {2100, 2500, 2500, 3000, 2000};
+    if (LstCfg->columnCount() != 5) return;
+    int total = 0;
+    for (const int ancho : anchos) total += px(ancho);
+    // At larger letters the designed widths outgrow the list and the last columns stood beyond its edge
+    // ("Valor Aux" unseen until scrolled sideways): they share what the list shows, none narrower than its
+    // title.
+    const int visto = LstCfg->viewport()->width();
+    for (int i = 0; i < 5; ++i)
+        LstCfg->setColumnWidth(i, total <= visto ? px(anchos[i])
+                                                 : std::max(LstCfg->header()->sectionSizeHint(i),
+                                                            px(anchos[i]) * visto / total));
 }
 
 void FrmConfigAvanzado::LstCfg_Click() {

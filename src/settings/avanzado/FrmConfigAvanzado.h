@@ -71,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The columns at their designed widths, or sharing what the list shows when those outgrow it.
+    void ajustarColumnas();
     void TxtCfgDesc_Change();
     void grabarInicio(bool yaAvisado = false);
 
