@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,22 +98,22 @@ namespace {
 
 // A page of the wizard that scrolls when the screen leaves the wizard less room than the page asks
 // for. It asks for its page's whole size (a scroll area asks for less), so the wizard opens as large
-// as its tallest page where the screen allows it, and it can shrink to the page's width alone.
+// as its tallest page where the screen allows it. It can shrink below its page's width too: where the
+// room is narrower than a page that cannot narrow so far (a long caption), the page scrolls sideways
+// inside the wizard, and the wizard's own buttons stay in view below it.
 class PaginaDesplazable : public QScrollArea {
 public:
     explicit PaginaDesplazable(QWidget* pagina) {
         setObjectName(QStringLiteral("PaginaDesplazable"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidget(pagina);
     }
     QSize sizeHint() const override {
         return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
     }
     QSize minimumSizeHint() const override {
-        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
-                4 * fontMetrics().height()};
+        return {8 * fontMetrics().height(), 4 * fontMetrics().height()};
     }
 };
 
@@ -135,6 +136,11 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     principal->addLayout(botones);
+    filaBotones_ = botones;
+    // The second row of buttons, empty but where the room is narrow (narrowTo).
+    filaSegunda_ = new QHBoxLayout;
+    filaSegunda_->addStretch();
+    principal->addLayout(filaSegunda_);
     auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto) {
         b = ui::named<QPushButton>(this, nombre, texto);
         b->setAutoDefault(false);
@@ -168,6 +174,29 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
 }
 
 FrmAsistenteConfig::~FrmAsistenteConfig() = default;
+
+void FrmAsistenteConfig::narrowTo(int width) {
+    // What the window keeps beside a page: its margins, the tabs' frame, the page's scroll bar.
+    const QMargins margenes = layout()->contentsMargins();
+    const int alLado = margenes.left() + margenes.right() +
+                       2 * TabAsistente->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                       TabAsistente->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QBoxLayout* cuerpo : TabAsistente->findChildren<QBoxLayout*>(QStringLiteral("CuerpoPagina"))) {
+        cuerpo->setDirection(QBoxLayout::LeftToRight);
+        QWidget* pagina = cuerpo->parentWidget();
+        if (pagina && pagina->minimumSizeHint().width() + alLado > width)
+            cuerpo->setDirection(QBoxLayout::TopToBottom);
+    }
+    const auto partir = [this](bool enDos) {
+        if (enDos == (filaSegunda_->indexOf(CmdModoBasico) >= 0)) return;
+        (enDos ? filaBotones_ : filaSegunda_)->removeWidget(CmdModoBasico);
+        (enDos ? filaSegunda_ : filaBotones_)->addWidget(CmdModoBasico);
+    };
+    partir(false);
+    layout()->invalidate();
+    layout()->activate();
+    if (layout()->totalMinimumSize().width() > width) partir(true);
+}
 
 // ---- Pages ---------------------------------------------------------------------------------------
 
@@ -236,12 +265,15 @@ QWidget* FrmAsistenteConfig::construirPaginaPorTabla(int pagina, const QString& 
         if (fila.frame.isEmpty()) {
             if (!sueltos) {
                 sueltos = new QFormLayout;
+                sueltos->setRowWrapPolicy(QFormLayout::WrapLongRows);
                 lay->addLayout(sueltos);
             }
             destino = sueltos;
         } else if (!(destino = marcos.value(fila.frame))) {
             auto* marco = new QGroupBox(fila.frame, pag);
             destino = new QFormLayout(marco);
+            // A caption goes above its box where the page is too narrow for both side by side.
+            destino->setRowWrapPolicy(QFormLayout::WrapLongRows);
             marcos.insert(fila.frame, destino);
             lay->addWidget(marco);
         }
