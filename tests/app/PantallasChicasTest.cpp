@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kv;
@@ -158,6 +160,9 @@ TEST_F(PantallasChicas, SelectorDeLaBaseConTodasSusColumnas) {
     ui::QtInteraction real;
     ui::setInteraction(&real);
     QStringList fallas;
+    // One wait for every screen: where the columns never fit, the test ends within it all the same.
+    const QDeadlineTimer limite(testsupport::kEsperaLarga);
+    const auto queda = [&] { return int(std::max<qint64>(1, limite.remainingTime())); };
     for (QScreen* pantalla : QGuiApplication::screens()) {
         const EnLaPantalla mudanza(pantalla);
         bool visto = false;
@@ -167,9 +172,8 @@ TEST_F(PantallasChicas, SelectorDeLaBaseConTodasSusColumnas) {
             visto = true;
             auto* detalle = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_NE(detalle, nullptr);
-            const bool llegaron =
-                QTest::qWaitFor([&] { return detalle->model()->rowCount(detalle->rootIndex()) == entradas; },
-                                testsupport::kEsperaLarga);
+            const bool llegaron = QTest::qWaitFor(
+                [&] { return detalle->model()->rowCount(detalle->rootIndex()) == entradas; }, queda());
             // Measured once placed and its columns fit, or as it stands when they never do. A screen
             // narrower than 512 of Qt's pixels (800x600 at scale 2) leaves less room than the names and
             // the columns' titles take: the names then keep their width and the view scrolls sideways,
@@ -183,7 +187,7 @@ TEST_F(PantallasChicas, SelectorDeLaBaseConTodasSusColumnas) {
                     if (!fuera.isEmpty()) cortadas << fuera;
                     return !ui::placementWatched(*dialogo) && (cortadas.isEmpty() || !cabe);
                 },
-                testsupport::kEsperaLarga);
+                queda());
             if (!llegaron) cortadas << QStringLiteral("the folder's entries never came");
             informar("selector de la base", *pantalla, tamanoConMarco(*dialogo),
                      cabe ? cortadas : QStringList(), cabe ? QString() : cortadas.join(QStringLiteral("; ")));
