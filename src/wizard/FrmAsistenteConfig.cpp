@@ -196,6 +196,15 @@ void FrmAsistenteConfig::narrowTo(int width) {
     layout()->invalidate();
     layout()->activate();
     if (layout()->totalMinimumSize().width() > width) partir(true);
+    // Qt sized the wizard before it first showed to two thirds of the screen at most: it opens as large as
+    // its tallest page asks instead, and the placement bounds it by the room, so that a page that scrolls
+    // down has all the room's height.
+    if (!tamanoTomado_) {
+        tamanoTomado_ = true;
+        layout()->invalidate();
+        layout()->activate();
+        resize(size().expandedTo(layout()->totalSizeHint()));
+    }
 }
 
 // ---- Pages ---------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ private:
     // The buttons' row, and the one below it that takes the last where the room is narrow.
     QHBoxLayout* filaBotones_ = nullptr;
     QHBoxLayout* filaSegunda_ = nullptr;
+    bool tamanoTomado_ = false; // narrowTo has given the wizard the size its pages ask, once
     bool validando_ = false;
     bool aceptando_ = false;
 };
