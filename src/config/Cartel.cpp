@@ -7,6 +7,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,7 +158,7 @@ public:
     // Themed, centred, first frame showing, translucent and animating, as the form is at its load.
     void preparar() {
         AplicarEstilo(this, true);
-        if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
             const QRect area = pantalla->geometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
         }
@@ -168,11 +169,14 @@ public:
         ajustarLineas();
     }
 
-    // The window as designed where its lines fit their labels; where one does not (a long name or value
-    // of a step), the labels grow and the window with them until every line shows whole, within the
-    // screen. The window keeps its centre.
+    // The window as designed where its lines fit their labels and the design fits its screen; where one
+    // does not (a long name or value of a step), the labels grow and the window with them until every
+    // line shows whole, within the screen; where the screen is narrower than the design (larger letters on
+    // a small screen), the labels narrow to its width and their lines wrap. The window keeps its centre.
     void ajustarLineas() {
-        bool comoDisenada = size() == kTamano;
+        const QScreen* pantalla = screen();
+        bool comoDisenada =
+            size() == kTamano && (!pantalla || ui::roomOn(*pantalla).width() >= kTamano.width());
         for (const QLabel* linea : lineas) {
             // A line of one row within its label asks for no measuring of its wrapping.
             comoDisenada =

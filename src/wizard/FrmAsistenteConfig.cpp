@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,14 +98,15 @@ namespace {
 
 // A page of the wizard that scrolls when the screen leaves the wizard less room than the page asks
 // for. It asks for its page's whole size (a scroll area asks for less), so the wizard opens as large
-// as its tallest page where the screen allows it, and it can shrink to the page's width alone.
+// as its tallest page where the screen allows it. It can shrink below its page's width too: where the
+// room is narrower than a page that cannot narrow so far (a long caption), the page scrolls sideways
+// inside the wizard, and the wizard's own buttons stay in view below it.
 class PaginaDesplazable : public QScrollArea {
 public:
     explicit PaginaDesplazable(QWidget* pagina) {
         setObjectName(QStringLiteral("PaginaDesplazable"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The keyboard goes to the page's fields, never to the area that scrolls them.
         setFocusPolicy(Qt::NoFocus);
         setWidget(pagina);
@@ -113,8 +115,7 @@ public:
         return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
     }
     QSize minimumSizeHint() const override {
-        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
-                4 * fontMetrics().height()};
+        return {8 * fontMetrics().height(), 4 * fontMetrics().height()};
     }
 };
 
@@ -137,6 +138,11 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     principal->addLayout(botones);
+    filaBotones_ = botones;
+    // The second row of buttons, empty but where the room is narrow (narrowTo).
+    filaSegunda_ = new QHBoxLayout;
+    filaSegunda_->addStretch();
+    principal->addLayout(filaSegunda_);
     auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto) {
         b = ui::named<QPushButton>(this, nombre, texto);
         b->setAutoDefault(false);
@@ -170,6 +176,38 @@ FrmAsistenteConfig::FrmAsistenteConfig(QWidget* parent) : QDialog(parent) {
 }
 
 FrmAsistenteConfig::~FrmAsistenteConfig() = default;
+
+void FrmAsistenteConfig::narrowTo(int width) {
+    // What the window keeps beside a page: its margins, the tabs' frame, the page's scroll bar.
+    const QMargins margenes = layout()->contentsMargins();
+    const int alLado = margenes.left() + margenes.right() +
+                       2 * TabAsistente->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                       TabAsistente->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QBoxLayout* cuerpo : TabAsistente->findChildren<QBoxLayout*>(QStringLiteral("CuerpoPagina"))) {
+        cuerpo->setDirection(QBoxLayout::LeftToRight);
+        QWidget* pagina = cuerpo->parentWidget();
+        if (pagina && pagina->minimumSizeHint().width() + alLado > width)
+            cuerpo->setDirection(QBoxLayout::TopToBottom);
+    }
+    const auto partir = [this](bool enDos) {
+        if (enDos == (filaSegunda_->indexOf(CmdModoBasico) >= 0)) return;
+        (enDos ? filaBotones_ : filaSegunda_)->removeWidget(CmdModoBasico);
+        (enDos ? filaSegunda_ : filaBotones_)->addWidget(CmdModoBasico);
+    };
+    partir(false);
+    layout()->invalidate();
+    layout()->activate();
+    if (layout()->totalMinimumSize().width() > width) partir(true);
+    // Qt sized the wizard before it first showed to two thirds of the screen at most: it opens as large as
+    // its tallest page asks instead, and the placement bounds it by the room, so that a page that scrolls
+    // down has all the room's height.
+    if (!tamanoTomado_) {
+        tamanoTomado_ = true;
+        layout()->invalidate();
+        layout()->activate();
+        resize(size().expandedTo(layout()->totalSizeHint()));
+    }
+}
 
 // ---- Pages ---------------------------------------------------------------------------------------
 
@@ -238,12 +276,15 @@ QWidget* FrmAsistenteConfig::construirPaginaPorTabla(int pagina, const QString& 
         if (fila.frame.isEmpty()) {
             if (!sueltos) {
                 sueltos = new QFormLayout;
+                sueltos->setRowWrapPolicy(QFormLayout::WrapLongRows);
                 lay->addLayout(sueltos);
             }
             destino = sueltos;
         } else if (!(destino = marcos.value(fila.frame))) {
             auto* marco = new QGroupBox(fila.frame, pag);
             destino = new QFormLayout(marco);
+            // A caption goes above its box where the page is too narrow for both side by side.
+            destino->setRowWrapPolicy(QFormLayout::WrapLongRows);
             marcos.insert(fila.frame, destino);
             lay->addWidget(marco);
         }

@@ -16,6 +16,7 @@
 // PaginaMediosPago.
 
 #include "config/Cfg.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,6 +28,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +42,7 @@ class PaginaLogoEstilo;
 class PaginaMediosPago;
 struct VinculoAsistente;
 
-class FrmAsistenteConfig : public QDialog {
+class FrmAsistenteConfig : public QDialog, public ui::NarrowsToRoom {
     Q_OBJECT
 
 public:
@@ -83,6 +85,12 @@ public:
     void CmdModoBasico_Click();
     // "Configurara en esta pc": starts the fiscal device set-up program.
     void cmdConfigurara_Click();
+
+    // Where the room is narrower than the wizard as made (larger letters, a small screen), a page's two
+    // columns go one above the other where the page is wider than the room, and the buttons take two
+    // rows where one is wider: the window fits the room's width, its buttons in view, and only its pages
+    // scroll. A room wide enough lays it out as made.
+    void narrowTo(int width) override;
 
     // The control of the binding table row, or nullptr when its page does not have it.
     QWidget* control(const VinculoAsistente& fila) const;
@@ -159,6 +167,10 @@ private:
     bool AjustesCaben(const QList<std::pair<QString, QString>>& ajustes);
 
     QMap<QString, QWidget*> controles_; // every bound control by object name
+    // The buttons' row, and the one below it that takes the last where the room is narrow.
+    QHBoxLayout* filaBotones_ = nullptr;
+    QHBoxLayout* filaSegunda_ = nullptr;
+    bool tamanoTomado_ = false; // narrowTo has given the wizard the size its pages ask, once
     bool validando_ = false;
     bool aceptando_ = false;
 };

@@ -85,7 +85,9 @@ PaginaLogoEstilo::PaginaLogoEstilo(QWidget* parent) : QWidget(parent) {
 
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(Label4);
+    // Its two columns go one above the other where the room is narrow (FrmAsistenteConfig::narrowTo).
     auto* cuerpo = new QHBoxLayout;
+    cuerpo->setObjectName(QStringLiteral("CuerpoPagina"));
     auto* logo = new QVBoxLayout;
     logo->addWidget(Label3);
     logo->addWidget(PicLogo);

@@ -138,6 +138,9 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
     Label13 = ui::named<QLabel>(
         this, "Label13",
         QStringLiteral("Para ver todos los medios de pago, ir al Menu Caja y Bancos -> Medios de Pago"));
+    // Both break their lines where the page is narrower than they are long.
+    Label12->setWordWrap(true);
+    Label13->setWordWrap(true);
 
     filas_ = new QGridLayout;
     for (int i = 0; i < kFilas; ++i) {
@@ -183,7 +186,9 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
 
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(Label6);
+    // Its two columns go one above the other where the room is narrow (FrmAsistenteConfig::narrowTo).
     auto* cuerpo = new QHBoxLayout;
+    cuerpo->setObjectName(QStringLiteral("CuerpoPagina"));
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(Label12);
     izquierda->addLayout(filas_);

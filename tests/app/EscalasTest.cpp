@@ -436,6 +436,18 @@ Puesta puestaDe(QWidget& w) {
                         .arg(p.conMarco.height())
                         .arg(sitio.width())
                         .arg(sitio.height());
+    // As the X server holds it: at a scale that is not whole, Qt's pixels round each on its own (the
+    // room, the window's place and size, the frame), and a pixel past the edge shows only here.
+    if (const auto px = testsupport::x11::enPixeles(w); px && !px->sitio.contains(px->conMarco))
+        p.fallas << QStringLiteral("%1,%2 %3x%4 with its frame in the screen's pixels, beyond %5,%6 %7x%8")
+                        .arg(px->conMarco.x())
+                        .arg(px->conMarco.y())
+                        .arg(px->conMarco.width())
+                        .arg(px->conMarco.height())
+                        .arg(px->sitio.x())
+                        .arg(px->sitio.y())
+                        .arg(px->sitio.width())
+                        .arg(px->sitio.height());
     const QStringList cajas = apretadas(w);
     if (!cajas.isEmpty()) p.fallas << QStringLiteral("squeezed: ") + cajas.join(QStringLiteral(", "));
     return p;

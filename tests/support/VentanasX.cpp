@@ -84,6 +84,27 @@ std::optional<QMargins> marco(const QWidget& ventana) {
     return QMargins(int((*valores)[0]), int((*valores)[2]), int((*valores)[1]), int((*valores)[3]));
 }
 
+std::optional<EnPixeles> enPixeles(const QWidget& ventana) {
+    xcb_connection_t* x = conexion();
+    const auto bordes = marco(ventana);
+    if (!x || !bordes) return std::nullopt;
+    const xcb_window_t id = idDe(ventana);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, raiz(x), 0, 0), nullptr);
+    std::optional<EnPixeles> medida;
+    if (g && t) {
+        const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        QRect sitio(0, 0, pantalla->width_in_pixels, pantalla->height_in_pixels);
+        if (const auto area = leer(x, raiz(x), "_NET_WORKAREA"); area && area->size() >= 4)
+            sitio = QRect(int((*area)[0]), int((*area)[1]), int((*area)[2]), int((*area)[3]));
+        medida = EnPixeles{QRect(t->dst_x, t->dst_y, g->width, g->height).marginsAdded(*bordes), sitio};
+    }
+    std::free(g);
+    std::free(t);
+    return medida;
+}
+
 QStringList botonesMotif(const QWidget& ventana) {
     // Flags, functions, decorations: functions 8 minimise and 16 maximise, decorations 32 and 64 their
     // buttons; a function or decoration 1 means all but those given.

@@ -6,6 +6,7 @@
 // connection: every read is empty and nothing is sent.
 
 #include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,16 @@ std::optional<QStringList> accionesPermitidas(const QWidget& ventana);
 
 // The frame the manager put around the window (_NET_FRAME_EXTENTS); nullopt until it says.
 std::optional<QMargins> marco(const QWidget& ventana);
+
+// Where the window stands with the frame the manager put around it, and the room the manager leaves
+// windows on the screen (_NET_WORKAREA, else the whole screen), both in the screen's own pixels as the X
+// server holds them, whatever the scale of the letters; nullopt off X and until the manager has said the
+// frame.
+struct EnPixeles {
+    QRect conMarco;
+    QRect sitio;
+};
+std::optional<EnPixeles> enPixeles(const QWidget& ventana);
 
 // What the window's Motif hints offer of minimising and maximising, each named.
 QStringList botonesMotif(const QWidget& ventana);

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FileTypes.h"
 #include "platform/ui/TextFit.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -177,40 +179,145 @@ public:
     }
 };
 
-// The detail view shows every column whole with no sideways scrolling: each column but the name's takes
-// the width of its title and of what it shows, and the name's takes the rest; the places beside it show
-// their names whole too. The dialog is widened, within the screen, until the name keeps a usual width
-// beside them. Measured again as a folder's entries arrive, while the dialog shows.
+// The detail view shows every column with no sideways scrolling, each at least as wide as its title and
+// every name whole. Where the room allows, each column but the name's takes the width of its title and
+// of what it shows, the name's takes the rest, with a usual width at least, and the places beside the view
+// show their names whole; the dialog is widened, within the room of its screen, until that holds. Where
+// the room is shorter (larger letters, a small screen), in this order: the names keep their own width, the
+// places give theirs up, and the other columns give up what they show beyond their titles (a long type's
+// name is cut before a file's name is). Only names and titles wider than the whole room make the view
+// scroll sideways, and the names then keep their width. Measured again whenever the folder's entries or
+// their details change while the dialog shows.
 void fitColumns(QFileDialog& dialog, QTreeView& details) {
     QHeaderView* header = details.header();
+    auto& view = static_cast<QAbstractItemView&>(details);
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    int needed = details.fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x')));
+    struct Column {
+        int index;
+        int title;
+        int whole;
+    };
+    QList<Column> others;
+    int titles = 0;
+    int wholes = 0;
     for (int column = 1; column < header->count(); ++column) {
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-        if (!header->isSectionHidden(column))
-            needed += std::max(header->sectionSizeHint(column),
-                               static_cast<QAbstractItemView&>(details).sizeHintForColumn(column));
+        if (header->isSectionHidden(column)) continue;
+        const int title = header->sectionSizeHint(column);
+        others.append({column, title, std::max(title, view.sizeHintForColumn(column))});
+        titles += title;
+        wholes += others.last().whole;
     }
-    needed += details.verticalScrollBar()->sizeHint().width() + 2 * details.frameWidth();
+    const int names = std::max(header->sectionSizeHint(0), view.sizeHintForColumn(0));
+    const int usual = std::max(names, details.fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
+
     if (QLayout* layout = dialog.layout()) layout->activate();
+    int room = QWIDGETSIZE_MAX;
+    if (const QScreen* screen = dialog.screen())
+        room = roomOn(*screen).width() - frameOf(dialog).left() - frameOf(dialog).right();
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (!places || !splitter || splitter->count() != 2 || splitter->widget(0) != places) {
-        const int lacking = needed - details.width();
-        if (lacking > 0) dialog.resize(dialog.width() + lacking, dialog.height());
-        return;
+    const bool beside = places && splitter && splitter->count() == 2 && splitter->widget(0) == places;
+    // What the dialog takes beside the columns: its margins, and the view's frame and scroll bar. The
+    // splitter's own width is the layout's, measured before the dialog shows too.
+    const int bare = dialog.width() - (beside ? splitter->width() : details.width()) +
+                     details.verticalScrollBar()->sizeHint().width() + 2 * details.frameWidth();
+    const int named = !beside
+                          ? 0
+                          : static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0) +
+                                2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width();
+    const int placesTake = beside ? named + splitter->handleWidth() : 0;
+
+    enum class Fit { Usual, Whole, WithoutPlaces, Titles, Sideways };
+    Fit fit = Fit::Sideways;
+    if (beside && bare + placesTake + usual + wholes <= room)
+        fit = Fit::Usual;
+    else if (beside && bare + placesTake + names + wholes <= room)
+        fit = Fit::Whole;
+    else if (bare + names + wholes <= room)
+        fit = Fit::WithoutPlaces;
+    else if (bare + names + titles <= room)
+        fit = Fit::Titles;
+    const bool withPlaces = fit == Fit::Usual || fit == Fit::Whole;
+    const int columns = fit == Fit::Usual ? usual + wholes : names + (fit == Fit::Titles ? titles : wholes);
+    const int wanted = bare + (withPlaces ? placesTake : 0) + columns;
+    const bool tight = fit == Fit::Titles || fit == Fit::Sideways;
+    const int width = std::min(room, std::max(dialog.width(), tight ? room : wanted));
+    const int grown = width - dialog.width();
+    if (grown != 0) {
+        QRect place(dialog.geometry().topLeft(), QSize(width, dialog.height()));
+        // A shown dialog keeps its place, drawn back inside the room where it would pass its edge.
+        if (const QScreen* screen = dialog.screen(); screen && dialog.isVisible()) {
+            const QRect inside = roomOn(*screen);
+            const QMargins frame = frameOf(dialog);
+            QRect framed = place.marginsAdded(frame);
+            framed.moveLeft(
+                std::max(inside.left(), std::min(framed.left(), inside.right() + 1 - framed.width())));
+            place = framed.marginsRemoved(frame);
+        }
+        dialog.setGeometry(place);
     }
-    const int named = std::max(
-        places->width(), static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0) +
-                             2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width());
-    const int lacking = named + splitter->handleWidth() + needed - splitter->width();
-    if (lacking > 0) {
-        dialog.resize(dialog.width() + lacking, dialog.height());
-        if (QLayout* layout = dialog.layout()) layout->activate();
+    if (beside) {
+        places->setVisible(withPlaces);
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+        if (withPlaces) splitter->setSizes({named, splitter->width() + grown - placesTake});
     }
-    splitter->setSizes({named, splitter->width() - splitter->handleWidth() - named});
+    // The name takes the rest; the other columns show what they hold, or as much of it as the room
+    // leaves beyond their titles, shared by what each lacks.
+    header->setSectionResizeMode(0, fit == Fit::Sideways ? QHeaderView::Interactive : QHeaderView::Stretch);
+    if (fit == Fit::Sideways) header->resizeSection(0, names);
+    const int spare = room - bare - names - titles;
+    for (const Column& c : std::as_const(others)) {
+        if (!tight) {
+            header->setSectionResizeMode(c.index, QHeaderView::ResizeToContents);
+            continue;
+        }
+        header->setSectionResizeMode(c.index, QHeaderView::Interactive);
+        const int lacking = wholes - titles;
+        header->resizeSection(c.index, fit == Fit::Sideways || lacking <= 0
+                                           ? c.title
+                                           : c.title + int(qint64(spare) * (c.whole - c.title) / lacking));
+    }
 }
+
+// Refits the columns once the changes of a moment are in: a folder's entries, and then their details,
+// arrive in bursts while the dialog shows.
+class ColumnWatch : public QObject {
+public:
+    ColumnWatch(QFileDialog& dialog, QTreeView& details)
+        : QObject(&dialog), dialog_(dialog), details_(details) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(0);
+        ui::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (dialog_.isVisible()) fitColumns(dialog_, details_);
+        });
+        dialog.installEventFilter(this);
+        if (QAbstractItemModel* model = details.model()) {
+            const auto later = [this] { timer_.start(); };
+            ui::connect(model, &QAbstractItemModel::rowsInserted, this, later);
+            ui::connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+            ui::connect(model, &QAbstractItemModel::dataChanged, this, later);
+            ui::connect(model, &QAbstractItemModel::layoutChanged, this, later);
+            ui::connect(model, &QAbstractItemModel::modelReset, this, later);
+        }
+        if (auto* files = dialog.findChild<QFileSystemModel*>())
+            ui::connect(files, &QFileSystemModel::directoryLoaded, this, [this] { timer_.start(); });
+    }
+
+protected:
+    // Fitted as it shows, before the window system maps it: its children are laid out by then.
+    bool eventFilter(QObject* watched, QEvent* event) override try {
+        if (watched == &dialog_ && event->type() == QEvent::Show) fitColumns(dialog_, details_);
+        return false;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QTreeView& details_;
+    QTimer timer_;
+};
 
 // Qt's own file dialog, never the desktop's: it speaks the program's Spanish whatever the workstation's
 // language (file types too, named in the program's locale), with sizes and dates in the program's
@@ -238,11 +345,7 @@ std::optional<QString> runFileDialog(FileDialog& made) {
     dialog.setProxyModel(new ArgentineDetails(&dialog));
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         fitColumns(dialog, *details);
-        // The folder's entries arrive while the dialog shows: the columns measure them as they come.
-        if (auto* files = dialog.findChild<QFileSystemModel*>()) {
-            ui::connect(files, &QFileSystemModel::directoryLoaded, details,
-                        [&dialog, details] { fitColumns(dialog, *details); });
-        }
+        new ColumnWatch(dialog, *details);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();

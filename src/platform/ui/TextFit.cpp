@@ -101,8 +101,7 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
     const QSize design = windowSize.toSize();
     const QPoint centre = window.geometry().center();
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (const QScreen* screen = window.screen())
-        room = screen->availableGeometry().size().shrunkBy(frameOf(window));
+    if (const QScreen* screen = window.screen()) room = roomOn(*screen).size().shrunkBy(frameOf(window));
 
     // The labels share one widening and stand one above the other: the height the room leaves is theirs
     // together, beside what the window keeps around them.
@@ -132,8 +131,11 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
         designedHeights += place.height();
         const int besideWidth = design.width() - place.width();
         widen = std::max(widen, leastWidth - besideWidth - place.width());
-        mostWiden = std::min(mostWiden, std::max(0, room.width() - besideWidth - place.width()));
+        // Below nothing where the room is narrower than the design (larger letters on a small screen):
+        // the labels narrow, and their lines wrap.
+        mostWiden = std::min(mostWiden, room.width() - besideWidth - place.width());
     }
+    widen = std::min(widen, mostWiden);
     const int highest = std::max(designedHeights, room.height() - (design.height() - designedHeights));
     const auto heightsAt = [&](int dx) {
         int total = 0;
@@ -167,7 +169,7 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
             scrolls = true;
         }
     }
-    widen = std::max(0, std::min(widen, mostWiden));
+    widen = std::min(widen, mostWiden);
 
     // Each label's height; where the room is short, the shortest texts keep what they need and the others
     // share what is left, scrolling.
@@ -234,7 +236,7 @@ void fitToText(const QList<QLabel*>& labels, int leastWidth) {
     // bar's height each time.
     QRect place(centre - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2), size);
     if (const QScreen* screen = window.screen()) {
-        const QRect screenRoom = screen->availableGeometry();
+        const QRect screenRoom = roomOn(*screen);
         const QMargins frame = frameOf(window);
         QRect framed = place.marginsAdded(frame);
         framed.moveLeft(
@@ -275,7 +277,7 @@ void scrollBeyondRoom(QWidget& dialog, QLabel& label) {
     const QScreen* screen = dialog.screen();
     QLayout* layout = dialog.layout();
     if (!screen || !layout || dialog.findChild<QTextEdit*>(kScrollName)) return;
-    const QSize room = screen->availableGeometry().size().shrunkBy(frameOf(dialog));
+    const QSize room = roomOn(*screen).size().shrunkBy(frameOf(dialog));
     // A box of a fixed size is measured at it, and laid out there, whether or not the window system has
     // given it that size yet.
     const QSize size = dialog.minimumSize() == dialog.maximumSize() ? dialog.minimumSize() : dialog.size();

@@ -28,6 +28,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -171,6 +172,7 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
             window.setFixedSize(fijo.boundedTo(room));
         return;
     }
+    if (auto* narrows = dynamic_cast<NarrowsToRoom*>(&window)) narrows->narrowTo(room.width());
     const QSize least = leastContent(window);
     if (least.width() <= room.width() && least.height() <= room.height()) return;
     const bool fixed = window.minimumSize() == window.maximumSize();
@@ -288,7 +290,7 @@ QRect besideThePlace(const QRect& box, const QRect& place, const QRect& room) {
 std::optional<QRect> destino(const QWidget& window) {
     QScreen* pantalla = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!pantalla) return std::nullopt;
-    const QRect sitio = pantalla->availableGeometry();
+    const QRect sitio = roomOn(*pantalla);
     const QMargins marco = frameOf(window);
     const QSize lugar = sitio.size().shrunkBy(marco);
     // A window that never laid itself out yet is measured by its layout first.
@@ -474,11 +476,18 @@ QMargins frameOf(const QWidget& window) {
     return window.property(kSinMarco).toBool() ? QMargins() : kMarcoHabitual;
 }
 
+QRect roomOn(const QScreen& screen) {
+    const QRect room = screen.availableGeometry();
+    const qreal scale = screen.devicePixelRatio();
+    if (scale == std::floor(scale)) return room;
+    return room.marginsRemoved(QMargins(1, 1, 2, 2));
+}
+
 bool placementWatched(const QWidget& window) { return window.property(kVigilada).toBool(); }
 
 void placeOnScreen(QWidget& window) {
     if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
-        scrollWhereRoomIsShort(window, screen->availableGeometry().size().shrunkBy(frameOf(window)));
+        scrollWhereRoomIsShort(window, roomOn(*screen).size().shrunkBy(frameOf(window)));
     const std::optional<QRect> meta = destino(window);
     if (!meta) return;
     if (meta->size() != window.size()) window.resize(meta->size());

@@ -19,7 +19,10 @@
 
 #include <QMargins>
 
+#include <QRect>
+
 class QApplication;
+class QScreen;
 class QWidget;
 
 namespace ui {
@@ -33,11 +36,28 @@ void placeWindowsOnScreen(QApplication& app);
 // none for a window shown where no window manager runs.
 QMargins frameOf(const QWidget& window);
 
+// The room of the screen a window may take with its frame, in Qt's pixels: the screen's available area,
+// and at a scale of the letters that is not whole, a pixel less at its left and top and two at its right
+// and bottom. Qt rounds the room to its pixels (682.7 to 683 at 1.5 on 1024), and the window's place, its
+// size and its frame's widths each on their own: a window that filled the room passed the screen's edge
+// by a pixel. Those margins keep every rounding inside.
+QRect roomOn(const QScreen& screen);
+
 // Whether the placement of the window is still being watched after it first showed: until then the
 // program may place it again. A window never shown, or whose watch is over, is not watched.
 bool placementWatched(const QWidget& window);
 
 // Places one window as above, shown or not.
 void placeOnScreen(QWidget& window);
+
+// A window that can lay its content out narrower than it is first made (columns one above the other, a row
+// of buttons in two) rather than scroll sideways: whenever the window is placed, before its content is
+// made to scroll, it is told the width of the room its screen leaves it, and lays itself out to fit it
+// where it can (as first made where the room allows).
+class NarrowsToRoom {
+public:
+    virtual ~NarrowsToRoom() = default;
+    virtual void narrowTo(int width) = 0;
+};
 
 } // namespace ui
