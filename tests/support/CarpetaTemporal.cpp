@@ -31,7 +31,7 @@ bool usarCarpetaTemporalPropia() {
     // Where the process was started to keep its temporary files, as Qt reads it.
     delPuesto() = QDir::cleanPath(QDir::tempPath());
     // A short name: a socket a test makes inside has a path of at most 107 bytes.
-    QByteArray plantilla = QFile::encodeName(delPuesto() + QStringLiteral("/kv-prueba-XXXXXX"));
+    QByteArray plantilla = QFile::encodeName(delPuesto() + QStringLiteral("/kv-XXXXXX"));
     if (!::mkdtemp(plantilla.data())) {
         std::perror(plantilla.constData());
         return false;

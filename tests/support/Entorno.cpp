@@ -1,5 +1,6 @@
 #include "support/Entorno.h"
 
+#include <QDir>
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -23,7 +24,10 @@ Entorno::~Entorno() {
         qunsetenv(nombre_);
 }
 
-CarpetaPrograma::CarpetaPrograma() : variable_("KV000MN_DIR", dir_.path()) {}
+// A short name: the program writes paths under its folder into settings that hold 40 characters, and a
+// file dialog shows the folder it opens in whole.
+CarpetaPrograma::CarpetaPrograma()
+    : dir_(QDir::tempPath() + QStringLiteral("/p-XXXXXX")), variable_("KV000MN_DIR", dir_.path()) {}
 
 #ifdef Q_OS_UNIX
 Mascara::Mascara(unsigned mascara) : antes_(::umask(mode_t(mascara))) {}

@@ -97,7 +97,10 @@ Next SqliteBackend::runStep(const Step& step, Run& run) {
     if (busy_) return Next::Stop;
     if (branch != Next::Step) return branch;
     // An object that does not exist ends its batch, as on the server: the statements after it do not run.
-    for (int i = before; i < errors_.count(); ++i)
+    // Dropping one that is not there fails alone there, and the batch goes on.
+    const bool drops = step.kind == Step::Kind::Sql &&
+                       step.original.trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+    for (int i = before; i < errors_.count() && !drops; ++i)
         if (errors_[i].nativeError == native::kMissingObject) return Next::Batch;
     return Next::Step;
 }
