@@ -99,8 +99,10 @@ void installFilter();
 
 void awaitLateClick(QAbstractButton& button) {
     installFilter();
-    // The same handler as the key's, when the key is delivered inside one: what that one opened stays open.
-    const qulonglong handler = handlers().empty() ? startHandler() : startHandler(handlers().back().since);
+    // A handler of its own from the key, as a click on the button starts one: a window shown before the key
+    // (a dialog an earlier handler runs, the button's own among them) takes nothing until the click's
+    // handler has returned.
+    const qulonglong handler = startHandler();
     lateClicks().push_back({&button, handler, {}});
     lateClicks().back().gone = connect(&button, &QObject::destroyed, QCoreApplication::instance(),
                                        [handler] { endLateClick(handler); });
