@@ -174,12 +174,21 @@ QString companionRefusal(const QString& database, const QString& path, const QSt
                 .arg(QLatin1String(companion.what), shown);
         };
         const QByteArray name = QFile::encodeName(file);
+        // The name first, then what it leads to: another program on the same database makes and removes
+        // its companions meanwhile, and a file that comes or goes between the two looks is no link.
+        struct stat own {};
+        if (::lstat(name.constData(), &own) != 0) {
+            const int cause = errno;
+            if (cause == ENOENT) continue;
+            return QStringLiteral("No se abre la base de datos \"%1\": %2%3")
+                .arg(shown, unreachable(cause, named), role());
+        }
         struct stat info {};
         if (::stat(name.constData(), &info) != 0) {
             const int cause = errno;
+            if (cause == ENOENT && !S_ISLNK(own.st_mode)) continue;
             // A link that leads nowhere is no missing file: SQLite would create the file through it, or
             // fail and be taken for a lock held by another program.
-            if (cause == ENOENT && core::nothingAtPath(file)) continue;
             return QStringLiteral("No se abre la base de datos \"%1\": %2%3")
                 .arg(shown, cause == ENOENT ? danglingLink(named) : unreachable(cause, named), role());
         }
