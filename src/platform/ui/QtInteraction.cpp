@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -210,6 +211,14 @@ void fitColumns(QFileDialog& dialog, QTreeView& details) {
     const int names = std::max(header->sectionSizeHint(0), view.sizeHintForColumn(0));
     const int usual = std::max(names, details.fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
 
+    // The folder it looks in and the file types show whole, whichever is chosen: the dialog is at least as
+    // wide as they need, and where the screen leaves less room it scrolls (WindowPlacement.h) rather than
+    // cut them.
+    for (const char* name : {"lookInCombo", "fileTypeCombo"})
+        if (auto* combo = dialog.findChild<QComboBox*>(QLatin1String(name))) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setMinimumWidth(combo->sizeHint().width());
+        }
     if (QLayout* layout = dialog.layout()) layout->activate();
     int room = QWIDGETSIZE_MAX;
     if (const QScreen* screen = dialog.screen())
