@@ -240,7 +240,14 @@ void FrmConfiguracionPro::Form_Load() {
             f.TxtCtaDifMercaderiaIVA->setText(Cfg(QStringLiteral("CuentaDifMercaderiaIVA")));
         },
         [&f] { settings::CargarCierreCaja(f); },
-        [&f] { f.Text2->setText(kEjemploServicioArticulos); },
+        [&f] {
+            // The example is read whole or not at all: its box is never narrower than the address.
+            f.Text2->setText(kEjemploServicioArticulos);
+            const QFontMetrics letras = f.Text2->fontMetrics();
+            f.Text2->setMinimumWidth(f.Text2->sizeHint().width() -
+                                     17 * letras.horizontalAdvance(QLatin1Char('x')) +
+                                     letras.horizontalAdvance(kEjemploServicioArticulos));
+        },
         // What the save compares with: the values as the form shows them after the whole start.
         [&f] { settings::RecordarValoresCargados(f); },
         [this] { ui::rememberLoaded(*this); },

@@ -20,6 +20,10 @@
 namespace kv {
 
 void FrmMsgBox::showEvent(QShowEvent* evento) try {
+    if (screen() != ajustadaEn_) {
+        ajustadaEn_ = screen();
+        ui::fitToText(*mensaje_);
+    }
     QDialog::showEvent(evento);
     if (cierre_ && !cierre_->isActive()) cierre_->start();
 } catch (const ui::ProgramEnded&) {}
@@ -81,6 +85,7 @@ FrmMsgBox::FrmMsgBox(const QString& Titulo, const QString& Mensaje, int Espera, 
     // The form's size holds a few lines; a longer message grows the box, in the theme's letters, until it
     // shows whole within the screen (or scrolls beyond it).
     ui::fitToText(*mensaje);
+    ajustadaEn_ = screen();
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -99,6 +104,7 @@ void FrmMsgBox::ActualizarLeyenda() {
     setWindowTitle(Titulo);
     mensaje_->setText(Mensaje);
     ui::fitToText(*mensaje_);
+    ajustadaEn_ = screen();
     mensaje_->repaint();
 }
 

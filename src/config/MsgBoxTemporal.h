@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLabel;
+class QScreen;
 class QTimer;
 
 namespace kv {
@@ -35,7 +36,8 @@ public:
     int Espera = 0;
 
 protected:
-    // The wait starts when the box is shown.
+    // The wait starts when the box is shown; a box made on another screen fits its text again on the one
+    // it shows on, narrowing to a narrower one.
     void showEvent(QShowEvent* evento) override;
     // Aceptar, Enter, the close box or the clock close it; Esc does not.
     void keyPressEvent(QKeyEvent* evento) override;
@@ -44,6 +46,7 @@ private:
     QLabel* mensaje_ = nullptr;
     QLabel* imagenes_[5] = {};
     QTimer* cierre_ = nullptr;
+    const QScreen* ajustadaEn_ = nullptr; // the screen its text was fitted on
 };
 
 // Shows a fresh box modally and returns when it has closed: by the user, or

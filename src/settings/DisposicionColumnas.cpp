@@ -213,13 +213,16 @@ int DisposicionColumnas::alturaMinima(int ancho, int tope) const {
 
 QSize DisposicionColumnas::minimumSize() const {
     const QMargins m = contentsMargins();
-    // Wider than a column answers a column: the fields past the first that wide need no measuring.
+    // A cell wider than a column answers a column, the fields then taking one column less; a row of its
+    // own answers all it needs (a denomination and its quantity side by side): answered narrower, the
+    // frame that holds the row was made narrower than the row, and its right part was cut away.
     int ancho = 0;
-    for (const Elemento& e : elementos_) {
-        if (ancho >= anchoColumna_) break;
-        if (!e.item->isEmpty()) ancho = std::max(ancho, e.item->minimumSize().width());
-    }
-    ancho = std::min(ancho, anchoColumna_) + m.left() + m.right();
+    for (const Elemento& e : elementos_)
+        if (!e.item->isEmpty()) {
+            const int minimo = e.item->minimumSize().width();
+            ancho = std::max(ancho, e.filaEntera ? minimo : std::min(minimo, anchoColumna_));
+        }
+    ancho += m.left() + m.right();
     return {ancho, m.top() + m.bottom()};
 }
 

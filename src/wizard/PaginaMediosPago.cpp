@@ -154,6 +154,9 @@ PaginaMediosPago::PaginaMediosPago(QWidget* parent) : QWidget(parent) {
         auto* descripcion = ui::named<QLineEdit>(this, ui::indexedName("TxtDesc", i));
         descripcion->setProperty(ui::kIndex, i);
         descripcion->installEventFilter(this);
+        // A description as long as the box's own size reads whole however narrow the page: the page
+        // scrolls rather than squeeze it to a few letters.
+        descripcion->setMinimumWidth(descripcion->sizeHint().width());
         auto* tipo = ui::named<QComboBox>(this, ui::indexedName("CmbTipoMP", i));
         tipo->setProperty(ui::kIndex, i);
         tipo->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Cheque"),

@@ -9,6 +9,7 @@
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "app/frmAcceso.h"
+#include "config/MsgBoxTemporal.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/WindowPlacement.h"
 #include "settings/FormularioConfiguracion.h"
@@ -579,6 +580,29 @@ TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
     }
     ui::setInteraction(&anterior);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// The temporary notice, made while no window of the program is active (it opens on the first screen) and
+// shown on each screen: it narrows to the screen it shows on, its message wrapping there, and shows whole
+// inside it.
+TEST_F(Escalas, AvisoTemporalDentroDeCadaPantalla) {
+    const QList<QScreen*> pantallas = QGuiApplication::screens();
+    if (pantallas.size() < 2) GTEST_SKIP() << "runs on the screens test_ventanas_escalas sets up";
+    const QString texto = QStringLiteral("No se pudo guardar la configuración de Mercado Pago Point.");
+    for (QScreen* pantalla : pantallas) {
+        SCOPED_TRACE(qPrintable(pantallaDe(*pantalla)));
+        FrmMsgBox aviso(QStringLiteral("ATENCION"), texto, 0, 48);
+        Mudanza mudanza(pantalla);
+        aviso.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&aviso, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(aviso); }, 60000));
+        ASSERT_EQ(aviso.screen(), pantalla);
+        const QRect conMarco = aviso.geometry().marginsAdded(ui::frameOf(aviso));
+        EXPECT_TRUE(pantalla->availableGeometry().contains(conMarco))
+            << conMarco.width() << "x" << conMarco.height() << " on " << qPrintable(pantallaDe(*pantalla));
+        EXPECT_EQ(testsupport::cortesDeLaVentana(aviso).join(u'\n'), QString());
+        aviso.hide();
+    }
 }
 
 // A message taller than the screen, a folder's path with no space in it (the box of a folder that could not

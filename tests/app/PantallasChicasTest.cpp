@@ -100,7 +100,10 @@ protected:
 };
 
 // What the detail view of a file dialog does not show whole: a column narrower than its title, a name
-// wider than its column, columns wider than the view (they scroll sideways).
+// wider than its column, columns wider than the view (they scroll sideways) where the dialog could have
+// grown by what they lack within its screen. Only where it could not (the screen narrower than the names
+// and the titles take) does the view scroll sideways, its columns whole, as every list of the program does
+// (testsupport::cortesDeLaVentana).
 QStringList columnasCortadas(QTreeView& detalle) {
     QStringList cortadas;
     QHeaderView* cabecera = detalle.header();
@@ -122,7 +125,11 @@ QStringList columnasCortadas(QTreeView& detalle) {
                             .arg(cabecera->sectionSize(0))
                             .arg(vista.sizeHintForIndex(nombre).width());
     }
-    if (cabecera->length() > detalle.viewport()->width() || detalle.horizontalScrollBar()->isVisible())
+    const QWidget& dialogo = *detalle.window();
+    const int falta = cabecera->length() - detalle.viewport()->width();
+    const bool hayLugar = dialogo.screen() && dialogo.frameGeometry().width() + std::max(falta, 0) <=
+                                                  dialogo.screen()->availableGeometry().width();
+    if ((falta > 0 || detalle.horizontalScrollBar()->isVisible()) && hayLugar)
         cortadas << QStringLiteral("columns %1 px in a view of %2, scrolling sideways")
                         .arg(cabecera->length())
                         .arg(detalle.viewport()->width());
@@ -174,25 +181,22 @@ TEST_F(PantallasChicas, SelectorDeLaBaseConTodasSusColumnas) {
             ASSERT_NE(detalle, nullptr);
             const bool llegaron = QTest::qWaitFor(
                 [&] { return detalle->model()->rowCount(detalle->rootIndex()) == entradas; }, queda());
-            // Measured once placed and its columns fit, or as it stands when they never do. A screen
-            // narrower than 512 of Qt's pixels (800x600 at scale 2) leaves less room than the names and
-            // the columns' titles take: the names then keep their width and the view scrolls sideways,
-            // which is only said.
-            const bool cabe = pantalla->geometry().width() >= 512;
+            // Measured once placed and its columns fit, or as it stands when they never do.
             QStringList cortadas;
             (void)QTest::qWaitFor(
                 [&] {
                     cortadas = columnasCortadas(*detalle);
                     const QString fuera = testsupport::fueraDeLaPantalla(*dialogo);
                     if (!fuera.isEmpty()) cortadas << fuera;
-                    return !ui::placementWatched(*dialogo) && (cortadas.isEmpty() || !cabe);
+                    return !ui::placementWatched(*dialogo) && cortadas.isEmpty();
                 },
                 queda());
             if (!llegaron) cortadas << QStringLiteral("the folder's entries never came");
-            informar("selector de la base", *pantalla, tamanoConMarco(*dialogo),
-                     cabe ? cortadas : QStringList(), cabe ? QString() : cortadas.join(QStringLiteral("; ")));
-            if (cabe)
-                for (const QString& c : cortadas) fallas << pantallaDe(*pantalla) + QStringLiteral(": ") + c;
+            const bool deCostado = detalle->horizontalScrollBar()->isVisible();
+            informar("selector de la base", *pantalla, tamanoConMarco(*dialogo), cortadas,
+                     deCostado ? QStringLiteral("no room for the names and titles: the list scrolls sideways")
+                               : QString());
+            for (const QString& c : cortadas) fallas << pantallaDe(*pantalla) + QStringLiteral(": ") + c;
             dialogo->reject();
         });
         (void)real.openFileName(QStringLiteral("Seleccionar la Base de Datos"),

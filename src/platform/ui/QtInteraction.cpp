@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -210,6 +211,14 @@ void fitColumns(QFileDialog& dialog, QTreeView& details) {
     const int names = std::max(header->sectionSizeHint(0), view.sizeHintForColumn(0));
     const int usual = std::max(names, details.fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
 
+    // The folder it looks in and the file types show whole, whichever is chosen: the dialog is at least as
+    // wide as they need, and where the screen leaves less room it scrolls (WindowPlacement.h) rather than
+    // cut them.
+    for (const char* name : {"lookInCombo", "fileTypeCombo"})
+        if (auto* combo = dialog.findChild<QComboBox*>(QLatin1String(name))) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setMinimumWidth(combo->sizeHint().width());
+        }
     if (QLayout* layout = dialog.layout()) layout->activate();
     int room = QWIDGETSIZE_MAX;
     if (const QScreen* screen = dialog.screen())
@@ -264,8 +273,10 @@ void fitColumns(QFileDialog& dialog, QTreeView& details) {
     }
     // The name takes the rest; the other columns show what they hold, or as much of it as the room
     // leaves beyond their titles, shared by what each lacks.
-    header->setSectionResizeMode(0, fit == Fit::Sideways ? QHeaderView::Interactive : QHeaderView::Stretch);
-    if (fit == Fit::Sideways) header->resizeSection(0, names);
+    // Where the room is tight the names keep their width whatever the dialog ends up given: the view
+    // scrolls sideways rather than cut them below their title.
+    header->setSectionResizeMode(0, tight ? QHeaderView::Interactive : QHeaderView::Stretch);
+    if (tight) header->resizeSection(0, names);
     const int spare = room - bare - names - titles;
     for (const Column& c : std::as_const(others)) {
         if (!tight) {
@@ -302,6 +313,12 @@ public:
         }
         if (auto* files = dialog.findChild<QFileSystemModel*>())
             ui::connect(files, &QFileSystemModel::directoryLoaded, this, [this] { timer_.start(); });
+        // The names stretched narrower than their title (the dialog given less room than it was measured
+        // for, scrolling inside its window) are measured again where the dialog now stands.
+        QHeaderView* header = details.header();
+        ui::connect(header, &QHeaderView::sectionResized, this, [this, header](int section, int, int size) {
+            if (section == 0 && size < header->sectionSizeHint(0)) timer_.start();
+        });
     }
 
 protected:

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -209,8 +210,10 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
         bool shown;
     };
     QList<Child> children;
+    // A dialog's size grip stays in the window's corner, between the area's bars: in the content it stood
+    // where the window's corner was, below what the area shows.
     for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != area && !child->isWindow())
+        if (child != area && !child->isWindow() && !qobject_cast<QSizeGrip*>(child))
             children.append({child, child->geometry(), !child->isHidden()});
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("ContenidoVentana"));
@@ -240,6 +243,7 @@ void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(area);
     area->show();
+    for (QSizeGrip* grip : window.findChildren<QSizeGrip*>(Qt::FindDirectChildrenOnly)) grip->raise();
     fitted();
 }
 
