@@ -6,6 +6,7 @@
 // shows, on every page of its tabs, either inside the window or inside a scroll area, where it can be
 // reached.
 
+#include "EnLaPantalla.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "app/frmAcceso.h"
@@ -61,33 +62,12 @@ namespace {
 const QString kDemo =
     QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
 
-// A start of the program: its window, and the buttons that leave it (their Parts end the program or
+// A start of the program: its window, and the buttons that leave it (they end the program or
 // hand over to another start, which is swept on its own).
 struct Inicio {
     const char* nombre;
     std::function<std::unique_ptr<QWidget>()> ventana;
     QStringList salidas;
-};
-
-// While it lives, every window that shows goes to the screen given, as a window of a program shown there
-// does.
-class Mudanza : public QObject {
-public:
-    explicit Mudanza(QScreen* pantalla) : pantalla_(pantalla) { qApp->installEventFilter(this); }
-    ~Mudanza() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* w = qobject_cast<QWidget*>(objeto);
-        if (evento->type() == QEvent::Show && w && w->isWindow() && w->screen() != pantalla_) {
-            w->setScreen(pantalla_);
-            w->move(pantalla_->availableGeometry().topLeft());
-        }
-        return false;
-    }
-
-private:
-    QScreen* pantalla_;
 };
 
 // What a window showed on one screen.
@@ -197,7 +177,7 @@ protected:
     void barrer(const Inicio& inicio, QScreen* pantalla) {
         std::unique_ptr<QWidget> ventana = inicio.ventana();
         QSet<QWidget*> vistas;
-        Mudanza mudanza(pantalla);
+        EnLaPantalla mudanza(pantalla);
         ventana->setScreen(pantalla);
         ventana->move(pantalla->availableGeometry().topLeft());
         ventana->show();
@@ -466,7 +446,7 @@ TEST_F(Escalas, VentanasQueSeDesplazanSinApretar) {
     QStringList fallas;
     for (QScreen* pantalla : QGuiApplication::screens()) {
         const QString donde = pantallaDe(*pantalla);
-        Mudanza mudanza(pantalla);
+        EnLaPantalla mudanza(pantalla);
         {
             wizard::FrmAsistenteConfig asistente;
             asistente.Form_Load();
@@ -547,7 +527,7 @@ TEST_F(Escalas, DialogosDeArchivosDentroDeLaPantalla) {
     QStringList fallas;
     for (QScreen* pantalla : QGuiApplication::screens()) {
         const QString donde = pantallaDe(*pantalla);
-        Mudanza mudanza(pantalla);
+        EnLaPantalla mudanza(pantalla);
         for (const auto& [nombre, abrir] : dialogos) {
             bool visto = false;
             // Looked at while it waits, then cancelled; a dialog that never shows is said, and whatever
@@ -592,7 +572,7 @@ TEST_F(Escalas, AvisoTemporalDentroDeCadaPantalla) {
     for (QScreen* pantalla : pantallas) {
         SCOPED_TRACE(qPrintable(pantallaDe(*pantalla)));
         FrmMsgBox aviso(QStringLiteral("ATENCION"), texto, 0, 48);
-        Mudanza mudanza(pantalla);
+        EnLaPantalla mudanza(pantalla);
         aviso.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&aviso, 60000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(aviso); }, 60000));
@@ -623,7 +603,7 @@ TEST_F(Escalas, MensajeMasAltoQueLaPantalla) {
         for (const int largo : {784, 1594}) {
             const QString texto = QStringLiteral("Error 75: No se pudo crear la carpeta ") + carpeta(largo);
             SCOPED_TRACE(qPrintable(pantallaDe(*pantalla) + QStringLiteral(", %1 characters").arg(largo)));
-            Mudanza mudanza(pantalla);
+            EnLaPantalla mudanza(pantalla);
             bool vista = false;
             // Answered where it waits: a box that is not the one shown, or a check that stops, fails the test
             // and the guard closes the box, instead of leaving it open with nothing to answer it.

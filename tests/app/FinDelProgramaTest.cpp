@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(ConsultaDelAsistente, FinDelPrograma, ::testing::Values
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // Every window that shows from each start, closed each way: the sweep clicks every button of the start
-// window but its own ways out (those end the program as their Parts say, and have cases above) and
+// window but its own ways out (those end the program, and have cases above) and
 // presses F5 in every box with a lookup; whatever window shows is closed as the way says. The program
 // must live through it all and end only at the last step, by the start window's own Cancelar.
 struct Barrido {

@@ -6,6 +6,7 @@
 // start-up notice lies inside the screen with its lines whole. Each prints one line per window and screen
 // ("pantalla chica", the window, the screen, its size with its frame, "entera" or what is not whole).
 
+#include "EnLaPantalla.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
 #include "platform/ui/QtInteraction.h"
@@ -52,27 +53,6 @@ QString pantallaDe(const QScreen& s) {
         .arg(qRound(s.geometry().height() * s.devicePixelRatio()))
         .arg(s.devicePixelRatio());
 }
-
-// While it lives, every window that shows goes to the screen given, as a window of a program shown there
-// does.
-class EnLaPantalla : public QObject {
-public:
-    explicit EnLaPantalla(QScreen* pantalla) : pantalla_(pantalla) { qApp->installEventFilter(this); }
-    ~EnLaPantalla() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* w = qobject_cast<QWidget*>(objeto);
-        if (evento->type() == QEvent::Show && w && w->isWindow() && w->screen() != pantalla_) {
-            w->setScreen(pantalla_);
-            w->move(pantalla_->availableGeometry().topLeft());
-        }
-        return false;
-    }
-
-private:
-    QScreen* pantalla_;
-};
 
 // The window with its frame, in the screen's pixels, and where it leaves the room of its screen.
 QString tamanoConMarco(const QWidget& w) {

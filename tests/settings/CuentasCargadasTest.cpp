@@ -232,7 +232,7 @@ struct Decision {
     const char* nombre;
     QString antes;                   // stored before the form opens
     std::optional<QString> tecleado; // what the operator types there (none: left alone)
-    QString rechazo;                 // the Part's refusal the Accept shows; empty: stored
+    QString rechazo;                 // the refusal the Accept shows; empty: stored
 };
 
 const Decision kDecisiones[] = {
