@@ -1,6 +1,6 @@
 #include "wizard/PaginaEfcElectronica.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,16 +52,18 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
     auto etiqueta = [this](const QString& texto) { return new QLabel(texto, this); };
 
     auto* capa = new QVBoxLayout(this);
-    auto* rejilla = new QGridLayout;
-    int fila = 0;
-    rejilla->addWidget(etiqueta(QStringLiteral("C.U.I.T.:")), fila, 0);
-    rejilla->addWidget(caja(kCuit), fila++, 1);
+    // Each caption beside its box, or above it where the room is narrower than the two (a small screen,
+    // larger letters): the page then does not scroll sideways.
+    auto* rejilla = new QFormLayout;
+    rejilla->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    rejilla->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    rejilla->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rejilla->addRow(etiqueta(QStringLiteral("C.U.I.T.:")), caja(kCuit));
 
     const Caja archivos[] = {kCrt, kClave};
     const QString titulos[] = {QStringLiteral("Ruta del certificado digital con extension CRT"),
                                QStringLiteral("Ruta del archivo Clave Privada (Privada.key)")};
     for (int i = 0; i < 2; ++i) {
-        rejilla->addWidget(etiqueta(titulos[i]), fila, 0);
         auto* linea = new QHBoxLayout;
         linea->addWidget(caja(archivos[i]), 1);
         auto* boton = ui::named<QPushButton>(this, ui::indexedName("CmdBuscarCRT", i), QStringLiteral(">>>"));
@@ -69,13 +71,11 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
         ui::connect(boton, &QPushButton::clicked, this, [this, i] { CmdBuscarCRT_Click(i); });
         CmdBuscarCRT << boton;
         linea->addWidget(boton);
-        rejilla->addLayout(linea, fila++, 1);
+        rejilla->addRow(etiqueta(titulos[i]), linea);
     }
 
-    rejilla->addWidget(
-        etiqueta(QStringLiteral(
-            "Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)")),
-        fila++, 0, 1, 2);
+    rejilla->addRow(etiqueta(
+        QStringLiteral("Puntos de Venta configurado para la PC actual. (hasta 6 puntos de venta maximo)")));
     auto* puntos = new QHBoxLayout;
     for (const Caja& c : kPuntosDeVenta) {
         QLineEdit* t = caja(c);
@@ -83,17 +83,13 @@ PaginaEfcElectronica::PaginaEfcElectronica(QWidget* parent) : QWidget(parent) {
         puntos->addWidget(t);
     }
     puntos->addStretch(1);
-    rejilla->addLayout(puntos, fila++, 0, 1, 2);
+    rejilla->addRow(puntos);
 
-    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSAA  (Web Service de Autenticación y Autorización)")),
-                       fila, 0);
-    rejilla->addWidget(caja(kWsaa), fila++, 1);
-    rejilla->addWidget(etiqueta(QStringLiteral("URL de WSFE  (Web Service de Facturación Electrónica)")),
-                       fila, 0);
-    rejilla->addWidget(caja(kWsfe), fila++, 1);
-    rejilla->addWidget(etiqueta(QStringLiteral("Ruta Formularios:")), fila, 0);
-    rejilla->addWidget(caja(kFormularios), fila++, 1);
-    rejilla->setColumnStretch(1, 1);
+    rejilla->addRow(etiqueta(QStringLiteral("URL de WSAA  (Web Service de Autenticación y Autorización)")),
+                    caja(kWsaa));
+    rejilla->addRow(etiqueta(QStringLiteral("URL de WSFE  (Web Service de Facturación Electrónica)")),
+                    caja(kWsfe));
+    rejilla->addRow(etiqueta(QStringLiteral("Ruta Formularios:")), caja(kFormularios));
     for (const Caja& c : {kCrt, kClave, kWsaa, kWsfe, kFormularios})
         txtfields[c.indice]->setMinimumWidth(380);
     capa->addLayout(rejilla);

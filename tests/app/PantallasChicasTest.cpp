@@ -15,7 +15,6 @@
 #include "support/Guardias.h"
 #include "support/ProgramDb.h"
 #include "support/TextoEntero.h"
-#include "support/VentanasX.h"
 #include "wizard/FrmAsistenteConfig.h"
 
 #include <QAbstractItemView>
@@ -247,7 +246,6 @@ TEST_F(PantallasChicas, AsistenteSinDesplazarseDeCostado) {
         if (!fuera.isEmpty()) aqui << fuera;
         const int alto = asistente.geometry().marginsAdded(ui::frameOf(asistente)).height();
         const int sitio = ui::roomOn(*pantalla).height();
-        const int holgura = testsupport::x11::gestor().isEmpty() ? 1 : 46;
         QTabWidget* pestanas = asistente.TabAsistente;
         for (int i = 0; i < pestanas->count(); ++i) {
             pestanas->setCurrentIndex(i);
@@ -258,10 +256,9 @@ TEST_F(PantallasChicas, AsistenteSinDesplazarseDeCostado) {
             for (const QString& f : std::as_const(dePagina))
                 paginas << QStringLiteral("page %1: ").arg(i) + f;
             auto* pagina = qobject_cast<QAbstractScrollArea*>(pestanas->currentWidget());
-            // A pixel of rounding is allowed; under a window manager, also what the frame the program
-            // assumes before the manager tells its own (46 pixels high) takes beyond the real one: the
-            // window is made to fit the room with it as it first shows.
-            if (pagina && pagina->verticalScrollBar()->maximum() > 0 && alto < sitio - holgura)
+            // A pixel of rounding is allowed. Under a window manager the window first fits the room with
+            // a frame assumed before the manager tells its own, and then fits it again with the real one.
+            if (pagina && pagina->verticalScrollBar()->maximum() > 0 && alto < sitio - 1)
                 aqui << QStringLiteral("page %1 scrolls down in a window %2 px tall of the screen's %3")
                             .arg(i)
                             .arg(alto)

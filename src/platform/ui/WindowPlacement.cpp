@@ -48,6 +48,11 @@ const char* const kLugar = "kvLugarAlOcultarse";
 const char* const kVigilada = "kvColocacionVigilada";
 // Set on a window when it first shows: no window manager runs on its display, so it never gets a frame.
 const char* const kSinMarco = "kvSinGestorDeVentanas";
+// Set on a window whose size the placement fixed (a fixed border), with the size it asked for as it first
+// showed: it is fitted again, from that size, once the window manager tells its frame.
+const char* const kFijadaAlColocar = "kvTamanoPedidoAlFijarse";
+// The room a window was last placed in, its frame taken off.
+const char* const kSitio = "kvSitioAlColocarse";
 
 // How long after a window first shows its placement is watched: a window manager frames and maps a
 // window within a few round trips; without one, no frame is ever reported and the watch ends here.
@@ -165,7 +170,17 @@ bool fitsItsText(QWidget& window) {
 void scrollWhereRoomIsShort(QWidget& window, const QSize& room) {
     static const QString kArea = QStringLiteral("AreaVentana");
     if (fitsItsText(window)) return;
-    if (window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly)) {
+    const bool envuelta = window.findChild<QScrollArea*>(kArea, Qt::FindDirectChildrenOnly) != nullptr;
+    if (!envuelta && window.property(kFijadaAlColocar).isValid() &&
+        window.property(kSitio).toSize() != room) {
+        // Its size was fixed at the room the frame assumed before the window manager told its own left it.
+        // Kept, a window a pixel too tall for the real room scrolled whole with that width in a narrower
+        // view (the wizard, 784 px in 776 under metacity), and one that the real frame left more room
+        // stayed short of it. It is measured again as it asked to be, and fixed again once placed.
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (envuelta) {
         // Fitted before the window manager told its frame, to a frame assumed thinner than its own: a
         // window of a fixed size fits the room again, and scrolls a little more.
         const QSize fijo = window.minimumSize();
@@ -290,6 +305,16 @@ QRect besideThePlace(const QRect& box, const QRect& place, const QRect& room) {
     return best.value_or(box);
 }
 
+// The size the window asks for: its own, measured by its layout where it never laid itself out yet; a
+// window whose size the placement fixed asks for what it asked for as it first showed.
+QSize tamanoPedido(const QWidget& window) {
+    if (const QVariant pedido = window.property(kFijadaAlColocar); pedido.isValid()) return pedido.toSize();
+    QSize tamano = window.size();
+    if (!window.testAttribute(Qt::WA_Resized) && window.sizeHint().isValid())
+        tamano = tamano.expandedTo(window.sizeHint());
+    return tamano;
+}
+
 // Where the window's own area belongs: its size fitted to the room, placed as placeOnScreen says.
 std::optional<QRect> destino(const QWidget& window) {
     QScreen* pantalla = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -297,11 +322,7 @@ std::optional<QRect> destino(const QWidget& window) {
     const QRect sitio = roomOn(*pantalla);
     const QMargins marco = frameOf(window);
     const QSize lugar = sitio.size().shrunkBy(marco);
-    // A window that never laid itself out yet is measured by its layout first.
-    QSize tamano = window.size();
-    if (!window.testAttribute(Qt::WA_Resized) && window.sizeHint().isValid())
-        tamano = tamano.expandedTo(window.sizeHint());
-    tamano = tamano.boundedTo(lugar).expandedTo(window.minimumSize());
+    const QSize tamano = tamanoPedido(window).boundedTo(lugar).expandedTo(window.minimumSize());
     QRect conMarco = QRect(QPoint(), tamano).marginsAdded(marco);
     // A dialog over a shown window of the program opens centred on that window; others on the screen. A
     // frameless window (the progress notice) places itself, centred on the screen, and under a window
@@ -322,6 +343,24 @@ std::optional<QRect> destino(const QWidget& window) {
         if (const std::optional<QRect> lugar = focusedPlace(*sobre))
             conMarco = besideThePlace(conMarco, *lugar, sitio);
     return QRect(conMarco.topLeft() + QPoint(marco.left(), marco.top()), tamano);
+}
+
+// Places the window as placeOnScreen says; returns the size it asked for, before the room bounded it.
+QSize colocar(QWidget& window) {
+    if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
+        const QSize sitio = roomOn(*screen).size().shrunkBy(frameOf(window));
+        scrollWhereRoomIsShort(window, sitio);
+        window.setProperty(kSitio, sitio);
+    }
+    const std::optional<QRect> meta = destino(window);
+    if (!meta) return window.size();
+    const QSize pedido = tamanoPedido(window);
+    if (meta->size() != window.size()) window.resize(meta->size());
+    // The window's own area is placed inside the frame, whether or not the window system has framed
+    // the window yet: a move of the whole frame is taken as a move of the bare window until then.
+    window.setGeometry(*meta);
+    if (window.property(kFijadaAlColocar).isValid()) window.setFixedSize(window.size());
+    return pedido;
 }
 
 // After a window first shows, the window system may still frame it (a window manager reparents it,
@@ -448,19 +487,21 @@ protected:
         w->setProperty(kColocada, true);
         if (!windowManagerRuns()) w->setProperty(kSinMarco, true);
         // A window with a fixed border keeps the size it opens at: it cannot be resized or maximised.
-        const auto fijarTamano = [w] {
+        const auto fijarTamano = [w](QSize pedido) {
             if (w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) &&
-                w->minimumSize() != w->maximumSize())
+                w->minimumSize() != w->maximumSize()) {
+                // A box measures itself to its text as it shows (TextFit.h): its size is its own.
+                if (!fitsItsText(*w)) w->setProperty(kFijadaAlColocar, pedido);
                 w->setFixedSize(w->size());
+            }
         };
         // One that opens maximised, full screen or minimised is where the window system puts it, and
         // never watched.
         if (enEstadoDelSistema(*w)) {
-            fijarTamano();
+            fijarTamano(w->size());
             return false;
         }
-        placeOnScreen(*w);
-        fijarTamano();
+        fijarTamano(colocar(*w));
         new Revision(w);
         return false;
     } catch (const ProgramEnded&) {
@@ -489,15 +530,6 @@ QRect roomOn(const QScreen& screen) {
 
 bool placementWatched(const QWidget& window) { return window.property(kVigilada).toBool(); }
 
-void placeOnScreen(QWidget& window) {
-    if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
-        scrollWhereRoomIsShort(window, roomOn(*screen).size().shrunkBy(frameOf(window)));
-    const std::optional<QRect> meta = destino(window);
-    if (!meta) return;
-    if (meta->size() != window.size()) window.resize(meta->size());
-    // The window's own area is placed inside the frame, whether or not the window system has framed
-    // the window yet: a move of the whole frame is taken as a move of the bare window until then.
-    window.setGeometry(*meta);
-}
+void placeOnScreen(QWidget& window) { colocar(window); }
 
 } // namespace ui

@@ -14,8 +14,8 @@
 // A window whose content needs more than the room of its screen (larger letters, a small screen) shows it
 // in a scroll area that fills the window, so that it fits the room and every part of it can be reached.
 // A window with a fixed border (Qt::MSWindowsFixedSizeDialogHint) keeps the size it opens at on every
-// platform: it cannot be resized or maximised. The program's application object does it for every window;
-// nothing else has to.
+// platform (fitted once more to the room the real frame leaves): it cannot be resized or maximised. The
+// program's application object does it for every window; nothing else has to.
 
 #include <QMargins>
 
