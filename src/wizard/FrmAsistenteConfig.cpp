@@ -186,6 +186,9 @@ void FrmAsistenteConfig::narrowTo(int width) {
     for (QBoxLayout* cuerpo : TabAsistente->findChildren<QBoxLayout*>(QStringLiteral("CuerpoPagina"))) {
         cuerpo->setDirection(QBoxLayout::LeftToRight);
         QWidget* pagina = cuerpo->parentWidget();
+        // The page's own layout keeps the measure it took with the body stacked: measured again, a page
+        // narrowed once and then told a wider room stayed side by side where it no longer fitted.
+        if (pagina && pagina->layout()) pagina->layout()->invalidate();
         if (pagina && pagina->minimumSizeHint().width() + alLado > width)
             cuerpo->setDirection(QBoxLayout::TopToBottom);
     }

@@ -13,8 +13,11 @@
 #include "wizard/CatalogoAsistente.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -402,6 +405,37 @@ TEST_F(FrmAsistenteConfigTest, ConfigurarEnEstaPcLanzaElConfiguradorFiscal) {
     frm->cmdConfigurara->click();
     EXPECT_EQ(lanzado, 1);
     EXPECT_EQ(frm->cmdConfigurara->text(), "Configurara en esta pc");
+}
+
+// Laid out for a room, the wizard is laid out as for that room alone, whatever room it was told before:
+// the placement tells it the room twice (with the frame it assumes, then with the window manager's own),
+// and a page stacked for the first room stayed side by side, too wide, when the second was wider.
+TEST_F(FrmAsistenteConfigTest, CadaAnchoDaLaMismaDisposicionVengaDeDondeVenga) {
+    const auto disposicion = [](FrmAsistenteConfig& frm) {
+        QList<int> direcciones;
+        for (QBoxLayout* cuerpo : frm.TabAsistente->findChildren<QBoxLayout*>(QStringLiteral("CuerpoPagina")))
+            direcciones << int(cuerpo->direction());
+        frm.layout()->activate();
+        // What it asks for, as the window system is told before it shows, and the least it takes.
+        return std::tuple(direcciones, frm.layout()->totalSizeHint(), frm.layout()->totalMinimumSize());
+    };
+    const int anchos[] = {360, 480, 560, 640, 720, 784, 798, 860, 920, 1000, 1300};
+    QMap<int, decltype(disposicion(std::declval<FrmAsistenteConfig&>()))> solo;
+    for (int ancho : anchos) {
+        auto frm = asistente();
+        frm->narrowTo(ancho);
+        solo[ancho] = disposicion(*frm);
+    }
+    // Between the two its pages lay themselves out for the first, as they do while the wizard shows.
+    auto frm = asistente();
+    for (int antes : anchos)
+        for (int ancho : anchos) {
+            frm->narrowTo(antes);
+            for (QWidget* parte : frm->findChildren<QWidget*>())
+                if (parte->layout()) parte->layout()->activate();
+            frm->narrowTo(ancho);
+            EXPECT_EQ(disposicion(*frm), solo[ancho]) << antes << " px, then " << ancho << " px";
+        }
 }
 
 } // namespace
