@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 using wizard::FrmAsistenteConfig;
