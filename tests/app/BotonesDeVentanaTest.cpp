@@ -6,6 +6,7 @@
 // no minimise when it asks for neither. On the offscreen platform and a display without a manager, the
 // window's own flags and hints are what is checked.
 
+#include "VentanasDeLaDemo.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "config/MsgBoxTemporal.h"
@@ -42,9 +43,6 @@ using namespace kv;
 namespace x11 = testsupport::x11;
 
 namespace {
-
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
 
 // Long enough for any loaded machine: every wait ends as soon as its condition holds.
 constexpr int kEspera = 60000;
@@ -163,15 +161,7 @@ private:
     bool tecleado_ = false;
 };
 
-class BotonesDeVentanaTest : public testsupport::ProgramDb {
-protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    BotonesDeVentanaTest() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-};
+class BotonesDeVentanaTest : public VentanasDeLaDemo {};
 
 // How the program opens each window, from the settings form where it has a way to it (its buttons and its
 // tabs), else as the part of the program that shows it does.

@@ -6,6 +6,7 @@
 // start-up notice lies inside the screen with its lines whole. Each prints one line per window and screen
 // ("pantalla chica", the window, the screen, its size with its frame, "entera" or what is not whole).
 
+#include "VentanasDeLaDemo.h"
 #include "EnLaPantalla.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
@@ -43,9 +44,6 @@ using namespace kv;
 
 namespace {
 
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-
 QString pantallaDe(const QScreen& s) {
     return QStringLiteral("%1x%2 x%3")
         .arg(qRound(s.geometry().width() * s.devicePixelRatio()))
@@ -68,15 +66,7 @@ void informar(const char* ventana, const QScreen& pantalla, const QString& taman
                 qPrintable(nota.isEmpty() ? nota : QStringLiteral(" (") + nota + u')'));
 }
 
-class PantallasChicas : public testsupport::ProgramDb {
-protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    PantallasChicas() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-};
+class PantallasChicas : public VentanasDeLaDemo {};
 
 // What the detail view of a file dialog does not show whole: a column narrower than its title, a name
 // wider than its column, columns wider than the view (they scroll sideways) where the dialog could have
