@@ -6,8 +6,8 @@
 // shows, on every page of its tabs, either inside the window or inside a scroll area, where it can be
 // reached.
 
-#include "VentanasDeLaDemo.h"
 #include "EnLaPantalla.h"
+#include "VentanasDeLaDemo.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "app/frmAcceso.h"

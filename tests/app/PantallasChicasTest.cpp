@@ -6,8 +6,8 @@
 // start-up notice lies inside the screen with its lines whole. Each prints one line per window and screen
 // ("pantalla chica", the window, the screen, its size with its frame, "entera" or what is not whole).
 
-#include "VentanasDeLaDemo.h"
 #include "EnLaPantalla.h"
+#include "VentanasDeLaDemo.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
 #include "platform/ui/QtInteraction.h"
