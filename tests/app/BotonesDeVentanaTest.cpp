@@ -133,6 +133,10 @@ private:
                 return marco && acciones;
             },
             kEspera);
+        // What it offers once placed: while its placement settles the program fits a fixed size again to the
+        // frame the manager tells, and in that instant the manager may offer a resize it takes back.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(w); }, kEspera))
+            << nombre << ": its placement never settled";
         // Whatever the manager does with the window's hints after it first framed it is done.
         EXPECT_TRUE(x11::trasElGestor(w)) << nombre << ": the window manager never answered";
         marco = x11::marco(w);
