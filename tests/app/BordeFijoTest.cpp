@@ -3,6 +3,7 @@
 // border cannot be resized or maximised, the settings form lays its pages out again when maximised, and
 // the timed message box does not close on Esc.
 
+#include "VentanasDeLaDemo.h"
 #include "accounting/WizEjercicio.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
@@ -37,18 +38,8 @@ using namespace kv;
 
 namespace {
 
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-
-class BordeFijoTest : public testsupport::ProgramDb {
+class BordeFijoTest : public VentanasDeLaDemo {
 protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    BordeFijoTest() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-
     static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
 
     // Shown and, under a window manager, framed; placed where it stays (the program's watch over its

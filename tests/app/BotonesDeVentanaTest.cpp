@@ -6,6 +6,7 @@
 // no minimise when it asks for neither. On the offscreen platform and a display without a manager, the
 // window's own flags and hints are what is checked.
 
+#include "VentanasDeLaDemo.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "config/MsgBoxTemporal.h"
@@ -42,9 +43,6 @@ using namespace kv;
 namespace x11 = testsupport::x11;
 
 namespace {
-
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
 
 // Long enough for any loaded machine: every wait ends as soon as its condition holds.
 constexpr int kEspera = 60000;
@@ -135,6 +133,10 @@ private:
                 return marco && acciones;
             },
             kEspera);
+        // What it offers once placed: while its placement settles the program fits a fixed size again to the
+        // frame the manager tells, and in that instant the manager may offer a resize it takes back.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::placementWatched(w); }, kEspera))
+            << nombre << ": its placement never settled";
         // Whatever the manager does with the window's hints after it first framed it is done.
         EXPECT_TRUE(x11::trasElGestor(w)) << nombre << ": the window manager never answered";
         marco = x11::marco(w);
@@ -163,15 +165,7 @@ private:
     bool tecleado_ = false;
 };
 
-class BotonesDeVentanaTest : public testsupport::ProgramDb {
-protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    BotonesDeVentanaTest() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-};
+class BotonesDeVentanaTest : public VentanasDeLaDemo {};
 
 // How the program opens each window, from the settings form where it has a way to it (its buttons and its
 // tabs), else as the part of the program that shows it does.

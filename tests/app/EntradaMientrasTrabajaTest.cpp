@@ -275,6 +275,21 @@ QPushButton* botonDeCierre(QWidget& ventana) {
     return nullptr;
 }
 
+// A key pressed and released as the window system delivers them, one after the other, with nothing between
+// them and after them: QTest's own click runs the pending events after each, and on a slow machine (the
+// sanitizers' build, a loaded one) that let Qt's late click come within the key, before the instant the
+// operator's next action is tried in.
+void darTecla(QWindow& ventana, Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    const char ascii = QTest::keyToAscii(tecla);
+    const QString texto = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    const bool alt = modificadores.testFlag(Qt::AltModifier);
+    const QPointer<QWindow> sigue(&ventana);
+    if (alt) qt_handleKeyEvent(&ventana, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    if (sigue) qt_handleKeyEvent(&ventana, QEvent::KeyPress, tecla, modificadores, texto);
+    if (sigue) qt_handleKeyEvent(&ventana, QEvent::KeyRelease, tecla, modificadores, texto);
+    if (alt && sigue) qt_handleKeyEvent(&ventana, QEvent::KeyRelease, Qt::Key_Alt, modificadores);
+}
+
 // Gives the road into the handler through the window. Its handler has run when `llegado` says so (a
 // mnemonic's click comes from a timer, a while after the key); false when the road reached nothing.
 // `hueco`, when given, runs right after the key while Qt's late click for it is still to come (the button
@@ -289,7 +304,7 @@ bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llega
         case Camino::Mnemonico: {
             const std::optional<Qt::Key> letra = letraDe(*b);
             if (!letra) return false;
-            QTest::keyClick(plataforma, *letra, Qt::AltModifier);
+            darTecla(*plataforma, *letra, Qt::AltModifier);
             // Qt holds the button down and clicks it from a timer.
             if (!b->isDown() && !llegado()) return false;
             if (hueco && b->isDown() && !llegado()) hueco();
@@ -305,7 +320,7 @@ bool dar(QWidget& ventana, const Escritor& e, const std::function<bool()>& llega
             QLineEdit* caja = cajaDe(ventana);
             if (!caja) return false;
             caja->setFocus();
-            QTest::keyClick(plataforma, Qt::Key_Return);
+            darTecla(*plataforma, Qt::Key_Return);
             // A default button pressed so may be clicked a moment later too.
             if (!b->isDown()) return llegado();
             if (hueco && !llegado()) hueco();

@@ -7,6 +7,7 @@
 // reached.
 
 #include "EnLaPantalla.h"
+#include "VentanasDeLaDemo.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
 #include "app/frmAcceso.h"
@@ -59,9 +60,6 @@ using namespace kv;
 
 namespace {
 
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-
 // A start of the program: its window, and the buttons that leave it (they end the program or
 // hand over to another start, which is swept on its own).
 struct Inicio {
@@ -81,15 +79,8 @@ struct Medida {
     QString foco;       // where the focus is as it opens, when that is a page's scroll area
 };
 
-class Escalas : public testsupport::ProgramDb {
+class Escalas : public VentanasDeLaDemo {
 protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    Escalas() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-
     static QString nombreDe(const QWidget& w) {
         const QString nombre =
             w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();

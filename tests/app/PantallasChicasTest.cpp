@@ -7,6 +7,7 @@
 // ("pantalla chica", the window, the screen, its size with its frame, "entera" or what is not whole).
 
 #include "EnLaPantalla.h"
+#include "VentanasDeLaDemo.h"
 #include "app/Inicio.h"
 #include "config/Cartel.h"
 #include "platform/ui/QtInteraction.h"
@@ -43,9 +44,6 @@ using namespace kv;
 
 namespace {
 
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-
 QString pantallaDe(const QScreen& s) {
     return QStringLiteral("%1x%2 x%3")
         .arg(qRound(s.geometry().width() * s.devicePixelRatio()))
@@ -68,15 +66,7 @@ void informar(const char* ventana, const QScreen& pantalla, const QString& taman
                 qPrintable(nota.isEmpty() ? nota : QStringLiteral(" (") + nota + u')'));
 }
 
-class PantallasChicas : public testsupport::ProgramDb {
-protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    PantallasChicas() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-};
+class PantallasChicas : public VentanasDeLaDemo {};
 
 // What the detail view of a file dialog does not show whole: a column narrower than its title, a name
 // wider than its column, columns wider than the view (they scroll sideways) where the dialog could have

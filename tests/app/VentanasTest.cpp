@@ -2,6 +2,7 @@
 // environment): it opens with its frame inside the screen, centred, with no button beyond the screen's
 // edge, and keeps its size while its content changes.
 
+#include "VentanasDeLaDemo.h"
 #include "accounting/WizEjercicio.h"
 #include "app/FrmConfiguracionPro.h"
 #include "app/Inicio.h"
@@ -63,18 +64,8 @@ using namespace kv;
 
 namespace {
 
-const QString kDemo =
-    QStringLiteral("@Server=sqlite;@DbName=DEMO.db;@Usuario=ADMIN;@Password=ADMIN;@Caja=1;");
-
-class VentanasTest : public testsupport::ProgramDb {
+class VentanasTest : public VentanasDeLaDemo {
 protected:
-    static void SetUpTestSuite() { ui::placeWindowsOnScreen(*qApp); }
-
-    VentanasTest() : ProgramDb(Apertura::SoloLaBase) {
-        QString cadena;
-        VerificaConexion(false, kDemo, cadena, 3);
-    }
-
     // Run under a window manager (support/con-pantalla --gestor): the frame is the manager's.
     static bool conGestor() { return qEnvironmentVariableIsSet("KV_CON_GESTOR"); }
 

@@ -199,6 +199,10 @@ TEST(KvSqlLotes, CadaLoteCorreComoEnElGuionEntero) {
 // A script of many batches takes no more memory than one of a few: what grows is only what was read and not
 // run yet, never the script.
 TEST(KvSqlLotes, LaMemoriaNoCreceConLosLotes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps what the program frees aside for a while: its peak is the "
+                    "sanitizer's, not the program's";
+#endif
     const QByteArray largo(2000, 'x');
     const auto guion = [&](int lotes) {
         QByteArray texto = "CREATE TABLE T (N INT, S VARCHAR(2000))\nGO\n";

@@ -251,6 +251,11 @@ void fitColumns(QFileDialog& dialog, QTreeView& details) {
     const int wanted = bare + (withPlaces ? placesTake : 0) + columns;
     const bool tight = fit == Fit::Titles || fit == Fit::Sideways;
     const int width = std::min(room, std::max(dialog.width(), tight ? room : wanted));
+    // The width the columns need is the dialog's least, so that nothing narrows it below them: a window
+    // manager's late answer to an earlier request (a move while the dialog settles) gave a widened dialog
+    // back its old width, with the names cut and nothing to widen it again.
+    const int least = dialog.layout() ? dialog.layout()->totalMinimumSize().width() : 0;
+    dialog.setMinimumWidth(std::max(least, std::min(wanted, room)));
     const int grown = width - dialog.width();
     if (grown != 0) {
         QRect place(dialog.geometry().topLeft(), QSize(width, dialog.height()));

@@ -451,6 +451,45 @@ TEST(QtFileDialog, ArgentineSpanishWhateverTheLocaleAndEveryColumnWholeInView) {
         << texts.join(u'\n').toStdString();
 }
 
+// Once widened to a long name, nothing narrows the dialog below its columns again: not a drag, nor a window
+// manager's late answer to an earlier request, which gave a widened dialog back its old width with the
+// names cut and nothing to widen it again.
+TEST(QtFileDialog, NothingNarrowsTheDialogBelowItsNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longName = QStringLiteral("EMPRESA SUCURSAL CENTRO RESPALDO DEL SEGUNDO SEMESTRE.db");
+    for (const QString& name : {longName, QStringLiteral("DEMO.db")}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    int fitted = 0, narrowed = 0, nameNeeds = 0;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* model = details->model();
+        const auto nameFits = [&] {
+            for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+                const QModelIndex name = model->index(row, 0, details->rootIndex());
+                if (name.data().toString() != longName) continue;
+                nameNeeds = static_cast<QAbstractItemView*>(details)->sizeHintForIndex(name).width();
+                return details->header()->sectionSize(0) >= nameNeeds;
+            }
+            return false;
+        };
+        if (QTest::qWaitFor(nameFits, 60000)) fitted = details->header()->sectionSize(0);
+        dialog->resize(dialog->width() / 2, dialog->height());
+        QCoreApplication::processEvents();
+        narrowed = details->header()->sectionSize(0);
+        dialog->reject();
+    });
+    QtInteraction ui;
+    EXPECT_FALSE(ui.openFileName(QStringLiteral("Elegir"), QStringLiteral("Todos|*.*"), dir.path()));
+    ASSERT_GT(fitted, 0) << "the long name never showed whole";
+    EXPECT_GE(narrowed, nameNeeds) << "narrowed to " << narrowed << " px of " << nameNeeds;
+}
+
 // The dialog names each entry's type from its name and kind, never from what the file holds: reading a
 // file to name it would open the program's own database too, and closing that descriptor drops the
 // process's locks on it. Two files of one extension, one holding a picture's bytes and one text, read as
